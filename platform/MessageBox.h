@@ -1,0 +1,31 @@
+// Message boxes in the program's conventions: short sentences, "\n" line breaks, an icon that says
+// what kind of message it is, and OK, OK/Cancel, Yes/No or Yes/No/Cancel buttons.
+//
+// Everything goes through ShowMessage, whose handler the UI replaces by real dialogs
+// (InstallQtMessageBoxes in platform_ui) and tests replace by a recorder (CMessageRecorder).
+// Without a handler the text goes to stderr and the safe answer is given: OK, Cancel or No.
+// Texts are UTF-8.
+#pragma once
+
+#include <functional>
+#include <string>
+
+enum class MsgIcon { None, Error, Information, Warning, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageRequest {
+    std::string text;
+    MsgIcon icon = MsgIcon::Error;
+    MsgButtons buttons = MsgButtons::Ok;
+    std::string caption;  // empty: the program's name
+};
+
+using MessageHandler = std::function<MsgAnswer(const MessageRequest&)>;
+
+MsgAnswer ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::Error,
+                      MsgButtons buttons = MsgButtons::Ok, const std::string& caption = std::string());
+// Installs a handler and returns the one it replaces (an empty handler restores the default).
+MessageHandler SetMessageHandler(MessageHandler handler);
+// The answer a box gives when nobody can answer: OK, else Cancel, else No.
+MsgAnswer SafeAnswer(MsgButtons buttons);

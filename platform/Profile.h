@@ -1,0 +1,66 @@
+// The application profile: per-user settings in sections and keys.
+//
+// Stored as an INI file through QSettings under $XDG_CONFIG_HOME/<organisation>/<application>.ini.
+// The semantics follow the profile functions the program was written against:
+//  - GetInt reads an integer written as text: leading blanks, an optional sign and decimal digits;
+//    anything after the digits is ignored; a missing key or text without digits gives the default.
+//  - GetString returns the default when the key is missing.
+//  - Write* return false when the file could not be written.
+// Strings are UTF-8 (they are mostly paths and user texts); callers holding Windows-1252 file text
+// convert with Codec.h first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSettings;
+
+inline constexpr const char* kProfileOrganisation = "Corvex Software";
+inline constexpr const char* kProfileApplication = "Corvex Pro v10";
+
+class CProfile {
+public:
+    explicit CProfile(const std::string& application = kProfileApplication,
+                      const std::string& organisation = kProfileOrganisation);
+    ~CProfile();
+    CProfile(const CProfile&) = delete;
+    CProfile& operator=(const CProfile&) = delete;
+
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue = std::string()) const;
+    std::vector<unsigned char> GetBinary(const std::string& section, const std::string& key) const;
+    bool WriteInt(const std::string& section, const std::string& key, int value);
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteBinary(const std::string& section, const std::string& key,
+                     const std::vector<unsigned char>& value);
+
+    bool HasKey(const std::string& section, const std::string& key) const;
+    bool DeleteKey(const std::string& section, const std::string& key);
+    bool DeleteSection(const std::string& section);
+    // Removes every section and the file itself.
+    bool DeleteAll();
+    std::vector<std::string> Sections() const;
+    std::vector<std::string> Keys(const std::string& section) const;
+    // The file behind the profile, and whether it exists yet.
+    std::string FilePath() const;
+    bool Exists() const;
+    // Writes pending changes; false when the file could not be written.
+    bool Sync();
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// The program's own profile ("Corvex Pro v10").
+CProfile& AppProfile();
+
+int GetProfileInt(const std::string& section, const std::string& key, int defaultValue);
+std::string GetProfileString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue = std::string());
+bool WriteProfileInt(const std::string& section, const std::string& key, int value);
+bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
+
+// Integer parsing with the profile's rules (leading blanks, sign, digits); false without digits.
+bool ParseProfileInt(const std::string& text, int& value);

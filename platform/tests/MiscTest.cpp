@@ -1,0 +1,62 @@
+#include "BinaryWriter.h"
+#include "Format.h"
+#include "Launch.h"
+#include "MappedFile.h"
+#include "StringTable.h"
+#include "TempFile.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(Format, PrintfStyleInTheCLocale) {
+    EXPECT_EQ(StrFormat("Unable to open file\n\"%s\"", "a b.dat"), "Unable to open file\n\"a b.dat\"");
+    EXPECT_EQ(StrFormat("%.2f %d", 1.5, -3), "1.50 -3");
+    const std::string longText(1000, 'q');
+    EXPECT_EQ(StrFormat("<%s>", longText.c_str()).size(), 1002u);
+}
+
+TEST(StringTable, LooksUpRegisteredIds) {
+    static const StringResource table[] = {{224, "Andromedae"}, {225, "Antliae"}, {2144, "And"}};
+    SetStringTable(table);
+    EXPECT_EQ(LoadResString(225), "Antliae");
+    EXPECT_EQ(LoadResString(2144), "And");
+    EXPECT_EQ(LoadResString(226), "");
+    EXPECT_FALSE(HasResString(0));
+    SetStringTable({});
+}
+
+TEST(TempFile, CreatesDistinctFilesExclusively) {
+    const std::string folder = MakeScratchFolder("tmp");
+    const std::string a = MakeTempFile("IMG", ".fit", folder);
+    const std::string b = MakeTempFile("IMG", ".fit", folder);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(std::filesystem::exists(a));
+    EXPECT_EQ(std::filesystem::path(a).filename().string().rfind("IMG", 0), 0u);
+    EXPECT_TRUE(MakeTempFile("x", "", folder + "/no/such/folder").empty());
+}
+
+TEST(Launch, SplitsCommandLinesWithoutAShell) {
+    const auto parts = SplitCommandLine("\"/opt/My Viewer/view\" -f \"a; rm -rf ~\" $HOME");
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0], "/opt/My Viewer/view");
+    EXPECT_EQ(parts[2], "a; rm -rf ~");
+    EXPECT_EQ(parts[3], "$HOME");  // no expansion
+    EXPECT_FALSE(StartProgram("", {}));
+}
+
+TEST(MappedFile, MapsWholeFilesReadOnly) {
+    const std::string path = MakeScratchFolder("map") + "/cat.dat";
+    ASSERT_TRUE(SaveFileAtomically(path, std::string_view("0123456789")));
+    CMappedFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.Size(), 10u);
+    EXPECT_EQ(file.Data()[9], '9');
+    CMappedFile moved = std::move(file);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(moved.IsOpen());
+    EXPECT_FALSE(file.Open(path + ".missing"));
+}
