@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvex32");
     QApplication::setOrganizationName("Corvex Software");
-    SetStringTable(ProgramStringTable());
+    AddStringTable(ProgramStringTable());
     InstallQtMessageBoxes();
     StoreDataPath(QApplication::applicationFilePath().toUtf8().constData());
 

@@ -1,20 +1,32 @@
 #include "StringTable.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-std::span<const StringResource> g_table;
+std::vector<std::span<const StringResource>>& Tables() {
+    static std::vector<std::span<const StringResource>> tables;
+    return tables;
+}
 
 const StringResource* Find(int id) {
-    auto it = std::lower_bound(g_table.begin(), g_table.end(), id,
-                               [](const StringResource& r, int key) { return r.id < key; });
-    if (it == g_table.end() || it->id != id) return nullptr;
-    return &*it;
+    for (const auto& table : Tables()) {
+        auto it = std::lower_bound(table.begin(), table.end(), id,
+                                   [](const StringResource& r, int key) { return r.id < key; });
+        if (it != table.end() && it->id == id) return &*it;
+    }
+    return nullptr;
 }
 }  // namespace
 
-void SetStringTable(std::span<const StringResource> table) {
-    g_table = table;
+void AddStringTable(std::span<const StringResource> table) {
+    for (const auto& t : Tables())
+        if (t.data() == table.data()) return;
+    Tables().push_back(table);
+}
+
+void ClearStringTables() {
+    Tables().clear();
 }
 
 std::string LoadResString(int id) {

@@ -1,8 +1,9 @@
 // The numbered string table: texts the program refers to by resource id (menu prompts,
 // constellation genitives, profile key names, column titles).
 //
-// Each program registers its table at start-up (and tests register it in their fixtures);
-// LoadResString of an id that is not in the table gives an empty string. Texts are UTF-8.
+// Each library keeps the strings it owns in a sorted static array and adds it with
+// AddStringTable (programs at start-up, tests in their fixtures); LoadResString looks through
+// every added table. An id that is in no table gives an empty string. Texts are UTF-8.
 #pragma once
 
 #include <span>
@@ -13,9 +14,10 @@ struct StringResource {
     const char* text;
 };
 
-// Registers the table used by LoadResString. The entries must be sorted by id and outlive the
-// program (they are static arrays).
-void SetStringTable(std::span<const StringResource> table);
+// Adds a table (sorted by id, static storage). Adding the same table twice has no effect.
+void AddStringTable(std::span<const StringResource> table);
+// Forgets every table (tests).
+void ClearStringTables();
 std::string LoadResString(int id);
-// True when the id is in the table.
+// True when the id is in one of the tables.
 bool HasResString(int id);

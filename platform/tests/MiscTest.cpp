@@ -19,12 +19,14 @@ TEST(Format, PrintfStyleInTheCLocale) {
 
 TEST(StringTable, LooksUpRegisteredIds) {
     static const StringResource table[] = {{224, "Andromedae"}, {225, "Antliae"}, {2144, "And"}};
-    SetStringTable(table);
+    AddStringTable(table);
+    AddStringTable(table);
     EXPECT_EQ(LoadResString(225), "Antliae");
     EXPECT_EQ(LoadResString(2144), "And");
     EXPECT_EQ(LoadResString(226), "");
     EXPECT_FALSE(HasResString(0));
-    SetStringTable({});
+    ClearStringTables();
+    EXPECT_FALSE(HasResString(225));
 }
 
 TEST(TempFile, CreatesDistinctFilesExclusively) {
