@@ -7,9 +7,9 @@ VSOP87.dat: every term as three little-endian doubles A, B, C (value A cos(B + C
 millennia from J2000), the planets in order, within a planet L^0..L^5, B^0..B^5, R^0..R^5.
 VSOP87.idx: 576 bytes, a 72-byte record per planet of 18 pairs {int16 first term, int16 count}.
 
-astronomia's tables carry four rows whose values were lost in its conversion (NaN: one term of
-Uranus L^4, one of Neptune L^4, two of Neptune B^3); they are left out. Each is a t^3 or t^4 term
-of a size like its neighbours (1e-9 to 1e-8 rad), far below a milliarcsecond within 1900-2100."""
+astronomia's tables run the one term of Uranus L^5, Neptune L^5, Neptune B^4 and Neptune B^5 into
+the list of the power below, behind a row of NaN; vsop87.py puts them back where they belong (the
+original VSOP87D files and the check values of vsop87.chk confirm it)."""
 import struct
 import numpy as np
 

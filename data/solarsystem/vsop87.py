@@ -28,13 +28,20 @@ def load(folder=None):
         coords = []
         for c in "LBR":
             m = re.search(r"\n  %s: \{(.*?)\n  \}" % c, txt, re.S)
-            powers = []
+            powers = [np.zeros((0, 3)) for _ in range(6)]
             for n in range(6):
                 mm = re.search(r'"%d": \[(.*?)\n    \]' % n, m.group(1), re.S)
                 rows = re.findall(r"\[([^\[\]]*)\]", mm.group(1)) if mm else []
                 a = np.array([[float(x) for x in r.split(",")] for r in rows]).reshape(-1, 3)
-                # astronomia lost the values of four rows (NaN); they are left out.
-                powers.append(a[~np.isnan(a).any(axis=1)])
+                # astronomia's conversion ran a few higher powers into the list of the one
+                # below, after a row of NaN (Uranus L^4/L^5, Neptune L^4/L^5 and B^3/B^4/B^5, as
+                # the original VSOP87D files show): each NaN row starts the next power.
+                power = n
+                for row in a:
+                    if np.isnan(row).any():
+                        power += 1
+                        continue
+                    powers[power] = np.vstack([powers[power], row])
             coords.append(powers)
         out[p] = coords
     return out
