@@ -43,7 +43,7 @@ def outer(n):
 LAYOUT = {
     1: (176.0, [harmonics(N_MERCURY, 14), harmonics(N_MERCURY, 8), harmonics(N_MERCURY, 4)]),
     2: (225.0, [harmonics(N_VENUS, 8), harmonics(N_VENUS, 4), []]),
-    3: (365.25, [harmonics(N_EARTH, 10), harmonics(N_EARTH, 4), harmonics(N_EARTH, 2)]),
+    3: (365.25, None),  # set in main(): the annual harmonics and the offset's strongest terms
     4: (687.0, [harmonics(N_MARS, 14), harmonics(N_MARS, 8), harmonics(N_MARS, 4)]),
     5: (500.0, outer(N_JUPITER)),
     6: (500.0, outer(N_SATURN)),
@@ -148,8 +148,24 @@ def pack(start, span, count, freqs, coef):
     return bytes(out)
 
 
+def barycentre_frequencies(offset_table):
+    """The barycentre's annual harmonics, plus the offset table's six strongest frequencies: outside
+    DE405 the barycentre is VSOP87's Earth plus that table, and VSOP87's own lunar terms do not
+    cancel it exactly, so the fit needs those frequencies to reproduce its source."""
+    strength = np.hypot(offset_table[:, 1], offset_table[:, 2])
+    lunar = []
+    for i in np.argsort(-strength):
+        f = offset_table[i, 0]
+        if f > 0.01 and all(abs(f - g) > 1e-5 for g in lunar):
+            lunar.append(f)
+        if len(lunar) == 6:
+            break
+    return [harmonics(N_EARTH, 10) + sorted(lunar), harmonics(N_EARTH, 4), harmonics(N_EARTH, 2)]
+
+
 def main():
     src = Sources()
+    LAYOUT[3] = (365.25, barycentre_frequencies(src.offset))
     blob = bytearray()
     for body in range(1, 10):
         start, span, count, freqs, coef, worst = fit_body(src, body)
