@@ -2,6 +2,8 @@
 // observer block of the map settings file and ObserverInfo.
 #include "ObserverDoc.h"
 
+#include "LocalClock.h"
+
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Format.h"
@@ -94,6 +96,10 @@ int ReadProfileRange(const char* key, int fallback, int low, int high) {
 
 }  // namespace
 
+LocalClockTime CurrentLocalTime() {
+    return LocalClock() ? LocalClock()() : SystemLocalTime();
+}
+
 // ---- Construction ----
 
 CObserverDoc::CObserverDoc() : m_NutationTable(kNutationTable) {
@@ -181,7 +187,7 @@ void CObserverDoc::SetTime(int second, int minute, int hour, int day, int month,
 }
 
 void CObserverDoc::TimeIsNow() {
-    const LocalClockTime t = LocalClock() ? LocalClock()() : SystemLocalTime();
+    const LocalClockTime t = CurrentLocalTime();
     SetTime(t.second, t.minute, t.hour, t.day, t.month, t.year);
 }
 
