@@ -44,14 +44,9 @@ LogDateTime NextDay(const LogDateTime& t) {
 
 // 00:00 of the same calendar day one year earlier; 29 February becomes the 28th in a common year.
 LogDateTime SameDayYearEarlier(const LogDateTime& t) {
-    using namespace std::chrono;
     LogDateTime earlier{t.year - 1, t.month, t.day, 0, 0, 0};
-    const year_month_day date{year{earlier.year}, month{static_cast<unsigned>(earlier.month)},
-                              day{static_cast<unsigned>(earlier.day)}};
-    if (!date.ok())
-        earlier.day = static_cast<int>(static_cast<unsigned>(year_month_day_last{
-            year{earlier.year}, month_day_last{month{static_cast<unsigned>(
-                                    earlier.month)}}}.day()));
+    if (earlier.month == 2 && earlier.day == 29 && !std::chrono::year{earlier.year}.is_leap())
+        earlier.day = 28;
     return earlier;
 }
 
