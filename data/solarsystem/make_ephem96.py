@@ -10,7 +10,8 @@ to J2000 as the program does (FK5 correction, mean obliquity, IAU 1976 precessio
 barycentre made from VSOP87's Earth plus the program's Earth-Moon offset (EarthMoonOffsetData.inc,
 written by make_earthmoon.py), and PLUTO95 for Pluto. A span never mixes two sources: the
 first span boundary of every body is the first day of the DE405 table, so the seams at 1960 and
-2060 fall between spans and jump by no more than the sources differ there.
+2060 fall between spans and jump by no more than the sources differ there (each body's span
+length is its nominal length adjusted so that a whole number of spans fills the DE405 table).
 
 Each span is solved by least squares at Chebyshev nodes; the frequencies are harmonics of the
 body's mean motion (and, for the outer bodies, those of Jupiter, Saturn, the Earth and Venus,
@@ -106,7 +107,10 @@ def basis(x, span, freqs):
 
 
 def fit_body(src, body):
-    span, freqs = LAYOUT[body]
+    nominal, freqs = LAYOUT[body]
+    # A whole number of spans fills DE405's table, so both of its ends fall between spans.
+    length = src.de.jd_last - src.de.jd_first
+    span = length / round(length / nominal)
     first_boundary = src.de.jd_first
     start = first_boundary - np.ceil((first_boundary - FIRST) / span) * span
     count = int(np.ceil((LAST - start) / span))

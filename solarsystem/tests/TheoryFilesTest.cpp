@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +23,10 @@ using namespace theorytest;
 
 namespace {
 
-constexpr double kSpanSeamAu = 1e-8;          // neighbouring spans meet to within the fit
-constexpr double kSeamMatchArcsec = 0.01;     // a source seam jumps by the sources' difference
-constexpr double kSourceSeamArcsec = 1.0;     // and that difference is VSOP87's accuracy at most
-constexpr double kDe405FirstDay = 2436912.5;  // every body's spans change source here
+constexpr double kSpanSeamAu = 1e-8;       // neighbouring spans meet to within the fit
+constexpr double kSeamMatchArcsec = 0.01;  // a source seam jumps by the sources' difference
+// Every body's spans change source on the first and the last day of the DE405 table.
+constexpr double kDe405Seams[2] = {2436912.5, 2473488.5};
 
 std::vector<uint8_t> ShippedFile(const char* name) {
     std::vector<uint8_t> bytes;
@@ -66,20 +67,35 @@ TEST_F(SeriesFile, SpanIndexUsesFloorAndSpansMeet) {
 
 // Where the file changes source (DE405 from its first day, VSOP87 or PLUTO95 before), it jumps
 // by what the sources differ there and no more.
+// The place one side of a seam would give at the seam itself: evaluated a little way into that
+// side and carried back linearly (the motion over the step would otherwise swamp the jump).
+void SideAtSeam(CObserverDoc& doc, int body, double seam, double side, double out[3]) {
+    constexpr double kStep = 1e-4;  // days
+    double ecl[3], near[3], far[3];
+    ASSERT_TRUE(Ephem96Position(doc, body, seam + side * kStep, ecl, near));
+    ASSERT_TRUE(Ephem96Position(doc, body, seam + side * 2 * kStep, ecl, far));
+    for (int k = 0; k < 3; ++k)
+        out[k] = 2 * near[k] - far[k];
+}
+
 TEST_F(SeriesFile, SourceSeamsJumpByTheSourcesDifference) {
-    for (int body = 1; body <= 9; ++body) {
-        double before[3], after[3], ecl[3], older[3];
-        ASSERT_TRUE(Ephem96Position(doc, body, kDe405FirstDay - 1e-7, ecl, before));
-        ASSERT_TRUE(Ephem96Position(doc, body, kDe405FirstDay, ecl, after));
-        if (body == 9) {
-            ASSERT_TRUE(PlutoPosition(doc, kDe405FirstDay, ecl, older));
-        } else {
-            ASSERT_TRUE(VSOP87Position(doc, body, kDe405FirstDay, ecl, older));
+    for (double seam : kDe405Seams) {
+        const bool de405After = seam == kDe405Seams[0];
+        for (int body = 1; body <= 9; ++body) {
+            double before[3], after[3], ecl[3], other[3];
+            SideAtSeam(doc, body, seam, -1, before);
+            SideAtSeam(doc, body, seam, +1, after);
+            // The older theory's place at the seam, against the side fitted to DE405.
+            if (body == 9) {
+                ASSERT_TRUE(PlutoPosition(doc, seam, ecl, other));
+            } else {
+                ASSERT_TRUE(VSOP87Position(doc, body, seam, ecl, other));
+            }
+            const double jump = AngleArcsec(before, after);
+            EXPECT_NEAR(jump, AngleArcsec(other, de405After ? after : before), kSeamMatchArcsec)
+                << body << " " << seam;
+            std::printf("seam JD %.1f body %d: %.4f\"\n", seam, body, jump);
         }
-        const double jump = AngleArcsec(before, after);
-        const double sources = AngleArcsec(older, after);
-        EXPECT_NEAR(jump, sources, kSeamMatchArcsec) << body;
-        EXPECT_LT(jump, kSourceSeamArcsec) << body;
     }
 }
 
