@@ -44,8 +44,11 @@ static_assert(kBlocks[11].offset + kBlocks[11].terms * kBlocks[11].stride == 452
 
 constexpr double kDegree = M_PI / 180.0;
 
-double Reduced(double degrees) {
-    return mod360(degrees) * kDegree;
+// An argument reduced to 0..360 degrees, in radians. Inline floor rather than fmod: the walk
+// over 1,158 terms is dominated by this and the sine (the rounding, 1e-8 degree for arguments of
+// millions of degrees, is far below the series' precision).
+inline double Reduced(double degrees) {
+    return (degrees - 360.0 * std::floor(degrees / 360.0)) * kDegree;
 }
 
 // Sum of one block: A sin(arg), or A cos(arg) for the distance.
