@@ -13,6 +13,7 @@ AU_KM = 149597870.691
 COUNTS = (43, 49, 46)  # terms for X, Y, Z
 SECONDS_PER_RAD = 648000.0 / math.pi
 RESOLUTION = 2e-5  # rad/day: well under 2 pi over the fitted 200 years
+BATCH = 3  # candidates taken per round of the greedy search
 
 
 def offset_from_theory(blocks, jd):
@@ -62,7 +63,7 @@ def fit(blocks, start=2415020.5, end=2488070.5, step=0.9):
                 if all(abs(cand[i] - f) > RESOLUTION for f in chosen):
                     chosen.append(cand[i])
                     added += 1
-                if added == 3 or len(chosen) == count:
+                if added == BATCH or len(chosen) == count:
                     break
             fr = np.array(chosen)
             A = np.concatenate([np.sin(t[:, None] * fr[None, :]), np.cos(t[:, None] * fr[None, :])], axis=1)
