@@ -129,7 +129,10 @@ bool BinaryOrbitPosition(const BinaryOrbitRecord& record, double jd, double& sep
     // iteration well started at any distance from T.
     double M = std::remainder((t - periastron) * 2.0 * std::numbers::pi / period, 2.0 * std::numbers::pi);
     if (!std::isfinite(M)) return false;
-    double E = M;
+    // Newton from E = M can cycle near e = 1 (it never settles for e = 0.99 at some M); for such
+    // orbits start from Danby's guess M + 0.85 e sign(sin M) instead (Danby, Fundamentals of
+    // Celestial Mechanics, 1988). The root, and so the position, is the same.
+    double E = e < 0.8 ? M : M + 0.85 * e * (std::sin(M) >= 0 ? 1.0 : -1.0);
     bool converged = false;
     for (int n = 0; n < kKeplerIterationCap; ++n) {
         const double dE = (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));

@@ -65,7 +65,8 @@ int ReadBinaryOrbits(int recordIndex, std::vector<BinaryOrbitRecord>& records, s
 // Separation (arcseconds) and position angle (degrees, 0..360, north through east) of the
 // companion at Julian date jd (TT) from the record's elements (Meeus, Astronomical Algorithms,
 // ch. 57): t = (jd - 2451545) / 365.25 + 2000 Julian years; M = 2 pi (t - T) / P; Kepler's
-// equation by Newton iteration from E = M to |dE| <= 1e-8; true anomaly v; u = v + omega;
+// equation by Newton iteration (from E = M, or Danby's start for e >= 0.8) to |dE| <= 1e-8, at
+// most 100 steps; true anomaly v; u = v + omega;
 // position angle = atan2(sin u cos i, cos u) + node; separation = a (1 - e cos E)
 // sqrt(sin^2 u cos^2 i + cos^2 u).
 // False, with the outputs untouched, for a period of 0, an eccentricity outside [0, 1), an
