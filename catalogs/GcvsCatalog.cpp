@@ -66,7 +66,7 @@ bool IsHeader(const std::string& line) {
 
 }  // namespace
 
-int16_t GcvsRecord::NumberCode() const {
+GcvsNumberCode GcvsRecord::NumberCode() const {
     return LoadI16(Bytes.data() + 2);
 }
 uint32_t GcvsRecord::RA() const {

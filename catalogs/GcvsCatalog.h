@@ -23,6 +23,9 @@
 #include <cstdint>
 #include <string>
 
+// The name of a variable within its constellation (codes above).
+using GcvsNumberCode = int16_t;
+
 constexpr size_t kGcvsRecordSize = 120;
 constexpr int kGcvsZoneCount = 216;
 constexpr size_t kGcvsZoneFileSize = (kGcvsZoneCount + 1) * 2;  // 434
@@ -48,7 +51,7 @@ struct GcvsRecord {
 
     int Constellation() const { return Bytes[0]; }
     char Component() const { return static_cast<char>(Bytes[1]); }
-    int16_t NumberCode() const;
+    GcvsNumberCode NumberCode() const;
     uint32_t RA() const;
     int32_t Dec() const;
     uint16_t GalacticLongitude() const;

@@ -53,8 +53,8 @@ void GscRegionCentre(const RegionBoundary& b, int32_t& centreRA, int32_t& centre
 bool CGscRegionDecoder::Next(GscDecodedRecord& record) {
     if (AtEnd()) return false;
     CBinaryReader in(m_data);
-    in.Seek(m_pos);
     try {
+        in.Seek(m_pos);
         uint16_t head = in.ReadU16();
         int kind = head & 3;
         int counter = m_counter;

@@ -23,6 +23,9 @@
 
 #include <cstdint>
 
+// A Durchmusterung zone as stored and exchanged (0..90 north, 128 + z for zone -z).
+using DmZone = int;
+
 constexpr size_t kCrossIndexEntrySize = 12;
 constexpr size_t kRecordIndexEntrySize = 8;
 
@@ -47,9 +50,9 @@ Tycho2Id FindTychoByHip(int number);
 Tycho2Id FindTychoByPpm(int number);
 Tycho2Id FindTychoBySao(int number);
 Tycho2Id FindTychoByHr(int number);
-Tycho2Id FindTychoByBd(int zone, int number, char suffix);
-Tycho2Id FindTychoByCd(int zone, int number);
-Tycho2Id FindTychoByCpd(int zone, int number);
+Tycho2Id FindTychoByBd(DmZone zone, int number, char suffix);
+Tycho2Id FindTychoByCd(DmZone zone, int number);
+Tycho2Id FindTychoByCpd(DmZone zone, int number);
 // The Tycho2.dat record index of the first gcvs.idx entry with that constellation (1..88) and
 // number code (the component is not compared), or -1.
 int FindTychoByGcvs(int constellation, int numberCode);

@@ -262,11 +262,18 @@ int FindTycho2Record(Tycho2Id id) {
     if (!MapDataFile("star\\Tycho2\\T2Id.idx", file)) return -1;
     const int64_t count = EntryCount(file.Size(), kTycho2IdEntrySize);
     if (count <= 0) return -1;
-    const int64_t at = BinarySearch(file.Data(), count, kTycho2IdEntrySize, id, [](const uint8_t* p) {
-        return MakeTycho2Id(LoadI16(p), LoadI16(p + 2), LoadI16(p + 4));
-    });
+    const auto entryAt = [](const uint8_t* p) {
+        Tycho2IdEntry e;
+        e.Tyc1 = LoadI16(p);
+        e.Tyc2 = LoadI16(p + 2);
+        e.Tyc3 = LoadI16(p + 4);
+        e.RecordIndex = LoadI32(p + 6);
+        return e;
+    };
+    const int64_t at = BinarySearch(file.Data(), count, kTycho2IdEntrySize, id,
+                                    [&entryAt](const uint8_t* p) { return entryAt(p).Id(); });
     if (at < 0) return -1;
-    const int32_t index = LoadI32(file.Data() + static_cast<size_t>(at) * kTycho2IdEntrySize + 6);
+    const int32_t index = entryAt(file.Data() + static_cast<size_t>(at) * kTycho2IdEntrySize).RecordIndex;
     if (index < 0) return -1;
     if (State().mapped && index >= State().recordCount) return -1;
     return index;

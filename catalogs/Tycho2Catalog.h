@@ -109,6 +109,16 @@ struct StarLabelEntry {
     uint8_t BayerSuperscript = 0;
 };
 
+// One entry of T2Id.idx: 0 int16 TYC1, 2 int16 TYC2, 4 int16 TYC3, 6 int32 Tycho2.dat record index.
+struct Tycho2IdEntry {
+    int16_t Tyc1 = 0;
+    int16_t Tyc2 = 0;
+    int16_t Tyc3 = 0;
+    int32_t RecordIndex = -1;
+
+    Tycho2Id Id() const { return MakeTycho2Id(Tyc1, Tyc2, Tyc3); }
+};
+
 // One entry of StarProp.dat: 0 int64 Tycho2Id, 8 char[18] proper name, NUL-terminated.
 struct StarNameEntry {
     Tycho2Id Id = kNoTycho2Id;
