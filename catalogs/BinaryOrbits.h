@@ -1,4 +1,4 @@
-// Orbits of visual binary stars (Sixth-catalogue style elements) and the apparent position of
+// Orbits of visual binary stars (the Fifth Catalog of Orbits of Visual Binary Stars) and the position of
 // the companion at a date.
 //
 // How the files are indexed (folder "star\BinOrbit", little-endian; opened within each call):
