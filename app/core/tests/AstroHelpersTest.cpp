@@ -104,16 +104,22 @@ TEST_P(HorizonAgainstErfa, AltAzToRADecMatchesEraAe2hdAfterRefraction) {
 INSTANTIATE_TEST_SUITE_P(Latitudes, HorizonAgainstErfa, ::testing::Values(-89.5, -33.9, 0.0, 51.5, 78.2));
 
 TEST(Horizon, ZenithStaysAtTheZenithBothWays) {
-    auto doc = MakeObserver();
-    const double last = doc->LAST() * kPi / 12.0;
-    double alt = 0, az = 0;
-    RADecToAltAz(*doc, last, doc->LatitudeRad(), alt, az);
-    // The refraction formula gives about 1e-9 rad at 90 degrees.
-    EXPECT_NEAR(alt, kPi / 2, kAsinRoundoff);
-    double ra = 0, dec = 0;
-    AltAzToRADec(*doc, kPi / 2, 1.234, ra, dec);
-    EXPECT_NEAR(dec, doc->LatitudeRad(), kAsinRoundoff);
-    EXPECT_NEAR(AngleDiff(ra, last), 0.0, kAsinRoundoff);
+    // At these latitudes cos^2 + sin^2 of the latitude rounds to 1 + 2^-52: the sine of the
+    // zenith's altitude comes out just above 1, which asin alone would turn into NaN.
+    for (double latitude : {51.5, -87.5, -82.0, -70.1}) {
+        ObserverSetting s;
+        s.latitudeDeg = latitude;
+        auto doc = MakeObserver(s);
+        const double last = doc->LAST() * kPi / 12.0;
+        double alt = 0, az = 0;
+        RADecToAltAz(*doc, last, doc->LatitudeRad(), alt, az);
+        // The refraction formula gives about 1e-9 rad at 90 degrees.
+        EXPECT_NEAR(alt, kPi / 2, kAsinRoundoff) << latitude;
+        double ra = 0, dec = 0;
+        AltAzToRADec(*doc, kPi / 2, 1.234, ra, dec);
+        EXPECT_NEAR(dec, doc->LatitudeRad(), kAsinRoundoff) << latitude;
+        EXPECT_NEAR(AngleDiff(ra, last), 0.0, kAsinRoundoff) << latitude;
+    }
 }
 
 TEST(Horizon, RefractionLiftsOnlyWhatItCanBringAboveTheHorizon) {

@@ -203,9 +203,9 @@ TEST(Projection, ScaleMakesTheFieldFillTheHalfHeight) {
 TEST(Projection, CoverRadiusReachesTheCornerPlusOneArcminute) {
     const CMapProjection p = Centred(1.0, 0.1, 30.0, 800, 600);
     double x = 0, y = 0, ra = 0, dec = 0;
-    p.ScreenToPlane(0, 0, x, y);
+    p.ScreenToPlane(0, 0, x, y);  // the corner pixel is (width div 2, height div 2) from the centre
     p.PlaneToSky(x, y, ra, dec);
-    EXPECT_NEAR(p.m_CoverRadius, Distance(1.0, 0.1, ra, dec) + kOneArcmin, 1e-3 * kDeg);
+    EXPECT_NEAR(p.m_CoverRadius, Distance(1.0, 0.1, ra, dec) + kOneArcmin, kFarRoundoff);
 }
 
 TEST(Projection, PrinterFitsToTheRectangleHeightOrWidth) {
@@ -255,7 +255,7 @@ TEST(Projection, FitToRectCoversTheCornersOfAWiderPicture) {
     p.PlaneToSkyOfDate(x, y, ra, dec);
     const double corner = Distance(1.0, 0.1, ra, dec);
     EXPECT_GT(corner, windowRadius);
-    EXPECT_NEAR(p.m_CoverRadius, corner + kOneArcmin, 1e-3 * kDeg);
+    EXPECT_NEAR(p.m_CoverRadius, corner + kOneArcmin, kFarRoundoff);
 }
 
 TEST(Projection, ScreenToPlaneInvertsPlaneToScreenWithinAPixel) {

@@ -138,6 +138,8 @@ TEST(Epochs, AgreeWithErfa) {
     }
 }
 
+constexpr double kDayRoundoff = 1e-9;  // days
+
 struct EpochText {
     const char* text;
     bool ok;
@@ -148,7 +150,7 @@ TEST_P(EpochTexts, AreReadAsTheUserTypesThem) {
     double jd = -1;
     EXPECT_EQ(EpochTextToJD(GetParam().text, jd), GetParam().ok) << GetParam().text;
     if (GetParam().ok) {
-        EXPECT_NEAR(jd, GetParam().jd, 1e-9) << GetParam().text;
+        EXPECT_NEAR(jd, GetParam().jd, kDayRoundoff) << GetParam().text;
     }
 }
 INSTANTIATE_TEST_SUITE_P(Table, EpochTexts,
