@@ -40,6 +40,8 @@ std::string ClockTime(int hour, int minute, int second) {
     return LocaleTime("%X", tm);
 }
 
+constexpr double kHalfSecond = 0.5 / 86400.0;  // days, as CObserverDoc::CalendarDate rounds
+
 // Astronomical years: 0 is 1 BC, -1 is 2 BC.
 struct ShownYear {
     int year;
@@ -128,7 +130,10 @@ void FormatJulianDate(double jd, std::string& out) {
     int second = 0, minute = 0, hour = 0, day = 1, month = 1, year = 2000;
     CObserverDoc::CalendarDate(jd, second, minute, hour, day, month, year);
     const ShownYear y = ShowYear(year);
-    out = StrFormat("%s %02d %s %1d%s%s", DayName(DayOfWeekIndex(jd)).c_str(), day,
+    // The calendar date is rounded to the nearest second; the day name must follow the same
+    // rounding, or the last half second of a day would show the next date under this day's name.
+    const double rounded = jd + kHalfSecond;
+    out = StrFormat("%s %02d %s %1d%s%s", DayName(DayOfWeekIndex(rounded)).c_str(), day,
                     MonthAbbreviation(month).c_str(), y.year, y.blank, y.era);
 }
 

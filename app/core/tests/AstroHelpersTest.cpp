@@ -19,6 +19,9 @@ constexpr double kMas = kPi / (180.0 * 3600.0 * 1000.0);
 // asin of an argument near +-1 loses half the digits: about 1.5e-8 rad at the zenith.
 constexpr double kAsinRoundoff = 3e-8;
 constexpr double kRoundoff = 1e-11;
+// The inverse refraction formula (Saemundsson's with the 0.245 correction term) is -0.0135' at the
+// zenith rather than 0: the zenith read back lies 0.81" (3.9e-6 rad) beyond it.
+constexpr double kInverseRefractionAtZenith = 5e-6;
 // The observer's IAU 1980 nutation takes the fundamental arguments from Meeus' polynomials, ERFA's
 // eraNut80 from its own (Seidelmann 1982): the same theory to a few tenths of a milliarcsecond.
 constexpr double kNutationModels = 1.0 * kMas;
@@ -117,8 +120,8 @@ TEST(Horizon, ZenithStaysAtTheZenithBothWays) {
         EXPECT_NEAR(alt, kPi / 2, kAsinRoundoff) << latitude;
         double ra = 0, dec = 0;
         AltAzToRADec(*doc, kPi / 2, 1.234, ra, dec);
-        EXPECT_NEAR(dec, doc->LatitudeRad(), kAsinRoundoff) << latitude;
-        EXPECT_NEAR(AngleDiff(ra, last), 0.0, kAsinRoundoff) << latitude;
+        EXPECT_NEAR(AngularDistance(ra, dec, last, doc->LatitudeRad()), 0.0, kInverseRefractionAtZenith)
+            << latitude;
     }
 }
 

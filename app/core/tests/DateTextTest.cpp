@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, JulianTexts,
     ::testing::Values(
         JulianText{"J2000.0", 2451545.0, "01 Jan 2000 12:00:00", "Saturday 01 Jan 2000"},
-        // 59.5 s rounds up into the next minute, hour, day, month and year.
+        // 59.5 s rounds up into the next minute, hour, day, month and year, and the day name with it.
         JulianText{"59.5 s before midnight", JD(1999, 12, 31, 23, 59, 59.5) + kMicrosecondDay,
-                   "01 Jan 2000 00:00:00", "Friday 31 Dec 1999"},
+                   "01 Jan 2000 00:00:00", "Saturday 01 Jan 2000"},
         JulianText{"59.4 s", JD(1999, 12, 31, 23, 59, 59.4), "31 Dec 1999 23:59:59", "Friday 31 Dec 1999"},
         JulianText{"59.5 s mid-day", JD(2024, 2, 29, 10, 14, 59.5) + kMicrosecondDay, "29 Feb 2024 10:15:00",
                    "Thursday 29 Feb 2024"},

@@ -17,8 +17,10 @@
 namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180;
-constexpr double kRoundoff = 1e-9;             // radians
-constexpr double kRefractionRoundTrip = 2e-5;  // radians: refraction and its inverse differ by < 4"
+constexpr double kRoundoff = 1e-9;  // radians
+// Radians: Bennett's refraction and Saemundsson's inverse agree to about 5" near the horizon
+// (Meeus, Astronomical Algorithms, ch. 16).
+constexpr double kRefractionRoundTrip = 5e-5;
 constexpr int kOnePixel = 1;
 
 DeviceMetrics Screen(int width, int height) {
