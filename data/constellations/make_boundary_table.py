@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Generates app/core/ConstellationBoundaryTable.cpp, the compiled-in "CONSTBND" table.
 
 Source: the constellation boundary table of Roman (1987, PASP 99, 695; CDS VI/42) for the
@@ -12,7 +12,7 @@ in the source's order (from the north pole southward), followed by a terminator 
 index is 99.
 
 Re-run from the source root:
-    python3 data/constellations/make_boundary_table.py
+    /usr/bin/python3 data/constellations/make_boundary_table.py
 """
 
 import os

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes app/core/tests/data/constellation_grid.txt: astropy's get_constellation on a dense grid.
 
 The independent oracle for ConstellationFromPosition. astropy (Debian's python3-astropy) precesses
@@ -17,7 +17,7 @@ Output format, one line per declination row of a grid:
     <decDeg>: <index>[*] <index>[*] ...        (index 0..87 as in the program)
 
 Re-run from the source root:
-    python3 data/constellations/make_reference_grid.py
+    /usr/bin/python3 data/constellations/make_reference_grid.py
 """
 
 import os

@@ -258,6 +258,21 @@ TEST(Projection, FitToRectCoversTheCornersOfAWiderPicture) {
     EXPECT_NEAR(p.m_CoverRadius, corner + kOneArcmin, kFarRoundoff);
 }
 
+TEST(Projection, AnEmptyWindowGivesNumbersNotNaN) {
+    // A minimised window has a client rectangle of 0 x 0: no scale, but nothing undefined either.
+    const CMapProjection p = Centred(1.0, 0.1, 30.0, 0, 0);
+    EXPECT_TRUE(std::isfinite(p.m_CoverRadius));
+    double x = 1, y = 1;
+    p.ScreenToPlane(10, 10, x, y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    double raLow = 0, raHigh = 0, decLow = 0, decHigh = 0;
+    int wrap = 0;
+    p.GetFieldRADecWindow(raLow, raHigh, wrap, decLow, decHigh);
+    EXPECT_TRUE(std::isfinite(raLow) && std::isfinite(raHigh) && std::isfinite(decLow) &&
+                std::isfinite(decHigh));
+}
+
 TEST(Projection, ScreenToPlaneInvertsPlaneToScreenWithinAPixel) {
     CMapProjection p = Centred(1.0, -0.4, 12.0);
     p.SetRotation(0.7);
