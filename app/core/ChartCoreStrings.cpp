@@ -2,9 +2,9 @@
 
 namespace {
 // Sorted by id. Texts are UTF-8.
+// 224 + constellation index: the Latin genitives of the 88 constellations (IAU); 2144 + index:
+// their abbreviations; index 0..87 in the alphabetical order of the Latin names.
 constexpr StringResource kStrings[] = {
-    // 224 + constellation index: the Latin genitives of the 88 constellations (IAU), in the
-    // alphabetical order of their names.
     {224, "Andromedae"},
     {225, "Antliae"},
     {226, "Apodis"},
@@ -93,9 +93,109 @@ constexpr StringResource kStrings[] = {
     {309, "Virginis"},
     {310, "Volantis"},
     {311, "Vulpeculae"},
+    {2144, "And"},
+    {2145, "Ant"},
+    {2146, "Aps"},
+    {2147, "Aqr"},
+    {2148, "Aql"},
+    {2149, "Ara"},
+    {2150, "Ari"},
+    {2151, "Aur"},
+    {2152, "Boo"},
+    {2153, "Cae"},
+    {2154, "Cam"},
+    {2155, "Cnc"},
+    {2156, "CVn"},
+    {2157, "CMa"},
+    {2158, "CMi"},
+    {2159, "Cap"},
+    {2160, "Car"},
+    {2161, "Cas"},
+    {2162, "Cen"},
+    {2163, "Cep"},
+    {2164, "Cet"},
+    {2165, "Cha"},
+    {2166, "Cir"},
+    {2167, "Col"},
+    {2168, "Com"},
+    {2169, "CrA"},
+    {2170, "CrB"},
+    {2171, "Crv"},
+    {2172, "Crt"},
+    {2173, "Cru"},
+    {2174, "Cyg"},
+    {2175, "Del"},
+    {2176, "Dor"},
+    {2177, "Dra"},
+    {2178, "Equ"},
+    {2179, "Eri"},
+    {2180, "For"},
+    {2181, "Gem"},
+    {2182, "Gru"},
+    {2183, "Her"},
+    {2184, "Hor"},
+    {2185, "Hya"},
+    {2186, "Hyi"},
+    {2187, "Ind"},
+    {2188, "Lac"},
+    {2189, "Leo"},
+    {2190, "LMi"},
+    {2191, "Lep"},
+    {2192, "Lib"},
+    {2193, "Lup"},
+    {2194, "Lyn"},
+    {2195, "Lyr"},
+    {2196, "Men"},
+    {2197, "Mic"},
+    {2198, "Mon"},
+    {2199, "Mus"},
+    {2200, "Nor"},
+    {2201, "Oct"},
+    {2202, "Oph"},
+    {2203, "Ori"},
+    {2204, "Pav"},
+    {2205, "Peg"},
+    {2206, "Per"},
+    {2207, "Phe"},
+    {2208, "Pic"},
+    {2209, "Psc"},
+    {2210, "PsA"},
+    {2211, "Pup"},
+    {2212, "Pyx"},
+    {2213, "Ret"},
+    {2214, "Sge"},
+    {2215, "Sgr"},
+    {2216, "Sco"},
+    {2217, "Scl"},
+    {2218, "Sct"},
+    {2219, "Ser"},
+    {2220, "Sex"},
+    {2221, "Tau"},
+    {2222, "Tel"},
+    {2223, "Tri"},
+    {2224, "TrA"},
+    {2225, "Tuc"},
+    {2226, "UMa"},
+    {2227, "UMi"},
+    {2228, "Vel"},
+    {2229, "Vir"},
+    {2230, "Vol"},
+    {2231, "Vul"},
 };
+constexpr int kFirstAbbreviationRow = kConstellationCount;
+static_assert(sizeof kStrings / sizeof kStrings[0] == 2 * kConstellationCount);
 }  // namespace
 
 std::span<const StringResource> ChartCoreStringTable() {
     return kStrings;
+}
+
+const char* ConstellationAbbreviation(int index) {
+    if (index < 0 || index >= kConstellationCount) return "";
+    return kStrings[kFirstAbbreviationRow + index].text;
+}
+
+const char* ConstellationGenitive(int index) {
+    if (index < 0 || index >= kConstellationCount) return "";
+    return kStrings[index].text;
 }

@@ -210,7 +210,7 @@ TEST_F(StarDesignationTest, DoubleStarAndGscDesignations) {
 // ---- the compiled-in tables ----
 
 TEST(CatalogStringsTest, TablesAsTheNamingSchemesHaveThem) {
-    const auto table = CatalogStringTable();
+    const auto table = ChartCoreStringTable();
     EXPECT_TRUE(
         std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
     ClearStringTables();
