@@ -123,6 +123,7 @@ double IterateTransit(const Day& day, double m) {
     return m;
 }
 
+// NaN when the iteration does not settle: the body then does not reach h0 near there.
 double IterateAltitude(const Day& day, double m, double h0) {
     const double sinPhi = std::sin(day.phi), cosPhi = std::cos(day.phi);
     for (int i = 0; i < kMaxIterations; ++i) {
@@ -130,11 +131,11 @@ double IterateAltitude(const Day& day, double m, double h0) {
         const double H = HourAngleDeg(day, m) * kDegToRad;
         const double h = ClampedAsin(sinPhi * std::sin(d) + cosPhi * std::cos(d) * std::cos(H)) * kRadToDeg;
         const double dm = (h - h0) / (360.0 * std::cos(d) * cosPhi * std::sin(H));
-        if (!std::isfinite(dm)) break;
+        if (!std::isfinite(dm)) return kNaN;
         m += dm;
-        if (std::fabs(dm) <= kConvergedDays) break;
+        if (std::fabs(dm) <= kConvergedDays) return m;
     }
-    return m;
+    return kNaN;
 }
 
 // An event that ended outside the local day is looked for once more a day later or earlier.
@@ -158,6 +159,30 @@ double HoursInDay(const Day& day, double m) {
     return (t >= 0 && t < 24.0) ? t : kNoEvent;
 }
 
+// Rise (side -1) or set (+1) in the day: the first estimate from the hour angle at which the
+// middle place reaches h0, refined by iteration and kept in the day. Where the middle place
+// does not reach h0 (or its crossing does not settle), the places at the day's start, middle
+// and end are tried as well: the Moon's declination moves up to 6 degrees a day, and at high
+// latitudes the middle place alone can miss a rise or set that happens. An estimate counts only
+// when the iteration settles on a crossing of the interpolated track within the day.
+double HorizonCrossing(const Day& day, double mT, int side) {
+    const double declinations[4] = {day.d[1], Interpolate(day.d, day.TD + day.dT),
+                                    Interpolate(day.d, day.TD + 0.5 + day.dT),
+                                    Interpolate(day.d, day.TD + 1 + day.dT)};
+    auto rule = [&](double m) { return IterateAltitude(day, m, day.h0); };
+    for (double d : declinations) {
+        const double cosH0 = (std::sin(day.h0 * kDegToRad) - std::sin(day.phi) * std::sin(d)) /
+                             (std::cos(day.phi) * std::cos(d));
+        if (!(std::fabs(cosH0) <= 1)) continue;
+        double m = mT + side * std::acos(cosH0) * kRadToDeg / 360.0;
+        if (side < 0 && m < day.TD) m += 1;
+        if (side > 0 && m > day.TD + 1) m -= 1;
+        const double t = HoursInDay(day, KeepInDay(day, rule(m), rule));
+        if (t != kNoEvent) return t;
+    }
+    return kNoEvent;
+}
+
 }  // namespace
 
 void CSolarSystem::RiseTransitSet(double jd, CObserverDoc& doc, int body, double& rise, double& set,
@@ -168,52 +193,29 @@ void CSolarSystem::RiseTransitSet(double jd, CObserverDoc& doc, int body, double
     auto transitRule = [&](double m) { return IterateTransit(day, m); };
     const double mT = KeepInDay(day, IterateTransit(day, TransitEstimate(day)), transitRule);
     transit = HoursInDay(day, mT);
-
-    const double cosH0 = CosHourAngleAtHorizon(day, day.h0);
-    if (!(std::fabs(cosH0) <= 1)) return;
-    const double H0 = std::acos(cosH0) * kRadToDeg;
-    auto altitudeRule = [&](double m) { return IterateAltitude(day, m, day.h0); };
-    double m = mT - H0 / 360.0;
-    if (m < day.TD) m += 1;
-    rise = HoursInDay(day, KeepInDay(day, IterateAltitude(day, m, day.h0), altitudeRule));
-    m = mT + H0 / 360.0;
-    if (m > day.TD + 1) m -= 1;
-    set = HoursInDay(day, KeepInDay(day, IterateAltitude(day, m, day.h0), altitudeRule));
+    rise = HorizonCrossing(day, mT, -1);
+    set = HorizonCrossing(day, mT, +1);
 }
 
+// The next local day's events are that day's own, counted from this day's midnight: the day
+// has its own three places, where carrying this day's quadratic a day and more forward would put
+// the fast Moon hours off at high latitudes.
 void CSolarSystem::TransitTime(double jd, CObserverDoc& doc, int body, double& t) {
-    t = kNoEvent;
-    Day day;
-    if (!SetUpDay(*this, jd, doc, body, day)) return;
-    const double m = IterateTransit(day, IterateTransit(day, TransitEstimate(day)) + 1);
-    t = (m - day.TD) * 24.0;
+    double rise, set;
+    RiseTransitSet(jd + 1, doc, body, rise, set, t);
+    if (t != kNoEvent) t += 24.0;
 }
 
 void CSolarSystem::RiseTime(double jd, CObserverDoc& doc, int body, double& t) {
-    t = kNoEvent;
-    Day day;
-    if (!SetUpDay(*this, jd, doc, body, day)) return;
-    const double mT = IterateTransit(day, TransitEstimate(day));
-    const double cosH0 = CosHourAngleAtHorizon(day, day.h0);
-    if (!(std::fabs(cosH0) <= 1)) return;
-    double m = mT - std::acos(cosH0) * kRadToDeg / 360.0;
-    if (m < day.TD) m += 1;
-    m = IterateAltitude(day, m, day.h0) + 1;
-    if (m < day.TD) m += 1;
-    t = (IterateAltitude(day, m, day.h0) - day.TD) * 24.0;
+    double set, transit;
+    RiseTransitSet(jd + 1, doc, body, t, set, transit);
+    if (t != kNoEvent) t += 24.0;
 }
 
 void CSolarSystem::SetTime(double jd, CObserverDoc& doc, int body, double& t) {
-    t = kNoEvent;
-    Day day;
-    if (!SetUpDay(*this, jd, doc, body, day)) return;
-    const double mT = IterateTransit(day, TransitEstimate(day));
-    const double cosH0 = CosHourAngleAtHorizon(day, day.h0);
-    if (!(std::fabs(cosH0) <= 1)) return;
-    double m = mT + std::acos(cosH0) * kRadToDeg / 360.0;
-    if (m > day.TD + 1) m -= 1;
-    m = IterateAltitude(day, m, day.h0) + 1;
-    t = (IterateAltitude(day, m, day.h0) - day.TD) * 24.0;
+    double rise, transit;
+    RiseTransitSet(jd + 1, doc, body, rise, t, transit);
+    if (t != kNoEvent) t += 24.0;
 }
 
 // The Sun's centre at -6, -12 and -18 degrees. An iteration that ends outside the local day

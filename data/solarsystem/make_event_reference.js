@@ -62,6 +62,20 @@ function hoursFrom(midnight, time, lo, hi) {
     return h >= lo && h < hi ? h : NO_EVENT;
 }
 
+// How fast the body's centre climbs or sinks at the event (degrees per minute, topocentric, no
+// refraction): a slow, grazing crossing moves by minutes for a hundredth of a degree, and the
+// test scales its tolerance by it. 0 for no event.
+function altitudeRate(body, observer, midnight, hours) {
+    if (hours === NO_EVENT) return 0;
+    const t = midnight.AddDays(hours / 24);
+    const altitude = (dt) => {
+        const time = t.AddDays(dt / 86400);
+        const e = Astronomy.Equator(body, time, observer, true, true);
+        return Astronomy.Horizon(time, observer, e.ra, e.dec).altitude;
+    };
+    return Math.abs(altitude(30) - altitude(-30));
+}
+
 function riseOrSet(body, index, observer, direction, start) {
     if (index === 0) return Astronomy.SearchRiseSet(body, observer, direction, start, 1);
     const h0 = index === 3 ? -0.8333 : -0.5667;
@@ -93,7 +107,8 @@ function riseSetTable() {
                     hoursFrom(midnight, riseOrSet(body, index, observer, -1, next), 24, 48),
                     hoursFrom(midnight, transitIn(body, observer, next), 24, 48),
                 ];
-                rows.push([site, y, m, d, index, ...ev]);
+                const rates = ev.map((h, i) => (i % 3 === 2 ? 0 : altitudeRate(body, observer, midnight, h)));
+                rows.push([site, y, m, d, index, ...ev, ...rates]);
             }
             const twilight = [];
             for (const direction of [+1, -1]) {
@@ -102,7 +117,8 @@ function riseSetTable() {
                     twilight.push(hoursFrom(midnight, t, 0, 24));
                 }
             }
-            rows.push([site, y, m, d, 10, ...twilight]);
+            const rates = twilight.map((h) => altitudeRate(Astronomy.Body.Sun, observer, midnight, h));
+            rows.push([site, y, m, d, 10, ...twilight, ...rates]);
         }
     });
     const siteRows = SITES.map(([name, lat, lon, zone]) => `    {${fmt(lat)}, ${fmt(lon)}, ${fmt(zone)}},  // ${name}`);
@@ -113,10 +129,11 @@ constexpr double kEventSites[][3] = {
 ${siteRows.join('\n')}
 };
 
-// {site, year, month, day (local), body, rise, set, transit, next rise, next set, next transit}:
-// hours from local midnight (next-day events 24 to 48), -999 none. Body 10 holds the twilights:
-// morning at -6, -12, -18 degrees, then evening at -6, -12, -18.
-constexpr double kEventReference[][11] = {
+// {site, year, month, day (local), body, rise, set, transit, next rise, next set, next transit,
+// then the body's altitude rate at each of the six events (degrees per minute, 0 for transits and
+// no event)}: hours from local midnight (next-day events 24 to 48), -999 none. Body 10 holds the
+// twilights: morning at -6, -12, -18 degrees, then evening at -6, -12, -18, and their rates.
+constexpr double kEventReference[][17] = {
 ${rows.map((r) => '    {' + r.map(fmt).join(', ') + '},').join('\n')}
 };
 `;
