@@ -50,8 +50,6 @@ inline constexpr size_t kPopularNameSize = 32;
 inline constexpr size_t kShapeIndexEntrySize = 8;
 inline constexpr size_t kShapePointSize = 20;
 inline constexpr size_t kDetailIndexEntrySize = 8;
-// Longest line of PopName.dat that the name lookup reads.
-inline constexpr size_t kPopularNameLineLength = 127;
 
 // ---- Values ----
 inline constexpr int16_t kNoMagnitude = 9999;
@@ -59,7 +57,6 @@ inline constexpr int16_t kMagnitudeNotApplicable = 7990;
 // Angles of the database: 1/360000 degree (0.01 arcsecond).
 inline constexpr double kDeepSkyUnitsPerDegree = 360000.0;
 inline constexpr double kDeepSkyUnitToRad = 0.017453292519943295 / 360000.0;
-inline constexpr int32_t kDeepSkyFullCircle = 129600000;
 
 // Sources bits: the detail catalogues that hold a record for the object.
 enum DeepSkySource : uint32_t {
