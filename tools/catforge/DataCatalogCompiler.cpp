@@ -4,7 +4,6 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "NumberText.h"
-#include "ObserverDoc.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -131,8 +130,17 @@ bool CDataCatalogCompiler::SetupEpoch(const std::string& epoch) {
     }
     m_NotPrecessed = false;
     if (!std::isfinite(m_EpochJD)) return false;  // a year of 1e999 digits
-    if (!m_Observer) m_Observer = std::make_unique<CObserverDoc>();
-    m_Observer->PrecessionSetup(m_EpochJD, m_Precession);  // IAU 1976, J2000 -> epoch
+    // IAU 1976 precession (Lieske 1979) from the epoch to J2000: T counts centuries from J2000 to
+    // the epoch, t the interval back from the epoch to J2000.
+    const double T = (m_EpochJD - kJ2000JulianDate) / 36525.0;
+    const double t = (kJ2000JulianDate - m_EpochJD) / 36525.0;
+    const double base = 2306.2181 + 1.39656 * T - 0.000139 * T * T;
+    const double arcsec = kPi / (180.0 * 3600.0);
+    m_Zeta = (base * t + (0.30188 - 0.000344 * T) * t * t + 0.017998 * t * t * t) * arcsec;
+    m_Z = (base * t + (1.09468 + 0.000066 * T) * t * t + 0.018203 * t * t * t) * arcsec;
+    m_Theta = ((2004.3109 - 0.85330 * T - 0.000217 * T * T) * t - (0.42665 + 0.000217 * T) * t * t -
+               0.041833 * t * t * t) *
+              arcsec;
     return true;
 }
 
@@ -196,12 +204,17 @@ bool CDataCatalogCompiler::IsBlank(std::string_view text) {
 }
 
 void CDataCatalogCompiler::PrecessToJ2000(double& ra, double& dec) {
-    double v[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
-    m_Observer->PrecessXYZ(v, m_Precession, 1);  // epoch -> J2000: the transposed matrix
-    ra = std::atan2(v[1], v[0]);
+    // Meeus (21.4), with the angles of SetupEpoch.
+    const double a = std::cos(dec) * std::sin(ra + m_Zeta);
+    const double b =
+        std::cos(m_Theta) * std::cos(dec) * std::cos(ra + m_Zeta) - std::sin(m_Theta) * std::sin(dec);
+    const double c =
+        std::sin(m_Theta) * std::cos(dec) * std::cos(ra + m_Zeta) + std::cos(m_Theta) * std::sin(dec);
+    ra = std::atan2(a, b) + m_Z;
     if (ra < 0) ra += 2 * kPi;
     if (ra >= 2 * kPi) ra -= 2 * kPi;
-    dec = std::asin(std::clamp(v[2], -1.0, 1.0));
+    if (ra >= 2 * kPi || ra < 0) ra = 0;  // -1e-17 + 2 pi rounds to 2 pi
+    dec = std::asin(std::clamp(c, -1.0, 1.0));
 }
 
 void CDataCatalogCompiler::BuildHourIndex(std::span<const uint8_t> sortedRecords, int32_t recordCount,

@@ -16,8 +16,6 @@
 #include <string>
 #include <string_view>
 
-class CObserverDoc;
-
 class CDataCatalogCompiler {
 public:
     CDataCatalogCompiler();
@@ -69,8 +67,7 @@ private:
 
     double m_EpochJD = 2451545.0;  // TT
     bool m_NotPrecessed = true;
-    double m_Precession[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // J2000 -> epoch
-    std::unique_ptr<CObserverDoc> m_Observer;  // supplies the precession; made on first need
+    double m_Zeta = 0, m_Z = 0, m_Theta = 0;  // precession angles epoch -> J2000, radians
 };
 
 // -1, 0 or 1 by the int32 right ascension of two records.
