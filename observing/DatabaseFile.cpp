@@ -1,0 +1,84 @@
+#include "DatabaseFile.h"
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+#include "Format.h"
+#include "MessageBox.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::path(path), ec);
+}
+
+}  // namespace
+
+void CDatabaseFileGuard::LoadSucceeded() {
+    m_FailedPath.clear();
+    m_Declined = false;
+}
+
+void CDatabaseFileGuard::LoadFailed(const std::string& path) {
+    m_FailedPath = path;
+    m_Declined = false;
+}
+
+bool CDatabaseFileGuard::MayWrite(std::string& path) {
+    if (m_FailedPath.empty() || path != m_FailedPath) return true;
+    if (m_Declined) return false;
+    m_Declined = true;  // the user is asked once
+
+    if (!PathExists(path)) {
+        const std::string question = StrFormat(
+            "The %s database\n\"%s\"\ndoes not exist.\nDo you want to create it as a new %s database?",
+            m_Kind.c_str(), path.c_str(), m_Kind.c_str());
+        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return false;
+        m_FailedPath.clear();  // nothing there to protect: the path may be created
+    } else {
+        const std::string newPath = NewFileNameBeside(path);
+        if (newPath.empty()) {
+            ShowMessage(StrFormat("The %s database\n\"%s\"\ncould not be read. It will not be overwritten.",
+                                  m_Kind.c_str(), path.c_str()),
+                        MsgIcon::Error);
+            return false;
+        }
+        const std::string question = StrFormat(
+            "The %s database\n\"%s\"\ncould not be read. It will not be overwritten.\n"
+            "Do you want to save the %s to the new file\n\"%s\"?",
+            m_Kind.c_str(), path.c_str(), m_Kind.c_str(), newPath.c_str());
+        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return false;
+        path = newPath;  // the unreadable file stays protected
+    }
+    m_Declined = false;
+    return true;
+}
+
+bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
+    return ReadWholeFile(path, bytes);
+}
+
+bool WriteDatabaseFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (!path.empty() && SaveFileAtomically(path, bytes)) return true;
+    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    return false;
+}
+
+std::string NewFileNameBeside(const std::string& path) {
+    const fs::path original(path);
+    const std::string stem = original.stem().string();
+    const std::string extension = original.extension().string();
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path candidate =
+            original.parent_path() / StrFormat("%s (%d)%s", stem.c_str(), n, extension.c_str());
+        if (!PathExists(candidate.string())) return candidate.string();
+    }
+    return std::string();
+}

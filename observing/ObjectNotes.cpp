@@ -1,0 +1,197 @@
+#include "ObjectNotes.h"
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+#include "Format.h"
+#include "Profile.h"
+#include "Utility.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kSection = "ObsLog";
+constexpr size_t kNameLimit = 31;
+
+std::string_view KeyOf(const NoteEntry& entry) {
+    return std::string_view(entry.key, strnlen(entry.key, sizeof entry.key));
+}
+
+// Plain byte order, as strcmp.
+int CompareKeys(std::string_view a, std::string_view b) {
+    return a.compare(b);
+}
+
+}  // namespace
+
+std::string CObjectNotes::DefaultPath() {
+    std::string path;
+    GetDataFileName("Database\\Notes.cdb", path);
+    return path;
+}
+
+std::string CObjectNotes::MakeKey(const std::string& name, int type) {
+    return StrFormat("%s_%1d", name.c_str(), type);
+}
+
+std::string CObjectNotes::CutName(const std::string& name) {
+    return name.substr(0, std::min(name.size(), kNameLimit));
+}
+
+void CObjectNotes::LoadSettings() {
+    m_Path = GetProfileString(kSection, "dbNotes", "");
+    if (m_Path.empty()) {
+        // The per-user database starts out empty, as installed, so that notes can be kept from
+        // the first start.
+        m_Path = DefaultPath();
+        std::error_code ec;
+        if (!std::filesystem::exists(m_Path, ec)) {
+            CObjectNotes empty;
+            SaveFileAtomically(m_Path, empty.SaveToBytes());
+        }
+    }
+}
+
+void CObjectNotes::SaveSettings() const {
+    WriteProfileString(kSection, "dbNotes", m_Path);
+}
+
+bool CObjectNotes::Load() {
+    std::vector<uint8_t> bytes;
+    std::vector<NoteEntry> entries;
+    CStringPool pool;
+    bool ok = ReadDatabaseFile(m_Path, bytes);
+    if (ok) {
+        try {
+            CBinaryReader file(bytes);
+            const size_t magicSize = sizeof kNotesMagic - 1;
+            ok = file.Remaining() >= magicSize && file.ReadRawString(magicSize) == kNotesMagic;
+            if (ok) {
+                file.ReadI32();  // the version is not checked
+                const int32_t count = file.ReadI32();
+                if (count < 0) throw CFileFormatError("negative note count");
+                file.CheckCount(static_cast<uint64_t>(count), kNoteEntrySize);
+                entries.resize(static_cast<size_t>(count));
+                for (NoteEntry& entry : entries) {
+                    // The key field is terminated on read even when the file filled it.
+                    const std::string key = file.ReadFixedString(sizeof entry.key);
+                    std::memcpy(entry.key, key.data(), std::min(key.size(), sizeof entry.key - 1));
+                    entry.text = file.ReadI32();
+                }
+                ok = pool.Read(file);
+            }
+        } catch (const CFileFormatError&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        m_Guard.LoadFailed(m_Path);
+        return false;
+    }
+    m_Entries = std::move(entries);
+    static_cast<CStringPool&>(*this) = std::move(pool);
+    m_bLoaded = true;
+    m_Guard.LoadSucceeded();
+    return true;
+}
+
+std::vector<uint8_t> CObjectNotes::SaveToBytes() const {
+    CBinaryWriter file;
+    file.WriteRawString(std::string_view(kNotesMagic, sizeof kNotesMagic - 1));
+    file.WriteI32(kNotesFormatVersion);
+    file.WriteI32(static_cast<int32_t>(m_Entries.size()));
+    for (const NoteEntry& entry : m_Entries) {
+        file.WriteFixedString(KeyOf(entry), sizeof entry.key);
+        file.WriteI32(entry.text);
+    }
+    CStringPool::Write(file);
+    return std::move(file.Bytes());
+}
+
+bool CObjectNotes::Save() {
+    std::string path = m_Path;
+    if (!m_Guard.MayWrite(path)) return false;
+    m_Path = path;
+    return WriteDatabaseFile(m_Path, SaveToBytes());
+}
+
+bool CObjectNotes::SaveIfModified(bool empty) {
+    if (m_bModified && !Save()) return false;
+    if (empty) {
+        Clear();
+        m_bLoaded = false;
+    }
+    return true;
+}
+
+void CObjectNotes::Clear() {
+    m_Entries.clear();
+    CStringPool::Clear();
+}
+
+int CObjectNotes::FindNote(const std::string& name, int type) const {
+    const std::string key = MakeKey(name, type);
+    int low = 0;
+    int high = static_cast<int>(m_Entries.size()) - 1;
+    while (high >= low) {
+        const int middle = (low + high) / 2;
+        const int order = CompareKeys(key, KeyOf(m_Entries[static_cast<size_t>(middle)]));
+        if (order == 0) return middle;
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+const char* CObjectNotes::GetNote(const std::string& name, int type, int32_t& textId) const {
+    if (!m_bLoaded) return nullptr;
+    const int index = FindNote(CutName(name), type);
+    if (index < 0) return nullptr;
+    textId = m_Entries[static_cast<size_t>(index)].text;
+    return GetText(textId);
+}
+
+bool CObjectNotes::AddNote(const std::string& name, int type, const std::string& text) {
+    if (!m_bLoaded) return false;
+    if (text.empty()) return true;
+    const std::string cut = CutName(name);
+    if (FindNote(cut, type) >= 0) return EditNote(cut, type, text);
+    const std::string key = MakeKey(cut, type);
+    NoteEntry entry;
+    if (key.size() >= sizeof entry.key) return false;  // a type code far beyond any in use
+    std::memcpy(entry.key, key.data(), key.size());
+    entry.text = Add(text);
+    auto position = m_Entries.begin();
+    while (position != m_Entries.end() && CompareKeys(KeyOf(*position), key) <= 0)
+        ++position;
+    m_Entries.insert(position, entry);
+    m_bModified = true;
+    return true;
+}
+
+bool CObjectNotes::EditNote(const std::string& name, int type, const std::string& text) {
+    if (!m_bLoaded) return false;
+    const int index = FindNote(CutName(name), type);
+    if (index < 0) return false;
+    NoteEntry& entry = m_Entries[static_cast<size_t>(index)];
+    if (entry.text != -1) Remove(entry.text);
+    entry.text = Add(text);
+    m_bModified = true;
+    return true;
+}
+
+bool CObjectNotes::DeleteNote(const std::string& name, int type) {
+    if (!m_bLoaded) return false;
+    const int index = FindNote(CutName(name), type);
+    if (index >= 0) {
+        Remove(m_Entries[static_cast<size_t>(index)].text);
+        m_Entries.erase(m_Entries.begin() + index);
+        m_bModified = true;
+    }
+    return true;
+}

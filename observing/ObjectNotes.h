@@ -1,0 +1,92 @@
+// Object notes: one free-text note per sky object, filed under the object's name and type, kept
+// in one whole-file database (Notes.cdb). The program holds one for the whole run; the notes
+// tool compiles the same reader and writer.
+//
+// Notes.cdb (little-endian, no padding):
+//   13 bytes  "CorvexNotesDB" (no terminator)
+//   int32     format version (written as 1, not checked on reading)
+//   int32     entry count n
+//   n x 42    NoteEntry, in key order
+//   the string pool block (StringPool.h), which holds the note texts
+//
+// Keys are "<name>_<type>" with the name cut to 31 characters ("NGC 224_1"), sorted and searched
+// as plain bytes (case matters). Callers file objects of type 0 under 9999. Every note operation
+// does nothing unless the database was loaded.
+#pragma once
+
+#include "DatabaseFile.h"
+#include "StringPool.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 42 bytes: 0 char[38] key, NUL-terminated   38 int32 note (text id, -1: no text)
+struct NoteEntry {
+    char key[38] = {};
+    int32_t text = -1;
+};
+
+inline constexpr size_t kNoteEntrySize = 42;
+inline constexpr char kNotesMagic[] = "CorvexNotesDB";  // 13 bytes on disk, without the NUL
+inline constexpr int32_t kNotesFormatVersion = 1;
+
+class CObjectNotes : public CStringPool {
+public:
+    CObjectNotes() = default;
+    ~CObjectNotes() = default;
+    CObjectNotes(const CObjectNotes&) = delete;
+    CObjectNotes& operator=(const CObjectNotes&) = delete;
+
+    // Path from profile "ObsLog" "dbNotes"; without one the notes live in the user's data folder
+    // as "Database/Notes.cdb", where an empty database is created on the first start.
+    void LoadSettings();
+    void SaveSettings() const;
+    // Reads the file into a separate copy, which replaces the notes only when the whole file was
+    // read and checked; otherwise false with nothing changed. Sets the loaded flag on success.
+    bool Load();
+    // Writes the whole database over its file (temporary file and rename); false when the user
+    // declined writing over a file that could not be read or the write failed (reported).
+    bool Save();
+    // Saves when anything changed in this run; with empty, then empties the notes and clears the
+    // loaded flag, unless the save failed (the notes are then kept). False when a save failed.
+    bool SaveIfModified(bool empty);
+    // Empties the entries and the pool.
+    void Clear();
+
+    // The index of the entry with the key formed from name (used as given) and type, or -1.
+    int FindNote(const std::string& name, int type) const;
+    // The note's text, or null when not loaded, when there is no entry or when the entry holds no
+    // text. With an entry, textId receives its text id; otherwise textId is left alone. The
+    // pointer is valid until the notes next change.
+    const char* GetNote(const std::string& name, int type, int32_t& textId) const;
+    // Files a new note. Not loaded: false. An empty text: true, nothing stored. When the object
+    // already has an entry its text is replaced instead, so an object never has two entries.
+    bool AddNote(const std::string& name, int type, const std::string& text);
+    // Replaces the note's text (an empty text leaves the entry without text). False when not
+    // loaded or when the object has no entry.
+    bool EditNote(const std::string& name, int type, const std::string& text);
+    // Removes the note and its text. True whenever loaded, also when there was no entry.
+    bool DeleteNote(const std::string& name, int type);
+
+    int GetNoteCount() const { return static_cast<int>(m_Entries.size()); }
+    const std::vector<NoteEntry>& GetEntries() const { return m_Entries; }
+    const std::string& GetPath() const { return m_Path; }
+    void SetPath(const std::string& path) { m_Path = path; }
+    bool IsLoaded() const { return m_bLoaded; }
+    bool IsModified() const { return m_bModified; }
+    static std::string DefaultPath();
+    // The key of an object: "%s_%1d" of the name as given and the type.
+    static std::string MakeKey(const std::string& name, int type);
+    // The whole file as it would be saved.
+    std::vector<uint8_t> SaveToBytes() const;
+
+private:
+    static std::string CutName(const std::string& name);
+
+    std::vector<NoteEntry> m_Entries;
+    std::string m_Path;
+    bool m_bLoaded = false;
+    bool m_bModified = false;
+    CDatabaseFileGuard m_Guard{"notes"};
+};

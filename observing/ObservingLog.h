@@ -1,0 +1,304 @@
+// The observing log: observations with the equipment and sites they were made with, held wholly
+// in memory and kept in one whole-file database (Log.cdb). The program holds one for the whole
+// run; the log tools compile the same reader and writer.
+//
+// Log.cdb (little-endian, no padding):
+//   11 bytes  "CorvexLogDB" (no terminator)
+//   int32     format version (written as 1; any version is read the same way)
+//   nine tables, each: int32 count n, n records, int32 next id, in this order:
+//     Manufacturers, Instrument Types, Mount Types, Eyepiece Types (TypeListEntry, 8 bytes),
+//     Eyepieces (32), Barlows (20), Instruments (32), Sites (32), Observations (106)
+//   the string pool block (StringPool.h); nothing follows it.
+// Records are laid out in ObservingLogRecords.h.
+//
+// Every table but Observations is in ascending id order (new records take the table's next id
+// and are appended), so lookups by id are binary searches. Observations are kept in the name
+// order of CompareNamesNoCase; records with equal names stay in the order they were added.
+//
+// Texts are Windows-1252 bytes, as stored. The log shows no messages of its own except about its
+// file: a file that could not be read is never written over, and a failed save is reported
+// (DatabaseFile.h).
+#pragma once
+
+#include "DatabaseFile.h"
+#include "ObservingLogRecords.h"
+#include "StringPool.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A calendar date and clock time (the search bounds of the log).
+struct LogDateTime {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const LogDateTime&) const = default;
+};
+
+// The values last chosen in the observation editor, offered again for the next observation.
+struct LogEditorDefaults {
+    int duration = 10;  // minutes
+    int32_t site = -1;  // ref
+    int seeing = 3;     // Antoniadi 1..5
+    int32_t instrument = -1;
+    int32_t eyepiece = -1;
+    int32_t barlow = -1;
+    std::string weather;
+    std::string aids;
+    std::string observer;
+};
+
+// The criteria of the last observation search (the site and instrument searched for are the
+// editor's remembered site and instrument).
+struct LogSearchCriteria {
+    LogDateTime lowerDate;
+    LogDateTime upperDate;
+    int timeOption = 0;  // default time of new observations: 0 UT, 1 local mean time
+    bool nameFlag = false;
+    std::string name;
+    bool typeFlag = false;
+    int type = -1;
+    bool siteFlag = false;
+    bool instrumentFlag = false;
+    bool dateFlag = false;
+    bool observerFlag = false;
+    std::string observer;
+    std::string notes;
+};
+
+// Records with their texts looked up. A failed lookup leaves the neutral values: -1 ids and
+// refs, empty texts, zero numbers and a focal ratio of 1.
+struct EyepieceInfo {
+    int32_t id = -1;
+    std::string name;
+    int32_t manufacturer = -1;
+    int32_t eyepieceType = -1;
+    float focalLength = 0;
+    float apparentField = 0;
+    float barrel = 0;
+    std::string comments;
+};
+
+struct BarlowInfo {
+    int32_t id = -1;
+    std::string name;
+    int32_t manufacturer = -1;
+    float power = 0;
+    std::string comments;
+};
+
+struct InstrumentInfo {
+    int32_t id = -1;
+    std::string name;
+    int32_t manufacturer = -1;
+    int32_t instrumentType = -1;
+    int32_t mountType = -1;
+    float aperture = 0;
+    float focalRatio = 1;
+    std::string comments;
+};
+
+struct SiteInfo {
+    int32_t id = -1;
+    std::string name;
+    double latitude = 0;   // degrees, north positive
+    double longitude = 0;  // degrees, west positive
+    float height = 0;      // metres
+    std::string comments;
+};
+
+// Codes of the four type lists.
+enum LogTypeList { kManufacturers = 0, kMountTypes = 1, kInstrumentTypes = 2, kEyepieceTypes = 3 };
+
+inline constexpr char kLogMagic[] = "CorvexLogDB";  // 11 bytes on disk, without the NUL
+inline constexpr int32_t kLogFormatVersion = 1;
+
+template <class Record>
+struct LogTable {
+    std::vector<Record> records;
+    int32_t nextId = 0;
+};
+
+class CObservingLog {
+public:
+    CObservingLog();
+    ~CObservingLog();
+    CObservingLog(const CObservingLog&) = delete;
+    CObservingLog& operator=(const CObservingLog&) = delete;
+
+    // ---- Settings and file ----
+
+    // Reads profile section "ObsLog" (path, remembered editor values, time option) and resets the
+    // search criteria. Without a stored path the log lives in the user's data folder as
+    // "Database/Log.cdb"; on the first start an empty database is created there.
+    void LoadSettings();
+    // Writes "dbLog", "Duration", "SiteID", "Seeing", "InstrumentID", "EyepieceID", "BarlowID" and
+    // "ObserverName" to "ObsLog".
+    void SaveSettings() const;
+    // Reads the file at the path. The file is read whole into a separate copy, which replaces the
+    // log only when every table and the pool were read and checked; otherwise false and the log is
+    // unchanged. Sets the loaded flag on success; the modified flag is left alone.
+    bool Load();
+    // Writes the whole log over its file (temporary file and rename). False, with the log kept as
+    // it is, when the user declined writing over a file that could not be read or the write
+    // failed (reported). After a successful save the log counts as loaded from that file.
+    bool Save();
+    // Saves when anything changed in this run (the modified flag is never reset, so every later
+    // call saves again). With empty, then clears the log and its loaded flag, but only when
+    // nothing failed: a log that could not be saved keeps its data. False when a save failed.
+    bool SaveIfModified(bool empty);
+    // Empties the nine tables, resets their next ids to 0 and clears the string pool.
+    void Clear();
+
+    const std::string& GetPath() const { return m_Path; }
+    void SetPath(const std::string& path) { m_Path = path; }
+    bool IsLoaded() const { return m_bLoaded; }
+    bool IsModified() const { return m_bModified; }
+    void SetModified() { m_bModified = true; }
+    // The file that holds the log when the profile names none.
+    static std::string DefaultPath();
+
+    // ---- Type lists (codes 0 to 3; any other code addresses no list) ----
+
+    int32_t NextTypeId(int code);
+    int GetTypeCount(int code) const;
+    bool GetTypeEntryAt(int code, int index, int32_t& id, int32_t& nameId) const;
+    bool GetTypeNameAt(int code, int index, int32_t& id, std::string& name) const;
+    int FindTypeEntry(int code, int32_t id) const;
+    // The name of the entry with that id; empty when there is none.
+    std::string GetTypeName(int code, int32_t id) const;
+    bool AddTypeEntry(int code, const std::string& name);
+    bool RenameTypeEntry(int code, int32_t id, const std::string& name);
+    bool DeleteTypeEntry(int code, int32_t id);
+
+    // ---- Eyepieces, Barlow lenses, instruments and sites ----
+
+    bool AddEyepiece(const std::string& name, int32_t manufacturer, int32_t eyepieceType, float focalLength,
+                     float apparentField, float barrel, const std::string& comments);
+    bool EditEyepiece(int32_t id, const std::string& name, int32_t manufacturer, int32_t eyepieceType,
+                      float focalLength, float apparentField, float barrel, const std::string& comments);
+    bool DeleteEyepiece(int32_t id);
+    int GetEyepieceCount() const;
+    bool GetEyepieceAt(int index, EyepieceRecord& record) const;
+    bool GetEyepieceInfoAt(int index, EyepieceInfo& info) const;
+    int FindEyepiece(int32_t id) const;
+    bool GetEyepieceById(int32_t id, EyepieceInfo& info) const;
+
+    bool AddBarlow(const std::string& name, int32_t manufacturer, float power, const std::string& comments);
+    bool EditBarlow(int32_t id, const std::string& name, int32_t manufacturer, float power,
+                    const std::string& comments);
+    bool DeleteBarlow(int32_t id);
+    int GetBarlowCount() const;
+    bool GetBarlowAt(int index, BarlowRecord& record) const;
+    bool GetBarlowInfoAt(int index, BarlowInfo& info) const;
+    int FindBarlow(int32_t id) const;
+    bool GetBarlowById(int32_t id, BarlowInfo& info) const;
+
+    bool AddInstrument(const std::string& name, int32_t manufacturer, int32_t instrumentType,
+                       int32_t mountType, float aperture, float focalRatio, const std::string& comments);
+    bool EditInstrument(int32_t id, const std::string& name, int32_t manufacturer, int32_t instrumentType,
+                        int32_t mountType, float aperture, float focalRatio, const std::string& comments);
+    bool DeleteInstrument(int32_t id);
+    int GetInstrumentCount() const;
+    bool GetInstrumentAt(int index, InstrumentRecord& record) const;
+    bool GetInstrumentInfoAt(int index, InstrumentInfo& info) const;
+    int FindInstrument(int32_t id) const;
+    bool GetInstrumentById(int32_t id, InstrumentInfo& info) const;
+
+    bool AddSite(const std::string& name, double latitude, double longitude, float height,
+                 const std::string& comments);
+    bool EditSite(int32_t id, const std::string& name, double latitude, double longitude, float height,
+                  const std::string& comments);
+    bool DeleteSite(int32_t id);
+    int GetSiteCount() const;
+    bool GetSiteAt(int index, SiteRecord& record) const;
+    bool GetSiteInfoAt(int index, SiteInfo& info) const;
+    int FindSite(int32_t id) const;
+    bool GetSiteById(int32_t id, SiteInfo& info) const;
+
+    // ---- Observations ----
+
+    int GetObservationCount() const { return static_cast<int>(m_Data.observations.records.size()); }
+    bool GetObservationAt(int index, ObservationRecord& record) const;
+    // The index of a record whose name equals the given one without regard to case, or -1.
+    int FindObservationByName(const std::string& name) const;
+    // Removes the record and its five texts; the query result set follows the removal.
+    bool DeleteObservation(int index);
+    // Gives the record the next observation id and inserts it before the first record whose name
+    // sorts after it. Returns its index. The record's text ids pass to the log.
+    int AddObservation(ObservationRecord& record);
+    // Stores the record (keeping the stored id) at index. When the name changed other than in
+    // case, the record moves to its new place in the name order and the query result set follows
+    // it. Returns the record's index, or -1 when index is out of range.
+    int ReplaceObservation(int index, const ObservationRecord& record);
+
+    // ---- Texts, query results, remembered values ----
+
+    // The texts of the records. Changing a text of a record: Remove the old id, then store the
+    // result of Add with the new text (-1 for an empty text).
+    CStringPool& GetStringPool() { return m_Data.pool; }
+    const CStringPool& GetStringPool() const { return m_Data.pool; }
+    // The text of a pool id; empty for -1 or an unknown id.
+    std::string GetText(int32_t id) const;
+
+    std::vector<LogQueryResult>& GetQueryResults() { return m_QueryResults; }
+    const std::vector<LogQueryResult>& GetQueryResults() const { return m_QueryResults; }
+    int GetSelectedCount() const { return m_SelectedCount; }
+    void SetSelectedCount(int count) { m_SelectedCount = count; }
+
+    LogEditorDefaults& GetEditorDefaults() { return m_Editor; }
+    const LogEditorDefaults& GetEditorDefaults() const { return m_Editor; }
+    LogSearchCriteria& GetSearchCriteria() { return m_Search; }
+    const LogSearchCriteria& GetSearchCriteria() const { return m_Search; }
+
+    // The tables, for readers that walk them whole (reports, export).
+    const LogTable<TypeListEntry>* GetTypeTable(int code) const;
+    const LogTable<EyepieceRecord>& GetEyepieces() const { return m_Data.eyepieces; }
+    const LogTable<BarlowRecord>& GetBarlows() const { return m_Data.barlows; }
+    const LogTable<InstrumentRecord>& GetInstruments() const { return m_Data.instruments; }
+    const LogTable<SiteRecord>& GetSites() const { return m_Data.sites; }
+    const LogTable<ObservationRecord>& GetObservations() const { return m_Data.observations; }
+
+    // The whole file as it would be saved.
+    std::vector<uint8_t> SaveToBytes() const;
+
+    // Where LoadSettings takes the current local date and time from; tests set a fixed clock. An
+    // empty function restores the computer's clock.
+    static void SetClock(std::function<LogDateTime()> clock);
+    static LogDateTime Now();
+
+private:
+    struct Content {
+        LogTable<TypeListEntry> manufacturers;
+        LogTable<TypeListEntry> instrumentTypes;
+        LogTable<TypeListEntry> mountTypes;
+        LogTable<TypeListEntry> eyepieceTypes;
+        LogTable<EyepieceRecord> eyepieces;
+        LogTable<BarlowRecord> barlows;
+        LogTable<InstrumentRecord> instruments;
+        LogTable<SiteRecord> sites;
+        LogTable<ObservationRecord> observations;
+        CStringPool pool;
+    };
+
+    static bool ParseFile(const std::vector<uint8_t>& bytes, Content& content);
+    LogTable<TypeListEntry>* TypeTable(int code);
+    void ReplaceText(int32_t& field, const std::string& text);
+    int InsertPosition(const char* name) const;
+    void ResetSearchCriteria();
+
+    Content m_Data;
+    std::vector<LogQueryResult> m_QueryResults;
+    int m_SelectedCount = 0;
+    std::string m_Path;
+    bool m_bLoaded = false;
+    bool m_bModified = false;
+    LogEditorDefaults m_Editor;
+    LogSearchCriteria m_Search;
+    CDatabaseFileGuard m_Guard{"observing log"};
+};

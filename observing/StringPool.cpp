@@ -1,0 +1,141 @@
+#include "StringPool.h"
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+int32_t CStringPool::Add(const char* text) {
+    if (!text || !*text) return -1;
+    const size_t size = std::strlen(text) + 1;
+    const size_t oldLength = m_Block.size();
+    if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - oldLength ||
+        m_NextId == std::numeric_limits<int32_t>::max())
+        return -1;
+    m_Block.insert(m_Block.end(), text, text + size);
+    const int32_t id = m_NextId++;
+    m_Entries.push_back({id, static_cast<int32_t>(oldLength)});
+    return id;
+}
+
+int CStringPool::FindIndex(int32_t id) const {
+    int low = 0;
+    int high = GetCount() - 1;
+    while (high >= low) {
+        const int middle = (low + high) / 2;
+        const int32_t middleId = m_Entries[static_cast<size_t>(middle)].id;
+        if (middleId == id) return middle;
+        if (id < middleId)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+const char* CStringPool::GetText(int32_t id) const {
+    if (id == -1 || m_Block.empty()) return nullptr;
+    const int index = FindIndex(id);
+    if (index < 0) return nullptr;
+    return m_Block.data() + m_Entries[static_cast<size_t>(index)].offset;
+}
+
+bool CStringPool::Remove(int32_t id) {
+    if (id == -1) return true;
+    const int index = FindIndex(id);
+    if (index < 0) return false;
+    const int32_t offset = m_Entries[static_cast<size_t>(index)].offset;
+    const size_t size = std::strlen(m_Block.data() + offset) + 1;
+    m_Block.erase(m_Block.begin() + offset, m_Block.begin() + offset + static_cast<ptrdiff_t>(size));
+    m_Block.shrink_to_fit();
+    m_Entries.erase(m_Entries.begin() + index);
+    for (StringPoolEntry& entry : m_Entries)
+        if (entry.offset > offset) entry.offset -= static_cast<int32_t>(size);
+    return true;
+}
+
+void CStringPool::Clear() {
+    m_Entries.clear();
+    m_Reserved.clear();
+    m_Block.clear();
+    m_Block.shrink_to_fit();
+    m_NextId = 0;
+}
+
+bool CStringPool::Write(CBinaryWriter& file) const {
+    file.WriteI32(static_cast<int32_t>(m_Entries.size()));
+    for (const StringPoolEntry& entry : m_Entries) {
+        file.WriteI32(entry.id);
+        file.WriteI32(entry.offset);
+    }
+    file.WriteI32(static_cast<int32_t>(m_Reserved.size()));
+    for (int32_t value : m_Reserved)
+        file.WriteI32(value);
+    file.WriteI32(m_NextId);
+    file.WriteI32(static_cast<int32_t>(m_Block.size()));
+    if (!m_Block.empty()) file.WriteBytes(m_Block.data(), m_Block.size());
+    return true;
+}
+
+bool CStringPool::Read(CBinaryReader& file) {
+    Clear();
+    try {
+        if (ReadBlock(file)) return true;
+    } catch (const CFileFormatError&) {
+    }
+    Clear();
+    return false;
+}
+
+bool CStringPool::ReadBlock(CBinaryReader& file) {
+    const int32_t count = file.ReadI32();
+    if (count < 0) return false;
+    file.CheckCount(static_cast<uint64_t>(count), 8);
+    m_Entries.resize(static_cast<size_t>(count));
+    for (StringPoolEntry& entry : m_Entries) {
+        entry.id = file.ReadI32();
+        entry.offset = file.ReadI32();
+    }
+    const int32_t reserved = file.ReadI32();
+    if (reserved < 0) return false;
+    file.CheckCount(static_cast<uint64_t>(reserved), 4);
+    m_Reserved.resize(static_cast<size_t>(reserved));
+    for (int32_t& value : m_Reserved)
+        value = file.ReadI32();
+    m_NextId = file.ReadI32();
+    const int32_t length = file.ReadI32();
+    if (length < 0) return false;
+    file.CheckCount(static_cast<uint64_t>(length), 1);
+    if (length > 0) {
+        m_Block.resize(static_cast<size_t>(length));
+        file.ReadBytes(m_Block.data(), m_Block.size());
+    }
+
+    // Ids ascend (the lookups are binary searches) and stay below the counter (so no id is
+    // handed out twice). Taken in block order, the texts must follow one another without gaps
+    // or overlaps, each non-empty and NUL-terminated, or a removal would cut a neighbour apart.
+    if (m_NextId < 0) return false;
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        const int32_t id = m_Entries[i].id;
+        if (id < 0 || id >= m_NextId) return false;
+        if (i > 0 && id <= m_Entries[i - 1].id) return false;
+    }
+    if (m_Block.empty()) return m_Entries.empty();
+    std::vector<int32_t> offsets;
+    offsets.reserve(m_Entries.size());
+    for (const StringPoolEntry& entry : m_Entries)
+        offsets.push_back(entry.offset);
+    std::sort(offsets.begin(), offsets.end());
+    size_t expected = 0;
+    for (int32_t offset : offsets) {
+        if (offset < 0 || static_cast<size_t>(offset) != expected) return false;
+        const void* nul = std::memchr(m_Block.data() + offset, '\0', m_Block.size() - expected);
+        if (!nul) return false;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(nul) - m_Block.data());
+        if (end == expected) return false;  // empty text
+        expected = end + 1;
+    }
+    return expected == m_Block.size();
+}

@@ -1,0 +1,401 @@
+#include "TargetList.h"
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+#include "Codec.h"
+#include "Format.h"
+#include "MessageBox.h"
+#include "NameCompare.h"
+#include "Profile.h"
+#include "Utility.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSection = "TargetList";
+constexpr const char* kUntitled = "Untitled";
+constexpr const char* kSaveFilter = "Target List Files (*.tgl)|*.tgl|All Files (*.*)|*.*||";
+constexpr const char* kOpenFilter = "Target List Files (*.tgl)|*.tgl|All files (*.*)|*.*||";
+constexpr size_t kNameColumns = 32;  // the name field of a line
+constexpr size_t kNameKept = 31;     // characters of it that are read back
+constexpr int kUntitledCandidates = 1000;
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::path(path), ec);
+}
+
+// The file's lines without their line ends (LF or CR LF).
+std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t byte : bytes) {
+        if (byte == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(byte));
+        }
+    }
+    if (!line.empty()) {
+        if (line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// One "%d" of scanf: blanks, an optional sign, at least one digit; false when there is none or
+// the value does not fit an int.
+bool ScanInt(const std::string& text, size_t& pos, int& value) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return false;
+    long long v = 0;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+        v = v * 10 + (text[pos] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) return false;
+        ++pos;
+    }
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+CTargetList::CTargetList() = default;
+CTargetList::~CTargetList() = default;
+
+std::string CTargetList::TargetFolder() {
+    std::string folder;
+    GetDataFileName("Target/", folder);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string CTargetList::FullPath(const std::string& path) {
+    if (path.empty()) return path;
+    const std::string native = ToNativePath(path);
+    if (native.front() == '/') return native;
+    return TargetFolder() + native;
+}
+
+std::string CTargetList::CachePath(const std::string& path) {
+    const std::string full = FullPath(path);
+    if (full.empty()) return full;
+    // Only a dot in the file name itself starts an extension; a dot in a folder name
+    // (".local") must not turn the cache into a file elsewhere.
+    const size_t slash = full.rfind('/');
+    const size_t dot = full.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return full + ".tgc";
+    return full.substr(0, dot + 1) + "tgc";
+}
+
+bool CTargetList::ParseLine(const std::string& line, TargetListEntry& entry) {
+    if (line.size() <= kNameColumns) return false;
+    int numbers[5];
+    size_t pos = kNameColumns;
+    for (int& number : numbers)
+        if (!ScanInt(line, pos, number)) return false;
+    std::string name = line.substr(0, kNameKept);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    entry.name = std::move(name);
+    entry.type = numbers[0];
+    entry.observed = numbers[1] != 0;
+    entry.year = numbers[2];
+    entry.month = numbers[3];
+    entry.day = numbers[4];
+    return true;
+}
+
+std::string CTargetList::FormatLine(const TargetListEntry& entry) {
+    std::string line = entry.name.substr(0, std::min(entry.name.size(), kNameColumns));
+    line.resize(kNameColumns, ' ');
+    const bool observed = entry.observed;
+    line += StrFormat("%4hd %1hd %4hd %02hd %02hd", static_cast<short>(entry.type),
+                      static_cast<short>(observed), static_cast<short>(observed ? entry.year : 0),
+                      static_cast<short>(observed ? entry.month : 0),
+                      static_cast<short>(observed ? entry.day : 0));
+    return line;
+}
+
+void CTargetList::LoadSettings() {
+    m_Path = GetProfileString(kSection, "Path", "");
+    m_bHasPath = !m_Path.empty();
+    Reset();
+}
+
+void CTargetList::Reset() {
+    m_Entries.clear();
+    m_Title = kUntitled;
+    m_bHasList = false;
+    m_Cursor = 0;
+}
+
+bool CTargetList::Load() {
+    Reset();
+    if (m_Path.empty()) return false;
+    std::vector<uint8_t> bytes;
+    const std::string full = FullPath(m_Path);
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(full), ec) || !ReadWholeFile(full, bytes)) return false;
+    const std::vector<std::string> lines = SplitLines(bytes);
+    if (!lines.empty()) m_Title = lines.front();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        TargetListEntry entry;
+        if (ParseLine(lines[i], entry)) m_Entries.push_back(std::move(entry));
+    }
+    m_bHasList = true;
+    m_bModified = false;
+    return true;
+}
+
+bool CTargetList::Save(bool reportErrors) {
+    if (!m_bHasPath) return false;
+    std::string text = m_Title + "\r\n";
+    for (const TargetListEntry& entry : m_Entries)
+        text += FormatLine(entry) + "\r\n";
+    const std::string full = FullPath(m_Path);
+    if (full.empty() || !SaveFileAtomically(full, text)) {
+        if (reportErrors)
+            ShowMessage(StrFormat("Unable to create file\n\"%s\"", full.c_str()), MsgIcon::Error);
+        return false;
+    }
+    DeleteCache();
+    m_bModified = false;
+    return true;
+}
+
+bool CTargetList::SaveAs() {
+    const TargetListFileRequest request{TargetFolder(), m_Path.empty() ? m_Path : FullPath(m_Path),
+                                        kSaveFilter, "tgl"};
+    std::string chosen;
+    if (!m_Host || !m_Host->ChooseSaveFile(request, chosen) || chosen.empty()) return false;
+    m_Path = chosen;
+    m_bHasPath = true;
+    return Save(true);
+}
+
+bool CTargetList::SaveWithPrompt() {
+    if (!m_bHasList) return true;
+    if (m_bHasPath) return Save(true);
+    const MsgAnswer answer = ShowMessage(
+        "The current target list does not have a filename.\nUnless you save the list to file, it will be "
+        "lost.\nDo you want to save the list?\n",
+        MsgIcon::Question, MsgButtons::YesNo);
+    if (answer == MsgAnswer::Yes) return SaveAs();
+    return true;
+}
+
+bool CTargetList::Open(QWidget* owner) {
+    if (m_bModified && !SaveWithPrompt()) return false;
+    const TargetListFileRequest request{TargetFolder(), std::string(), kOpenFilter, "tgl"};
+    std::string chosen;
+    if (!m_Host || !m_Host->ChooseOpenFile(request, owner, chosen) || chosen.empty()) return false;
+    m_Path = chosen;
+    m_bHasPath = true;
+    Reset();
+    Notify();
+    return true;
+}
+
+bool CTargetList::New() {
+    if (m_bHasList && m_bModified && !SaveWithPrompt()) return false;
+    Reset();
+    m_bHasList = true;
+    m_bModified = true;
+    m_Title = kUntitled;
+    // A new list never takes over the file of an earlier untitled list.
+    m_Path.clear();
+    for (int n = 0; n < kUntitledCandidates && m_Path.empty(); ++n) {
+        const std::string candidate = n == 0 ? std::string("Untitled.tgl") : StrFormat("Untitled%d.tgl", n);
+        if (!PathExists(FullPath(candidate))) m_Path = candidate;
+    }
+    m_bHasPath = !m_Path.empty();
+    Notify();
+    return true;
+}
+
+bool CTargetList::OnAppClose() {
+    bool kept = true;
+    if (m_bHasList && m_bModified) kept = SaveWithPrompt();
+    if (m_bHasPath) WriteProfileString(kSection, "Path", m_Path);
+    return kept;
+}
+
+void CTargetList::SetTitle(const std::string& title) {
+    if (title == m_Title) return;
+    m_Title = title;
+    m_bModified = true;
+}
+
+bool CTargetList::GetFirst(std::string& name, int& type, bool& observed, int& day, int& month, int& year) {
+    if (!m_bHasList) Load();
+    if (!m_bHasList) New();
+    if (m_Entries.empty()) return false;
+    m_Cursor = 0;
+    const TargetListEntry& entry = m_Entries.front();
+    name = entry.name;
+    type = entry.type;
+    observed = entry.observed;
+    day = entry.day;
+    month = entry.month;
+    year = entry.year;
+    return true;
+}
+
+bool CTargetList::GetNext(std::string& name, int& type, bool& observed, int& day, int& month, int& year) {
+    if (!m_bHasList || m_Cursor + 1 >= static_cast<int>(m_Entries.size())) return false;
+    const TargetListEntry& entry = m_Entries[static_cast<size_t>(++m_Cursor)];
+    name = entry.name;
+    type = entry.type;
+    observed = entry.observed;
+    day = entry.day;
+    month = entry.month;
+    year = entry.year;
+    return true;
+}
+
+int CTargetList::FindNoCase(const std::string& name, int type) const {
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+        if (m_Entries[i].type == type && NamesEqualNoCase(m_Entries[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CTargetList::FindExact(const std::string& name, int type) const {
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+        if (m_Entries[i].type == type && m_Entries[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void CTargetList::EnsureList() {
+    if (!m_bHasList && m_bHasPath) Load();
+    if (!m_bHasList) New();
+}
+
+bool CTargetList::Add(const std::string& name, int type, bool verbose, bool notify) {
+    EnsureList();
+    if (FindNoCase(name, type) >= 0) {
+        if (verbose)
+            ShowMessage(StrFormat("The object \"%s\" is already in the\ntarget list \"%s\".",
+                                  Cp1252ToUtf8(name).c_str(), Cp1252ToUtf8(m_Title).c_str()),
+                        MsgIcon::Warning);
+        return false;
+    }
+    TargetListEntry entry;
+    entry.name = name;
+    entry.type = type;
+    m_Entries.push_back(std::move(entry));
+    if (notify) MarkModified();
+    if (verbose)
+        ShowMessage(StrFormat("The object \"%s\" has been added to the\ntarget list \"%s\".",
+                              Cp1252ToUtf8(name).c_str(), Cp1252ToUtf8(m_Title).c_str()),
+                    MsgIcon::Information);
+    return true;
+}
+
+bool CTargetList::Remove(const std::string& name, int type, bool notify) {
+    if (!m_bHasList && m_bHasPath) Load();
+    const int index = FindNoCase(name, type);
+    if (index < 0) return false;
+    m_Entries.erase(m_Entries.begin() + index);
+    if (notify) MarkModified();
+    return true;
+}
+
+bool CTargetList::MarkObserved(const std::string& name, int type, int day, int month, int year, bool notify) {
+    if (!m_bHasList) return false;
+    const int index = FindExact(name, type);
+    if (index < 0) return false;
+    TargetListEntry& entry = m_Entries[static_cast<size_t>(index)];
+    entry.observed = true;
+    entry.day = day;
+    entry.month = month;
+    entry.year = year;
+    if (notify) MarkModified();
+    return true;
+}
+
+bool CTargetList::MarkNotObserved(const std::string& name, int type, bool notify) {
+    if (!m_bHasList) return false;
+    const int index = FindExact(name, type);
+    if (index < 0) return false;
+    TargetListEntry& entry = m_Entries[static_cast<size_t>(index)];
+    entry.observed = false;
+    entry.day = 0;
+    entry.month = 0;
+    entry.year = 0;
+    if (notify) MarkModified();
+    return true;
+}
+
+void CTargetList::MarkModified() {
+    m_bModified = true;
+    DeleteCache();
+    Notify();
+}
+
+void CTargetList::DeleteCache() {
+    const std::string cache = CachePath(m_Path);
+    if (cache.empty()) return;
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(cache), ec)) fs::remove(fs::path(cache), ec);
+}
+
+void CTargetList::Notify() {
+    if (m_Host) m_Host->TargetListChanged();
+}
+
+bool CTargetList::Merge(const std::string& path, int mode) {
+    std::vector<uint8_t> bytes;
+    const std::string full = FullPath(path);
+    std::error_code ec;
+    if (full.empty() || !fs::is_regular_file(fs::path(full), ec) || !ReadWholeFile(full, bytes)) {
+        ShowMessage(StrFormat("Unable to open file\n\"%s\"", path.c_str()), MsgIcon::Error);
+        return false;
+    }
+    EnsureList();
+    const std::vector<std::string> lines = SplitLines(bytes);
+    for (size_t i = 1; i < lines.size(); ++i) {  // line 1 is the other list's title
+        TargetListEntry line;
+        if (!ParseLine(lines[i], line)) continue;
+        const int index = FindNoCase(line.name, line.type);
+        if (index < 0) {
+            if (Add(line.name, line.type, false, false) && line.observed)
+                MarkObserved(line.name, line.type, line.day, line.month, line.year, false);
+            continue;
+        }
+        TargetListEntry& entry = m_Entries[static_cast<size_t>(index)];
+        if (!line.observed) continue;  // an unobserved line never clears a date
+        bool take = !entry.observed;
+        if (entry.observed) {
+            const long long existing = entry.year * 10000LL + entry.month * 100LL + entry.day;
+            const long long merged = line.year * 10000LL + line.month * 100LL + line.day;
+            take = mode == 0 ? merged < existing : merged > existing;
+        }
+        if (take) {
+            entry.observed = true;
+            entry.day = line.day;
+            entry.month = line.month;
+            entry.year = line.year;
+        }
+    }
+    MarkModified();
+    return true;
+}

@@ -1,0 +1,161 @@
+// The current target list: the objects the user means to observe, each with its object type and,
+// once observed, the date. The application holds exactly one for the whole run; it is kept in a
+// small text file (.tgl) in the user's data folder "Target", and the path of the last list is
+// remembered in the profile ("TargetList" "Path").
+//
+// .tgl file (text; lines end with CR LF):
+//   line 1      the title as typed (may be empty)
+//   one line per entry, in list order:
+//     columns 1-32   the name, left-aligned, blank-padded (cut to 32 characters)
+//     columns 33-    "%4hd %1hd %4hd %02hd %02hd": type, observed (0/1), year, month, day
+//                    (year, month and day 0 when not observed)
+// Reading takes the name from the first 31 columns less trailing blanks and the five numbers
+// from column 33 on; a line too short to hold them or without five numbers is skipped.
+//
+// Entries added through Add are unique by type and name without regard to case
+// (CompareNamesNoCase); MarkObserved and MarkNotObserved match names exactly.
+//
+// Dialogs and the change notice go through a CTargetListHost, so the model runs without a
+// display; messages go through ShowMessage. Names and titles are Windows-1252 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// One target.
+struct TargetListEntry {
+    std::string name;
+    int type = 9999;  // ObjectType code; 9999 unknown
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    bool observed = false;
+};
+
+// One object of a chart's object list, handed to the target list window to start a new list.
+struct TargetEntry {
+    char name[32] = {};
+    int16_t type = 0;  // ObjectType code
+    int16_t observed = 0;
+    int16_t day = 0;
+    int16_t month = 0;
+    int16_t year = 0;
+};
+
+// What a file dialog of the target list shows.
+struct TargetListFileRequest {
+    std::string folder;            // the folder the dialog starts in (the data folder "Target")
+    std::string initialPath;       // initial file name; empty for none
+    std::string filter;            // "Name (*.ext)|*.ext|...||"
+    std::string defaultExtension;  // "tgl"
+};
+
+// What the target list needs of the application: the system file dialogs and the notice that
+// the list changed (every chart then refreshes its target-list layer and its tour window).
+class CTargetListHost {
+public:
+    virtual ~CTargetListHost() = default;
+    // The save dialog (overwrite prompt, the folder must exist): true with the chosen full path.
+    virtual bool ChooseSaveFile(const TargetListFileRequest& request, std::string& path) = 0;
+    // The open dialog (the file must exist), owned by owner: true with the chosen full path.
+    virtual bool ChooseOpenFile(const TargetListFileRequest& request, QWidget* owner, std::string& path) = 0;
+    // Sent synchronously: every chart has reacted when this returns.
+    virtual void TargetListChanged() = 0;
+};
+
+class CTargetList {
+public:
+    CTargetList();
+    ~CTargetList();
+    CTargetList(const CTargetList&) = delete;
+    CTargetList& operator=(const CTargetList&) = delete;
+
+    // The dialogs and the change notice; without a host the dialogs answer Cancel.
+    void SetHost(CTargetListHost* host) { m_Host = host; }
+
+    // Reads "TargetList" "Path" and resets the list; the file is read on first use.
+    void LoadSettings();
+    // No entries, title "Untitled", no list; path and flags stay.
+    void Reset();
+    // Reads the list from its file (silently false when there is no path or no readable file).
+    bool Load();
+    // Writes the list over its file and removes its position cache. False without a path or when
+    // the file cannot be written ("Unable to create file" when reportErrors).
+    bool Save(bool reportErrors);
+    // Asks for a file and saves there. False when cancelled or when the save failed; the list
+    // then stays modified.
+    bool SaveAs();
+    // Saves the list, or asks whether to save a list without a file name. False when the list
+    // should be kept: the save failed, or the user chose to save and then cancelled the dialog.
+    bool SaveWithPrompt();
+    // Offers to save a modified list, then asks for a list file to open; the file is read on
+    // first use. False, with nothing changed, when cancelled.
+    bool Open(QWidget* owner = nullptr);
+    // Offers to save a modified list, then starts a new modified "Untitled" list. Its file is
+    // "Untitled.tgl" in the "Target" folder or, when that exists, the first free "UntitledN.tgl".
+    bool New();
+    // At the main frame's close: offers to save a modified list and stores the path. False when
+    // the list could not be saved although the user wanted it saved; the frame may stay open.
+    bool OnAppClose();
+    void SetTitle(const std::string& title);
+
+    // Iteration (loads the list, or starts a new one, on first use).
+    bool GetFirst(std::string& name, int& type, bool& observed, int& day, int& month, int& year);
+    bool GetNext(std::string& name, int& type, bool& observed, int& day, int& month, int& year);
+
+    // Appends the object unless an entry of that type with that name (any case) exists; verbose
+    // tells the user the outcome, notify marks the list modified and sends the change notice.
+    bool Add(const std::string& name, int type, bool verbose, bool notify);
+    bool AddObject(const std::string& name, int type, bool verbose, bool notify) {
+        return Add(name, type, verbose, notify);
+    }
+    // Removes the first entry of that type with that name (any case).
+    bool Remove(const std::string& name, int type, bool notify);
+    // The first entry of that type whose name matches exactly becomes observed on that date.
+    bool MarkObserved(const std::string& name, int type, int day, int month, int year, bool notify);
+    bool MarkNotObserved(const std::string& name, int type, bool notify);
+    // Marks the list modified, removes its position cache and sends the change notice.
+    void MarkModified();
+    // Removes the position cache (.tgc) of the list's file.
+    void DeleteCache();
+    // Merges another list file: mode 0 keeps the earlier of two observation dates, mode 1 the
+    // later; an unobserved line never clears an observed entry.
+    bool Merge(const std::string& path, int mode);
+
+    const std::string& GetTitle() const { return m_Title; }
+    const std::string& GetPath() const { return m_Path; }
+    bool HasPath() const { return m_bHasPath; }
+    bool HasList() const { return m_bHasList; }
+    bool IsModified() const { return m_bModified; }
+    const std::vector<TargetListEntry>& GetEntries() const { return m_Entries; }
+
+    // The data folder "Target", ending with '/'.
+    static std::string TargetFolder();
+    // A list path as a full path: relative paths are taken inside the "Target" folder.
+    static std::string FullPath(const std::string& path);
+    // The position cache belonging to a list path: the extension of its file name replaced by
+    // "tgc" (".tgc" appended when the file name has none).
+    static std::string CachePath(const std::string& path);
+    // Parses one entry line; false when it is too short or lacks its five numbers.
+    static bool ParseLine(const std::string& line, TargetListEntry& entry);
+    // One entry line without its line end.
+    static std::string FormatLine(const TargetListEntry& entry);
+
+private:
+    int FindNoCase(const std::string& name, int type) const;
+    int FindExact(const std::string& name, int type) const;
+    void EnsureList();
+    void Notify();
+
+    CTargetListHost* m_Host = nullptr;
+    std::string m_Path;
+    std::string m_Title;
+    bool m_bHasList = false;
+    bool m_bModified = false;
+    bool m_bHasPath = false;
+    int m_Cursor = 0;
+    std::vector<TargetListEntry> m_Entries;
+};
