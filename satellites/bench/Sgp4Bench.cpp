@@ -22,7 +22,7 @@ struct Job {
     std::vector<double> times;
 };
 
-// Every set of the verification file with the times listed after its line 2.
+// The sets of the verification file with the times listed after their line 2.
 const std::vector<Job>& Jobs() {
     static const std::vector<Job> jobs = [] {
         std::vector<Job> out;
@@ -43,7 +43,9 @@ const std::vector<Job>& Jobs() {
             for (double t = start; t <= stop + 1e-9 && step > 0; t += step)
                 job.times.push_back(t);
             if (job.times.empty() || job.times.back() != stop) job.times.push_back(stop);
-            if (job.elements.usable) out.push_back(job);
+            // 33334 (a mean motion of 1e-5 rev/day) is refused by python3-sgp4 at initialisation;
+            // leave it out so that both run the same work.
+            if (job.elements.usable && job.elements.catalogNumber != 33334) out.push_back(job);
         }
         return out;
     }();

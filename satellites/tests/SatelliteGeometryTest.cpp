@@ -1,6 +1,6 @@
 // Satellite observer geometry against ERFA (IAU SOFA's routines, Debian liberfa): sidereal angle,
 // sub-satellite point, observer position, look angles, topocentric place, the low-precision Sun,
-// the Sun's elevation and the eclipse state; and the values stated with the geometry's formulas.
+// the Sun's elevation and the eclipse state; and the refraction at the horizon.
 
 #include "SatelliteMath.h"
 #include "Sgp4Propagator.h"
@@ -275,17 +275,17 @@ TEST(SatelliteGeometry, AzimuthWithoutDivision) {
 }
 
 TEST(SatelliteGeometry, RefractionAtTheHorizon) {
-    // Stated with the look-angle formulas: a geometric elevation of -0.4 degrees is seen at about
-    // +0.145 degrees (above the horizon); at -0.6 degrees the refracted value, about -0.022, is
-    // negative, so the geometric -0.6 degrees is returned and the satellite is below the horizon.
-    constexpr double kTolDeg = 0.0005;
-    EXPECT_NEAR(SatApparentElevation(-0.4 * kDeg) / kDeg, 0.145, kTolDeg);
-    EXPECT_NEAR(SatApparentElevation(-0.6 * kDeg) / kDeg, -0.022, kTolDeg);
+    // Saemundsson's formula (Meeus ch. 16, eq. 16.4) by hand: a geometric elevation of -0.4 degree
+    // is seen at +0.14494 degree (above the horizon); at -0.6 degree the refracted value, -0.02170,
+    // is negative, so the geometric -0.6 degree is returned and the satellite is below the horizon.
+    constexpr double kTolDeg = 1e-5;
+    EXPECT_NEAR(SatApparentElevation(-0.4 * kDeg) / kDeg, 0.14494, kTolDeg);
+    EXPECT_NEAR(SatApparentElevation(-0.6 * kDeg) / kDeg, -0.02170, kTolDeg);
     CSgp4Propagator prop;
     const double jd = Jd(2024, 3, 20, 3.1);
     GeodeticPoint o = Observer(40.0, -105.0, 1.6);
     LookAngleSet look = prop.LookAngles(SatelliteAt(o, 1.0, -0.4 * kDeg, 2000, jd), EciVector(), o, jd);
-    EXPECT_NEAR(look.elevation / kDeg, 0.145, kTolDeg);
+    EXPECT_NEAR(look.elevation / kDeg, 0.14494, kTolDeg);
     EXPECT_TRUE(prop.IsAboveHorizon());
     look = prop.LookAngles(SatelliteAt(o, 1.0, -0.6 * kDeg, 2000, jd), EciVector(), o, jd);
     EXPECT_NEAR(look.elevation / kDeg, -0.6, 1e-9);

@@ -147,13 +147,16 @@ TEST(TleParse, ChecksumsAndLineNumbersAreIgnored) {
 }
 
 TEST(TleParse, PeriodFromTheBrouwerMeanMotion) {
-    // Values of the element-set description: 16.0 rev/day at 51.6 degrees and e = 0.0005 has a
-    // period of 90.01 minutes (1440 / 16 = 90.00 with the file's mean motion); a geostationary set
-    // of 1.0027 rev/day at 0.05 degrees about 1436.18 minutes.
+    // The Brouwer (un-Kozai'd) mean motion is slightly smaller than the file's: 16.0 rev/day at
+    // 51.6 degrees, e = 0.0005 gives 90.0106 minutes (1440 / 16 = 90.00 with the file's value),
+    // a geostationary 1.0027 rev/day at 0.05 degree, e = 0.0001 gives 1436.1758 minutes
+    // (python3-sgp4 2.15, sgp4init with WGS-72: 2 pi / no_unkozai). The k2 of WGS-72 rounded
+    // there to 5.41308e-4 moves these by under 1e-6 minute.
+    constexpr double kPeriodTolMin = 1e-5;
     const SatelliteElements leo = ParseTle("L", kIss[1], Line2(51.6, 0, 5000, 0, 0, 16.0));
-    EXPECT_NEAR(leo.period, 90.01, 0.005);
+    EXPECT_NEAR(leo.period, 90.01057865737542, kPeriodTolMin);
     const SatelliteElements geo = ParseTle("G", kIss[1], Line2(0.05, 0, 1000, 0, 0, 1.0027));
-    EXPECT_NEAR(geo.period, 1436.18, 0.005);
+    EXPECT_NEAR(geo.period, 1436.1758329924548, kPeriodTolMin);
 }
 
 TEST(TleParse, SetsTheModelCannotUseAreMarked) {
