@@ -18,6 +18,9 @@ constexpr int kKeplerIterations = 10;
 constexpr double kKeplerMaxStep = 0.95;
 // 1 + cos i is kept at least this large in the long-period coefficient.
 constexpr double kRetrogradeGuard = 1.5e-12;
+// The resonance integrator steps 720 minutes at a time from epoch; beyond this many minutes
+// (190 years, 139,000 steps) a resonant orbit is not integrated at all.
+constexpr double kMaxResonanceMinutes = 1e8;
 
 }  // namespace
 
@@ -48,6 +51,11 @@ bool CSgp4Propagator::Propagate(double tsince, EciVector& position, EciVector& v
     if (!m_Initialised) {
         Initialise();
         m_Initialised = 1;
+    }
+    if (m_DeepSpace && m_Resonant && std::fabs(tsince) > kMaxResonanceMinutes) {
+        position = EciVector();
+        velocity = EciVector();
+        return false;
     }
     if (m_DeepSpace)
         Sdp4(tsince, position, velocity);

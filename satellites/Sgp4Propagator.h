@@ -40,8 +40,10 @@ public:
 
     // Position (Earth radii) and velocity (Earth radii per minute) at tsince minutes after the
     // epoch (negative before it). Returns false, with zero vectors, when no usable element set was
-    // given, and false when tsince is not finite or the model's result is not a number (an orbit
-    // that drag has decayed beyond the model's range).
+    // given, when tsince is not finite or, for a resonant deep-space orbit, more than 1e8 minutes
+    // (190 years) from epoch (the integrator would take that many 720-minute steps), and false
+    // when the model's result is not a number (an orbit that drag has decayed beyond the model's
+    // range).
     bool Propagate(double tsince, EciVector& position, EciVector& velocity);
     // The same at a UT Julian date: tsince = (jd - epoch Julian date) x 1440.
     bool PropagateAtJD(double jd, EciVector& position, EciVector& velocity);

@@ -330,6 +330,11 @@ TEST(Sgp4Model, UnusableSetsAreNeverPropagated) {
     EXPECT_FALSE(p.Propagate(std::nan(""), r, v));
     EXPECT_FALSE(p.Propagate(INFINITY, r, v));
     EXPECT_TRUE(p.Propagate(0, r, v));
+    // The resonance integrator is not asked for more than 1e8 minutes of 720-minute steps.
+    p.SetElements(Parse(k08195[0], k08195[1]));
+    p.Propagate(9.9e7, r, v);  // integrates (137,500 steps); drag has long ended the orbit there
+    EXPECT_FALSE(p.Propagate(-1.1e8, r, v));
+    EXPECT_EQ(r.mag, 0.0);
 }
 
 TEST(Sgp4Model, PropagateAtJDCountsMinutesFromTheEpoch) {
