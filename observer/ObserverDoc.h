@@ -139,7 +139,7 @@ public:
     void SaveDefaults() const;
     // The 32-byte observer block of the map settings file, at the current position.
     void FileSave(CBinaryWriter& file) const;
-    void FileLoad(CBinaryReader& file);  // throws CFileFormatError on a short block
+    void FileLoad(CBinaryReader& file);  // throws CFileFormatError on a short block, changing nothing
     void StoreObserverInfo(ObserverInfo& info) const;
     void LoadObserverInfo(const ObserverInfo& info);
 

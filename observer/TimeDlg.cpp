@@ -1,0 +1,243 @@
+#include "TimeDlg.h"
+
+#include "DialogExchange.h"
+#include "Format.h"
+#include "LocalClock.h"
+#include "MessageBox.h"
+#include "ObserverDoc.h"
+#include "ObserverStrings.h"
+#include "StringTable.h"
+#include "UpDown.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The earliest BC year the dialog accepts (4713 BC = astronomical -4712, Julian date 0).
+constexpr int kEarliestBCYear = 4713;
+
+QString ControlName(int id) {
+    return QStringLiteral("ctl%1").arg(id);
+}
+
+QLineEdit* MakeEdit(int id, QWidget* parent, int width = 48, bool readOnly = false) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(ControlName(id));
+    edit->setFixedWidth(width);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+CUpDown* MakeSpin(int id, QLineEdit* buddy, int low, int high, bool wrap, QWidget* parent) {
+    auto* spin = new CUpDown(parent);
+    spin->setObjectName(ControlName(id));
+    spin->SetRange(low, high);
+    spin->SetWrap(wrap);
+    spin->SetBuddy(buddy);
+    return spin;
+}
+
+QWidget* Pair(QLineEdit* edit, CUpDown* spin, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(edit);
+    layout->addWidget(spin);
+    return box;
+}
+
+QPushButton* MakeButton(int id, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(ControlName(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CTimeDlg::CTimeDlg(const TimeDlgData& data, QWidget* parent) : QDialog(parent), m_data(data) {
+    RegisterObserverStrings();
+    setWindowTitle(tr("Date and Time"));
+    setObjectName(QStringLiteral("TimeDlg"));
+
+    m_hour = MakeEdit(IDC_HOUR, this);
+    m_minute = MakeEdit(IDC_MINUTE, this);
+    m_second = MakeEdit(IDC_SECOND, this);
+    m_day = MakeEdit(IDC_DAY, this);
+    m_month = MakeEdit(IDC_MONTH, this, 64, true);
+    m_year = MakeEdit(IDC_YEAR, this, 64);
+    m_era = MakeEdit(IDC_ERA, this, 48, true);
+    m_hourSpin = MakeSpin(IDC_HOUR_SPIN, m_hour, 0, 23, false, this);
+    m_minuteSpin = MakeSpin(IDC_MINUTE_SPIN, m_minute, 0, 59, false, this);
+    m_secondSpin = MakeSpin(IDC_SECOND_SPIN, m_second, 0, 59, false, this);
+    m_daySpin = MakeSpin(IDC_DAY_SPIN, m_day, 0, 31, false, this);
+    m_monthSpin = MakeSpin(IDC_MONTH_SPIN, nullptr, 0, 11, true, this);
+    m_yearSpin = MakeSpin(IDC_YEAR_SPIN, m_year, 0, 8000, false, this);
+    m_eraSpin = MakeSpin(IDC_ERA_SPIN, nullptr, 0, 1, true, this);
+    m_dst = new QCheckBox(tr("Daylight saving time"), this);
+    m_dst->setObjectName(ControlName(IDC_TIME_DST));
+
+    QPushButton* plusDay = MakeButton(IDC_PLUS_DAY, tr("+1 Day"), this);
+    QPushButton* minusDay = MakeButton(IDC_MINUS_DAY, tr("-1 Day"), this);
+    QPushButton* midnight = MakeButton(IDC_MIDNIGHT, tr("Midnight"), this);
+    QPushButton* now = MakeButton(IDC_NOW, tr("Now"), this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(tr("Time (h m s)"), this), 0, 0);
+    grid->addWidget(Pair(m_hour, m_hourSpin, this), 0, 1);
+    grid->addWidget(Pair(m_minute, m_minuteSpin, this), 0, 2);
+    grid->addWidget(Pair(m_second, m_secondSpin, this), 0, 3);
+    grid->addWidget(new QLabel(tr("Date (d m y)"), this), 1, 0);
+    grid->addWidget(Pair(m_day, m_daySpin, this), 1, 1);
+    grid->addWidget(Pair(m_month, m_monthSpin, this), 1, 2);
+    grid->addWidget(Pair(m_year, m_yearSpin, this), 1, 3);
+    grid->addWidget(Pair(m_era, m_eraSpin, this), 1, 4);
+    grid->addWidget(m_dst, 2, 1, 1, 3);
+
+    auto* steps = new QHBoxLayout;
+    for (QPushButton* b : {minusDay, plusDay, midnight, now})
+        steps->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(steps);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &CTimeDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CTimeDlg::reject);
+    connect(plusDay, &QPushButton::clicked, this, [this] { StepDay(+1); });
+    connect(minusDay, &QPushButton::clicked, this, [this] { StepDay(-1); });
+    connect(midnight, &QPushButton::clicked, this, &CTimeDlg::OnMidnight);
+    connect(now, &QPushButton::clicked, this, &CTimeDlg::OnNow);
+    connect(m_monthSpin, &CUpDown::positionChanged, this, &CTimeDlg::ShowMonthAndEra);
+    connect(m_eraSpin, &CUpDown::positionChanged, this, &CTimeDlg::ShowMonthAndEra);
+
+    ShowData(m_data);
+}
+
+void CTimeDlg::ShowData(const TimeDlgData& data) {
+    const auto show = [](QLineEdit* edit, CUpDown* spin, int value) {
+        edit->setText(QString::number(value));
+        spin->SetPosition(value);
+    };
+    show(m_hour, m_hourSpin, data.hour);
+    show(m_minute, m_minuteSpin, data.minute);
+    show(m_second, m_secondSpin, data.second);
+    show(m_day, m_daySpin, data.day);
+    show(m_year, m_yearSpin, data.year);
+    m_monthSpin->SetPosition(data.month - 1);
+    m_eraSpin->SetPosition(data.ad ? 0 : 1);
+    m_dst->setChecked(data.dst == 1);  // only 1 means daylight saving
+    ShowMonthAndEra();
+}
+
+// The month's abbreviated name in the user's language, and the era text.
+void CTimeDlg::ShowMonthAndEra() {
+    m_month->setText(QLocale().monthName(m_monthSpin->Position() + 1, QLocale::ShortFormat));
+    m_era->setText(QString::fromStdString(LoadResString(m_eraSpin->Position() == 0 ? IDS_AD : IDS_BC)));
+}
+
+bool CTimeDlg::TakeFields(TimeDlgData& data) {
+    data.month = m_monthSpin->Position() + 1;
+    data.ad = m_eraSpin->Position() == 0 ? 1 : 0;
+    data.dst = m_dst->isChecked() ? 1 : 0;
+    return TakeInt(m_hour, 0, 23, data.hour) && TakeInt(m_minute, 0, 59, data.minute) &&
+           TakeInt(m_second, 0, 59, data.second) && TakeInt(m_day, 0, 31, data.day) &&
+           TakeInt(m_year, 1, 9999, data.year);
+}
+
+// Steps the shown date by whole days through Julian dates. A tenth of a second is added so that
+// rounding to whole calendar seconds never falls a second short.
+void CTimeDlg::StepDay(int step) {
+    TimeDlgData d;
+    if (!TakeFields(d)) return;
+    const int year = d.ad ? d.year : 1 - d.year;
+    const double jd = CObserverDoc::JulianDate(
+                          year, d.month, d.day + d.hour / 24.0 + d.minute / 1440.0 + d.second / 86400.0) +
+                      step + 1.0 / 864000.0;
+    int y;
+    CObserverDoc::CalendarDate(jd, d.second, d.minute, d.hour, d.day, d.month, y);
+    d.ad = y > 0 ? 1 : 0;
+    d.year = y > 0 ? y : 1 - y;
+    ShowData(d);
+}
+
+void CTimeDlg::OnMidnight() {
+    TimeDlgData d;
+    if (!TakeFields(d)) return;
+    d.hour = d.minute = d.second = 0;
+    ShowData(d);
+}
+
+// The computer's local date and time, AD; daylight saving is left as it is.
+void CTimeDlg::OnNow() {
+    const LocalClockTime t = CurrentLocalTime();
+    TimeDlgData d;
+    d.hour = t.hour;
+    d.minute = t.minute;
+    d.second = t.second;
+    d.day = t.day;
+    d.month = t.month;
+    d.year = t.year;
+    d.ad = 1;
+    d.dst = m_dst->isChecked() ? 1 : 0;
+    ShowData(d);
+}
+
+void CTimeDlg::accept() {
+    TimeDlgData d;
+    if (!TakeFields(d)) return;
+    const int year = d.ad ? d.year : 1 - d.year;
+    const std::string yearText =
+        d.ad ? StrFormat("%1d", d.year) : StrFormat("%1d %s", d.year, LoadResString(IDS_BC).c_str());
+    const int days = CObserverDoc::DaysInMonth(year, d.month);
+    if (days < d.day) {
+        const std::string month = QLocale().monthName(d.month, QLocale::LongFormat).toStdString();
+        ShowMessage(StrFormat("There are only %1d days in\n%s %s", days, month.c_str(), yearText.c_str()),
+                    MsgIcon::Error);
+        return;
+    }
+    if (!d.ad && d.year >= kEarliestBCYear + 1) {
+        ShowMessage("Please enter a date on or after Jan 1st, 4713 BC", MsgIcon::Error);
+        return;
+    }
+    m_data = d;
+    QDialog::accept();
+}
+
+// ---- CObserverDoc::TimeDlg ----
+
+int CObserverDoc::TimeDlg(QWidget* parent) {
+    TimeDlgData data;
+    data.hour = m_Hour;
+    data.minute = m_Minute;
+    data.second = m_Second;
+    data.day = m_Day;
+    data.month = m_Month;
+    data.ad = m_Year > 0 ? 1 : 0;
+    data.year = m_Year > 0 ? m_Year : 1 - m_Year;
+    data.dst = m_DST;
+
+    CTimeDlg dlg(data, parent);
+    if (dlg.exec() != QDialog::Accepted) return 0;
+    const TimeDlgData& d = dlg.Data();
+    m_Hour = static_cast<int16_t>(d.hour);
+    m_Minute = static_cast<int16_t>(d.minute);
+    m_Second = static_cast<int16_t>(d.second);
+    m_Day = static_cast<int16_t>(d.day);
+    m_Month = static_cast<int16_t>(d.month);
+    m_Year = static_cast<int16_t>(d.ad ? d.year : 1 - d.year);
+    m_DST = d.dst;
+    InvalidateDerivedData();
+    return 1;
+}
