@@ -6,6 +6,7 @@ as BM_PropagateVerificationSet in Sgp4Bench.cpp, with one Satrec per set built b
 prints the rate. python3-sgp4 uses its compiled propagator when it has one (sgp4.api.accelerated)
 and its pure-Python one otherwise; the script says which.
 
+    apt-get install python3-sgp4   # not needed by the build or the tests
     python3 satellites/bench/sgp4_python_bench.py [seconds]
 """
 import os
