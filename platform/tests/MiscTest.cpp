@@ -39,6 +39,10 @@ TEST(TempFile, CreatesDistinctFilesExclusively) {
     EXPECT_TRUE(std::filesystem::exists(a));
     EXPECT_EQ(std::filesystem::path(a).filename().string().rfind("IMG", 0), 0u);
     EXPECT_TRUE(MakeTempFile("x", "", folder + "/no/such/folder").empty());
+    // A prefix ending in X keeps its letters.
+    const std::string cvx = MakeTempFile("CVX", ".tmp", folder);
+    EXPECT_EQ(std::filesystem::path(cvx).filename().string().rfind("CVX", 0), 0u) << cvx;
+    EXPECT_EQ(std::filesystem::path(cvx).filename().string().size(), 3u + 6u + 4u) << cvx;
 }
 
 TEST(Launch, SplitsCommandLinesWithoutAShell) {

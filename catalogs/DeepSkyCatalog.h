@@ -1,0 +1,175 @@
+// The deep-sky part of a sky chart document: the chart's deep-sky settings (types, magnitude and
+// size limits, per-type adjustments, name filter, level range, catalogue prefixes), the display
+// rule that decides for every database record whether it is shown, and the list of shown objects
+// in the chart's field with their positions on the projection plane and their outlines. The same
+// settings filter the user data catalogs, which read them from here.
+//
+// It also answers the rest of the program about deep-sky objects by name (position, details,
+// names, display designation), runs the deep-sky half of the advanced search, and fills the
+// record of an object's information window.
+//
+// The solar system is only handed through to the apparent-place helpers (annual aberration);
+// nothing here calls into it, so a null solar system means "no aberration".
+#pragma once
+
+#include "CatalogLevelRow.h"
+#include "CatalogSearch.h"
+#include "DeepSkyDetails.h"
+#include "DeepSkyFiles.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CBinaryReader;
+class CBinaryWriter;
+class CDeepSkyReader;
+class CMapProjection;
+class CObserverDoc;
+class CSolarSystem;
+
+inline constexpr const char* kDeepSkySection = "DeepSky";
+inline constexpr size_t kDesignationLength = 17;  // char[18]
+inline constexpr int16_t kDeepSkyGroup = 999;
+inline constexpr int kDeepSkyTypeCount = 12;  // ObjectType 1..12
+// Longest catalogue prefix the map settings block carries.
+inline constexpr int kMaxMapPrefixLength = 255;
+// Format version of the map settings file that this block is written for.
+inline constexpr int kDeepSkyMapFileVersion = 11;
+
+// One shown object.
+struct VisibleDeepSkyObject {
+    std::string Designation;  // by the catalogue prefixes, at most 17 characters
+    std::string PopularName;  // "" when none, at most 31 characters
+    int32_t RA = 0, Dec = 0;  // J2000, 1/360000 degree
+    int16_t Magnitude = kNoMagnitude;
+    int32_t MajorSize = 0, MinorSize = 0;  // arcseconds
+    int16_t PositionAngle = -1;
+    int32_t Record = -1;  // record number in DeepSky.dat
+    double PlaneX = 0, PlaneY = 0;
+    uint8_t Symbol = 0;
+    uint8_t Type = 0;
+    int16_t Group = kDeepSkyGroup;
+    uint8_t HasOutline = 0;
+};
+
+// One point of the outlines of the shown objects, on the projection plane.
+struct OutlinePoint {
+    int16_t Code = kShapeMove;  // 0 move, 1 solid line, 2 line not drawn, 3 dotted line
+    double PlaneX = 0, PlaneY = 0;
+};
+
+// Turns a name as typed into the name the database is searched for: a popular name of
+// PopName.dat becomes its designation; then a name of digits, or of digits and one final letter,
+// gets "NGC " in front (224 -> NGC 224, 5195A -> NGC 5195A).
+std::string ResolveDeepSkyName(const std::string& name);
+
+class CDeepSkyCatalog {
+public:
+    // Reads the profile section "DeepSky" and the catalogue prefixes.
+    CDeepSkyCatalog();
+
+    // ---- Settings ----
+    // Writes the profile section and CatExt.dat; false when either could not be written.
+    bool SaveSettings() const;
+    // Replaces the prefixes by the lines of the per-user CatExt.dat (no file: no prefixes).
+    void LoadPrefixes();
+    // Rewrites CatExt.dat with one prefix per line; false (and the old file kept) on failure.
+    bool SavePrefixes() const;
+    // The view level changed (0..9) to one whose deep-sky magnitude limit (x 100) and size limit
+    // (arcseconds) are given; 0 switches a limit off. Does not collect.
+    void SetLevel(int level, int dsMagLimit, int dsSizeLimit);
+    int GetMagLimit() const;              // MagLimit, or 32767 without a magnitude limit
+    int GetMagAdjust(int type) const;     // types 0..12, else 0
+    int IsAlwaysVisible(int type) const;  // types 1..12, else 0
+    int GetVisLevel(int type) const;      // types 1..12, else -1
+    void AddLevelListEntry(std::vector<CatalogLevelRow>& rows) const;
+
+    // ---- The shown objects ----
+    void Invalidate();
+    // CollectObjects, then CollectOutlines; true.
+    bool Collect(CObserverDoc& doc, const CMapProjection& projection, CSolarSystem* solarSystem);
+    // False (and no objects) when the database cannot be opened.
+    bool CollectObjects(CObserverDoc& doc, const CMapProjection& projection, CSolarSystem* solarSystem);
+    bool CollectOutlines(CObserverDoc& doc, const CMapProjection& projection, CSolarSystem* solarSystem);
+    // The display rule.
+    bool IsVisible(const CDeepSkyReader& reader, const DeepSkyRecord& record) const;
+    bool MatchesNameFilter(const CDeepSkyReader& reader, const DeepSkyRecord& record) const;
+    // The first name, in the order of the prefixes, that begins with a prefix (without regard to
+    // case); else the first name. At most 17 characters.
+    void GetDesignation(const CDeepSkyReader& reader, const DeepSkyRecord& record,
+                        std::string& designation) const;
+
+    // ---- Map settings file block, with the chart view's deep-sky layer switches ----
+    void WriteMapFile(CBinaryWriter& file, int32_t layerVisible, int16_t layerLabelOption) const;
+    // Reads the block of a file of format `version`; members not in that version keep their
+    // values. Throws CFileFormatError, changing nothing, when the block is cut short or a prefix is
+    // longer than 255 bytes.
+    void ReadMapFile(CBinaryReader& file, int version, int32_t& layerVisible, int16_t& layerLabelOption);
+
+    // ---- Lookups by name (type: ObjectType, 0 = any) ----
+    // All names of the object, its popular name last when it has one ("" when none is found);
+    // empty when the name does not resolve. type: in the wanted type, out the record's.
+    std::vector<std::string> FindObject(const std::string& name, int& type) const;
+    // The J2000 place in radians, reduced to the apparent place of the observer's date unless
+    // noCorrection; record gets the record number.
+    bool FindObjectPosition(const std::string& name, int type, CObserverDoc& doc, CSolarSystem* solarSystem,
+                            double& ra, double& dec, int32_t& record, int noCorrection) const;
+    // The same at the TT Julian date jd.
+    bool FindObjectPositionAtEpoch(const std::string& name, int type, CObserverDoc& doc,
+                                   CSolarSystem* solarSystem, double jd, double& ra, double& dec,
+                                   int32_t& record, int noCorrection) const;
+    bool FindObjectDetails(const std::string& name, int type, CObserverDoc& doc, CSolarSystem* solarSystem,
+                           double& ra, double& dec, int16_t& magnitude, int32_t& majorSize,
+                           int32_t& minorSize, int16_t& positionAngle, int32_t& record,
+                           int noCorrection) const;
+    // The designation by the preferred prefixes; type: in the wanted type, out the record's.
+    bool GetObjectName(const std::string& name, int& type, std::string& designation) const;
+
+    // ---- Advanced search ----
+    void GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const;
+    void SetSearchCatalogs(std::vector<CatalogSearchSelection>& rows);
+    void Search(const DeepSkySearchCriteria& criteria, std::vector<SearchResultEntry>& results,
+                CObserverDoc& doc) const;
+    bool MatchesSearch(const DeepSkySearchCriteria& criteria, CObserverDoc& doc, const CDeepSkyReader& reader,
+                       const DeepSkyRecord& record, uint32_t sourceMask) const;
+
+    // ---- Information window record ----
+    // For database record r; false (flags clear) when the database or the record cannot be read.
+    bool GetObjectInfo(int32_t record, CObserverDoc& doc, CSolarSystem* solarSystem,
+                       DeepSkyObjectInfo& info) const;
+    // For entry `entry` of Objects (what the layer's display item n shows): the same with the
+    // entry's designation as Name and the entry's magnitude, sizes and position angle.
+    bool GetVisibleObjectInfo(int entry, CObserverDoc& doc, CSolarSystem* solarSystem,
+                              DeepSkyObjectInfo& info) const;
+
+    // ---- State ----
+    std::vector<VisibleDeepSkyObject> m_Objects;
+    std::vector<OutlinePoint> m_Outlines;
+    std::vector<int32_t> m_OutlineRecords;
+    std::vector<std::string> m_Prefixes;  // Windows-1252, in order of preference
+    int16_t m_MagLimit = 1200;            // x 100
+    int16_t m_DSMagnitude = 0;
+    int16_t m_DSSizeLimit = 600;  // arcseconds
+    int16_t m_DSSize = 0;
+    std::string m_NameFilter;                                      // Windows-1252
+    std::array<int16_t, kDeepSkyTypeCount + 1> m_VisLevel{};       // by type 1..12 (0 unused)
+    std::array<uint8_t, kDeepSkyTypeCount + 1> m_AlwaysVisible{};  // by type 1..12 (0 unused)
+    std::array<int16_t, kDeepSkyTypeCount + 1> m_MagAdjust{};      // by type 0..12, x 100
+    int32_t m_LevelLowDeepSky = 2;
+    int32_t m_LevelHighDeepSky = 9;
+    int32_t m_Active = 0;
+    uint8_t m_Collected = 0;
+    // Include switches of the search, in the order NGC/IC, SAC, PGC, planetary nebulae, globular
+    // clusters.
+    std::array<uint8_t, 5> m_SearchIncludes{};
+    uint32_t m_ObjectTypes = 1;  // bit 0 all types, bit t type t
+
+private:
+    bool FillObjectInfo(int32_t record, const VisibleDeepSkyObject* visible, CObserverDoc& doc,
+                        CSolarSystem* solarSystem, DeepSkyObjectInfo& info) const;
+};
+
+// A profile or dialog value limited to the int16 range.
+int16_t SaturateInt16(long long value);

@@ -1,0 +1,333 @@
+// Deep-sky objects by name, and the deep-sky half of the advanced object search.
+
+#include "AstroHelpers.h"
+#include "Constellation.h"
+#include "DeepSkyCatalog.h"
+#include "DeepSkyReader.h"
+#include "ObserverDoc.h"
+#include "TextHelpers.h"
+#include "Utility.h"
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kTenthDegToRad = kDegToRad / 10.0;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kRadToTimeMinutes = 12.0 / std::numbers::pi * 60.0;
+constexpr double kJ2000 = 2451545.0;
+
+// The search dialog's catalogue rows and their Sources bits, in the order of SearchIncludes.
+struct SearchCatalogRow {
+    const char* name;
+    uint32_t source;
+};
+constexpr SearchCatalogRow kSearchCatalogs[5] = {
+    {"Revised NGC/IC database", kSourceNgcIc},
+    {"Saguaro Astronomy Club database (SAC 7.2)", kSourceSac},
+    {"Lyon-Meudon Extragalactic Database (PGC 1999)", kSourcePgc},
+    {"Strasbourg-ESO Catalogue of Galactic Planetary Nebulae", kSourcePlanetaryNebulae},
+    {"Globular Clusters in the Milky Way (Harris, 1997)", kSourceGlobularClusters},
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+// The name a popular name in PopName.dat stands for, or the name itself.
+std::string TranslatePopularName(const std::string& name) {
+    std::string path;
+    if (!LocateDataFile(kDeepSkyPopularNameFile, path)) return name;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return name;
+    std::string wanted = name;
+    MakeSearchKey(wanted);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.front() == ';') continue;
+        const size_t bar = line.find('|');
+        if (bar == std::string::npos) continue;
+        std::string popular = line.substr(0, bar);
+        MakeSearchKey(popular);
+        if (popular != wanted) continue;
+        std::string designation = line.substr(bar + 1);
+        // The line end is no part of the designation (the search key would drop it anyway, but
+        // the number rule looks at the name as it stands).
+        while (!designation.empty() && (designation.back() == '\r' || designation.back() == '\n'))
+            designation.pop_back();
+        return designation;
+    }
+    return name;
+}
+
+bool ReadRecordByName(const std::string& name, int type, int32_t& number, DeepSkyRecord& record) {
+    number = CDeepSkyReader::FindRecord(ResolveDeepSkyName(name), type);
+    return number >= 0 && CDeepSkyReader::ReadRecord(number, record);
+}
+
+// The search's range tests: mode 1 "at most limit", 2 "between", 3 "at least limit".
+bool PassesRange(int mode, int value, int brighterOrLarger, int lower, int upper, int fainterOrSmaller,
+                 bool upperIsFirst) {
+    switch (mode) {
+        case 1:
+            return upperIsFirst ? value <= brighterOrLarger : value >= brighterOrLarger;
+        case 2:
+            return value >= lower && value <= upper;
+        case 3:
+            return upperIsFirst ? value >= fainterOrSmaller : value <= fainterOrSmaller;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+std::string ResolveDeepSkyName(const std::string& name) {
+    std::string use = TranslatePopularName(name);
+    // Number rule: a bare NGC number, with or without a final component letter.
+    bool allDigits = !use.empty();
+    for (const char c : use)
+        if (!IsDigit(c)) allDigits = false;
+    bool numberAndLetter = use.size() >= 2 && IsLetter(use.back());
+    for (size_t i = 0; numberAndLetter && i + 1 < use.size(); ++i)
+        if (!IsDigit(use[i])) numberAndLetter = false;
+    if (allDigits || numberAndLetter) use = "NGC " + use;
+    return use;
+}
+
+// ---- Lookups ----
+
+std::vector<std::string> CDeepSkyCatalog::FindObject(const std::string& name, int& type) const {
+    CDeepSkyReader reader;
+    if (!reader.Open()) return {};
+    int32_t number;
+    DeepSkyRecord record;
+    if (!ReadRecordByName(name, type, number, record)) return {};
+    std::vector<std::string> names = reader.GetNames(record);
+    if (record.Flags & kDeepSkyHasPopularName) {
+        std::string popular;
+        CDeepSkyReader::GetPopularName(number, popular);
+        names.push_back(popular);
+    }
+    type = record.Type;
+    return names;
+}
+
+bool CDeepSkyCatalog::FindObjectPosition(const std::string& name, int type, CObserverDoc& doc,
+                                         CSolarSystem* solarSystem, double& ra, double& dec, int32_t& record,
+                                         int noCorrection) const {
+    DeepSkyRecord found;
+    int32_t number;
+    if (!ReadRecordByName(name, type, number, found)) return false;
+    ra = found.RA * kDeepSkyUnitToRad;
+    dec = found.Dec * kDeepSkyUnitToRad;
+    if (!noCorrection) MeanToApparent(doc, solarSystem, ra, dec, 0);
+    record = number;
+    return true;
+}
+
+bool CDeepSkyCatalog::FindObjectPositionAtEpoch(const std::string& name, int type, CObserverDoc& doc,
+                                                CSolarSystem* solarSystem, double jd, double& ra, double& dec,
+                                                int32_t& record, int noCorrection) const {
+    DeepSkyRecord found;
+    int32_t number;
+    if (!ReadRecordByName(name, type, number, found)) return false;
+    ra = found.RA * kDeepSkyUnitToRad;
+    dec = found.Dec * kDeepSkyUnitToRad;
+    if (!noCorrection) MeanToApparentAt(doc, solarSystem, jd, ra, dec);
+    record = number;
+    return true;
+}
+
+bool CDeepSkyCatalog::FindObjectDetails(const std::string& name, int type, CObserverDoc& doc,
+                                        CSolarSystem* solarSystem, double& ra, double& dec,
+                                        int16_t& magnitude, int32_t& majorSize, int32_t& minorSize,
+                                        int16_t& positionAngle, int32_t& record, int noCorrection) const {
+    DeepSkyRecord found;
+    int32_t number;
+    if (!ReadRecordByName(name, type, number, found)) return false;
+    ra = found.RA * kDeepSkyUnitToRad;
+    dec = found.Dec * kDeepSkyUnitToRad;
+    if (!noCorrection) MeanToApparent(doc, solarSystem, ra, dec, 0);
+    magnitude = found.Magnitude;
+    majorSize = found.MajorSize;
+    minorSize = found.MinorSize;
+    positionAngle = found.PositionAngle;
+    record = number;
+    return true;
+}
+
+bool CDeepSkyCatalog::GetObjectName(const std::string& name, int& type, std::string& designation) const {
+    CDeepSkyReader reader;
+    if (!reader.Open()) return false;
+    int32_t number;
+    DeepSkyRecord record;
+    if (!ReadRecordByName(name, type, number, record)) return false;
+    GetDesignation(reader, record, designation);
+    type = record.Type;
+    return true;
+}
+
+// ---- Advanced search ----
+
+void CDeepSkyCatalog::GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const {
+    for (size_t i = 0; i < std::size(kSearchCatalogs); ++i)
+        rows.push_back(CatalogSearchSelection{kSearchCatalogs[i].name, m_SearchIncludes[i]});
+}
+
+void CDeepSkyCatalog::SetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) {
+    const size_t taken = std::min(rows.size(), m_SearchIncludes.size());
+    for (size_t i = 0; i < taken; ++i)
+        m_SearchIncludes[i] = rows[i].Include ? 1 : 0;
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+void CDeepSkyCatalog::Search(const DeepSkySearchCriteria& criteria, std::vector<SearchResultEntry>& results,
+                             CObserverDoc& doc) const {
+    uint32_t sourceMask = 0;
+    for (size_t i = 0; i < std::size(kSearchCatalogs); ++i)
+        if (m_SearchIncludes[i]) sourceMask |= kSearchCatalogs[i].source;
+
+    CDeepSkyReader reader;
+    if (!reader.Open()) return;
+    reader.SelectZones(0, 2 * std::numbers::pi, -std::numbers::pi / 2, std::numbers::pi / 2);
+    reader.Rewind();
+    while (const DeepSkyRecord* record = reader.Next()) {
+        if (!MatchesSearch(criteria, doc, reader, *record, sourceMask)) continue;
+        SearchResultEntry entry;
+        GetDesignation(reader, *record, entry.Name);
+        if (entry.Name.size() >= kSearchResultNameSize) entry.Name.resize(kSearchResultNameSize - 1);
+        entry.Type = record->Type;
+        results.push_back(std::move(entry));
+    }
+}
+
+bool CDeepSkyCatalog::MatchesSearch(const DeepSkySearchCriteria& c, CObserverDoc& doc,
+                                    const CDeepSkyReader& reader, const DeepSkyRecord& record,
+                                    uint32_t sourceMask) const {
+    // The cheap integer tests come first.
+    if ((record.Sources & sourceMask) == 0) return false;
+
+    if (!(c.TypeMask & 1u) && !(record.Type >= 0 && record.Type < 32 && (c.TypeMask & (1u << record.Type))))
+        return false;
+
+    if (record.Magnitude == kNoMagnitude) {
+        if (c.MagnitudeMode != 0 && !c.IncludeNoMagnitude) return false;
+    } else if (record.Type == 7) {
+        // Dark nebulae are not measured against the limits, only let through or not.
+        if (c.MagnitudeMode != 0 && !c.IncludeDarkNebulae) return false;
+    } else if (!PassesRange(c.MagnitudeMode, record.Magnitude, c.MagBrighterThan, c.MagLower, c.MagUpper,
+                            c.MagFainterThan, true)) {
+        return false;
+    }
+
+    if (record.MajorSize == 0 && record.MinorSize == 0) {
+        if (c.SizeMode != 0 && !c.IncludeNoSize) return false;
+    } else {
+        // Limits in arcminutes against sizes in arcseconds.
+        const int size = std::max(record.MajorSize, record.MinorSize);
+        if (!PassesRange(c.SizeMode, size, c.SizeLargerThan * 60, c.SizeLower * 60, c.SizeUpper * 60,
+                         c.SizeSmallerThan * 60, false))
+            return false;
+    }
+
+    if (c.ConstellationFilter) {
+        const int constellation = ConstellationFromPosition(record.RA / kDeepSkyUnitsPerDegree,
+                                                            record.Dec / kDeepSkyUnitsPerDegree, kJ2000);
+        if (constellation >= 0 && constellation < static_cast<int>(c.Constellations.size()) &&
+            !c.Constellations[static_cast<size_t>(constellation)])
+            return false;
+    }
+
+    if (c.PositionMode != 0) {
+        // The mean place of the observer's date, radians.
+        double alpha, delta;
+        PrecessRADecSinCos(doc, record.SinRA, record.CosRA, record.SinDec, record.CosDec, alpha, delta, -1);
+        const double decDeg = delta * kRadToDeg;
+        const double raMinutes = alpha * kRadToTimeMinutes;
+        auto decInRange = [&] { return !(decDeg < c.DecFrom || decDeg > c.DecTo); };
+        auto raInRange = [&] {
+            if (c.RAFrom <= c.RATo) return c.RAFrom <= raMinutes && raMinutes <= c.RATo;
+            return raMinutes <= c.RATo || raMinutes >= c.RAFrom;  // the range crosses 0 h
+        };
+        switch (c.PositionMode) {
+            case 1: {
+                // Altitude at upper culmination, 90 - |phi - delta|, must reach the minimum
+                // (given in tenths of a degree).
+                const double minAltitude = c.MinAltitude * kTenthDegToRad;
+                const double phi = doc.LatitudeRad();
+                if (phi >= 0) {
+                    if (minAltitude + phi - std::numbers::pi / 2 > delta) return false;
+                } else {
+                    if (phi - minAltitude + std::numbers::pi / 2 < delta) return false;
+                }
+                break;
+            }
+            case 2:
+                if (!decInRange()) return false;
+                break;
+            case 3:
+                if (!raInRange()) return false;
+                break;
+            case 4:
+                if (!decInRange() || !raInRange()) return false;
+                break;
+            case 5: {
+                // Centre: right ascension in minutes of time, declination in degrees; radius in
+                // tenths of a degree.
+                const double centreRA = c.RAFrom * 15.0 / 60.0 * kDegToRad;
+                const double centreDec = c.DecFrom * kDegToRad;
+                if (AngularDistance(centreRA, centreDec, alpha, delta) > c.Radius * kTenthDegToRad)
+                    return false;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    if (c.NameFilterOn) {
+        const std::vector<std::string> names = reader.GetNames(record);
+        bool matched = false;
+        size_t start = 0;
+        while (!matched && start <= c.NameList.size()) {
+            const size_t stop = c.NameList.find_first_of(",;", start);
+            const std::string piece =
+                c.NameList.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+            // Empty pieces (",," or a list ending in ';') name nothing.
+            if (!piece.empty())
+                for (const std::string& objectName : names)
+                    if (StartsWithNoCase(objectName, piece)) matched = true;
+            if (stop == std::string::npos) break;
+            start = stop + 1;
+        }
+        if (!matched) return false;
+    }
+
+    if (record.Type == 1) {
+        if (record.SurfaceBrightness == kNoMagnitude) {
+            if (c.SurfaceBrightnessMode != 0 && !c.IncludeNoSurfaceBrightness) return false;
+        } else if (!PassesRange(c.SurfaceBrightnessMode, record.SurfaceBrightness, c.SBBrighterThan,
+                                c.SBLower, c.SBUpper, c.SBFainterThan, true)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+// Shared plumbing of the star catalogue readers: finding and mapping the read-only data files,
+// checking their sizes, little-endian field loads from mapped bytes and the binary search that
+// every sorted index file uses.
+//
+// The catalogue files have no header: their entry count is the file size divided by the entry
+// size. A size that is not a whole number of entries means a truncated file, which is refused.
+// Field loads below read from mapped memory whose bounds were checked once against the file
+// size; records are packed and unaligned, so every field is assembled byte by byte.
+#pragma once
+
+#include "MappedFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace starfiles {
+
+// Finds the data file through the data folders and maps it read-only; false when it is missing
+// or cannot be mapped. With randomAccess the kernel is told not to read ahead.
+bool MapDataFile(const char* relativePath, CMappedFile& file, bool randomAccess = false);
+// Reads a whole data file; false when it is missing or unreadable.
+bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes);
+// Reads count bytes at offset of a data file; false when the file is missing or the range does
+// not lie wholly inside it.
+bool ReadDataFileRange(const char* relativePath, uint64_t offset, size_t count, std::vector<uint8_t>& bytes);
+
+// Number of whole entries in a file of that size, or -1 when a partial entry is left over.
+inline int64_t EntryCount(size_t fileSize, size_t entrySize) {
+    if (entrySize == 0 || fileSize % entrySize != 0) return -1;
+    return static_cast<int64_t>(fileSize / entrySize);
+}
+
+inline uint8_t LoadU8(const uint8_t* p) {
+    return p[0];
+}
+inline uint16_t LoadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline int16_t LoadI16(const uint8_t* p) {
+    return static_cast<int16_t>(LoadU16(p));
+}
+inline uint32_t LoadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline int32_t LoadI32(const uint8_t* p) {
+    return static_cast<int32_t>(LoadU32(p));
+}
+inline int64_t LoadI64(const uint8_t* p) {
+    return static_cast<int64_t>(static_cast<uint64_t>(LoadU32(p)) |
+                                (static_cast<uint64_t>(LoadU32(p + 4)) << 32));
+}
+float LoadF32(const uint8_t* p);
+
+// The text of a fixed char[N] field: it ends at the first NUL or after N bytes.
+std::string LoadFixedText(const uint8_t* p, size_t fieldSize);
+
+// Binary search over count entries of entrySize bytes from base, sorted ascending by keyOf:
+// lo = 0, hi = count - 1, mid = (lo + hi) / 2 until the key is met or lo > hi. Returns the
+// entry's index or -1.
+template <class Key, class KeyOf>
+int64_t BinarySearch(const uint8_t* base, int64_t count, size_t entrySize, const Key& key, KeyOf keyOf) {
+    int64_t lo = 0;
+    int64_t hi = count - 1;
+    while (lo <= hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        const Key entryKey = keyOf(base + static_cast<size_t>(mid) * entrySize);
+        if (key == entryKey) return mid;
+        if (key < entryKey)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return -1;
+}
+
+// ASCII comparison without regard to case (the catalogue texts are Windows-1252 bytes; only the
+// ASCII letters fold, as the program always compared them).
+bool EqualsNoCase(const std::string& a, const std::string& b);
+std::string ToLowerAscii(std::string text);
+std::string ToUpperAscii(std::string text);
+
+}  // namespace starfiles

@@ -1,0 +1,3 @@
+corvex_add_test(data_catalog_tests
+    SOURCES DataCatalogReaderTest.cpp
+    LIBS catalogs_core)

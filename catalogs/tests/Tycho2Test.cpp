@@ -1,0 +1,342 @@
+// Tycho-2 files: round trips through the writer, the magnitude-limited region walk against a
+// brute-force scan, label and name lookups, the region boundary table, and damaged files.
+#include "StarTestSupport.h"
+#include "Tycho2Catalog.h"
+#include "Tycho2Writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+Tycho2Record Star(int tyc1, int tyc2, int tyc3, int magnitude, uint32_t flags = 0) {
+    Tycho2Record r;
+    r.Tyc1 = static_cast<int16_t>(tyc1);
+    r.Tyc2 = static_cast<uint16_t>(tyc2);
+    r.Magnitude = static_cast<int16_t>(magnitude);
+    r.Flags = static_cast<uint32_t>(tyc3) | flags;
+    return r;
+}
+
+class Tycho2Test : public StarDataTest {
+protected:
+    // Saves the stars and opens the catalogue.
+    void SaveAndOpen(CTycho2Writer& writer) {
+        std::string error;
+        ASSERT_TRUE(writer.Save(m_root, &error)) << error;
+        ASSERT_TRUE(OpenTycho2Data());
+    }
+};
+
+TEST_F(Tycho2Test, RecordsRoundTripFieldByField) {
+    CTycho2Writer writer;
+    Tycho2Record full = Star(9537, 12121, 3, -146, 0xFFFFFFF8u);
+    full.ColourIndex = -9999;
+    full.RA = 1295999999;  // just below 360 degrees in mas
+    full.Dec = -324000000;
+    full.PmRA = -3775.4f;
+    full.PmDec = 10326.9f;
+    full.Parallax = -1001.5f;
+    full.ParallaxError = 0.25f;
+    full.RadialVelocity = -1105;
+    writer.Add(full);
+    writer.Add(Star(1, 1, 1, 1500));
+    SaveAndOpen(writer);
+
+    const int index = FindTycho2Record(full.Id());
+    ASSERT_EQ(index, writer.RecordIndexOf(full.Id()));
+    Tycho2Record back;
+    ASSERT_TRUE(GetTycho2Record(index, back));
+    EXPECT_EQ(back.Tyc1, full.Tyc1);
+    EXPECT_EQ(back.Tyc2, full.Tyc2);
+    EXPECT_EQ(back.Tyc3(), 3);
+    EXPECT_EQ(back.Magnitude, full.Magnitude);
+    EXPECT_EQ(back.ColourIndex, full.ColourIndex);
+    EXPECT_EQ(back.RA, full.RA);
+    EXPECT_EQ(back.Dec, full.Dec);
+    EXPECT_EQ(back.PmRA, full.PmRA);
+    EXPECT_EQ(back.PmDec, full.PmDec);
+    EXPECT_EQ(back.Parallax, full.Parallax);
+    EXPECT_EQ(back.ParallaxError, full.ParallaxError);
+    EXPECT_EQ(back.RadialVelocity, full.RadialVelocity);
+    EXPECT_EQ(back.Flags, full.Flags);
+    EXPECT_EQ(back.MagnitudeKind(), 3);
+    EXPECT_EQ(back.Id(), 9537LL * 1000000 + 121210 + 3);
+    EXPECT_EQ(Tycho2RecordCount(), 2);
+    EXPECT_FALSE(GetTycho2Record(2, back));
+    EXPECT_FALSE(GetTycho2Record(-1, back));
+}
+
+// The walk over a synthetic catalogue of 40 regions, among them empty regions and regions whose
+// stars are all fainter than the limits, gives exactly what a scan of every record gives.
+TEST_F(Tycho2Test, RegionWalkMatchesBruteForce) {
+    std::mt19937 random(20);
+    CTycho2Writer writer;
+    int tyc2 = 1;
+    for (int region = 1; region <= 40; ++region) {
+        if (region % 7 == 0) continue;  // empty
+        const bool faint = region % 5 == 0;
+        const int count = 1 + static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            const int magnitude =
+                faint ? 1300 + static_cast<int>(random() % 300) : -150 + static_cast<int>(random() % 1600);
+            writer.Add(Star(region, tyc2++, 1, magnitude));
+        }
+    }
+    writer.Add(Star(kStarRegionCount, 1, 1, 700));  // the last region ends at the sentinel
+    SaveAndOpen(writer);
+    const std::vector<Tycho2Record>& records = writer.Records();
+
+    std::vector<int16_t> regions;
+    for (int k = 0; k < 45; k += (k % 3 == 0 ? 1 : 2))
+        regions.push_back(static_cast<int16_t>(k));
+    regions.push_back(kStarRegionCount - 1);
+
+    const int anExactMagnitude = records[3].Magnitude;  // a limit equal to a star's magnitude includes it
+    for (int limit : {-200, 0, 500, anExactMagnitude, 1200, 1450, 30000}) {
+        std::vector<int> expected;
+        for (int16_t k : regions)
+            for (size_t i = 0; i < records.size(); ++i)
+                if (records[i].Tyc1 == k + 1 && records[i].Magnitude <= limit)
+                    expected.push_back(static_cast<int>(i));
+        std::vector<int> walked;
+        Tycho2RegionIterator it;
+        it.Reset();
+        while (const uint8_t* p = it.Next(limit, regions))
+            walked.push_back(Tycho2RecordIndex(p));
+        EXPECT_EQ(walked, expected) << "limit " << limit;
+        EXPECT_EQ(it.Next(limit, regions), nullptr) << "the walk stays at its end";
+    }
+}
+
+// The walk skips a region on its index entry alone, and never yields a first record fainter
+// than the limit, whatever the index claims.
+TEST_F(Tycho2Test, RegionWalkSkipsOnIndexAndOnFirstRecord) {
+    CTycho2Writer writer;
+    writer.Add(Star(1, 1, 1, 500));
+    writer.Add(Star(1, 2, 1, 600));
+    writer.Add(Star(2, 1, 1, 1500));
+    writer.Add(Star(3, 1, 1, 800));
+    std::string error;
+    ASSERT_TRUE(writer.Save(m_root, &error)) << error;
+    std::vector<uint8_t> index = ReadRaw("star\\Tycho2\\t2region.idx");
+    index[4] = 0xE8;  // region 1 claims a brightest star of 10.00 (1000 = 0x03E8)
+    index[5] = 0x03;
+    index[6 + 4] = 100;  // region 2 claims 1.00 although its only star is 15.00
+    index[6 + 5] = 0;
+    WriteRaw("star\\Tycho2\\t2region.idx", index);
+    ASSERT_TRUE(OpenTycho2Data());
+
+    const std::vector<int16_t> regions = {0, 1, 2};
+    Tycho2RegionIterator it;
+    it.Reset();
+    std::vector<int> walked;
+    while (const uint8_t* p = it.Next(900, regions))
+        walked.push_back(Tycho2RecordIndex(p));
+    EXPECT_EQ(walked, std::vector<int>{3});
+}
+
+TEST_F(Tycho2Test, LabelsAndNamesCompareWholeSignedIdentifiers) {
+    // Identifiers around 2^31 and 2^32: their low 32 bits alone would sort differently.
+    const std::vector<Tycho2Id> ids = {1000011,      2147000011LL, 2147483651LL, 2148000011LL,
+                                       4294000011LL, 4295000011LL, 9537121213LL};
+    std::vector<StarLabelEntry> labels;
+    std::vector<StarNameEntry> names;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        labels.push_back({ids[i], static_cast<uint8_t>(i), static_cast<uint8_t>(10 + i),
+                          static_cast<uint8_t>(i), static_cast<uint8_t>(i % 3)});
+        names.push_back({ids[i], "Star" + std::to_string(i)});
+    }
+    names.push_back({5000000001LL, "Seventeen chars!!"});   // the longest name the field holds
+    names.push_back({5000000002LL, "Eighteen chars!!!!"});  // cut to 17 by the writer
+    std::string error;
+    ASSERT_TRUE(WriteStarLabels(m_root, labels, &error)) << error;
+    ASSERT_TRUE(WriteStarNames(m_root, names, &error)) << error;
+    ASSERT_TRUE(LoadStarNameTables());
+
+    for (size_t i = 0; i < ids.size(); ++i) {
+        uint8_t letter = 0, superscript = 0, flamsteed = 0, constellation = 0;
+        EXPECT_TRUE(GetStarLabel(ids[i], letter, superscript, flamsteed, constellation));
+        EXPECT_EQ(constellation, i);
+        EXPECT_EQ(flamsteed, 10 + i);
+        std::string name;
+        EXPECT_TRUE(GetStarProperName(ids[i], name));
+        EXPECT_EQ(name, "Star" + std::to_string(i));
+    }
+    std::string name;
+    EXPECT_TRUE(GetStarProperName(5000000001LL, name));
+    EXPECT_EQ(name, "Seventeen chars!!");
+    EXPECT_TRUE(GetStarProperName(5000000002LL, name));
+    EXPECT_EQ(name, "Eighteen chars!!!");
+
+    uint8_t letter = 0, superscript = 9, flamsteed = 9, constellation = 0;
+    EXPECT_FALSE(GetStarLabel(2147483652LL, letter, superscript, flamsteed, constellation));
+    EXPECT_EQ(letter, 255);
+    EXPECT_EQ(superscript, 0);
+    EXPECT_EQ(flamsteed, 0);
+    EXPECT_EQ(constellation, 255);
+    EXPECT_FALSE(GetStarProperName(2147483652LL, name));
+    EXPECT_EQ(name, "");
+
+    EXPECT_EQ(FindStarByProperName("star3"), ids[3]);
+    EXPECT_EQ(FindStarByProperName("STAR3"), ids[3]);
+    EXPECT_EQ(FindStarByProperName("Star"), kNoTycho2Id);
+    EXPECT_EQ(FindStarByBayer(2, 2, 2), ids[2]);
+    EXPECT_EQ(FindStarByBayer(2, 0, 2), kNoTycho2Id);
+    EXPECT_EQ(FindStarByFlamsteed(14, 4), ids[4]);
+    EXPECT_EQ(FindStarByFlamsteed(14, 5), kNoTycho2Id);
+}
+
+TEST_F(Tycho2Test, FirstMatchInFileOrderAndNoFlamsteedZero) {
+    // Two entries fit the same Bayer designation: the first in file order wins. A Flamsteed
+    // number of 0 marks "none" and names no star.
+    std::vector<StarLabelEntry> labels = {{3000001, 0, 0, 0, 0}, {4000001, 0, 21, 0, 0}};
+    std::string error;
+    ASSERT_TRUE(WriteStarLabels(m_root, labels, &error)) << error;
+    ASSERT_TRUE(WriteStarNames(m_root, {}, &error)) << error;
+    ASSERT_TRUE(LoadStarNameTables());
+    EXPECT_EQ(FindStarByBayer(0, 0, 0), 3000001);
+    EXPECT_EQ(FindStarByFlamsteed(21, 0), 4000001);
+    EXPECT_EQ(FindStarByFlamsteed(0, 0), kNoTycho2Id);
+}
+
+TEST_F(Tycho2Test, NameFieldFilledToTheEndIsTerminated) {
+    // An entry whose 18 name bytes hold no NUL ends at the field, not in the next entry.
+    std::vector<uint8_t> bytes;
+    for (int e = 0; e < 2; ++e) {
+        const int64_t id = 1000001 + e;
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<uint8_t>(id >> (8 * i)));
+        for (int i = 0; i < 18; ++i)
+            bytes.push_back(static_cast<uint8_t>('A' + e));
+    }
+    WriteRaw("star\\Tycho2\\StarProp.dat", bytes);
+    std::string error;
+    ASSERT_TRUE(WriteStarLabels(m_root, {}, &error)) << error;
+    ASSERT_TRUE(LoadStarNameTables());
+    std::string name;
+    ASSERT_TRUE(GetStarProperName(1000001, name));
+    EXPECT_EQ(name, std::string(18, 'A'));
+}
+
+TEST_F(Tycho2Test, DamagedFilesAreRefused) {
+    CTycho2Writer writer;
+    for (int i = 1; i <= 5; ++i)
+        writer.Add(Star(i, i, 1, 100 * i));
+    std::string error;
+    ASSERT_TRUE(writer.Save(m_root, &error)) << error;
+    const std::vector<uint8_t> data = ReadRaw("star\\Tycho2\\Tycho2.dat");
+    const std::vector<uint8_t> index = ReadRaw("star\\Tycho2\\t2region.idx");
+    const std::vector<int16_t> regions = {0, 1, 2, 3, 4};
+    const auto walkCount = [&regions] {
+        Tycho2RegionIterator it;
+        it.Reset();
+        int n = 0;
+        while (it.Next(30000, regions))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(OpenTycho2Data());
+    EXPECT_EQ(walkCount(), 5);
+
+    struct Damage {
+        const char* what;
+        const char* file;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> shortIndex(index.begin(), index.end() - 1);
+    std::vector<uint8_t> descending = index;
+    descending[6 * 3] = 0;  // region 4 starts before region 3
+    std::vector<uint8_t> missingRecord(data.begin(), data.end() - kTycho2RecordSize);
+    std::vector<uint8_t> partialRecord(data.begin(), data.end() - 1);
+    const std::vector<Damage> damages = {
+        {"index one byte short", "star\\Tycho2\\t2region.idx", shortIndex},
+        {"index starts going backwards", "star\\Tycho2\\t2region.idx", descending},
+        {"data shorter than the index claims", "star\\Tycho2\\Tycho2.dat", missingRecord},
+        {"data ending in a partial record", "star\\Tycho2\\Tycho2.dat", partialRecord},
+    };
+    for (const Damage& d : damages) {
+        FreeTycho2Tables();
+        WriteRaw("star\\Tycho2\\t2region.idx", index);
+        WriteRaw("star\\Tycho2\\Tycho2.dat", data);
+        WriteRaw(d.file, d.bytes);
+        EXPECT_FALSE(OpenTycho2Catalog()) << d.what;
+        EXPECT_EQ(walkCount(), 0) << d.what;
+        Tycho2Record record;
+        EXPECT_FALSE(GetTycho2Record(0, record)) << d.what;
+    }
+}
+
+TEST_F(Tycho2Test, IdIndexPointingOutsideTheDataIsNotFound) {
+    CTycho2Writer writer;
+    writer.Add(Star(1, 1, 1, 100));
+    writer.Add(Star(1, 2, 1, 200));
+    std::string error;
+    ASSERT_TRUE(writer.Save(m_root, &error)) << error;
+    std::vector<uint8_t> ids = ReadRaw("star\\Tycho2\\T2Id.idx");
+    ids[10 + 6] = 2;  // the second entry names record 2 of 2
+    WriteRaw("star\\Tycho2\\T2Id.idx", ids);
+    ASSERT_TRUE(OpenTycho2Data());
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 1, 1)), 0);
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 2, 1)), -1);
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 3, 1)), -1);
+    Truncate("star\\Tycho2\\T2Id.idx", 15);  // a partial entry: the whole index is refused
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 1, 1)), -1);
+}
+
+TEST_F(Tycho2Test, EmptyFilesAreAnEmptyCatalogue) {
+    CTycho2Writer writer;
+    SaveAndOpen(writer);
+    EXPECT_TRUE(IsTycho2Mapped());
+    EXPECT_EQ(Tycho2RecordCount(), 0);
+    std::vector<int16_t> all(kStarRegionCount);
+    for (int k = 0; k < kStarRegionCount; ++k)
+        all[static_cast<size_t>(k)] = static_cast<int16_t>(k);
+    Tycho2RegionIterator it;
+    it.Reset();
+    EXPECT_EQ(it.Next(30000, all), nullptr);
+    EXPECT_EQ(FindTycho2Record(1000011), -1);
+}
+
+TEST_F(Tycho2Test, MissingFilesGiveNothing) {
+    EXPECT_FALSE(OpenTycho2Catalog());
+    EXPECT_FALSE(LoadStarNameTables());
+    Tycho2RegionIterator it;
+    it.Reset();
+    const std::vector<int16_t> regions = {0};
+    EXPECT_EQ(it.Next(30000, regions), nullptr);
+    EXPECT_EQ(FindTycho2Record(1000011), -1);
+    EXPECT_EQ(FindStarByProperName("Vega"), kNoTycho2Id);
+}
+
+// ---- the region boundary table ----
+
+class RegionTableTest : public StarDataTest {};
+
+TEST_F(RegionTableTest, LoadsExactSizeAndRefusesAnyOther) {
+    const std::vector<RegionBoundary> table = SyntheticRegionBoundaries();
+    std::string error;
+    ASSERT_TRUE(WriteRegionBoundaries(m_root, table, &error)) << error;
+    ASSERT_TRUE(LoadGscRegionTable());
+    ASSERT_EQ(GscRegionTable().size(), static_cast<size_t>(kStarRegionCount));
+    EXPECT_EQ(GscRegionTable()[9536].DecMax, table[9536].DecMax);
+    EXPECT_EQ(GscRegionTable()[100].RAMin, table[100].RAMin);
+
+    std::vector<uint8_t> bytes = ReadRaw("data\\rgnbound.dat");
+    ASSERT_EQ(bytes.size(), 152592u);
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    for (const auto& wrong : {std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), longer}) {
+        WriteRaw("data\\rgnbound.dat", wrong);
+        EXPECT_FALSE(LoadGscRegionTable());
+        EXPECT_TRUE(GscRegionTable().empty());
+    }
+    std::vector<RegionBoundary> inverted = table;
+    std::swap(inverted[5].RAMin, inverted[5].RAMax);
+    ASSERT_TRUE(WriteRegionBoundaries(m_root, inverted, &error)) << error;
+    EXPECT_FALSE(LoadGscRegionTable());
+}
+
+}  // namespace
