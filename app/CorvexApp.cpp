@@ -236,7 +236,7 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     SatAgeWarn = GetProfileInt("EarthSat", "SatAgeWarn", 1);
     // 23.
     if (!m_CommandLine.file.empty()) {
-        const size_t before = frame->MdiArea()->subWindowList().size();
+        const qsizetype before = frame->MdiArea()->subWindowList().size();
         OpenDocumentFile(m_CommandLine.file);
         // A print request whose file did not open has nothing left to do.
         if (PrintOnOpen && frame->MdiArea()->subWindowList().size() == before) return false;
@@ -605,6 +605,10 @@ void CCorvexApp::AddToRecentFileList(const std::string& path) {
     if (m_RecentFiles.size() > static_cast<size_t>(kRecentFileCount)) m_RecentFiles.resize(kRecentFileCount);
 }
 
+CMainFrame* CCorvexApp::MainFrame() const {
+    return m_MainFrame.data();
+}
+
 std::vector<CCommandTarget*> CCorvexApp::CommandRoute() const {
     CChildFrame* child = m_MainFrame ? m_MainFrame->ActiveChild() : nullptr;
     return {child ? child->ViewTarget() : nullptr, child ? child->DocumentTarget() : nullptr,
@@ -664,6 +668,23 @@ int CCorvexApp::ShowPicture(const std::string& path, const std::string& caption)
         return 0;
     }
     return ImageDisplayMethod - 1;
+}
+
+bool CCorvexApp::GetChartMenu(QMenu*& menu) const {
+    menu = m_MainFrame ? m_MainFrame->GetChartMenu() : nullptr;
+    return menu != nullptr;
+}
+
+bool CCorvexApp::LogObservation(const std::string&, int, CObserverDoc&, double, double, double, double, int) {
+    return false;
+}
+
+void CCorvexApp::ShowLogRecords(const std::string&, int) {}
+
+void CCorvexApp::ShowLogRecordsForNames(const std::vector<std::string>&, int) {}
+
+bool CCorvexApp::DownloadObjectPicture(const std::string&, double, double, const std::string&, std::string&) {
+    return false;
 }
 
 void CCorvexApp::WinHelp(int, int) {

@@ -33,7 +33,9 @@
 
 class CChildFrame;
 class CMainFrame;
+class CObserverDoc;
 class CTargetListPromptsQt;
+class QMenu;
 class QPrinter;
 
 // ---- Globals of the application (one each, for the whole run) ----
@@ -107,6 +109,22 @@ public:
     // The viewer's arguments: the command line split into words, "%f%" (any case) in a word replaced
     // by the picture's path; without a command or without "%f%", the path alone.
     static std::vector<std::string> ExternalViewerArguments(const std::string& command, const std::string& path);
+    // The chart menu, whose add-in entries the add-in manager fills; false when there is none.
+    bool GetChartMenu(QMenu*& menu) const;
+
+    // ---- Services of the observing log and the pictures, used by the chart's object menu ----
+    // Opens the observation editor for the object (magnitude in hundredths); true when an
+    // observation was added (the log is then saved at once). The editor belongs to the observing
+    // log's windows; until they are built nothing is logged.
+    bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
+                        double alt, double az, int magnitude);
+    // The observing-log records of an object, under one name or several.
+    void ShowLogRecords(const std::string& name, int type);
+    void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
+    // Downloads the object's picture into the picture cache under the file key; true with the path
+    // when a picture is ready. Downloading belongs to the download subsystem; until then false.
+    bool DownloadObjectPicture(const std::string& name, double ra, double dec, const std::string& fileKey,
+                               std::string& path);
     // Stands in for the help system: says that no help is installed.
     void WinHelp(int data = 0, int command = 0);
 
@@ -126,7 +144,7 @@ public:
     bool CheckDataCD();
 
     // ---- Parts of the program ----
-    CMainFrame* MainFrame() const { return m_MainFrame; }
+    CMainFrame* MainFrame() const;
     CCommandTable& Commands() { return *m_Commands; }
     // The route of a command: the active child's view and document, the main frame, the application.
     std::vector<CCommandTarget*> CommandRoute() const;

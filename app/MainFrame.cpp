@@ -5,10 +5,12 @@
 #include "CommandTable.h"
 #include "CorvexApp.h"
 #include "Format.h"
+#include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
 #include "OverlayListDlg.h"
 #include "Profile.h"
+#include "StringTable.h"
 #include "SearchToolBar.h"
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
@@ -289,7 +291,7 @@ QToolBar* CMainFrame::CreateToolBar(const ToolBarLayout& layout) {
 
     const int dpiX = logicalDpiX(), dpiY = logicalDpiY();
     CCommandTable& table = m_App.Commands();
-    for (int slot : layout.slots) {
+    for (int slot : layout.buttons) {
         if (slot == kToolSeparator) {
             bar->addSeparator();
         } else if (slot == kToolSearchBox) {

@@ -27,7 +27,7 @@ void CTimeToolBar::CreateStepControls(int dpiX, int dpiY) {
     m_Unit = new QComboBox(this);
     m_Unit->setObjectName(QString("combo%1").arg(ctl::TimeStepUnit));
     m_Unit->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    for (int id = IDS_TIMEUNIT_YEAR; id <= IDS_TIMEUNIT_YEAR + kSiderealDay; ++id)
+    for (int id = IDS_TIMEUNIT_YEAR; id <= IDS_TIMEUNIT_YEAR + static_cast<int>(kSiderealDay); ++id)
         m_Unit->addItem(QString::fromStdString(LoadResString(id)));
     m_Unit->setCurrentIndex(kHour);
     m_Unit->setMinimumWidth(dpiX * 3 / 4);

@@ -36,13 +36,13 @@ std::span<const CommandText> CommandTexts();
 const CommandText* FindCommandText(int id);
 
 // A toolbar: control id, object name (for the saved bar state), caption shown when it floats,
-// and its slots: command ids, kToolSeparator, and kToolSearchBox / kToolTimeStep for the controls
+// and its buttons: command ids, kToolSeparator, and kToolSearchBox / kToolTimeStep for the controls
 // the frame puts in.
 struct ToolBarLayout {
     int id;
     const char* objectName;
     const char* caption;
-    std::span<const int> slots;
+    std::span<const int> buttons;
 };
 inline constexpr int kToolSeparator = 0;
 inline constexpr int kToolSearchBox = -1;
