@@ -50,8 +50,8 @@ public:
     // Runs a picker on an item; true when the item was changed. Tests replace it.
     using Picker = std::function<bool(ColourListItem& item, CustomColourTable& custom, QWidget* parent)>;
 
-    CColourListDlg(const QString& caption, std::vector<ColourListItem> items, CustomColourTable& customColours,
-                   QWidget* parent = nullptr);
+    CColourListDlg(const QString& caption, std::vector<ColourListItem> items,
+                   CustomColourTable& customColours, QWidget* parent = nullptr);
 
     const std::vector<ColourListItem>& Items() const { return m_Items; }
     QListWidget* List() const { return m_List; }

@@ -1,5 +1,6 @@
 #include "CorvexApp.h"
 
+#include "BkImagePages.h"
 #include "ChildFrame.h"
 #include "ColourListDlg.h"
 #include "CommandIds.h"
@@ -12,7 +13,6 @@
 #include "MessageBox.h"
 #include "OpenExternal.h"
 #include "PictureOptionsPages.h"
-#include "BkImagePages.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SatelliteOptionsDlg.h"
@@ -90,7 +90,8 @@ std::string WithTrailingSeparator(std::string path) {
 bool FolderExists(const std::string& base, const char* name) {
     if (base.empty()) return false;
     std::string full;
-    return ResolvePathNoCase(WithTrailingSeparator(base), name, full) && QFileInfo(QString::fromStdString(full)).isDir();
+    return ResolvePathNoCase(WithTrailingSeparator(base), name, full) &&
+           QFileInfo(QString::fromStdString(full)).isDir();
 }
 
 std::string UserFolder(const char* name) {
@@ -333,7 +334,8 @@ void CCorvexApp::ReadConstellationNames() {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return;
     char line[256];
-    while (static_cast<int>(ConstellationNames.size()) < kConstellationCount && std::fgets(line, sizeof line, file)) {
+    while (static_cast<int>(ConstellationNames.size()) < kConstellationCount &&
+           std::fgets(line, sizeof line, file)) {
         std::string name(line);
         while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
             name.pop_back();
@@ -355,8 +357,9 @@ void CCorvexApp::ApplyWindowPlacement() {
     CMainFrame* frame = m_MainFrame;
     const std::string placement = GetProfileString("Preferences", "WindowPos2");
     int v[9] = {};
-    if (!placement.empty() && std::sscanf(placement.c_str(), "%d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2],
-                                          &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]) == 9 &&
+    if (!placement.empty() &&
+        std::sscanf(placement.c_str(), "%d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                    &v[6], &v[7], &v[8]) == 9 &&
         v[3] > v[1] && v[4] > v[2]) {
         frame->setGeometry(v[1], v[2], v[3] - v[1], v[4] - v[2]);
         if (v[0] == 3)
@@ -435,7 +438,8 @@ int CCorvexApp::ExitInstance() {
     }
     // 3. Settings read at start-up are written back only when start-up read them.
     if (m_PreferencesRead) {
-        if (!DefaultTelescope.empty()) WriteProfileString("Preferences", "DefaultTelescope", DefaultTelescope);
+        if (!DefaultTelescope.empty())
+            WriteProfileString("Preferences", "DefaultTelescope", DefaultTelescope);
         if (!DefaultEyepiece.empty()) WriteProfileString("Preferences", "DefaultEyepiece", DefaultEyepiece);
         WriteProfileInt("Preferences", "NewMap", NewMap);
         WriteProfileInt("Preferences", "PrintOrientation", PrintOrientation);
@@ -639,7 +643,8 @@ void CCorvexApp::OnPrintSetup() {
 
 // ---- Pictures ----
 
-std::vector<std::string> CCorvexApp::ExternalViewerArguments(const std::string& command, const std::string& path) {
+std::vector<std::string> CCorvexApp::ExternalViewerArguments(const std::string& command,
+                                                             const std::string& path) {
     std::vector<std::string> words = SplitCommandLine(command);
     // Only the placeholder is matched without regard to case; the rest of the command is passed
     // as written.
@@ -721,22 +726,22 @@ QPalette CCorvexApp::RedPalette(const QPalette& base) {
     const QColor black(0, 0, 0), red(255, 0, 0), darkRed(128, 0, 0);
     QPalette p = base;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, black);             // menus, dialogs, button faces
-        p.setColor(group, QPalette::WindowText, red);           // menu text
-        p.setColor(group, QPalette::Base, darkRed);             // window backgrounds
+        p.setColor(group, QPalette::Window, black);    // menus, dialogs, button faces
+        p.setColor(group, QPalette::WindowText, red);  // menu text
+        p.setColor(group, QPalette::Base, darkRed);    // window backgrounds
         p.setColor(group, QPalette::AlternateBase, darkRed);
-        p.setColor(group, QPalette::Text, red);                 // window text
-        p.setColor(group, QPalette::Button, black);             // button face
-        p.setColor(group, QPalette::ButtonText, red);           // button text
-        p.setColor(group, QPalette::Light, red);                // button highlight
-        p.setColor(group, QPalette::Midlight, red);             // 3-D light
-        p.setColor(group, QPalette::Dark, red);                 // button shadow
+        p.setColor(group, QPalette::Text, red);        // window text
+        p.setColor(group, QPalette::Button, black);    // button face
+        p.setColor(group, QPalette::ButtonText, red);  // button text
+        p.setColor(group, QPalette::Light, red);       // button highlight
+        p.setColor(group, QPalette::Midlight, red);    // 3-D light
+        p.setColor(group, QPalette::Dark, red);        // button shadow
         p.setColor(group, QPalette::Mid, red);
-        p.setColor(group, QPalette::Shadow, black);             // 3-D dark shadow
-        p.setColor(group, QPalette::Highlight, red);            // highlight
-        p.setColor(group, QPalette::HighlightedText, black);    // highlight text
-        p.setColor(group, QPalette::ToolTipBase, black);        // tooltip background
-        p.setColor(group, QPalette::ToolTipText, red);          // tooltip text
+        p.setColor(group, QPalette::Shadow, black);           // 3-D dark shadow
+        p.setColor(group, QPalette::Highlight, red);          // highlight
+        p.setColor(group, QPalette::HighlightedText, black);  // highlight text
+        p.setColor(group, QPalette::ToolTipBase, black);      // tooltip background
+        p.setColor(group, QPalette::ToolTipText, red);        // tooltip text
         p.setColor(group, QPalette::BrightText, red);
         p.setColor(group, QPalette::PlaceholderText, darkRed);
         p.setColor(group, QPalette::Link, red);

@@ -108,7 +108,8 @@ public:
     int ShowPicture(const std::string& path, const std::string& caption);
     // The viewer's arguments: the command line split into words, "%f%" (any case) in a word replaced
     // by the picture's path; without a command or without "%f%", the path alone.
-    static std::vector<std::string> ExternalViewerArguments(const std::string& command, const std::string& path);
+    static std::vector<std::string> ExternalViewerArguments(const std::string& command,
+                                                            const std::string& path);
     // The chart menu, whose add-in entries the add-in manager fills; false when there is none.
     bool GetChartMenu(QMenu*& menu) const;
 
@@ -172,8 +173,8 @@ public:
     int16_t TickFreq = 4;
     int SatSpeed = 0, SatDistance = 0, SatAge = 30, SatAgeWarn = 1;
     int PaneAltAz = 0, PaneRADec = 0, PaneSeparation = 1, PaneMagLimit = 1, PaneDeepSkyMagLimit = 1,
-        PaneTimeDate = 1, PaneUTCTimeDate = 0, PaneJD = 0, PaneLMT = 0, PaneUTC = 0, PaneLST = 0, PaneLevel = 1,
-        PaneLSTTime = 0;
+        PaneTimeDate = 1, PaneUTCTimeDate = 0, PaneJD = 0, PaneLMT = 0, PaneUTC = 0, PaneLST = 0,
+        PaneLevel = 1, PaneLSTTime = 0;
     int MenuPicture = 1, MenuTargetList = 0, MenuLog = 0, MenuQuery = 0;
     int DownloadPicture = 0;
     std::string URLComet, URLAsteroid, URLSatellite, URLImage, URLBGImage;

@@ -17,21 +17,21 @@ QPen MakePen(const ColourEntry& entry) {
     QPen pen(ToQColor(entry.colour));
     pen.setWidth(entry.penWidth);
     switch (entry.penStyle) {
-    case kPenDash:
-        pen.setStyle(Qt::DashLine);
-        break;
-    case kPenDot:
-        pen.setStyle(Qt::DotLine);
-        break;
-    case kPenDashDot:
-        pen.setStyle(Qt::DashDotLine);
-        break;
-    case kPenDashDotDot:
-        pen.setStyle(Qt::DashDotDotLine);
-        break;
-    default:
-        pen.setStyle(Qt::SolidLine);
-        break;
+        case kPenDash:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case kPenDot:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case kPenDashDot:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case kPenDashDotDot:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            pen.setStyle(Qt::SolidLine);
+            break;
     }
     return pen;
 }

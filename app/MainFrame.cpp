@@ -10,8 +10,8 @@
 #include "OverlayFile.h"
 #include "OverlayListDlg.h"
 #include "Profile.h"
-#include "StringTable.h"
 #include "SearchToolBar.h"
+#include "StringTable.h"
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
 
@@ -141,7 +141,8 @@ void CMainFrame::FillMenu(std::span<const MenuEntry> entries, MenuKind kind) {
         stack.resize(static_cast<size_t>(e.depth));
         QMenu* parent = e.depth > 0 ? stack.back() : nullptr;
         if (e.id == kMenuPopup) {
-            QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(e.text)) : new QMenu(QString::fromUtf8(e.text), this);
+            QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(e.text))
+                                 : new QMenu(QString::fromUtf8(e.text), this);
             if (!parent) m_Menus[kind].push_back(menu);
             table.WatchMenu(menu);
             stack.push_back(menu);
@@ -251,37 +252,37 @@ QToolBar* CMainFrame::CreateToolBar(const ToolBarLayout& layout) {
     const QString caption = QString::fromUtf8(layout.caption);
     QToolBar* bar = nullptr;
     switch (layout.id) {
-    case ctl::SearchBar:
-        bar = SearchBar = new CSearchToolBar(caption, this);
-        break;
-    case ctl::TimeBar:
-        bar = TimeBar = new CTimeToolBar(caption, this);
-        break;
-    default:
-        bar = new QToolBar(caption, this);
-        break;
+        case ctl::SearchBar:
+            bar = SearchBar = new CSearchToolBar(caption, this);
+            break;
+        case ctl::TimeBar:
+            bar = TimeBar = new CTimeToolBar(caption, this);
+            break;
+        default:
+            bar = new QToolBar(caption, this);
+            break;
     }
     switch (layout.id) {
-    case ctl::ModifyViewBar:
-        ModifyViewBar = bar;
-        break;
-    case ctl::SetViewBar:
-        SetViewBar = bar;
-        break;
-    case ctl::ObjectsBar:
-        ObjectsBar = bar;
-        break;
-    case ctl::LinesBar:
-        LinesBar = bar;
-        break;
-    case ctl::AnnotationBar:
-        AnnotationBar = bar;
-        break;
-    case ctl::ScrollToolBar:
-        ScrollToolBar = bar;
-        break;
-    default:
-        break;
+        case ctl::ModifyViewBar:
+            ModifyViewBar = bar;
+            break;
+        case ctl::SetViewBar:
+            SetViewBar = bar;
+            break;
+        case ctl::ObjectsBar:
+            ObjectsBar = bar;
+            break;
+        case ctl::LinesBar:
+            LinesBar = bar;
+            break;
+        case ctl::AnnotationBar:
+            AnnotationBar = bar;
+            break;
+        case ctl::ScrollToolBar:
+            ScrollToolBar = bar;
+            break;
+        default:
+            break;
     }
     bar->setObjectName(QString::fromUtf8(layout.objectName));
     bar->setMovable(true);
@@ -373,7 +374,8 @@ void CMainFrame::UpdateClockPanes() {
     // time at the default observer's longitude.
     OnUpdate(pane::LMT, [](CCmdUI& ui) {
         const QTime t = QTime::currentTime();
-        ui.SetText(QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
+        ui.SetText(
+            QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
         ui.Enable(true);
     });
     OnUpdate(pane::UTC, [](CCmdUI& ui) {
@@ -382,8 +384,8 @@ void CMainFrame::UpdateClockPanes() {
         int minutes = t.hour() * 60 + t.minute() + observer.TimeDifferenceMin();
         if (minutes < 0) minutes += 1440;
         if (minutes >= 1440) minutes -= 1440;
-        ui.SetText(QString::fromStdString(
-            StrFormat("UT: %02d:%02d:%02d", minutes / 60, minutes % 60, t.second())));
+        ui.SetText(
+            QString::fromStdString(StrFormat("UT: %02d:%02d:%02d", minutes / 60, minutes % 60, t.second())));
         ui.Enable(true);
     });
     OnUpdate(pane::LST, [](CCmdUI& ui) {
@@ -410,7 +412,8 @@ void CMainFrame::LoadToolbarState() {
     }
     const std::vector<unsigned char> state = AppProfile().GetBinary("ControlBar", "State");
     if (!state.empty())
-        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<qsizetype>(state.size())));
+        restoreState(
+            QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<qsizetype>(state.size())));
 }
 
 void CMainFrame::SaveToolbarState() {
@@ -478,7 +481,9 @@ bool CMainFrame::ShortcutsAllowed(QWidget* focus) const {
     // Keys typed into the search box, into a dialog or into another top-level window (the picture
     // window, the map key) are theirs.
     if (!focus) return false;
-    if (SearchBar && focus == SearchBar->Edit()) return false;
+    if (SearchBar && SearchBar->SearchBox() &&
+        (focus == SearchBar->SearchBox() || SearchBar->SearchBox()->isAncestorOf(focus)))
+        return false;
     return focus->window() == this;
 }
 
@@ -498,7 +503,10 @@ bool CMainFrame::TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, Q
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType()) {
+    // A key is looked at once, when it reaches the widget with the keyboard focus (not again as it
+    // travels up to the focus widget's parents).
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+        watched == QApplication::focusWidget()) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* focus = static_cast<QWidget*>(watched);
         if (type == QEvent::ShortcutOverride) {

@@ -42,7 +42,8 @@ void CMapChildFrame::OnInitialUpdate() {
     if (m_App.PrintOnOpen) {
         // The command line asked for this chart on paper: print it, then close the program.
         PrintDocument(m_App.Printer());
-        QMetaObject::invokeMethod(&m_Frame, [frame = &m_Frame] { frame->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_Frame, [frame = &m_Frame] { frame->close(); }, Qt::QueuedConnection);
     }
 }
 

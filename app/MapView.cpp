@@ -25,15 +25,15 @@ void CMapView::OnInitialUpdate() {
 void CMapView::DrawMap(QPainter& painter, const QRect& rect, int colourMode) const {
     QColor background;
     switch (colourMode) {
-    case kColourModeMono:
-        background = Qt::white;
-        break;
-    case kColourModeRed:
-        background = Qt::black;
-        break;
-    default:
-        background = ToQColor(m_App.SkyColours[kSkyNight]);
-        break;
+        case kColourModeMono:
+            background = Qt::white;
+            break;
+        case kColourModeRed:
+            background = Qt::black;
+            break;
+        default:
+            background = ToQColor(m_App.SkyColours[kSkyNight]);
+            break;
     }
     painter.fillRect(rect, background);
 }

@@ -34,27 +34,27 @@ struct KeyNameRow {
 };
 
 constexpr KeyNameRow kKeyNames[] = {
-    {1, "LButton"},    {2, "RButton"},    {3, "Cancel"},     {4, "MButton"},    {5, "XButton1"},
-    {6, "XButton2"},   {8, "Bksp"},       {9, "Tab"},        {12, "Clear"},     {13, "Enter"},
-    {16, "Shift"},     {17, "Ctrl"},      {18, "Alt"},       {19, "Pause"},     {20, "CapsLk"},
-    {21, "Kana"},      {22, "Hangul"},    {23, "Junja"},     {24, "Final"},     {25, "Kanji"},
-    {27, "Esc"},       {28, "Convert"},   {29, "NonConvert"}, {30, "Accept"},   {31, "ModeChg"},
-    {32, "Space"},     {33, "PgUp"},      {34, "PgDn"},      {35, "End"},       {36, "Home"},
-    {37, "CurLeft"},   {38, "CurUp"},     {39, "CurRt"},     {40, "CurDn"},     {41, "Select"},
-    {42, "Print"},     {43, "Execute"},   {44, "PrtScrn"},   {45, "Ins"},       {46, "Del"},
-    {47, "Help"},      {91, "LWin"},      {92, "RWin"},      {93, "Apps"},      {95, "Sleep"},
-    {106, "Mult"},     {107, "Add"},      {108, "Sep"},      {109, "Sub"},      {110, "Decimal"},
-    {111, "Div"},      {144, "NumLk"},    {145, "ScrollLk"}, {146, "OEM1"},     {147, "OEM2"},
-    {148, "OEM3"},     {149, "OEM4"},     {150, "OEM5"},     {160, "LShift"},   {161, "RShift"},
-    {162, "LCtrl"},    {163, "RCtrl"},    {164, "LAlt"},     {165, "RAlt"},     {166, "BrowseBk"},
-    {167, "BrowseFwd"}, {168, "BrowseRef"}, {169, "BrowseStop"}, {170, "BrowseSch"}, {171, "BrowseFav"},
-    {172, "BrowseHome"}, {173, "VolMute"}, {174, "VolDn"},   {175, "VolUp"},    {176, "MediaNxt"},
-    {177, "MediaPrv"}, {178, "MediaStop"}, {179, "MediaPause"}, {180, "Mail"},  {181, "Media"},
-    {182, "App1"},     {183, "App2"},     {186, ";"},        {187, "+"},        {188, ","},
-    {189, "-"},        {190, "."},        {191, "/"},        {192, "~"},        {219, "["},
-    {220, "\\"},       {221, "]"},        {222, "'"},        {223, "`"},        {226, "\\"},
-    {229, "Process"},  {231, "Packet"},   {246, "Attn"},     {247, "CrSel"},    {248, "ExSel"},
-    {249, "ErEOF"},    {250, "Play"},     {251, "Zoom"},     {253, "PA1"},      {254, "Clear"},
+    {1, "LButton"},      {2, "RButton"},     {3, "Cancel"},       {4, "MButton"},     {5, "XButton1"},
+    {6, "XButton2"},     {8, "Bksp"},        {9, "Tab"},          {12, "Clear"},      {13, "Enter"},
+    {16, "Shift"},       {17, "Ctrl"},       {18, "Alt"},         {19, "Pause"},      {20, "CapsLk"},
+    {21, "Kana"},        {22, "Hangul"},     {23, "Junja"},       {24, "Final"},      {25, "Kanji"},
+    {27, "Esc"},         {28, "Convert"},    {29, "NonConvert"},  {30, "Accept"},     {31, "ModeChg"},
+    {32, "Space"},       {33, "PgUp"},       {34, "PgDn"},        {35, "End"},        {36, "Home"},
+    {37, "CurLeft"},     {38, "CurUp"},      {39, "CurRt"},       {40, "CurDn"},      {41, "Select"},
+    {42, "Print"},       {43, "Execute"},    {44, "PrtScrn"},     {45, "Ins"},        {46, "Del"},
+    {47, "Help"},        {91, "LWin"},       {92, "RWin"},        {93, "Apps"},       {95, "Sleep"},
+    {106, "Mult"},       {107, "Add"},       {108, "Sep"},        {109, "Sub"},       {110, "Decimal"},
+    {111, "Div"},        {144, "NumLk"},     {145, "ScrollLk"},   {146, "OEM1"},      {147, "OEM2"},
+    {148, "OEM3"},       {149, "OEM4"},      {150, "OEM5"},       {160, "LShift"},    {161, "RShift"},
+    {162, "LCtrl"},      {163, "RCtrl"},     {164, "LAlt"},       {165, "RAlt"},      {166, "BrowseBk"},
+    {167, "BrowseFwd"},  {168, "BrowseRef"}, {169, "BrowseStop"}, {170, "BrowseSch"}, {171, "BrowseFav"},
+    {172, "BrowseHome"}, {173, "VolMute"},   {174, "VolDn"},      {175, "VolUp"},     {176, "MediaNxt"},
+    {177, "MediaPrv"},   {178, "MediaStop"}, {179, "MediaPause"}, {180, "Mail"},      {181, "Media"},
+    {182, "App1"},       {183, "App2"},      {186, ";"},          {187, "+"},         {188, ","},
+    {189, "-"},          {190, "."},         {191, "/"},          {192, "~"},         {219, "["},
+    {220, "\\"},         {221, "]"},         {222, "'"},          {223, "`"},         {226, "\\"},
+    {229, "Process"},    {231, "Packet"},    {246, "Attn"},       {247, "CrSel"},     {248, "ExSel"},
+    {249, "ErEOF"},      {250, "Play"},      {251, "Zoom"},       {253, "PA1"},       {254, "Clear"},
 };
 
 ShortcutEntry Bind(int command, int key, bool ctrl = false, bool alt = false, bool shift = false) {
@@ -245,141 +245,141 @@ int VirtualKeyFromQt(int qtKey, bool keypad) {
     if (keypad) {
         if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
         switch (qtKey) {
-        case Qt::Key_Asterisk:
-            return 106;
-        case Qt::Key_Plus:
-            return 107;
-        case Qt::Key_Minus:
-            return 109;
-        case Qt::Key_Period:
-        case Qt::Key_Comma:
-            return 110;
-        case Qt::Key_Slash:
-            return 111;
-        default:
-            break;  // keypad arrows and the like are the keys they stand for
+            case Qt::Key_Asterisk:
+                return 106;
+            case Qt::Key_Plus:
+                return 107;
+            case Qt::Key_Minus:
+                return 109;
+            case Qt::Key_Period:
+            case Qt::Key_Comma:
+                return 110;
+            case Qt::Key_Slash:
+                return 111;
+            default:
+                break;  // keypad arrows and the like are the keys they stand for
         }
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Clear:
-        return 12;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Pause:
-        return 19;
-    case Qt::Key_CapsLock:
-        return 20;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Select:
-        return 41;
-    case Qt::Key_Print:
-        return 44;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Help:
-        return 47;
-    case Qt::Key_Meta:
-        return 91;
-    case Qt::Key_Menu:
-        return 93;
-    case Qt::Key_Sleep:
-        return 95;
-    case Qt::Key_NumLock:
-        return 144;
-    case Qt::Key_ScrollLock:
-        return 145;
-    // The punctuation keys of a US keyboard, shifted or not.
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-        return 186;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        return 187;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-        return 188;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-        return 189;
-    case Qt::Key_Period:
-    case Qt::Key_Greater:
-        return 190;
-    case Qt::Key_Slash:
-    case Qt::Key_Question:
-        return 191;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde:
-        return 192;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-        return 219;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar:
-        return 220;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-        return 221;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
-        return 222;
-    // Shifted digits.
-    case Qt::Key_Exclam:
-        return '1';
-    case Qt::Key_At:
-        return '2';
-    case Qt::Key_NumberSign:
-        return '3';
-    case Qt::Key_Dollar:
-        return '4';
-    case Qt::Key_Percent:
-        return '5';
-    case Qt::Key_AsciiCircum:
-        return '6';
-    case Qt::Key_Ampersand:
-        return '7';
-    case Qt::Key_Asterisk:
-        return '8';
-    case Qt::Key_ParenLeft:
-        return '9';
-    case Qt::Key_ParenRight:
-        return '0';
-    default:
-        return 0;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Clear:
+            return 12;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Pause:
+            return 19;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Select:
+            return 41;
+        case Qt::Key_Print:
+            return 44;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Help:
+            return 47;
+        case Qt::Key_Meta:
+            return 91;
+        case Qt::Key_Menu:
+            return 93;
+        case Qt::Key_Sleep:
+            return 95;
+        case Qt::Key_NumLock:
+            return 144;
+        case Qt::Key_ScrollLock:
+            return 145;
+        // The punctuation keys of a US keyboard, shifted or not.
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon:
+            return 186;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            return 187;
+        case Qt::Key_Comma:
+        case Qt::Key_Less:
+            return 188;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            return 189;
+        case Qt::Key_Period:
+        case Qt::Key_Greater:
+            return 190;
+        case Qt::Key_Slash:
+        case Qt::Key_Question:
+            return 191;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde:
+            return 192;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft:
+            return 219;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar:
+            return 220;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight:
+            return 221;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl:
+            return 222;
+        // Shifted digits.
+        case Qt::Key_Exclam:
+            return '1';
+        case Qt::Key_At:
+            return '2';
+        case Qt::Key_NumberSign:
+            return '3';
+        case Qt::Key_Dollar:
+            return '4';
+        case Qt::Key_Percent:
+            return '5';
+        case Qt::Key_AsciiCircum:
+            return '6';
+        case Qt::Key_Ampersand:
+            return '7';
+        case Qt::Key_Asterisk:
+            return '8';
+        case Qt::Key_ParenLeft:
+            return '9';
+        case Qt::Key_ParenRight:
+            return '0';
+        default:
+            return 0;
     }
 }

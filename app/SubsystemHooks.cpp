@@ -1,8 +1,14 @@
 #include "SubsystemHooks.h"
 
 #include "CorvexApp.h"
+#include "DataCatalogReader.h"
+#include "GcvsCatalog.h"
+#include "GscCatalog.h"
 #include "MainFrame.h"
+#include "RegionBoundaries.h"
 #include "SearchToolBar.h"
+#include "SolarSystem.h"
+#include "Tycho2Catalog.h"
 
 SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
     SubsystemHooks h;
@@ -15,6 +21,11 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
     h.ObservingLogLoadSettings = [&app] { app.ObservingLog.LoadSettings(); };
     h.ObservingLogLoad = [&app] { return app.ObservingLog.Load(); };
     h.TelescopeLoadDefaults = [&app] { app.Telescope.LoadDefaults(); };
+    h.ReadCatalogHeader = [](const std::string& path, std::string& name, std::string& description) {
+        return ReadDataCatalogHeader(path, name, description, false);
+    };
+    // A region table file of the wrong size is refused whole, and the Guide Star Catalog stays off.
+    h.LoadGscRegionTable = [] { return LoadGscRegionTable(); };
 
     h.SaveSearchHistory = [&app] {
         if (app.MainFrame() && app.MainFrame()->SearchBar) app.MainFrame()->SearchBar->SaveHistory();
@@ -24,6 +35,14 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
         if (app.Telescope.IsConnected()) app.Telescope.CloseCommSession();
     };
 
+    h.FreeGscRegionTable = [] { FreeGscRegionTable(); };
+    h.ReleaseSolarSystemFiles = [] { CSolarSystem::ReleaseDataFiles(); };
+    h.ReleaseStarCatalogues = [] {
+        FreeTycho2Tables();
+        CloseGscCatalog();
+        FreeGcvsZoneTable();
+    };
+    h.ReleaseDeepSkyTables = &ReleaseDeepSkyTables;
     h.ObservingLogSaveSettings = [&app] { app.ObservingLog.SaveSettings(); };
     h.NotesSaveSettings = [&app] { app.Notes.SaveSettings(); };
     h.ObservingLogSaveIfModified = [&app] {
@@ -33,11 +52,7 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
         if (app.Notes.IsModified()) app.Notes.SaveIfModified(false);
     };
 
-    // Parts not yet linked into the program; bind them here when they are:
-    //   LoadStarBitmaps         CStarBitmaps of the main frame
-    //   ReadCatalogHeader       ReadDataCatalogHeader(path, name, description, false)
-    //   LoadGscRegionTable      LoadGscRegionTable()      FreeGscRegionTable  FreeGscRegionTable()
-    //   FreeConstellationFigures, ReleaseSolarSystemFiles (CSolarSystem::ReleaseDataFiles),
-    //   ReleaseStarCatalogues, ReleaseDeepSkyTables
+    // Parts not built yet; bind them here when they are: LoadStarBitmaps (the main frame's star
+    // symbol bitmaps) and FreeConstellationFigures (the constellation figure table).
     return h;
 }

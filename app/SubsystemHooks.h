@@ -16,7 +16,8 @@ struct SubsystemHooks {
     std::function<void()> TargetListLoadSettings;
     std::function<void()> LoadStarBitmaps;  // the main frame's star symbol bitmaps
     // A user data catalog's title and notes, read silently; false drops the catalogue from the list.
-    std::function<bool(const std::string& path, std::string& name, std::string& description)> ReadCatalogHeader;
+    std::function<bool(const std::string& path, std::string& name, std::string& description)>
+        ReadCatalogHeader;
     std::function<void()> LoadAddIns;  // the add-in list and its menu entries
     std::function<void()> NotesLoadSettings;
     std::function<bool()> NotesLoad;
@@ -46,3 +47,7 @@ struct SubsystemHooks {
 };
 
 SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app);
+
+// Frees the deep-sky database's tables (kept apart: the deep-sky and data-catalog headers each
+// define kNoMagnitude and cannot share a file).
+void ReleaseDeepSkyTables();

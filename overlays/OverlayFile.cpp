@@ -1,8 +1,8 @@
 #include "OverlayFile.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 constexpr size_t kMaxLine = 1023;

@@ -17,7 +17,8 @@ constexpr CommandText kTexts[] = {
     {GDeepSkyMagLimitLower, "Lower Deep-Sky Limit", "Show only brighter deep-sky objects", ""},
     {GDeepSkyMagLimitToggle, "Deep-Sky Limit On/Off", "Switch the deep-sky magnitude limit on or off", ""},
     {MToolsPhenJupEvents, "&Jupiter's Moons Events...", "Search for events of Jupiter's moons", ""},
-    {MToolsPhenJupEventList, "Jupiter's Moons Event &List", "Show the last list of events of Jupiter's moons", ""},
+    {MToolsPhenJupEventList, "Jupiter's Moons Event &List", "Show the last list of events of Jupiter's moons",
+     ""},
     {MPrefDownloadedData, "&Download Addresses...", "Set the addresses of downloaded data", ""},
     {MFilePrefBkImages, "&Background Images...", "Set the sources of background sky images", ""},
     {TViewEast, "Look East", "Centre the chart on the eastern horizon", "E"},
@@ -48,7 +49,8 @@ constexpr CommandText kTexts[] = {
     {GLevel09, "View Level 9", "Go to view level 9", ""},
     {GLevel10, "View Level 10", "Go to view level 10", ""},
     {GRotateClockwise10, "Rotate Clockwise 10 Degrees", "Turn the chart clockwise by 10 degrees", ""},
-    {GRotateAnticlickwise10, "Rotate Anticlockwise 10 Degrees", "Turn the chart anticlockwise by 10 degrees", ""},
+    {GRotateAnticlickwise10, "Rotate Anticlockwise 10 Degrees", "Turn the chart anticlockwise by 10 degrees",
+     ""},
     {GSnapToForward, "Next Object", "Move the cursor to the next object", ""},
     {GSnapToBack, "Previous Object", "Move the cursor to the previous object", ""},
     {GSolidHorizon, "Solid Horizon", "Show or hide the solid horizon", ""},
@@ -77,7 +79,8 @@ constexpr CommandText kTexts[] = {
     {MViewColourNormal, "&Normal", "Show the program in its normal colours", ""},
     {MViewColourRed, "&Red (Night Vision)", "Show the program in red for night vision", ""},
     {MViewColourMono, "&Black and White", "Show the chart in black on white", ""},
-    {MSearchDeepSkyCatNumber, "&Deep-Sky by Catalog Number...", "Find a deep-sky object by its catalogue number", ""},
+    {MSearchDeepSkyCatNumber, "&Deep-Sky by Catalog Number...",
+     "Find a deep-sky object by its catalogue number", ""},
     {MToolsImageViewer, "&Picture Viewer...", "Open a picture file", ""},
     {MToolsPhenDailyEvents, "&Daily Events...", "Rise, transit and set times of the day", ""},
     {TRotateAnticlockwise, "Rotate Anticlockwise", "Turn the chart anticlockwise", "<R"},
@@ -86,7 +89,8 @@ constexpr CommandText kTexts[] = {
     {MViewCopy, "&Copy", "Copy the chart to the clipboard", ""},
     {TObjectStar, "Stars", "Star display settings", "St"},
     {TObjectPlanet, "Planets", "Planet display settings", "Pl"},
-    {TScrollAltAz, "Scroll in Alt/Az", "Keep the altitude and azimuth of the centre while the clock runs", "AZ"},
+    {TScrollAltAz, "Scroll in Alt/Az", "Keep the altitude and azimuth of the centre while the clock runs",
+     "AZ"},
     {TScrollRADec, "Scroll in RA/Dec", "Keep the right ascension and declination of the centre", "EQ"},
     {TTimeBack, "Step Back", "Step the time back", "<"},
     {TTimeForward, "Step Forward", "Step the time forward", ">"},
@@ -180,7 +184,8 @@ constexpr CommandText kTexts[] = {
     {MToolsMiscJulianDay, "&Julian Day...", "Convert between dates and Julian days", ""},
     {MViewMapKey, "Map &Key", "Show the chart's key", ""},
     {MToolsEclipseSearch, "Eclipse &Search...", "Search for eclipses visible from a place", ""},
-    {MToolsEclipseSearchResults, "Eclipse Search &Results", "Show the results of the last eclipse search", ""},
+    {MToolsEclipseSearchResults, "Eclipse Search &Results", "Show the results of the last eclipse search",
+     ""},
     {TTimeAnimateBack, "Animate Backward", "Run the time backward", "<<"},
     {TTimeAnimateForward, "Animate Forward", "Run the time forward", ">>"},
     {TTimeStop, "Stop", "Stop real time or animation", "[]"},
@@ -214,54 +219,64 @@ constexpr CommandText kTexts[] = {
 // ---- Menu layouts ----
 constexpr int P = kMenuPopup, S = kMenuSeparator;
 
-#define CORVEX_PREFERENCES_MENU                                                                          \
-    {1, P, "&Preferences"}, {2, MFilePrefGeneral, nullptr}, {2, MFilePrefStatusBar, nullptr},            \
-        {2, MFilePrefKeyboard, nullptr}, {2, MFilePrefPictures, nullptr}, {2, MFilePrefBkImages, nullptr}, \
-        {2, MFilePrefLevels, nullptr}, {2, MPrefDownloadedData, nullptr}, {2, MFilePrefSatellite, nullptr},  \
-        {2, MFilePrefExternCatalog, nullptr}, {2, MFilePrefExternOverlay, nullptr}, {2, S, nullptr},         \
-        {2, P, "&Colours"}, {3, MFilePrefColourScreen, nullptr}, {3, MFilePrefColourPrinter, nullptr},       \
-        {2, P, "&Fonts"}, {3, MFilePrefFontScreen, nullptr}, {3, MFilePrefFontPrinter, nullptr},             \
-        {2, P, "Observing &Log"}, {3, MFilePrefDataConfigure, nullptr}, {3, S, nullptr},                     \
+#define CORVEX_PREFERENCES_MENU                                                                             \
+    {1, P, "&Preferences"}, {2, MFilePrefGeneral, nullptr}, {2, MFilePrefStatusBar, nullptr},               \
+        {2, MFilePrefKeyboard, nullptr}, {2, MFilePrefPictures, nullptr}, {2, MFilePrefBkImages, nullptr},  \
+        {2, MFilePrefLevels, nullptr}, {2, MPrefDownloadedData, nullptr}, {2, MFilePrefSatellite, nullptr}, \
+        {2, MFilePrefExternCatalog, nullptr}, {2, MFilePrefExternOverlay, nullptr}, {2, S, nullptr},        \
+        {2, P, "&Colours"}, {3, MFilePrefColourScreen, nullptr}, {3, MFilePrefColourPrinter, nullptr},      \
+        {2, P, "&Fonts"}, {3, MFilePrefFontScreen, nullptr}, {3, MFilePrefFontPrinter, nullptr},            \
+        {2, P, "Observing &Log"}, {3, MFilePrefDataConfigure, nullptr}, {3, S, nullptr},                    \
         {3, MFilePrefDataSite, nullptr}, {3, MFilePrefDataManufact, nullptr},                               \
         {3, MFilePrefDataInstType, nullptr}, {3, MFilePrefDataMountType, nullptr},                          \
         {3, MFilePrefDataInstruments, nullptr}, {3, MFilePrefDataEyeType, nullptr},                         \
-        {3, MFilePrefDataEyepieces, nullptr}, {3, MFilePrefDataBarlow, nullptr}
+        {3, MFilePrefDataEyepieces, nullptr}, {                                                             \
+        3, MFilePrefDataBarlow, nullptr                                                                     \
+    }
 
-#define CORVEX_COLOUR_MENU                                                                                 \
-    {1, P, "&Colour Scheme"}, {2, MViewColourNormal, nullptr}, {2, MViewColourRed, nullptr},              \
-        {2, MViewColourMono, nullptr}
+#define CORVEX_COLOUR_MENU                                                                     \
+    {1, P, "&Colour Scheme"}, {2, MViewColourNormal, nullptr}, {2, MViewColourRed, nullptr}, { \
+        2, MViewColourMono, nullptr                                                            \
+    }
 
-#define CORVEX_HELP_MENU                                                                                   \
-    {0, P, "&Help"}, {1, MHelpIndex, nullptr}, {1, MHelpKeyboard, nullptr}, {1, MHelpTip, nullptr},       \
-        {1, S, nullptr}, {1, MHelpAbout, nullptr}
+#define CORVEX_HELP_MENU                                                                            \
+    {0, P, "&Help"}, {1, MHelpIndex, nullptr}, {1, MHelpKeyboard, nullptr}, {1, MHelpTip, nullptr}, \
+        {1, MHelpMapStatus, nullptr}, {1, S, nullptr}, {                                            \
+        1, MHelpAbout, nullptr                                                                      \
+    }
 
-#define CORVEX_TELESCOPE_MENU                                                                              \
-    {0, P, "Tele&scope"}, {1, MTelescopeConfigure, nullptr}, {1, MTelescopeOpen, nullptr},                \
-        {1, MTelescopeClose, nullptr}, {1, S, nullptr}, {1, MTelescopeUpdatePos, nullptr},                  \
-        {1, MTelescopeUpdateTime, nullptr}, {1, MTelescopeSync, nullptr}, {1, MTelescopeAutoTrack, nullptr}
+#define CORVEX_TELESCOPE_MENU                                                              \
+    {0, P, "Tele&scope"}, {1, MTelescopeConfigure, nullptr}, {1, MTelescopeOpen, nullptr}, \
+        {1, MTelescopeClose, nullptr}, {1, S, nullptr}, {1, MTelescopeUpdatePos, nullptr}, \
+        {1, MTelescopeUpdateTime, nullptr}, {1, MTelescopeSync, nullptr}, {                \
+        1, MTelescopeAutoTrack, nullptr                                                    \
+    }
 
-#define CORVEX_WINDOW_MENU                                                                                 \
+#define CORVEX_WINDOW_MENU                                                                                  \
     {0, P, "&Window"}, {1, MWindowTitle, nullptr}, {1, MWindowCascade, nullptr}, {1, MWindowTile, nullptr}, \
-        {1, MWindowArrangeIcons, nullptr}, {1, kMenuWindowList, nullptr}
+        {1, MWindowArrangeIcons, nullptr}, {                                                                \
+        1, kMenuWindowList, nullptr                                                                         \
+    }
 
-#define CORVEX_TOOLS_MENU                                                                                  \
-    {0, P, "&Tools"}, {1, P, "&Add-Ins"}, {2, MToolsAddInsAddIn01, nullptr},                              \
-        {2, MToolsAddInsAddIn02, nullptr}, {2, MToolsAddInsAddIn03, nullptr},                               \
-        {2, MToolsAddInsAddIn04, nullptr}, {2, MToolsAddInsAddIn05, nullptr},                               \
-        {2, MToolsAddInsAddIn06, nullptr}, {2, MToolsAddInsAddIn07, nullptr},                               \
-        {2, MToolsAddInsAddIn08, nullptr}, {2, MToolsAddInsAddIn09, nullptr},                               \
-        {2, MToolsAddInsAddIn10, nullptr}, {2, S, nullptr}, {2, MToolsAddInsConfigure, nullptr},            \
-        {1, P, "&Miscellaneous"}, {2, MToolsMiscPrecess, nullptr}, {2, MToolsMiscJulianDay, nullptr},       \
-        {1, P, "&Phenomena"}, {2, MToolsPhenDailyEvents, nullptr}, {2, MToolsPhenDayandNight, nullptr},     \
-        {2, MToolsPhenMoonPhase, nullptr}, {2, MToolsPhenVisReport, nullptr}, {2, S, nullptr},              \
-        {2, MToolsPhenEvents, nullptr}, {2, MToolsPhenEventList, nullptr}, {2, S, nullptr},                 \
-        {2, MToolsPhenJupEvents, nullptr}, {2, MToolsPhenJupEventList, nullptr},                            \
-        {1, P, "&Satellites"}, {2, MToolsSatLoadTLE, nullptr}, {2, MToolsSatGroundTrack, nullptr},          \
-        {2, MToolsSatPassPredict, nullptr}, {2, MToolsSatDisplayTracks, nullptr},                           \
-        {1, P, "&Eclipses"}, {2, MToolsEclipseSun, nullptr}, {2, MToolsEclipseMoon, nullptr},               \
-        {2, S, nullptr}, {2, MToolsEclipseSearch, nullptr}, {2, MToolsEclipseSearchResults, nullptr},       \
-        {1, S, nullptr}, {1, MToolsImageViewer, nullptr}, {1, MToolsTables, nullptr},                       \
-        {1, MToolsQuickCatalog, nullptr}
+#define CORVEX_TOOLS_MENU                                                                               \
+    {0, P, "&Tools"}, {1, P, "&Add-Ins"}, {2, MToolsAddInsAddIn01, nullptr},                            \
+        {2, MToolsAddInsAddIn02, nullptr}, {2, MToolsAddInsAddIn03, nullptr},                           \
+        {2, MToolsAddInsAddIn04, nullptr}, {2, MToolsAddInsAddIn05, nullptr},                           \
+        {2, MToolsAddInsAddIn06, nullptr}, {2, MToolsAddInsAddIn07, nullptr},                           \
+        {2, MToolsAddInsAddIn08, nullptr}, {2, MToolsAddInsAddIn09, nullptr},                           \
+        {2, MToolsAddInsAddIn10, nullptr}, {2, S, nullptr}, {2, MToolsAddInsConfigure, nullptr},        \
+        {1, P, "&Miscellaneous"}, {2, MToolsMiscPrecess, nullptr}, {2, MToolsMiscJulianDay, nullptr},   \
+        {1, P, "&Phenomena"}, {2, MToolsPhenDailyEvents, nullptr}, {2, MToolsPhenDayandNight, nullptr}, \
+        {2, MToolsPhenMoonPhase, nullptr}, {2, MToolsPhenVisReport, nullptr}, {2, S, nullptr},          \
+        {2, MToolsPhenEvents, nullptr}, {2, MToolsPhenEventList, nullptr}, {2, S, nullptr},             \
+        {2, MToolsPhenJupEvents, nullptr}, {2, MToolsPhenJupEventList, nullptr}, {1, P, "&Satellites"}, \
+        {2, MToolsSatLoadTLE, nullptr}, {2, MToolsSatGroundTrack, nullptr},                             \
+        {2, MToolsSatPassPredict, nullptr}, {2, MToolsSatDisplayTracks, nullptr}, {1, P, "&Eclipses"},  \
+        {2, MToolsEclipseSun, nullptr}, {2, MToolsEclipseMoon, nullptr}, {2, S, nullptr},               \
+        {2, MToolsEclipseSearch, nullptr}, {2, MToolsEclipseSearchResults, nullptr}, {1, S, nullptr},   \
+        {1, MToolsImageViewer, nullptr}, {1, MToolsTables, nullptr}, {                                  \
+        1, MToolsQuickCatalog, nullptr                                                                  \
+    }
 
 // The frame's own menu: what can be done without a window.
 constexpr MenuEntry kFrameMenu[] = {
@@ -390,16 +405,18 @@ constexpr MenuEntry kWorldMenu[] = {
 
 // ---- Toolbars ----
 constexpr int T = kToolSeparator;
-constexpr int kModifyView[] = {TZoomIn,  TZoomOut,         TZoomLock,           T,
+constexpr int kModifyView[] = {TZoomIn,         TZoomOut,      TZoomLock,        T,
                                TFlipHorizontal, TFlipVertical, TRotateClockwise, TRotateAnticlockwise};
 constexpr int kMisc[] = {TMagLimitRaise, TMagLimitLower, T, kToolSearchBox, T, MFilePrint, T, MHelpContext};
-constexpr int kSetView[] = {TViewNorth, TViewEast, TViewSouth, TViewWest, TViewZenith, T,
-                            TViewObserver, TViewTime, TViewField, T, TViewUnlock};
-constexpr int kObjects[] = {TObjectStar,    TObjectPlanet,   TObjectConstellation, TObjectComet,   TObjectAsteroid,
-                            TObjectDeepSky, TObjectCatalog, TObjectBkImage,       TObjectLighting, TObjectMisc};
+constexpr int kSetView[] = {TViewNorth,    TViewEast, TViewSouth, TViewWest, TViewZenith, T,
+                            TViewObserver, TViewTime, TViewField, T,         TViewUnlock};
+constexpr int kObjects[] = {TObjectStar,     TObjectPlanet,  TObjectConstellation, TObjectComet,
+                            TObjectAsteroid, TObjectDeepSky, TObjectCatalog,       TObjectBkImage,
+                            TObjectLighting, TObjectMisc};
 constexpr int kLines[] = {TGridAltAz, TGridRADec, TGridEcliptic, TGridGalactic, T, TGridConfigure};
-constexpr int kTime[] = {kToolTimeStep, TTimeRealTime, T,          TTimeSetup,   TTimeAnimateBack,
-                         TTimeBack,     TTimeStop,     TTimeForward, TTimeAnimateForward};
+constexpr int kTime[] = {kToolTimeStep, TTimeRealTime,    T,
+                         TTimeSetup,    TTimeAnimateBack, TTimeBack,
+                         TTimeStop,     TTimeForward,     TTimeAnimateForward};
 constexpr int kAnnotation[] = {TAnnotTelRad, TAnnotEyepiece, TAnnotFrame, TAnnotText, TAnnotLine};
 constexpr int kScroll[] = {TScrollAltAz, TScrollRADec};
 
@@ -425,12 +442,12 @@ static_assert(TextsSorted(), "command texts must be sorted by id");
 
 std::span<const MenuEntry> MenuLayout(MenuKind kind) {
     switch (kind) {
-    case MenuKind::Frame:
-        return kFrameMenu;
-    case MenuKind::Chart:
-        return kChartMenu;
-    case MenuKind::World:
-        return kWorldMenu;
+        case MenuKind::Frame:
+            return kFrameMenu;
+        case MenuKind::Chart:
+            return kChartMenu;
+        case MenuKind::World:
+            return kWorldMenu;
     }
     return {};
 }

@@ -28,7 +28,9 @@ public:
     void Compute(double jdTT, CObserverDoc& observer, CSolarSystem* solarSystem) { m_Epoch = jdTT; }
     double Epoch() const { return m_Epoch; }
     // False when the local circumstances cannot be computed.
-    bool LocalCircumstances(CObserverDoc& observer, SolarEclipseLocalCircumstances& result) const { return false; }
+    bool LocalCircumstances(CObserverDoc& observer, SolarEclipseLocalCircumstances& result) const {
+        return false;
+    }
 
 private:
     double m_Epoch = 0;

@@ -172,7 +172,8 @@ PaletteTable BuildChartPalette() {
 }
 
 ColourEntry ParseColourEntry(const std::string& text, const ColourEntry& start) {
-    int v[5] = {RedOf(start.colour), GreenOf(start.colour), BlueOf(start.colour), start.penStyle, start.penWidth};
+    int v[5] = {RedOf(start.colour), GreenOf(start.colour), BlueOf(start.colour), start.penStyle,
+                start.penWidth};
     ScanNumbers(text, v, 5);
     ColourEntry entry = start;
     entry.colour = RGBColour(v[0], v[1], v[2]);

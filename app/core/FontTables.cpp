@@ -74,14 +74,14 @@ constexpr FontRow kRows[kFontSlotCount] = {
 
 std::string FaceName(Face face) {
     switch (face) {
-    case kTextFace1:
-        return LoadResString(1074);
-    case kTextFace2:
-        return LoadResString(1075);
-    case kSymbolFace:
-        return LoadResString(1073);
-    case kNoFace:
-        break;
+        case kTextFace1:
+            return LoadResString(1074);
+        case kTextFace2:
+            return LoadResString(1075);
+        case kSymbolFace:
+            return LoadResString(1073);
+        case kNoFace:
+            break;
     }
     return std::string();
 }

@@ -38,7 +38,8 @@ public:
 class CLongLatGridDlg : public CGridOptionsDlg {
     Q_OBJECT
 public:
-    explicit CLongLatGridDlg(const QString& title, QWidget* parent = nullptr) : CGridOptionsDlg(title, parent) {}
+    explicit CLongLatGridDlg(const QString& title, QWidget* parent = nullptr)
+        : CGridOptionsDlg(title, parent) {}
 };
 
 class CHorizonEditorDlg : public CGridOptionsDlg {

@@ -34,7 +34,8 @@ bool CImageDisplayWnd::Open(QWidget* owner, const std::string& path, const std::
     if (owner) setParent(owner, Qt::Window);
     m_Picture->setPixmap(QPixmap::fromImage(image));
     setWindowTitle(QString::fromStdString(caption));
-    setGeometry(GetProfileInt("ImageDisplay", "PosX", 50), GetProfileInt("ImageDisplay", "PosY", 50), 500, 500);
+    setGeometry(GetProfileInt("ImageDisplay", "PosX", 50), GetProfileInt("ImageDisplay", "PosY", 50), 500,
+                500);
     show();
     return true;
 }

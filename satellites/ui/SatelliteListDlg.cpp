@@ -15,8 +15,8 @@ CSatelliteListDlg::CSatelliteListDlg(QWidget* parent) : QDialog(parent) {
     row->addWidget(m_File);
     auto* browse = new QPushButton(tr("&Browse..."), this);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("Element File"), m_File->text(),
-                                                          tr("Two-Line Elements (*.txt *.tle);;All Files (*)"));
+        const QString file = QFileDialog::getOpenFileName(
+            this, tr("Element File"), m_File->text(), tr("Two-Line Elements (*.txt *.tle);;All Files (*)"));
         if (!file.isEmpty()) m_File->setText(file);
     });
     row->addWidget(browse);

@@ -50,13 +50,15 @@ public:
 class CSolarEclipseListDlg : public CEclipseListDlg {
     Q_OBJECT
 public:
-    explicit CSolarEclipseListDlg(QWidget* parent = nullptr) : CEclipseListDlg(tr("Solar Eclipses"), parent) {}
+    explicit CSolarEclipseListDlg(QWidget* parent = nullptr)
+        : CEclipseListDlg(tr("Solar Eclipses"), parent) {}
 };
 
 class CLunarEclipseListDlg : public CEclipseListDlg {
     Q_OBJECT
 public:
-    explicit CLunarEclipseListDlg(QWidget* parent = nullptr) : CEclipseListDlg(tr("Lunar Eclipses"), parent) {}
+    explicit CLunarEclipseListDlg(QWidget* parent = nullptr)
+        : CEclipseListDlg(tr("Lunar Eclipses"), parent) {}
 };
 
 // The eclipse search: options, run, results window.

@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-CWorldView::CWorldView(CCorvexApp& app, CWorldDoc& doc, QWidget* parent) : QWidget(parent), m_App(app), m_Doc(doc) {
+CWorldView::CWorldView(CCorvexApp& app, CWorldDoc& doc, QWidget* parent)
+    : QWidget(parent), m_App(app), m_Doc(doc) {
     setObjectName("WorldView");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
