@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -369,7 +370,10 @@ void CCorvexApp::ApplyWindowPlacement() {
         else
             frame->showNormal();
     } else {
-        frame->resize(1024, 768);
+        // The default place: most of the screen, as a new main window gets.
+        const QRect screen = frame->screen() ? frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        frame->setGeometry(screen.adjusted(screen.width() / 20, screen.height() / 20, -screen.width() / 20,
+                                           -screen.height() / 20));
         frame->show();
     }
 }
@@ -574,7 +578,7 @@ void CCorvexApp::OnFileNew() {
 
 void CCorvexApp::OnFileOpen() {
     const std::string folder = GetProfileString("Paths", "MainFile");
-    const QString filter = "Map Settings Files (*.cvp *.map);;All Files (*)";
+    const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
     QFileDialog dialog(m_MainFrame, tr("Open"), QString::fromStdString(folder), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("cvp");

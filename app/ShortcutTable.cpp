@@ -234,8 +234,8 @@ std::string CShortcutTable::KeyName(int key) {
     if (key < 0 || key > 255) return "<Unknown key>";
     if (key >= '0' && key <= '9') return std::string(1, static_cast<char>(key));
     if (key >= 'A' && key <= 'Z') return std::string(1, static_cast<char>(key));
-    if (key >= 96 && key <= 105) return "NumPad" + std::to_string(key - 96);
-    if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+    if (key >= 96 && key <= 105) return std::string("NumPad").append(std::to_string(key - 96));
+    if (key >= 112 && key <= 135) return std::string("F").append(std::to_string(key - 111));
     for (const KeyNameRow& row : kKeyNames)
         if (row.key == key) return row.name;
     return "<Unknown>";

@@ -1,5 +1,6 @@
 // Corvex32: the planetarium's main program.
 #include "CorvexApp.h"
+#include "MainFrame.h"
 #include "ObjectNotesDlg.h"
 #include "ProgramStrings.h"
 #include "QtMessageBoxes.h"
@@ -7,11 +8,34 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// A print request from the command line needs no screen: without a display the program draws
+// offscreen.
+void ChoosePlatformForPrinting(int argc, char** argv) {
+    bool print = false;
+    for (int i = 1; i < argc; ++i)
+        print = print || std::strcmp(argv[i], "-p") == 0 || std::strcmp(argv[i], "--print") == 0 ||
+                std::strcmp(argv[i], "--printer") == 0;
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (print && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    ChoosePlatformForPrinting(argc, argv);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Corvex32");
     QApplication::setOrganizationName("Corvex Software");
     QApplication::setApplicationVersion(CORVEX_VERSION);
+    // The program ends with its main window, not with whichever window closes last.
+    QApplication::setQuitOnLastWindowClosed(false);
     AddStringTable(ProgramStringTable());
     InstallObjectNotesDialog();
 
@@ -27,6 +51,7 @@ int main(int argc, char** argv) {
         app.ExitInstance();
         return 1;
     }
+    QObject::connect(app.MainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
     QApplication::exec();
     return app.ExitInstance();
 }

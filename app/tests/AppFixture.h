@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,16 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+
+// Runs `act` on the next modal dialog once it is open (dialogs are run by exec()).
+inline void WhenModal(std::function<void(QWidget*)> act, int attempts = 200) {
+    QTimer::singleShot(5, [act = std::move(act), attempts]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+        else if (attempts > 0)
+            WhenModal(std::move(act), attempts - 1);
+    });
+}
 
 class AppFixture : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "ExternalFileList.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
+#include "RegionBoundaries.h"
 #include "SplashWnd.h"
 
 #include <QSignalSpy>
@@ -229,6 +230,22 @@ TEST_F(StartupTest, PrintRequestPrintsWithoutSplashAndEnds) {
     in.read(magic.data(), 5);
     EXPECT_EQ(magic, "%PDF-");
     EXPECT_EQ(app->RecentFiles().front(), chart);
+}
+
+TEST_F(StartupTest, RegionTableOfTheWrongSizeLeavesTheGuideStarCatalogOff) {
+    // The region boundaries are read whole at start-up, or not at all.
+    std::filesystem::create_directories(dataRoot + "/data");
+    const std::string table = dataRoot + "/data/rgnbound.dat";
+    for (size_t size : {kRegionBoundaryFileSize - 16, kRegionBoundaryFileSize + 1, kRegionBoundaryFileSize}) {
+        SCOPED_TRACE(size);
+        std::ofstream(table, std::ios::binary) << std::string(size, '\0');
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(GscRegionTable().size(), size == kRegionBoundaryFileSize ? 9537u : 0u);
+        CloseFrame();
+        app->ExitInstance();
+        EXPECT_TRUE(GscRegionTable().empty()) << "freed at exit";
+        app.reset();
+    }
 }
 
 TEST_F(StartupTest, AFailedStartWritesNoSettingsBack) {

@@ -15,16 +15,6 @@
 
 namespace {
 
-// Runs `act` on the next modal dialog once it is open (the dialogs are run by exec()).
-void WhenModal(std::function<void(QWidget*)> act, int attempts = 200) {
-    QTimer::singleShot(5, [act = std::move(act), attempts]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            act(modal);
-        else if (attempts > 0)
-            WhenModal(std::move(act), attempts - 1);
-    });
-}
-
 // Counts how often the program's palette changes.
 class PaletteWatch : public QObject {
 public:
