@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kMaxHistory = 20;
+constexpr int kMaxHistory = 100;
 }
 
 CSearchToolBar::CSearchToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) {}
@@ -54,7 +54,7 @@ void CSearchToolBar::SaveHistory() {}
 
 std::string CSearchToolBar::AddCurrentText() {
     if (!m_Box) return std::string();
-    const QString text = m_Box->currentText().trimmed();
+    const QString text = m_Box->currentText();
     AddToHistory(text);
     return ToCp1252(text);
 }
