@@ -22,6 +22,8 @@
 // (SetAberrationFunctions), so that catalogue places reduced there get the Earth's velocity.
 #pragma once
 
+#include "Magnitudes.h"
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -52,8 +54,6 @@ constexpr int kBodyCount = 10;
 constexpr int kBodyNameStringBase = 768;
 // No rise, transit, set or twilight in the day.
 constexpr double kNoEvent = -999.0;
-// A magnitude that could not be computed (hundredths).
-constexpr int16_t kNoMagnitude = 9999;
 
 // The computed circumstances of one body (also filled by the asteroid and comet code).
 struct BodyEphemeris {
