@@ -101,6 +101,15 @@ TEST_F(HtmlBrowser, StartsEmptyAndRefusesAnEmptyAddress) {
     EXPECT_FALSE(browser.Navigate(path + ".missing"));
     EXPECT_EQ(browser.source().toLocalFile().toStdString(), path);
     EXPECT_EQ(browser.PagePath(), path);
+
+    // A rewritten page is a new file and the old one is removed: there is no way back to it.
+    CHtmlPageFile second;
+    ASSERT_TRUE(second.Write("<html><body>second</body></html>"));
+    ASSERT_TRUE(browser.Navigate(second.Path()));
+    EXPECT_FALSE(browser.isBackwardAvailable());
+    QTest::keyClick(&browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(browser.PagePath(), second.Path());
+    EXPECT_EQ(browser.toPlainText(), "second");
 }
 
 // Text from files and users shows exactly as written: the escaping is undone by the viewer and
@@ -118,7 +127,15 @@ TEST_F(HtmlBrowser, OpensScrolledToTheAnchorAfterTheNumberSign) {
     EXPECT_EQ(browser.verticalScrollBar()->value(), 0);
     ASSERT_TRUE(browser.Navigate(path + "#Line100"));
     QApplication::processEvents();
-    EXPECT_GT(browser.verticalScrollBar()->value(), 0);
+    const int scrolled = browser.verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    // The same as a "file:" address.
+    ASSERT_TRUE(browser.Navigate(path));
+    QUrl address = QUrl::fromLocalFile(QString::fromStdString(path));
+    address.setFragment("Line100");
+    ASSERT_TRUE(browser.Navigate(address.toString().toStdString()));
+    QApplication::processEvents();
+    EXPECT_EQ(browser.verticalScrollBar()->value(), scrolled);
 }
 
 // Row and header links reach the owner, with the page's folder before the name.
@@ -178,6 +195,7 @@ TEST_F(HtmlBrowser, CommandsWithoutAPageDoNothing) {
         return std::string("/tmp/never.htm");
     };
     EXPECT_FALSE(empty.ExecCommand(HTMLCMD_PRINT, 3, HTMLEXEC_DONTPROMPTUSER));
+    EXPECT_FALSE(empty.ExecDocumentCommand(HTMLCMD_PRINT, HTMLEXEC_DONTPROMPTUSER, nullptr));
     EXPECT_FALSE(empty.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
     EXPECT_FALSE(empty.CopyWholePage());
     EXPECT_FALSE(asked);

@@ -268,6 +268,36 @@ TEST_F(ReportWindow, SelectedRowAndFragmentsScroll) {
     EXPECT_GT(dlg.Browser().verticalScrollBar()->value(), 0);
 }
 
+// A page whose rows are not in a table (a window of its own making): a row click rewrites the
+// page and shows it again, opened at the row, and without "#Line" once deselected.
+class CListReportDlg : public CHtmlReportDlg {
+public:
+    CListReportDlg() : CHtmlReportDlg("ListReport") {}
+    void WriteBody(CHtmlPage& page) override {
+        for (int r = 0; r < 60; ++r) {
+            page.Html("<p>" + CHtmlPage::LineLink(r, "Item " + std::to_string(r)));
+            page.Text(r == SelectedRow() ? " (chosen)" : "");
+            page.Html("</p>\n");
+        }
+    }
+};
+
+TEST_F(ReportWindow, RowsOutsideATableAreShownByRewritingThePage) {
+    CListReportDlg dlg;
+    ASSERT_TRUE(dlg.BuildPage());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QSignalSpy loads(&dlg.Browser(), &CHtmlBrowserWnd::pageLoaded);
+    ClickLink(dlg.Browser(), "CVPLine50");
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(dlg.Browser().source().fragment(), "Line50");
+    EXPECT_TRUE(dlg.Browser().toPlainText().contains("Item 50 (chosen)"));
+    dlg.OnLineLink(50);
+    EXPECT_EQ(loads.count(), 2);
+    EXPECT_FALSE(dlg.Browser().source().hasFragment());
+    EXPECT_FALSE(dlg.Browser().toPlainText().contains("(chosen)"));
+}
+
 TEST_F(ReportWindow, PictureLinkAndUnknownLinks) {
     CTestReportDlg dlg(2);
     EXPECT_TRUE(dlg.OnPageLink("/p/ShowPic"));
@@ -397,7 +427,8 @@ TEST_F(ReportWindow, PlacementIsWrittenOnCloseAndRestored) {
 
 // A stored value that is not four integers, or that lies off every screen, is ignored.
 TEST_F(ReportWindow, UnusablePlacementsAreIgnored) {
-    const char* values[] = {"1 2 3",
+    const char* values[] = {"",
+                            "1 2 3",
                             "x y z w",
                             "10 20 30 40 50",
                             "-9000 -9000 -8000 -8500",
@@ -427,10 +458,36 @@ TEST_F(ReportWindow, NightPagesLinkTheRedSheet) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(ShownRowColour(dlg.Browser(), table, 2), QColor("#5a0000"));  // red.css
     EXPECT_EQ(ShownRowColour(dlg.Browser(), table, 3), QColor("#000000"));
+
+    // Back to the normal scheme: the next click shows the page again in its colours.
     SetPageColourModeSource(nullptr);
+    QSignalSpy loads(&dlg.Browser(), &CHtmlBrowserWnd::pageLoaded);
+    ClickLink(dlg.Browser(), "CVPLine2");
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_NE(ReadBytes(dlg.PagePath()).find(HtmlEscape(FileUrl(GetUserDataFolder() + "normal.css"))),
+              std::string::npos);
+    EXPECT_TRUE(dlg.Browser().RowMarks().empty());
 }
 
 // A page that cannot be written is reported, and the window does not open empty.
+// When a row click cannot rewrite the page, the shown page and its selection stay.
+TEST_F(ReportWindow, ARowClickThatCannotWriteKeepsThePage) {
+    CTestReportDlg dlg(10);
+    Open(dlg);
+    const std::string shown = dlg.PagePath();
+    const std::string saved = std::getenv("XDG_DATA_HOME");
+    const std::string other = MakeScratchFolder("nopages");
+    fs::create_directories(other + "/Corvex Software/Corvex Pro v10");
+    std::ofstream(other + "/Corvex Software/Corvex Pro v10/Pages") << "not a folder";
+    setenv("XDG_DATA_HOME", other.c_str(), 1);
+    dlg.OnLineLink(4);
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    EXPECT_EQ(dlg.SelectedRow(), -1);
+    EXPECT_EQ(dlg.PagePath(), shown);
+    EXPECT_TRUE(fs::exists(shown));
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
 TEST_F(ReportWindow, APageThatCannotBeWrittenIsReported) {
     const std::string saved = std::getenv("XDG_DATA_HOME");
     const std::string other = MakeScratchFolder("nopages");

@@ -99,9 +99,13 @@ bool CHtmlBrowserWnd::Navigate(const std::string& target) {
     if (IsWebAddress(text)) return OpenDocumentOrUrl(target);
 
     // A page file, or a page file followed by "#anchor"; a folder name may itself hold '#'.
-    QString path = text.startsWith("file:", Qt::CaseInsensitive) ? QUrl(text).toLocalFile() : text;
-    QString fragment;
-    if (!QFileInfo(path).isFile()) {
+    QString path = text, fragment;
+    if (text.startsWith("file:", Qt::CaseInsensitive)) {
+        const QUrl url(text);
+        path = url.toLocalFile();
+        fragment = url.fragment();
+        if (!QFileInfo(path).isFile()) return false;
+    } else if (!QFileInfo(path).isFile()) {
         const qsizetype hash = path.lastIndexOf('#');
         if (hash < 0) return false;
         fragment = path.mid(hash + 1);
@@ -120,6 +124,8 @@ bool CHtmlBrowserWnd::Navigate(const std::string& target) {
     } else {
         setSource(url);
     }
+    // Every page is a new file and the one before it is gone: no way back to it.
+    clearHistory();
     m_HasDocument = true;
     m_PagePath = path.toStdString();
     OnNavigateComplete2();
@@ -160,6 +166,11 @@ bool CHtmlBrowserWnd::ExecCommand(int command, unsigned requiredFlags, int optio
 bool CHtmlBrowserWnd::ExecCommandWithArg(int command, const char* text, unsigned requiredFlags, int option) {
     const unsigned status = QueryCommandStatus(command);
     if (status == 0 || (status & requiredFlags) != requiredFlags) return false;
+    return ExecDocumentCommand(command, option, text);
+}
+
+bool CHtmlBrowserWnd::ExecDocumentCommand(int command, int option, const char* text) {
+    if (!m_HasDocument) return false;
     switch (command) {
         case HTMLCMD_SELECTALL:
             selectAll();

@@ -83,8 +83,12 @@ public:
 
     // HTMLCMDF_* flags of a command; 0 for unknown commands and while no page is shown.
     unsigned QueryCommandStatus(int command) const;
+    // Runs a command on the shown page without looking at its status; false while no page is
+    // shown, for an unknown command, or when it failed (a cancelled dialog counts as failed).
+    // The argument is Save As's target path (null: ask with the save dialog).
+    bool ExecDocumentCommand(int command, int option, const char* argument);
     // Runs the command when its status holds every required flag; false when it did not run or
-    // failed (a cancelled dialog counts as not run).
+    // failed.
     bool ExecCommand(int command, unsigned requiredFlags, int option);
     // The same with a text argument: for Save As the path to write, without a dialog. A null text
     // is ExecCommand.

@@ -199,6 +199,7 @@ void CHtmlReportDlg::NavigateToPage() {
     if (m_SelectedRow >= 0) target += "#Line" + std::to_string(m_SelectedRow);
     m_Browser->Navigate(target);
     m_LoadedSelection = m_SelectedRow;
+    m_LoadedStyleSheet = m_StyleSheet;
     m_LinesIndexed = false;
     m_Lines.clear();
     m_ColoursKnown = false;
@@ -232,8 +233,10 @@ bool CHtmlReportDlg::OnPageLink(const std::string& url) {
 }
 
 void CHtmlReportDlg::OnLineLink(int row) {
+    const int before = m_SelectedRow;
     m_SelectedRow = row == m_SelectedRow ? -1 : row;
-    ShowSelection();
+    // A page that could not be written leaves the selection as the screen shows it.
+    if (!ShowSelection()) m_SelectedRow = before;
 }
 
 void CHtmlReportDlg::OnHeaderLink(int column) {
@@ -249,18 +252,20 @@ void CHtmlReportDlg::OnHeaderLink(int column) {
     BuildPage();
 }
 
-void CHtmlReportDlg::ShowSelection() {
+bool CHtmlReportDlg::ShowSelection() {
     // The page file always holds the selection, so that Save As and Print give what is shown.
-    if (!WritePage(ComposePage())) return;
-    if (MarkSelectionInPlace()) {
+    if (!WritePage(ComposePage())) return false;
+    // A page shown in the other colour scheme is shown again whole.
+    if (m_StyleSheet == m_LoadedStyleSheet && MarkSelectionInPlace()) {
         m_Browser->AdoptPageFile(m_Page.Path());
         // The clicked link would stay highlighted as a text selection over the row's colour;
         // a page shown afresh has none.
         m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
                                HTMLEXEC_DEFAULT);
-        return;
+        return true;
     }
     NavigateToPage();
+    return true;
 }
 
 // A large report takes seconds to read and lay out, and any change to a table's formats lays

@@ -129,7 +129,7 @@ public:
     // 32 pixels on one screen's available area).
     static bool IsOnScreen(const WindowRect& rect);
 
-protected:
+    // Showing the window the first time restores its placement; hiding it stores it.
     void setVisible(bool visible) override;
 
 private:
@@ -137,7 +137,7 @@ private:
     bool WritePage(const std::string& html);
     void NavigateToPage();
     void ReportPageFailure();
-    void ShowSelection();
+    bool ShowSelection();
     bool MarkSelectionInPlace();
     void IndexLines();
     void LearnRowColours();
@@ -175,5 +175,6 @@ private:
     std::unordered_map<int, LineCells> m_Lines;
     bool m_ColoursKnown = false;
     QColor m_BodyColour, m_SelectedColour;
-    std::string m_StyleSheet;
+    std::string m_StyleSheet;        // of the page last composed
+    std::string m_LoadedStyleSheet;  // of the page shown
 };
