@@ -67,8 +67,9 @@ bool CAddInManager::Load(const std::string& path) {
         std::vector<AddInEntry> entries;
         while (file.Remaining() >= kRecordSize && entries.size() < kMaxAddIns) {
             AddInEntry entry;
-            entry.MenuText = file.ReadFixedString(kMenuTextSize);
-            entry.Command = file.ReadFixedString(kCommandSize);
+            // A field without its NUL ends one byte short of the field, as a terminated one would.
+            entry.MenuText = file.ReadFixedString(kMenuTextSize).substr(0, kMenuTextSize - 1);
+            entry.Command = file.ReadFixedString(kCommandSize).substr(0, kCommandSize - 1);
             entries.push_back(std::move(entry));
         }
         m_Entries = std::move(entries);
@@ -145,9 +146,10 @@ bool CAddInManager::PrepareCommand(int index, const AddInChart& chart, std::stri
     std::string programPart, parameters;
     SplitAddInCommand(Cp1252ToUtf8(expanded), programPart, parameters);
     // The program part holds no blank outside quotes, so it is one word once its quotes are gone.
-    const std::vector<std::string> words = SplitCommandLine(programPart);
+    // The same quoting rules as the scan that found its end split the parameters.
+    const std::vector<std::string> words = SplitAddInArguments(programPart);
     program = words.empty() ? std::string() : words.front();
-    arguments = SplitCommandLine(parameters);
+    arguments = SplitAddInArguments(parameters);
     return true;
 }
 
