@@ -4,6 +4,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "CommandTarget.h"
 #include "CorvexApp.h"
 #include "Format.h"
 #include "Launch.h"
@@ -175,4 +176,17 @@ void CAddInManager::Configure(QWidget* parent) {
             StrFormat("Unable to save the add-in list to\n\"%s\"\n%s", FilePath().c_str(), error.c_str()),
             MsgIcon::Error);
     BuildMenu(m_Menu);
+}
+
+void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,
+                                     std::function<void(CCmdUI&)> menuText) {
+    view.OnCommandRange(kFirstCommand, kFirstCommand + kMaxAddIns - 1,
+                        [this, chart = std::move(chart), owner = QPointer<QWidget>(owner)](int id) {
+                            if (chart) Run(id - kFirstCommand, chart(), owner);
+                        });
+    view.OnCommand(kConfigureCommand, [this, owner = QPointer<QWidget>(owner)](int) { Configure(owner); });
+    if (menuText) {
+        view.OnUpdateRange(kFirstCommand, kFirstCommand + kMaxAddIns - 1, menuText);
+        view.OnUpdate(kConfigureCommand, std::move(menuText));
+    }
 }

@@ -22,9 +22,12 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+class CCmdUI;
+class CCommandTarget;
 class QAction;
 class QMenu;
 class QWidget;
@@ -74,6 +77,13 @@ public:
     // program and its arguments (quotes removed). False for an index outside the list.
     bool PrepareCommand(int index, const AddInChart& chart, std::string& program,
                         std::vector<std::string>& arguments) const;
+
+    // The chart view's add-in commands on the view's command target: 33123..33132 run add-in 0..9
+    // for the chart that chart() describes when the command runs, 33133 opens the list dialog over
+    // owner. menuText, when given, is the update handler of all eleven (the keyboard shortcut in
+    // the menu text).
+    void RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,
+                          std::function<void(CCmdUI&)> menuText = {});
 
     int Count() const { return static_cast<int>(m_Entries.size()); }
     const std::vector<AddInEntry>& Entries() const { return m_Entries; }

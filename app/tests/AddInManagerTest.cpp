@@ -5,6 +5,7 @@
 #include "AddInManager.h"
 #include "AppFixture.h"
 #include "BinaryWriter.h"
+#include "CommandTable.h"
 #include "MapProjection.h"
 #include "MessageRecorder.h"
 #include "ObserverDoc.h"
@@ -366,6 +367,43 @@ TEST_F(AddInRunTest, IndexOutsideTheListDoesNothing) {
     EXPECT_FALSE(manager.Run(-1, chart.chart));
     EXPECT_FALSE(manager.Run(9, chart.chart));
     EXPECT_TRUE(catcher.opened.empty());
+}
+
+TEST_F(AddInRunTest, ChartViewCommandsRunTheAddInsForTheActiveChart) {
+    UrlCatcher catcher;
+    CCommandTarget view;
+    CCommandTable table;
+    table.SetRoute([&] { return std::vector<CCommandTarget*>{&view}; });
+    CAddInManager manager;
+    manager.SetEntries({{"Survey", "http://server/?r=<radeg>"}});
+    int charts = 0;
+    int updates = 0;
+    manager.RegisterCommands(
+        view,
+        [&] {
+            ++charts;
+            return chart.chart;
+        },
+        nullptr, [&](CCmdUI&) { ++updates; });
+    EXPECT_TRUE(table.Dispatch(33123));
+    EXPECT_EQ(charts, 1);
+    ASSERT_EQ(catcher.opened.size(), 1u);
+    EXPECT_EQ(catcher.opened[0].toString(), "http://server/?r=180.00000000");
+    // A command past the list runs and does nothing.
+    EXPECT_TRUE(table.Dispatch(33132));
+    EXPECT_EQ(catcher.opened.size(), 1u);
+    EXPECT_GE(updates, 2);
+
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            auto* dialog = qobject_cast<CAddInListDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->List()->count(), 1);
+            dialog->reject();
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(table.Dispatch(33133));
 }
 
 // ---- The dialogs ----

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -110,6 +111,9 @@ inline CDownloadTestServers* SharedDownloadServers(std::string& skipReason, std:
     SharedServers& shared = TheSharedServers();
     if (!shared.tried) {
         shared.tried = true;
+        // A proxy of the machine the tests run on must not stand between them and 127.0.0.1.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         shared.servers = std::make_unique<CDownloadTestServers>();
         if (!shared.servers->Start(MakeScratchFolder("served"), shared.error)) shared.servers.reset();
     }

@@ -13,7 +13,9 @@ HTTP paths beside the files:
   /redirect        302 to /good.bin
   /redirect-file   302 to a file: address
   /empty404        404 without a body
-FTP: a file named drop.bin is cut off after 20000 bytes (426 on the control connection).
+FTP: passive mode is refused (transfers must connect actively); *.txt files are sent in ASCII mode
+only and other files in binary mode only; a file named drop.bin is cut off after 20000 bytes (426
+on the control connection).
 """
 
 import http.server
@@ -96,7 +98,22 @@ def make_ftp_server(root, anonymous):
         authorizer.add_user("observer", "not-the-anonymous-one", root, perm="elr")
 
     class Handler(FTPHandler):
-        pass
+        # Passive mode is refused, so every transfer that succeeds went over an active
+        # (PORT/EPRT) data connection.
+        def ftp_PASV(self, line):
+            self.respond("502 Passive mode is not offered by this server.")
+
+        def ftp_EPSV(self, line):
+            self.respond("502 Passive mode is not offered by this server.")
+
+        # Text files are sent only in ASCII mode and everything else only in binary mode, so a
+        # transfer that succeeds asked for the right one.
+        def ftp_RETR(self, file):
+            wanted = "a" if file.endswith(".txt") else "i"
+            if self._current_type != wanted:
+                self.respond("550 This file is sent in %s mode only." % ("ASCII" if wanted == "a" else "binary"))
+                return
+            return super().ftp_RETR(file)
 
     Handler.authorizer = authorizer
     Handler.dtp_handler = CuttingDTPHandler

@@ -1,5 +1,7 @@
 // Downloads against local HTTP and FTP servers: complete transfers, refusals, dropped
 // connections, line-limited text, addresses that are refused, and what is left on disk each time.
+// The FTP server refuses passive mode and sends text files only in ASCII mode and other files only
+// in binary mode, so every FTP transfer that succeeds here was active and of the right type.
 #include "Download.h"
 #include "DownloadTestServers.h"
 #include "DownloadTransfer.h"
