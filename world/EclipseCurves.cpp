@@ -56,6 +56,11 @@ Limb LimbOf(double sind, double cosd) {
 
 }  // namespace
 
+void SortEclipseCurve(std::vector<EclipseCurvePoint>& curve) {
+    std::stable_sort(curve.begin(), curve.end(),
+                     [](const EclipseCurvePoint& p, const EclipseCurvePoint& q) { return p.time < q.time; });
+}
+
 void CSolarEclipse::TraceCurves() {
     if (!m_ElementsValid || m_CurvesTraced) return;
     m_Points.clear();
@@ -182,9 +187,7 @@ void CSolarEclipse::TraceLimitCurve(int kind, int parameter) {
             curve.push_back(p);
         }
     }
-    // Stable, so that points of equal time keep their order of longitude.
-    std::stable_sort(curve.begin(), curve.end(),
-                     [](const EclipseCurvePoint& p, const EclipseCurvePoint& q) { return p.time < q.time; });
+    SortEclipseCurve(curve);
     for (size_t i = 0; i < curve.size(); ++i)
         curve[i].pen = i == 0 ? 0 : 1;
     if (kind == kCurveCentral && !curve.empty()) m_HasCentralLine = 1;
@@ -245,8 +248,7 @@ void CSolarEclipse::TraceHorizonMaximum() {
             curve.push_back(p);
         }
     }
-    std::stable_sort(curve.begin(), curve.end(),
-                     [](const EclipseCurvePoint& p, const EclipseCurvePoint& q) { return p.time < q.time; });
+    SortEclipseCurve(curve);  // by the angle E
     for (size_t i = 0; i < curve.size(); ++i)
         curve[i].pen = i == 0 || GreatCircle(curve[i - 1], curve[i]) > kTenDegrees ? 0 : 1;
     m_Points.insert(m_Points.end(), curve.begin(), curve.end());

@@ -166,6 +166,10 @@ inline constexpr double kEclipseDefaultMoonLat = -0.25;  // arcseconds
 // is done when both are 0.
 void CorrectMoonPlace(double eps, double moonLong, double moonLat, double& ra, double& dec);
 
+// Sorts a traced curve by the points' time field; points of equal time keep their order (the
+// order in which the tracer found them), so that a tracing is reproducible.
+void SortEclipseCurve(std::vector<EclipseCurvePoint>& curve);
+
 // "MoonLong" and "MoonLat" of profile section "Eclipse", arcseconds (stored in thousandths;
 // defaults 0.5 and -0.25).
 void ReadEclipseMoonCorrection(double& moonLong, double& moonLat);

@@ -229,6 +229,24 @@ TEST(CurvesEdgeTest, OutlineMinutesWrapAcrossMidnight) {
     EXPECT_EQ(minutes, (std::vector<int>{1260, 1320, 1380, 0, 60, 120}));
 }
 
+TEST(CurvesEdgeTest, SortKeepsTheOrderOfEqualTimes) {
+    // Points of equal time stay in the order they were found (longitudes 180 down to -179 for
+    // the limit curves), so that two tracings give the same polylines.
+    std::vector<EclipseCurvePoint> curve;
+    const double times[] = {3, 1, 2, 1, 3, 1, 2};
+    for (int i = 0; i < 7; ++i) {
+        EclipseCurvePoint p;
+        p.time = times[i];
+        p.longitude = -i;  // marks the order of finding
+        curve.push_back(p);
+    }
+    SortEclipseCurve(curve);
+    std::vector<double> order;
+    for (const EclipseCurvePoint& p : curve)
+        order.push_back(-p.longitude);
+    EXPECT_EQ(order, (std::vector<double>{1, 3, 5, 2, 6, 0, 4}));
+}
+
 TEST(CurvesEdgeTest, TwoSolutionsNearThePole) {
     // 2021 June 10: the annular path crosses the north polar cap, where a meridian can cut a
     // curve twice; both latitudes are kept when they are 10" or more apart.

@@ -219,6 +219,23 @@ TEST(LunarEclipseEdgeTest, WithoutBodiesNothingIsFitted) {
     EXPECT_LT(c.penumbralMagnitude, 0.0);
 }
 
+TEST(LunarEclipseEdgeTest, GreatestEclipseThatDoesNotConverge) {
+    // The Moon standing still in the shadow (x' = y' = 0): the step to greatest eclipse is not a
+    // number, the iteration is given up after its bound, and nothing is stated.
+    CObserverDoc doc;
+    CLunarEclipse engine;
+    engine.m_ElementsFitted = 1;
+    engine.m_S = 900;
+    engine.m_Poly[0][0] = 100;
+    engine.m_Poly[2][0] = 4000;
+    LunarEclipseCircumstances c;
+    ASSERT_TRUE(engine.Circumstances(doc, c));
+    EXPECT_EQ(c.type, 0);
+    for (double t : c.time)
+        EXPECT_EQ(t, kLunarNoContact);
+    EXPECT_LT(c.penumbralMagnitude, 0.0);
+}
+
 TEST(LunarEclipseEdgeTest, ContactThatDoesNotConvergeCountsAsNotOccurring) {
     // The Moon crossing the shadow's centre at t = 0 on a straight line (x = t, y = 0), with a
     // penumbral radius that swings wildly (1 + 100 t^3): the Newton steps for P1 and P4 run
