@@ -1,25 +1,57 @@
 // Corvex32: the planetarium's main program.
+#include "CorvexApp.h"
+#include "MainFrame.h"
+#include "ObjectNotesDlg.h"
 #include "ProgramStrings.h"
 #include "QtMessageBoxes.h"
 #include "StringTable.h"
-#include "Utility.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// A print request from the command line needs no screen: without a display the program draws
+// offscreen.
+void ChoosePlatformForPrinting(int argc, char** argv) {
+    bool print = false;
+    for (int i = 1; i < argc; ++i)
+        print = print || std::strcmp(argv[i], "-p") == 0 || std::strcmp(argv[i], "--print") == 0 ||
+                std::strcmp(argv[i], "--printer") == 0;
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (print && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ChoosePlatformForPrinting(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName("Corvex32");
     QApplication::setOrganizationName("Corvex Software");
+    QApplication::setApplicationVersion(CORVEX_VERSION);
+    // The program ends with its main window, not with whichever window closes last.
+    QApplication::setQuitOnLastWindowClosed(false);
     AddStringTable(ProgramStringTable());
-    InstallQtMessageBoxes();
-    StoreDataPath(QApplication::applicationFilePath().toUtf8().constData());
+    InstallObjectNotesDialog();
 
-    QMainWindow frame;
-    frame.setWindowTitle("Corvex Pro");
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 768);
-    frame.show();
-    return QApplication::exec();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const CommandLineRequest request = CCorvexApp::ParseCommandLine(arguments);
+    // Printing from the command line runs without anyone to answer a message: messages go to the
+    // error output instead.
+    if (!request.print) InstallQtMessageBoxes();
+
+    CCorvexApp app;
+    if (!app.InitInstance(arguments)) {
+        app.ExitInstance();
+        return 1;
+    }
+    QObject::connect(app.MainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
+    QApplication::exec();
+    return app.ExitInstance();
 }

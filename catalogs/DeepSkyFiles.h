@@ -21,6 +21,8 @@
 // that both the readers here and the writers of the test support walk, so they cannot drift apart.
 #pragma once
 
+#include "Magnitudes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +54,6 @@ inline constexpr size_t kShapePointSize = 20;
 inline constexpr size_t kDetailIndexEntrySize = 8;
 
 // ---- Values ----
-inline constexpr int16_t kNoMagnitude = 9999;
 inline constexpr int16_t kMagnitudeNotApplicable = 7990;
 // Angles of the database: 1/360000 degree (0.01 arcsecond).
 inline constexpr double kDeepSkyUnitsPerDegree = 360000.0;

@@ -36,6 +36,8 @@
 //   68  bytes    the text record exactly as read, line-end bytes included
 #pragma once
 
+#include "Magnitudes.h"
+
 #include "CatalogDefinition.h"
 
 #include <array>
@@ -51,7 +53,6 @@ constexpr size_t kDataCatalogRecordHeaderSize = 68;
 constexpr size_t kDataCatalogNameSize = 32;
 constexpr int32_t kDataCatalogUnitsPerDegree = 360000;
 constexpr int32_t kDataCatalogFullCircle = 360 * kDataCatalogUnitsPerDegree;  // 129600000
-constexpr int16_t kNoMagnitude = 9999;
 constexpr int kHourIndexSize = 24;
 
 // A user symbol as the file carries it: the compiled drawing codes (SymbolLanguage.h).

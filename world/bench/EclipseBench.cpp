@@ -2,18 +2,15 @@
 // eclipse lists (a new engine, the elements fitted from the Sun and the Moon, the circumstances
 // at one place), and of tracing a world map's curves.
 //
-// The Sun and the Moon come from the program's own theories (the series file and the lunar
-// series), through the solar-system object where the tree has it. The eclipses are the
-// reference eclipses of the tests (1919-2024).
+// The Sun and the Moon come from the document's solar system (CSolarSystem::ComputeBody). The
+// eclipses are the reference eclipses of the tests (1919-2024).
 #include "EclipseTestSupport.h"
 #include "LunarEclipse.h"
 #include "SolarEclipse.h"
 
 #include <benchmark/benchmark.h>
 
-#ifdef WORLD_HAVE_SOLAR_OBJECT
 #include "SolarSystem.h"
-#endif
 
 using namespace eclipsetest;
 
@@ -29,12 +26,8 @@ struct Setup {
 
 struct Bodies {
     CObserverDoc doc;
-#ifdef WORLD_HAVE_SOLAR_OBJECT
     CSolarSystem ss;
     EclipseEphemeris ephemeris = SolarSystemEclipseEphemeris(doc, ss);
-#else
-    EclipseEphemeris ephemeris = TheoryEphemeris(doc);
-#endif
 };
 
 void BM_SolarComputeAndLocalCircumstances(benchmark::State& state) {

@@ -1,0 +1,5 @@
+#include "ChildFrame.h"
+
+CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {}
+
+CChildFrame::~CChildFrame() = default;

@@ -1,0 +1,1045 @@
+#include "CorvexApp.h"
+
+#include "BkImagePages.h"
+#include "ChildFrame.h"
+#include "ColourListDlg.h"
+#include "CommandIds.h"
+#include "FontListDlg.h"
+#include "Format.h"
+#include "ImageDisplayWnd.h"
+#include "Launch.h"
+#include "MainFrame.h"
+#include "MapChildFrame.h"
+#include "MessageBox.h"
+#include "OpenExternal.h"
+#include "PictureOptionsPages.h"
+#include "Profile.h"
+#include "ProgramStrings.h"
+#include "SatelliteOptionsDlg.h"
+#include "SplashWnd.h"
+#include "StringTable.h"
+#include "TargetListPromptsQt.h"
+#include "Utility.h"
+#include "WorldChildFrame.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+int RealTimeUpdatePeriod = 300;
+int NewMap = 0;
+int StartupComplete = 0;
+std::vector<double> SinTable;
+std::vector<double> CosTable;
+std::vector<std::string> ConstellationNames;
+
+const char* const CCorvexApp::kDefaultURLComet =
+    "https://www.minorplanetcenter.net/cfa/ps/Ephemerides/Comets/Soft01Cmt.txt";
+const char* const CCorvexApp::kDefaultURLAsteroid = "https://www.minorplanetcenter.net/mpcorb/Corvex.CAT";
+const char* const CCorvexApp::kDefaultURLSatellite = "https://celestrak.org/NORAD/elements/visual.txt";
+const char* const CCorvexApp::kDefaultURLImage =
+    "https://archive.stsci.edu/cgi-bin/dss_search?r=<radeg>&d=<decdeg>&f=GIF";
+const char* const CCorvexApp::kDefaultURLBGImage =
+    "https://archive.stsci.edu/cgi-bin/dss_search?r=<radeg>&d=<decdeg>&f=FITS";
+
+namespace {
+
+CCorvexApp* g_theApp = nullptr;
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr int kConstellationCount = 88;
+
+// A number written in the profile, read in the C locale whatever the user's locale; false when
+// the text holds no number.
+bool ParseProfileDouble(const std::string& text, double& value) {
+    size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return false;
+    const char* first = text.data() + start;
+    if (*first == '+') ++first;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), v);
+    if (ec != std::errc() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double ProfileDouble(const char* section, const char* key, const char* defaultText) {
+    double value = 0;
+    if (ParseProfileDouble(GetProfileString(section, key, defaultText), value)) return value;
+    ParseProfileDouble(defaultText, value);
+    return value;
+}
+
+// A folder as the program stores it: with a separator at the end when it is longer than one
+// character and lacks one.
+std::string WithTrailingSeparator(std::string path) {
+    if (path.size() > 1 && path.back() != '/' && path.back() != '\\') path += '/';
+    return path;
+}
+
+bool FolderExists(const std::string& base, const char* name) {
+    if (base.empty()) return false;
+    std::string full;
+    return ResolvePathNoCase(WithTrailingSeparator(base), name, full) &&
+           QFileInfo(QString::fromStdString(full)).isDir();
+}
+
+std::string UserFolder(const char* name) {
+    std::string path;
+    GetDataFileName(name, path);
+    return path;
+}
+
+}  // namespace
+
+CCorvexApp* TheApp() {
+    return g_theApp;
+}
+
+CCorvexApp::CCorvexApp(QObject* parent) : QObject(parent) {
+    g_theApp = this;
+    m_Commands = std::make_unique<CCommandTable>(this);
+    m_Commands->SetRoute([this] { return CommandRoute(); });
+    m_Hooks = DefaultSubsystemHooks(*this);
+    m_CDPrompts = DialogDataCDPrompts();
+    m_TargetListPrompts = std::make_unique<CTargetListPromptsQt>();
+    connect(m_TargetListPrompts.get(), &CTargetListPromptsQt::targetListChanged, this,
+            &CCorvexApp::targetListChanged);
+    TargetList.SetHost(m_TargetListPrompts.get());
+    ScreenColours = DefaultScreenColours();
+    PrinterColours = DefaultPrinterColours();
+    SkyColours = DefaultSkyColours();
+    CustomColours = DefaultCustomColours();
+    RegisterCommands();
+}
+
+CCorvexApp::~CCorvexApp() {
+    if (m_MainFrame) delete m_MainFrame.data();
+    TargetList.SetHost(nullptr);
+    if (g_theApp == this) g_theApp = nullptr;
+}
+
+// ---- Start-up ----
+
+CommandLineRequest CCorvexApp::ParseCommandLine(const QStringList& arguments) {
+    CommandLineRequest request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if ((a == "-p" || a == "--print") && i + 1 < arguments.size()) {
+            request.print = true;
+            request.file = arguments[++i].toStdString();
+        } else if (a == "--printer" && i + 2 < arguments.size()) {
+            request.print = true;
+            request.printerName = arguments[++i].toStdString();
+            request.file = arguments[++i].toStdString();
+        } else if (!a.startsWith('-') && request.file.empty()) {
+            request.file = a.toStdString();
+        }
+    }
+    return request;
+}
+
+bool CCorvexApp::InitInstance(const QStringList& arguments) {
+    m_CommandLine = ParseCommandLine(arguments);
+    StartupComplete = 0;
+
+    // 1. The profile is "Corvex Software" / "Corvex Pro v10"; the recent-file list holds four.
+    LoadRecentFiles();
+    // 2. Nothing to load for the rich-edit control.
+    // 3. The two document factories.
+    m_Factories.clear();
+    m_Factories.push_back({"Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
+                               return new CMapChildFrame(app, frame);
+                           }});
+    m_Factories.push_back({"World Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
+                               return new CWorldChildFrame(app, frame);
+                           }});
+    // The data root is found from the program's folder before the data check needs it.
+    StoreDataPath(m_ProgramPath.empty() ? QApplication::applicationFilePath().toUtf8().constData()
+                                        : m_ProgramPath.c_str());
+    // 4. The data check; the user may quit here.
+    if (!CheckDataCD()) return false;
+    // 5. No window classes to register.
+    // 6. Status bar, popup menu, new-map, real-time, tick and JPEG settings.
+    ReadPreferences();
+    // 8. The printer defaults' orientation.
+    PrintOrientation = GetProfileInt("Preferences", "PrintOrientation", 1);
+    if (PrintOrientation != 1 && PrintOrientation != 2) PrintOrientation = 1;
+    // 9. Download addresses and background-image sources.
+    ReadDownloadSettings();
+    m_PreferencesRead = true;
+    // 10.
+    if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
+    // 11. The main frame.
+    auto* frame = new CMainFrame(*this);
+    m_MainFrame = frame;
+    if (!frame->Create()) {
+        delete frame;
+        return false;
+    }
+    connect(this, &CCorvexApp::targetListChanged, frame, &CMainFrame::targetListChanged);
+    m_Commands->UpdateAll();
+    // 12. Its placement, the toolbars' places, then it is shown.
+    ApplyWindowPlacement();
+    frame->LoadToolbarState();
+    // 13. The databases.
+    if (m_Hooks.NotesLoadSettings) m_Hooks.NotesLoadSettings();
+    if (m_Hooks.NotesLoad) m_Hooks.NotesLoad();
+    if (m_Hooks.ObservingLogLoadSettings) m_Hooks.ObservingLogLoadSettings();
+    if (m_Hooks.ObservingLogLoad) m_Hooks.ObservingLogLoad();
+    m_DatabasesLoaded = true;
+    // 14.
+    if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
+    // 15.
+    ReadConstellationNames();
+    // 16. Printing from the command line shows no splash screen, and the clock runs at once.
+    PrintOnOpen = m_CommandLine.print ? 1 : 0;
+    if (!PrintOnOpen) {
+        auto* splash = new CSplashWnd(frame);
+        splash->show();
+        splash->raise();
+        frame->Splash = splash;
+        frame->StartSplashTimer(kSplashTimerMs);
+    } else {
+        StartupComplete = 1;
+    }
+    // 17.
+    frame->SetStatusIndicators();
+    // 18.
+    BuildSinCosTables();
+    // 19.
+    ReadPictureSettings();
+    // 20.
+    LoadColours();
+    LoadFonts();
+    if (m_Hooks.LoadGscRegionTable) m_Hooks.LoadGscRegionTable();
+    // 21.
+    MaximizeMap = GetProfileInt("Preferences", "MaximizeMap", 1);
+    DisplayTTInfo = GetProfileInt("Preferences", "DisplayTTInfo", 1);
+    ConfirmZoom = GetProfileInt("Preferences", "ConfirmZoom", 1);
+    ShowSearchMarker = GetProfileInt("Preferences", "ShowSearchMarker", 1);
+    // 22.
+    double alt = 0, az = 0, field = 0;
+    ReadInitialCoordinates(alt, az, field);
+    SatSpeed = GetProfileInt("EarthSat", "SatSpeed", 0);
+    SatDistance = GetProfileInt("EarthSat", "SatDistance", 0);
+    SatAge = GetProfileInt("EarthSat", "SatAge", 30);
+    SatAgeWarn = GetProfileInt("EarthSat", "SatAgeWarn", 1);
+    // 23.
+    if (!m_CommandLine.file.empty()) {
+        const qsizetype before = frame->MdiArea()->subWindowList().size();
+        OpenDocumentFile(m_CommandLine.file);
+        // A print request whose file did not open has nothing left to do.
+        if (PrintOnOpen && frame->MdiArea()->subWindowList().size() == before) return false;
+    } else {
+        NewChart(0, alt, az, field);
+    }
+    return true;
+}
+
+void CCorvexApp::ReadPreferences() {
+    struct {
+        int CCorvexApp::*member;
+        const char* key;
+        int def;
+    } const kInts[] = {
+        {&CCorvexApp::PaneAltAz, "PaneAltAz", 0},
+        {&CCorvexApp::PaneRADec, "PaneRADec", 0},
+        {&CCorvexApp::PaneSeparation, "PaneSeparation", 1},
+        {&CCorvexApp::PaneMagLimit, "PaneMagLimit", 1},
+        {&CCorvexApp::PaneDeepSkyMagLimit, "PaneDeepSkyMagLimit", 1},
+        {&CCorvexApp::PaneTimeDate, "PaneTimeDate", 1},
+        {&CCorvexApp::PaneUTCTimeDate, "PaneUTCTimeDate", 0},
+        {&CCorvexApp::PaneJD, "PaneJD", 0},
+        {&CCorvexApp::PaneLMT, "PaneLMT", 0},
+        {&CCorvexApp::PaneUTC, "PaneUTC", 0},
+        {&CCorvexApp::PaneLST, "PaneLST", 0},
+        {&CCorvexApp::PaneLevel, "PaneLevel", 1},
+        {&CCorvexApp::PaneLSTTime, "PaneLSTTime", 0},
+        {&CCorvexApp::MenuPicture, "MenuPicture", 1},
+        {&CCorvexApp::MenuTargetList, "MenuTargetList", 0},
+        {&CCorvexApp::MenuLog, "MenuLog", 0},
+        {&CCorvexApp::MenuQuery, "MenuQuery", 0},
+        {&CCorvexApp::QualityJPEG, "QualityJPEG", 256},
+    };
+    for (const auto& s : kInts)
+        this->*s.member = GetProfileInt("Preferences", s.key, s.def);
+    NewMap = GetProfileInt("Preferences", "NewMap", 0);
+    RealTimeUpdatePeriod = GetProfileInt("Preferences", "RealTimeUpdatePeriod", 300);
+    // The options dialog allows 1 to 20; anything else from the profile is brought into that range
+    // (0 would stop the clock and divide by zero).
+    TickFreq = static_cast<int16_t>(std::clamp(GetProfileInt("Preferences", "TickFreq", 4), 1, 20));
+}
+
+void CCorvexApp::ReadDownloadSettings() {
+    URLComet = GetProfileString("Download", "URLComet", kDefaultURLComet);
+    URLAsteroid = GetProfileString("Download", "URLAsteroid", kDefaultURLAsteroid);
+    URLSatellite = GetProfileString("Download", "URLSatellite", kDefaultURLSatellite);
+    URLImage = GetProfileString("Download", "URLImage", kDefaultURLImage);
+    URLBGImage = GetProfileString("Download", "URLBGImage", kDefaultURLBGImage);
+    DownloadPicture = GetProfileInt("Download", "DownloadPicture", 0);
+
+    BkDataSource = GetProfileInt("BkImage", "DataSource", 2);
+    BkCacheImages = GetProfileInt("BkImage", "CacheImages", 1) == 1;
+    std::string cache = GetProfileString("BkImage", "ImageCache");
+    // Downloaded images are the user's files: by default they go to the user's data folder.
+    if (cache.empty()) cache = UserFolder("BkImage");
+    StoreBGImageCacheDirectory(cache.c_str());
+    BkLevel = GetProfileInt("BkImage", "Level", 6);
+    BkShareCD = GetProfileInt("BkImage", "ShareCD", 1) == 1;
+    BkRealSkyCD = GetProfileString("BkImage", "RealSkyCD", "d:\\");
+    BkRealSkyVolume = GetProfileInt("BkImage", "RealSkyVolume", 0);
+    BkRealSkyOverlap = GetProfileInt("BkImage", "RealSkyOverlap", 0);
+    BkImageWidth = GetProfileInt("BkImage", "ImageWidth", 20);
+    BkImageHeight = GetProfileInt("BkImage", "ImageHeight", 20);
+    BkSubsample = GetProfileInt("BkImage", "Subsample", 0);
+}
+
+void CCorvexApp::ReadPictureSettings() {
+    std::string folders = GetProfileString("Preferences", "ImageDirectory");
+    if (folders.empty()) folders = GetDataPath();
+    StoreImageDirectoryPath(folders.c_str());
+    std::string cache = GetProfileString("Preferences", "ImageCache");
+    if (cache.empty()) cache = UserFolder("PictureCache");
+    StoreImageCacheDirectory(cache.c_str());
+    StoreImageExtensions(GetProfileString("Preferences", "GraphicsExtensions", "JPG;BMP;TIF;PNG").c_str());
+    ThumbnailSize = GetProfileInt("Preferences", "ThumbnailSize", 150);
+    ImageDisplayMethod = GetProfileInt("Preferences", "ImageDisplayMethod", 0);
+    ImageViewer = GetProfileString("Preferences", "ImageViewer");
+    ImageViewerCmd = GetProfileString("Preferences", "ImageViewerCmd", "\"%f%\"");
+    DefaultTelescope = GetProfileString("Preferences", "DefaultTelescope");
+    DefaultEyepiece = GetProfileString("Preferences", "DefaultEyepiece");
+}
+
+void CCorvexApp::ReadInitialCoordinates(double& alt, double& az, double& field) const {
+    alt = ProfileDouble("Coordinates", "InitAlt", "45.0") * kDegToRad;
+    az = ProfileDouble("Coordinates", "InitAz", "180.0") * kDegToRad;
+    field = ProfileDouble("Coordinates", "InitField", "45.0");
+}
+
+void CCorvexApp::ReadConstellationNames() {
+    ConstellationNames.clear();
+    std::string path;
+    if (!LocateDataFile("data\\constnam.dat", path)) return;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    char line[256];
+    while (static_cast<int>(ConstellationNames.size()) < kConstellationCount &&
+           std::fgets(line, sizeof line, file)) {
+        std::string name(line);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+            name.pop_back();
+        ConstellationNames.push_back(name);
+    }
+    std::fclose(file);
+}
+
+void CCorvexApp::BuildSinCosTables() {
+    SinTable.assign(361, 0.0);
+    CosTable.assign(361, 0.0);
+    for (int k = 0; k <= 360; ++k) {
+        SinTable[k] = std::sin(k * kDegToRad);
+        CosTable[k] = std::cos(k * kDegToRad);
+    }
+}
+
+void CCorvexApp::ApplyWindowPlacement() {
+    CMainFrame* frame = m_MainFrame;
+    const std::string placement = GetProfileString("Preferences", "WindowPos2");
+    int v[9] = {};
+    if (!placement.empty() &&
+        std::sscanf(placement.c_str(), "%d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                    &v[6], &v[7], &v[8]) == 9 &&
+        v[3] > v[1] && v[4] > v[2]) {
+        frame->setGeometry(v[1], v[2], v[3] - v[1], v[4] - v[2]);
+        if (v[0] == 3)
+            frame->showMaximized();
+        else if (v[0] == 2 || v[0] == 6 || v[0] == 7)
+            frame->showMinimized();
+        else
+            frame->showNormal();
+    } else {
+        // The default place: most of the screen, as a new main window gets.
+        const QRect screen = frame->screen() ? frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        frame->setGeometry(screen.adjusted(screen.width() / 20, screen.height() / 20, -screen.width() / 20,
+                                           -screen.height() / 20));
+        frame->show();
+    }
+}
+
+bool CCorvexApp::CheckDataCD() {
+    std::string path = GetProfileString("Preferences", "CDPath");
+    if (path.empty()) {
+        // The installed data folder stands for the CD: when it holds the catalogues nothing is asked.
+        if (FolderExists(GetDataPath(), "star")) {
+            StoreCDPath(nullptr);
+            return true;
+        }
+        // Printing from the command line has nobody to ask: it goes on with what is installed.
+        if (m_CommandLine.print || !m_CDPrompts.askPath) {
+            StoreCDPath(nullptr);
+            return true;
+        }
+        if (!m_CDPrompts.askPath(path)) return false;
+        path = WithTrailingSeparator(path);
+        WriteProfileString("Preferences", "CDPath", path);
+    }
+    StoreCDPath(path.c_str());
+    for (;;) {
+        if (FolderExists(path, "star")) return true;
+        bool dontPrompt = GetProfileInt("Preferences", "DontPromptForCD", 0) != 0;
+        if (dontPrompt || m_CommandLine.print || !m_CDPrompts.notFound) {
+            StoreCDPath(nullptr);
+            return true;
+        }
+        const std::string message = StrFormat("The Corvex data CD was not found in\n\"%s\".", path.c_str());
+        const int result = m_CDPrompts.notFound(message, path, dontPrompt);
+        if (result == CCDNotFoundDlg::kRetry) {
+            WriteProfileInt("Preferences", "DontPromptForCD", dontPrompt ? 1 : 0);
+            path = WithTrailingSeparator(path);
+            WriteProfileString("Preferences", "CDPath", path);
+            StoreCDPath(path.c_str());
+        } else if (result == CCDNotFoundDlg::kContinue) {
+            WriteProfileInt("Preferences", "DontPromptForCD", dontPrompt ? 1 : 0);
+            StoreCDPath(nullptr);
+            return true;
+        } else if (result == CCDNotFoundDlg::kExit) {
+            return false;
+        }
+        // Closed any other way: the dialog comes back.
+    }
+}
+
+// ---- Shut-down ----
+
+int CCorvexApp::ExitInstance() {
+    // 1. The shared tables and the data files held for the whole run.
+    SinTable.clear();
+    CosTable.clear();
+    if (m_Hooks.FreeGscRegionTable) m_Hooks.FreeGscRegionTable();
+    if (m_Hooks.FreeConstellationFigures) m_Hooks.FreeConstellationFigures();
+    Palette.fill(0);
+    if (m_Hooks.ReleaseSolarSystemFiles) m_Hooks.ReleaseSolarSystemFiles();
+    if (m_Hooks.ReleaseStarCatalogues) m_Hooks.ReleaseStarCatalogues();
+    if (m_Hooks.ReleaseDeepSkyTables) m_Hooks.ReleaseDeepSkyTables();
+    // 2. Colours, when a dialog changed them.
+    if (CustomColoursChanged) SaveCustomColours(CustomColours);
+    if (ColoursChanged) {
+        SaveColourTable("ScreenColours", ScreenColours);
+        SaveSkyColours(SkyColours);
+        SaveColourTable("PrinterColours", PrinterColours);
+    }
+    // 3. Settings read at start-up are written back only when start-up read them.
+    if (m_PreferencesRead) {
+        if (!DefaultTelescope.empty())
+            WriteProfileString("Preferences", "DefaultTelescope", DefaultTelescope);
+        if (!DefaultEyepiece.empty()) WriteProfileString("Preferences", "DefaultEyepiece", DefaultEyepiece);
+        WriteProfileInt("Preferences", "NewMap", NewMap);
+        WriteProfileInt("Preferences", "PrintOrientation", PrintOrientation);
+    }
+    // 4.
+    if (m_DatabasesLoaded) {
+        if (m_Hooks.ObservingLogSaveSettings) m_Hooks.ObservingLogSaveSettings();
+        if (m_Hooks.NotesSaveSettings) m_Hooks.NotesSaveSettings();
+    }
+    // 5. The red scheme gave the windows its colours; they get their own back.
+    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
+    // 6. Fonts, when a dialog changed them.
+    if (FontsChanged) {
+        SaveScreenFonts(ScreenFonts);
+        SavePrinterFonts(PrinterFonts);
+    }
+    // 7.
+    if (m_DatabasesLoaded) {
+        if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
+        if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
+    }
+    // 8. The recent-file list, as the class library kept it.
+    SaveRecentFiles();
+    AppProfile().Sync();
+    return 0;
+}
+
+// ---- Documents ----
+
+void CCorvexApp::OpenDocumentFile(const std::string& path) {
+    MapFilePath = path;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_OPEN).c_str(), path.c_str()), MsgIcon::Error);
+        return;
+    }
+    const std::string magic = LoadResString(IDS_MAPFILE_MAGIC);
+    uint16_t version = 0;
+    int16_t type = 0;
+    size_t headerEnd = 0;
+    try {
+        CBinaryReader reader(bytes);
+        // The magic is stored with the byte after it: magic length + 1 bytes, of which the first
+        // magic length are compared.
+        const std::string stored = reader.ReadRawString(magic.size() + 1);
+        if (stored.compare(0, magic.size(), magic) != 0) throw CFileFormatError("magic");
+        version = reader.ReadU16();
+        if (version > kMapFileVersion) {
+            ShowMessage(LoadResString(IDS_MAPFILE_TOO_NEW), MsgIcon::Error);
+            return;
+        }
+        type = reader.ReadI16();
+        headerEnd = reader.Tell();
+    } catch (const CFileFormatError&) {
+        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_NOT_CORVEX).c_str(), path.c_str()), MsgIcon::Error);
+        return;
+    }
+    if (type != kMapTypeChart && type != kMapTypeWorld) {
+        MapFileOpen = 0;
+        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_UNKNOWN_TYPE).c_str(), path.c_str()), MsgIcon::Error);
+        return;
+    }
+    MapFileData = std::move(bytes);
+    MapFile = CBinaryReader(MapFileData);
+    MapFile.Seek(headerEnd);
+    MapFileVersion = version;
+    MapFileOpen = 1;
+    if (type == kMapTypeChart)
+        NewChart(1, 0.0, 0.0, 0.0);
+    else
+        NewWorldMap(32, 0.0);
+    // The new view closes the file when it has read its blocks; should no window have been made,
+    // it is closed here.
+    if (MapFileOpen) CloseMapFile();
+}
+
+void CCorvexApp::CloseMapFile() {
+    MapFileOpen = 0;
+    MapFile = CBinaryReader();
+    MapFileData.clear();
+    MapFileData.shrink_to_fit();
+}
+
+void CCorvexApp::SetInitialView(int mode, double a, double b, double c) {
+    InitialViewMode = mode;
+    InitialView1 = a;
+    InitialView2 = b;
+    InitialView3 = c;
+}
+
+void CCorvexApp::GetInitialView(int& mode, double& a, double& b, double& c) const {
+    mode = InitialViewMode;
+    a = InitialView1;
+    b = InitialView2;
+    c = InitialView3;
+}
+
+DocumentFactory* CCorvexApp::FindFactory(const std::string& name) {
+    for (DocumentFactory& f : m_Factories)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+void CCorvexApp::OpenNewWindow(const std::string& factoryName) {
+    DocumentFactory* factory = FindFactory(factoryName);
+    if (!factory || !m_MainFrame) return;
+    CChildFrame* child = factory->create(*this, *m_MainFrame);
+    if (!child) return;
+    m_MainFrame->MdiArea()->addSubWindow(child);
+    child->show();
+    child->OnInitialUpdate();
+    m_Commands->UpdateAll();
+}
+
+void CCorvexApp::NewChart(int mode, double a, double b, double c) {
+    if (!FindFactory("Map")) return;
+    SetInitialView(mode, a, b, c);
+    OpenNewWindow("Map");
+}
+
+void CCorvexApp::NewWorldMap(int mode, double a) {
+    if (!FindFactory("World Map")) return;
+    SetInitialView(mode, a, 0.0, 0.0);
+    OpenNewWindow("World Map");
+}
+
+void CCorvexApp::OnFileNew() {
+    double alt = 0, az = 0, field = 0;
+    ReadInitialCoordinates(alt, az, field);
+    NewChart(0, alt, az, field);
+}
+
+void CCorvexApp::OnFileOpen() {
+    const std::string folder = GetProfileString("Paths", "MainFile");
+    const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
+    QFileDialog dialog(m_MainFrame, tr("Open"), QString::fromStdString(folder), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("cvp");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().first();
+    WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
+    OpenDocumentFile(file.toStdString());
+}
+
+void CCorvexApp::LoadRecentFiles() {
+    m_RecentFiles.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::string file = GetProfileString("Recent File List", StrFormat("File%d", i));
+        if (!file.empty()) m_RecentFiles.push_back(file);
+    }
+}
+
+void CCorvexApp::SaveRecentFiles() const {
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::string key = StrFormat("File%d", i);
+        if (i <= static_cast<int>(m_RecentFiles.size()))
+            WriteProfileString("Recent File List", key, m_RecentFiles[i - 1]);
+        else
+            AppProfile().DeleteKey("Recent File List", key);
+    }
+}
+
+void CCorvexApp::AddToRecentFileList(const std::string& path) {
+    if (path.empty()) return;
+    std::erase(m_RecentFiles, path);
+    m_RecentFiles.insert(m_RecentFiles.begin(), path);
+    if (m_RecentFiles.size() > static_cast<size_t>(kRecentFileCount)) m_RecentFiles.resize(kRecentFileCount);
+}
+
+CMainFrame* CCorvexApp::MainFrame() const {
+    return m_MainFrame.data();
+}
+
+std::vector<CCommandTarget*> CCorvexApp::CommandRoute() const {
+    CChildFrame* child = m_MainFrame ? m_MainFrame->ActiveChild() : nullptr;
+    return {child ? child->ViewTarget() : nullptr, child ? child->DocumentTarget() : nullptr,
+            m_MainFrame.data(), const_cast<CCorvexApp*>(this)};
+}
+
+QPrinter& CCorvexApp::Printer() {
+    if (!m_Printer) {
+        m_Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        const std::string& name = m_CommandLine.printerName;
+        if (name.size() > 4 && QString::fromStdString(name).endsWith(".pdf", Qt::CaseInsensitive)) {
+            m_Printer->setOutputFormat(QPrinter::PdfFormat);
+            m_Printer->setOutputFileName(QString::fromStdString(name));
+        } else if (!name.empty()) {
+            m_Printer->setPrinterName(QString::fromStdString(name));
+        }
+        m_Printer->setPageOrientation(PrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    return *m_Printer;
+}
+
+void CCorvexApp::OnPrintSetup() {
+    QPrinter& printer = Printer();
+    QPageSetupDialog dialog(&printer, m_MainFrame);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+// ---- Pictures ----
+
+std::vector<std::string> CCorvexApp::ExternalViewerArguments(const std::string& command,
+                                                             const std::string& path) {
+    std::vector<std::string> words = SplitCommandLine(command);
+    // Only the placeholder is matched without regard to case; the rest of the command is passed
+    // as written.
+    for (std::string& word : words) {
+        const QString w = QString::fromStdString(word);
+        const qsizetype at = w.indexOf("%f%", 0, Qt::CaseInsensitive);
+        if (at < 0) continue;
+        const std::string before = w.left(at).toStdString();
+        const std::string after = w.mid(at + 3).toStdString();
+        word = before + path + after;
+        return words;
+    }
+    return {path};
+}
+
+int CCorvexApp::ShowPicture(const std::string& path, const std::string& caption) {
+    if (ImageDisplayMethod == 0) {
+        auto* window = new CImageDisplayWnd;
+        return window->Open(m_MainFrame, path, caption) ? 1 : 0;
+    }
+    if (ImageDisplayMethod == 1) {
+        if (ImageViewer.empty())
+            OpenDocumentOrUrl(path);
+        else
+            StartProgram(ImageViewer, ExternalViewerArguments(ImageViewerCmd, path));
+        return 0;
+    }
+    return ImageDisplayMethod - 1;
+}
+
+bool CCorvexApp::GetChartMenu(QMenu*& menu) const {
+    menu = m_MainFrame ? m_MainFrame->GetChartMenu() : nullptr;
+    return menu != nullptr;
+}
+
+bool CCorvexApp::LogObservation(const std::string&, int, CObserverDoc&, double, double, double, double, int) {
+    return false;
+}
+
+void CCorvexApp::ShowLogRecords(const std::string&, int) {}
+
+void CCorvexApp::ShowLogRecordsForNames(const std::vector<std::string>&, int) {}
+
+bool CCorvexApp::DownloadObjectPicture(const std::string&, double, double, const std::string&, std::string&) {
+    return false;
+}
+
+void CCorvexApp::WinHelp(int, int) {
+    ShowMessage("No help is installed.", MsgIcon::Information);
+}
+
+// ---- Colours and fonts ----
+
+void CCorvexApp::LoadColours() {
+    LoadCustomColours(CustomColours);
+    LoadColourTable("ScreenColours", DefaultScreenColours(), ScreenColours);
+    LoadSkyColours(SkyColours);
+    LoadColourTable("PrinterColours", DefaultPrinterColours(), PrinterColours);
+    m_SavedSysColours = QApplication::palette();
+    Palette = BuildChartPalette();
+    ColourScheme = kColourModeNormal;
+    m_ColoursLoaded = true;
+    const int setting = GetProfileInt("Preferences", "ColourSetting", 0);
+    if (setting == kColourModeMono)
+        SetMonoScheme();
+    else if (setting == kColourModeRed)
+        SetRedScheme();
+}
+
+void CCorvexApp::LoadFonts() {
+    ScreenFonts = FontTable{};
+    PrinterFonts = FontTable{};
+    LoadScreenFonts(ScreenFonts);
+    LoadPrinterFonts(PrinterFonts);
+    m_FontsLoaded = true;
+}
+
+QPalette CCorvexApp::RedPalette(const QPalette& base) {
+    const QColor black(0, 0, 0), red(255, 0, 0), darkRed(128, 0, 0);
+    QPalette p = base;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, black);    // menus, dialogs, button faces
+        p.setColor(group, QPalette::WindowText, red);  // menu text
+        p.setColor(group, QPalette::Base, darkRed);    // window backgrounds
+        p.setColor(group, QPalette::AlternateBase, darkRed);
+        p.setColor(group, QPalette::Text, red);        // window text
+        p.setColor(group, QPalette::Button, black);    // button face
+        p.setColor(group, QPalette::ButtonText, red);  // button text
+        p.setColor(group, QPalette::Light, red);       // button highlight
+        p.setColor(group, QPalette::Midlight, red);    // 3-D light
+        p.setColor(group, QPalette::Dark, red);        // button shadow
+        p.setColor(group, QPalette::Mid, red);
+        p.setColor(group, QPalette::Shadow, black);           // 3-D dark shadow
+        p.setColor(group, QPalette::Highlight, red);          // highlight
+        p.setColor(group, QPalette::HighlightedText, black);  // highlight text
+        p.setColor(group, QPalette::ToolTipBase, black);      // tooltip background
+        p.setColor(group, QPalette::ToolTipText, red);        // tooltip text
+        p.setColor(group, QPalette::BrightText, red);
+        p.setColor(group, QPalette::PlaceholderText, darkRed);
+        p.setColor(group, QPalette::Link, red);
+        p.setColor(group, QPalette::LinkVisited, red);
+    }
+    // Grey (disabled) text is black.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, black);
+    return p;
+}
+
+void CCorvexApp::ApplySystemPalette(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    if (m_MainFrame && m_MainFrame->MdiArea()) {
+        // The application workspace behind the windows.
+        const bool red = ColourScheme == kColourModeRed;
+        m_MainFrame->MdiArea()->setBackground(red ? QBrush(Qt::black) : palette.brush(QPalette::Dark));
+    }
+}
+
+void CCorvexApp::SetRedScheme() {
+    if (ColourScheme == kColourModeRed) return;
+    ColourScheme = kColourModeRed;
+    ApplySystemPalette(RedPalette(m_SavedSysColours));
+    WriteProfileInt("Preferences", "ColourSetting", kColourModeRed);
+    RedrawAll();
+}
+
+void CCorvexApp::SetNormalScheme() {
+    if (ColourScheme == kColourModeNormal) return;
+    const bool wasRed = ColourScheme == kColourModeRed;
+    ColourScheme = kColourModeNormal;
+    if (wasRed) ApplySystemPalette(m_SavedSysColours);
+    WriteProfileInt("Preferences", "ColourSetting", kColourModeNormal);
+    RedrawAll();
+}
+
+void CCorvexApp::SetMonoScheme() {
+    const bool wasRed = ColourScheme == kColourModeRed;
+    ColourScheme = kColourModeMono;
+    if (wasRed) ApplySystemPalette(m_SavedSysColours);
+    WriteProfileInt("Preferences", "ColourSetting", kColourModeMono);
+    RedrawAll();
+}
+
+void CCorvexApp::RedrawAll() {
+    if (!m_MainFrame) return;
+    m_MainFrame->update();
+    for (QWidget* w : m_MainFrame->findChildren<QWidget*>())
+        w->update();
+}
+
+void CCorvexApp::OnScreenColours() {
+    std::vector<ColourListItem> items;
+    for (int i = 0; i < kSkyColourCount; ++i)
+        items.push_back({SkyColourName(i), 0, SkyColours[i], kPenSolid, 0});
+    for (int i = 1; i < kColourCount; ++i) {
+        const ColourEntry& e = ScreenColours[i];
+        items.push_back({ColourName(i), e.kind, e.colour, e.penStyle, e.penWidth});
+    }
+    const CustomColourTable before = CustomColours;
+    CColourListDlg dlg(tr("Screen colour settings"), items, CustomColours, m_MainFrame);
+    if (dlg.exec() == QDialog::Accepted) {
+        const auto& edited = dlg.Items();
+        for (int i = 0; i < kSkyColourCount; ++i)
+            SkyColours[i] = edited[i].colour;
+        for (int i = 1; i < kColourCount; ++i) {
+            const ColourListItem& item = edited[kSkyColourCount + i - 1];
+            ScreenColours[i].colour = item.colour;
+            ScreenColours[i].penStyle = item.penStyle;
+            ScreenColours[i].penWidth = item.penWidth;
+        }
+        RedrawAll();
+        ColoursChanged = 1;
+    }
+    if (CustomColours != before) CustomColoursChanged = 1;
+}
+
+void CCorvexApp::OnPrinterColours() {
+    std::vector<ColourListItem> items;
+    for (int i = 1; i < kColourCount; ++i) {
+        const ColourEntry& e = PrinterColours[i];
+        items.push_back({ColourName(i), e.kind, e.colour, e.penStyle, e.penWidth});
+    }
+    const CustomColourTable before = CustomColours;
+    CColourListDlg dlg(tr("Printer colour settings"), items, CustomColours, m_MainFrame);
+    if (dlg.exec() == QDialog::Accepted) {
+        const auto& edited = dlg.Items();
+        for (int i = 1; i < kColourCount; ++i) {
+            PrinterColours[i].colour = edited[i - 1].colour;
+            PrinterColours[i].penStyle = edited[i - 1].penStyle;
+            PrinterColours[i].penWidth = edited[i - 1].penWidth;
+        }
+        ColoursChanged = 1;
+    }
+    if (CustomColours != before) CustomColoursChanged = 1;
+}
+
+void CCorvexApp::OnScreenFonts() {
+    std::vector<FontListItem> items;
+    for (int slot = kFirstScreenFontSlot; slot < kFontSlotCount; ++slot)
+        items.push_back({FontSlotName(slot), ScreenFonts[slot]});
+    CFontListDlg dlg(tr("Screen font settings"), items, false, m_MainFrame);
+    if (dlg.exec() != QDialog::Accepted) return;
+    for (int slot = kFirstScreenFontSlot; slot < kFontSlotCount; ++slot)
+        ScreenFonts[slot] = dlg.Items()[slot - kFirstScreenFontSlot].font;
+    RedrawAll();
+    FontsChanged = 1;
+}
+
+void CCorvexApp::OnPrinterFonts() {
+    std::vector<FontListItem> items;
+    for (int slot = 0; slot < kFontSlotCount; ++slot)
+        items.push_back({FontSlotName(slot), PrinterFonts[slot]});
+    CFontListDlg dlg(tr("Printer font settings"), items, true, m_MainFrame);
+    if (dlg.exec() != QDialog::Accepted) return;
+    for (int slot = 0; slot < kFontSlotCount; ++slot)
+        PrinterFonts[slot] = dlg.Items()[slot].font;
+    FontsChanged = 1;
+}
+
+// ---- Settings commands ----
+
+namespace {
+// A property sheet: pages in tabs, OK and Cancel.
+class CPropertySheet : public QDialog {
+public:
+    CPropertySheet(const QString& caption, QWidget* parent) : QDialog(parent) {
+        setWindowTitle(caption);
+        auto* layout = new QVBoxLayout(this);
+        m_Tabs = new QTabWidget(this);
+        layout->addWidget(m_Tabs);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    void AddPage(QWidget* page, const QString& title) { m_Tabs->addTab(page, title); }
+
+private:
+    QTabWidget* m_Tabs;
+};
+}  // namespace
+
+void CCorvexApp::OnPicturesOptions() {
+    CPropertySheet sheet(tr("Pictures"), m_MainFrame);
+    auto* view = new CConfigurePicturesViewPage(&sheet);
+    auto* search = new CConfigurePicturesSearchPage(&sheet);
+    view->DisplayMethod = ImageDisplayMethod;
+    view->ViewerProgram = ImageViewer;
+    view->ViewerCommand = ImageViewerCmd;
+    view->ThumbnailHeight = ThumbnailSize;
+    search->PictureFolders = GetImageDirectoryPath();
+    search->Extensions = GetImageExtensions();
+    search->DownloadMissing = DownloadPicture;
+    search->DownloadFolder = GetImageCacheDirectory();
+    search->QualityJPEG = QualityJPEG;
+    view->UpdateData(false);
+    search->UpdateData(false);
+    sheet.AddPage(view, tr("View"));
+    sheet.AddPage(search, tr("Search"));
+    if (sheet.exec() != QDialog::Accepted) return;
+    view->UpdateData(true);
+    search->UpdateData(true);
+    ImageDisplayMethod = view->DisplayMethod;
+    ImageViewer = view->ViewerProgram;
+    ImageViewerCmd = view->ViewerCommand;
+    ThumbnailSize = view->ThumbnailHeight;
+    WriteProfileInt("Preferences", "ImageDisplayMethod", ImageDisplayMethod);
+    WriteProfileString("Preferences", "ImageViewer", ImageViewer);
+    WriteProfileString("Preferences", "ImageViewerCmd", ImageViewerCmd);
+    WriteProfileInt("Preferences", "ThumbnailSize", ThumbnailSize);
+    StoreImageDirectoryPath(search->PictureFolders.c_str());
+    WriteProfileString("Preferences", "ImageDirectory", search->PictureFolders);
+    StoreImageExtensions(search->Extensions.c_str());
+    WriteProfileString("Preferences", "GraphicsExtensions", search->Extensions);
+    DownloadPicture = search->DownloadMissing;
+    WriteProfileInt("Download", "DownloadPicture", DownloadPicture);
+    StoreImageCacheDirectory(search->DownloadFolder.c_str());
+    WriteProfileString("Preferences", "ImageCache", search->DownloadFolder);
+    QualityJPEG = search->QualityJPEG;
+    WriteProfileInt("Preferences", "QualityJPEG", QualityJPEG);
+}
+
+void CCorvexApp::OnBackgroundImages() {
+    CPropertySheet sheet(tr("Background Images"), m_MainFrame);
+    auto* general = new CBkImagePageGeneral(&sheet);
+    auto* realSky = new CBkImagePageRealSky(&sheet);
+    general->DataSource = BkDataSource;
+    general->CacheImages = BkCacheImages ? 1 : 0;
+    general->CacheFolder = GetBGImageCacheDirectory();
+    general->Level = BkLevel + 1;
+    realSky->Volume = BkRealSkyVolume;
+    realSky->Overlap = BkRealSkyOverlap;
+    realSky->DontShareCD = BkShareCD ? 0 : 1;
+    realSky->CDPath = BkRealSkyCD;
+    realSky->ImageWidth = BkImageWidth;
+    realSky->ImageHeight = BkImageHeight;
+    realSky->Subsample = BkSubsample;
+    general->UpdateData(false);
+    realSky->UpdateData(false);
+    sheet.AddPage(general, tr("General"));
+    sheet.AddPage(realSky, tr("Survey Images"));
+    if (sheet.exec() != QDialog::Accepted) return;
+    general->UpdateData(true);
+    realSky->UpdateData(true);
+    BkDataSource = general->DataSource;
+    BkCacheImages = general->CacheImages != 0;
+    BkLevel = general->Level - 1;
+    BkRealSkyVolume = realSky->Volume;
+    BkRealSkyOverlap = realSky->Overlap;
+    BkShareCD = realSky->DontShareCD == 0;
+    BkRealSkyCD = realSky->CDPath;
+    if (BkRealSkyCD.empty() || (BkRealSkyCD.back() != '\\' && BkRealSkyCD.back() != '/')) BkRealSkyCD += '\\';
+    BkImageWidth = realSky->ImageWidth;
+    BkImageHeight = realSky->ImageHeight;
+    BkSubsample = realSky->Subsample;
+    StoreBGImageCacheDirectory(general->CacheFolder.c_str());
+    WriteProfileInt("BkImage", "DataSource", BkDataSource);
+    WriteProfileInt("BkImage", "CacheImages", BkCacheImages ? 1 : 0);
+    WriteProfileString("BkImage", "ImageCache", GetBGImageCacheDirectory());
+    WriteProfileInt("BkImage", "Level", BkLevel);
+    WriteProfileInt("BkImage", "ShareCD", BkShareCD ? 1 : 0);
+    WriteProfileString("BkImage", "RealSkyCD", BkRealSkyCD);
+    WriteProfileInt("BkImage", "RealSkyVolume", BkRealSkyVolume);
+    WriteProfileInt("BkImage", "RealSkyOverlap", BkRealSkyOverlap);
+    WriteProfileInt("BkImage", "ImageWidth", BkImageWidth);
+    WriteProfileInt("BkImage", "ImageHeight", BkImageHeight);
+    WriteProfileInt("BkImage", "Subsample", BkSubsample);
+}
+
+void CCorvexApp::OnSatelliteOptions() {
+    CSatelliteOptionsDlg dlg(m_MainFrame);
+    dlg.SatSpeed = SatSpeed;
+    dlg.SatDistance = SatDistance;
+    dlg.SatAge = SatAge;
+    dlg.SatAgeWarn = SatAgeWarn;
+    dlg.UpdateData(false);
+    if (dlg.exec() != QDialog::Accepted) return;
+    dlg.UpdateData(true);
+    SatSpeed = dlg.SatSpeed;
+    SatDistance = dlg.SatDistance;
+    SatAge = dlg.SatAge;
+    SatAgeWarn = dlg.SatAgeWarn;
+    WriteProfileInt("EarthSat", "SatSpeed", SatSpeed);
+    WriteProfileInt("EarthSat", "SatDistance", SatDistance);
+    WriteProfileInt("EarthSat", "SatAge", SatAge);
+    WriteProfileInt("EarthSat", "SatAgeWarn", SatAgeWarn);
+}
+
+// ---- The application's commands ----
+
+void CCorvexApp::RegisterCommands() {
+    using namespace cmd;
+    auto menuText = [this](CCmdUI& ui) {
+        if (m_MainFrame) m_MainFrame->Shortcuts.UpdateMenuText(ui);
+    };
+    auto add = [this, menuText](int id, std::function<void()> handler) {
+        OnCommand(id, [handler = std::move(handler)](int) { handler(); });
+        OnUpdate(id, menuText);
+    };
+    add(MFileNew, [this] { OnFileNew(); });
+    add(MFileOpen, [this] { OnFileOpen(); });
+    add(MFilePrintSetup, [this] { OnPrintSetup(); });
+    add(MFileExit, [this] {
+        if (m_MainFrame) m_MainFrame->close();
+    });
+    add(MFilePrefColourScreen, [this] { OnScreenColours(); });
+    add(MFilePrefColourPrinter, [this] { OnPrinterColours(); });
+    add(MFilePrefFontScreen, [this] { OnScreenFonts(); });
+    add(MFilePrefFontPrinter, [this] { OnPrinterFonts(); });
+    add(MFilePrefPictures, [this] { OnPicturesOptions(); });
+    add(MFilePrefBkImages, [this] { OnBackgroundImages(); });
+    add(MFilePrefSatellite, [this] { OnSatelliteOptions(); });
+    for (int id : {MHelpIndex, MHelpKeyboard, MHelpUsing, MHelpContext, MHelp, MHelpDefault})
+        add(id, [this] { WinHelp(); });
+
+    add(MViewColourNormal, [this] { SetNormalScheme(); });
+    add(MViewColourRed, [this] { SetRedScheme(); });
+    add(MViewColourMono, [this] { SetMonoScheme(); });
+    const std::pair<int, int> schemes[] = {{MViewColourNormal, kColourModeNormal},
+                                           {MViewColourRed, kColourModeRed},
+                                           {MViewColourMono, kColourModeMono}};
+    for (auto [id, scheme] : schemes)
+        OnUpdate(id, [this, menuText, scheme](CCmdUI& ui) {
+            menuText(ui);
+            ui.SetRadio(ColourScheme == scheme);
+        });
+
+    OnCommandRange(MFileMru1, MFileMru4, [this](int id) {
+        const size_t index = static_cast<size_t>(id - MFileMru1);
+        if (index < m_RecentFiles.size()) OpenDocumentFile(m_RecentFiles[index]);
+    });
+    OnUpdateRange(MFileMru1, MFileMru4, [this](CCmdUI& ui) {
+        ui.Enable(static_cast<size_t>(ui.Id() - MFileMru1) < m_RecentFiles.size());
+    });
+}

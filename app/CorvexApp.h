@@ -1,0 +1,253 @@
+// The application object of Corvex32: one for the whole run. It starts the program (profile,
+// document factories, data check, preferences, main frame, splash screen, tables), opens map
+// settings files and new windows, holds the application-level settings other parts read, runs the
+// settings commands of its own, and at exit writes back what changed and releases the tables.
+//
+// Start-up is InitInstance, shut-down ExitInstance; between them Qt's event loop runs. The
+// application is the last command target of every route (view, document, main frame, application).
+#pragma once
+
+#include "BinaryReader.h"
+#include "ColourTables.h"
+#include "CommandTable.h"
+#include "DataCDDlg.h"
+#include "FontTables.h"
+#include "ObjectNotes.h"
+#include "ObservingLog.h"
+#include "SubsystemHooks.h"
+#include "TargetList.h"
+#include "Telescope.h"
+
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CChildFrame;
+class CMainFrame;
+class CObserverDoc;
+class CTargetListPromptsQt;
+class QMenu;
+class QPrinter;
+
+// ---- Globals of the application (one each, for the whole run) ----
+extern int RealTimeUpdatePeriod;  // seconds between the clock steps of a chart in real time
+extern int NewMap;                // the go-to-position dialog opens a new window (1) or moves the chart (0)
+extern int StartupComplete;       // 0 until the splash screen has closed
+extern std::vector<double> SinTable;  // sin and cos of the whole degrees 0..360
+extern std::vector<double> CosTable;
+extern std::vector<std::string> ConstellationNames;  // 88 full names, by constellation index
+
+// A document factory: what the class library called a document template.
+struct DocumentFactory {
+    std::string name;  // "Map", "World Map"
+    std::function<CChildFrame*(CCorvexApp&, CMainFrame&)> create;
+};
+
+// What the command line asked for.
+struct CommandLineRequest {
+    std::string file;         // a map settings file to open; empty for none
+    bool print = false;       // print the file and end
+    std::string printerName;  // empty: the default printer; a name ending in ".pdf": that PDF file
+};
+
+class CCorvexApp : public QObject, public CCommandTarget {
+    Q_OBJECT
+public:
+    static constexpr const char* kAppName = "Corvex Pro v10";
+    static constexpr const char* kMainTitle = "Corvex Pro";
+    static constexpr int kRecentFileCount = 4;
+    static constexpr int kSplashTimerMs = 3000;
+    static constexpr uint16_t kMapFileVersion = 11;
+    static constexpr int kMapTypeChart = 2;
+    static constexpr int kMapTypeWorld = 3;
+
+    explicit CCorvexApp(QObject* parent = nullptr);
+    ~CCorvexApp() override;
+    CCorvexApp(const CCorvexApp&) = delete;
+    CCorvexApp& operator=(const CCorvexApp&) = delete;
+
+    // Replace before InitInstance (tests watch the order of these calls).
+    void SetHooks(SubsystemHooks hooks) { m_Hooks = std::move(hooks); }
+    SubsystemHooks& Hooks() { return m_Hooks; }
+    void SetDataCDPrompts(DataCDPrompts prompts) { m_CDPrompts = std::move(prompts); }
+    // The program file, whose folder the data root is found from (the running program by default).
+    void SetProgramPath(const std::string& path) { m_ProgramPath = path; }
+
+    // Start-up; false ends the program before any window is shown. `arguments` are the command
+    // line without the program name.
+    bool InitInstance(const QStringList& arguments);
+    // Shut-down; returns the program's exit code.
+    int ExitInstance();
+
+    static CommandLineRequest ParseCommandLine(const QStringList& arguments);
+
+    // ---- Documents ----
+    // Opens a map settings file in a new window of its kind; reports what fails.
+    void OpenDocumentFile(const std::string& path);
+    void NewChart(int mode, double a, double b, double c);
+    void NewWorldMap(int mode, double a);
+    void SetInitialView(int mode, double a, double b, double c);
+    void GetInitialView(int& mode, double& a, double& b, double& c) const;
+    // Closes the map settings file being opened (the new view calls it after reading its blocks).
+    void CloseMapFile();
+    const std::vector<DocumentFactory>& Factories() const { return m_Factories; }
+    void AddToRecentFileList(const std::string& path);
+    const std::vector<std::string>& RecentFiles() const { return m_RecentFiles; }
+
+    // Shows a picture by ImageDisplayMethod: 0 the picture window (its result), 1 the external
+    // viewer (0), anything else nothing (the method minus 1).
+    int ShowPicture(const std::string& path, const std::string& caption);
+    // The viewer's arguments: the command line split into words, "%f%" (any case) in a word replaced
+    // by the picture's path; without a command or without "%f%", the path alone.
+    static std::vector<std::string> ExternalViewerArguments(const std::string& command,
+                                                            const std::string& path);
+    // The chart menu, whose add-in entries the add-in manager fills; false when there is none.
+    bool GetChartMenu(QMenu*& menu) const;
+
+    // ---- Services of the observing log and the pictures, used by the chart's object menu ----
+    // Opens the observation editor for the object (magnitude in hundredths); true when an
+    // observation was added (the log is then saved at once). The editor belongs to the observing
+    // log's windows; until they are built nothing is logged.
+    bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
+                        double alt, double az, int magnitude);
+    // The observing-log records of an object, under one name or several.
+    void ShowLogRecords(const std::string& name, int type);
+    void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
+    // Downloads the object's picture into the picture cache under the file key; true with the path
+    // when a picture is ready. Downloading belongs to the download subsystem; until then false.
+    bool DownloadObjectPicture(const std::string& name, double ra, double dec, const std::string& fileKey,
+                               std::string& path);
+    // Stands in for the help system: says that no help is installed.
+    void WinHelp(int data = 0, int command = 0);
+
+    // ---- Colours and fonts ----
+    void LoadColours();
+    void LoadFonts();
+    // The three colour schemes (commands 32830, 32831, 32832).
+    void SetNormalScheme();
+    void SetRedScheme();
+    void SetMonoScheme();
+    // The palette the red scheme gives the program's windows.
+    static QPalette RedPalette(const QPalette& base);
+    // Redraws the main window and every window in it.
+    void RedrawAll();
+
+    // ---- Data CD ----
+    bool CheckDataCD();
+
+    // ---- Parts of the program ----
+    CMainFrame* MainFrame() const;
+    CCommandTable& Commands() { return *m_Commands; }
+    // The route of a command: the active child's view and document, the main frame, the application.
+    std::vector<CCommandTarget*> CommandRoute() const;
+    // The printer of print requests and print set-up, with the program's orientation.
+    QPrinter& Printer();
+    const CommandLineRequest& CommandLine() const { return m_CommandLine; }
+
+    // ---- Members the other parts read (names as the program uses them) ----
+    std::vector<uint8_t> MapFileData;  // the map settings file being opened, read whole
+    CBinaryReader MapFile;             // positioned after its header while MapFileOpen
+    std::string DefaultTelescope, DefaultEyepiece;
+    CTelescope Telescope;
+    CTargetList TargetList;
+    std::string MapFilePath;
+    CObjectNotes Notes;
+    CObservingLog ObservingLog;
+    int MaximizeMap = 1, ConfirmZoom = 1, DisplayTTInfo = 1, ShowSearchMarker = 1;
+    int InitialViewMode = 0;
+    double InitialView1 = 0, InitialView2 = 0, InitialView3 = 0;
+    int QualityJPEG = 256, ThumbnailSize = 150, ImageDisplayMethod = 0;
+    std::string ImageViewer, ImageViewerCmd = "\"%f%\"";
+    int MapFileOpen = 0;
+    uint16_t MapFileVersion = 0;
+    int PrintOnOpen = 0;
+    int16_t TickFreq = 4;
+    int SatSpeed = 0, SatDistance = 0, SatAge = 30, SatAgeWarn = 1;
+    int PaneAltAz = 0, PaneRADec = 0, PaneSeparation = 1, PaneMagLimit = 1, PaneDeepSkyMagLimit = 1,
+        PaneTimeDate = 1, PaneUTCTimeDate = 0, PaneJD = 0, PaneLMT = 0, PaneUTC = 0, PaneLST = 0,
+        PaneLevel = 1, PaneLSTTime = 0;
+    int MenuPicture = 1, MenuTargetList = 0, MenuLog = 0, MenuQuery = 0;
+    int DownloadPicture = 0;
+    std::string URLComet, URLAsteroid, URLSatellite, URLImage, URLBGImage;
+    int BkDataSource = 2;
+    bool BkCacheImages = true;
+    int BkLevel = 6, BkRealSkyVolume = 0, BkRealSkyOverlap = 0;
+    bool BkShareCD = true;
+    std::string BkRealSkyCD = "d:\\";
+    int BkImageWidth = 20, BkImageHeight = 20, BkSubsample = 0;
+    int PrintOrientation = 1;  // 1 portrait, 2 landscape
+
+    // Colour and font tables.
+    ColourTable ScreenColours{}, PrinterColours{};
+    SkyColourTable SkyColours{};
+    CustomColourTable CustomColours{};
+    PaletteTable Palette{};
+    int ColourScheme = kColourModeNormal;
+    FontTable ScreenFonts{}, PrinterFonts{};
+    int CustomColoursChanged = 0, ColoursChanged = 0, FontsChanged = 0;
+
+    // The default download addresses.
+    static const char* const kDefaultURLComet;
+    static const char* const kDefaultURLAsteroid;
+    static const char* const kDefaultURLSatellite;
+    static const char* const kDefaultURLImage;
+    static const char* const kDefaultURLBGImage;
+
+signals:
+    // The current target list changed (sent on to every chart by the main frame).
+    void targetListChanged();
+
+private:
+    void RegisterCommands();
+    void ReadPreferences();
+    void ReadDownloadSettings();
+    void ReadPictureSettings();
+    void ReadConstellationNames();
+    void BuildSinCosTables();
+    void ApplyWindowPlacement();
+    DocumentFactory* FindFactory(const std::string& name);
+    void OpenNewWindow(const std::string& factoryName);
+    void ReadInitialCoordinates(double& alt, double& az, double& field) const;
+    void OnFileNew();
+    void OnFileOpen();
+    void OnPrintSetup();
+    void OnScreenColours();
+    void OnPrinterColours();
+    void OnScreenFonts();
+    void OnPrinterFonts();
+    void OnPicturesOptions();
+    void OnBackgroundImages();
+    void OnSatelliteOptions();
+    void ApplySystemPalette(const QPalette& palette);
+    void LoadRecentFiles();
+    void SaveRecentFiles() const;
+
+    SubsystemHooks m_Hooks;
+    DataCDPrompts m_CDPrompts;
+    std::string m_ProgramPath;
+    CommandLineRequest m_CommandLine;
+    std::vector<DocumentFactory> m_Factories;
+    std::unique_ptr<CCommandTable> m_Commands;
+    std::unique_ptr<CTargetListPromptsQt> m_TargetListPrompts;
+    std::unique_ptr<QPrinter> m_Printer;
+    QPointer<CMainFrame> m_MainFrame;
+    std::vector<std::string> m_RecentFiles;
+    QPalette m_SavedSysColours;
+    // What start-up reached, so that shut-down writes back only what was read.
+    bool m_PreferencesRead = false;
+    bool m_DatabasesLoaded = false;
+    bool m_ColoursLoaded = false;
+    bool m_FontsLoaded = false;
+};
+
+// The one application object (null outside its lifetime).
+CCorvexApp* TheApp();

@@ -1,0 +1,64 @@
+#include "ExternalFileList.h"
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+#include "Utility.h"
+
+namespace {
+constexpr int16_t kListVersion = 1;
+
+int16_t CheckedLevel(int16_t level) {
+    return level >= -1 && level <= 9 ? level : -1;
+}
+}  // namespace
+
+bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records) {
+    records.clear();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    try {
+        CBinaryReader reader(bytes);
+        const int16_t version = reader.ReadI16();
+        if (version < 0 || version > kListVersion) return false;
+        const int32_t count = reader.ReadI32();
+        if (count < 0) return false;
+        reader.CheckCount(static_cast<uint64_t>(count), kFileListRecordSize);
+        std::vector<FileListRecord> read;
+        read.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            FileListRecord r;
+            r.path = reader.ReadFixedString(kFileListPathSize);
+            r.LevelLow = CheckedLevel(reader.ReadI16());
+            r.LevelHigh = CheckedLevel(reader.ReadI16());
+            read.push_back(std::move(r));
+        }
+        records = std::move(read);
+        return true;
+    } catch (const CFileFormatError&) {
+        return false;
+    }
+}
+
+bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records, std::string* error) {
+    CBinaryWriter writer;
+    writer.WriteI16(kListVersion);
+    writer.WriteI32(static_cast<int32_t>(records.size()));
+    for (const FileListRecord& r : records) {
+        writer.WriteFixedString(r.path, kFileListPathSize);
+        writer.WriteI16(r.LevelLow);
+        writer.WriteI16(r.LevelHigh);
+    }
+    return SaveFileAtomically(path, writer.Bytes(), error);
+}
+
+std::string UserCatalogListPath() {
+    std::string path;
+    GetDataFileName("usercat.dat", path);
+    return path;
+}
+
+std::string OverlayListPath() {
+    std::string path;
+    GetDataFileName("overlay.dat", path);
+    return path;
+}

@@ -1,0 +1,53 @@
+// The program's two lists of outside files, kept by the main frame for the whole run: the user
+// data catalogs (usercat.dat) and the overlay files (overlay.dat). Both files have one layout
+// (in the user's data folder, little-endian):
+//   int16  version (1; a reader accepts 0 or 1)
+//   int32  count
+//   count x 264 bytes: char[260] path, NUL-terminated (bytes after the NUL mean nothing),
+//                      int16 LevelLow, int16 LevelHigh (view levels 0-9, -1 never automatic)
+// A file is read whole and its count checked against its size before any record is taken; a file
+// that is cut short, or holds a version above 1, gives no records. A list is written whole through
+// a temporary file, so a failed write leaves the previous file as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One overlay file of the overlay list.
+struct ExternalFileEntry {
+    std::string title;
+    std::string path;
+    int16_t LevelLow = -1;
+    int16_t LevelHigh = -1;
+};
+
+// One user data catalog of the catalog list.
+struct CatalogListEntry {
+    std::string Name;         // the catalogue's title, read from its file
+    std::string Description;  // its notes
+    std::string Path;
+    int16_t LevelLow = -1;
+    int16_t LevelHigh = -1;
+};
+
+// One record of a list file.
+struct FileListRecord {
+    std::string path;
+    int16_t LevelLow = -1;
+    int16_t LevelHigh = -1;
+};
+
+inline constexpr size_t kFileListPathSize = 260;
+inline constexpr size_t kFileListRecordSize = 264;
+
+// False, with no records, when the file cannot be read, is cut short or has a version above 1.
+// Levels outside -1..9 are read as -1.
+bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records);
+// Writes version 1, the count and the records; false (and the old file untouched) on failure.
+bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records,
+                   std::string* error = nullptr);
+
+// The full names of the two files in the user's data folder.
+std::string UserCatalogListPath();
+std::string OverlayListPath();

@@ -1,0 +1,663 @@
+#include "MainFrame.h"
+
+#include "ChildFrame.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "CorvexApp.h"
+#include "Format.h"
+#include "MessageBox.h"
+#include "ObserverDoc.h"
+#include "OverlayFile.h"
+#include "OverlayListDlg.h"
+#include "Profile.h"
+#include "SearchToolBar.h"
+#include "StringTable.h"
+#include "TimeToolBar.h"
+#include "ToolIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBasicTimer>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimerEvent>
+#include <QToolBar>
+
+#include <cmath>
+
+uint32_t TickCount = 0;
+std::vector<CatalogListEntry> UserCatalogList;
+std::vector<ExternalFileEntry> OverlayList;
+
+namespace {
+
+// Keys that never start a shortcut on their own: Shift, Ctrl, Alt, Esc.
+bool IsModifierOrEscape(int vk) {
+    return vk == 16 || vk == 17 || vk == 18 || vk == 27;
+}
+
+QString PlainText(const char* text) {
+    QString s = QString::fromUtf8(text);
+    s.remove(QLatin1Char('&'));
+    if (s.endsWith(QLatin1String("..."))) s.chop(3);
+    return s;
+}
+
+struct PaneSwitch {
+    int CCorvexApp::*member;
+    int id;
+};
+
+// The order of the panes after the message pane.
+constexpr PaneSwitch kPaneOrder[] = {
+    {&CCorvexApp::PaneAltAz, pane::AltAz},
+    {&CCorvexApp::PaneRADec, pane::RADec},
+    {&CCorvexApp::PaneLevel, pane::Level},
+    {&CCorvexApp::PaneSeparation, pane::Separation},
+    {&CCorvexApp::PaneMagLimit, pane::MagLimit},
+    {&CCorvexApp::PaneDeepSkyMagLimit, pane::DeepSkyMagLimit},
+    {&CCorvexApp::PaneTimeDate, pane::TimeDate},
+    {&CCorvexApp::PaneUTCTimeDate, pane::UTCTimeDate},
+    {&CCorvexApp::PaneJD, pane::JD},
+    {&CCorvexApp::PaneLSTTime, pane::LSTTime},
+    {&CCorvexApp::PaneLMT, pane::LMT},
+    {&CCorvexApp::PaneUTC, pane::UTC},
+    {&CCorvexApp::PaneLST, pane::LST},
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CCorvexApp& app) : m_App(app) {
+    setObjectName("MainFrame");
+    setAttribute(Qt::WA_DeleteOnClose);
+    Levels = LoadLevels();
+    if (m_App.Hooks().LoadStarBitmaps) m_App.Hooks().LoadStarBitmaps();
+    m_FrameTimer = new QBasicTimer;
+    m_SplashTimer = new QBasicTimer;
+}
+
+CMainFrame::~CMainFrame() {
+    // What the window's destruction did: the timer stops, then the frame's own parts go.
+    m_FrameTimer->stop();
+    m_SplashTimer->stop();
+    qApp->removeEventFilter(this);
+    if (Splash) Splash->close();
+    if (m_App.Hooks().TelescopeCloseIfConnected) m_App.Hooks().TelescopeCloseIfConnected();
+    delete m_FrameTimer;
+    delete m_SplashTimer;
+}
+
+bool CMainFrame::Create() {
+    // The timer runs from the first moment of the window's life.
+    m_FrameTimer->start(kTickMs, this);
+
+    setWindowTitle(CCorvexApp::kMainTitle);
+    m_MdiArea = new QMdiArea(this);
+    m_MdiArea->setObjectName("MdiArea");
+    m_MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_MdiArea);
+    connect(m_MdiArea, &QMdiArea::subWindowActivated, this, [this] { OnActiveChildChanged(); });
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+
+    BuildMenus();
+    if (!CreateToolBars()) return false;
+
+    QStatusBar* bar = statusBar();
+    if (!bar) return false;
+    bar->setObjectName(QString("statusbar%1").arg(ctl::StatusBar));
+
+    LoadCatalogList();
+    LoadOverlayList();
+    if (m_App.Hooks().LoadAddIns) m_App.Hooks().LoadAddIns();
+    AddIns.BuildMenu(GetChartMenu());
+
+    RegisterCommands();
+    ShowMenu(MenuKind::Frame);
+    qApp->installEventFilter(this);
+    return true;
+}
+
+// ---- Menus ----
+
+void CMainFrame::BuildMenus() {
+    for (MenuKind kind : {MenuKind::Frame, MenuKind::Chart, MenuKind::World})
+        FillMenu(MenuLayout(kind), kind);
+}
+
+void CMainFrame::FillMenu(std::span<const MenuEntry> entries, MenuKind kind) {
+    CCommandTable& table = m_App.Commands();
+    std::vector<QMenu*> stack;  // the open popup at each depth
+    for (const MenuEntry& e : entries) {
+        stack.resize(static_cast<size_t>(e.depth));
+        QMenu* parent = e.depth > 0 ? stack.back() : nullptr;
+        if (e.id == kMenuPopup) {
+            QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(e.text))
+                                 : new QMenu(QString::fromUtf8(e.text), this);
+            if (!parent) m_Menus[kind].push_back(menu);
+            table.WatchMenu(menu);
+            stack.push_back(menu);
+            continue;
+        }
+        if (!parent) continue;
+        if (e.id == kMenuSeparator) {
+            parent->addSeparator();
+        } else if (e.id == kMenuRecentFiles) {
+            for (int id = cmd::MFileMru1; id <= cmd::MFileMru4; ++id)
+                parent->addAction(table.Action(id));
+            connect(parent, &QMenu::aboutToShow, this, [this, parent] { UpdateRecentFileEntries(parent); });
+        } else if (e.id == kMenuWindowList) {
+            QAction* marker = parent->addSeparator();
+            marker->setObjectName("WindowListStart");
+            connect(parent, &QMenu::aboutToShow, this, [this, parent] { UpdateWindowList(parent); });
+        } else {
+            const CommandText* text = FindCommandText(e.id);
+            QAction* action = table.Action(e.id, text ? QString::fromUtf8(text->text) : QString());
+            if (text) action->setStatusTip(QString::fromUtf8(text->prompt));
+            parent->addAction(action);
+        }
+    }
+}
+
+void CMainFrame::ShowMenu(MenuKind kind) {
+    m_MenuKind = kind;
+    menuBar()->clear();
+    for (QMenu* menu : m_Menus[kind])
+        menuBar()->addMenu(menu);
+}
+
+QMenu* CMainFrame::Menu(MenuKind kind, const QString& title) const {
+    auto it = m_Menus.find(kind);
+    if (it == m_Menus.end()) return nullptr;
+    for (QMenu* menu : it->second) {
+        QString t = menu->title();
+        t.remove(QLatin1Char('&'));
+        if (t == title) return menu;
+    }
+    return nullptr;
+}
+
+QMenu* CMainFrame::GetChartMenu() const {
+    return Menu(MenuKind::Chart, "Tools");
+}
+
+void CMainFrame::UpdateRecentFileEntries(QMenu* menu) {
+    const auto& files = m_App.RecentFiles();
+    for (int i = 0; i < CCorvexApp::kRecentFileCount; ++i) {
+        QAction* action = m_App.Commands().Action(cmd::MFileMru1 + i);
+        const bool has = i < static_cast<int>(files.size());
+        // With no file at all the first entry stays, disabled, so the place is seen.
+        action->setVisible(has || i == 0);
+        if (has)
+            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+        else
+            action->setText(tr("Recent File"));
+    }
+    m_App.Commands().UpdateMenu(menu);
+}
+
+void CMainFrame::UpdateWindowList(QMenu* menu) {
+    bool after = false;
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == "WindowListStart") {
+            after = true;
+            continue;
+        }
+        if (after) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow*> windows = m_MdiArea->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == m_MdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, m_MdiArea, [area = m_MdiArea, w] { area->setActiveSubWindow(w); });
+    }
+}
+
+// ---- Toolbars and status bar ----
+
+bool CMainFrame::CreateToolBars() {
+    for (const ToolBarLayout& layout : ToolBarLayouts()) {
+        QToolBar* bar = CreateToolBar(layout);
+        if (!bar) return false;
+        m_ToolBars[layout.id] = bar;
+    }
+    // Docking: the top row holds Modify View, Misc, Time and Annotation; Set View and Scroll go
+    // down the left edge, Objects and Lines down the right.
+    addToolBar(Qt::TopToolBarArea, ModifyViewBar);
+    addToolBar(Qt::TopToolBarArea, SearchBar);
+    addToolBar(Qt::TopToolBarArea, TimeBar);
+    addToolBar(Qt::TopToolBarArea, AnnotationBar);
+    addToolBar(Qt::LeftToolBarArea, SetViewBar);
+    addToolBar(Qt::LeftToolBarArea, ScrollToolBar);
+    addToolBar(Qt::RightToolBarArea, ObjectsBar);
+    addToolBar(Qt::RightToolBarArea, LinesBar);
+    return true;
+}
+
+QToolBar* CMainFrame::CreateToolBar(const ToolBarLayout& layout) {
+    const QString caption = QString::fromUtf8(layout.caption);
+    QToolBar* bar = nullptr;
+    switch (layout.id) {
+        case ctl::SearchBar:
+            bar = SearchBar = new CSearchToolBar(caption, this);
+            break;
+        case ctl::TimeBar:
+            bar = TimeBar = new CTimeToolBar(caption, this);
+            break;
+        default:
+            bar = new QToolBar(caption, this);
+            break;
+    }
+    switch (layout.id) {
+        case ctl::ModifyViewBar:
+            ModifyViewBar = bar;
+            break;
+        case ctl::SetViewBar:
+            SetViewBar = bar;
+            break;
+        case ctl::ObjectsBar:
+            ObjectsBar = bar;
+            break;
+        case ctl::LinesBar:
+            LinesBar = bar;
+            break;
+        case ctl::AnnotationBar:
+            AnnotationBar = bar;
+            break;
+        case ctl::ScrollToolBar:
+            ScrollToolBar = bar;
+            break;
+        default:
+            break;
+    }
+    bar->setObjectName(QString::fromUtf8(layout.objectName));
+    bar->setMovable(true);
+    bar->setFloatable(true);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    bar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+
+    const int dpiX = logicalDpiX(), dpiY = logicalDpiY();
+    CCommandTable& table = m_App.Commands();
+    for (int slot : layout.buttons) {
+        if (slot == kToolSeparator) {
+            bar->addSeparator();
+        } else if (slot == kToolSearchBox) {
+            SearchBar->CreateSearchBox(dpiX, dpiY);
+            SearchBar->SubclassComboEdit();
+            SearchBar->LoadHistory();
+            connect(SearchBar, &CSearchToolBar::searchEnter, this, [this] { OnSearchEnter(); });
+        } else if (slot == kToolTimeStep) {
+            TimeBar->CreateStepControls(dpiX, dpiY);
+        } else {
+            const CommandText* text = FindCommandText(slot);
+            QAction* action = table.Action(slot, text ? QString::fromUtf8(text->text) : QString());
+            if (text) {
+                if (action->icon().isNull()) action->setIcon(MakeToolIcon(QString::fromUtf8(text->glyph)));
+                action->setToolTip(PlainText(text->text));
+                action->setStatusTip(QString::fromUtf8(text->prompt));
+            }
+            bar->addAction(action);
+        }
+    }
+    return bar;
+}
+
+QToolBar* CMainFrame::ToolBar(int id) const {
+    auto it = m_ToolBars.find(id);
+    return it == m_ToolBars.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetStatusIndicators() {
+    QStatusBar* bar = statusBar();
+    for (auto& [id, label] : m_Panes) {
+        bar->removeWidget(label);
+        label->deleteLater();
+    }
+    m_Panes.clear();
+    Indicators.clear();
+    Indicators.push_back(0);  // the message pane
+    for (const PaneSwitch& p : kPaneOrder) {
+        if (!(m_App.*p.member)) continue;
+        Indicators.push_back(p.id);
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString("pane%1").arg(p.id));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        const QString sizing = QString::fromStdString(LoadResString(p.id));
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing) + 8);
+        bar->addPermanentWidget(label);
+        m_Panes[p.id] = label;
+    }
+    UpdateStatusPanes();
+}
+
+QLabel* CMainFrame::StatusPane(int id) const {
+    auto it = m_Panes.find(id);
+    return it == m_Panes.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateStatusPanes() {
+    const std::vector<CCommandTarget*> route = m_App.CommandRoute();
+    for (auto& [id, label] : m_Panes) {
+        CCmdUI ui(id);
+        bool handled = false;
+        for (CCommandTarget* target : route) {
+            if (!target) continue;
+            if (const auto* update = target->FindUpdate(id)) {
+                (*update)(ui);
+                handled = true;
+                break;
+            }
+        }
+        // A disabled pane shows nothing.
+        const QString text = handled && ui.IsEnabled() && ui.TextSet() ? ui.Text() : QString();
+        if (label->text() != text) label->setText(text);
+        label->setEnabled(handled && ui.IsEnabled());
+    }
+}
+
+void CMainFrame::UpdateClockPanes() {
+    // The computer's clock: local time, UT by the default observer's time zone, and local sidereal
+    // time at the default observer's longitude.
+    OnUpdate(pane::LMT, [](CCmdUI& ui) {
+        const QTime t = QTime::currentTime();
+        ui.SetText(
+            QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
+        ui.Enable(true);
+    });
+    OnUpdate(pane::UTC, [](CCmdUI& ui) {
+        const QTime t = QTime::currentTime();
+        CObserverDoc observer;
+        int minutes = t.hour() * 60 + t.minute() + observer.TimeDifferenceMin();
+        if (minutes < 0) minutes += 1440;
+        if (minutes >= 1440) minutes -= 1440;
+        ui.SetText(
+            QString::fromStdString(StrFormat("UT: %02d:%02d:%02d", minutes / 60, minutes % 60, t.second())));
+        ui.Enable(true);
+    });
+    OnUpdate(pane::LST, [](CCmdUI& ui) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate d = now.date();
+        const QTime t = now.time();
+        CObserverDoc observer;
+        const double day = d.day() + t.second() / 86400.0 + t.minute() / 1440.0 + t.hour() / 24.0;
+        const double jdUT = CObserverDoc::JulianDate(d.year(), d.month(), day) + observer.TimeDifference();
+        double lst = observer.GMST(jdUT) - observer.m_Longitude / 360000.0 / 15.0;
+        if (lst < 0) lst += 24.0;
+        if (lst >= 24.0) lst -= 24.0;
+        const int seconds = static_cast<int>(lst * 3600.0);
+        ui.SetText(QString::fromStdString(
+            StrFormat("LST: %02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60)));
+        ui.Enable(true);
+    });
+}
+
+void CMainFrame::LoadToolbarState() {
+    if (isMinimized()) {
+        BarStatePending = true;
+        return;
+    }
+    const std::vector<unsigned char> state = AppProfile().GetBinary("ControlBar", "State");
+    if (!state.empty())
+        restoreState(
+            QByteArray(reinterpret_cast<const char*>(state.data()), static_cast<qsizetype>(state.size())));
+}
+
+void CMainFrame::SaveToolbarState() {
+    const QByteArray state = saveState();
+    AppProfile().WriteBinary("ControlBar", "State", std::vector<unsigned char>(state.begin(), state.end()));
+}
+
+std::string CMainFrame::GetSearchText() {
+    return SearchBar ? SearchBar->AddCurrentText() : std::string();
+}
+
+// ---- Commands ----
+
+void CMainFrame::RegisterCommands() {
+    const CShortcutTable& shortcuts = Shortcuts;
+    auto menuText = [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); };
+
+    OnCommand(cmd::MTelescopeConfigure, [this](int) { m_App.Telescope.Configure(); });
+    OnUpdate(cmd::MTelescopeConfigure, menuText);
+    OnCommand(cmd::MFilePrefExternOverlay, [this](int) { OnOverlayList(); });
+    OnUpdate(cmd::MFilePrefExternOverlay, menuText);
+    // Puts the keyboard focus into the search box.
+    OnCommand(cmd::GSearchGeneral, [this](int) {
+        if (SearchBar && SearchBar->Edit()) SearchBar->Edit()->setFocus(Qt::ShortcutFocusReason);
+    });
+
+    OnCommand(cmd::MWindowCascade, [this](int) { m_MdiArea->cascadeSubWindows(); });
+    OnCommand(cmd::MWindowTile, [this](int) { m_MdiArea->tileSubWindows(); });
+    OnCommand(cmd::MWindowArrangeIcons, [this](int) { m_MdiArea->tileSubWindows(); });
+    for (int id : {cmd::MWindowCascade, cmd::MWindowTile, cmd::MWindowArrangeIcons})
+        OnUpdate(id, [this, menuText](CCmdUI& ui) {
+            ui.Enable(!m_MdiArea->subWindowList().isEmpty());
+            menuText(ui);
+        });
+    UpdateClockPanes();
+}
+
+void CMainFrame::OnOverlayList() {
+    COverlayListDlg dlg(this);
+    dlg.OverlayList = OverlayList;
+    if (dlg.exec() != QDialog::Accepted) return;
+    OverlayList = dlg.OverlayList;
+    OverlayListChanged = true;
+}
+
+void CMainFrame::OnSearchEnter() {
+    if (CChildFrame* child = ActiveChild()) child->OnSearchEnter();
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+    return m_MdiArea ? qobject_cast<CChildFrame*>(m_MdiArea->activeSubWindow()) : nullptr;
+}
+
+void CMainFrame::OnActiveChildChanged() {
+    CChildFrame* child = ActiveChild();
+    MenuKind kind = MenuKind::Frame;
+    if (child) kind = child->DocumentName() == "World Map" ? MenuKind::World : MenuKind::Chart;
+    if (kind != m_MenuKind) ShowMenu(kind);
+    m_App.Commands().UpdateAll();
+}
+
+// ---- Keyboard shortcuts ----
+
+bool CMainFrame::ShortcutsAllowed(QWidget* focus) const {
+    // Keys typed into the search box, into a dialog or into another top-level window (the picture
+    // window, the map key) are theirs.
+    if (!focus) return false;
+    if (SearchBar && SearchBar->SearchBox() &&
+        (focus == SearchBar->SearchBox() || SearchBar->SearchBox()->isAncestorOf(focus)))
+        return false;
+    return focus->window() == this;
+}
+
+bool CMainFrame::TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, QWidget* focus) {
+    if (!ShortcutsAllowed(focus)) return false;
+    const int vk = VirtualKeyFromQt(qtKey, modifiers.testFlag(Qt::KeypadModifier));
+    if (vk == 0 || IsModifierOrEscape(vk)) return false;
+    int command = 0;
+    if (!Shortcuts.Lookup(vk, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
+                          modifiers.testFlag(Qt::ShiftModifier), command))
+        return false;
+    // Posted, as a menu choice would be; the command table refuses it if it is disabled by then.
+    QMetaObject::invokeMethod(
+        this, [this, command] { m_App.Commands().Dispatch(command); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // A key is looked at once, when it reaches the widget with the keyboard focus (not again as it
+    // travels up to the focus widget's parents).
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+        watched == QApplication::focusWidget()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* focus = static_cast<QWidget*>(watched);
+        if (type == QEvent::ShortcutOverride) {
+            // A bound key is ours before any menu accelerator: claim it so that it arrives as a key.
+            if (!ShortcutsAllowed(focus)) return false;
+            const int vk = VirtualKeyFromQt(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
+            int command = 0;
+            if (vk != 0 && !IsModifierOrEscape(vk) &&
+                Shortcuts.Lookup(vk, key->modifiers().testFlag(Qt::ControlModifier),
+                                 key->modifiers().testFlag(Qt::AltModifier),
+                                 key->modifiers().testFlag(Qt::ShiftModifier), command)) {
+                key->accept();
+                return true;
+            }
+            return false;
+        }
+        if (TranslateShortcut(key->key(), key->modifiers(), focus)) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Timers ----
+
+void CMainFrame::StartSplashTimer(int ms) {
+    m_SplashTimer->start(ms, this);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_FrameTimer->timerId())
+        OnTimer(kFrameTimer);
+    else if (event->timerId() == m_SplashTimer->timerId())
+        OnTimer(kSplashTimer);
+    else
+        QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::OnTimer(int id) {
+    if (id == kSplashTimer) {
+        if (Splash) Splash->close();
+        Splash = nullptr;
+        m_SplashTimer->stop();
+        StartupComplete = 1;
+        return;
+    }
+    if (id != kFrameTimer) return;
+    ++TickCount;
+    m_App.Commands().UpdateAll();
+    if (!StartupComplete) return;
+    const int freq = std::max<int>(1, m_App.TickFreq);
+    if (TickCount % static_cast<uint32_t>(freq) == 0) emit clockTick();
+    if (TickCount % 4 == 0) UpdateStatusPanes();
+}
+
+// ---- The two lists ----
+
+void CMainFrame::LoadCatalogList() {
+    UserCatalogList.clear();
+    std::vector<FileListRecord> records;
+    if (!ReadFileList(UserCatalogListPath(), records)) return;
+    const auto& readHeader = m_App.Hooks().ReadCatalogHeader;
+    for (const FileListRecord& r : records) {
+        CatalogListEntry entry;
+        entry.Path = r.path;
+        entry.LevelLow = r.LevelLow;
+        entry.LevelHigh = r.LevelHigh;
+        // Catalogues whose header does not read are dropped without a word.
+        if (readHeader && readHeader(r.path, entry.Name, entry.Description)) UserCatalogList.push_back(entry);
+    }
+}
+
+void CMainFrame::LoadOverlayList() {
+    OverlayList.clear();
+    std::vector<FileListRecord> records;
+    if (!ReadFileList(OverlayListPath(), records)) return;
+    for (const FileListRecord& r : records) {
+        ExternalFileEntry entry;
+        entry.path = r.path;
+        entry.LevelLow = r.LevelLow;
+        entry.LevelHigh = r.LevelHigh;
+        if (ReadOverlayTitle(r.path, entry.title)) OverlayList.push_back(entry);
+    }
+}
+
+namespace {
+bool SaveList(const std::string& path, const std::vector<FileListRecord>& records) {
+    std::string error;
+    if (WriteFileList(path, records, &error)) return true;
+    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    return false;
+}
+}  // namespace
+
+bool CMainFrame::SaveCatalogList() {
+    std::vector<FileListRecord> records;
+    for (const CatalogListEntry& e : UserCatalogList)
+        records.push_back({e.Path, e.LevelLow, e.LevelHigh});
+    return SaveList(UserCatalogListPath(), records);
+}
+
+bool CMainFrame::SaveOverlayList() {
+    std::vector<FileListRecord> records;
+    for (const ExternalFileEntry& e : OverlayList)
+        records.push_back({e.path, e.LevelLow, e.LevelHigh});
+    return SaveList(OverlayListPath(), records);
+}
+
+// ---- Closing ----
+
+void CMainFrame::WriteWindowPlacement() {
+    const int show = isMinimized() ? 2 : isMaximized() ? 3 : 1;
+    const QRect r = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
+    WriteProfileString("Preferences", "WindowPos2",
+                       StrFormat("%d %d %d %d %d %d %d %d %d", show, r.left(), r.top(), r.left() + r.width(),
+                                 r.top() + r.height(), -1, -1, -1, -1));
+}
+
+bool CMainFrame::CloseFrame() {
+    if (SearchBar) SearchBar->UnsubclassComboEdit();
+    if (m_App.Hooks().SaveSearchHistory) m_App.Hooks().SaveSearchHistory();
+    if (m_App.Hooks().TargetListOnAppClose && !m_App.Hooks().TargetListOnAppClose()) {
+        if (SearchBar) SearchBar->SubclassComboEdit();
+        return false;
+    }
+    WriteWindowPlacement();
+    if (!isMinimized()) SaveToolbarState();
+    if (LevelsChanged) SaveLevels(Levels);
+    if (CatalogListChanged) SaveCatalogList();
+    if (OverlayListChanged) SaveOverlayList();
+    // Last, the windows close; each may ask to save its document, and may stay.
+    m_MdiArea->closeAllSubWindows();
+    if (!m_MdiArea->subWindowList().isEmpty()) {
+        if (SearchBar) SearchBar->SubclassComboEdit();
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_Closing || CloseFrame()) {
+        m_Closing = true;
+        m_FrameTimer->stop();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && BarStatePending) {
+        BarStatePending = false;
+        LoadToolbarState();
+    }
+    QMainWindow::changeEvent(event);
+}

@@ -1,0 +1,71 @@
+// Keyboard shortcuts: a table of the program's own that binds a key with Ctrl, Alt and Shift to
+// a command id. The main frame looks keys up in it and runs the command through the command table;
+// the update handlers of menu commands show the bound key after a tab in the menu text.
+//
+// Keys are Windows virtual-key codes (0-255), the numbers the shortcut file stores; the main frame
+// turns Qt's keys into them (VirtualKeyFromQt).
+//
+// keyboard.dat (in the user's data folder), little-endian:
+//   int32 version (1; a reader accepts 1 or less)
+//   int32 count
+//   count x 11 bytes: int32 command, int32 key, u8 ctrl, u8 alt, u8 shift (1 = must be held;
+//                     the reader takes exactly 1 as set)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCmdUI;
+
+struct ShortcutEntry {
+    int32_t command = 0;
+    int32_t key = 0;
+    uint8_t ctrl = 0;
+    uint8_t alt = 0;
+    uint8_t shift = 0;
+    bool operator==(const ShortcutEntry&) const = default;
+};
+
+class CShortcutTable {
+public:
+    static constexpr int kDefaultCount = 71;
+    static constexpr size_t kRecordSize = 11;
+
+    // Loads keyboard.dat; without a readable file of a known version, the 71 defaults.
+    CShortcutTable();
+
+    // False, with the table untouched, when the file cannot be read, is cut short or has a version
+    // above 1; otherwise the table holds the file's records (also none).
+    bool Load();
+    bool LoadFrom(const std::string& path);
+    // Writes the whole file (temporary file and rename); false when it could not be written.
+    bool Save() const;
+    bool SaveTo(const std::string& path) const;
+    void SetDefaults();
+
+    // The first entry, in table order, with this key and exactly these modifiers.
+    bool Lookup(int key, bool ctrl, bool alt, bool shift, int& command) const;
+    // The shortcut text of the first entry bound to the command.
+    bool FindText(int command, std::string& text) const;
+    // The update handler of menu commands: a bound command's menu item reads its text up to the
+    // first tab, a tab and the shortcut text; other items keep their text.
+    void UpdateMenuText(CCmdUI& ui) const;
+
+    const std::vector<ShortcutEntry>& Entries() const { return m_Entries; }
+    void SetEntries(std::vector<ShortcutEntry> entries) { m_Entries = std::move(entries); }
+
+    static std::string FilePath();
+    static std::vector<ShortcutEntry> Defaults();
+    // "Ctrl+", "Alt+", "Shift+" as held, then the key's name.
+    static std::string ShortcutText(const ShortcutEntry& entry);
+    // The name of a virtual-key code; "<Unknown>" for codes without one, "<Unknown key>" outside 0-255.
+    static std::string KeyName(int key);
+
+private:
+    std::vector<ShortcutEntry> m_Entries;
+};
+
+// A Qt key (with its keypad flag) as a Windows virtual-key code; 0 when it has none. Shifted
+// symbols of a US keyboard give the code of their key (Shift+1 gives '1').
+int VirtualKeyFromQt(int qtKey, bool keypad);

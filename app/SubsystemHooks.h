@@ -1,0 +1,53 @@
+// The calls that start-up and shut-down make into the other parts of the program, gathered in one
+// place so that their order is written down once and can be watched.
+//
+// DefaultSubsystemHooks binds each to the part that does the work. A call whose part is not linked
+// into the program yet is left empty, which does nothing (and, for the calls that read, reports
+// "not found"); binding it is a one-line change in SubsystemHooks.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CCorvexApp;
+
+struct SubsystemHooks {
+    // ---- Start-up (CCorvexApp::InitInstance, CMainFrame) ----
+    std::function<void()> TargetListLoadSettings;
+    std::function<void()> LoadStarBitmaps;  // the main frame's star symbol bitmaps
+    // A user data catalog's title and notes, read silently; false drops the catalogue from the list.
+    std::function<bool(const std::string& path, std::string& name, std::string& description)>
+        ReadCatalogHeader;
+    std::function<void()> LoadAddIns;  // the add-in list and its menu entries
+    std::function<void()> NotesLoadSettings;
+    std::function<bool()> NotesLoad;
+    std::function<void()> ObservingLogLoadSettings;
+    std::function<bool()> ObservingLogLoad;
+    std::function<void()> TelescopeLoadDefaults;
+    // The Guide Star Catalog's region table; false (GSC off) when the file is missing or not whole.
+    std::function<bool()> LoadGscRegionTable;
+
+    // ---- The main frame's close ----
+    std::function<void()> SaveSearchHistory;
+    // False when the user wanted a modified target list saved and it could not be: the frame stays.
+    std::function<bool()> TargetListOnAppClose;
+    // The main frame's destruction: the telescope connection is closed when one is open.
+    std::function<void()> TelescopeCloseIfConnected;
+
+    // ---- Shut-down (CCorvexApp::ExitInstance) ----
+    std::function<void()> FreeGscRegionTable;
+    std::function<void()> FreeConstellationFigures;
+    std::function<void()> ReleaseSolarSystemFiles;
+    std::function<void()> ReleaseStarCatalogues;
+    std::function<void()> ReleaseDeepSkyTables;
+    std::function<void()> ObservingLogSaveSettings;
+    std::function<void()> NotesSaveSettings;
+    std::function<void()> ObservingLogSaveIfModified;
+    std::function<void()> NotesSaveIfModified;
+};
+
+SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app);
+
+// Frees the deep-sky database's tables (kept apart: the deep-sky and data-catalog headers each
+// define kNoMagnitude and cannot share a file).
+void ReleaseDeepSkyTables();

@@ -1,0 +1,6 @@
+#include "DeepSkyReader.h"
+#include "SubsystemHooks.h"
+
+void ReleaseDeepSkyTables() {
+    FreeDeepSkyTables();
+}

@@ -1,0 +1,259 @@
+// Colour schemes, the colour and font dialogs, and what shut-down writes of them.
+#include "AppFixture.h"
+#include "ColourListDlg.h"
+#include "CommandIds.h"
+#include "FontConvert.h"
+#include "FontListDlg.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+// Counts how often the program's palette changes.
+class PaletteWatch : public QObject {
+public:
+    PaletteWatch() { qApp->installEventFilter(this); }
+    ~PaletteWatch() override { qApp->removeEventFilter(this); }
+    int changes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp) ++changes;
+        return false;
+    }
+};
+
+class ColoursTest : public AppFixture {
+protected:
+    bool Checked(int id) {
+        app->Commands().Update(id, true);
+        return app->Commands().Action(id)->isChecked();
+    }
+};
+
+TEST_F(ColoursTest, SchemesChangeTheProgramsPaletteOnlyFromAndToRed) {
+    ASSERT_TRUE(Start());
+    const QPalette normal = QApplication::palette();
+    PaletteWatch watch;
+    EXPECT_TRUE(Checked(cmd::MViewColourNormal));
+
+    // Red twice: the colours change once.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    EXPECT_EQ(watch.changes, 1);
+    EXPECT_EQ(app->ColourScheme, 2);
+    EXPECT_EQ(GetProfileInt("Preferences", "ColourSetting", -1), 2);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), QColor(128, 0, 0));
+    EXPECT_EQ(Frame()->MdiArea()->background().color(), QColor(0, 0, 0));
+    EXPECT_TRUE(Checked(cmd::MViewColourRed));
+    EXPECT_FALSE(Checked(cmd::MViewColourNormal));
+
+    // Black and white from red puts the colours back first.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourMono));
+    EXPECT_EQ(watch.changes, 2);
+    EXPECT_EQ(QApplication::palette(), normal);
+    EXPECT_EQ(app->ColourScheme, 1);
+    EXPECT_EQ(GetProfileInt("Preferences", "ColourSetting", -1), 1);
+    // Normal from black and white changes no colours.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourNormal));
+    EXPECT_EQ(watch.changes, 2);
+    EXPECT_EQ(app->ColourScheme, 0);
+}
+
+TEST_F(ColoursTest, ExitInRedRestoresAndTheNextStartReappliesIt) {
+    ASSERT_TRUE(Start());
+    const QPalette normal = QApplication::palette();
+    app->Commands().Dispatch(cmd::MViewColourRed);
+    CloseFrame();
+    app->ExitInstance();
+    EXPECT_EQ(QApplication::palette(), normal);
+    app.reset();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->ColourScheme, 2);
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(ColoursTest, ConfirmedScreenColoursAreWrittenAtExit) {
+    ASSERT_TRUE(Start());
+    int rows = 0;
+    QString first;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<CColourListDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        rows = dlg->List()->count();
+        first = dlg->List()->item(0)->text();
+        // The picker is replaced by one that answers as the user would.
+        dlg->SetPicker([](ColourListItem& item, CustomColourTable&, QWidget*) {
+            item.colour = RGBColour(10, 20, 30);
+            item.penStyle = kPenDash;
+            item.penWidth = 3;
+            return true;
+        });
+        for (const char* name : {"Night sky", "Constellation boundaries"}) {
+            dlg->List()->setCurrentItem(dlg->List()->findItems(name, Qt::MatchExactly).front());
+            dlg->EditSelected();
+        }
+        dlg->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefColourScreen));
+    EXPECT_EQ(rows, 69) << "the three sky colours and indices 1 to 66";
+    EXPECT_EQ(first, "Alt/Az grid labels") << "rows sorted by name";
+    EXPECT_EQ(app->ColoursChanged, 1);
+    EXPECT_EQ(app->CustomColoursChanged, 0);
+    EXPECT_EQ(app->SkyColours[0], RGBColour(10, 20, 30));
+    EXPECT_EQ(app->ScreenColours[11], (ColourEntry{1, RGBColour(10, 20, 30), kPenDash, 3}));
+    CloseFrame();
+    app->ExitInstance();
+    EXPECT_EQ(GetProfileString("ScreenColours", "Colour11"), "10 20 30 1 3");
+    EXPECT_EQ(GetProfileString("SkyColour", "Colour0"), "10 20 30");
+    EXPECT_EQ(GetProfileString("PrinterColours", "Colour1"), "0 0 0 0 0");
+    EXPECT_TRUE(AppProfile().Keys("CustomColour").empty());
+}
+
+TEST_F(ColoursTest, CustomColoursOutliveACancelledList) {
+    ASSERT_TRUE(Start());
+    WhenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<CColourListDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        // The user adds a custom colour in the picker, takes the colour, then cancels the list.
+        dlg->SetPicker([](ColourListItem& item, CustomColourTable& custom, QWidget*) {
+            custom[3] = RGBColour(1, 2, 3);
+            item.colour = RGBColour(1, 2, 3);
+            return true;
+        });
+        dlg->EditSelected();
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefColourPrinter));
+    EXPECT_EQ(app->ColoursChanged, 0);
+    EXPECT_EQ(app->CustomColoursChanged, 1);
+    EXPECT_EQ(app->PrinterColours, DefaultPrinterColours()) << "the list's edits are discarded";
+    CloseFrame();
+    app->ExitInstance();
+    EXPECT_EQ(GetProfileString("CustomColour", "Colour3"), "1 2 3");
+    EXPECT_TRUE(AppProfile().Keys("PrinterColours").empty());
+}
+
+TEST_F(ColoursTest, ConfirmedPrinterFontsAreWrittenAtExit) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->PrinterFonts[28].height, 0);
+    int rows = 0;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<CFontListDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        rows = dlg->List()->count();
+        dlg->SetChooser([](QFont& font, bool printerFonts, QWidget*) {
+            EXPECT_TRUE(printerFonts);
+            font.setPointSizeF(14.7);  // taken back in whole points
+            font.setBold(true);
+            return true;
+        });
+        dlg->List()->setCurrentItem(dlg->List()->findItems("Observation notes", Qt::MatchExactly).front());
+        dlg->EditSelected();
+        dlg->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefFontPrinter));
+    EXPECT_EQ(rows, 29);
+    EXPECT_EQ(app->FontsChanged, 1);
+    EXPECT_EQ(app->PrinterFonts[28].height, 14);
+    EXPECT_EQ(app->PrinterFonts[28].weight, 700);
+    CloseFrame();
+    app->ExitInstance();
+    EXPECT_EQ(GetProfileString("PrinterFonts", "Font28").substr(0, 9), "14 0 0 0 ");
+    EXPECT_FALSE(GetProfileString("ScreenFonts", "Font0").empty()) << "both tables are written";
+}
+
+TEST(ColourDialogs, PickersOpenOffscreen) {
+    AddStringTable(ProgramStringTable());
+    // The line picker: the colour, the five pen styles and the width.
+    ColourListItem line{"Horizon", 1, RGBColour(255, 255, 255), kPenDot, 2};
+    CustomColourTable custom = DefaultCustomColours();
+    WhenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<CLineColourDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(dlg->StyleList()->count(), 5);
+        EXPECT_EQ(dlg->StyleList()->itemText(4), "Dash-dot-dot");
+        EXPECT_EQ(dlg->StyleList()->currentIndex(), kPenDot);
+        EXPECT_EQ(dlg->WidthEdit()->value(), 2);
+        dlg->Picker()->setCurrentColor(QColor(0, 128, 255));
+        dlg->StyleList()->setCurrentIndex(kPenDashDot);
+        dlg->WidthEdit()->setValue(4);
+        QColorDialog::setCustomColor(0, QColor(9, 9, 9));  // the user adds a custom colour
+        dlg->accept();
+    });
+    ASSERT_TRUE(CColourListDlg::PickLineColour(line, custom, nullptr));
+    EXPECT_EQ(line.colour, RGBColour(0, 128, 255));
+    EXPECT_EQ(line.penStyle, kPenDashDot);
+    EXPECT_EQ(line.penWidth, 4);
+    EXPECT_EQ(custom[0], RGBColour(9, 9, 9));
+
+    // The plain picker hands the custom colours back only on OK.
+    ColourListItem plain{"Star labels", 0, RGBColour(255, 255, 255), 0, 0};
+    WhenModal([](QWidget* w) {
+        QColorDialog::setCustomColor(1, QColor(7, 7, 7));
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_FALSE(CColourListDlg::PickColour(plain, custom, nullptr));
+    EXPECT_EQ(custom[1], RGBColour(255, 255, 255));
+    WhenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->setCurrentColor(QColor(1, 2, 3));
+        dlg->accept();
+    });
+    EXPECT_TRUE(CColourListDlg::PickColour(plain, custom, nullptr));
+    EXPECT_EQ(plain.colour, RGBColour(1, 2, 3));
+
+    // The font dialog.
+    QFont font("DejaVu Sans", 10);
+    WhenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<QFontDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->testOption(QFontDialog::ScalableFonts));
+        QFont chosen = dlg->currentFont();
+        chosen.setPointSize(12);
+        dlg->setCurrentFont(chosen);
+        dlg->accept();
+    });
+    ASSERT_TRUE(CFontListDlg::ChooseFont(font, true, nullptr));
+    EXPECT_EQ(font.pointSize(), 12);
+}
+
+TEST(FontConvert, TableEntriesBecomeQtFonts) {
+    AddStringTable(ProgramStringTable());
+    const FontTable fonts = DefaultScreenFonts();
+    // 10 points at 96 dpi: -(10 x 96 / 72) = -13 pixels.
+    QFont names = FontFromLogFont(fonts[kFontStarNames], 96);
+    EXPECT_EQ(names.pixelSize(), 13);
+    EXPECT_EQ(names.styleHint(), QFont::SansSerif);
+    QFont compass = FontFromLogFont(fonts[kFontCompass], 96);
+    EXPECT_TRUE(compass.italic());
+    EXPECT_EQ(compass.styleHint(), QFont::Serif);
+    // The symbol slot draws with the text face, in Unicode Greek.
+    QFont bayer = FontFromLogFont(fonts[kFontStarBayer], 96);
+    EXPECT_EQ(bayer.family(), QString::fromStdString(LoadResString(1074)));
+    EXPECT_EQ(SymbolToGreek("abgW1"), QString::fromUtf8("αβγΩ1"));
+    EXPECT_EQ(SymbolToGreek("z"), QString::fromUtf8("ζ"));
+    // A size of 0 leaves the device's default size.
+    EXPECT_EQ(FontFromLogFont(DefaultPrinterFonts()[28], 96).pixelSize(), -1);
+    // Back from a chosen font: whole points, the record's other fields kept.
+    QFont chosen("DejaVu Serif");
+    chosen.setPointSizeF(9.95);
+    chosen.setItalic(true);
+    const LogFont back = LogFontFromQFont(chosen, fonts[kFontStarBayer]);
+    EXPECT_EQ(back.height, 9);
+    EXPECT_EQ(back.italic, 1);
+    EXPECT_EQ(back.charSet, kSymbolCharSet);
+    EXPECT_EQ(back.faceName, "DejaVu Serif");
+}
+
+}  // namespace

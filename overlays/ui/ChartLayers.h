@@ -1,0 +1,108 @@
+// The view parts of the other overlay components of the chart: compass rose, scale bar, horizon,
+// annotations, overlay files, tracks and background images. Each keeps its display switch and
+// level range; what it draws is built by the overlay subsystem and is nothing so far.
+//
+// Layer blocks of three i16 (visible flag written 0 or 1, LevelLow, LevelHigh): the compass and the
+// horizon from version 7; the scale bar from version 4, its levels from version 5 (it stands
+// before the document block).
+#pragma once
+
+#include "ColourTables.h"
+#include "FontTables.h"
+
+#include <cstdint>
+#include <string>
+
+class CAnnotationList;
+class CBinaryReader;
+class CBinaryWriter;
+class CHorizonProfile;
+class CMapProjection;
+class CObserverDoc;
+class COverlaySet;
+class CSolarSystem;
+class CTrackList;
+class QPainter;
+class QRect;
+struct DeviceMetrics;
+
+// A visible flag and a level range, as the small layer blocks store them.
+class CLevelledLayer {
+public:
+    void SetViewLevel(int level) { m_Level = level; }
+    void SaveSettings() const {}
+    void WriteMapFile(CBinaryWriter& file) const;
+    // Reads the block when the file has it: from firstVersion, the levels from levelsVersion.
+    void ReadBlock(CBinaryReader& file, int version, int firstVersion, int levelsVersion);
+
+    int16_t Visible = 0;
+    int16_t LevelLow = -1, LevelHigh = -1;
+
+protected:
+    int m_Level = 0;
+};
+
+class CCompassLayer : public CLevelledLayer {
+public:
+    void Draw(QPainter& dc, const QRect& rect, double rotation, bool flipVertical, bool flipHorizontal,
+              const ColourEntry& colour, const LogFont& font, int colourMode) const {}
+    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 7, 7); }
+};
+
+class CScaleLineLayer : public CLevelledLayer {
+public:
+    void ChooseLength(const DeviceMetrics& dc, double fullFieldDegrees, const QRect& rect, int printSize) {}
+    void Draw(QPainter& dc, const QRect& rect, int corner, const ColourEntry& colour, const LogFont& font,
+              int colourMode) const {}
+    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 4, 5); }
+};
+
+class CHorizonLayer : public CLevelledLayer {
+public:
+    int BuildFromProfile(const CHorizonProfile& profile, const CMapProjection& projection) { return 1; }
+    void Reproject(const CHorizonProfile& profile, const CMapProjection& projection) {}
+    void Draw(QPainter& dc, const ColourEntry& colour, int colourMode) const {}
+    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 7, 7); }
+};
+
+class CAnnotationLayer {
+public:
+    int BuildScreenShapes(QPainter& dc, CAnnotationList& list, const CMapProjection& projection) { return 1; }
+    void Reproject(QPainter& dc, CAnnotationList& list, const CMapProjection& projection) {}
+    void Draw(const CMapProjection& projection, QPainter& dc, int colourMode) const {}
+    void SaveSettings() const {}
+};
+
+class COverlayLayer {
+public:
+    int BuildScreenPoints(COverlaySet& set, const CMapProjection& projection) { return 1; }
+    void Reproject(COverlaySet& set, const CMapProjection& projection) {}
+    void Draw(const COverlaySet& set, QPainter& dc, int colourMode) const {}
+};
+
+class CTrackLayer {
+public:
+    int BuildScreenPoints(CTrackList& list, const CMapProjection& projection) { return 1; }
+    void Reproject(CTrackList& list, const CMapProjection& projection) {}
+    void Draw(QPainter& dc, const CTrackList& list, const ColourEntry& lines, const ColourEntry& marks,
+              const ColourEntry& labels, const LogFont& font, int colourMode) const {}
+    void FreeScreenPoints() {}
+    void SaveSettings() const {}
+    // The local Julian date of the track label under the point, negative when there is none.
+    double HitTestLabel(const CTrackList& list, const DeviceMetrics& dc, int x, int y,
+                        const CMapProjection& projection, std::string& text) const {
+        return -1.0;
+    }
+};
+
+class CBkImageLayer {
+public:
+    void RenderTiles(const DeviceMetrics& dc, CObserverDoc& observer, CSolarSystem* solarSystem,
+                     const CMapProjection& projection) {}
+    void Draw(QPainter& dc) const {}
+    void SaveSettings() const {}
+    // Runs the display dialog; nonzero when the chart must be redrawn.
+    int ConfigureDisplay() { return 0; }
+    bool IsImageAvailableAt(int x, int y, const CMapProjection& projection) const { return false; }
+    void RemoveAll() {}
+};
