@@ -1,6 +1,6 @@
 // Shared helpers of the eclipse tests: the reference tables made with astronomy-engine
 // (EclipseReference.inc, data/eclipses/make_reference.mjs), the Sun and the Moon taken from those
-// tables or from the program's own theories, and an observer at a given place.
+// tables or from the program's own solar system, and an observer at a given place.
 #pragma once
 
 #include "EclipseBodies.h"
@@ -69,11 +69,7 @@ inline EclipseEphemeris ReferenceEphemeris(double listJdTT, int firstRow, int ha
     };
 }
 
-// The program's own theories (the series file or VSOP87 for the Earth, the lunar series for the
-// Moon) reduced to apparent places of date: the Sun from the Earth's heliocentric place with the
-// aberration -20.4898"/R and the nutation in longitude (Meeus ch. 25), the Moon as the lunar
-// series give it. Parallaxes from an equatorial radius of 6378.14 km, semi-diameters 959.63"/R
-// and 358473400"/distance (Meeus ch. 47).
+// The data files the project ships (data/root), loaded for the theories.
 inline void UseShippedData() {
     UnloadEphem96();
     UnloadVSOP87();
@@ -82,29 +78,13 @@ inline void UseShippedData() {
     LoadEphem96();
 }
 
-inline EclipseEphemeris TheoryEphemeris(CObserverDoc& doc) {
-    return [&doc](double jd, EclipseBodyPlaces& p) {
-        double ecl[3], rect[3];
-        if (!CSolarSystem::HeliocentricPosition(doc, 3, jd, ecl, rect)) return false;
-        double dpsi, deps;
-        doc.NutationTerms(jd, dpsi, deps);
-        const double eps = doc.MeanObliquity(jd) + deps;
-        const double r = ecl[2];
-        const double lambda = ecl[0] + kPi + dpsi - 20.4898 * kArcsec / r;
-        const double beta = -ecl[1];
-        p.sunRa = mod2pi(
-            std::atan2(std::sin(lambda) * std::cos(eps) - std::tan(beta) * std::sin(eps), std::cos(lambda)));
-        p.sunDec =
-            std::asin(std::sin(beta) * std::cos(eps) + std::cos(beta) * std::sin(eps) * std::sin(lambda));
-        p.sunDistanceAu = r;
-        p.sunParallax = std::asin(6378.14 / (r * 149597870.7)) / kArcsec;
-        p.sunSemiDiameter = 959.63 / r;
-        double dist;
-        if (!CSolarSystem::MoonPosition(jd, doc, p.moonRa, p.moonDec, dist)) return false;
-        p.moonParallax = std::asin(6378.14 / dist) / kArcsec;
-        p.moonSemiDiameter = 358473400.0 / dist;
-        return true;
-    };
+// The program's own Sun and Moon: a solar system on the shipped data files, as the documents
+// hold one (CSolarSystem::ComputeBody: the series file or VSOP87, and the lunar series).
+inline CSolarSystem& OwnSolarSystem() {
+    static bool loaded = (UseShippedData(), true);
+    static CSolarSystem ss;
+    (void)loaded;
+    return ss;
 }
 
 // An observer at sea level at the given place (east longitude positive, as the tables give it).

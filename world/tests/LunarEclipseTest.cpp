@@ -9,7 +9,8 @@
 //   (about 20" narrower in the penumbra than the 1.02 enlargement and close to it in the umbra):
 //   the same kind, the same greatest eclipse, penumbral semi-durations a minute or two longer
 //   here, umbral ones within seconds;
-// - the program's own theories with the default Moon corrections, against the shadow rule on
+// - the program's solar system (CSolarSystem::ComputeBody) with the default Moon corrections, against the
+// shadow rule on
 //   astronomy-engine's bodies: the lunar theories differ by one to three arcseconds, a few
 //   seconds of contact time.
 #include "EclipseTestSupport.h"
@@ -35,7 +36,7 @@ constexpr double kOwnMagnitude = 0.0015;
 
 class LunarEclipseTest : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite() { UseShippedData(); }
+    static void SetUpTestSuite() { OwnSolarSystem(); }
 };
 
 double UniversalTime(const CLunarEclipse& engine, double hours) {
@@ -115,7 +116,7 @@ TEST_P(LunarEclipseTest, OwnTheoriesAgree) {
     CObserverDoc doc;
     CLunarEclipse engine;
     engine.m_DeltaT = ref.deltaT;
-    engine.ComputeElements(doc, TheoryEphemeris(doc), ref.listJdTT);
+    engine.ComputeElements(doc, OwnSolarSystem(), ref.listJdTT);
     ASSERT_EQ(engine.m_ElementsFitted, 1);
     LunarEclipseCircumstances c;
     ASSERT_TRUE(engine.Circumstances(doc, c));
@@ -158,13 +159,14 @@ TEST_F(LunarEclipseTest, MeeusWorkedExamples) {
         CObserverDoc doc;
         CLunarEclipse engine;
         engine.m_DeltaT = doc.DeltaT(ex.jde);
-        engine.ComputeElements(doc, TheoryEphemeris(doc), ex.jde);
+        engine.ComputeElements(doc, OwnSolarSystem(), ex.jde);
         LunarEclipseCircumstances c;
         engine.Circumstances(doc, c);
         EXPECT_NEAR(engine.m_T0 + c.time[kLunarGreatest] / 24, ex.jde, kJdeTol);
         engine.EvaluateElements(c.time[kLunarGreatest]);
         EclipseBodyPlaces places;
-        ASSERT_TRUE(TheoryEphemeris(doc)(engine.m_T0 + c.time[kLunarGreatest] / 24, places));
+        ASSERT_TRUE(SolarSystemEclipseEphemeris(doc, OwnSolarSystem())(
+            engine.m_T0 + c.time[kLunarGreatest] / 24, places));
         const double gamma = std::copysign(engine.m_em / places.moonParallax, engine.m_ey);
         EXPECT_NEAR(gamma, ex.gamma, kGammaTol);
         EXPECT_NEAR(ex.umbral ? c.umbralMagnitude : c.penumbralMagnitude, ex.magnitude, kMagnitudeTol);

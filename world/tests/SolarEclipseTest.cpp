@@ -6,9 +6,9 @@
 // method (elements fitted by cubics, Newton steps on them) and the sizes: the engine's Moon is
 // k = 0.2725076 Earth radii (1738.1 km) against astronomy-engine's 1737.4 km, its Sun 696000 km
 // against 695700 km, which widens the penumbra and moves C1 about 2 s earlier and C4 about 2 s
-// later. "Own theories": the program's series file and lunar series with the default Moon
-// corrections (0.5", -0.25"); the two lunar theories differ by one to three arcseconds, and one
-// arcsecond of the Moon is about two seconds of contact time.
+// later. "Own theories": the program's solar system (CSolarSystem::ComputeBody on the series file
+// and the lunar series) with the default Moon corrections (0.5", -0.25"); the two lunar theories differ by
+// one to three arcseconds, and one arcsecond of the Moon is about two seconds of contact time.
 #include "EclipseTestSupport.h"
 #include "FitCubic.h"
 #include "SolarEclipse.h"
@@ -49,7 +49,7 @@ double AngleDifferenceDeg(double a, double b) {
 void ComputeAt(CSolarEclipse& engine, CObserverDoc& doc, const RefSolarEclipse& e, bool ownTheories) {
     engine.m_DeltaT = e.deltaT;
     if (ownTheories) {
-        engine.ComputeElements(doc, TheoryEphemeris(doc), e.listJdTT);
+        engine.ComputeElements(doc, OwnSolarSystem(), e.listJdTT);
     } else {
         engine.m_MoonLong = engine.m_MoonLat = 0;
         engine.ComputeElements(doc, ReferenceEphemeris(e.listJdTT, e.firstPlace, 28), e.listJdTT);
@@ -62,7 +62,7 @@ double UniversalTime(const CSolarEclipse& engine, double hours) {
 
 class SolarEclipseTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { UseShippedData(); }
+    static void SetUpTestSuite() { OwnSolarSystem(); }
 };
 
 class LocalCircumstancesTest : public SolarEclipseTest, public ::testing::WithParamInterface<int> {};
@@ -166,7 +166,7 @@ TEST_F(SolarEclipseTest, MeeusWorkedExamples) {
         CObserverDoc doc;
         CSolarEclipse engine;
         engine.m_DeltaT = doc.DeltaT(ex.jde);
-        engine.ComputeElements(doc, TheoryEphemeris(doc), ex.jde);
+        engine.ComputeElements(doc, OwnSolarSystem(), ex.jde);
         ASSERT_EQ(engine.m_ElementsValid, 1);
         const double t = GreatestEclipse(engine);
         const double gamma = std::copysign(std::hypot(engine.m_ex, engine.m_ey), engine.m_ey);
@@ -249,7 +249,7 @@ TEST_F(SolarEclipseTest, NoEclipseNearTheDate) {
         SCOPED_TRACE(c.what);
         CSolarEclipse engine;
         engine.m_DeltaT = doc.DeltaT(c.jdUT);
-        engine.ComputeElements(doc, TheoryEphemeris(doc), c.jdUT + engine.m_DeltaT / kSecondsPerDay);
+        engine.ComputeElements(doc, OwnSolarSystem(), c.jdUT + engine.m_DeltaT / kSecondsPerDay);
         EXPECT_EQ(engine.m_ElementsValid, 0);
         EXPECT_EQ(engine.m_ElementsFitted, 0);  // the next call tries again
         SolarEclipseLocalCircumstances lc;
