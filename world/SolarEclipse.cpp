@@ -3,7 +3,6 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "FitCubic.h"
-#include "Format.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "Utility.h"
@@ -49,6 +48,13 @@ double ParseCDouble(const std::string& text) {
 double ReadKValue(const char* key) {
     const double v = ParseCDouble(GetProfileString(kSection, key, "0.2725076"));
     return std::isfinite(v) ? v : kEclipseDefaultK;
+}
+
+// "%.7lf" in the C locale, whatever the user's locale (vsnprintf would follow LC_NUMERIC).
+std::string FormatK(double v) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 7);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0.2725076");
 }
 
 double Hypot2(double a, double b) {
@@ -98,8 +104,8 @@ void CSolarEclipse::LoadSettings() {
 }
 
 void CSolarEclipse::SaveSettings() const {
-    WriteProfileString(kSection, "KPenumbra", StrFormat("%.7lf", m_KPenumbra));
-    WriteProfileString(kSection, "KUmbra", StrFormat("%.7lf", m_KUmbra));
+    WriteProfileString(kSection, "KPenumbra", FormatK(m_KPenumbra));
+    WriteProfileString(kSection, "KUmbra", FormatK(m_KUmbra));
     WriteProfileInt(kSection, "MoonLong", NearestInt(m_MoonLong * 1000.0));
     WriteProfileInt(kSection, "MoonLat", NearestInt(m_MoonLat * 1000.0));
 }

@@ -4,11 +4,17 @@
 #include "LunarEclipse.h"
 #include "Profile.h"
 #include "SolarEclipse.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -63,19 +69,47 @@ TEST_F(EclipseSettingsTest, KValuesReadLikeAtofInTheCLocale) {
     const Case cases[] = {{"0.2725076", 0.2725076}, {"  0.27", 0.27},   {"+0.3", 0.3},
                           {"0.28xyz", 0.28},        {"abc", 0.0},       {"", 0.0},
                           {"0,2725", 0.0},          {"nan", 0.2725076}, {"inf", 0.2725076}};
-    // A user locale with a decimal comma must not change how the profile's numbers read.
-    const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     for (const Case& c : cases) {
         WriteProfileString("Eclipse", "KPenumbra", c.text);
         EXPECT_NEAR(CSolarEclipse().m_KPenumbra, c.value, kExact) << "\"" << c.text << "\"";
     }
-    if (comma) {
-        CSolarEclipse solar;
-        solar.m_KUmbra = 0.5;
-        solar.SaveSettings();
-        EXPECT_EQ(GetProfileString("Eclipse", "KUmbra"), "0.5000000");
-    }
+}
+
+// A locale with a decimal comma, compiled into a scratch folder (localedef from the Debian
+// package "locales"); empty when it cannot be made.
+std::string CommaLocaleFolder() {
+    const std::string folder = MakeScratchFolder("locale");
+    const std::string target = folder + "/de_DE.ISO-8859-1";
+    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "ISO-8859-1", target.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? folder : std::string();
+}
+
+TEST_F(EclipseSettingsTest, NumbersStayInTheCLocaleWhateverTheUserLocale) {
+    const std::string folder = CommaLocaleFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "localedef could not build de_DE (Debian package \"locales\" missing)";
+    setenv("LOCPATH", folder.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.ISO-8859-1"), nullptr);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+    EXPECT_STREQ(buffer, "0,5");  // the locale is really in force
+
+    CSolarEclipse solar;
+    solar.m_KPenumbra = 0.2725076;
+    solar.m_KUmbra = 0.5;
+    solar.SaveSettings();
+    EXPECT_EQ(GetProfileString("Eclipse", "KPenumbra"), "0.2725076");
+    EXPECT_EQ(GetProfileString("Eclipse", "KUmbra"), "0.5000000");
+    WriteProfileString("Eclipse", "KUmbra", "0.27");
+    EXPECT_EQ(CSolarEclipse().m_KUmbra, 0.27);
+
     std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
 
 TEST_F(EclipseSettingsTest, MapFileBlock) {
