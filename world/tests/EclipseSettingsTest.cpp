@@ -1,15 +1,13 @@
 // The eclipse settings in the profile and in the world-map file block.
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "CommaLocale.h"
 #include "LunarEclipse.h"
 #include "Profile.h"
 #include "SolarEclipse.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <clocale>
 #include <cmath>
@@ -75,26 +73,9 @@ TEST_F(EclipseSettingsTest, KValuesReadLikeAtofInTheCLocale) {
     }
 }
 
-// A locale with a decimal comma, compiled into a scratch folder (localedef from the Debian
-// package "locales"); empty when it cannot be made.
-std::string CommaLocaleFolder() {
-    const std::string folder = MakeScratchFolder("locale");
-    const std::string target = folder + "/de_DE.ISO-8859-1";
-    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "ISO-8859-1", target.c_str(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? folder : std::string();
-}
-
 TEST_F(EclipseSettingsTest, NumbersStayInTheCLocaleWhateverTheUserLocale) {
-    const std::string folder = CommaLocaleFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "localedef could not build de_DE (Debian package \"locales\" missing)";
-    setenv("LOCPATH", folder.c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.ISO-8859-1"), nullptr);
+    CScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
     EXPECT_STREQ(buffer, "0,5");  // the locale is really in force
@@ -107,9 +88,6 @@ TEST_F(EclipseSettingsTest, NumbersStayInTheCLocaleWhateverTheUserLocale) {
     EXPECT_EQ(GetProfileString("Eclipse", "KUmbra"), "0.5000000");
     WriteProfileString("Eclipse", "KUmbra", "0.27");
     EXPECT_EQ(CSolarEclipse().m_KUmbra, 0.27);
-
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
 }
 
 TEST_F(EclipseSettingsTest, MapFileBlock) {
