@@ -148,9 +148,9 @@ bool CAddInManager::PrepareCommand(int index, const AddInChart& chart, std::stri
     SplitAddInCommand(Cp1252ToUtf8(expanded), programPart, parameters);
     // The program part holds no blank outside quotes, so it is one word once its quotes are gone.
     // The same quoting rules as the scan that found its end split the parameters.
-    const std::vector<std::string> words = SplitAddInArguments(programPart);
+    const std::vector<std::string> words = SplitCommandLine(programPart);
     program = words.empty() ? std::string() : words.front();
-    arguments = SplitAddInArguments(parameters);
+    arguments = SplitCommandLine(parameters);
     return true;
 }
 

@@ -263,31 +263,3 @@ void SplitAddInCommand(std::string_view text, std::string& program, std::string&
     program = std::string(text);
     parameters.clear();
 }
-
-std::vector<std::string> SplitAddInArguments(std::string_view parameters) {
-    std::vector<std::string> arguments;
-    std::string word;
-    bool inWord = false;  // a word has begun, perhaps with an empty quoted part
-    bool quoted = false;
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        const char c = parameters[i];
-        if (c == '"') {
-            inWord = true;
-            if (quoted && i + 1 < parameters.size() && parameters[i + 1] == '"') {
-                word.push_back('"');
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord) arguments.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-        } else {
-            word.push_back(c);
-            inWord = true;
-        }
-    }
-    if (inWord) arguments.push_back(std::move(word));
-    return arguments;
-}

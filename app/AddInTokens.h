@@ -42,9 +42,3 @@ std::string ExpandAddInCommand(std::string_view command,
 // double quotes: the program (or document, or web address) before it and the parameters after
 // it. The quotes stay in both parts. Without such a blank the whole text is the program.
 void SplitAddInCommand(std::string_view text, std::string& program, std::string& parameters);
-
-// Splits parameters into arguments the way the command line of a desktop program reads: blanks
-// and tabs separate outside double quotes; a '"' starts or ends a quoted part, within which ""
-// stands for one '"'; a quoted part may be empty ("" alone is an empty argument). The quotes
-// themselves are removed.
-std::vector<std::string> SplitAddInArguments(std::string_view parameters);

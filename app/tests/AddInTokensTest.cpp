@@ -1,6 +1,7 @@
 // Add-in placeholders: every token's value for a known chart, the expansion of command lines and
 // their split into program and parameters.
 #include "AddInTokens.h"
+#include "Launch.h"
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 
@@ -242,5 +243,5 @@ TEST(AddInTokensTest, ParametersSplitIntoArgumentsWithoutTheirQuotes) {
         {"", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitAddInArguments(c.parameters), c.arguments) << c.parameters;
+        EXPECT_EQ(SplitCommandLine(c.parameters), c.arguments) << c.parameters;
 }
