@@ -1,0 +1,98 @@
+// The pages of the information and report windows: one skeleton, one style sheet, a few CSS
+// classes and a link protocol that every page shares.
+//
+// Skeleton: "<html>", "<head>", a charset line (the pages are UTF-8), the style-sheet link to
+// the full path of "normal.css" (or "red.css" at night) as a "file:" address, "</head>",
+// "<body>", the heading, the body, "</body>", "</html>", each on its own line.
+//
+// Classes the style sheets define:
+//   table, tr  Info                    name/value tables of the information pages
+//   td         InfoName, InfoValue     their label and value cells
+//   table, thead, tbody, caption  TabularReport   report tables
+//   tr, td     TabularReportHead       the header row and its cells
+//   tr, td     TabularReportBody       body rows and their cells
+//   tr         TabularReportSelected   the selected body row
+//
+// Links are bare relative names the owner window takes before the viewer would follow them:
+// "CVPLine<n>" selects report row n (its key cell carries the anchor "Line<n>", the jump target
+// "#Line<n>"), "Header<n>" is a sortable or explained column at display position n, "ShowPic"
+// shows the object's picture.
+//
+// Texts handed to the writer are UTF-8 and are escaped here; the *Html members take markup the
+// caller built (and escaped) itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CHtmlPage {
+public:
+    // Opens the page: the skeleton up to "<body>\n", linking the style sheet at that full path.
+    explicit CHtmlPage(const std::string& styleSheetPath);
+
+    // "<h<level>>text</h<level>>\n"; level 1 is the report windows' "<h1>%s</h1>\n".
+    void Heading(int level, const std::string& text);
+    // Escaped text, as it stands (no line break).
+    void Text(const std::string& text);
+    // Markup as it stands.
+    void Html(const std::string& html);
+
+    // Name/value tables: "<table class=\"Info\">\n", rows, "</table>\n".
+    void BeginInfoTable();
+    // "<tr class=\"Info\">\n", "<td class=\"InfoName\">%s: </td>", "<td class=\"InfoValue\">%s </td>",
+    // "</tr>\n".
+    void InfoRow(const std::string& label, const std::string& value);
+    void InfoRowHtml(const std::string& label, const std::string& valueHtml);
+    void EndInfoTable();
+
+    // Report tables: "<table class=\"TabularReport\">\n", the caption when there is one,
+    // "<thead class=\"TabularReport\">\n" and the header row "<tr class=\"TabularReportHead\">\n".
+    void BeginReportTable(const std::string& caption = std::string());
+    // A plain header cell: "<td class=\"TabularReportHead\">%s </td>".
+    void HeadCell(const std::string& text);
+    // A sortable or explained column: "<td class=\"TabularReportHead\"><a name=\"Header%1d\"
+    // href=\"Header%1d\" style=\"text-decoration:none\">%s</a></td>", position 0-based in display order.
+    void SortHeadCell(int position, const std::string& text);
+    // "</tr>\n", "</thead>\n", "<tbody class=\"TabularReport\">\n".
+    void EndReportHead();
+    // "<tr class=\"TabularReportBody\">\n", or "<tr class=\"TabularReportSelected\">\n".
+    void BeginBodyRow(bool selected);
+    // "<td class=\"TabularReportBody\" nowrap>%s </td>".
+    void BodyCell(const std::string& text);
+    void BodyCellHtml(const std::string& html);
+    // "</tr>\n".
+    void EndRow();
+    // "</tbody>\n", "</table>\n".
+    void EndReportTable();
+
+    // The key cell text of a selectable row: "<a name=\"Line%1d\" href=\"CVPLine%1d\"
+    // style=\"text-decoration:none\">%s</a>" with the 0-based row number; the text is escaped.
+    static std::string LineLink(int row, const std::string& text);
+
+    // Closes the page ("</body>\n", "</html>\n") once and returns the whole text.
+    const std::string& Finish();
+    // The text so far.
+    const std::string& Html() const { return m_html; }
+
+private:
+    std::string m_html;
+    bool m_finished = false;
+};
+
+// A report table as most report windows hold it: column headers, rows of cell texts (UTF-8,
+// not escaped) in display order, and the column whose cell carries each row's line link.
+struct ReportColumn {
+    std::string header;
+    bool sortLink = true;  // header written as a "Header<n>" link
+};
+
+struct ReportTable {
+    std::string caption;
+    std::vector<ReportColumn> columns;
+    std::vector<std::vector<std::string>> rows;
+    int keyColumn = 0;  // -1: rows are not selectable
+};
+
+// Writes the whole table with the page's conventions; row `selectedRow` (-1 none) gets the
+// selected-row class. A row shorter than the header gets empty cells.
+void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow);

@@ -1,0 +1,130 @@
+// A report table of 10,000 rows (an event search over decades, an ephemeris at short steps):
+// composing the page, loading it into a report window, and selecting a row, which is marked in
+// place; the full rebuild a row click would otherwise cost is measured beside it.
+//
+// Runs offscreen with its own temporary data folder (pages and style sheets).
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextDocument>
+
+#include "HtmlBrowserWnd.h"
+#include "HtmlReportDlg.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+ReportTable MakeTable(int rows) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    ReportTable table;
+    table.columns = {
+        {"Date (UT)", true}, {"Separation", true}, {"Distance (AU)", true}, {"Description", true}};
+    table.rows.reserve(rows);
+    char date[40], separation[40], distance[40];
+    for (int r = 0; r < rows; ++r) {
+        std::snprintf(date, sizeof date, "%5d %s %02d %02d:%02d", 1950 + r / 100, kMonths[r % 12], 1 + r % 28,
+                      r % 24, r % 60);
+        std::snprintf(separation, sizeof separation, "%2d\xC2\xB0%02d' %02d\"", r % 90, r % 60, (r * 7) % 60);
+        std::snprintf(distance, sizeof distance, "%.4f", 0.5 + (r % 1000) / 250.0);
+        table.rows.push_back({date, separation, distance, r % 2 ? "Inferior" : "Superior"});
+    }
+    return table;
+}
+
+class CBenchReportDlg : public CHtmlReportDlg {
+public:
+    CBenchReportDlg() : CHtmlReportDlg("BenchReport"), table(MakeTable(kRows)) {
+        AddReportButtons();
+        AddButton(IDC_REPORT_OK, "OK", LowerRight);
+        SetReportTable(&table);
+        SetTitle("Conjunctions of Venus and Mars");
+        resize(900, 700);
+        show();
+    }
+    ReportTable table;
+};
+
+// Until the page is laid out and painted, as the user would wait for it.
+void Settle(CHtmlReportDlg& dlg) {
+    dlg.Browser().document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+    dlg.Browser().viewport()->repaint();
+}
+
+void BM_ComposeReportPage(benchmark::State& state) {
+    const ReportTable table = MakeTable(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CHtmlPage page("/tmp/normal.css");
+        page.Heading(1, "Conjunctions of Venus and Mars");
+        WriteReportTable(page, table, 17);
+        benchmark::DoNotOptimize(page.Finish().size());
+    }
+}
+BENCHMARK(BM_ComposeReportPage)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// Write the page file, read it into the viewer, lay it out and paint it.
+void BM_LoadReport(benchmark::State& state) {
+    CBenchReportDlg dlg;
+    for (auto _ : state) {
+        dlg.BuildPage();
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A row click on the loaded page: the page file rewritten with the selection, the row marked
+// in place, repainted.
+void BM_SelectRow(benchmark::State& state) {
+    CBenchReportDlg dlg;
+    dlg.BuildPage();
+    Settle(dlg);
+    int i = 0;
+    for (auto _ : state) {
+        dlg.OnLineLink((++i * 7919) % kRows);
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_SelectRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The same click if the page were rebuilt and loaded again.
+void BM_SelectRowByRebuild(benchmark::State& state) {
+    CBenchReportDlg dlg;
+    dlg.BuildPage();
+    Settle(dlg);
+    int i = 0;
+    for (auto _ : state) {
+        dlg.SetSelectedRow((++i * 7919) % kRows);
+        dlg.BuildPage();
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_SelectRowByRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string data = (std::filesystem::temp_directory_path() / "corvex-bench-XXXXXX").string();
+    if (!mkdtemp(data.data())) return 1;
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    int rc = 0;
+    {
+        QApplication app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return rc;
+}

@@ -1,0 +1,378 @@
+#include "HtmlBrowserWnd.h"
+
+#include "Format.h"
+#include "MessageBox.h"
+#include "OpenExternal.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool IsWebAddress(const QString& text) {
+    return text.startsWith("http://", Qt::CaseInsensitive) ||
+           text.startsWith("https://", Qt::CaseInsensitive) ||
+           text.startsWith("ftp://", Qt::CaseInsensitive) || text.startsWith("mailto:", Qt::CaseInsensitive);
+}
+
+bool IsWebScheme(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
+}
+
+bool ReadFileBytes(const std::string& path, QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// A file name for the save dialog from the window's caption.
+QString SuggestedFileName(const QString& caption) {
+    QString name = caption.trimmed();
+    for (QChar& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 32) c = '_';
+    if (name.isEmpty()) name = "Report";
+    return name + ".htm";
+}
+
+}  // namespace
+
+CHtmlBrowserWnd::CHtmlBrowserWnd(QWidget* parent) : QTextBrowser(parent) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    // A scroll bar that comes and goes makes the viewer lay a long page out twice (once for
+    // each width); a long report table takes seconds to lay out.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QTextBrowser::anchorClicked, this, &CHtmlBrowserWnd::OnBeforeNavigate2);
+    // A new or changed document takes the marked tables with it.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { m_RowMarks.clear(); });
+}
+
+CHtmlBrowserWnd::~CHtmlBrowserWnd() = default;
+
+bool CHtmlBrowserWnd::CreateBrowser(const QRect& rect, QWidget* parent, int id) {
+    if (parent && parentWidget() != parent) setParent(parent);
+    setObjectName(QStringLiteral("ctl%1").arg(id));
+    setGeometry(rect);
+    show();
+    const std::string start = GetStartURL();
+    return start.empty() || Navigate(start);
+}
+
+std::string CHtmlBrowserWnd::GetStartURL() const {
+    return "about:blank";
+}
+
+bool CHtmlBrowserWnd::Navigate(const std::string& target) {
+    if (target.empty()) return false;
+    const QString text = QString::fromStdString(target);
+    if (text.compare("about:blank", Qt::CaseInsensitive) == 0) {
+        m_RowMarks.clear();
+        setSource(QUrl());
+        clear();
+        m_HasDocument = false;
+        m_PagePath.clear();
+        OnNavigateComplete2();
+        return true;
+    }
+    if (IsWebAddress(text)) return OpenDocumentOrUrl(target);
+
+    // A page file, or a page file followed by "#anchor"; a folder name may itself hold '#'.
+    QString path = text, fragment;
+    if (text.startsWith("file:", Qt::CaseInsensitive)) {
+        const QUrl url(text);
+        path = url.toLocalFile();
+        fragment = url.fragment();
+        if (!QFileInfo(path).isFile()) return false;
+    } else if (!QFileInfo(path).isFile()) {
+        const qsizetype hash = path.lastIndexOf('#');
+        if (hash < 0) return false;
+        fragment = path.mid(hash + 1);
+        path.truncate(hash);
+        if (!QFileInfo(path).isFile()) return false;
+    }
+    path = QFileInfo(path).absoluteFilePath();
+    m_RowMarks.clear();
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty()) url.setFragment(fragment);
+    if (source().isLocalFile() && source().toLocalFile() == path) {
+        // The viewer does not read a page again for the same address.
+        setSource(QUrl::fromLocalFile(path));
+        reload();
+        if (!fragment.isEmpty()) scrollToAnchor(fragment);
+    } else {
+        setSource(url);
+    }
+    // Every page is a new file and the one before it is gone: no way back to it.
+    clearHistory();
+    m_HasDocument = true;
+    m_PagePath = path.toStdString();
+    OnNavigateComplete2();
+    emit pageLoaded();
+    return true;
+}
+
+bool CHtmlBrowserWnd::GetDocument(QTextDocument*& doc) const {
+    doc = m_HasDocument ? document() : nullptr;
+    return doc != nullptr;
+}
+
+bool CHtmlBrowserWnd::SetDesignMode(bool on) {
+    if (!m_HasDocument) return false;
+    setReadOnly(!on);
+    return true;
+}
+
+unsigned CHtmlBrowserWnd::QueryCommandStatus(int command) const {
+    switch (command) {
+        case HTMLCMD_SELECTALL:
+        case HTMLCMD_CLEARSELECTION:
+        case HTMLCMD_PRINT:
+        case HTMLCMD_SAVEAS:
+            return HTMLCMDF_SUPPORTED | (m_HasDocument ? HTMLCMDF_ENABLED : 0u);
+        case HTMLCMD_COPY:
+            return HTMLCMDF_SUPPORTED |
+                   (m_HasDocument && textCursor().hasSelection() ? HTMLCMDF_ENABLED : 0u);
+        default:
+            return 0;
+    }
+}
+
+bool CHtmlBrowserWnd::ExecCommand(int command, unsigned requiredFlags, int option) {
+    return ExecCommandWithArg(command, nullptr, requiredFlags, option);
+}
+
+bool CHtmlBrowserWnd::ExecCommandWithArg(int command, const char* text, unsigned requiredFlags, int option) {
+    const unsigned status = QueryCommandStatus(command);
+    if (status == 0 || (status & requiredFlags) != requiredFlags) return false;
+    return ExecDocumentCommand(command, option, text);
+}
+
+bool CHtmlBrowserWnd::ExecDocumentCommand(int command, int option, const char* text) {
+    if (!m_HasDocument) return false;
+    switch (command) {
+        case HTMLCMD_SELECTALL:
+            selectAll();
+            return true;
+        case HTMLCMD_COPY:
+            copy();
+            return true;
+        case HTMLCMD_CLEARSELECTION: {
+            // Dropping the selection leaves the cursor at its end; the view stays where it was.
+            const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
+            QTextCursor cursor = textCursor();
+            cursor.clearSelection();
+            setTextCursor(cursor);
+            horizontalScrollBar()->setValue(h);
+            verticalScrollBar()->setValue(v);
+            return true;
+        }
+        case HTMLCMD_PRINT: {
+            QPrinter& printer = Printer();
+            if (option != HTMLEXEC_DONTPROMPTUSER) {
+                const bool go = PrintPrompt ? PrintPrompt(printer)
+                                            : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+                if (!go) return false;
+            }
+            return PrintTo(printer);
+        }
+        case HTMLCMD_SAVEAS: {
+            if (text) return SavePageAs(text);
+            const std::string suggested = SuggestedFileName(window()->windowTitle()).toStdString();
+            std::string path;
+            if (SavePrompt) {
+                path = SavePrompt(suggested);
+            } else {
+                const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                path = QFileDialog::getSaveFileName(this, tr("Save As"),
+                                                    QDir(folder).filePath(QString::fromStdString(suggested)),
+                                                    tr("HTML Files (*.htm *.html);;All Files (*)"))
+                           .toStdString();
+            }
+            return !path.empty() && SavePageAs(path);
+        }
+        default:
+            return false;
+    }
+}
+
+bool CHtmlBrowserWnd::CopyWholePage() {
+    ExecCommand(HTMLCMD_SELECTALL, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+    ExecCommand(HTMLCMD_COPY, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+    return ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+}
+
+QPrinter& CHtmlBrowserWnd::Printer() {
+    if (!m_Printer) m_Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_Printer;
+}
+
+bool CHtmlBrowserWnd::PrintTo(QPrinter& printer) {
+    QByteArray bytes;
+    if (!m_PagePath.empty() && ReadFileBytes(m_PagePath, bytes)) {
+        // The page file is what the owner last wrote, with the current selection in it.
+        QTextDocument page;
+        page.setDefaultFont(document()->defaultFont());
+        page.setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(m_PagePath)));
+        page.setHtml(QString::fromUtf8(bytes));
+        page.print(&printer);
+    } else {
+        document()->print(&printer);
+    }
+    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+}
+
+bool CHtmlBrowserWnd::SavePageAs(const std::string& path) {
+    QByteArray bytes;
+    if (m_PagePath.empty() || !ReadFileBytes(m_PagePath, bytes)) {
+        ShowMessage(StrFormat("Unable to open file\n\"%s\"", m_PagePath.c_str()), MsgIcon::Error);
+        return false;
+    }
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void CHtmlBrowserWnd::SetRowMarks(std::vector<HtmlRowMark> marks) {
+    m_RowMarks = std::move(marks);
+    viewport()->update();
+}
+
+std::vector<QRectF> CHtmlBrowserWnd::RowCellRects(const HtmlRowMark& mark) const {
+    // A cell's blocks are laid out across the cell's content width; its box adds the padding,
+    // and every cell of a row is as tall as the row.
+    QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const qreal tablePadding = mark.table->format().cellPadding();
+    const auto padding = [tablePadding](const QTextTableCellFormat& format, QTextFormat::Property property) {
+        return format.hasProperty(property) ? format.doubleProperty(property) : tablePadding;
+    };
+    std::vector<QRectF> cells;
+    qreal top = std::numeric_limits<qreal>::max(), bottom = std::numeric_limits<qreal>::lowest();
+    for (int c = 0; c < mark.table->columns(); ++c) {
+        const QTextTableCell cell = mark.table->cellAt(mark.row, c);
+        if (!cell.isValid() || cell.column() != c) continue;  // a spanned cell counts once
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        QRectF content;
+        for (QTextBlock block = doc->findBlock(cell.firstPosition());
+             block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+            content |= layout->blockBoundingRect(block);
+        top = std::min(top, content.top() - padding(format, QTextFormat::TableCellTopPadding));
+        bottom = std::max(bottom, content.bottom() + padding(format, QTextFormat::TableCellBottomPadding));
+        const qreal left = content.left() - padding(format, QTextFormat::TableCellLeftPadding);
+        const qreal right = content.right() + padding(format, QTextFormat::TableCellRightPadding);
+        cells.emplace_back(left, 0, right - left, 0);
+    }
+    for (QRectF& cell : cells) {
+        cell.setTop(top);
+        cell.setBottom(bottom);
+    }
+    return cells;
+}
+
+void CHtmlBrowserWnd::paintEvent(QPaintEvent* event) {
+    QTextBrowser::paintEvent(event);
+    if (m_RowMarks.empty()) return;
+    QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRectF visible(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
+                         viewport()->height());
+    const QTextCursor selection = textCursor();
+    for (const HtmlRowMark& mark : m_RowMarks) {
+        const std::vector<QRectF> cells = RowCellRects(mark);
+        if (cells.empty() || !cells.front().intersects(visible)) continue;
+        for (const QRectF& cell : cells)
+            painter.fillRect(cell, mark.colour);
+        // The row's text again on the new background, with the user's selection in it.
+        for (int c = 0; c < mark.table->columns(); ++c) {
+            const QTextTableCell cell = mark.table->cellAt(mark.row, c);
+            if (!cell.isValid()) continue;
+            for (QTextBlock block = doc->findBlock(cell.firstPosition());
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                QTextLayout* text = block.layout();
+                // The style sheet's cell background is in the characters' formats too.
+                QTextLayout::FormatRange whole;
+                whole.start = 0;
+                whole.length = block.length();
+                whole.format.setBackground(mark.colour);
+                QList<QTextLayout::FormatRange> selected{whole};
+                if (selection.hasSelection()) {
+                    const int start =
+                        std::max(selection.selectionStart(), block.position()) - block.position();
+                    const int end = std::min(selection.selectionEnd(), block.position() + block.length()) -
+                                    block.position();
+                    if (end > start) {
+                        QTextLayout::FormatRange range;
+                        range.start = start;
+                        range.length = end - start;
+                        range.format.setBackground(palette().brush(QPalette::Highlight));
+                        range.format.setForeground(palette().brush(QPalette::HighlightedText));
+                        selected.append(range);
+                    }
+                }
+                text->draw(&painter, layout->blockBoundingRect(block).topLeft() - text->position(), selected);
+            }
+        }
+    }
+}
+
+bool CHtmlBrowserWnd::IsSamePage(const QUrl& url) const {
+    if (!url.hasFragment()) return false;
+    if (url.path().isEmpty() && url.scheme().isEmpty()) return true;
+    if (!url.isLocalFile()) return false;
+    const QString path = url.toLocalFile();
+    return (source().isLocalFile() && path == source().toLocalFile()) || path.toStdString() == m_PagePath;
+}
+
+void CHtmlBrowserWnd::OnBeforeNavigate2(const QUrl& url) {
+    const std::string address = url.toString(QUrl::PreferLocalFile).toStdString();
+    if (m_LinkCallback && m_LinkCallback(address)) {
+        m_Navigated = true;
+        return;
+    }
+    m_Navigated = false;
+    if (IsSamePage(url)) {
+        scrollToAnchor(url.fragment());
+        OnNavigateComplete2();
+    } else if (IsWebScheme(url)) {
+        OpenDocumentOrUrl(url.toString().toStdString());
+    }
+    // Anything else (other files, unknown schemes) is not followed.
+}
+
+void CHtmlBrowserWnd::OnNavigateComplete2() {
+    setReadOnly(true);
+    m_Navigated = true;
+}
+
+int OpenWithShell(const std::string& pathOrUrl) {
+    if (pathOrUrl.empty()) return 0;
+    // The values the shell's open action gives: above 32 when handed on, 2 (file not found).
+    return OpenDocumentOrUrl(pathOrUrl) ? 42 : 2;
+}
