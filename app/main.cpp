@@ -2,6 +2,7 @@
 #include "CorvexApp.h"
 #include "MainFrame.h"
 #include "ObjectNotesDlg.h"
+#include "PageFiles.h"
 #include "ProgramStrings.h"
 #include "QtMessageBoxes.h"
 #include "StringTable.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     if (!request.print) InstallQtMessageBoxes();
 
     CCorvexApp app;
+    // Every HTML page links the style sheet of the current colour scheme.
+    SetPageColourModeSource([] { return TheApp() ? TheApp()->ColourScheme : 0; });
     if (!app.InitInstance(arguments)) {
         app.ExitInstance();
         return 1;
