@@ -208,6 +208,8 @@ public slots:
     void OnTargetListChanged();
     // The real-time period changed: the next deadline follows from the previous one.
     void OnRealTimePeriodChanged();
+    // Shows the target-list layer's tour window.
+    void ShowTargetListTour() { m_TargetListLayer.ShowTour(); }
 
 protected:
     bool event(QEvent* event) override;
