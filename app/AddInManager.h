@@ -1,15 +1,99 @@
-// The add-in programs of the Tools menu: outside programs the user lists, started with the chart's
-// values in their command lines. Until they are built, the list is empty and the menu entries stay
-// disabled.
+// The add-in programs of the chart's Tools menu: up to ten outside programs, documents or web
+// addresses, each a menu text and a command line in which placeholders stand for the values of
+// the chart it runs for (AddInTokens.h). The main frame owns one manager; the list lives in the
+// user's data file "AddIns.dat".
+//
+// "AddIns.dat", little-endian:
+//   offset 0   12 bytes  "CorvexAddIns", no terminator
+//   offset 12  int32     format version, written as 1; a file above 1 is not read
+//   offset 16  records of 1088 bytes to the end of the file: char[64] menu text, char[1024]
+//              command line, each NUL-terminated (Windows-1252)
+// The reader takes at most ten records (the menu has ids for ten), ends each text at its NUL or at
+// the end of its field, and stops at the first incomplete record; any file it cannot take leaves
+// the list as it was.
+//
+// An add-in runs without a shell: its expanded command line is split into the program and its
+// arguments; a web address or a document (a file that is not a program) opens with the desktop's
+// handler for it.
 #pragma once
 
+#include "AddInTokens.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCmdUI;
+class CCommandTarget;
+class QAction;
 class QMenu;
+class QWidget;
+
+// One add-in, also its record in the file.
+struct AddInEntry {
+    std::string MenuText;  // at most 63 bytes
+    std::string Command;   // at most 1023 bytes
+};
 
 class CAddInManager {
 public:
-    // Reads the add-in list.
-    void Load() {}
-    // Puts the add-ins' names into their menu entries.
-    void BuildMenu(QMenu* menu) {}
-    int Count() const { return 0; }
+    static constexpr int kMaxAddIns = 10;
+    static constexpr int kFirstCommand = 33123;  // 33123..33132 run add-in 0..9
+    static constexpr int kConfigureCommand = 33133;
+    static constexpr size_t kMenuTextSize = 64;
+    static constexpr size_t kCommandSize = 1024;
+    static constexpr size_t kRecordSize = kMenuTextSize + kCommandSize;
+    static constexpr const char* kFileName = "AddIns.dat";
+    static constexpr const char* kMagic = "CorvexAddIns";
+
+    // Reads the list from the user's "AddIns.dat" (or from path); false, with the list unchanged,
+    // when the file is missing or not one this version reads.
+    bool Load();
+    bool Load(const std::string& path);
+    // Writes the list to the user's "AddIns.dat" (or to path) in one piece; false, with the old
+    // file untouched and the reason in error, when it could not.
+    bool Save(std::string* error = nullptr) const;
+    bool Save(const std::string& path, std::string* error = nullptr) const;
+    // The full name of the user's "AddIns.dat".
+    static std::string FilePath();
+
+    // Puts the add-ins into the "Add-Ins" submenu of the Tools menu (menu, or a menu holding it):
+    // the entries of commands 33123..33132 are taken out and add-in i goes in at position i as
+    // command 33123 + i. Without a Tools menu or an Add-Ins submenu nothing happens; the commands
+    // still run.
+    void BuildMenu(QMenu* menu);
+
+    // Runs add-in index for the chart; an index outside the list does nothing. True when a
+    // program was started or a document or address was handed to the desktop.
+    bool Run(int index, const AddInChart& chart, QWidget* owner = nullptr) const;
+    // The add-in list dialog; on OK the list is replaced, saved and the menu rebuilt.
+    void Configure(QWidget* parent = nullptr);
+    // The value of one placeholder for the chart.
+    std::string ExpandToken(const std::string& token, const AddInChart& chart) const;
+    // The command line of add-in index as it would run: placeholders expanded, then split into the
+    // program and its arguments (quotes removed). False for an index outside the list.
+    bool PrepareCommand(int index, const AddInChart& chart, std::string& program,
+                        std::vector<std::string>& arguments) const;
+
+    // The chart view's add-in commands on the view's command target: 33123..33132 run add-in 0..9
+    // for the chart that chart() describes when the command runs, 33133 opens the list dialog over
+    // owner. menuText, when given, is the update handler of all eleven (the keyboard shortcut in
+    // the menu text).
+    void RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,
+                          std::function<void(CCmdUI&)> menuText = {});
+
+    int Count() const { return static_cast<int>(m_Entries.size()); }
+    const std::vector<AddInEntry>& Entries() const { return m_Entries; }
+    // Replaces the list (at most the first ten entries are kept).
+    void SetEntries(std::vector<AddInEntry> entries);
+
+private:
+    QAction* CommandAction(int id);
+
+    std::vector<AddInEntry> m_Entries;
+    QPointer<QMenu> m_Menu;                               // the Tools menu last built
+    std::array<QPointer<QAction>, kMaxAddIns> m_Actions;  // the ten commands' menu entries
 };

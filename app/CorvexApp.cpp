@@ -1,5 +1,7 @@
 #include "CorvexApp.h"
 
+#include "ConfigureDownloadedDataDlg.h"
+
 #include "BkImagePages.h"
 #include "ChildFrame.h"
 #include "ColourListDlg.h"
@@ -1020,6 +1022,7 @@ void CCorvexApp::RegisterCommands() {
     add(MFilePrefPictures, [this] { OnPicturesOptions(); });
     add(MFilePrefBkImages, [this] { OnBackgroundImages(); });
     add(MFilePrefSatellite, [this] { OnSatelliteOptions(); });
+    add(MPrefDownloadedData, [this] { CConfigureDownloadedDataDlg::EditAddresses(*this, m_MainFrame); });
     for (int id : {MHelpIndex, MHelpKeyboard, MHelpUsing, MHelpContext, MHelp, MHelpDefault})
         add(id, [this] { WinHelp(); });
 

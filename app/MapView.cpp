@@ -229,6 +229,13 @@ void CMapView::RegisterCommands() {
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
     OnCommand(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     OnCommand(cmd::MFileSaveDefaults, [this](int) { OnFileSaveDefaults(); });
+    // The add-in programs run for this chart.
+    if (CMainFrame* frame = m_App.MainFrame()) {
+        const CShortcutTable& shortcuts = frame->Shortcuts;
+        frame->AddIns.RegisterCommands(
+            *this, [this] { return AddInChart{&m_Projection, &m_Doc.m_Observer, m_StarLayer.MagLimit}; }, this,
+            [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
+    }
 }
 
 void CMapView::OnFileSave() {

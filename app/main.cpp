@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,9 @@ void ChoosePlatformForPrinting(int argc, char** argv) {
 int main(int argc, char** argv) {
     ChoosePlatformForPrinting(argc, argv);
     QApplication qapp(argc, argv);
+    // Qt puts the user's locale in force; numbers in files, in the profile and in the pages the
+    // program writes are read and written in the C locale (texts on screen use QLocale).
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Corvex32");
     QApplication::setOrganizationName("Corvex Software");
     QApplication::setApplicationVersion(CORVEX_VERSION);

@@ -1,10 +1,29 @@
 #include "Format.h"
 
+#include <locale.h>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
+namespace {
+// The C locale for this thread while a text is formatted: numbers in files and in the profile
+// must not follow the user's decimal comma (Qt puts the user's locale in force at start-up).
+class CNumericCLocale {
+public:
+    CNumericCLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        m_previous = uselocale(c);
+    }
+    ~CNumericCLocale() { uselocale(m_previous); }
+
+private:
+    locale_t m_previous;
+};
+}  // namespace
+
 std::string StrFormat(const char* format, ...) {
+    CNumericCLocale cLocale;
     va_list args;
     va_start(args, format);
     va_list copy;

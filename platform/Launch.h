@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Splits a command line into program and arguments: blanks separate, double quotes group,
-// and "" inside quotes stands for one quote.
-std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+// Splits a command line into words the way the command line of a desktop program reads: blanks
+// and tabs separate outside double quotes; a '"' starts or ends a quoted part, within which ""
+// stands for one '"'; a quoted part may be empty ("" alone is an empty argument). The quotes
+// themselves are removed; nothing is expanded.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // Starts program with arguments, detached; false when it could not be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder = std::string());

@@ -1,4 +1,5 @@
 #include "BinaryWriter.h"
+#include "CommaLocale.h"
 #include "Format.h"
 #include "Launch.h"
 #include "MappedFile.h"
@@ -8,7 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+
+TEST(Format, NumbersIgnoreTheUsersDecimalComma) {
+    CScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+    ASSERT_STREQ(buffer, "0,5");  // the comma locale is really in force
+    EXPECT_EQ(StrFormat("%.7lf %g", 0.2725076, 1.5), "0.2725076 1.5");
+}
 
 TEST(Format, PrintfStyleInTheCLocale) {
     EXPECT_EQ(StrFormat("Unable to open file\n\"%s\"", "a b.dat"), "Unable to open file\n\"a b.dat\"");

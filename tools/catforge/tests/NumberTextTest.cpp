@@ -3,20 +3,15 @@
 #include "NumberText.h"
 #include "TestEnvironment.h"
 
-#include <gtest/gtest.h>
+#include "CommaLocale.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -88,42 +83,14 @@ TEST(NumberText, RoundHalfAwayAndTheSixteenBitRange) {
     EXPECT_EQ(TrimTrailingWhiteSpace("M 31 \r\n"), "M 31");
 }
 
-// Builds a locale whose decimal separator is a comma, in a scratch folder (no root needed).
-bool MakeCommaLocale(const std::string& folder) {
-    const std::string source = folder + "/comma.def";
-    std::ofstream(source)
-        << "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
-           "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n"
-           "LC_COLLATE\ncopy \"POSIX\"\nEND LC_COLLATE\n"
-           "LC_MONETARY\ncopy \"POSIX\"\nEND LC_MONETARY\n"
-           "LC_TIME\ncopy \"POSIX\"\nEND LC_TIME\n"
-           "LC_MESSAGES\ncopy \"POSIX\"\nEND LC_MESSAGES\n";
-    const std::string output = folder + "/xx_COMMA.UTF-8";
-    const char* argv[] = {"localedef", "-c", "-i", source.c_str(), "-f", "UTF-8", output.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, "localedef", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    setenv("LOCPATH", folder.c_str(), 1);
-    return setlocale(LC_ALL, "xx_COMMA.UTF-8") != nullptr;
-}
-
 TEST(NumberText, DecimalValueIgnoresTheUsersLocale) {
-    const std::string folder = MakeScratchFolder("comma-locale");
-    if (!MakeCommaLocale(folder)) GTEST_SKIP() << "localedef could not build a comma locale here";
+    CScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
     // The locale took effect: the C library now reads "12.75" as 12.
     EXPECT_EQ(std::atof("12.75"), 12.0);
     EXPECT_NEAR(DecimalValue("12.75"), 12.75, kExact);
     EXPECT_NEAR(DecimalValue("-0.44"), -0.44, kExact);
     EXPECT_NEAR(DecimalValue("12,75"), 12.0, kExact);  // a comma ends the number in a data file
-    setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
 }
 
 }  // namespace

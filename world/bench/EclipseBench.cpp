@@ -1,0 +1,101 @@
+// Eclipse engines: the cost per eclipse of what the eclipse search does for every entry of the
+// eclipse lists (a new engine, the elements fitted from the Sun and the Moon, the circumstances
+// at one place), and of tracing a world map's curves.
+//
+// The Sun and the Moon come from the document's solar system (CSolarSystem::ComputeBody). The
+// eclipses are the reference eclipses of the tests (1919-2024).
+#include "EclipseTestSupport.h"
+#include "LunarEclipse.h"
+#include "SolarEclipse.h"
+
+#include <benchmark/benchmark.h>
+
+#include "SolarSystem.h"
+
+using namespace eclipsetest;
+
+namespace {
+
+struct Setup {
+    Setup() {
+        StoreDataRoot(CORVEX_SOURCE_ROOT "/data/root");
+        LoadVSOP87();
+        LoadEphem96();
+    }
+};
+
+struct Bodies {
+    CObserverDoc doc;
+    CSolarSystem ss;
+    EclipseEphemeris ephemeris = SolarSystemEclipseEphemeris(doc, ss);
+};
+
+void BM_SolarComputeAndLocalCircumstances(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    PlaceObserver(b.doc, 36.1627, -86.7816);
+    size_t i = 0;
+    for (auto _ : state) {
+        const RefSolarEclipse& e = kRefSolarEclipses[i++ % std::size(kRefSolarEclipses)];
+        CSolarEclipse engine;
+        engine.m_DeltaT = e.deltaT;
+        engine.ComputeElements(b.doc, b.ephemeris, e.listJdTT);
+        SolarEclipseLocalCircumstances lc;
+        benchmark::DoNotOptimize(engine.LocalCircumstances(b.doc, lc));
+        benchmark::DoNotOptimize(lc);
+    }
+    state.SetLabel("per eclipse");
+}
+BENCHMARK(BM_SolarComputeAndLocalCircumstances)->Unit(benchmark::kMicrosecond);
+
+void BM_SolarLocalCircumstancesOnly(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    PlaceObserver(b.doc, 36.1627, -86.7816);
+    const RefSolarEclipse& e = kRefSolarEclipses[5];
+    CSolarEclipse engine;
+    engine.m_DeltaT = e.deltaT;
+    engine.ComputeElements(b.doc, b.ephemeris, e.listJdTT);
+    for (auto _ : state) {
+        SolarEclipseLocalCircumstances lc;
+        benchmark::DoNotOptimize(engine.LocalCircumstances(b.doc, lc));
+        benchmark::DoNotOptimize(lc);
+    }
+}
+BENCHMARK(BM_SolarLocalCircumstancesOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_LunarComputeAndCircumstances(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    size_t i = 0;
+    for (auto _ : state) {
+        const RefLunarEclipse& e = kRefLunarEclipses[i++ % std::size(kRefLunarEclipses)];
+        CLunarEclipse engine;
+        engine.m_DeltaT = e.deltaT;
+        engine.ComputeElements(b.doc, b.ephemeris, e.listJdTT);
+        LunarEclipseCircumstances c;
+        benchmark::DoNotOptimize(engine.Circumstances(b.doc, c));
+        benchmark::DoNotOptimize(c);
+    }
+    state.SetLabel("per eclipse");
+}
+BENCHMARK(BM_LunarComputeAndCircumstances)->Unit(benchmark::kMicrosecond);
+
+void BM_TraceDefaultCurves(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    const RefSolarEclipse& e = kRefSolarEclipses[5];  // 2017 August 21
+    CSolarEclipse engine;
+    engine.m_DeltaT = e.deltaT;
+    engine.m_Lines = DefaultEclipseLines();
+    engine.ComputeElements(b.doc, b.ephemeris, e.listJdTT);
+    for (auto _ : state) {
+        engine.m_CurvesTraced = 0;
+        engine.TraceCurves();
+        benchmark::DoNotOptimize(engine.m_Points.data());
+    }
+    state.counters["points"] = static_cast<double>(engine.m_Points.size());
+}
+BENCHMARK(BM_TraceDefaultCurves)->Unit(benchmark::kMillisecond);
+
+}  // namespace
