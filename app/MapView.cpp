@@ -98,14 +98,14 @@ std::string TitleFromPath(const std::string& path) {
 
 // Each step announces itself to the hook, then runs.
 template <class Call>
-auto CMapView::Step(const char* name, Call&& call) {
+auto CMapView::Step(const char* name, Call&& call) const {
     if (m_StepHook) m_StepHook(name);
     return call();
 }
 
 // A build step of the compute sequence: its success flag, which the hook may overrule.
 template <class Call>
-int CMapView::Build(const char* name, Call&& call) {
+int CMapView::Build(const char* name, Call&& call) const {
     const bool approved = !m_StepHook || m_StepHook(name);
     const int result = call();
     return approved ? result : 0;
@@ -233,8 +233,11 @@ void CMapView::RegisterCommands() {
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
         frame->AddIns.RegisterCommands(
-            *this, [this] { return AddInChart{&m_Projection, &m_Doc.m_Observer, m_StarLayer.MagLimit}; }, this,
-            [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
+            *this,
+            [this] {
+                return AddInChart{&m_Projection, &m_Doc.m_Observer, m_StarLayer.MagLimit};
+            },
+            this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
 }
 
@@ -471,13 +474,30 @@ void CMapView::UpdateLockOn() {
         doc.m_SolarSystem.GetTopocentricRADec(LockOnBody, ra, dec);
         found = true;
     } else if (LockOnKind == 3) {
+        // The comet among those the layer shows, at the observer's dynamical time.
         doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
         doc.m_Comets.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
-        found = doc.m_Comets.FindByName(LockOnName) >= 0;
+        m_CometLayer.BuildDisplayList(doc.m_Comets, m_Projection);
+        const int item = m_CometLayer.FindElementIndex(LockOnName, doc.m_Comets);
+        if (item >= 0) {
+            doc.m_Comets.LoadOrbit(m_CometLayer.GetElementIndex(item));
+            int16_t magnitude = 0;
+            doc.m_Comets.ApparentPosition(doc.m_Observer, &doc.m_SolarSystem, doc.m_Observer.JulianDateTDT(),
+                                          ra, dec, magnitude, 0, 0);
+            found = true;
+        }
     } else if (LockOnKind == 4) {
         doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
         doc.m_Asteroids.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
-        found = doc.m_Asteroids.FindByName(LockOnName) >= 0;
+        m_AsteroidLayer.BuildDisplayList(doc.m_Asteroids, m_Projection);
+        const int item = m_AsteroidLayer.FindElementIndex(LockOnName, doc.m_Asteroids);
+        if (item >= 0) {
+            doc.m_Asteroids.LoadOrbit(m_AsteroidLayer.GetElementIndex(item));
+            int16_t magnitude = 0;
+            doc.m_Asteroids.ApparentPosition(doc.m_Observer, &doc.m_SolarSystem,
+                                             doc.m_Observer.JulianDateTDT(), ra, dec, magnitude, 0, 0);
+            found = true;
+        }
     } else {
         return;
     }
@@ -657,7 +677,7 @@ void CMapView::ReprojectLayers(const DeviceMetrics& dc) {
     m_ImageValid = false;
 }
 
-void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const FontTable& f) {
+void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const FontTable& f) const {
     CMapDoc& doc = m_Doc;
     CObserverDoc& observer = doc.m_Observer;
     const CMapProjection& p = m_Projection;
@@ -980,7 +1000,7 @@ bool CMapView::PrintChart(QPrinter& printer) {
 
 bool CMapView::SaveMapFile(int toTempCopy) {
     const std::string path = toTempCopy ? m_App.MapFileTempPath : m_Doc.GetPathName();
-    if (!toTempCopy) m_Doc.SetTitle(TitleFromPath(path));
+    if (!toTempCopy && !path.empty()) m_Doc.SetTitle(TitleFromPath(path));
     CBinaryWriter file;
     const std::string magic = LoadResString(IDS_MAPFILE_MAGIC);
     file.WriteRawString(magic);

@@ -74,7 +74,7 @@ public:
     void RebuildLayers(int invalidate, int resetRotation);
     void ComputeLayers(const DeviceMetrics& dc);
     void ReprojectLayers(const DeviceMetrics& dc);
-    void DrawMap(QPainter& dc, int colourMode, const ColourTable& colours, const FontTable& fonts);
+    void DrawMap(QPainter& dc, int colourMode, const ColourTable& colours, const FontTable& fonts) const;
     // Recomputes one grid and rebuilds its layer, only while the document's positions are valid.
     void RecomputeRADecGrid();
     void RecomputeAltAzGrid();
@@ -219,9 +219,9 @@ protected:
 
 private:
     template <class Call>
-    auto Step(const char* name, Call&& call);
+    auto Step(const char* name, Call&& call) const;
     template <class Call>
-    int Build(const char* name, Call&& call);
+    int Build(const char* name, Call&& call) const;
     void RegisterCommands();
     void RegisterStatusPanes();
     void OnFileSave();

@@ -26,6 +26,15 @@ public:
         return 1;
     }
     int FindByName(const std::string& name) const { return -1; }
+    // Makes entry `index` of the selected list the working orbit.
+    void LoadOrbit(int index) {}
+    // The working orbit's place at jdTT (radians, apparent of date unless toJ2000) and its
+    // magnitude x 100, which is also returned (9999 when there is no working orbit).
+    int ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra,
+                         double& dec, int16_t& magnitude, int toJ2000, int fixedHorizon) {
+        magnitude = 9999;
+        return magnitude;
+    }
 
     uint8_t ListCurrent = 0;
     uint8_t PositionsComputed = 0;

@@ -307,6 +307,31 @@ TEST_F(ChartPipelineTest, TheDocumentRecomputesOnlyWhatIsStale) {
     EXPECT_EQ(doc.ResetPending, 0);
 }
 
+TEST_F(ChartPipelineTest, ALockedChartFollowsItsBodyWhenTheTimeChanges) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    CMapDoc& doc = view.GetDocument();
+    view.LockOn = 1;
+    view.LockOnKind = 1;
+    view.LockOnBody = kBodyMoon;
+    doc.m_Observer.SetTime(0, 0, 22, 15, 3, 2024);
+    Recompute(view);
+    double ra = 0, dec = 0;
+    doc.m_SolarSystem.GetTopocentricRADec(kBodyMoon, ra, dec);
+    // The chart's centre of date is the Moon's topocentric place, as the solar system gives it.
+    constexpr double kSameAngle = 1e-12;  // radians
+    EXPECT_NEAR(view.m_Projection.m_RA, ra, kSameAngle);
+    EXPECT_NEAR(view.m_Projection.m_Dec, dec, kSameAngle);
+    EXPECT_EQ(view.LockOn, 1);
+
+    // A comet that the chart does not show ends the lock.
+    view.LockOnKind = 3;
+    view.LockOnName = "C/2099 A1";
+    Recompute(view);
+    EXPECT_EQ(view.LockOn, 0);
+}
+
 // ---- Painting ----
 
 TEST_F(ChartPipelineTest, AChartWindowPaintsOffscreen) {
@@ -521,6 +546,16 @@ TEST_F(ChartPipelineTest, StatusPanesWaitForTheEndOfStartUp) {
     view.GetDocument().m_DeepSky.m_MagLimit = 1150;
     Frame()->UpdateStatusPanes();
     EXPECT_EQ(deepSky->text(), "D:11.5");
+}
+
+TEST_F(ChartPipelineTest, TheAddInsRunForTheActiveChart) {
+    // The add-in commands are the chart view's: enabled while a chart is active.
+    EXPECT_FALSE(app->Commands().Update(CAddInManager::kFirstCommand));
+    ASSERT_NE(NewChart(), nullptr);
+    EXPECT_TRUE(app->Commands().Update(CAddInManager::kFirstCommand));
+    EXPECT_TRUE(app->Commands().Update(CAddInManager::kConfigureCommand));
+    CloseCharts();
+    EXPECT_FALSE(app->Commands().Update(CAddInManager::kFirstCommand));
 }
 
 TEST_F(ChartPipelineTest, ANewChartTakesTheLevelOfItsField) {

@@ -37,6 +37,10 @@ public:
               const CStarLayer& starLayer, int colourMode) const {}
     // The drawn item nearest to the point within a tenth of an inch, with its distance; -1.
     int HitTest(const DeviceMetrics& dc, int x, int y, int starMagLimit, int& distance) const { return -1; }
+    // The display item of the object of that name (exact), and the selected-list entry of an item;
+    // -1 when there is none.
+    int FindElementIndex(const std::string& name, const CAsteroidCatalog& catalog) const { return -1; }
+    int GetElementIndex(int item) const { return -1; }
     std::string GetToolTipText(const CAsteroidCatalog& catalog, int item) const { return {}; }
 
     int32_t Visible = 1;

@@ -38,6 +38,10 @@ public:
               int colourMode) const {}
     // The display item nearest to the point within a tenth of an inch, with its distance; -1.
     int HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const { return -1; }
+    // The display item of the object of that name (exact), and the selected-list entry of an item;
+    // -1 when there is none.
+    int FindElementIndex(const std::string& name, const CCometCatalog& catalog) const { return -1; }
+    int GetElementIndex(int item) const { return -1; }
     std::string GetToolTipText(const CCometCatalog& catalog, int item) const { return {}; }
 
     int32_t Visible = 1;
