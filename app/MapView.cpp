@@ -44,6 +44,10 @@ constexpr const char* kSection = "AreaMap";
 constexpr int kResizeDelayMs = 100;
 // The title field of the map settings file.
 constexpr size_t kTitleFieldSize = 80;
+// The largest picture the chart renders (16384 x 16384): beyond it the memory of the image and its
+// copy for the picture library (7 bytes a pixel) is refused up front rather than left to the
+// system's overcommitment.
+constexpr int64_t kMaxPicturePixels = int64_t(1) << 28;
 
 // The wait cursor for as long as a computation runs.
 class CWaitCursor {
@@ -953,7 +957,8 @@ void CMapView::RenderToImage(QImage& image) {
 
 bool CMapView::RenderToBitmap(int format, const std::string& path, int width, int height) {
     QImage image;
-    if (width > 0 && height > 0) image = QImage(width, height, QImage::Format_RGB32);
+    if (width > 0 && height > 0 && int64_t(width) * height <= kMaxPicturePixels)
+        image = QImage(width, height, QImage::Format_RGB32);
     if (image.isNull()) {
         ShowMessage(LoadResString(IDS_BITMAP_TOO_LARGE), MsgIcon::Warning);
         return false;
