@@ -169,6 +169,10 @@ public:
     std::string ImageViewer, ImageViewerCmd = "\"%f%\"";
     int MapFileOpen = 0;
     uint16_t MapFileVersion = 0;
+    // A chart saved to a temporary file to be opened again in a new window: the file's path and
+    // whether the file being opened is that copy.
+    std::string MapFileTempPath;
+    int MapFileTempCopy = 0;
     int PrintOnOpen = 0;
     int16_t TickFreq = 4;
     int SatSpeed = 0, SatDistance = 0, SatAge = 30, SatAgeWarn = 1;

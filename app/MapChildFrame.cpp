@@ -1,10 +1,12 @@
 #include "MapChildFrame.h"
 
+#include "Codec.h"
 #include "CorvexApp.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 
+#include <QMdiArea>
 #include <QMetaObject>
 
 namespace {
@@ -14,15 +16,22 @@ int g_untitledCharts = 0;
 CMapChildFrame::CMapChildFrame(CCorvexApp& app, CMainFrame& frame)
     : m_App(app), m_Frame(frame), m_Doc(std::make_unique<CMapDoc>()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    m_Doc->TitleChanged = [this] { setWindowTitle(FromCp1252(m_Doc->GetTitle())); };
+    m_Doc->OnNewDocument();
+    m_Doc->SetTitle("Map" + std::to_string(++g_untitledCharts));
     m_View = new CMapView(app, *m_Doc, this);
+    m_Doc->m_View = m_View;
     setWidget(m_View);
-    setWindowTitle(QString("Map%1").arg(++g_untitledCharts));
     resize(480, 360);
     connect(&frame, &CMainFrame::clockTick, m_View, &CMapView::OnClockTick);
+    connect(&frame, &CMainFrame::targetListChanged, m_View, &CMapView::OnTargetListChanged);
+    connect(&frame, &CMainFrame::realTimePeriodChanged, m_View, &CMapView::OnRealTimePeriodChanged);
 }
 
 CMapChildFrame::~CMapChildFrame() {
     // The view is a child widget and goes with the window; the document outlives it until here.
+    m_Doc->m_View = nullptr;
+    m_Doc->TitleChanged = nullptr;
     delete m_View;
     m_View = nullptr;
 }
@@ -36,7 +45,13 @@ CCommandTarget* CMapChildFrame::DocumentTarget() {
 }
 
 void CMapChildFrame::OnInitialUpdate() {
-    m_View->OnInitialUpdate();
+    if (!m_View->OnInitialUpdate()) {
+        // The map settings file could not be read: the window is not kept.
+        if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);
+        hide();
+        deleteLater();
+        return;
+    }
     if (m_App.MaximizeMap) showMaximized();
     m_View->setFocus();
     if (m_App.PrintOnOpen) {

@@ -1,13 +1,122 @@
-// A sky chart's document: the observer and the document part of every catalogue and layer, owned
-// by value. This is the shell the chart is built on; it holds the observer so far.
+// A sky chart's document: everything about the chart that depends on the observer and the sky
+// rather than on the window. It owns, by value, the observer, the solar system and the document
+// part of every catalogue and chart component, and brings their time- and field-dependent data up
+// to date in ComputePositions, steered by five validity flags so that a redraw recomputes only
+// what the last change made stale:
+//   - a change of time or place clears TimeValid and PositionsValid;
+//   - a change of what is seen (centre, field, level, window size, a layer's options) clears
+//     FieldValid and PositionsValid;
+//   - rotation and flips clear nothing: the view reprojects.
+// The map settings file is read and written by the view, which calls the document's block.
+// Saving the document renders the chart into a bitmap file (how the chart is mailed).
 #pragma once
 
+#include "AsteroidCatalog.h"
+#include "CometCatalog.h"
 #include "CommandTarget.h"
+#include "Constellations.h"
+#include "CoordGrid.h"
+#include "DataCatalogSet.h"
+#include "DeepSkyCatalog.h"
+#include "Eclipses.h"
+#include "HorizonProfile.h"
+#include "MapAnnotation.h"
 #include "ObserverDoc.h"
+#include "OverlayFile.h"
+#include "QuickCatalog.h"
+#include "SatelliteManager.h"
+#include "SearchMarker.h"
+#include "SolarSystem.h"
+#include "StarCatalog.h"
+#include "TargetListCatalog.h"
+#include "TrackList.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CBinaryReader;
+class CBinaryWriter;
+class CMapProjection;
+class CMapView;
 
 class CMapDoc : public CCommandTarget {
 public:
-    CMapDoc() = default;
+    // Constructs the parts in the order below; each reads its own profile section.
+    CMapDoc();
+    ~CMapDoc() override;
+    CMapDoc(const CMapDoc&) = delete;
+    CMapDoc& operator=(const CMapDoc&) = delete;
 
+    // A new chart takes its contents from the parts' profile defaults.
+    bool OnNewDocument() { return true; }
+    int IsModified() const { return m_Modified; }
+    void SetModifiedFlag(int modified = 1) { m_Modified = modified; }
+
+    // The document block of the map settings file: a reserved u16, the solar system, the observer,
+    // the tracks, the four grids, the annotations and the horizon profile, each with its own gates
+    // on the file's format version. The reader throws CFileFormatError when the block is cut short
+    // or damaged.
+    void WriteMapFile(CBinaryWriter& file) const;
+    void ReadMapFile(CBinaryReader& file, int version);
+
+    // Brings the document data up to date for the projection's field and the observer's time;
+    // starMagLimit is the star layer's faintest magnitude (x 100). Returns 1.
+    int ComputePositions(const CMapProjection& projection, int16_t starMagLimit);
+
+    // Renders the chart of its view into a bitmap file at the view's size; false (reported) when
+    // the picture could not be made or written. The map settings file is not written here.
+    bool OnSaveDocument(const std::string& path);
+    // Mails a picture of the chart: saves it as "<title>.BMP" in a new private temporary folder and
+    // hands it to the mail launcher; the modified flag and the path name are kept.
+    void OnFileSendMail();
+    // Starts the user's mail program with the file attached; false when it could not be started.
+    // The default runs xdg-email --attach <file>; tests replace it.
+    static std::function<bool(const std::string& path)> MailLauncher;
+
+    // Title (Windows-1252, as the map settings file stores it) and path name (the file system's).
+    const std::string& GetTitle() const { return m_Title; }
+    void SetTitle(const std::string& title);
+    const std::string& GetPathName() const { return m_PathName; }
+    void SetPathName(const std::string& path) { m_PathName = path; }
+    // Called when the title changes (the window caption follows it).
+    std::function<void()> TitleChanged;
+
+    // The view that renders this document (set by its window).
+    CMapView* m_View = nullptr;
+
+    // ---- The parts, in construction order ----
     CObserverDoc m_Observer;
+    CSolarSystem m_SolarSystem;
+    CStarCatalog m_StarCatalog;
+    CDeepSkyCatalog m_DeepSky;
+    CConstellations m_Constellations;
+    CRADecGrid m_RADecGrid;
+    CAltAzGrid m_AltAzGrid;
+    CEclipticGrid m_EclipticGrid;
+    CGalacticGrid m_GalacticGrid;
+    CCometCatalog m_Comets;
+    CAsteroidCatalog m_Asteroids;
+    CTrackList m_Tracks;
+    CAnnotationList m_Annotations;
+    CSearchMarker m_SearchMarker;
+    CDataCatalogSet m_DataCatalogs;
+    CEarthShadow m_EarthShadow;
+    CHorizonProfile m_HorizonProfile;
+    CSatelliteManager m_Satellites;
+    CQuickCatalog m_QuickCatalog;
+    CTargetListCatalog m_TargetList;
+    COverlaySet m_Overlays;
+
+    // ---- Recomputation flags (0 or 1) ----
+    int32_t PositionsValid = 0;  // the document data match the time and field
+    int32_t ResetPending = 1;    // the next computation treats time and field as changed
+    int32_t TimeValid = 0;       // time-dependent data are current
+    int32_t FieldValid = 0;      // what lies in the field is current
+    int32_t LayersBuilt = 0;     // the view's layers were built from the current data
+
+private:
+    int32_t m_Modified = 0;
+    std::string m_Title;
+    std::string m_PathName;
 };

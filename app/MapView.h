@@ -1,43 +1,248 @@
-// A sky chart's view: the window the chart is painted in. This is the shell the chart is built
-// on: it takes the application's initial view, paints the sky background in the colour mode of
-// the application's scheme, follows the frame's clock, and prints.
+// A sky chart's view: the window the chart is painted in. It owns the chart's projection and the
+// view part of every chart component, keeps the chart's print, time and lighting settings
+// (profile section "AreaMap"), and runs the chart's pipeline:
+//   RecomputeMap   the document's data (CMapDoc::ComputePositions), then RebuildLayers;
+//   ComputeLayers  every component's compute and build, in the compute sequence;
+//   ReprojectLayers new pixel positions after a rotation, flip or scroll, without the sky;
+//   DrawMap        every layer's Draw in z-order: the one paint function of the chart, used by
+//                  the window, pictures, printing and tests alike.
+// The window paints a cached image of the chart, drawn again only after something changed.
+//
+// The view also reads and writes the map settings file (.cvp): the header, its own block, the
+// document's block and every component's block, in one fixed order, each gated on the file's
+// format version.
 #pragma once
 
+#include "AsteroidLayer.h"
+#include "CatalogTooltipHit.h"
+#include "ChartHit.h"
+#include "ChartLayers.h"
+#include "CometLayer.h"
 #include "CommandTarget.h"
+#include "ConstellationLayer.h"
+#include "DataCatalogLayer.h"
+#include "DeepSkyLayer.h"
+#include "DeviceMetrics.h"
+#include "EarthShadowLayer.h"
+#include "GridLayers.h"
+#include "HitCandidates.h"
+#include "LevelDefinition.h"
+#include "MapProjection.h"
+#include "PlanetLayer.h"
+#include "QuickCatalogLayer.h"
+#include "SatellitePassLayer.h"
+#include "StarLayer.h"
+#include "TargetListLayer.h"
+#include "ViewHistory.h"
 
+#include <QBasicTimer>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CBinaryReader;
+class CBinaryWriter;
 class CCorvexApp;
 class CMapDoc;
 class QPainter;
 class QPrinter;
 
+// Picture formats of the picture library that the chart names.
+enum : int { kPictureFormatBitmap = 0, kPictureFormatJpeg = 2 };
+
 class CMapView : public QWidget, public CCommandTarget {
     Q_OBJECT
 public:
     CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent = nullptr);
+    ~CMapView() override;
 
-    // Takes the initial view; while the application has a map settings file open, the file is the
-    // chart's, and is closed when read.
-    void OnInitialUpdate();
-    // The one paint function of the chart: the window, printing and pictures all use it.
-    void DrawMap(QPainter& painter, const QRect& rect, int colourMode) const;
+    // The first update: reads the map settings file the application has open (if any), takes the
+    // level for the field and computes the chart. False when the file is damaged: the message has
+    // been shown and the window is to be closed.
+    bool OnInitialUpdate();
+
+    // ---- The pipeline ----
+    // Recomputes what the document's flags mark stale and rebuilds the layers; `invalidate`
+    // repaints the window, `resetRotation` turns the chart to the projection's centring mode.
+    void RecomputeMap(int invalidate, int resetRotation);
+    void RebuildLayers(int invalidate, int resetRotation);
+    void ComputeLayers(const DeviceMetrics& dc);
+    void ReprojectLayers(const DeviceMetrics& dc);
+    void DrawMap(QPainter& dc, int colourMode, const ColourTable& colours, const FontTable& fonts) const;
+    // Recomputes one grid and rebuilds its layer, only while the document's positions are valid.
+    void RecomputeRADecGrid();
+    void RecomputeAltAzGrid();
+    void RecomputeEclipticGrid();
+    void RecomputeGalacticGrid();
+    // View level 0..9: the level's field (with setField) and centring mode, then every
+    // component's switches; then the document's field is stale.
+    void SetViewLevel(int level, int setField, int recompute, int resetRotation);
+    void SetTimeMode(int mode);
+
+    // ---- Pictures ----
+    // Renders the chart into the image (of any size) with the application's colour mode: the
+    // projection is fitted to it and the chart recomputed for it. The window's chart is not
+    // restored: RenderToBitmap does that.
+    void RenderToImage(QImage& image);
+    // Renders the chart at width x height and saves it in the picture library's `format`; false,
+    // with a message, when the picture could not be made or written. The window's chart is
+    // computed again for the window afterwards.
+    bool RenderToBitmap(int format, const std::string& path, int width, int height);
+    // The colour the chart's background is filled with in a colour mode.
+    QColor BackgroundColour(int colourMode) const;
+
+    // ---- Map settings file ----
+    // Writes the whole file to the document's path name (the title becomes the file's name) or,
+    // with toTempCopy, to the application's temporary copy. False, reported, when it could not
+    // be written; the old file is then untouched.
+    bool SaveMapFile(int toTempCopy);
+    // A new temporary file (made by the system) for a copy of the chart, its name kept by the
+    // application; 1 when the copy was written.
+    int SaveTempCopy();
+    // Everything after the header. The reader throws CFileFormatError when the file ends inside a
+    // block or a block holds what no file can (a name longer than its limit, a negative count).
+    void WriteMapFile(CBinaryWriter& file) const;
+    void ReadMapFile(CBinaryReader& file, int version);
+    // The "AreaMap" keys, then every component's settings.
+    void SaveDefaults();
+
+    // ---- Objects under the cursor ----
+    // Asks every visible layer for its nearest object around the client point, in the order of
+    // kinds (planets, comets, asteroids, deep sky and data catalogs, target list, quick catalog,
+    // stars); fills the hit lists and indices.
+    std::vector<HitCandidate> GatherHits(const DeviceMetrics& dc, int x, int y);
+    // The tooltip text for the client point (Windows-1252): the nearest object's text, cut to 79
+    // characters; empty without an object or while tooltips are off.
+    std::string GetToolTipText(int x, int y);
+
     bool PrintChart(QPrinter& printer);
+
+    // Every step of the compute, reproject, draw and hit-test sequences is announced to the hook
+    // by name before it runs (tests record them). A compute step whose announcement returns false
+    // reports failure, as a layer that could not be built does.
+    using StepHook = std::function<bool(const char* step)>;
+    void SetStepHook(StepHook hook) { m_StepHook = std::move(hook); }
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
     int ClockTicks() const { return m_ClockTicks; }
+    bool IsPaintEnabled() const { return PaintEnabled != 0; }
+
+    // ---- Members (names as the program uses them) ----
+    CMapProjection m_Projection;
+    CStarLayer m_StarLayer;
+    CPlanetLayer m_PlanetLayer;
+    CConstellationLayer m_ConstellationLayer;
+    CDeepSkyLayer m_DeepSkyLayer;
+    CRADecGridLayer m_RADecGridLayer;
+    CAltAzGridLayer m_AltAzGridLayer;
+    CEclipticGridLayer m_EclipticGridLayer;
+    CGalacticGridLayer m_GalacticGridLayer;
+    CCometLayer m_CometLayer;
+    CAsteroidLayer m_AsteroidLayer;
+    CTrackLayer m_TrackLayer;
+    CAnnotationLayer m_AnnotationLayer;
+    uint8_t m_ObsoleteField = 0;  // stands for a field of older map settings files
+    CScaleLineLayer m_ScaleLineLayer;
+    CCompassLayer m_CompassLayer;
+    CDataCatalogLayer m_DataCatalogLayer;
+    CBkImageLayer m_BkImageLayer;
+    CViewHistory m_ViewHistory;
+    CEarthShadowLayer m_EarthShadowLayer;
+    CHorizonLayer m_HorizonLayer;
+    CSatellitePassLayer m_SatellitePassLayer;
+    CQuickCatalogLayer m_QuickCatalogLayer;
+    CTargetListLayer m_TargetListLayer;
+    COverlayLayer m_OverlayLayer;
+
+    int AutoTrack = 0;
+    int ChartComputed = 0;   // 1 after the layers were built for the current window
+    int LoadedFromFile = 0;  // 1 from reading a map settings file to the next rebuild
+    int Busy = 0;            // 1 while ComputeLayers runs
+    QRect m_LastComputeRect;
+    int PaintEnabled = 1;  // 0 from a resize until its timer
+
+    // Time settings.
+    int TimeMode = 0, TimeUnit = 3, TimeNumber = 1, TimeUpdateInterval = 10;
+    int64_t NextTickDeadline = 0, PreviousTickDeadline = 0;  // ms of the monotonic clock
+
+    int MeasuredDistance = -1;  // arcseconds, -1 none
+    int16_t MeasuredAngle = 0;  // degrees
+
+    // Print settings.
+    int16_t PrintTopMargin = 500, PrintBottomMargin = 500, PrintLeftMargin = 500, PrintRightMargin = 500;
+    int16_t PrintScale = 0;
+    int PrintKey = 1, PrintMono = 1, PrintTitle = 1, PrintStatus = 1;
+    std::string PrintText1, PrintText2;  // Windows-1252
+
+    // Sky lighting.
+    uint8_t Daylight = 0;
+    int VaryLighting = 1, Moonlight = 1;
+    int16_t MinMoonAlt = 10, MinMoonPhase = 25, LowerTwilight = 6, UpperTwilight = 18;
+    int16_t LightingLevelLow = 0, LightingLevelHigh = 2;
+
+    // Objects under the cursor.
+    std::vector<ChartHit> m_StarHits;
+    std::vector<CatalogTooltipHit> m_DeepSkyHits;
+    int PlanetHit = -1, CometHit = -1, AsteroidHit = -1, QuickCatalogHit = -1, TargetListHit = -1;
+
+    // Lock-on: the chart follows a moving object (kind 1 planet by body, 3 comet, 4 asteroid by name).
+    int LockOn = 0;
+    int16_t LockOnKind = 0;
+    int16_t LockOnBody = 0;
+    std::string LockOnName;
+
+    int CurrentLevel = -1;  // 0..9
 
 public slots:
     void OnClockTick();
+    // Repaint: the chart image is drawn again (the redraw message).
+    void Redraw();
+    // The target list changed: the targets in the field are collected again.
+    void OnTargetListChanged();
+    // The real-time period changed: the next deadline follows from the previous one.
+    void OnRealTimePeriodChanged();
+    // Shows the target-list layer's tour window.
+    void ShowTargetListTour() { m_TargetListLayer.ShowTour(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    template <class Call>
+    auto Step(const char* name, Call&& call) const;
+    template <class Call>
+    int Build(const char* name, Call&& call) const;
+    void RegisterCommands();
+    void RegisterStatusPanes();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileSaveDefaults();
+    void ReadSettings();
+    const LevelTable& Levels() const;
+    DeviceMetrics WindowMetrics() const;
+    DeviceRect ClientRect() const;
+    void PrepareForWindow();
+    void UpdateLockOn();
+    void DrawChartImage();
+    void CloseOpenedFile(bool keepPath);
+
     CCorvexApp& m_App;
     CMapDoc& m_Doc;
     int m_InitialMode = 0;
-    double m_Initial[3] = {};
     int m_ClockTicks = 0;
+    StepHook m_StepHook;
+    QImage m_ChartImage;
+    bool m_ImageValid = false;
+    QBasicTimer m_ResizeTimer;
+    QPoint m_LastTipPoint{-1, -1};
 };

@@ -16,6 +16,7 @@
 #include "CatalogSearch.h"
 #include "DeepSkyDetails.h"
 #include "DeepSkyFiles.h"
+#include "LevelDefinition.h"
 
 #include <array>
 #include <cstdint>
@@ -80,6 +81,10 @@ public:
     // The view level changed (0..9) to one whose deep-sky magnitude limit (x 100) and size limit
     // (arcseconds) are given; 0 switches a limit off. Does not collect.
     void SetLevel(int level, int dsMagLimit, int dsSizeLimit);
+    // The same with the chart's level definition (its deep-sky magnitude and size limits).
+    void SetLevel(int level, const LevelDefinition& definition) {
+        SetLevel(level, definition.DSMagLimit, definition.DSSizeLimit);
+    }
     int GetMagLimit() const;              // MagLimit, or 32767 without a magnitude limit
     int GetMagAdjust(int type) const;     // types 0..12, else 0
     int IsAlwaysVisible(int type) const;  // types 1..12, else 0

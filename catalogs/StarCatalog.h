@@ -1,14 +1,48 @@
-// The star part of the chart document. For now it holds the designation parsers, which need no
-// state of a chart: they turn what the user types into a Tycho-2 star, a GCVS variable, a WDS
-// system or a GSC star.
+// The star part of the chart document: the switches and level ranges of the Guide Star Catalog,
+// the GCVS variables and the WDS double-star names, and the collection of the stars in the chart's
+// field (not built yet: a collection finds no stars). It also holds the designation parsers, which
+// need no state of a chart: they turn what the user types into a Tycho-2 star, a GCVS variable, a
+// WDS system or a GSC star.
+//
+// Profile section "Stars" (shared with the star layer): LevelLowGCVS (4), LevelHighGCVS (9),
+// LevelLowGSC (5), LevelHighGSC (9), LevelLowWDS (5), LevelHighWDS (9). The level ranges and the
+// three switches travel in the star layer's block of the map settings file.
 #pragma once
 
 #include "Tycho2Catalog.h"
 
+#include <cstdint>
 #include <string>
+
+class CMapProjection;
+class CObserverDoc;
+class CSolarSystem;
 
 class CStarCatalog {
 public:
+    // Reads the six level keys; the three switches start off.
+    CStarCatalog();
+    // Writes the six level keys (GCVS low, high, GSC low, high, WDS low, high).
+    void SaveSettings() const;
+    // View level 0..9: each of GSC, GCVS and WDS whose range holds no -1 is switched on when the
+    // level lies in its inclusive range, off otherwise; a range holding -1 leaves its switch.
+    void SetLevel(int level);
+    // Collects the stars of the field down to `limit` (magnitude x 100); `full` starts the lists
+    // afresh, otherwise only fainter stars than the last collection are added. True.
+    bool Collect(CObserverDoc& observer, const CMapProjection& projection, CSolarSystem* solarSystem,
+                 int limit, bool full);
+    // Empties the lists of the field's stars.
+    void ClearLists();
+
+    int32_t CollectedLimit = 0;  // magnitude x 100 of the last collection
+    int16_t LevelLowGSC = 5, LevelHighGSC = 9;
+    int32_t GscActive = 0;
+    int16_t LevelLowGCVS = 4, LevelHighGCVS = 9;
+    int32_t GcvsActive = 0;
+    int16_t LevelLowWDS = 5, LevelHighWDS = 9;
+    int32_t WdsActive = 0;
+    int32_t WdsNamesReady = 0;
+
     // Tries, in this order, a proper name, Bayer, Flamsteed, TYC, HIP, PPM, SAO, HD, BD, CD, CPD
     // and HR designations; the first Tycho2Id greater than 0, else -1.
     static Tycho2Id ParseStarDesignation(const std::string& text);

@@ -21,7 +21,10 @@ public:
 
     void GetAltitudes(std::array<uint8_t, 360>& altitudes) const { altitudes = m_Altitudes; }
     void SetAltitudes(const std::array<uint8_t, 360>& altitudes) { m_Altitudes = altitudes; }
-    void Compute(CObserverDoc& observer, const CMapProjection& projection) {}
+    // The horizon polygon for the chart; computed once after each Invalidate (a change of time,
+    // place or field).
+    void Compute(CObserverDoc& observer, const CMapProjection& projection) { m_Computed = true; }
+    void Invalidate() { m_Computed = false; }
     const std::string& FileName() const { return m_FileName; }
 
     void WriteMapFile(CBinaryWriter& file) const;
@@ -31,4 +34,5 @@ public:
 private:
     std::array<uint8_t, 360> m_Altitudes{};
     std::string m_FileName;
+    bool m_Computed = false;
 };

@@ -31,7 +31,7 @@ void CAnnotationList::ReadMapFile(CBinaryReader& file, int version) {
     for (int16_t i = 0; i < count; ++i) {
         MapAnnotation a;
         if (version < 6) {
-            file.Skip(8);
+            a.Sizes[0] = file.ReadF64();
             a.RA = file.ReadF64();
             a.Dec = file.ReadF64();
             a.Kind = file.ReadI16();

@@ -4,7 +4,7 @@
 // Document block: int16 count, then per annotation
 //   from version 6: f64 RA, f64 Dec, i16 kind, 4 x f64, 5 x i32, 2 bytes, 4 x i32,
 //                   the 60-byte font record, i32 text length, the text bytes;
-//   versions 4 and 5: f64 (not used), f64 RA, f64 Dec, i16 kind (26 bytes);
+//   versions 4 and 5: f64 first size, f64 RA, f64 Dec, i16 kind (26 bytes; the rest zero);
 //   before version 4: no block.
 // What the numbers of each kind mean belongs to the annotation kinds; they are kept as read.
 #pragma once

@@ -12,14 +12,19 @@ enum : int {
     IDS_PENSTYLE_SOLID = 96,          // 96..100: solid, dash, dot, dash-dot, dash-dot-dot
     IDS_TIMEUNIT_YEAR = 112,          // 112..118: the time-step units of the time toolbar
     IDS_DEFAULT_CUSTOM_COLOUR = 513,  // "255 255 255"
-    IDS_MAPFILE_MAGIC = 1035,         // "Corvex"
-    IDS_MAPFILE_CANNOT_OPEN = 1036,   // %s: path
-    IDS_MAPFILE_NOT_CORVEX = 1037,    // %s: path
+    IDS_SAVE_DEFAULTS_QUESTION = 1031,
+    IDS_MAPFILE_CANNOT_CREATE = 1034,  // %s: path
+    IDS_MAPFILE_MAGIC = 1035,          // "Corvex"
+    IDS_MAPFILE_CANNOT_OPEN = 1036,    // %s: path
+    IDS_MAPFILE_NOT_CORVEX = 1037,     // %s: path
     IDS_MAPFILE_TOO_NEW = 1039,
     IDS_MAPFILE_UNKNOWN_TYPE = 1056,  // %s: path
     IDS_FONTFACE_SYMBOL = 1073,       // "SYMBOL"
     IDS_FONTFACE_TEXT1 = 1074,
     IDS_FONTFACE_TEXT2 = 1075,
+    IDS_BITMAP_TOO_LARGE = 1120,
+    IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
+    IDS_MAIL_NOT_STARTED = 1122,
 };
 
 std::span<const StringResource> ProgramStringTable();

@@ -1,6 +1,7 @@
 // Start-up, the frame's clock and shut-down, watched through recording hooks.
 #include "AppFixture.h"
 #include "BinaryWriter.h"
+#include "ChartFixture.h"
 #include "ExternalFileList.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
@@ -212,12 +213,7 @@ TEST_F(StartupTest, PrintRequestPrintsWithoutSplashAndEnds) {
     // A chart file: the magic with its seventh byte, version 11, map type 2.
     const std::string folder = MakeScratchFolder("print");
     const std::string chart = folder + "/chart.cvp";
-    CBinaryWriter w;
-    w.WriteRawString("Corvex");
-    w.WriteU8(0);
-    w.WriteU16(11);
-    w.WriteI16(2);
-    ASSERT_TRUE(SaveFileAtomically(chart, w.Bytes()));
+    ASSERT_TRUE(SaveFileAtomically(chart, ChartFixture::Bytes(11)));
     const std::string pdf = folder + "/chart.pdf";
 
     ASSERT_TRUE(StartRecorded({"--printer", QString::fromStdString(pdf), QString::fromStdString(chart)}));

@@ -67,10 +67,16 @@ public:
 
 class CAnnotationLayer {
 public:
-    int BuildScreenShapes(QPainter& dc, CAnnotationList& list, const CMapProjection& projection) { return 1; }
-    void Reproject(QPainter& dc, CAnnotationList& list, const CMapProjection& projection) {}
+    int BuildScreenShapes(const DeviceMetrics& dc, CAnnotationList& list, const CMapProjection& projection) {
+        return 1;
+    }
+    void Reproject(const DeviceMetrics& dc, CAnnotationList& list, const CMapProjection& projection) {}
     void Draw(const CMapProjection& projection, QPainter& dc, int colourMode) const {}
     void SaveSettings() const {}
+    // Files of versions 3 and earlier end their view block with an obsolete annotation block: i16
+    // count, then 26 bytes per mark (three f64 and an i16). Read past; throws CFileFormatError when
+    // it is cut short.
+    static void SkipLegacyAnnotationBlock(CBinaryReader& file, int version);
 };
 
 class COverlayLayer {
@@ -88,6 +94,10 @@ public:
               const ColourEntry& labels, const LogFont& font, int colourMode) const {}
     void FreeScreenPoints() {}
     void SaveSettings() const {}
+    // Files of versions 2 and 3 hold an obsolete track block in their view block: i16 track count,
+    // 8 bytes, then per track a 56-byte header whose i16 at offset 50 is its point count, and that
+    // many 14-byte points. Read past; throws CFileFormatError when it is cut short.
+    static void SkipLegacyTrackBlock(CBinaryReader& file, int version);
     // The local Julian date of the track label under the point, negative when there is none.
     double HitTestLabel(const CTrackList& list, const DeviceMetrics& dc, int x, int y,
                         const CMapProjection& projection, std::string& text) const {

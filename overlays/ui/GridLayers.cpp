@@ -53,3 +53,7 @@ void CAltAzGridLayer::ReadMapFile(CBinaryReader& file, int version) {
         SolidHorizonLevelHigh = file.ReadI16();
     }
 }
+
+void SkipLegacyMapFileField(CBinaryReader& file, int version) {
+    if (version >= 2 && version <= 5) file.Skip(2);
+}

@@ -72,3 +72,6 @@ public:
     int16_t SolidHorizon = 0;
     int16_t SolidHorizonLevelLow = -1, SolidHorizonLevelHigh = -1;
 };
+
+// Files of versions 2 to 5 hold one obsolete i16 after the constellation block; read past.
+void SkipLegacyMapFileField(CBinaryReader& file, int version);

@@ -1,0 +1,135 @@
+#include "MapDoc.h"
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+#include "Codec.h"
+#include "CommandIds.h"
+#include "Launch.h"
+#include "MapProjection.h"
+#include "MapView.h"
+#include "MessageBox.h"
+#include "ProgramStrings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+std::function<bool(const std::string& path)> CMapDoc::MailLauncher = [](const std::string& path) {
+    return StartProgram("xdg-email", {"--attach", path});
+};
+
+CMapDoc::CMapDoc() {
+    OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
+}
+
+CMapDoc::~CMapDoc() = default;
+
+void CMapDoc::SetTitle(const std::string& title) {
+    m_Title = title;
+    if (TitleChanged) TitleChanged();
+}
+
+// ---- Map settings file ----
+
+void CMapDoc::WriteMapFile(CBinaryWriter& file) const {
+    file.WriteU16(0);
+    m_SolarSystem.WriteMapFile(file);
+    m_Observer.FileSave(file);
+    m_Tracks.WriteMapFile(file);
+    m_RADecGrid.WriteMapFile(file);
+    m_AltAzGrid.WriteMapFile(file);
+    m_EclipticGrid.WriteMapFile(file);
+    m_GalacticGrid.WriteMapFile(file);
+    m_Annotations.WriteMapFile(file);
+    m_HorizonProfile.WriteMapFile(file);
+}
+
+void CMapDoc::ReadMapFile(CBinaryReader& file, int version) {
+    file.ReadU16();
+    // The Great Red Spot's longitude is in files from version 10 on; a value that is not a number
+    // keeps the profile's.
+    m_SolarSystem.ReadMapFile(file, version);
+    m_Observer.FileLoad(file);
+    m_Tracks.ReadMapFile(file, version);
+    m_RADecGrid.ReadMapFile(file, version);
+    m_AltAzGrid.ReadMapFile(file, version);
+    m_EclipticGrid.ReadMapFile(file, version);
+    m_GalacticGrid.ReadMapFile(file, version);
+    m_Annotations.ReadMapFile(file, version);
+    m_HorizonProfile.ReadMapFile(file, version);
+}
+
+// ---- Computation ----
+
+int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagLimit) {
+    if (PositionsValid) return 1;
+    // The field lists that every computation rebuilds.
+    m_Constellations.Reset();
+    m_DeepSky.Invalidate();
+    m_SolarSystem.InvalidateRiseSet();
+    m_DataCatalogs.Invalidate();
+    m_QuickCatalog.Invalidate();
+    m_TargetList.Invalidate();
+    m_Overlays.ClearParsed();
+
+    if (ResetPending) TimeValid = FieldValid = PositionsValid = 0;
+    if (!FieldValid) LayersBuilt = PositionsValid = 0;
+    if (!TimeValid) {
+        m_SolarSystem.m_LastJD = -1.0;
+        m_StarCatalog.ClearLists();
+        m_Comets.Clear();
+        m_Asteroids.Clear();
+        m_Tracks.Invalidate();
+        m_Annotations.Invalidate();
+        m_HorizonProfile.Invalidate();
+    }
+    if (!LayersBuilt) {
+        m_Tracks.Invalidate();
+        m_Annotations.Invalidate();
+        m_Comets.Clear();
+        m_Asteroids.Clear();
+        m_SearchMarker.Invalidate();
+        m_HorizonProfile.Invalidate();
+    }
+
+    int ok = m_SolarSystem.PrepareChart(m_Observer, projection, TimeValid);
+    if (ok) ok = m_StarCatalog.Collect(m_Observer, projection, &m_SolarSystem, starMagLimit, true) ? 1 : 0;
+    m_SearchMarker.Project(m_Observer, projection);
+    if (ok) PositionsValid = 1;
+    return 1;
+}
+
+// ---- Saving as a picture and mailing ----
+
+bool CMapDoc::OnSaveDocument(const std::string& path) {
+    if (!m_View) return false;
+    return m_View->RenderToBitmap(kPictureFormatBitmap, path, m_View->width(), m_View->height());
+}
+
+void CMapDoc::OnFileSendMail() {
+    const int32_t modified = m_Modified;
+    const std::string pathName = m_PathName;
+    m_Modified = 1;
+    // The attachment is named after the chart; what the title holds that a file name cannot
+    // ('/' and the NUL) is replaced.
+    std::string name = Cp1252ToUtf8(m_Title.empty() ? std::string("Map") : m_Title);
+    std::replace(name.begin(), name.end(), '/', '_');
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    m_PathName = name + ".BMP";
+
+    // The mail program reads the attachment after this returns, so the folder is left for the
+    // system's clean-up of its temporary folder.
+    QTemporaryDir folder(QDir::tempPath() + "/CorvexMail-XXXXXX");
+    folder.setAutoRemove(false);
+    if (folder.isValid()) {
+        const std::string file = folder.filePath(QString::fromStdString(m_PathName)).toStdString();
+        if (OnSaveDocument(file) && !(MailLauncher && MailLauncher(file)))
+            ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
+    } else {
+        ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
+    }
+
+    m_Modified = modified;
+    m_PathName = pathName;
+}

@@ -1,0 +1,57 @@
+// A started application with no chart open, and helpers to open charts and fixture files.
+#pragma once
+
+#include "AppFixture.h"
+#include "BinaryWriter.h"
+#include "ChartFixture.h"
+#include "MapChildFrame.h"
+#include "MapDoc.h"
+#include "MapView.h"
+
+#include <string>
+#include <vector>
+
+class ChartFixtureTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(Start());
+        StartupComplete = 1;
+        CloseCharts();
+        folder = MakeScratchFolder("charts");
+    }
+
+    void CloseCharts() {
+        Frame()->MdiArea()->closeAllSubWindows();
+        Flush();
+    }
+
+    // A new chart at altitude 45 degrees, azimuth 180 degrees, field 45 degrees.
+    CMapChildFrame* NewChart() {
+        app->NewChart(0, 0.7853981633974483, 3.141592653589793, 45.0);
+        return qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(SaveFileAtomically(path, bytes));
+        return path;
+    }
+
+    // Opens a file through the application, as the user does; the new chart, or null.
+    CMapChildFrame* Open(const std::string& path) {
+        const int before = ChildCount();
+        app->OpenDocumentFile(path);
+        Flush();
+        if (ChildCount() == before) return nullptr;
+        return qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    }
+
+    static std::vector<uint8_t> ReadBytes(const std::string& path) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes));
+        return bytes;
+    }
+
+    std::string folder;
+};

@@ -1,0 +1,31 @@
+// The quick catalog of a chart document: the entries of the user's quick catalog file that lie in
+// the chart's field. Reading the file belongs to the quick-catalog subsystem; until it is built no
+// entry is collected.
+//
+// Profile section "QuickCat": Path (the file, empty for none), LevelLow (0), LevelHigh (9).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CMapProjection;
+class CObserverDoc;
+class CSolarSystem;
+
+class CQuickCatalog {
+public:
+    CQuickCatalog();
+    // Writes LevelLow and LevelHigh.
+    void SaveSettings() const;
+    // When neither end of the range is -1, switches the catalogue on inside its inclusive range.
+    void SetLevel(int level);
+    // Empties the entries in the field.
+    void Invalidate() { Computed = 0; }
+    // Collects the entries in the field (nothing while switched off or already collected); true.
+    bool Collect(CObserverDoc& observer, CSolarSystem* solarSystem, const CMapProjection& projection);
+
+    std::string Path;
+    int32_t LevelLow = 0, LevelHigh = 9;
+    int32_t Active = 0;
+    int32_t Computed = 0;
+};

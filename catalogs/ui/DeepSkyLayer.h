@@ -1,0 +1,48 @@
+// The deep-sky layer of the chart view: whether deep-sky objects (and, with them, the user data
+// catalogs' objects) are shown, and how they are labelled (profile section "DeepSky", keys
+// "LabelOption" and "Visible"; both also travel in the deep-sky block of the map settings file,
+// which the document's CDeepSkyCatalog reads and writes). Projecting, drawing and hit-testing the
+// objects belong to the deep-sky subsystem; until it is built the layer shows none.
+#pragma once
+
+#include "CatalogTooltipHit.h"
+#include "ColourTables.h"
+#include "FontTables.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDeepSkyCatalog;
+class CMapProjection;
+class CStarLayer;
+class QPainter;
+struct DeviceMetrics;
+
+class CDeepSkyLayer {
+public:
+    CDeepSkyLayer();
+    void SaveSettings() const;
+
+    void Clear() { Built = 0; }
+    // Builds the display list from the catalogue's objects in the field; 1.
+    int Collect(const CDeepSkyCatalog& catalog, const CMapProjection& projection) {
+        Built = 1;
+        return 1;
+    }
+    void Reproject(const CMapProjection& projection) {}
+    void Draw(QPainter& dc, const CDeepSkyCatalog& catalog, const CMapProjection& projection,
+              const CStarLayer& starLayer, const ColourTable* colours, const FontTable* fonts, bool daylight,
+              int colourMode) const {}
+    // Appends every object within a tenth of an inch of the point; true when any.
+    bool HitTest(const CDeepSkyCatalog& catalog, const DeviceMetrics& dc, int x, int y,
+                 std::vector<CatalogTooltipHit>& hits) const {
+        return false;
+    }
+    std::string GetTooltipText(const CatalogTooltipHit& hit) const { return {}; }
+
+    // 0 no labels, 1 designations, 2 popular names (designation when none), 3 both.
+    int16_t LabelOption = 3;
+    int32_t Built = 0;
+    int32_t Visible = 1;
+};

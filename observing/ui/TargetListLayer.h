@@ -1,0 +1,47 @@
+// The target-list layer of the chart view and its tour window. Projecting, drawing and
+// hit-testing the targets and the tour window belong to the target-list subsystem; until it is
+// built the layer shows none.
+//
+// Profile section "TargetList": CatShowUnobserved (0).
+#pragma once
+
+#include "ColourTables.h"
+#include "FontTables.h"
+#include "Profile.h"
+
+#include <cstdint>
+#include <string>
+
+class CMapProjection;
+class CStarLayer;
+class CTargetListCatalog;
+class QPainter;
+struct DeviceMetrics;
+
+class CTargetListLayer {
+public:
+    CTargetListLayer() { ShowUnobserved = GetProfileInt("TargetList", "CatShowUnobserved", 0); }
+    void SaveSettings() const { WriteProfileInt("TargetList", "CatShowUnobserved", ShowUnobserved); }
+
+    void Invalidate() {}
+    // One point per target of the catalogue in the field; 1.
+    int Collect(const CTargetListCatalog& catalog, const CMapProjection& projection) { return 1; }
+    void Reproject(const CTargetListCatalog& catalog, const CMapProjection& projection) {}
+    void Draw(QPainter& dc, const CTargetListCatalog& catalog, const CMapProjection& projection,
+              const CStarLayer& starLayer, const ColourTable* colours, const FontTable* fonts,
+              int colourMode) const {}
+    // The target nearest to the point within a tenth of an inch, with its distance; -1.
+    int HitTest(const CTargetListCatalog& catalog, const DeviceMetrics& dc, int x, int y,
+                int& distance) const {
+        return -1;
+    }
+    std::string GetToolTipText(const CTargetListCatalog& catalog, int index) const { return {}; }
+
+    // The tour window (WM_APP+9 shows it, the target list's change refreshes it).
+    void ShowTour() {}
+    void HideTour() {}
+    void OnTargetListChanged() {}
+    void NotifyTourClosing() {}
+
+    int32_t ShowUnobserved = 0;
+};
