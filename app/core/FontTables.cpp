@@ -86,14 +86,14 @@ std::string FaceName(Face face) {
     return std::string();
 }
 
-LogFont MakeFont(const FontSpec& spec) {
+LogFont MakeFont(const FontSpec& fontSpec) {
     LogFont font;
-    font.height = spec.points;
-    font.weight = spec.weight;
-    font.italic = spec.italic ? 1 : 0;
-    font.charSet = spec.charSet;
-    font.pitchAndFamily = spec.pitchAndFamily;
-    font.faceName = FaceName(spec.face);
+    font.height = fontSpec.points;
+    font.weight = fontSpec.weight;
+    font.italic = fontSpec.italic ? 1 : 0;
+    font.charSet = fontSpec.charSet;
+    font.pitchAndFamily = fontSpec.pitchAndFamily;
+    font.faceName = FaceName(fontSpec.face);
     return font;
 }
 
