@@ -6,7 +6,12 @@
 //   ReprojectLayers new pixel positions after a rotation, flip or scroll, without the sky;
 //   DrawMap        every layer's Draw in z-order: the one paint function of the chart, used by
 //                  the window, pictures, printing and tests alike.
-// The window paints a cached image of the chart, drawn again only after something changed.
+// The window paints a cached image of the chart, drawn again only after something changed; the
+// rubber band of a zoom is painted over that image, never into it.
+//
+// The view also runs the chart's clock (fixed, real time, animation; MapViewTime.cpp) and the
+// ways of moving around the chart: zoom rectangle, distance measurement, wheel, rotation,
+// centring, scrolling, zoom, view levels, the view history and lock-on (MapViewNavigation.cpp).
 //
 // The view also reads and writes the map settings file (.cvp): the header, its own block, the
 // document's block and every component's block, in one fixed order, each gated on the file's
@@ -233,7 +238,7 @@ public:
     int AutoTrack = 0;
     int ChartComputed = 0;   // 1 after the layers were built for the current window
     int LoadedFromFile = 0;  // 1 from reading a map settings file to the next rebuild
-    int Busy = 0;            // 1 while ComputeLayers runs
+    int Busy = 0;            // 1 while the chart computes (the clock tick waits)
     QRect m_LastComputeRect;
     int PaintEnabled = 1;  // 0 from a resize until its timer
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -245,7 +246,11 @@ TEST_F(ChartNavigationTest, TheMiscellaneousItemsDialogSetsTheCompassAndTheShado
         Control<QPushButton>(dialog, "button275")->click();
         EXPECT_EQ(compass->text(1), "2");
         EXPECT_EQ(compass->text(2), "5");
-        shadow->setCheckState(0, Qt::Unchecked);
+        // Space toggles the selected item's switch.
+        list->setCurrentItem(shadow);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(shadow->checkState(0), Qt::Unchecked);
         static_cast<QDialog*>(dialog)->accept();
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TObjectMisc));
