@@ -60,9 +60,9 @@ TEST_F(ChartNavigationTest, TheViewMapDialogGoesToATypedPosition) {
         SetText(dialog, "edit218", "1950");
         static_cast<QDialog*>(dialog)->accept();
         EXPECT_TRUE(dialog->isVisible());
-        // So is a field of 0.
+        // So is a field below 0.001 degree.
         SetText(dialog, "edit218", "J2000.0");
-        SetText(dialog, "edit217", "0");
+        SetText(dialog, "edit217", "0.0005");
         static_cast<QDialog*>(dialog)->accept();
         EXPECT_TRUE(dialog->isVisible());
         // 5h 35m 17s, -5 23' 28" (J2000.0), 10 degrees high.
