@@ -8,6 +8,8 @@
 // Ids the application shell refers to by name.
 enum : int {
     IDS_APP_TITLE = 1,
+    IDS_NORTH = 66,  // the view-map dialog's hemisphere
+    IDS_SOUTH = 67,
     IDS_MAPFILE_FILTER = 75,          // open dialog filter of map settings files
     IDS_PENSTYLE_SOLID = 96,          // 96..100: solid, dash, dot, dash-dot, dash-dot-dot
     IDS_TIMEUNIT_YEAR = 112,          // 112..118: the time-step units of the time toolbar
@@ -22,6 +24,7 @@ enum : int {
     IDS_FONTFACE_SYMBOL = 1073,       // "SYMBOL"
     IDS_FONTFACE_TEXT1 = 1074,
     IDS_FONTFACE_TEXT2 = 1075,
+    IDS_REAL_TIME_STEP = 1104,  // a time step asked for in real-time mode
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
     IDS_MAIL_NOT_STARTED = 1122,
