@@ -2,6 +2,7 @@
 
 #include "DialogControls.h"
 #include "DialogExchange.h"
+#include "ObserverStrings.h"
 #include "ProgramStrings.h"
 #include "UpDown.h"
 

@@ -4,8 +4,6 @@ namespace {
 // Sorted by id. Texts are UTF-8.
 constexpr StringResource kStrings[] = {
     {IDS_APP_TITLE, "Corvex32"},
-    {IDS_NORTH, "North"},
-    {IDS_SOUTH, "South"},
     {IDS_MAPFILE_FILTER, "Map Settings Files (*.cvp;*.map)|*.cvp;*.map|All Files (*.*)|*.*||"},
     {96, "Solid"},
     {97, "Dash"},

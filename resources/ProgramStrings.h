@@ -8,8 +8,6 @@
 // Ids the application shell refers to by name.
 enum : int {
     IDS_APP_TITLE = 1,
-    IDS_NORTH = 66,  // the view-map dialog's hemisphere
-    IDS_SOUTH = 67,
     IDS_MAPFILE_FILTER = 75,          // open dialog filter of map settings files
     IDS_PENSTYLE_SOLID = 96,          // 96..100: solid, dash, dot, dash-dot, dash-dot-dot
     IDS_TIMEUNIT_YEAR = 112,          // 112..118: the time-step units of the time toolbar
