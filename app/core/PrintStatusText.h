@@ -10,13 +10,13 @@
 class CObserverDoc;
 
 struct PrintStatusLabels {
-    std::string localTime = "Local time";
-    std::string universalTime = "Universal time";
-    std::string siderealTime = "Sidereal time";
-    std::string location = "Location";
+    std::string localTime = "Local";
+    std::string universalTime = "UT";
+    std::string siderealTime = "LST";
+    std::string location = "Site";
     // Right ascension hours, minutes, seconds; the declination's sign character, degrees and
     // minutes; the full field in degrees.
-    std::string centreFormat = "Centre: %02dh %02dm %02ds  %c%02d\u00b0 %02d'  Field: %.1f\u00b0";
+    std::string centreFormat = "RA %02dh%02dm%02ds  Dec %c%02d\u00b0%02d'  Field %.1f\u00b0";
     std::string julianDate = "JD";
     std::string bc = "BC";
     std::string north = "N", south = "S", west = "W", east = "E";  // the first letter is shown

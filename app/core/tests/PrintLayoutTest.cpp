@@ -237,11 +237,11 @@ TEST(PrintStatusTextTest, LinesOfAnObserverBeforeOurEra) {
     setting.longitudeDeg = 0.12;
     auto observer = MakeObserver(setting);
     const PrintStatusLines lines = MakePrintStatusLines(*observer, 0, 0, 22.5, PrintStatusLabels{});
-    EXPECT_EQ(lines.localTime, "Local time: 12:00:00 15-Mar-44 BC");
+    EXPECT_EQ(lines.localTime, "Local: 12:00:00 15-Mar-44 BC");
     // The zone is UT.
-    EXPECT_EQ(lines.universalTime, "Universal time: 12:00:00 15-Mar-44 BC");
-    EXPECT_EQ(lines.location, "Location: 51\u00b030'00\"N  0\u00b007'12\"W");
-    EXPECT_EQ(lines.centre, "Centre: 00h 00m 00s  +00\u00b0 00'  Field: 45.0\u00b0");
+    EXPECT_EQ(lines.universalTime, "UT: 12:00:00 15-Mar-44 BC");
+    EXPECT_EQ(lines.location, "Site: 51\u00b030'00\"N  0\u00b007'12\"W");
+    EXPECT_EQ(lines.centre, "RA 00h00m00s  Dec +00\u00b000'  Field 45.0\u00b0");
     // Meeus ch. 7 (Julian calendar): 44 BC March 15.5 is JD 1705426.0.
     EXPECT_EQ(lines.julianDate, "JD: 1705426.0000");
 }
