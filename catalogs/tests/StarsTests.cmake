@@ -9,3 +9,8 @@ corvex_add_test(stars_tycho2_tests
 corvex_add_test(stars_gsc_tests SOURCES GscTest.cpp LIBS stars_test_support)
 corvex_add_test(stars_gcvs_tests SOURCES GcvsTest.cpp LIBS stars_test_support)
 corvex_add_test(stars_detail_tests SOURCES StarDetailTest.cpp LIBS stars_test_support)
+# The star chart: collection, the star layer's rules, designations and hit tests (no display),
+# then the painting of the stars offscreen.
+corvex_add_test(stars_chart_tests
+    SOURCES StarChartFixture.cpp StarMotionTest.cpp StarCollectionTest.cpp
+    LIBS stars_test_support catalogs_core PkgConfig::ERFA)
