@@ -12,5 +12,6 @@ corvex_add_test(stars_detail_tests SOURCES StarDetailTest.cpp LIBS stars_test_su
 # The star chart: collection, the star layer's rules, designations and hit tests (no display),
 # then the painting of the stars offscreen.
 corvex_add_test(stars_chart_tests
-    SOURCES StarChartFixture.cpp StarMotionTest.cpp StarCollectionTest.cpp
+    SOURCES StarChartFixture.cpp StarMotionTest.cpp StarCollectionTest.cpp StarLayerTest.cpp
+            StarLayerObjectsTest.cpp StarDrawingTest.cpp
     LIBS stars_test_support catalogs_core PkgConfig::ERFA)
