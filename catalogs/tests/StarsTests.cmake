@@ -15,3 +15,6 @@ corvex_add_test(stars_chart_tests
     SOURCES StarChartFixture.cpp StarMotionTest.cpp StarCollectionTest.cpp StarLayerTest.cpp
             StarLayerObjectsTest.cpp StarDrawingTest.cpp
     LIBS stars_test_support catalogs_core PkgConfig::ERFA)
+corvex_add_test(stars_render_tests QT
+    SOURCES StarChartFixture.cpp StarRenderTest.cpp
+    LIBS stars_test_support corvex_ui)
