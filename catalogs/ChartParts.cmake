@@ -19,3 +19,7 @@ set_property(GLOBAL APPEND PROPERTY CORVEX_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ui/ConstellationLayer.cpp)
 set_property(GLOBAL APPEND PROPERTY CORVEX_UI_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/ui)
 set_property(GLOBAL APPEND PROPERTY CORVEX_UI_LIBS catalogs_core)
+
+if(CORVEX_BUILD_BENCH)
+    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/bench/stars)
+endif()

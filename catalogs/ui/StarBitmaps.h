@@ -37,10 +37,11 @@ public:
     void GetSize(int n, int* width, int* height) const;
     // Paints bitmap n centred on (x, y): its top-left at (x - width / 2, y - height / 2).
     void Draw(QPainter& dc, int n, int x, int y, ColourRef tint, int colourScheme) const;
-
-private:
+    // Bitmap n as it is painted for the tint and scheme: a premultiplied image, transparent where
+    // the bitmap is black (n must be a bitmap of the set).
     const QImage& Painted(int n, ColourRef tint, int colourScheme) const;
 
+private:
     std::vector<StarBitmap> m_Bitmaps;
     // The painted forms of the bitmaps, by bitmap, tint and scheme.
     mutable std::unordered_map<uint64_t, QImage> m_Painted;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -29,6 +30,16 @@ public:
         m_Visible = device ? QRect(0, 0, device->width(), device->height()) : QRect();
         if (painter.hasClipping()) m_Visible &= painter.clipBoundingRect().toAlignedRect();
         m_Painter.setBackgroundMode(Qt::TransparentMode);
+        // A picture in memory, painted without transformation, clipping or opacity, takes the
+        // small symbols and the bitmaps straight into its pixels.
+        if (device && device->devType() == QInternal::Image) {
+            auto* image = static_cast<QImage*>(const_cast<QPaintDevice*>(device));
+            const QImage::Format f = image->format();
+            if ((f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) &&
+                painter.deviceTransform().isIdentity() && !painter.hasClipping() &&
+                painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver)
+                m_Target = image;
+        }
     }
 
     int DpiX() const override { return m_DpiX; }
@@ -55,6 +66,10 @@ public:
 
     void Pixel(int x, int y, ColourRef colour) override {
         if (!m_Visible.contains(x, y)) return;
+        if (m_Target) {
+            reinterpret_cast<QRgb*>(m_Target->scanLine(y))[x] = ToQColor(colour).rgb();
+            return;
+        }
         SetPen(colour);
         m_Painter.drawPoint(x, y);
     }
@@ -62,10 +77,16 @@ public:
     void Ellipse(int left, int top, int right, int bottom, ColourRef pen, bool filled,
                  ColourRef fill) override {
         if (!QRect(QPoint(left, top), QPoint(right, bottom)).intersects(m_Visible)) return;
+        const int width = right - left, height = bottom - top;
+        if (m_Target && width >= 0 && height >= 0 && width <= kMaxSprite && height <= kMaxSprite) {
+            // Small symbols, the most of a chart, are stamped from one antialiased drawing each.
+            Stamp(Sprite(width, height, pen, filled, fill), left - 1, top - 1);
+            return;
+        }
         SetPen(pen);
         m_Painter.setBrush(filled ? QBrush(ToQColor(fill)) : QBrush(Qt::NoBrush));
         m_Painter.setRenderHint(QPainter::Antialiasing, true);
-        m_Painter.drawEllipse(QRectF(left, top, right - left, bottom - top));
+        m_Painter.drawEllipse(QRectF(left, top, width, height));
         m_Painter.setRenderHint(QPainter::Antialiasing, false);
     }
 
@@ -85,10 +106,66 @@ public:
         int width = 0, height = 0;
         m_Bitmaps.GetSize(n, &width, &height);
         if (!QRect(x - width / 2, y - height / 2, width, height).intersects(m_Visible)) return;
-        m_Bitmaps.Draw(m_Painter, n, x, y, tint, colourMode);
+        if (m_Target)
+            Stamp(m_Bitmaps.Painted(n, tint, colourMode), x - width / 2, y - height / 2);
+        else
+            m_Bitmaps.Draw(m_Painter, n, x, y, tint, colourMode);
     }
 
 private:
+    static constexpr int kMaxSprite = 32;
+    static constexpr size_t kMaxSprites = 16384;
+
+    // The ellipse of a width, height and colours, drawn once into a transparent image whose
+    // top-left pixel lies one pixel up and left of the ellipse's rectangle.
+    const QImage& Sprite(int width, int height, ColourRef pen, bool filled, ColourRef fill) {
+        pen &= 0xFFFFFF;
+        fill &= 0xFFFFFF;
+        const uint64_t key = (static_cast<uint64_t>(width) << 56) | (static_cast<uint64_t>(height) << 48) |
+                             (static_cast<uint64_t>(filled) << 47) | (static_cast<uint64_t>(pen) << 24) |
+                             (filled ? fill : 0);
+        // The drawings are kept from chart to chart (a chart has a few thousand sizes and colours).
+        static std::unordered_map<uint64_t, QImage> sprites;
+        auto it = sprites.find(key);
+        if (it != sprites.end()) return it->second;
+        if (sprites.size() >= kMaxSprites) sprites.clear();
+        QImage sprite(width + 3, height + 3, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(ToQColor(pen), 0));
+        p.setBrush(filled ? QBrush(ToQColor(fill)) : QBrush(Qt::NoBrush));
+        p.drawEllipse(QRectF(1, 1, width, height));
+        p.end();
+        return sprites.emplace(key, std::move(sprite)).first->second;
+    }
+
+    // Draws a premultiplied image with its top-left at (x, y) over the target's pixels: each
+    // channel becomes source + target (255 - alpha) / 255, as QPainter's source-over does.
+    void Stamp(const QImage& image, int x, int y) {
+        const QRect area = QRect(x, y, image.width(), image.height()) & m_Target->rect();
+        if (area.isEmpty()) return;
+        const bool opaqueTarget = m_Target->format() == QImage::Format_RGB32;
+        for (int row = area.top(); row <= area.bottom(); ++row) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(row - y)) + (area.left() - x);
+            QRgb* out = reinterpret_cast<QRgb*>(m_Target->scanLine(row)) + area.left();
+            for (int i = 0; i < area.width(); ++i) {
+                const QRgb s = in[i];
+                const uint a = qAlpha(s);
+                if (a == 0) continue;
+                if (a == 255) {
+                    out[i] = s;
+                    continue;
+                }
+                const QRgb d = out[i];
+                const uint keep = 255 - a;
+                const auto blend = [keep](uint src, uint dst) { return src + (dst * keep + 127) / 255; };
+                out[i] = qRgba(blend(qRed(s), qRed(d)), blend(qGreen(s), qGreen(d)),
+                               blend(qBlue(s), qBlue(d)), opaqueTarget ? 255 : blend(a, qAlpha(d)));
+            }
+        }
+    }
+
     struct Font {
         QFont font;
         StarFontMetrics metrics;
@@ -135,6 +212,7 @@ private:
     bool m_Raster = true;
     QRect m_Visible;
     std::optional<ColourRef> m_PenColour;
+    QImage* m_Target = nullptr;
 };
 
 const CStarBitmaps& BitmapsOf(const CStarLayer& layer) {
