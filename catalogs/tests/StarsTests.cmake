@@ -16,5 +16,5 @@ corvex_add_test(stars_chart_tests
             StarLayerObjectsTest.cpp StarDrawingTest.cpp
     LIBS stars_test_support catalogs_core PkgConfig::ERFA)
 corvex_add_test(stars_render_tests QT
-    SOURCES StarChartFixture.cpp StarRenderTest.cpp
+    SOURCES StarChartFixture.cpp StarRenderTest.cpp StarChartViewTest.cpp
     LIBS stars_test_support corvex_ui)
