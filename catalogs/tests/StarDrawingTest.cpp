@@ -393,6 +393,42 @@ TEST_F(StarDrawing, GscPassRules) {
     EXPECT_TRUE(off.Of("ellipse").empty());
 }
 
+TEST_F(StarDrawing, ReprojectionAndNewColours) {
+    AddStar(10, 20, 300, VisibleStarFlagLabel, 1000);
+    AddStar(-30, 5, 400, 0, -9999);
+    catalog.StarLabels.push_back({"", 1, 0, 0, 5});
+    VariableStarEntry v;
+    v.X = 0.01;
+    catalog.VariableStars.push_back(v);
+    GscListEntry g;
+    g.Y = -0.01;
+    catalog.GscStars.push_back(g);
+    layer.Project(catalog, projection);
+    EXPECT_EQ(layer.ProjectedStars()[0].LabelIndex, 0);
+    EXPECT_EQ(layer.ProjectedStars()[1].LabelIndex, -1);
+    EXPECT_EQ(layer.ProjectedStars()[1].Colour, 0u);
+    // A turn of the chart: new pixels from the stored plane positions, the same as a projection
+    // from scratch, labels and colours kept.
+    projection.SetRotation(0.7);
+    layer.Reproject(catalog, projection);
+    CStarLayer fresh;
+    fresh.Project(catalog, projection);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(layer.ProjectedStars()[i].X, fresh.ProjectedStars()[i].X);
+        EXPECT_EQ(layer.ProjectedStars()[i].Y, fresh.ProjectedStars()[i].Y);
+    }
+    EXPECT_EQ(layer.VariablePoints()[0].X, fresh.VariablePoints()[0].X);
+    EXPECT_EQ(layer.GscPoints()[0].Y, fresh.GscPoints()[0].Y);
+    EXPECT_EQ(layer.ProjectedStars()[0].LabelIndex, 0);
+    // New colour limits recolour the stars that have a colour index.
+    const ColourRef before = layer.ProjectedStars()[0].Colour;
+    layer.BV3 = 1200;
+    layer.RecomputeColours(catalog);
+    EXPECT_NE(layer.ProjectedStars()[0].Colour, before);
+    EXPECT_EQ(layer.ProjectedStars()[0].Colour, layer.ColourFromBV(1000));
+    EXPECT_EQ(layer.ProjectedStars()[1].Colour, 0u);
+}
+
 TEST_F(StarDrawing, SingleStarSymbolForOtherLayers) {
     CRecordingCanvas dc;
     const ColourEntry labels{0, kLabelColour};

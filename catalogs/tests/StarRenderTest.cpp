@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -178,6 +180,28 @@ TEST_F(StarRender, WithBitmaps) {
     // The same field in the red scheme keeps only the bitmaps' red.
     const QImage red = Render(kColourModeRed, "stars-bitmaps-red");
     EXPECT_EQ(QColor(red.pixel(c)), QColor(255, 0, 0));
+}
+
+TEST_F(StarRender, BitmapsLoadedFromTheDataFolderUpToTheFirstGap) {
+    const std::string shipped = SourceRoot() + "/data/root/Bitmaps/";
+    std::filesystem::create_directories(m_root + "/bitmaps");
+    for (const char* name : {"star1.bmp", "star2.bmp", "star4.bmp"})
+        std::filesystem::copy_file(shipped + name, m_root + "/bitmaps/" + name);
+    CStarBitmaps set;
+    set.Load();  // "Bitmaps\star1.bmp" found without regard to case
+    EXPECT_EQ(set.Count(), 2);
+    int width = 0, height = 0;
+    set.GetSize(1, &width, &height);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 5);
+    // A file that is no picture ends the set as a gap does.
+    std::filesystem::remove(m_root + "/bitmaps/star2.bmp");
+    std::ofstream(m_root + "/bitmaps/star2.bmp") << "not a bitmap";
+    set.Load();
+    EXPECT_EQ(set.Count(), 1);
+    std::filesystem::remove_all(m_root + "/bitmaps");
+    set.Load();
+    EXPECT_EQ(set.Count(), 0);
 }
 
 TEST_F(StarRender, SingleSymbolForOtherLayers) {
