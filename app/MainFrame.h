@@ -126,6 +126,9 @@ private:
     void OnSearchEnter();
     void OnOverlayList();
     void UpdateClockPanes();
+    void OnToolbars();
+    // Keys are shortcuts only while the keyboard focus is in the chart area or on the frame's
+    // bars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;
 
     CCorvexApp& m_App;

@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartDialogCommands.h"
 #include "Codec.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
@@ -233,6 +234,7 @@ void CMapView::RegisterCommands() {
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
     OnCommand(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     OnCommand(cmd::MFileSaveDefaults, [this](int) { OnFileSaveDefaults(); });
+    RegisterChartDialogCommands(*this, m_App);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
