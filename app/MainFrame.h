@@ -125,6 +125,8 @@ private:
     void OnActiveChildChanged();
     void OnSearchEnter();
     void OnOverlayList();
+    // The View Levels sheet on the ten definitions; OK marks them for writing at close.
+    void OnViewLevels();
     void UpdateClockPanes();
     void OnToolbars();
     // Keys are shortcuts only while the keyboard focus is in the chart area or on the frame's

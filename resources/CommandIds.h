@@ -207,6 +207,12 @@ enum : int {
     MHelpContext = 57669,
     MHelp = 57670,
     MHelpDefault = 57671,
+    MToolsDownloadData = 368,  // the chart's download dialog
+    // Items of the chart's object menu.
+    PopupCentre = 10036,
+    PopupLockPlanet = 10037,
+    PopupLockComet = 10038,
+    PopupLockAsteroid = 10039,
 };
 }  // namespace cmd
 

@@ -32,6 +32,9 @@ constexpr StringResource kStrings[] = {
     {IDS_FONTFACE_SYMBOL, "SYMBOL"},
     {IDS_FONTFACE_TEXT1, "DejaVu Sans"},
     {IDS_FONTFACE_TEXT2, "DejaVu Serif"},
+    {IDS_REAL_TIME_STEP,
+     "This map is in \"real time\" mode.\nPlease leave real time before you change\nits date or time by "
+     "hand."},
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},
     {IDS_PICTURE_NOT_SAVED, "Unable to save the picture\n\"%s\""},
     {IDS_MAIL_NOT_STARTED, "Unable to start the mail program."},

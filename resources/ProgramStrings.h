@@ -23,6 +23,7 @@ enum : int {
     IDS_FONTFACE_SYMBOL = 1073,       // "SYMBOL"
     IDS_FONTFACE_TEXT1 = 1074,
     IDS_FONTFACE_TEXT2 = 1075,
+    IDS_REAL_TIME_STEP = 1104,  // a time step asked for in real-time mode
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
     IDS_MAIL_NOT_STARTED = 1122,

@@ -127,7 +127,7 @@ TEST_F(KeyboardTest, KeysTypedInADialogOrATextFieldStayThere) {
     count->setValue(1);
     Type(count, Qt::Key_End);
     Type(count, Qt::Key_5);
-    EXPECT_EQ(count->value(), 15);
+    EXPECT_EQ(count->text(), "15");
     Type(Frame()->SearchBar->Edit(), Qt::Key_5);
     EXPECT_EQ(Frame()->SearchBar->Edit()->text(), "5");
     EXPECT_TRUE(ran.empty());
