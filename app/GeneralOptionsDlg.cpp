@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -47,7 +48,9 @@ CGeneralOptionsDlg::CGeneralOptionsDlg(QWidget* parent) : QDialog(parent) {
     connect(down, &QToolButton::clicked, this, [this] { StepTicks(-1); });
     tickRow->addWidget(up);
     tickRow->addWidget(down);
-    form->addRow(tr("&Telescope updates every (quarter seconds):"), tickRow);
+    auto* tickLabel = new QLabel(tr("&Telescope updates every (quarter seconds):"), this);
+    tickLabel->setBuddy(m_Ticks);
+    form->addRow(tickLabel, tickRow);
     layout->addLayout(form);
 
     auto addCheck = [this](QLayout* to, const QString& text, int id) {

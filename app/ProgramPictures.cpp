@@ -58,7 +58,7 @@ QImage SplashPicture() {
     // Corvus on the right half, east to the left as the sky is seen: a plane tangent at the
     // figure's centre, 18 pixels a degree.
     const double ra0 = 12.36, dec0 = -20.6, scale = 18.0;
-    const double cx = 290, cy = 120;
+    const double cx = 310, cy = 120;
     auto place = [&](const CrowStar& s) {
         const double dx = (ra0 - s.raHours) * 15.0 * std::cos(dec0 * kDegToRad);
         const double dy = s.decDeg - dec0;
@@ -79,11 +79,11 @@ QImage SplashPicture() {
     }
 
     QFont title("DejaVu Serif");
-    title.setPixelSize(38);
+    title.setPixelSize(32);
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(240, 240, 255));
-    p.drawText(QRect(16, 60, 220, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Corvex Pro"));
+    p.drawText(QRect(16, 60, 250, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Corvex Pro"));
     QFont subtitle("DejaVu Sans");
     subtitle.setPixelSize(14);
     p.setFont(subtitle);
