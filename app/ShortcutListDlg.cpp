@@ -208,7 +208,7 @@ void CShortcutListDlg::OnAdd() {
             CShortcutTable::CommandDisplayName(m_Entries[static_cast<size_t>(taken)].command);
         const std::string wanted = CShortcutTable::CommandDisplayName(entry.command);
         if (ShowMessage(StrFormat(kAlreadyAssigned, keyText.c_str(), current.c_str(), wanted.c_str()),
-                        MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+                        MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
             return;
         RemoveEntry(taken);
     }
@@ -256,7 +256,8 @@ void CShortcutListDlg::OnDelete() {
 }
 
 void CShortcutListDlg::OnDefault() {
-    if (ShowMessage(kRestoreDefaults, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
+    if (ShowMessage(kRestoreDefaults, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return;
     CWaitCursor wait;
     m_List->clear();
     m_Entries = CShortcutTable::Defaults();
