@@ -243,6 +243,7 @@ void CMapView::RegisterCommands() {
             },
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
+    RegisterTelescopeCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -421,6 +422,8 @@ void CMapView::SetTimeMode(int mode) {
 
 void CMapView::OnClockTick() {
     ++m_ClockTicks;
+    if (Busy) return;
+    OnTelescopeTick();
 }
 
 void CMapView::OnRealTimePeriodChanged() {
@@ -815,6 +818,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), BackgroundColour(m_App.ColourScheme));
     else
         painter.drawImage(0, 0, m_ChartImage);
+    PaintCrossHair(painter);
 }
 
 void CMapView::resizeEvent(QResizeEvent* event) {
@@ -834,6 +838,8 @@ void CMapView::timerEvent(QTimerEvent* event) {
 }
 
 bool CMapView::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn) CreateCrossHair();
+    if (event->type() == QEvent::FocusOut) DestroyCrossHair();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint point = help->pos();

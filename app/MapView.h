@@ -39,6 +39,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
@@ -191,6 +192,7 @@ public:
     std::vector<ChartHit> m_StarHits;
     std::vector<CatalogTooltipHit> m_DeepSkyHits;
     int PlanetHit = -1, CometHit = -1, AsteroidHit = -1, QuickCatalogHit = -1, TargetListHit = -1;
+    QPoint ClickPoint{-1, -1};  // the object popup's point, in the view's logical coordinates
 
     // Lock-on: the chart follows a moving object (kind 1 planet by body, 3 comet, 4 asteroid by name).
     int LockOn = 0;
@@ -199,6 +201,22 @@ public:
     std::string LockOnName;
 
     int CurrentLevel = -1;  // 0..9
+
+    // ---- Telescope (TelescopeControl.cpp) ----
+    // The clock tick's telescope step: moves the cross-hair to the telescope and, with AutoTrack,
+    // centres the chart on it when it leaves the inner part of the window.
+    void OnTelescopeTick();
+    // Slews the telescope to a place of date (radians) and keeps the name (Windows-1252) as its
+    // target; a refusal is reported. The result of CTelescope::SlewToRADec.
+    int SlewTelescope(double ra, double dec, const std::string& name);
+    // The position and name of a slew command's target; false when it has none.
+    bool TelescopeTarget(int command, double& ra, double& dec, std::string& name);
+    // The cross-hair: made when the view gets the focus, gone when it loses it; drawn over the
+    // chart image while the telescope is connected.
+    bool HasCrossHair() const { return !m_CrossHairSize.isEmpty(); }
+    bool CrossHairShown() const { return m_CrossHairShown && m_CrossHairPlaced; }
+    QSize CrossHairSize() const { return m_CrossHairSize; }
+    QPoint CrossHairCentre() const;
 
 public slots:
     void OnClockTick();
@@ -235,6 +253,12 @@ private:
     void UpdateLockOn();
     void DrawChartImage();
     void CloseOpenedFile(bool keepPath);
+    void RegisterTelescopeCommands();
+    void CreateCrossHair();
+    void DestroyCrossHair();
+    void ShowCrossHair(bool show);
+    void MoveCrossHair(int x, int y);  // centre on the pixel
+    void PaintCrossHair(QPainter& painter) const;
 
     CCorvexApp& m_App;
     CMapDoc& m_Doc;
@@ -245,4 +269,7 @@ private:
     bool m_ImageValid = false;
     QBasicTimer m_ResizeTimer;
     QPoint m_LastTipPoint{-1, -1};
+    QSize m_CrossHairSize;  // empty while the view has no focus
+    QPoint m_CrossHairPos;  // top left
+    bool m_CrossHairShown = false, m_CrossHairPlaced = false;
 };
