@@ -6,7 +6,7 @@
 #include "ScopeUnits.h"
 #include "TelescopeSettingsDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QObject>
 
@@ -60,7 +60,7 @@ void CTelescope::LoadDefaults() {
 }
 
 void CTelescope::Configure() {
-    CTelescopeSettingsDlg dialog(m_Settings);
+    CTelescopeSettingsDlg dialog(m_Settings, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return;
     m_Settings = dialog.Settings();
     SaveTelescopeSettings(m_Settings);

@@ -291,6 +291,10 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     EXPECT_EQ(view.TimeMode, 1);
     view.OnClockTick();
     EXPECT_TRUE(view.CrossHairShown());
+    // A chart opened while the telescope is connected starts in real time.
+    CMapChildFrame* later = NewChart();
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->View().TimeMode, 1);
     server.Stop();
     ASSERT_TRUE(WaitFor([&] { return Scope().IsConnected() == 0; }, kWaitMs));
     view.OnClockTick();

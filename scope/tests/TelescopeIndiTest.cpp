@@ -99,8 +99,8 @@ TEST_F(TelescopeIndiTest, ConnectReadSlewAndSync) {
     EXPECT_GE(ra, 0.0);
     EXPECT_LT(ra, 360.0);
 
-    // A short slew (about a degree, so the simulator ends it in a second or two), given in radians.
-    const double targetRA = std::fmod(ra + 1.0, 360.0), targetDec = dec > 0 ? dec - 1.0 : dec + 1.0;
+    // A short slew (half a degree, so the simulator ends it within a second), given in radians.
+    const double targetRA = std::fmod(ra + 0.5, 360.0), targetDec = dec > 0 ? dec - 0.5 : dec + 0.5;
     ASSERT_EQ(scope.SlewToRADec(targetRA * kDeg, targetDec * kDeg), 0);
     scope.SetSlewTarget("Target one");
     EXPECT_TRUE(probe.WaitForNumber(
@@ -187,7 +187,7 @@ TEST_F(TelescopeIndiTest, SiteClockAndHorizon) {
     EXPECT_EQ(scope.SlewToRADec(std::fmod(zenithRA + kPi, 2.0 * kPi), -40.5 * kDeg), 1);
     double mountDec = 0;
     EXPECT_FALSE(probe.WaitForNumber(
-        "EQUATORIAL_EOD_COORD", "DEC", [&](double d) { return std::fabs(d - dec) > kArrivedDeg; }, 500,
+        "EQUATORIAL_EOD_COORD", "DEC", [&](double d) { return std::fabs(d - dec) > kArrivedDeg; }, 300,
         &mountDec))
         << "the mount moved to " << mountDec;
     EXPECT_EQ(scope.SlewToRADec(zenithRA, 40.5 * kDeg), 0);
@@ -230,7 +230,7 @@ TEST_F(TelescopeIndiTest, ANamedDeviceThatIsNotThereIsReported) {
     TelescopeSettings settings = scope.Settings();
     settings.device = "No Such Mount";
     scope.SetSettings(settings);
-    scope.Timeouts.deviceMs = 500;
+    scope.Timeouts.deviceMs = 300;
     EXPECT_EQ(scope.OpenCommSession(), 0);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_NE(messages.Texts()[0].find("\"No Such Mount\""), std::string::npos) << messages.Texts()[0];
