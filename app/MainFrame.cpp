@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "CorvexApp.h"
 #include "Format.h"
+#include "LevelsSheet.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
@@ -435,6 +436,8 @@ void CMainFrame::RegisterCommands() {
     RegisterFrameTelescopeCommands(*this, m_App.Telescope, menuText);
     OnCommand(cmd::MFilePrefExternOverlay, [this](int) { OnOverlayList(); });
     OnUpdate(cmd::MFilePrefExternOverlay, menuText);
+    OnCommand(cmd::MFilePrefLevels, [this](int) { OnViewLevels(); });
+    OnUpdate(cmd::MFilePrefLevels, menuText);
     // Puts the keyboard focus into the search box.
     OnCommand(cmd::GSearchGeneral, [this](int) {
         if (SearchBar && SearchBar->Edit()) SearchBar->Edit()->setFocus(Qt::ShortcutFocusReason);
@@ -457,6 +460,14 @@ void CMainFrame::OnOverlayList() {
     if (dlg.exec() != QDialog::Accepted) return;
     OverlayList = dlg.OverlayList;
     OverlayListChanged = true;
+}
+
+void CMainFrame::OnViewLevels() {
+    CLevelsSheet sheet(this);
+    sheet.Levels = Levels;
+    if (sheet.exec() != QDialog::Accepted) return;
+    Levels = sheet.Levels;
+    LevelsChanged = true;
 }
 
 void CMainFrame::OnSearchEnter() {

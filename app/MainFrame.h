@@ -125,6 +125,8 @@ private:
     void OnActiveChildChanged();
     void OnSearchEnter();
     void OnOverlayList();
+    // The View Levels sheet on the ten definitions; OK marks them for writing at close.
+    void OnViewLevels();
     void UpdateClockPanes();
     bool ShortcutsAllowed(QWidget* focus) const;
 

@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChildFrame.h"
 #include "Codec.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
@@ -17,12 +18,13 @@
 #include "PictureWriter.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "SkyLighting.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
+#include "TimeToolBar.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -62,15 +64,6 @@ public:
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
-int64_t TickCountMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
 QRect ToQRect(const DeviceRect& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
@@ -100,21 +93,6 @@ std::string TitleFromPath(const std::string& path) {
 
 }  // namespace
 
-// Each step announces itself to the hook, then runs.
-template <class Call>
-auto CMapView::Step(const char* name, Call&& call) const {
-    if (m_StepHook) m_StepHook(name);
-    return call();
-}
-
-// A build step of the compute sequence: its success flag, which the hook may overrule.
-template <class Call>
-int CMapView::Build(const char* name, Call&& call) const {
-    const bool approved = !m_StepHook || m_StepHook(name);
-    const int result = call();
-    return approved ? result : 0;
-}
-
 CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
     : QWidget(parent),
       m_Projection(app.InitialViewMode, app.InitialView1, app.InitialView2, app.InitialView3),
@@ -129,6 +107,15 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
     NextTickDeadline = PreviousTickDeadline = TickCountMs();
     RegisterCommands();
     RegisterStatusPanes();
+    // The time toolbar speaks to the active chart.
+    if (CMainFrame* frame = m_App.MainFrame(); frame && frame->TimeBar) {
+        connect(frame->TimeBar, &CTimeToolBar::stepUnitChanged, this, [this](int unit) {
+            if (IsActiveView()) OnTimeUnitChanged(unit);
+        });
+        connect(frame->TimeBar, &CTimeToolBar::stepCountChanged, this, [this](int number) {
+            if (IsActiveView()) OnTimeNumberChanged(number);
+        });
+    }
 }
 
 CMapView::~CMapView() {
@@ -229,7 +216,23 @@ void CMapView::SaveDefaults() {
 
 // ---- Commands and status panes ----
 
+bool CMapView::IsActiveView() const {
+    CMainFrame* frame = m_App.MainFrame();
+    CChildFrame* child = frame ? frame->ActiveChild() : nullptr;
+    return child && child->ViewTarget() == this;
+}
+
+void CMapView::KeyText(CCmdUI& ui) const {
+    if (CMainFrame* frame = m_App.MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
+}
+
+void CMapView::RunCommand(int id) {
+    if (const Handler* handler = FindHandler(id)) (*handler)(id);
+}
+
 void CMapView::RegisterCommands() {
+    RegisterTimeCommands();
+    RegisterNavigationCommands();
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
     OnCommand(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     OnCommand(cmd::MFileSaveDefaults, [this](int) { OnFileSaveDefaults(); });
@@ -388,47 +391,36 @@ void CMapView::SetViewLevel(int level, int setField, int recompute, int resetRot
     CurrentLevel = level;
     if (setField) m_Projection.SetField(definition.Field);
     m_Projection.m_CentreMode = definition.ScrollMode;
-    m_PlanetLayer.UpdateLevel(level);
-    m_StarLayer.SetLevel(level, definition, doc.m_StarCatalog);
-    m_CometLayer.UpdateLevel(level, doc.m_Comets);
-    m_AsteroidLayer.UpdateLevel(level, doc.m_Asteroids);
-    doc.m_DeepSky.SetLevel(level, definition);
-    doc.m_DataCatalogs.SetLevel(level);
-    doc.m_Overlays.SetViewLevel(level);
-    doc.m_QuickCatalog.SetLevel(level);
-    doc.m_TargetList.SetLevel(level);
-    m_AltAzGridLayer.SetViewLevel(level);
-    m_RADecGridLayer.SetViewLevel(level);
-    RecomputeAltAzGrid();
-    RecomputeRADecGrid();
-    m_EclipticGridLayer.SetViewLevel(level);
-    RecomputeEclipticGrid();
-    m_GalacticGridLayer.SetViewLevel(level);
-    RecomputeGalacticGrid();
-    m_ScaleLineLayer.SetViewLevel(level);
-    m_ConstellationLayer.SetLevel(level);
-    VaryLighting = (LightingLevelLow >= 0 && level >= LightingLevelLow && level <= LightingLevelHigh) ? 1 : 0;
-    m_EarthShadowLayer.ApplyLevel(level);
-    m_CompassLayer.SetViewLevel(level);
-    m_HorizonLayer.SetViewLevel(level);
+    // The level goes to the components in this order; the grids are computed again at once while
+    // the document's positions are valid.
+    Step("level planets", [&] { m_PlanetLayer.UpdateLevel(level); });
+    Step("level stars", [&] { m_StarLayer.SetLevel(level, definition, doc.m_StarCatalog); });
+    Step("level comets", [&] { m_CometLayer.UpdateLevel(level, doc.m_Comets); });
+    Step("level asteroids", [&] { m_AsteroidLayer.UpdateLevel(level, doc.m_Asteroids); });
+    Step("level deep sky", [&] { doc.m_DeepSky.SetLevel(level, definition); });
+    Step("level data catalogs", [&] { doc.m_DataCatalogs.SetLevel(level); });
+    Step("level overlays", [&] { doc.m_Overlays.SetViewLevel(level); });
+    Step("level quick catalog", [&] { doc.m_QuickCatalog.SetLevel(level); });
+    Step("level target list", [&] { doc.m_TargetList.SetLevel(level); });
+    Step("level alt-azimuth grid", [&] { m_AltAzGridLayer.SetViewLevel(level); });
+    Step("level RA/Dec grid", [&] { m_RADecGridLayer.SetViewLevel(level); });
+    if (doc.PositionsValid) {
+        Step("level recompute alt-azimuth grid", [&] { RecomputeAltAzGrid(); });
+        Step("level recompute RA/Dec grid", [&] { RecomputeRADecGrid(); });
+    }
+    Step("level ecliptic grid", [&] { m_EclipticGridLayer.SetViewLevel(level); });
+    if (doc.PositionsValid) Step("level recompute ecliptic grid", [&] { RecomputeEclipticGrid(); });
+    Step("level galactic grid", [&] { m_GalacticGridLayer.SetViewLevel(level); });
+    if (doc.PositionsValid) Step("level recompute galactic grid", [&] { RecomputeGalacticGrid(); });
+    Step("level scale bar", [&] { m_ScaleLineLayer.SetViewLevel(level); });
+    Step("level constellations", [&] { m_ConstellationLayer.SetLevel(level); });
+    Step("level lighting",
+         [&] { VaryLighting = VaryLightingForLevel(LightingLevelLow, LightingLevelHigh, level); });
+    Step("level Earth shadow", [&] { m_EarthShadowLayer.ApplyLevel(level); });
+    Step("level compass", [&] { m_CompassLayer.SetViewLevel(level); });
+    Step("level horizon", [&] { m_HorizonLayer.SetViewLevel(level); });
     doc.FieldValid = doc.PositionsValid = 0;
     if (recompute) RecomputeMap(1, resetRotation);
-}
-
-void CMapView::SetTimeMode(int mode) {
-    TimeMode = mode;
-    NextTickDeadline = PreviousTickDeadline = TickCountMs();
-}
-
-void CMapView::OnClockTick() {
-    ++m_ClockTicks;
-    if (Busy) return;
-    OnTelescopeTick();
-}
-
-void CMapView::OnRealTimePeriodChanged() {
-    if (TimeMode == 1)
-        NextTickDeadline = PreviousTickDeadline + static_cast<int64_t>(RealTimeUpdatePeriod) * 1000;
 }
 
 void CMapView::OnTargetListChanged() {
@@ -461,6 +453,10 @@ void CMapView::PrepareForWindow() {
 
 void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     CWaitCursor wait;
+    // The whole computation keeps the clock tick out: a message box shown on the way runs a modal
+    // loop, which delivers the frame's timer too.
+    const int wasBusy = Busy;
+    Busy = 1;
     ChartComputed = 0;
     m_Projection.UpdateCentre(m_Doc.m_Observer);
     UpdateLockOn();
@@ -468,6 +464,7 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
     RebuildLayers(invalidate, resetRotation);
     m_LastComputeRect = rect();
+    Busy = wasBusy;
 }
 
 // A chart locked on a moving object follows it when the time changes.
@@ -524,7 +521,9 @@ void CMapView::RebuildLayers(int invalidate, int resetRotation) {
     m_DataCatalogLayer.Clear();
     m_QuickCatalogLayer.Clear();
     if (!doc.TimeValid && !LoadedFromFile) m_TrackLayer.FreeScreenPoints();
+    // A recomputed chart ends the distance measurement.
     MeasuredDistance = -1;
+    MeasureStarted = 0;
     {
         CWaitCursor wait;
         PrepareForWindow();
@@ -541,6 +540,7 @@ void CMapView::RebuildLayers(int invalidate, int resetRotation) {
 
 void CMapView::ComputeLayers(const DeviceMetrics& dc) {
     CWaitCursor wait;
+    const int wasBusy = Busy;
     Busy = 1;
     CMapDoc& doc = m_Doc;
     CObserverDoc& observer = doc.m_Observer;
@@ -653,7 +653,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
         doc.m_Overlays.Compute(observer, solarSystem, p);
         m_OverlayLayer.BuildScreenPoints(doc.m_Overlays, p);
     });
-    Busy = 0;
+    Busy = wasBusy;
 }
 
 void CMapView::ReprojectLayers(const DeviceMetrics& dc) {
@@ -776,14 +776,29 @@ void CMapView::RecomputeGalacticGrid() {
 
 // ---- Painting ----
 
-QColor CMapView::BackgroundColour(int colourMode) const {
+ColourRef CMapView::GetSkyBackgroundColour() {
+    SkyLightingSettings lighting;
+    lighting.VaryLighting = VaryLighting;
+    lighting.LowerTwilight = LowerTwilight;
+    lighting.UpperTwilight = UpperTwilight;
+    lighting.Moonlight = Moonlight;
+    lighting.MinMoonAlt = MinMoonAlt;
+    lighting.MinMoonPhase = MinMoonPhase;
+    const CSolarSystem& sky = m_Doc.m_SolarSystem;
+    const int index =
+        SkyBackgroundIndex(lighting, sky.m_Placements[kBodySun].altitude,
+                           sky.m_Placements[kBodyMoon].altitude, sky.GetBody(kBodyMoon).fraction, Daylight);
+    return m_App.SkyColours[index];
+}
+
+QColor CMapView::BackgroundColour(int colourMode) {
     switch (colourMode) {
         case kColourModeMono:
             return Qt::white;
         case kColourModeRed:
             return Qt::black;
         default:
-            return ToQColor(m_App.SkyColours[Daylight ? kSkyDay : kSkyNight]);
+            return ToQColor(GetSkyBackgroundColour());
     }
 }
 
@@ -818,6 +833,8 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), BackgroundColour(m_App.ColourScheme));
     else
         painter.drawImage(0, 0, m_ChartImage);
+    // Over the chart image, never into it.
+    DrawTracker(painter);
     PaintCrossHair(painter);
 }
 

@@ -6,7 +6,12 @@
 //   ReprojectLayers new pixel positions after a rotation, flip or scroll, without the sky;
 //   DrawMap        every layer's Draw in z-order: the one paint function of the chart, used by
 //                  the window, pictures, printing and tests alike.
-// The window paints a cached image of the chart, drawn again only after something changed.
+// The window paints a cached image of the chart, drawn again only after something changed; the
+// rubber band of a zoom is painted over that image, never into it.
+//
+// The view also runs the chart's clock (fixed, real time, animation; MapViewTime.cpp) and the
+// ways of moving around the chart: zoom rectangle, distance measurement, wheel, rotation,
+// centring, scrolling, zoom, view levels, the view history and lock-on (MapViewNavigation.cpp).
 //
 // The view also reads and writes the map settings file (.cvp): the header, its own block, the
 // document's block and every component's block, in one fixed order, each gated on the file's
@@ -51,8 +56,12 @@ class CBinaryReader;
 class CBinaryWriter;
 class CCorvexApp;
 class CMapDoc;
+struct DownloadInstallers;
+class QFocusEvent;
+class QMouseEvent;
 class QPainter;
 class QPrinter;
+class QWheelEvent;
 
 // Picture formats of the picture library that the chart names.
 enum : int { kPictureFormatBitmap = 0, kPictureFormatJpeg = 2 };
@@ -82,9 +91,73 @@ public:
     void RecomputeEclipticGrid();
     void RecomputeGalacticGrid();
     // View level 0..9: the level's field (with setField) and centring mode, then every
-    // component's switches; then the document's field is stale.
+    // component's switches in a fixed order; then the document's field is stale.
     void SetViewLevel(int level, int setField, int recompute, int resetRotation);
+
+    // ---- The chart's clock ----
+    // 0 fixed, 1 real time (the clock is set to now at once), 2 animate forward, 3 animate backward
+    // (one step at once); the next deadline is set from now.
     void SetTimeMode(int mode);
+    // The observer's clock to the computer's; with recompute the chart is computed again.
+    void SetTimeToNow(int recompute);
+    // `count` units of TimeUnit forward (+1) or backward (-1); the chart is computed and painted.
+    void StepTime(int direction, int count);
+    // 1 to go on: in real time or animation the user is asked whether to leave that mode first
+    // (Yes leaves it); 0 when the user says No.
+    int ConfirmLeaveTimeMode();
+    // The time toolbar shows this chart's unit and number (when the chart gets the focus).
+    void UpdateTimeToolBar();
+    // The time toolbar's unit list and number arrows, while this chart is the active one.
+    void OnTimeUnitChanged(int unit);
+    void OnTimeNumberChanged(int number);
+    // Milliseconds of the monotonic clock that paces real time and animation, as a 32-bit count
+    // that wraps (every 49.7 days). Tests put their own clock in; an empty function restores it.
+    static uint32_t TickCountMs();
+    static void SetTickSource(std::function<uint32_t()> source);
+
+    // ---- Sky background ----
+    // The background colour of the configured colours by the sky lighting rule; sets Daylight.
+    ColourRef GetSkyBackgroundColour();
+
+    // ---- Navigation ----
+    // The centre of date and the field go onto the view history.
+    void PushViewHistory();
+    // Centres on a right ascension and declination of date (radians), with a history entry and
+    // the search marker at the new centre; the chart is computed again.
+    void CentreOnPosition(double ra, double dec);
+    // Centres on the sky under a client point (no history entry).
+    void CentreOnClientPoint(int x, int y, int resetRotation);
+    // Goes to a centre of date (radians) and half field (degrees): through the view-map dialog when
+    // showDialog; in a new chart window when the new-window choice is on, else in this chart.
+    void GoToPosition(double ra, double dec, double halfField, bool showDialog);
+    // Turns the chart by whole degrees as the user sees it (anticlockwise positive).
+    void Rotate(int degrees);
+    // Moves the centre by a third of the field (ScrollDirection of ChartNavigation.h).
+    void Scroll(int direction);
+    // What the left button does when released: a drag of more than a twentieth of an inch zooms
+    // to the rectangle; anything smaller measures at the point where the button went down.
+    void OnLeftButtonReleased(const QPoint& start, const QPoint& end);
+    // The zoom to the rectangle dragged from start to end (client pixels): its centre becomes the
+    // chart's centre and its height the chart's height. A rectangle that gives a field of 0 is
+    // refused.
+    void ZoomToRect(const QPoint& start, const QPoint& end);
+    // A click of the distance measurement: from the previous click, when there is one.
+    void MeasureAt(int x, int y);
+    // The view's level command: history, then the level with its field.
+    void SetLevelCommand(int level);
+    // Follows a moving object: kind 1 a planet by body, 3 a comet and 4 an asteroid by name.
+    void LockOnObject(int kind, int body, const std::string& name);
+    // What the download dialog does with new element files: the chart's comet and asteroid
+    // catalogues take their paths, its satellite list loads its file.
+    DownloadInstallers ChartDownloadInstallers();
+    // After the download dialog: a lock on a comet or asteroid of a replaced catalogue ends, and a
+    // shown comet or asteroid layer collects again from it; the chart is redrawn when it did.
+    void AfterDownload(bool comets, bool asteroids);
+    // The sky at a client point: right ascension and declination of date (radians).
+    void ClientToRADec(int x, int y, double& ra, double& dec) const;
+    // The epoch text of the view-map dialog, kept for the whole run (the new-window choice is the
+    // application's NewMap).
+    static std::string GoToEpochText;
 
     // ---- Pictures ----
     // Renders the chart into the image (of any size) with the application's colour mode: the
@@ -95,8 +168,9 @@ public:
     // with a message, when the picture could not be made or written. The window's chart is
     // computed again for the window afterwards.
     bool RenderToBitmap(int format, const std::string& path, int width, int height);
-    // The colour the chart's background is filled with in a colour mode.
-    QColor BackgroundColour(int colourMode) const;
+    // The colour the chart's background is filled with in a colour mode (the sky lighting rule in
+    // mode 0, which sets Daylight).
+    QColor BackgroundColour(int colourMode);
 
     // ---- Map settings file ----
     // Writes the whole file to the document's path name (the title becomes the file's name) or,
@@ -165,16 +239,22 @@ public:
     int AutoTrack = 0;
     int ChartComputed = 0;   // 1 after the layers were built for the current window
     int LoadedFromFile = 0;  // 1 from reading a map settings file to the next rebuild
-    int Busy = 0;            // 1 while ComputeLayers runs
+    int Busy = 0;            // 1 while the chart computes (the clock tick waits)
     QRect m_LastComputeRect;
     int PaintEnabled = 1;  // 0 from a resize until its timer
 
     // Time settings.
     int TimeMode = 0, TimeUnit = 3, TimeNumber = 1, TimeUpdateInterval = 10;
-    int64_t NextTickDeadline = 0, PreviousTickDeadline = 0;  // ms of the monotonic clock
+    uint32_t NextTickDeadline = 0, PreviousTickDeadline = 0;  // TickCountMs()
 
+    // Distance measurement: the last click (right ascension and declination of date, radians),
+    // the distance from the click before it and its position angle.
+    int MeasureStarted = 0;
+    double LastClickRA = 0, LastClickDec = 0;
     int MeasuredDistance = -1;  // arcseconds, -1 none
-    int16_t MeasuredAngle = 0;  // degrees
+    int16_t MeasuredAngle = 0;  // degrees 0..359
+    // The client point of the last object menu (its centre and lock commands act there).
+    QPoint ClickPoint{-1, -1};
 
     // Print settings.
     int16_t PrintTopMargin = 500, PrintBottomMargin = 500, PrintLeftMargin = 500, PrintRightMargin = 500;
@@ -192,7 +272,6 @@ public:
     std::vector<ChartHit> m_StarHits;
     std::vector<CatalogTooltipHit> m_DeepSkyHits;
     int PlanetHit = -1, CometHit = -1, AsteroidHit = -1, QuickCatalogHit = -1, TargetListHit = -1;
-    QPoint ClickPoint{-1, -1};  // the object popup's point, in the view's logical coordinates
 
     // Lock-on: the chart follows a moving object (kind 1 planet by body, 3 comet, 4 asteroid by name).
     int LockOn = 0;
@@ -234,6 +313,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     template <class Call>
@@ -241,7 +325,29 @@ private:
     template <class Call>
     int Build(const char* name, Call&& call) const;
     void RegisterCommands();
+    void RegisterTimeCommands();
+    void RegisterNavigationCommands();
     void RegisterStatusPanes();
+    // The shortcut table puts the command's key into its menu text.
+    void KeyText(CCmdUI& ui) const;
+    // Runs one of this view's command handlers directly (the clock tick and the wheel use them).
+    void RunCommand(int id);
+    bool IsActiveView() const;
+    // The step commands: the clock tick's animation steps come through them too.
+    void OnTimeForward();
+    void OnTimeBack();
+    void OnTimeSetup();
+    void OnViewTime();
+    void OnViewObserver();
+    void OnLighting();
+    void OnMiscItems();
+    void OnDownloadData();
+    void LookAt(double altDeg, double azDeg, double fieldDeg, double levelFieldDeg);
+    void Zoom(double newField);
+    void OnLastView();
+    void OnZoomLock();
+    // Draws the rubber band over the chart image while the left button is dragged.
+    void DrawTracker(QPainter& painter) const;
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileSaveDefaults();
@@ -269,7 +375,27 @@ private:
     bool m_ImageValid = false;
     QBasicTimer m_ResizeTimer;
     QPoint m_LastTipPoint{-1, -1};
+    // The rubber band: where the left button went down and where the cursor is now.
+    bool m_Tracking = false;
+    QPoint m_TrackStart, m_TrackEnd;
+    // Wheel turns smaller than a notch (fine-grained wheels and touch pads) add up.
+    int m_WheelRemainder = 0;
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
 };
+
+// Each step announces itself to the hook, then runs.
+template <class Call>
+auto CMapView::Step(const char* name, Call&& call) const {
+    if (m_StepHook) m_StepHook(name);
+    return call();
+}
+
+// A build step of the compute sequence: its success flag, which the hook may overrule.
+template <class Call>
+int CMapView::Build(const char* name, Call&& call) const {
+    const bool approved = !m_StepHook || m_StepHook(name);
+    const int result = call();
+    return approved ? result : 0;
+}

@@ -147,8 +147,9 @@ void CMapView::RegisterTelescopeCommands() {
         menuText(ui);
     });
 
-    for (int id : {cmd::PSlewStar, cmd::PSlewBody, cmd::PSlewDeepSky, cmd::PSlewComet, cmd::PSlewAsteroid,
-                   cmd::PSlewTargetList, cmd::PSlewQuickCatalog, cmd::PSlewPoint}) {
+    for (int id : {cmd::PopupSlewStar, cmd::PopupSlewBody, cmd::PopupSlewDeepSky, cmd::PopupSlewComet,
+                   cmd::PopupSlewAsteroid, cmd::PopupSlewTargetList, cmd::PopupSlewQuickCatalog,
+                   cmd::PopupSlewPoint}) {
         OnCommand(id, [this](int command) {
             double ra = 0, dec = 0;
             std::string name;
@@ -161,12 +162,12 @@ void CMapView::RegisterTelescopeCommands() {
 bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string& name) {
     CMapDoc& doc = m_Doc;
     switch (command) {
-        case cmd::PSlewBody:
+        case cmd::PopupSlewBody:
             if (PlanetHit < 0 || PlanetHit >= kBodyCount) return false;
             doc.m_SolarSystem.GetTopocentricRADec(PlanetHit, ra, dec);
             name = Utf8ToCp1252(LoadResString(kBodyNameStringBase + PlanetHit));
             return true;
-        case cmd::PSlewPoint: {
+        case cmd::PopupSlewPoint: {
             if (ClickPoint.x() < 0 || ClickPoint.y() < 0) return false;
             // The clicked pixel -> plane -> J2000 -> of date.
             double x = 0, y = 0;

@@ -5,13 +5,38 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
+
+#include <functional>
+
+namespace {
+// The number's arrows: every click is reported with the number it asks for (the position plus the
+// step), also when the box already stands at its end and shows no change.
+class CStepCountBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    void stepBy(int steps) override {
+        const int wanted = value() + steps;
+        m_Stepping = true;
+        QSpinBox::stepBy(steps);
+        m_Stepping = false;
+        if (OnStep) OnStep(wanted);
+    }
+    bool Stepping() const { return m_Stepping; }
+    std::function<void(int)> OnStep;
+
+private:
+    bool m_Stepping = false;
+};
+}  // namespace
 
 CTimeToolBar::CTimeToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) {}
 
 void CTimeToolBar::CreateStepControls(int dpiX, int dpiY) {
-    m_Count = new QSpinBox(this);
+    auto* count = new CStepCountBox(this);
+    m_Count = count;
     m_Count->setObjectName(QString("spin%1").arg(ctl::TimeStepSpin));
     m_Count->setRange(1, 999);
     m_Count->setValue(1);
@@ -36,7 +61,12 @@ void CTimeToolBar::CreateStepControls(int dpiX, int dpiY) {
     addWidget(m_Unit);
 
     connect(m_Unit, &QComboBox::activated, this, &CTimeToolBar::stepUnitChanged);
-    connect(m_Count, &QSpinBox::valueChanged, this, &CTimeToolBar::stepCountChanged);
+    // A typed number counts when it is entered; each click of the arrows at once.
+    m_Count->setKeyboardTracking(false);
+    count->OnStep = [this](int wanted) { emit stepCountChanged(wanted); };
+    connect(m_Count, &QSpinBox::valueChanged, this, [this, count](int value) {
+        if (!count->Stepping()) emit stepCountChanged(value);
+    });
 
     auto* gap2 = new QWidget(this);
     gap2->setFixedWidth(12);
@@ -48,7 +78,9 @@ int CTimeToolBar::StepCount() const {
 }
 
 void CTimeToolBar::SetStepCount(int count) {
-    if (m_Count) m_Count->setValue(count);
+    if (!m_Count) return;
+    const QSignalBlocker quiet(m_Count);
+    m_Count->setValue(count);
 }
 
 int CTimeToolBar::StepUnit() const {

@@ -19,6 +19,7 @@ public:
     void CreateStepControls(int dpiX, int dpiY);
 
     int StepCount() const;
+    // Shows a chart's count (the box shows at most 999).
     void SetStepCount(int count);
     int StepUnit() const;
     void SetStepUnit(int unit);
@@ -26,7 +27,9 @@ public:
     QComboBox* UnitBox() const { return m_Unit; }
 
 signals:
-    // The user chose another unit or count (the active chart takes it).
+    // The user chose another unit, typed a count, or clicked the count's arrows (the count is then
+    // the position plus the step, which may lie beyond the box's 1..999); the active chart takes
+    // it. Setting the controls from a chart reports nothing.
     void stepUnitChanged(int unit);
     void stepCountChanged(int count);
 

@@ -207,6 +207,21 @@ enum : int {
     MHelpContext = 57669,
     MHelp = 57670,
     MHelpDefault = 57671,
+    MToolsDownloadData = 368,  // the chart's download dialog
+    // Items of the chart's object menu.
+    PopupCentre = 10036,
+    PopupLockPlanet = 10037,
+    PopupLockComet = 10038,
+    PopupLockAsteroid = 10039,
+    // Slew items of the object menu: each sends the telescope to the object it names.
+    PopupSlewStar = 10041,
+    PopupSlewBody = 10042,
+    PopupSlewDeepSky = 10043,
+    PopupSlewComet = 10044,
+    PopupSlewAsteroid = 10045,
+    PopupSlewTargetList = 10032,
+    PopupSlewQuickCatalog = 10021,
+    PopupSlewPoint = 10015,  // the clicked point itself
 };
 }  // namespace cmd
 

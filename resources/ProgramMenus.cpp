@@ -19,6 +19,7 @@ constexpr CommandText kTexts[] = {
     {MToolsPhenJupEvents, "&Jupiter's Moons Events...", "Search for events of Jupiter's moons", ""},
     {MToolsPhenJupEventList, "Jupiter's Moons Event &List", "Show the last list of events of Jupiter's moons",
      ""},
+    {MToolsDownloadData, "&Download Data...", "Download comet, asteroid and satellite elements", ""},
     {MPrefDownloadedData, "&Download Addresses...", "Set the addresses of downloaded data", ""},
     {MFilePrefBkImages, "&Background Images...", "Set the sources of background sky images", ""},
     {TViewEast, "Look East", "Centre the chart on the eastern horizon", "E"},
@@ -258,24 +259,24 @@ constexpr int P = kMenuPopup, S = kMenuSeparator;
         1, kMenuWindowList, nullptr                                                                         \
     }
 
-#define CORVEX_TOOLS_MENU                                                                               \
-    {0, P, "&Tools"}, {1, P, "&Add-Ins"}, {2, MToolsAddInsAddIn01, nullptr},                            \
-        {2, MToolsAddInsAddIn02, nullptr}, {2, MToolsAddInsAddIn03, nullptr},                           \
-        {2, MToolsAddInsAddIn04, nullptr}, {2, MToolsAddInsAddIn05, nullptr},                           \
-        {2, MToolsAddInsAddIn06, nullptr}, {2, MToolsAddInsAddIn07, nullptr},                           \
-        {2, MToolsAddInsAddIn08, nullptr}, {2, MToolsAddInsAddIn09, nullptr},                           \
-        {2, MToolsAddInsAddIn10, nullptr}, {2, S, nullptr}, {2, MToolsAddInsConfigure, nullptr},        \
-        {1, P, "&Miscellaneous"}, {2, MToolsMiscPrecess, nullptr}, {2, MToolsMiscJulianDay, nullptr},   \
-        {1, P, "&Phenomena"}, {2, MToolsPhenDailyEvents, nullptr}, {2, MToolsPhenDayandNight, nullptr}, \
-        {2, MToolsPhenMoonPhase, nullptr}, {2, MToolsPhenVisReport, nullptr}, {2, S, nullptr},          \
-        {2, MToolsPhenEvents, nullptr}, {2, MToolsPhenEventList, nullptr}, {2, S, nullptr},             \
-        {2, MToolsPhenJupEvents, nullptr}, {2, MToolsPhenJupEventList, nullptr}, {1, P, "&Satellites"}, \
-        {2, MToolsSatLoadTLE, nullptr}, {2, MToolsSatGroundTrack, nullptr},                             \
-        {2, MToolsSatPassPredict, nullptr}, {2, MToolsSatDisplayTracks, nullptr}, {1, P, "&Eclipses"},  \
-        {2, MToolsEclipseSun, nullptr}, {2, MToolsEclipseMoon, nullptr}, {2, S, nullptr},               \
-        {2, MToolsEclipseSearch, nullptr}, {2, MToolsEclipseSearchResults, nullptr}, {1, S, nullptr},   \
-        {1, MToolsImageViewer, nullptr}, {1, MToolsTables, nullptr}, {                                  \
-        1, MToolsQuickCatalog, nullptr                                                                  \
+#define CORVEX_TOOLS_MENU                                                                                \
+    {0, P, "&Tools"}, {1, P, "&Add-Ins"}, {2, MToolsAddInsAddIn01, nullptr},                             \
+        {2, MToolsAddInsAddIn02, nullptr}, {2, MToolsAddInsAddIn03, nullptr},                            \
+        {2, MToolsAddInsAddIn04, nullptr}, {2, MToolsAddInsAddIn05, nullptr},                            \
+        {2, MToolsAddInsAddIn06, nullptr}, {2, MToolsAddInsAddIn07, nullptr},                            \
+        {2, MToolsAddInsAddIn08, nullptr}, {2, MToolsAddInsAddIn09, nullptr},                            \
+        {2, MToolsAddInsAddIn10, nullptr}, {2, S, nullptr}, {2, MToolsAddInsConfigure, nullptr},         \
+        {1, P, "&Miscellaneous"}, {2, MToolsMiscPrecess, nullptr}, {2, MToolsMiscJulianDay, nullptr},    \
+        {1, P, "&Phenomena"}, {2, MToolsPhenDailyEvents, nullptr}, {2, MToolsPhenDayandNight, nullptr},  \
+        {2, MToolsPhenMoonPhase, nullptr}, {2, MToolsPhenVisReport, nullptr}, {2, S, nullptr},           \
+        {2, MToolsPhenEvents, nullptr}, {2, MToolsPhenEventList, nullptr}, {2, S, nullptr},              \
+        {2, MToolsPhenJupEvents, nullptr}, {2, MToolsPhenJupEventList, nullptr}, {1, P, "&Satellites"},  \
+        {2, MToolsSatLoadTLE, nullptr}, {2, MToolsSatGroundTrack, nullptr},                              \
+        {2, MToolsSatPassPredict, nullptr}, {2, MToolsSatDisplayTracks, nullptr}, {1, P, "&Eclipses"},   \
+        {2, MToolsEclipseSun, nullptr}, {2, MToolsEclipseMoon, nullptr}, {2, S, nullptr},                \
+        {2, MToolsEclipseSearch, nullptr}, {2, MToolsEclipseSearchResults, nullptr}, {1, S, nullptr},    \
+        {1, MToolsDownloadData, nullptr}, {1, MToolsImageViewer, nullptr}, {1, MToolsTables, nullptr}, { \
+        1, MToolsQuickCatalog, nullptr                                                                   \
     }
 
 // The frame's own menu: what can be done without a window.

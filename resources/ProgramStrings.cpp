@@ -35,6 +35,9 @@ constexpr StringResource kStrings[] = {
     {IDS_TELESCOPE_COMMAND_FAILED, "An error occurred while sending a command to the telescope."},
     {IDS_TELESCOPE_SET_TIME, "Set the telescope's date and time from the computer's clock?"},
     {IDS_TELESCOPE_SET_SITE, "Set the telescope's location and time zone to those of this chart?"},
+    {IDS_REAL_TIME_STEP,
+     "This map is in \"real time\" mode.\nPlease leave real time before you change\nits date or time by "
+     "hand."},
     {IDS_TELESCOPE_SYNC_QUESTION,
      "Centre %1 in the telescope's field of view,\nthen press OK to synchronise the telescope on it."},
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},

@@ -26,6 +26,7 @@ enum : int {
     IDS_TELESCOPE_COMMAND_FAILED = 1100,
     IDS_TELESCOPE_SET_TIME = 1101,
     IDS_TELESCOPE_SET_SITE = 1102,
+    IDS_REAL_TIME_STEP = 1104,           // a time step asked for in real-time mode
     IDS_TELESCOPE_SYNC_QUESTION = 1112,  // %1: the target's name
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path

@@ -4,6 +4,8 @@
 #include "Profile.h"
 #include "Utility.h"
 
+#include <algorithm>
+
 namespace {
 struct LevelDefault {
     int fieldArcMin;
@@ -63,4 +65,31 @@ int LevelForField(const LevelTable& levels, double fieldDegrees) {
     while (count < kLevelCount && levels[count].Field >= fieldDegrees)
         ++count;
     return count > 0 ? count - 1 : 0;
+}
+
+LevelPageValues LevelToPage(const LevelDefinition& level) {
+    LevelPageValues page;
+    // The full height rounded to the nearest minute: half a minute is 1/120 degree.
+    const double full = 2.0 * level.Field + 1.0 / 120.0;
+    page.FieldDegrees = static_cast<int>(full);
+    page.FieldMinutes = static_cast<int>((full - page.FieldDegrees) * 60.0);
+    page.StarMagLimit = level.StarMagLimit / 100.0;
+    page.StarMagBright = level.StarMagBright / 100.0;
+    page.DSMagLimit = level.DSMagLimit / 100.0;
+    page.DSSizeMinutes = level.DSSizeLimit / 60;
+    page.DSSizeSeconds = level.DSSizeLimit % 60;
+    page.ScrollMode = level.ScrollMode;
+    return page;
+}
+
+LevelDefinition PageToLevel(const LevelPageValues& page) {
+    LevelDefinition level;
+    level.Field = (page.FieldDegrees + page.FieldMinutes / 60.0) / 2.0;
+    level.StarMagLimit = static_cast<int16_t>(NearestInt(page.StarMagLimit * 100.0));
+    level.StarMagBright = static_cast<int16_t>(NearestInt(page.StarMagBright * 100.0));
+    level.DSMagLimit = static_cast<int16_t>(NearestInt(page.DSMagLimit * 100.0));
+    const int size = page.DSSizeMinutes * 60 + page.DSSizeSeconds;
+    level.DSSizeLimit = static_cast<int16_t>(std::clamp(size, 0, kMaxDSSizeArcsec));
+    level.ScrollMode = static_cast<int16_t>(page.ScrollMode);
+    return level;
 }

@@ -29,3 +29,23 @@ void SaveLevels(const LevelTable& levels);
 // The deepest level whose field is still at least `fieldDegrees` (0 when the chart is wider than
 // every level).
 int LevelForField(const LevelTable& levels, double fieldDegrees);
+
+// ---- The View Levels sheet's page ----
+
+// The page shows a level in the user's units: the full chart height in whole degrees and minutes
+// (rounded to the nearest minute), magnitudes, the deep-sky size in minutes and seconds of arc.
+struct LevelPageValues {
+    int FieldDegrees = 0, FieldMinutes = 0;
+    double StarMagLimit = 0, StarMagBright = 0, DSMagLimit = 0;
+    int DSSizeMinutes = 0, DSSizeSeconds = 0;
+    int ScrollMode = 0;
+};
+
+// The largest deep-sky size the 16-bit arcsecond field holds, in whole minutes (32767").
+inline constexpr int kMaxDSSizeMinutes = 546;
+inline constexpr int kMaxDSSizeArcsec = 32767;
+
+LevelPageValues LevelToPage(const LevelDefinition& level);
+// The definition a page gives: the half height in degrees, magnitudes rounded to hundredths, the
+// size in arcseconds (at most 32767).
+LevelDefinition PageToLevel(const LevelPageValues& page);

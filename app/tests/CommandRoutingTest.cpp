@@ -55,10 +55,11 @@ TEST_F(RoutingTest, TheFirstTargetOnTheRouteHandlesACommand) {
     Flush();
     ASSERT_EQ(ChildCount(), 0);
     EXPECT_EQ(Frame()->CurrentMenuKind(), MenuKind::Frame);
-    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileNew));
-    EXPECT_EQ(ChildCount(), 1);
     // Chart commands with no handler anywhere on the route are disabled.
     EXPECT_FALSE(app->Commands().Update(cmd::TZoomIn));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileNew));
+    EXPECT_EQ(ChildCount(), 1);
+    EXPECT_TRUE(app->Commands().Update(cmd::TZoomIn)) << "the chart handles it";
 }
 
 TEST_F(RoutingTest, ADisabledCommandRunsFromNoTrigger) {

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -251,13 +252,27 @@ TEST_F(MapSettingsFileTest, FixturesOpenInAWindow) {
     }
 }
 
+// The observer's clock in a file: six i16 from the second to the year. The fixture's chart is
+// animated (time mode 2) by steps of TimeNumber seconds, and a chart resumes its animation as soon
+// as it is opened: one step.
+size_t ObserverClockOffset(const std::vector<uint8_t>& bytes) {
+    const uint8_t clock[12] = {5, 0, 6, 0, 7, 0, 8, 0, 9, 0, F::ObserverYear & 0xFF, F::ObserverYear >> 8};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(clock), std::end(clock));
+    EXPECT_NE(at, bytes.end());
+    return static_cast<size_t>(at - bytes.begin());
+}
+
 TEST_F(MapSettingsFileTest, RoundTripWritesWhatTheTablesLayOut) {
     // A version 11 file without tracks (the chart keeps none yet) is written back byte for byte
-    // but for its title: the chart's writer and the fixture's agree on every field.
-    const std::vector<uint8_t> expected = F::Bytes(11, 2, false);
+    // but for its title and the one animation step taken on opening: the chart's writer and the
+    // fixture's agree on every field.
+    static_assert(F::TimeMode == 2 && F::TimeUnit == 5, "an animation by seconds");
+    std::vector<uint8_t> expected = F::Bytes(11, 2, false);
+    const size_t secondAt = ObserverClockOffset(expected);
     const std::string path = WriteFile(F::Title(11) + ".cvp", expected);
     CMapChildFrame* chart = Open(path);
     ASSERT_NE(chart, nullptr);
+    expected[secondAt] = static_cast<uint8_t>(5 + F::TimeNumber);
     const std::string copy = folder + "/" + F::Title(11) + " copy.cvp";
     std::filesystem::copy_file(path, copy);
     chart->View().GetDocument().SetPathName(copy);
@@ -277,7 +292,9 @@ TEST_F(MapSettingsFileTest, RoundTripWritesWhatTheTablesLayOut) {
     CMapChildFrame* again = Open(copy);
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(again->View().SaveMapFile(0));
-    EXPECT_EQ(ReadBytes(copy), saved);
+    std::vector<uint8_t> savedAgain = saved;
+    savedAgain[secondAt] = static_cast<uint8_t>(5 + 2 * F::TimeNumber);
+    EXPECT_EQ(ReadBytes(copy), savedAgain);
 }
 
 TEST_F(MapSettingsFileTest, ANewerVersionIsRefusedBeforeAnyBlockIsRead) {

@@ -99,7 +99,7 @@ TEST_F(TelescopeControlTest, WithoutAConnection) {
     EXPECT_TRUE(Enabled(cmd::MTelescopeOpen));
     for (int id : std::initializer_list<int>{
              cmd::MTelescopeClose, cmd::MTelescopeUpdatePos, cmd::MTelescopeUpdateTime, cmd::MTelescopeSync,
-             cmd::MTelescopeAutoTrack, cmd::PSlewPoint, cmd::PSlewBody, cmd::PSlewStar})
+             cmd::MTelescopeAutoTrack, cmd::PopupSlewPoint, cmd::PopupSlewBody, cmd::PopupSlewStar})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(app->Commands().Action(cmd::MTelescopeAutoTrack)->isChecked());
 
@@ -117,19 +117,19 @@ TEST_F(TelescopeControlTest, WithoutAConnection) {
     // a body are.
     double ra = 0, dec = 0;
     std::string target;
-    for (int id :
-         std::initializer_list<int>{cmd::PSlewStar, cmd::PSlewDeepSky, cmd::PSlewComet, cmd::PSlewAsteroid,
-                                    cmd::PSlewTargetList, cmd::PSlewQuickCatalog})
+    for (int id : std::initializer_list<int>{cmd::PopupSlewStar, cmd::PopupSlewDeepSky, cmd::PopupSlewComet,
+                                             cmd::PopupSlewAsteroid, cmd::PopupSlewTargetList,
+                                             cmd::PopupSlewQuickCatalog})
         EXPECT_FALSE(view.TelescopeTarget(id, ra, dec, target)) << id;
     view.ClickPoint = QPoint(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
-    ASSERT_TRUE(view.TelescopeTarget(cmd::PSlewPoint, ra, dec, target));
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewPoint, ra, dec, target));
     EXPECT_EQ(target, "user defined position");
     // The centre pixel is the chart's centre of date (tolerance: half a pixel at this field).
     const double halfPixel = view.m_Projection.m_Field / view.height() * kPi / 180;
     EXPECT_NEAR(std::remainder(ra - view.m_Projection.m_RA, 2 * kPi) * std::cos(dec), 0.0, halfPixel);
     EXPECT_NEAR(dec - view.m_Projection.m_Dec, 0.0, halfPixel);
     view.PlanetHit = 3;
-    ASSERT_TRUE(view.TelescopeTarget(cmd::PSlewBody, ra, dec, target));
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewBody, ra, dec, target));
     EXPECT_EQ(target, "Sun");
 }
 
@@ -151,7 +151,7 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     EXPECT_FALSE(Enabled(cmd::MTelescopeOpen));
     for (int id :
          std::initializer_list<int>{cmd::MTelescopeClose, cmd::MTelescopeUpdatePos, cmd::MTelescopeUpdateTime,
-                                    cmd::MTelescopeAutoTrack, cmd::PSlewPoint})
+                                    cmd::MTelescopeAutoTrack, cmd::PopupSlewPoint})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(cmd::MTelescopeSync));  // no target yet
 
@@ -190,13 +190,13 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     // Slew to a clicked point a few pixels from the centre: the mount goes there, and on the tick the
     // cross-hair lands on that pixel again (pixel -> sky of date -> INDI hours -> back).
     view.ClickPoint = centre + QPoint(0, 6);
-    ASSERT_TRUE(app->Commands().Dispatch(cmd::PSlewPoint));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupSlewPoint));
     char name[CTelescope::kTargetNameSize];
     Scope().GetSlewTarget(name);
     EXPECT_STREQ(name, "user defined position");
     double targetRA = 0, targetDec = 0;
     std::string targetName;
-    ASSERT_TRUE(view.TelescopeTarget(cmd::PSlewPoint, targetRA, targetDec, targetName));
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewPoint, targetRA, targetDec, targetName));
     EXPECT_TRUE(probe.WaitForNumber(
         "EQUATORIAL_EOD_COORD", "DEC",
         [&](double d) { return std::fabs(d - targetDec * 180 / kPi) < kArrivedDeg; }, kSlewWaitMs));

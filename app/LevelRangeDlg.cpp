@@ -1,0 +1,54 @@
+#include "LevelRangeDlg.h"
+
+#include "DialogControls.h"
+#include "DialogExchange.h"
+#include "MessageBox.h"
+#include "UpDown.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLowest = 0, kHighest = 10;
+}
+
+CLevelRangeDlg::CLevelRangeDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("LevelRangeDlg");
+    setWindowTitle(tr("Activation Levels"));
+    m_Low = MakeEdit(463, this);
+    m_High = MakeEdit(464, this);
+    m_LowSpin = MakeSpin(401, m_Low, kLowest, kHighest, this);
+    m_HighSpin = MakeSpin(402, m_High, kLowest, kHighest, this);
+    auto* form = new QFormLayout;
+    form->addRow(tr("Minimum level"), EditWithSpin(m_Low, m_LowSpin, this));
+    form->addRow(tr("Maximum level"), EditWithSpin(m_High, m_HighSpin, this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLevelRangeDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLevelRangeDlg::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+int CLevelRangeDlg::exec() {
+    ShowInt(m_Low, m_LowSpin, LevelLow);
+    ShowInt(m_High, m_HighSpin, LevelHigh);
+    return QDialog::exec();
+}
+
+void CLevelRangeDlg::accept() {
+    int low = 0, high = 0;
+    if (!ParseEditInt(m_Low, low)) return RefuseField(m_Low, "Please enter an integer.");
+    if (!ParseEditInt(m_High, high)) return RefuseField(m_High, "Please enter an integer.");
+    if (low < kLowest || low > kHighest)
+        return RefuseField(m_Low, "The minimum activation level must be\nbetween 0 and 10.");
+    if (high < kLowest || high > kHighest)
+        return RefuseField(m_High, "The maximum activation level must be\nbetween 0 and 10.");
+    if (low > high)
+        return RefuseField(m_Low, "The minimum activation level cannot be\nhigher than the maximum level!");
+    LevelLow = low;
+    LevelHigh = high;
+    QDialog::accept();
+}

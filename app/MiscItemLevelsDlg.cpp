@@ -1,0 +1,96 @@
+#include "MiscItemLevelsDlg.h"
+
+#include "DialogControls.h"
+#include "LevelRangeDlg.h"
+#include "MessageBox.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+CMiscItemLevelsDlg::CMiscItemLevelsDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("MiscItemLevelsDlg");
+    setWindowTitle(tr("Miscellaneous Items"));
+    m_List = new QTreeWidget(this);
+    m_List->setObjectName("list453");
+    m_List->setRootIsDecorated(false);
+    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_List->setAllColumnsShowFocus(true);
+    m_List->setColumnCount(3);
+    m_List->setHeaderLabels({tr("Item"), tr("Min Lvl"), tr("Max Lvl")});
+    m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    m_List->setMinimumWidth(300);
+    QPushButton* edit = MakeButton(275, tr("Edit..."), this);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CMiscItemLevelsDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CMiscItemLevelsDlg::reject);
+    connect(edit, &QPushButton::clicked, this, &CMiscItemLevelsDlg::OnEdit);
+    connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(edit);
+    side->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_List);
+    row->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}
+
+void CMiscItemLevelsDlg::ShowLevels(QTreeWidgetItem* row, const MiscLevelItem& item) {
+    row->setText(1, QString::number(item.LevelLow + 1));
+    row->setText(2, QString::number(item.LevelHigh + 1));
+}
+
+int CMiscItemLevelsDlg::exec() {
+    m_Working.assign(Items.begin(), Items.begin() + std::min<size_t>(Items.size(), kMaxItems));
+    m_List->clear();
+    for (const MiscLevelItem& item : m_Working) {
+        auto* row = new QTreeWidgetItem(m_List);
+        row->setText(0, QString::fromStdString(item.Name));
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, item.On ? Qt::Checked : Qt::Unchecked);
+        ShowLevels(row, item);
+    }
+    // The name takes half the width, each level a fifth.
+    const int width = m_List->viewport()->width() > 0 ? m_List->viewport()->width() : m_List->minimumWidth();
+    m_List->setColumnWidth(0, width / 2);
+    m_List->setColumnWidth(1, width / 5);
+    m_List->setColumnWidth(2, width / 5);
+    return QDialog::exec();
+}
+
+void CMiscItemLevelsDlg::OnEdit() {
+    QTreeWidgetItem* row = m_List->currentItem();
+    const int index = row && row->isSelected() ? m_List->indexOfTopLevelItem(row) : -1;
+    if (index < 0 || index >= static_cast<int>(m_Working.size())) {
+        ShowMessage(
+            "To edit an item range, select it by clicking\non its name in the list, and then click\nthe "
+            "\"Edit\" "
+            "button.",
+            MsgIcon::Error);
+        return;
+    }
+    MiscLevelItem& item = m_Working[static_cast<size_t>(index)];
+    CLevelRangeDlg range(this);
+    range.LevelLow = item.LevelLow + 1;
+    range.LevelHigh = item.LevelHigh + 1;
+    if (range.exec() != QDialog::Accepted) return;
+    item.LevelLow = static_cast<int16_t>(range.LevelLow - 1);
+    item.LevelHigh = static_cast<int16_t>(range.LevelHigh - 1);
+    ShowLevels(row, item);
+}
+
+void CMiscItemLevelsDlg::accept() {
+    for (int i = 0; i < m_List->topLevelItemCount() && i < static_cast<int>(m_Working.size()); ++i)
+        m_Working[static_cast<size_t>(i)].On = m_List->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    Items = m_Working;
+    QDialog::accept();
+}

@@ -1,0 +1,292 @@
+// The chart's clock in a chart window, on a driven tick count and a fixed computer clock: the
+// animation and real-time tick rules through the frame's timer, the busy guard, the time-step
+// commands and the real-time guard, the question that leaves a running mode, the time-increment
+// dialog and the time toolbar.
+#include "ChartTestFixture.h"
+#include "ChartTime.h"
+#include "CommandIds.h"
+#include "ObserverDoc.h"
+#include "ProgramStrings.h"
+#include "TimeToolBar.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+class ChartClockTest : public ChartFixtureTest {
+protected:
+    void SetUp() override {
+        // The clocks are ours before any chart reads them.
+        CMapView::SetTickSource([this] { return now; });
+        CObserverDoc::SetLocalClock([this] { return computerClock; });
+        ChartFixtureTest::SetUp();
+        savedPeriod = RealTimeUpdatePeriod;
+        RealTimeUpdatePeriod = 300;
+    }
+    void TearDown() override {
+        RealTimeUpdatePeriod = savedPeriod;
+        ChartFixtureTest::TearDown();
+        CMapView::SetTickSource({});
+        CObserverDoc::SetLocalClock({});
+    }
+
+    // A chart whose clock reads 2010-06-01 10:00:00 local time, stepping by hours.
+    CMapView& Chart() {
+        CMapChildFrame* chart = NewChart();
+        EXPECT_NE(chart, nullptr);
+        CMapView& view = chart->View();
+        view.GetDocument().m_Observer.SetTime(0, 0, 10, 1, 6, 2010);
+        view.TimeUnit = kTimeUnitHours;
+        view.TimeNumber = 1;
+        view.TimeUpdateInterval = 10;
+        return view;
+    }
+
+    static LocalDateTime Clock(CMapView& view) {
+        LocalDateTime t;
+        view.GetDocument().m_Observer.GetLocalTime(t.second, t.minute, t.hour, t.day, t.month, t.year);
+        return t;
+    }
+    static int Hour(CMapView& view) { return Clock(view).hour; }
+
+    // One clock message to the charts: the frame's 250 ms timer fires TickFreq (4) times.
+    void FrameTicks() {
+        for (int i = 0; i < app->TickFreq; ++i)
+            Frame()->OnTimer(CMainFrame::kFrameTimer);
+    }
+
+    uint32_t now = 7000000;
+    LocalClockTime computerClock{30, 45, 21, 14, 2, 2012};
+    int savedPeriod = 300;
+};
+
+TEST_F(ChartClockTest, AnimationStepsOnTheFirstTickAfterEachDeadline) {
+    CMapView& view = Chart();
+    const uint32_t start = now;
+    // Forward animation: one step at once, then one every 10 s.
+    view.SetTimeMode(kTimeModeForward);
+    EXPECT_EQ(Hour(view), 11);
+    EXPECT_EQ(view.NextTickDeadline, start + 10000);
+    std::vector<uint32_t> stepped;
+    int hour = Hour(view);
+    for (uint32_t t = 1000; t <= 30000; t += 1000) {
+        now = start + t;
+        FrameTicks();
+        if (Hour(view) != hour) stepped.push_back(t);
+        hour = Hour(view);
+    }
+    EXPECT_EQ(stepped, (std::vector<uint32_t>{10000, 20000, 30000}));
+    EXPECT_EQ(Hour(view), 14);
+    EXPECT_EQ(Clock(view).minute, 0) << "whole hours, not 13:59:59";
+    EXPECT_EQ(view.PreviousTickDeadline, start + 30000);
+
+    // A minute busy: the ticks are dropped, and one step follows, not six.
+    view.Busy = 1;
+    for (uint32_t t = 31000; t <= 90000; t += 1000) {
+        now = start + t;
+        FrameTicks();
+    }
+    EXPECT_EQ(Hour(view), 14);
+    view.Busy = 0;
+    for (uint32_t t = 91000; t <= 99000; t += 1000) {
+        now = start + t;
+        FrameTicks();
+    }
+    EXPECT_EQ(Hour(view), 15);
+    EXPECT_EQ(view.NextTickDeadline, start + 101000);
+
+    // Backward: one step back at once and on each deadline.
+    view.SetTimeMode(kTimeModeBackward);
+    EXPECT_EQ(Hour(view), 14);
+    now += 10000;
+    FrameTicks();
+    EXPECT_EQ(Hour(view), 13);
+    // Stopped: nothing moves.
+    view.SetTimeMode(kTimeModeFixed);
+    now += 60000;
+    FrameTicks();
+    EXPECT_EQ(Hour(view), 13);
+}
+
+TEST_F(ChartClockTest, RealTimeFollowsTheComputerClockOnItsGrid) {
+    CMapView& view = Chart();
+    const uint32_t start = now;
+    view.SetTimeMode(kTimeModeRealTime);
+    EXPECT_EQ(Clock(view), (LocalDateTime{30, 45, 21, 14, 2, 2012})) << "the clock is read at once";
+    EXPECT_EQ(view.GetDocument().ResetPending, 0) << "and the chart computed";
+
+    // The computer's clock moves on; the chart takes it only on its deadline, and the next
+    // deadline keeps to the 300 s grid although the tick came 1.5 s late.
+    computerClock = {0, 50, 21, 14, 2, 2012};
+    now = start + 299000;
+    view.OnClockTick();
+    EXPECT_EQ(Clock(view).minute, 45);
+    now = start + 301500;
+    view.OnClockTick();
+    EXPECT_EQ(Clock(view).minute, 50);
+    EXPECT_EQ(view.NextTickDeadline, start + 600000);
+    EXPECT_EQ(view.PreviousTickDeadline, start + 300000);
+
+    // A new period (the general options) counts from the last update.
+    RealTimeUpdatePeriod = 60;
+    view.OnRealTimePeriodChanged();
+    EXPECT_EQ(view.NextTickDeadline, start + 360000);
+    // Other modes keep their deadline.
+    view.TimeMode = kTimeModeForward;
+    const uint32_t deadline = view.NextTickDeadline;
+    RealTimeUpdatePeriod = 120;
+    view.OnRealTimePeriodChanged();
+    EXPECT_EQ(view.NextTickDeadline, deadline);
+    view.TimeMode = kTimeModeFixed;
+
+    // The tick count wraps: a deadline set just before the wrap is met just after it.
+    now = 0xFFFFFC00u;
+    view.SetTimeMode(kTimeModeRealTime);
+    RealTimeUpdatePeriod = 2;
+    view.OnRealTimePeriodChanged();
+    EXPECT_LT(view.NextTickDeadline, 0x00000400u) << "a deadline beyond the wrap";
+    computerClock = {0, 55, 21, 14, 2, 2012};
+    now = 0x00000400u;
+    view.OnClockTick();
+    EXPECT_EQ(Clock(view).minute, 55);
+}
+
+TEST_F(ChartClockTest, StepCommandsAndTheirUnits) {
+    CMapView& view = Chart();
+    CObserverDoc& observer = view.GetDocument().m_Observer;
+    CCommandTable& commands = app->Commands();
+    observer.SetTime(0, 0, 12, 31, 1, 2000);
+    view.TimeUnit = kTimeUnitMonths;
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeForward));
+    EXPECT_EQ(Clock(view), (LocalDateTime{0, 0, 12, 29, 2, 2000}));
+    view.TimeNumber = 13;
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeBack));
+    EXPECT_EQ(Clock(view), (LocalDateTime{0, 0, 12, 29, 1, 1999}));
+    EXPECT_EQ(view.GetDocument().TimeValid, 1) << "the chart was computed for the new time";
+
+    // The mode commands switch their mode on, and off again.
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeAnimateForward));
+    EXPECT_EQ(view.TimeMode, kTimeModeForward);
+    EXPECT_FALSE(commands.Update(cmd::TTimeForward)) << "stepping by hand only in fixed time";
+    EXPECT_TRUE(commands.Update(cmd::TTimeStop));
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeAnimateForward));
+    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+    EXPECT_FALSE(commands.Update(cmd::TTimeStop));
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeAnimateBack));
+    EXPECT_EQ(view.TimeMode, kTimeModeBackward);
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeStop));
+    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+
+    // In real time a step by hand is refused with a message and changes nothing.
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeRealTime));
+    EXPECT_EQ(view.TimeMode, kTimeModeRealTime);
+    const LocalDateTime before = Clock(view);
+    EXPECT_FALSE(commands.Dispatch(cmd::TTimeForward));
+    const auto* forward = view.FindHandler(cmd::TTimeForward);
+    ASSERT_NE(forward, nullptr);
+    (*forward)(cmd::TTimeForward);
+    EXPECT_EQ(Clock(view), before);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], LoadResString(IDS_REAL_TIME_STEP));
+    ASSERT_TRUE(commands.Dispatch(cmd::TTimeRealTime));
+    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+}
+
+TEST_F(ChartClockTest, TheTimeDialogAsksToLeaveARunningMode) {
+    CMapView& view = Chart();
+    view.SetTimeMode(kTimeModeForward);
+    // No: nothing happens, the animation goes on.
+    messages.Answer(MsgAnswer::No);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TViewTime));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "This operation is not permitted while the map\nis in \"real time\" or \"animation\" mode.\nWould "
+        "you like to exit this time mode and carry\nout the selected operation?");
+    EXPECT_EQ(view.TimeMode, kTimeModeForward);
+    // Yes: fixed time, then the time dialog (cancelled here).
+    messages.Answer(MsgAnswer::Yes);
+    bool dialogShown = false;
+    WhenModal([&](QWidget* dialog) {
+        dialogShown = true;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TViewTime));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+    // In fixed time nobody asks.
+    messages.Clear();
+    EXPECT_EQ(view.ConfirmLeaveTimeMode(), 1);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(ChartClockTest, TimeIncrementDialogAndToolbar) {
+    CMapView& view = Chart();
+    CTimeToolBar* bar = Frame()->TimeBar;
+    ASSERT_NE(bar, nullptr);
+    // A number out of range keeps the dialog open; then the three values are taken.
+    WhenModal([&](QWidget* dialog) {
+        auto* number = dialog->findChild<QLineEdit*>("edit902");
+        auto* unit = dialog->findChild<QComboBox*>("combo904");
+        auto* interval = dialog->findChild<QLineEdit*>("edit905");
+        ASSERT_TRUE(number && unit && interval);
+        EXPECT_EQ(number->text(), "1");
+        EXPECT_EQ(unit->currentIndex(), kTimeUnitHours);
+        EXPECT_EQ(interval->text(), "10");
+        number->setText("10001");
+        static_cast<QDialog*>(dialog)->accept();
+        EXPECT_TRUE(dialog->isVisible());
+        number->setText("1500");
+        unit->setCurrentIndex(kTimeUnitSiderealDays);
+        interval->setText("20");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TTimeSetup));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Please enter an integer between 1 and 10000.");
+    EXPECT_EQ(view.TimeNumber, 1500);
+    EXPECT_EQ(view.TimeUnit, kTimeUnitSiderealDays);
+    EXPECT_EQ(view.TimeUpdateInterval, 20);
+    EXPECT_EQ(GetProfileInt("AreaMap", "TimeNumber", 0), 1500);
+    EXPECT_EQ(GetProfileInt("AreaMap", "TimeUnit", 0), kTimeUnitSiderealDays);
+    EXPECT_EQ(GetProfileInt("AreaMap", "TimeUpdateInterval", 0), 20);
+    // The toolbar shows the chart's unit and as much of the number as it can.
+    EXPECT_EQ(bar->StepUnit(), kTimeUnitSiderealDays);
+    EXPECT_EQ(bar->StepCount(), 999);
+    EXPECT_EQ(view.TimeNumber, 1500) << "showing it does not change the chart's number";
+
+    // A click on the number's arrows at 999 stores 999.
+    bar->CountBox()->stepBy(1);
+    EXPECT_EQ(view.TimeNumber, 999);
+    // A number typed beyond the box's end, too.
+    bar->CountBox()->setValue(1000);
+    EXPECT_EQ(view.TimeNumber, 999);
+    EXPECT_EQ(GetProfileInt("AreaMap", "TimeNumber", 0), 999);
+    bar->CountBox()->stepBy(-4);
+    EXPECT_EQ(view.TimeNumber, 995);
+    // The unit list.
+    emit bar->UnitBox()->activated(kTimeUnitDays);
+    EXPECT_EQ(view.TimeUnit, kTimeUnitDays);
+    EXPECT_EQ(GetProfileInt("AreaMap", "TimeUnit", 0), kTimeUnitDays);
+
+    // Another chart with its own settings: the toolbar follows the chart that gets the focus, and
+    // speaks only to the active chart.
+    CMapView& second = Chart();
+    second.TimeUnit = kTimeUnitMinutes;
+    second.TimeNumber = 5;
+    QApplication::setActiveWindow(Frame());
+    second.setFocus();
+    Flush();
+    ASSERT_TRUE(second.hasFocus());
+    EXPECT_EQ(bar->StepUnit(), kTimeUnitMinutes);
+    EXPECT_EQ(bar->StepCount(), 5);
+    bar->CountBox()->stepBy(1);
+    EXPECT_EQ(second.TimeNumber, 6);
+    EXPECT_EQ(view.TimeNumber, 995);
+}
+
+}  // namespace
