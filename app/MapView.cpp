@@ -236,6 +236,19 @@ void CMapView::RegisterCommands() {
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
     OnCommand(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     OnCommand(cmd::MFileSaveDefaults, [this](int) { OnFileSaveDefaults(); });
+    // The stars' magnitude limit, half a magnitude at a time, once the chart is computed.
+    for (const auto& [id, delta] :
+         {std::pair{cmd::TMagLimitRaise, 50}, std::pair{cmd::TMagLimitLower, -50}}) {
+        OnCommand(id, [this, delta](int) {
+            CMapDoc& doc = m_Doc;
+            if (!doc.PositionsValid || doc.ResetPending) return;
+            CWaitCursor wait;
+            if (m_StarLayer.StepMagnitudeLimit(delta, m_Projection, doc.m_StarCatalog, doc.m_Observer,
+                                               &doc.m_SolarSystem))
+                Redraw();
+        });
+        OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
+    }
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
