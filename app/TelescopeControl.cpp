@@ -162,6 +162,15 @@ void CMapView::RegisterTelescopeCommands() {
 bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string& name) {
     CMapDoc& doc = m_Doc;
     switch (command) {
+        case cmd::PopupSlewStar: {
+            if (m_StarHits.empty()) return false;
+            const int id = m_StarHits.front().Id;
+            if (!m_StarLayer.GetSlewTarget(doc.m_StarCatalog, doc.m_Observer, &doc.m_SolarSystem, id, &ra,
+                                           &dec))
+                return false;
+            name = m_StarLayer.GetStarDesignation(doc.m_StarCatalog, id, true);
+            return true;
+        }
         case cmd::PopupSlewBody:
             if (PlanetHit < 0 || PlanetHit >= kBodyCount) return false;
             doc.m_SolarSystem.GetTopocentricRADec(PlanetHit, ra, dec);
@@ -178,8 +187,8 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             return true;
         }
         default:
-            // Stars, deep-sky and data-catalog objects, comets, asteroids, target-list and
-            // quick-catalog entries: their catalogues do not give a slew position yet.
+            // Deep-sky and data-catalog objects, comets, asteroids, target-list and quick-catalog
+            // entries: their catalogues do not give a slew position yet.
             return false;
     }
 }
