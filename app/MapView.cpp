@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartDialogCommands.h"
 #include "ChildFrame.h"
 #include "Codec.h"
 #include "ColourTables.h"
@@ -249,6 +250,7 @@ void CMapView::RegisterCommands() {
         });
         OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
     }
+    RegisterChartDialogCommands(*this, m_App);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;

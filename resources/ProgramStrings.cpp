@@ -28,6 +28,7 @@ constexpr StringResource kStrings[] = {
      "This map settings file was written by a newer version of Corvex\nand cannot be opened by this one."},
     {IDS_MAPFILE_UNKNOWN_TYPE,
      "The map settings file\n\"%s\"\nholds a kind of map that this program cannot show."},
+    {IDS_MAPINFO_FONTFACE, "DejaVu Sans"},
     {IDS_TELESCOPE_BELOW_HORIZON, "The requested position is below the horizon."},
     {IDS_FONTFACE_SYMBOL, "SYMBOL"},
     {IDS_FONTFACE_TEXT1, "DejaVu Sans"},
@@ -43,6 +44,9 @@ constexpr StringResource kStrings[] = {
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},
     {IDS_PICTURE_NOT_SAVED, "Unable to save the picture\n\"%s\""},
     {IDS_MAIL_NOT_STARTED, "Unable to start the mail program."},
+    {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
+    {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
+    {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},
     // Status-bar panes: the text that sets each pane's width.
     {59142, "00:00:00 00-___--0000__ "},
     {59144, "180° 00' @ 300°"},

@@ -19,6 +19,7 @@ enum : int {
     IDS_MAPFILE_NOT_CORVEX = 1037,     // %s: path
     IDS_MAPFILE_TOO_NEW = 1039,
     IDS_MAPFILE_UNKNOWN_TYPE = 1056,  // %s: path
+    IDS_MAPINFO_FONTFACE = 1057,      // the face of the map information's text
     IDS_TELESCOPE_BELOW_HORIZON = 1058,
     IDS_FONTFACE_SYMBOL = 1073,  // "SYMBOL"
     IDS_FONTFACE_TEXT1 = 1074,
@@ -31,6 +32,9 @@ enum : int {
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
     IDS_MAIL_NOT_STARTED = 1122,
+    IDS_TIP_FILE_ABSENT = 32883,   // the tips file was not found
+    IDS_TIP_DID_YOU_KNOW = 32886,  // the tip dialog's heading
+    IDS_TIP_FILE_CORRUPT = 32887,  // trouble reading the tips file
 };
 
 std::span<const StringResource> ProgramStringTable();
