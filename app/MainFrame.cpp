@@ -13,6 +13,7 @@
 #include "Profile.h"
 #include "SearchToolBar.h"
 #include "StringTable.h"
+#include "TelescopeControl.h"
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
 #include "ToolbarsDlg.h"
@@ -436,8 +437,7 @@ void CMainFrame::RegisterCommands() {
     const CShortcutTable& shortcuts = Shortcuts;
     auto menuText = [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); };
 
-    OnCommand(cmd::MTelescopeConfigure, [this](int) { m_App.Telescope.Configure(); });
-    OnUpdate(cmd::MTelescopeConfigure, menuText);
+    RegisterFrameTelescopeCommands(*this, m_App.Telescope, menuText);
     OnCommand(cmd::MFilePrefExternOverlay, [this](int) { OnOverlayList(); });
     OnUpdate(cmd::MFilePrefExternOverlay, menuText);
     OnCommand(cmd::MFilePrefLevels, [this](int) { OnViewLevels(); });

@@ -261,6 +261,7 @@ void CMapView::RegisterCommands() {
             },
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
+    RegisterTelescopeCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -849,6 +850,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintCrossHair(painter);
 }
 
 void CMapView::resizeEvent(QResizeEvent* event) {
@@ -868,6 +870,8 @@ void CMapView::timerEvent(QTimerEvent* event) {
 }
 
 bool CMapView::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn) CreateCrossHair();
+    if (event->type() == QEvent::FocusOut) DestroyCrossHair();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint point = help->pos();

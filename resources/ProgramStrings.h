@@ -20,10 +20,15 @@ enum : int {
     IDS_MAPFILE_TOO_NEW = 1039,
     IDS_MAPFILE_UNKNOWN_TYPE = 1056,  // %s: path
     IDS_MAPINFO_FONTFACE = 1057,      // the face of the map information's text
-    IDS_FONTFACE_SYMBOL = 1073,       // "SYMBOL"
+    IDS_TELESCOPE_BELOW_HORIZON = 1058,
+    IDS_FONTFACE_SYMBOL = 1073,  // "SYMBOL"
     IDS_FONTFACE_TEXT1 = 1074,
     IDS_FONTFACE_TEXT2 = 1075,
-    IDS_REAL_TIME_STEP = 1104,  // a time step asked for in real-time mode
+    IDS_TELESCOPE_COMMAND_FAILED = 1100,
+    IDS_TELESCOPE_SET_TIME = 1101,
+    IDS_TELESCOPE_SET_SITE = 1102,
+    IDS_REAL_TIME_STEP = 1104,           // a time step asked for in real-time mode
+    IDS_TELESCOPE_SYNC_QUESTION = 1112,  // %1: the target's name
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
     IDS_MAIL_NOT_STARTED = 1122,
