@@ -2,12 +2,15 @@
 
 #include "ConfigureDownloadedDataDlg.h"
 
+#include "AboutDlg.h"
 #include "BkImagePages.h"
 #include "ChildFrame.h"
 #include "ColourListDlg.h"
 #include "CommandIds.h"
+#include "DialogSupport.h"
 #include "FontListDlg.h"
 #include "Format.h"
+#include "GeneralOptionsDlg.h"
 #include "ImageDisplayWnd.h"
 #include "Launch.h"
 #include "MainFrame.h"
@@ -18,9 +21,11 @@
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SatelliteOptionsDlg.h"
-#include "SplashWnd.h"
+#include "SplashDlg.h"
+#include "StatusBarOptionsDlg.h"
 #include "StringTable.h"
 #include "TargetListPromptsQt.h"
+#include "TipDlg.h"
 #include "Utility.h"
 #include "WorldChildFrame.h"
 
@@ -208,7 +213,7 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     // 16. Printing from the command line shows no splash screen, and the clock runs at once.
     PrintOnOpen = m_CommandLine.print ? 1 : 0;
     if (!PrintOnOpen) {
-        auto* splash = new CSplashWnd(frame);
+        auto* splash = new CSplashDlg(frame);
         splash->show();
         splash->raise();
         frame->Splash = splash;
@@ -998,6 +1003,99 @@ void CCorvexApp::OnSatelliteOptions() {
     WriteProfileInt("EarthSat", "SatAgeWarn", SatAgeWarn);
 }
 
+void CCorvexApp::OnGeneralOptions() {
+    CGeneralOptionsDlg dlg(m_MainFrame);
+    const char* cdPath = GetCDPath();
+    dlg.CDPath = cdPath ? cdPath : "";
+    dlg.RealTimePeriod = RealTimeUpdatePeriod;
+    dlg.TickFreq = TickFreq;
+    dlg.MaximizeMap = MaximizeMap;
+    dlg.DisplayTTInfo = DisplayTTInfo;
+    dlg.ConfirmZoom = ConfirmZoom;
+    dlg.ShowSearchMarker = ShowSearchMarker;
+    dlg.MenuPicture = MenuPicture;
+    dlg.MenuTargetList = MenuTargetList;
+    dlg.MenuQuery = MenuQuery;
+    dlg.MenuLog = MenuLog;
+    dlg.UpdateData(false);
+    if (dlg.exec() != QDialog::Accepted) return;
+    DisplayTTInfo = dlg.DisplayTTInfo;
+    MaximizeMap = dlg.MaximizeMap;
+    ConfirmZoom = dlg.ConfirmZoom;
+    ShowSearchMarker = dlg.ShowSearchMarker;
+    RealTimeUpdatePeriod = dlg.RealTimePeriod;
+    TickFreq = static_cast<int16_t>(dlg.TickFreq);
+    MenuPicture = dlg.MenuPicture;
+    MenuTargetList = dlg.MenuTargetList;
+    MenuLog = dlg.MenuLog;
+    MenuQuery = dlg.MenuQuery;
+    WriteProfileInt("Preferences", "DisplayTTInfo", DisplayTTInfo);
+    WriteProfileInt("Preferences", "MaximizeMap", MaximizeMap);
+    WriteProfileInt("Preferences", "ConfirmZoom", ConfirmZoom);
+    WriteProfileInt("Preferences", "ShowSearchMarker", ShowSearchMarker);
+    WriteProfileInt("Preferences", "RealTimeUpdatePeriod", RealTimeUpdatePeriod);
+    WriteProfileInt("Preferences", "TickFreq", TickFreq);
+    WriteProfileInt("Preferences", "MenuPicture", MenuPicture ? 1 : 0);
+    WriteProfileInt("Preferences", "MenuTargetList", MenuTargetList);
+    WriteProfileInt("Preferences", "MenuLog", MenuLog ? 1 : 0);
+    WriteProfileInt("Preferences", "MenuQuery", MenuQuery);
+    // The folder ends with a separator; it may be of any length.
+    const std::string cd = WithTrailingSeparator(dlg.CDPath);
+    StoreCDPath(cd.c_str());
+    WriteProfileString("Preferences", "CDPath", cd);
+    CommitSettings();
+    // Charts in real time take their next step from the new period.
+    if (m_MainFrame) emit m_MainFrame->realTimePeriodChanged();
+}
+
+void CCorvexApp::OnStatusBarOptions() {
+    CStatusBarOptionsDlg dlg(m_MainFrame);
+    int CCorvexApp::*const members[CStatusBarOptionsDlg::kPaneCount] = {
+        &CCorvexApp::PaneAltAz,      &CCorvexApp::PaneRADec,       &CCorvexApp::PaneLevel,
+        &CCorvexApp::PaneSeparation, &CCorvexApp::PaneMagLimit,    &CCorvexApp::PaneDeepSkyMagLimit,
+        &CCorvexApp::PaneTimeDate,   &CCorvexApp::PaneUTCTimeDate, &CCorvexApp::PaneJD,
+        &CCorvexApp::PaneLSTTime,    &CCorvexApp::PaneLMT,         &CCorvexApp::PaneUTC,
+        &CCorvexApp::PaneLST};
+    int CStatusBarOptionsDlg::*const fields[CStatusBarOptionsDlg::kPaneCount] = {
+        &CStatusBarOptionsDlg::PaneAltAz,    &CStatusBarOptionsDlg::PaneRADec,
+        &CStatusBarOptionsDlg::PaneLevel,    &CStatusBarOptionsDlg::PaneSeparation,
+        &CStatusBarOptionsDlg::PaneMagLimit, &CStatusBarOptionsDlg::PaneDeepSkyMagLimit,
+        &CStatusBarOptionsDlg::PaneTimeDate, &CStatusBarOptionsDlg::PaneUTCTimeDate,
+        &CStatusBarOptionsDlg::PaneJD,       &CStatusBarOptionsDlg::PaneLSTTime,
+        &CStatusBarOptionsDlg::PaneLMT,      &CStatusBarOptionsDlg::PaneUTC,
+        &CStatusBarOptionsDlg::PaneLST};
+    constexpr const char* kKeys[CStatusBarOptionsDlg::kPaneCount] = {
+        "PaneAltAz",    "PaneRADec",           "PaneLevel",    "PaneSeparation",
+        "PaneMagLimit", "PaneDeepSkyMagLimit", "PaneTimeDate", "PaneUTCTimeDate",
+        "PaneJD",       "PaneLSTTime",         "PaneLMT",      "PaneUTC",
+        "PaneLST"};
+    for (int i = 0; i < CStatusBarOptionsDlg::kPaneCount; ++i)
+        dlg.*fields[i] = this->*members[i];
+    dlg.UpdateData(false);
+    if (dlg.exec() != QDialog::Accepted) return;
+    for (int i = 0; i < CStatusBarOptionsDlg::kPaneCount; ++i) {
+        this->*members[i] = dlg.*fields[i];
+        WriteProfileInt("Preferences", kKeys[i], this->*members[i]);
+    }
+    CommitSettings();
+    if (m_MainFrame) m_MainFrame->SetStatusIndicators();
+}
+
+void CCorvexApp::OnAbout() {
+    CAboutDlg dlg(m_MainFrame);
+    dlg.exec();
+}
+
+void CCorvexApp::ShowTipAtStartup() {
+    CTipDlg dlg(m_MainFrame);
+    if (dlg.ShowAtStartup()) dlg.exec();
+}
+
+void CCorvexApp::ShowTip() {
+    CTipDlg dlg(m_MainFrame);
+    dlg.exec();
+}
+
 // ---- The application's commands ----
 
 void CCorvexApp::RegisterCommands() {
@@ -1023,6 +1121,9 @@ void CCorvexApp::RegisterCommands() {
     add(MFilePrefBkImages, [this] { OnBackgroundImages(); });
     add(MFilePrefSatellite, [this] { OnSatelliteOptions(); });
     add(MPrefDownloadedData, [this] { CConfigureDownloadedDataDlg::EditAddresses(*this, m_MainFrame); });
+    add(MFilePrefGeneral, [this] { OnGeneralOptions(); });
+    add(MFilePrefStatusBar, [this] { OnStatusBarOptions(); });
+    add(MHelpAbout, [this] { OnAbout(); });
     for (int id : {MHelpIndex, MHelpKeyboard, MHelpUsing, MHelpContext, MHelp, MHelpDefault})
         add(id, [this] { WinHelp(); });
 

@@ -144,6 +144,12 @@ public:
     // ---- Data CD ----
     bool CheckDataCD();
 
+    // ---- Small windows ----
+    // The tip of the day after start-up, only when the user has not turned it off.
+    void ShowTipAtStartup();
+    // The tip of the day on request (command 32975).
+    void ShowTip();
+
     // ---- Parts of the program ----
     CMainFrame* MainFrame() const;
     CCommandTable& Commands() { return *m_Commands; }
@@ -231,6 +237,9 @@ private:
     void OnPicturesOptions();
     void OnBackgroundImages();
     void OnSatelliteOptions();
+    void OnGeneralOptions();
+    void OnStatusBarOptions();
+    void OnAbout();
     void ApplySystemPalette(const QPalette& palette);
     void LoadRecentFiles();
     void SaveRecentFiles() const;

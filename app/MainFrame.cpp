@@ -13,8 +13,10 @@
 #include "Profile.h"
 #include "SearchToolBar.h"
 #include "StringTable.h"
+#include "TelescopeControl.h"
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
+#include "ToolbarsDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +30,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimerEvent>
 #include <QToolBar>
 
@@ -432,8 +437,7 @@ void CMainFrame::RegisterCommands() {
     const CShortcutTable& shortcuts = Shortcuts;
     auto menuText = [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); };
 
-    OnCommand(cmd::MTelescopeConfigure, [this](int) { m_App.Telescope.Configure(); });
-    OnUpdate(cmd::MTelescopeConfigure, menuText);
+    RegisterFrameTelescopeCommands(*this, m_App.Telescope, menuText);
     OnCommand(cmd::MFilePrefExternOverlay, [this](int) { OnOverlayList(); });
     OnUpdate(cmd::MFilePrefExternOverlay, menuText);
     OnCommand(cmd::MFilePrefLevels, [this](int) { OnViewLevels(); });
@@ -442,6 +446,13 @@ void CMainFrame::RegisterCommands() {
     OnCommand(cmd::GSearchGeneral, [this](int) {
         if (SearchBar && SearchBar->Edit()) SearchBar->Edit()->setFocus(Qt::ShortcutFocusReason);
     });
+
+    OnCommand(cmd::MHelpTip, [this](int) { m_App.ShowTip(); });
+    OnUpdate(cmd::MHelpTip, menuText);
+    OnCommand(cmd::MViewToolbars, [this](int) { OnToolbars(); });
+    OnUpdate(cmd::MViewToolbars, menuText);
+    OnCommand(cmd::MFilePrefKeyboard, [this](int) { Shortcuts.RunDialog(this); });
+    OnUpdate(cmd::MFilePrefKeyboard, menuText);
 
     OnCommand(cmd::MWindowCascade, [this](int) { m_MdiArea->cascadeSubWindows(); });
     OnCommand(cmd::MWindowTile, [this](int) { m_MdiArea->tileSubWindows(); });
@@ -452,6 +463,19 @@ void CMainFrame::RegisterCommands() {
             menuText(ui);
         });
     UpdateClockPanes();
+}
+
+void CMainFrame::OnToolbars() {
+    QWidget* const bars[CToolbarsDlg::kBarCount] = {SetViewBar,  ModifyViewBar, TimeBar,
+                                                    ObjectsBar,  LinesBar,      SearchBar,
+                                                    statusBar(), AnnotationBar, ScrollToolBar};
+    CToolbarsDlg dlg(this);
+    for (int i = 0; i < CToolbarsDlg::kBarCount; ++i)
+        dlg.Visible[i] = bars[i] && bars[i]->isVisible();
+    dlg.UpdateData(false);
+    if (dlg.exec() != QDialog::Accepted) return;
+    for (int i = 0; i < CToolbarsDlg::kBarCount; ++i)
+        if (bars[i]) bars[i]->setVisible(dlg.Visible[i]);
 }
 
 void CMainFrame::OnOverlayList() {
@@ -488,14 +512,33 @@ void CMainFrame::OnActiveChildChanged() {
 
 // ---- Keyboard shortcuts ----
 
+namespace {
+// A field the user types text into: a line or text edit, a spin box, an editable combo box.
+bool TakesText(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+}  // namespace
+
 bool CMainFrame::ShortcutsAllowed(QWidget* focus) const {
-    // Keys typed into the search box, into a dialog or into another top-level window (the picture
-    // window, the map key) are theirs.
+    // Keys typed into a dialog, a tool window (the picture window, the map key) or a field that
+    // takes text (the search box) are theirs.
     if (!focus) return false;
-    if (SearchBar && SearchBar->SearchBox() &&
-        (focus == SearchBar->SearchBox() || SearchBar->SearchBox()->isAncestorOf(focus)))
-        return false;
-    return focus->window() == this;
+    for (const QWidget* w = focus; w; w = w->parentWidget()) {
+        if (TakesText(w)) return false;
+        if (w->isWindow()) break;
+    }
+    if (m_MdiArea && (focus == m_MdiArea || m_MdiArea->isAncestorOf(focus))) return true;
+    // The frame's bars, docked or floating.
+    std::vector<const QWidget*> bars = {menuBar(), statusBar()};
+    for (const auto& [id, bar] : m_ToolBars)
+        bars.push_back(bar);
+    for (const QWidget* bar : bars)
+        if (bar && (focus == bar || bar->isAncestorOf(focus))) return true;
+    return false;
 }
 
 bool CMainFrame::TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, QWidget* focus) {
@@ -559,6 +602,8 @@ void CMainFrame::OnTimer(int id) {
         if (Splash) Splash->close();
         Splash = nullptr;
         m_SplashTimer->stop();
+        // The clock starts once the tip of the day, if the user wants it, has been read.
+        m_App.ShowTipAtStartup();
         StartupComplete = 1;
         return;
     }

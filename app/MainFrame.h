@@ -128,6 +128,9 @@ private:
     // The View Levels sheet on the ten definitions; OK marks them for writing at close.
     void OnViewLevels();
     void UpdateClockPanes();
+    void OnToolbars();
+    // Keys are shortcuts only while the keyboard focus is in the chart area or on the frame's
+    // bars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;
 
     CCorvexApp& m_App;

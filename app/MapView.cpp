@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartDialogCommands.h"
 #include "ChildFrame.h"
 #include "Codec.h"
 #include "ColourTables.h"
@@ -242,6 +243,20 @@ void CMapView::RegisterCommands() {
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
     OnCommand(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     OnCommand(cmd::MFileSaveDefaults, [this](int) { OnFileSaveDefaults(); });
+    // The stars' magnitude limit, half a magnitude at a time, once the chart is computed.
+    for (const auto& [id, delta] :
+         {std::pair{cmd::TMagLimitRaise, 50}, std::pair{cmd::TMagLimitLower, -50}}) {
+        OnCommand(id, [this, delta](int) {
+            CMapDoc& doc = m_Doc;
+            if (!doc.PositionsValid || doc.ResetPending) return;
+            CWaitCursor wait;
+            if (m_StarLayer.StepMagnitudeLimit(delta, m_Projection, doc.m_StarCatalog, doc.m_Observer,
+                                               &doc.m_SolarSystem))
+                Redraw();
+        });
+        OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
+    }
+    RegisterChartDialogCommands(*this, m_App);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -252,6 +267,7 @@ void CMapView::RegisterCommands() {
             },
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
+    RegisterTelescopeCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -840,6 +856,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();
 }
@@ -861,6 +878,8 @@ void CMapView::timerEvent(QTimerEvent* event) {
 }
 
 bool CMapView::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn) CreateCrossHair();
+    if (event->type() == QEvent::FocusOut) DestroyCrossHair();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint point = help->pos();

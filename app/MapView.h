@@ -49,6 +49,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
@@ -302,6 +303,22 @@ public:
 
     int CurrentLevel = -1;  // 0..9
 
+    // ---- Telescope (TelescopeControl.cpp) ----
+    // The clock tick's telescope step: moves the cross-hair to the telescope and, with AutoTrack,
+    // centres the chart on it when it leaves the inner part of the window.
+    void OnTelescopeTick();
+    // Slews the telescope to a place of date (radians) and keeps the name (Windows-1252) as its
+    // target; a refusal is reported. The result of CTelescope::SlewToRADec.
+    int SlewTelescope(double ra, double dec, const std::string& name);
+    // The position and name of a slew command's target; false when it has none.
+    bool TelescopeTarget(int command, double& ra, double& dec, std::string& name);
+    // The cross-hair: made when the view gets the focus, gone when it loses it; drawn over the
+    // chart image while the telescope is connected.
+    bool HasCrossHair() const { return !m_CrossHairSize.isEmpty(); }
+    bool CrossHairShown() const { return m_CrossHairShown && m_CrossHairPlaced; }
+    QSize CrossHairSize() const { return m_CrossHairSize; }
+    QPoint CrossHairCentre() const;
+
 public slots:
     void OnClockTick();
     // Repaint: the chart image is drawn again (the redraw message).
@@ -367,6 +384,12 @@ private:
     void UpdateLockOn();
     void DrawChartImage();
     void CloseOpenedFile(bool keepPath);
+    void RegisterTelescopeCommands();
+    void CreateCrossHair();
+    void DestroyCrossHair();
+    void ShowCrossHair(bool show);
+    void MoveCrossHair(int x, int y);  // centre on the pixel
+    void PaintCrossHair(QPainter& painter) const;
 
     CCorvexApp& m_App;
     CMapDoc& m_Doc;
@@ -384,6 +407,9 @@ private:
     int m_WheelRemainder = 0;
     // The chart's map key window while it is open.
     QPointer<CMapKeyWnd> m_MapKey;
+    QSize m_CrossHairSize;  // empty while the view has no focus
+    QPoint m_CrossHairPos;  // top left
+    bool m_CrossHairShown = false, m_CrossHairPlaced = false;
 };
 
 // Each step announces itself to the hook, then runs.

@@ -65,6 +65,8 @@ void CMapView::OnClockTick() {
     // A tick that comes while the chart computes (inside a message box's or a dialog's loop) is
     // dropped; the deadline makes a late tick catch up with one step.
     if (Busy) return;
+    // The telescope's cross-hair follows the telescope on every tick, whatever the time mode.
+    OnTelescopeTick();
     if (TimeMode == kTimeModeFixed) return;
     switch (ClockTick(TimeMode, TickCountMs(), NextTickDeadline, PreviousTickDeadline, RealTimeUpdatePeriod,
                       TimeUpdateInterval)) {

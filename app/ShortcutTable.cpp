@@ -4,6 +4,9 @@
 #include "BinaryWriter.h"
 #include "CommandIds.h"
 #include "CommandTarget.h"
+#include "Format.h"
+#include "MessageBox.h"
+#include "ShortcutListDlg.h"
 #include "Utility.h"
 
 #include <Qt>
@@ -108,6 +111,15 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
 
 bool CShortcutTable::Save() const {
     return SaveTo(FilePath());
+}
+
+bool CShortcutTable::RunDialog(QWidget* parent) {
+    CShortcutListDlg dialog(m_Entries, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_Entries = dialog.Entries();
+    const std::string path = FilePath();
+    if (!SaveTo(path)) ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    return true;
 }
 
 bool CShortcutTable::SaveTo(const std::string& path) const {
@@ -241,145 +253,119 @@ std::string CShortcutTable::KeyName(int key) {
     return "<Unknown>";
 }
 
+std::string CShortcutTable::CommandDisplayName(int command) {
+    const char* name = CommandNameOf(command);
+    return name ? name : "<Unknown>";
+}
+
+int CShortcutTable::SortKey(const ShortcutEntry& e) {
+    return e.key * 8 + (e.shift ? 4 : 0) + (e.alt ? 2 : 0) + (e.ctrl ? 1 : 0);
+}
+
+namespace {
+
+// One row of the key translation: Qt keys first..last give the codes from vk on. Rows marked
+// keypad apply only to keys of the numeric keypad and are tried before the others.
+struct QtKeyRow {
+    int first, last;
+    int vk;
+    bool keypad;
+};
+
+// Punctuation goes by what the key means, as the key names do (188 is the comma, whatever the
+// layout puts it); symbols typed with Shift on the digit and punctuation keys of a US keyboard
+// give the code of the key they share, so Shift+1 is Shift and the key 1.
+constexpr QtKeyRow kQtKeys[] = {
+    // The numeric keypad: digits and operators have codes of their own; its arrows, Home and
+    // the like (NumLock off) are the keys they stand for.
+    {Qt::Key_0, Qt::Key_9, 96, true},
+    {Qt::Key_Asterisk, Qt::Key_Asterisk, 106, true},
+    {Qt::Key_Plus, Qt::Key_Plus, 107, true},
+    {Qt::Key_Minus, Qt::Key_Minus, 109, true},
+    {Qt::Key_Period, Qt::Key_Period, 110, true},
+    {Qt::Key_Comma, Qt::Key_Comma, 110, true},
+    {Qt::Key_Slash, Qt::Key_Slash, 111, true},
+    // Letters, digits, function keys.
+    {Qt::Key_A, Qt::Key_Z, 'A', false},
+    {Qt::Key_0, Qt::Key_9, '0', false},
+    {Qt::Key_F1, Qt::Key_F24, 112, false},
+    // Editing and navigation.
+    {Qt::Key_Backspace, Qt::Key_Backspace, 8, false},
+    {Qt::Key_Tab, Qt::Key_Tab, 9, false},
+    {Qt::Key_Backtab, Qt::Key_Backtab, 9, false},  // Shift+Tab
+    {Qt::Key_Clear, Qt::Key_Clear, 12, false},
+    {Qt::Key_Return, Qt::Key_Return, 13, false},
+    {Qt::Key_Enter, Qt::Key_Enter, 13, false},
+    {Qt::Key_Shift, Qt::Key_Shift, 16, false},
+    {Qt::Key_Control, Qt::Key_Control, 17, false},
+    {Qt::Key_Alt, Qt::Key_Alt, 18, false},
+    {Qt::Key_Pause, Qt::Key_Pause, 19, false},
+    {Qt::Key_CapsLock, Qt::Key_CapsLock, 20, false},
+    {Qt::Key_Escape, Qt::Key_Escape, 27, false},
+    {Qt::Key_Space, Qt::Key_Space, 32, false},
+    {Qt::Key_PageUp, Qt::Key_PageUp, 33, false},
+    {Qt::Key_PageDown, Qt::Key_PageDown, 34, false},
+    {Qt::Key_End, Qt::Key_End, 35, false},
+    {Qt::Key_Home, Qt::Key_Home, 36, false},
+    {Qt::Key_Left, Qt::Key_Left, 37, false},
+    {Qt::Key_Up, Qt::Key_Up, 38, false},
+    {Qt::Key_Right, Qt::Key_Right, 39, false},
+    {Qt::Key_Down, Qt::Key_Down, 40, false},
+    {Qt::Key_Select, Qt::Key_Select, 41, false},
+    {Qt::Key_Print, Qt::Key_Print, 44, false},
+    {Qt::Key_Insert, Qt::Key_Insert, 45, false},
+    {Qt::Key_Delete, Qt::Key_Delete, 46, false},
+    {Qt::Key_Help, Qt::Key_Help, 47, false},
+    {Qt::Key_Meta, Qt::Key_Meta, 91, false},
+    {Qt::Key_Menu, Qt::Key_Menu, 93, false},
+    {Qt::Key_Sleep, Qt::Key_Sleep, 95, false},
+    {Qt::Key_NumLock, Qt::Key_NumLock, 144, false},
+    {Qt::Key_ScrollLock, Qt::Key_ScrollLock, 145, false},
+    // Punctuation by meaning.
+    {Qt::Key_Semicolon, Qt::Key_Semicolon, 186, false},
+    {Qt::Key_Plus, Qt::Key_Plus, 187, false},
+    {Qt::Key_Comma, Qt::Key_Comma, 188, false},
+    {Qt::Key_Minus, Qt::Key_Minus, 189, false},
+    {Qt::Key_Period, Qt::Key_Period, 190, false},
+    {Qt::Key_Slash, Qt::Key_Slash, 191, false},
+    {Qt::Key_AsciiTilde, Qt::Key_AsciiTilde, 192, false},
+    {Qt::Key_BracketLeft, Qt::Key_BracketLeft, 219, false},
+    {Qt::Key_Backslash, Qt::Key_Backslash, 220, false},
+    {Qt::Key_BracketRight, Qt::Key_BracketRight, 221, false},
+    {Qt::Key_Apostrophe, Qt::Key_Apostrophe, 222, false},
+    {Qt::Key_QuoteLeft, Qt::Key_QuoteLeft, 223, false},
+    // The other character of each of those keys on a US keyboard.
+    {Qt::Key_Colon, Qt::Key_Colon, 186, false},
+    {Qt::Key_Equal, Qt::Key_Equal, 187, false},
+    {Qt::Key_Less, Qt::Key_Less, 188, false},
+    {Qt::Key_Underscore, Qt::Key_Underscore, 189, false},
+    {Qt::Key_Greater, Qt::Key_Greater, 190, false},
+    {Qt::Key_Question, Qt::Key_Question, 191, false},
+    {Qt::Key_BraceLeft, Qt::Key_BraceLeft, 219, false},
+    {Qt::Key_Bar, Qt::Key_Bar, 220, false},
+    {Qt::Key_BraceRight, Qt::Key_BraceRight, 221, false},
+    {Qt::Key_QuoteDbl, Qt::Key_QuoteDbl, 222, false},
+    // Shifted digits of a US keyboard.
+    {Qt::Key_Exclam, Qt::Key_Exclam, '1', false},
+    {Qt::Key_At, Qt::Key_At, '2', false},
+    {Qt::Key_NumberSign, Qt::Key_NumberSign, '3', false},
+    {Qt::Key_Dollar, Qt::Key_Dollar, '4', false},
+    {Qt::Key_Percent, Qt::Key_Percent, '5', false},
+    {Qt::Key_AsciiCircum, Qt::Key_AsciiCircum, '6', false},
+    {Qt::Key_Ampersand, Qt::Key_Ampersand, '7', false},
+    {Qt::Key_Asterisk, Qt::Key_Asterisk, '8', false},
+    {Qt::Key_ParenLeft, Qt::Key_ParenLeft, '9', false},
+    {Qt::Key_ParenRight, Qt::Key_ParenRight, '0', false},
+};
+
+}  // namespace
+
 int VirtualKeyFromQt(int qtKey, bool keypad) {
-    if (keypad) {
-        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
-        switch (qtKey) {
-            case Qt::Key_Asterisk:
-                return 106;
-            case Qt::Key_Plus:
-                return 107;
-            case Qt::Key_Minus:
-                return 109;
-            case Qt::Key_Period:
-            case Qt::Key_Comma:
-                return 110;
-            case Qt::Key_Slash:
-                return 111;
-            default:
-                break;  // keypad arrows and the like are the keys they stand for
-        }
+    for (bool keypadRows : {true, false}) {
+        if (keypadRows && !keypad) continue;
+        for (const QtKeyRow& row : kQtKeys)
+            if (row.keypad == keypadRows && qtKey >= row.first && qtKey <= row.last)
+                return row.vk + (qtKey - row.first);
     }
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return '0' + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        case Qt::Key_Clear:
-            return 12;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Pause:
-            return 19;
-        case Qt::Key_CapsLock:
-            return 20;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Select:
-            return 41;
-        case Qt::Key_Print:
-            return 44;
-        case Qt::Key_Insert:
-            return 45;
-        case Qt::Key_Delete:
-            return 46;
-        case Qt::Key_Help:
-            return 47;
-        case Qt::Key_Meta:
-            return 91;
-        case Qt::Key_Menu:
-            return 93;
-        case Qt::Key_Sleep:
-            return 95;
-        case Qt::Key_NumLock:
-            return 144;
-        case Qt::Key_ScrollLock:
-            return 145;
-        // The punctuation keys of a US keyboard, shifted or not.
-        case Qt::Key_Semicolon:
-        case Qt::Key_Colon:
-            return 186;
-        case Qt::Key_Equal:
-        case Qt::Key_Plus:
-            return 187;
-        case Qt::Key_Comma:
-        case Qt::Key_Less:
-            return 188;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            return 189;
-        case Qt::Key_Period:
-        case Qt::Key_Greater:
-            return 190;
-        case Qt::Key_Slash:
-        case Qt::Key_Question:
-            return 191;
-        case Qt::Key_QuoteLeft:
-        case Qt::Key_AsciiTilde:
-            return 192;
-        case Qt::Key_BracketLeft:
-        case Qt::Key_BraceLeft:
-            return 219;
-        case Qt::Key_Backslash:
-        case Qt::Key_Bar:
-            return 220;
-        case Qt::Key_BracketRight:
-        case Qt::Key_BraceRight:
-            return 221;
-        case Qt::Key_Apostrophe:
-        case Qt::Key_QuoteDbl:
-            return 222;
-        // Shifted digits.
-        case Qt::Key_Exclam:
-            return '1';
-        case Qt::Key_At:
-            return '2';
-        case Qt::Key_NumberSign:
-            return '3';
-        case Qt::Key_Dollar:
-            return '4';
-        case Qt::Key_Percent:
-            return '5';
-        case Qt::Key_AsciiCircum:
-            return '6';
-        case Qt::Key_Ampersand:
-            return '7';
-        case Qt::Key_Asterisk:
-            return '8';
-        case Qt::Key_ParenLeft:
-            return '9';
-        case Qt::Key_ParenRight:
-            return '0';
-        default:
-            return 0;
-    }
+    return 0;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCmdUI;
+class QWidget;
 
 struct ShortcutEntry {
     int32_t command = 0;
@@ -35,12 +36,16 @@ public:
     // Loads keyboard.dat; without a readable file of a known version, the 71 defaults.
     CShortcutTable();
 
-    // False, with the table untouched, when the file cannot be read, is cut short or has a version
-    // above 1; otherwise the table holds the file's records (also none).
+    // The file is read whole into a table of its own first: false, with this table untouched,
+    // when it cannot be read, is cut short or has a version above 1; otherwise the table holds
+    // the file's records (also none).
     bool Load();
     bool LoadFrom(const std::string& path);
     // Writes the whole file (temporary file and rename); false when it could not be written.
     bool Save() const;
+    // The keyboard dialog on a copy of the table; OK takes the copy and saves it at once. A file
+    // that cannot be written is reported. True when the dialog was confirmed.
+    bool RunDialog(QWidget* parent);
     bool SaveTo(const std::string& path) const;
     void SetDefaults();
 
@@ -61,6 +66,10 @@ public:
     static std::string ShortcutText(const ShortcutEntry& entry);
     // The name of a virtual-key code; "<Unknown>" for codes without one, "<Unknown key>" outside 0-255.
     static std::string KeyName(int key);
+    // The name the dialogs show for a command id: its assignable name, "<Unknown>" for others.
+    static std::string CommandDisplayName(int command);
+    // The order of the shortcut column: by key, then by the modifiers (ctrl 1, alt 2, shift 4).
+    static int SortKey(const ShortcutEntry& entry);
 
 private:
     std::vector<ShortcutEntry> m_Entries;

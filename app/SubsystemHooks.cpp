@@ -8,6 +8,8 @@
 #include "RegionBoundaries.h"
 #include "SearchToolBar.h"
 #include "SolarSystem.h"
+#include "StarBitmaps.h"
+#include "StarCatalog.h"
 #include "Tycho2Catalog.h"
 
 SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
@@ -37,11 +39,8 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
 
     h.FreeGscRegionTable = [] { FreeGscRegionTable(); };
     h.ReleaseSolarSystemFiles = [] { CSolarSystem::ReleaseDataFiles(); };
-    h.ReleaseStarCatalogues = [] {
-        FreeTycho2Tables();
-        CloseGscCatalog();
-        FreeGcvsZoneTable();
-    };
+    h.ReleaseStarCatalogues = [] { FreeStarCatalogs(); };
+    h.LoadStarBitmaps = [] { LoadProgramStarBitmaps(); };
     h.ReleaseDeepSkyTables = &ReleaseDeepSkyTables;
     h.ObservingLogSaveSettings = [&app] { app.ObservingLog.SaveSettings(); };
     h.NotesSaveSettings = [&app] { app.Notes.SaveSettings(); };
@@ -52,7 +51,7 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
         if (app.Notes.IsModified()) app.Notes.SaveIfModified(false);
     };
 
-    // Parts not built yet; bind them here when they are: LoadStarBitmaps (the main frame's star
-    // symbol bitmaps) and FreeConstellationFigures (the constellation figure table).
+    // Parts not built yet; bind them here when they are: FreeConstellationFigures (the
+    // constellation figure table).
     return h;
 }

@@ -1,10 +1,12 @@
 // Corvex32: the planetarium's main program.
+#include "ChartCoreStrings.h"
 #include "CorvexApp.h"
 #include "MainFrame.h"
 #include "ObjectNotesDlg.h"
 #include "PageFiles.h"
 #include "ProgramStrings.h"
 #include "QtMessageBoxes.h"
+#include "StarCatalog.h"
 #include "StringTable.h"
 
 #include <QApplication>
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     // The program ends with its main window, not with whichever window closes last.
     QApplication::setQuitOnLastWindowClosed(false);
     AddStringTable(ProgramStringTable());
+    AddStringTable(ChartCoreStringTable());
+    // A constellation figure that names a star the catalogue lacks is signalled once per load.
+    CStarCatalog::MissingFigureStarBeep = [] { QApplication::beep(); };
     InstallObjectNotesDialog();
 
     QStringList arguments = QApplication::arguments();

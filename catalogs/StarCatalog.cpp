@@ -1,6 +1,10 @@
 #include "StarCatalog.h"
 
+#include "GcvsCatalog.h"
+#include "GscCatalog.h"
 #include "Profile.h"
+
+#include <cstdio>
 
 namespace {
 constexpr const char* kSection = "Stars";
@@ -15,6 +19,12 @@ void ApplyRange(int level, int16_t low, int16_t high, int32_t& active) {
     active = (level >= low && level <= high) ? 1 : 0;
 }
 }  // namespace
+
+// The terminal's bell: the core library has no window system to ask for the system's sound.
+std::function<void()> CStarCatalog::MissingFigureStarBeep = [] {
+    std::fputc('\a', stderr);
+    std::fflush(stderr);
+};
 
 CStarCatalog::CStarCatalog() {
     LevelLowGCVS = ProfileLevel("LevelLowGCVS", 4);
@@ -40,12 +50,35 @@ void CStarCatalog::SetLevel(int level) {
     ApplyRange(level, LevelLowWDS, LevelHighWDS, WdsActive);
 }
 
-bool CStarCatalog::Collect(CObserverDoc&, const CMapProjection&, CSolarSystem*, int limit, bool full) {
-    if (full) ClearLists();
-    CollectedLimit = limit;
+void CStarCatalog::ClearLists() {
+    VisibleStars.clear();
+    GscStars.clear();
+    StarLabels.clear();
+    VariableStars.clear();
+    DoubleStarNames.clear();
+    WdsNamesReady = 0;
+}
+
+void CStarCatalog::ResetIteration() {
+    IterationCursor = 0;
+    LabelledCount = 0;
+}
+
+bool CStarCatalog::NextVisibleStar(VisibleStar& star) {
+    if (IterationCursor < 0 || static_cast<size_t>(IterationCursor) >= VisibleStars.size()) return false;
+    star = VisibleStars[static_cast<size_t>(IterationCursor++)];
+    if (star.IsLabelled()) ++LabelledCount;
     return true;
 }
 
-void CStarCatalog::ClearLists() {
-    WdsNamesReady = 0;
+void CStarCatalog::AddLevelListEntries(std::vector<CatalogLevelRow>& rows) const {
+    rows.push_back({"Hubble Guide Star Catalog", LevelLowGSC, LevelHighGSC, GscActive, 0});
+    rows.push_back({"General Catalog of Variable Stars", LevelLowGCVS, LevelHighGCVS, GcvsActive, 0});
+    rows.push_back({"Washington Catalog of Double Stars", LevelLowWDS, LevelHighWDS, WdsActive, 0});
+}
+
+void FreeStarCatalogs() {
+    FreeTycho2Tables();
+    CloseGscCatalog();
+    FreeGcvsZoneTable();
 }

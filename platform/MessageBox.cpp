@@ -42,11 +42,20 @@ MsgAnswer SafeAnswer(MsgButtons buttons) {
     return MsgAnswer::Cancel;
 }
 
-MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons, const std::string& caption) {
-    MessageRequest request{text, icon, buttons, caption};
+namespace {
+MsgAnswer Show(const MessageRequest& request) {
     if (Handler()) return Handler()(request);
-    std::fprintf(stderr, "[%s] %s\n", IconName(icon), text.c_str());
-    return SafeAnswer(buttons);
+    std::fprintf(stderr, "[%s] %s\n", IconName(request.icon), request.text.c_str());
+    return SafeAnswer(request.buttons);
+}
+}  // namespace
+
+MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons, const std::string& caption) {
+    return Show(MessageRequest{text, icon, buttons, caption, std::nullopt});
+}
+
+MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer) {
+    return Show(MessageRequest{text, icon, buttons, std::string(), defaultAnswer});
 }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {

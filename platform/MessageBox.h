@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 enum class MsgIcon { None, Error, Information, Warning, Question };
@@ -19,12 +20,16 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::Error;
     MsgButtons buttons = MsgButtons::Ok;
     std::string caption;  // empty: the program's name
+    // The button that Enter presses; unset: the first one.
+    std::optional<MsgAnswer> defaultAnswer;
 };
 
 using MessageHandler = std::function<MsgAnswer(const MessageRequest&)>;
 
 MsgAnswer ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::Error,
                       MsgButtons buttons = MsgButtons::Ok, const std::string& caption = std::string());
+// The same with the button that Enter presses (No for questions whose safe answer is No).
+MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer);
 // Installs a handler and returns the one it replaces (an empty handler restores the default).
 MessageHandler SetMessageHandler(MessageHandler handler);
 // The answer a box gives when nobody can answer: OK, else Cancel, else No.

@@ -75,19 +75,19 @@ std::vector<unsigned char> CProfile::GetBinary(const std::string& section, const
 
 bool CProfile::WriteInt(const std::string& section, const std::string& key, int value) {
     m_settings->setValue(KeyPath(section, key), QString::number(value));
-    return m_settings->status() == QSettings::NoError;
+    return m_settings->isWritable();
 }
 
 bool CProfile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     m_settings->setValue(KeyPath(section, key), Q(value));
-    return m_settings->status() == QSettings::NoError;
+    return m_settings->isWritable();
 }
 
 bool CProfile::WriteBinary(const std::string& section, const std::string& key,
                            const std::vector<unsigned char>& value) {
     const QByteArray bytes(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size()));
     m_settings->setValue(KeyPath(section, key), QString::fromLatin1(bytes.toHex()));
-    return m_settings->status() == QSettings::NoError;
+    return m_settings->isWritable();
 }
 
 bool CProfile::HasKey(const std::string& section, const std::string& key) const {
@@ -96,12 +96,12 @@ bool CProfile::HasKey(const std::string& section, const std::string& key) const 
 
 bool CProfile::DeleteKey(const std::string& section, const std::string& key) {
     m_settings->remove(KeyPath(section, key));
-    return m_settings->status() == QSettings::NoError;
+    return m_settings->isWritable();
 }
 
 bool CProfile::DeleteSection(const std::string& section) {
     m_settings->remove(Q(section));
-    return m_settings->status() == QSettings::NoError;
+    return m_settings->isWritable();
 }
 
 bool CProfile::DeleteAll() {
@@ -139,8 +139,19 @@ bool CProfile::Exists() const {
 }
 
 bool CProfile::Sync() {
+    if (m_syncFailed) {
+        // QSettings keeps its first error for the rest of its life: after a failed save a fresh
+        // object over the same file takes over (the values written since live in Qt's shared
+        // per-file cache, so nothing is lost), and the next save reports on its own.
+        const QString organisation = m_settings->organizationName();
+        const QString application = m_settings->applicationName();
+        auto fresh = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, organisation,
+                                                 application);
+        m_settings = std::move(fresh);
+    }
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    m_syncFailed = m_settings->status() != QSettings::NoError;
+    return !m_syncFailed;
 }
 
 CProfile& AppProfile() {

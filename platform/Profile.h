@@ -5,7 +5,8 @@
 //  - GetInt reads an integer written as text: leading blanks, an optional sign and decimal digits;
 //    anything after the digits is ignored; a missing key or text without digits gives the default.
 //  - GetString returns the default when the key is missing.
-//  - Write* return false when the file could not be written.
+//  - Write* return false when the profile cannot be written at all; Sync says whether the
+//    values reached the file.
 // Strings are UTF-8 (they are mostly paths and user texts); callers holding Windows-1252 file text
 // convert with Codec.h first.
 #pragma once
@@ -51,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<QSettings> m_settings;
+    bool m_syncFailed = false;
 };
 
 // The program's own profile ("Corvex Pro v10").

@@ -213,6 +213,15 @@ enum : int {
     PopupLockPlanet = 10037,
     PopupLockComet = 10038,
     PopupLockAsteroid = 10039,
+    // Slew items of the object menu: each sends the telescope to the object it names.
+    PopupSlewStar = 10041,
+    PopupSlewBody = 10042,
+    PopupSlewDeepSky = 10043,
+    PopupSlewComet = 10044,
+    PopupSlewAsteroid = 10045,
+    PopupSlewTargetList = 10032,
+    PopupSlewQuickCatalog = 10021,
+    PopupSlewPoint = 10015,  // the clicked point itself
 };
 }  // namespace cmd
 

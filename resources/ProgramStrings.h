@@ -19,10 +19,12 @@ enum : int {
     IDS_MAPFILE_NOT_CORVEX = 1037,     // %s: path
     IDS_MAPFILE_TOO_NEW = 1039,
     IDS_MAPFILE_UNKNOWN_TYPE = 1056,  // %s: path
-    IDS_PRINT_OPTIONS = 1066,         // caption of the print options sheet
-    IDS_UNIT_CENTIMETRES = 1067,      // the unit of the print margins, metric
-    IDS_UNIT_INCHES = 1068,           // and US
-    IDS_FONTFACE_SYMBOL = 1073,       // "SYMBOL"
+    IDS_MAPINFO_FONTFACE = 1057,      // the face of the map information's text
+    IDS_TELESCOPE_BELOW_HORIZON = 1058,
+    IDS_PRINT_OPTIONS = 1066,     // caption of the print options sheet
+    IDS_UNIT_CENTIMETRES = 1067,  // the unit of the print margins, metric
+    IDS_UNIT_INCHES = 1068,       // and US
+    IDS_FONTFACE_SYMBOL = 1073,   // "SYMBOL"
     IDS_FONTFACE_TEXT1 = 1074,
     IDS_FONTFACE_TEXT2 = 1075,
     IDS_PRINT_LOCAL_TIME = 1087,  // labels of the printed status lines
@@ -30,11 +32,18 @@ enum : int {
     IDS_PRINT_SIDEREAL_TIME = 1089,
     IDS_PRINT_LOCATION = 1090,
     IDS_PRINT_JULIAN_DATE = 1091,
-    IDS_PRINT_CENTRE = 1093,    // RA h, m, s; declination sign character, degrees, minutes; field
-    IDS_REAL_TIME_STEP = 1104,  // a time step asked for in real-time mode
+    IDS_PRINT_CENTRE = 1093,  // RA h, m, s; declination sign character, degrees, minutes; field
+    IDS_TELESCOPE_COMMAND_FAILED = 1100,
+    IDS_TELESCOPE_SET_TIME = 1101,
+    IDS_TELESCOPE_SET_SITE = 1102,
+    IDS_REAL_TIME_STEP = 1104,           // a time step asked for in real-time mode
+    IDS_TELESCOPE_SYNC_QUESTION = 1112,  // %1: the target's name
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
     IDS_MAIL_NOT_STARTED = 1122,
+    IDS_TIP_FILE_ABSENT = 32883,   // the tips file was not found
+    IDS_TIP_DID_YOU_KNOW = 32886,  // the tip dialog's heading
+    IDS_TIP_FILE_CORRUPT = 32887,  // trouble reading the tips file
 };
 
 std::span<const StringResource> ProgramStringTable();

@@ -41,6 +41,8 @@ protected:
     void SetUp() override {
         AddStringTable(ProgramStringTable());
         AppProfile().DeleteAll();
+        // The tip of the day would wait for an answer when the splash closes; tests of it turn it on.
+        WriteProfileInt("Tip", "StartUp", 1);
         dataRoot = MakeScratchFolder("dataroot");
         std::filesystem::create_directories(dataRoot + "/star");
         setenv("CORVEX_DATA_ROOT", dataRoot.c_str(), 1);

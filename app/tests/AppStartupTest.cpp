@@ -6,7 +6,7 @@
 #include "MapChildFrame.h"
 #include "MapView.h"
 #include "RegionBoundaries.h"
-#include "SplashWnd.h"
+#include "SplashDlg.h"
 
 #include <QSignalSpy>
 

@@ -8,6 +8,7 @@
 #include <Qt>
 
 #include <filesystem>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,93 @@ TEST_F(ShortcutTableTest, FirstStartBindsTheDefaults) {
     // Every default binds a command of the assignable list.
     for (const ShortcutEntry& e : table.Entries())
         EXPECT_NE(CommandNameOf(e.command), nullptr) << e.command;
+}
+
+TEST_F(ShortcutTableTest, TheSeventyOneDefaultsInTheirOrder) {
+    // The default bindings as the program's documentation lists them, in order: the key as its
+    // shortcut text, then the command's name.
+    const char* const expected[] = {
+        "1 GLevel01",
+        "NumPad1 GLevel01",
+        "2 GLevel02",
+        "NumPad2 GLevel02",
+        "3 GLevel03",
+        "NumPad3 GLevel03",
+        "4 GLevel04",
+        "NumPad4 GLevel04",
+        "5 GLevel05",
+        "NumPad5 GLevel05",
+        "6 GLevel06",
+        "NumPad6 GLevel06",
+        "7 GLevel07",
+        "NumPad7 GLevel07",
+        "8 GLevel08",
+        "NumPad8 GLevel08",
+        "9 GLevel09",
+        "NumPad9 GLevel09",
+        "0 GLevel10",
+        "NumPad0 GLevel10",
+        "CurUp GScrollUp",
+        "CurDn GScrollDown",
+        "CurLeft GScrollLeft",
+        "CurRt GScrollRight",
+        "PgDn TRotateClockwise",
+        "Ctrl+PgDn GRotateClockwise10",
+        "PgUp TRotateAnticlockwise",
+        "Ctrl+PgUp GRotateAnticlickwise10",
+        ", TTimeBack",
+        ". TTimeForward",
+        "Tab GSnapToForward",
+        "Shift+Tab GSnapToBack",
+        "A TGridAltAz",
+        "Ctrl+A TObjectAsteroid",
+        "B GConstellationBoundary",
+        "Ctrl+B GToggleBitmaps",
+        "Ctrl+C TObjectCatalog",
+        "Ctrl+D TObjectDeepSky",
+        "Alt+D MSearchDeepSkyCatNumber",
+        "E TViewEast",
+        "F GConstellationFigure",
+        "Ctrl+F TViewField",
+        "Ctrl+G TGridConfigure",
+        "H TFlipHorizontal",
+        "Ctrl+L TViewObserver",
+        "Ctrl+Shift+L MPlanningLog",
+        "M GDeepSkyMagLimitToggle",
+        "Ctrl+M TObjectComet",
+        "N TViewNorth",
+        "Ctrl+N TObjectConstellation",
+        "Ctrl+O MFileOpen",
+        "Ctrl+P MFilePrint",
+        "Ctrl+Q MPlanningQuery",
+        "R TGridRADec",
+        "S TViewSouth",
+        "Ctrl+S TObjectStar",
+        "Alt+S MSearchStar",
+        "T MViewToggleSearchTarget",
+        "Ctrl+T TViewTime",
+        "V TFlipVertical",
+        "W TViewWest",
+        "X GSolidHorizon",
+        "Z TViewZenith",
+        "Bksp MViewLastView",
+        "F2 TZoomIn",
+        "F3 TZoomOut",
+        "F4 TMagLimitRaise",
+        "Shift+F4 GDeepSkyMagLimitRaise",
+        "F5 TMagLimitLower",
+        "Shift+F5 GDeepSkyMagLimitLower",
+        "F6 GSearchGeneral",
+    };
+    static_assert(std::size(expected) == 71);
+    CShortcutTable table;
+    ASSERT_EQ(table.Entries().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const ShortcutEntry& e = table.Entries()[i];
+        EXPECT_EQ(CShortcutTable::ShortcutText(e) + " " + CShortcutTable::CommandDisplayName(e.command),
+                  expected[i])
+            << "entry " << i;
+    }
 }
 
 TEST_F(ShortcutTableTest, LookupNeedsExactlyTheModifiers) {
@@ -106,6 +194,18 @@ TEST_F(ShortcutTableTest, FileRoundTripAndItsFailures) {
         EXPECT_EQ(kept.Entries(), mine);
     }
 
+    // A file cut inside its last record is refused as a whole: nothing of it is taken.
+    {
+        CShortcutTable full;
+        full.SetEntries({{cmd::TZoomOut, 'Q', 1, 0, 1}, {cmd::MFileNew, 'N', 1, 0, 0}});
+        ASSERT_TRUE(full.Save());
+        std::filesystem::resize_file(CShortcutTable::FilePath(), 8 + 2 * CShortcutTable::kRecordSize - 1);
+        CShortcutTable kept;
+        kept.SetEntries(mine);
+        EXPECT_FALSE(kept.Load());
+        EXPECT_EQ(kept.Entries(), mine);
+    }
+
     // Modifier bytes other than exactly 1 read as not held.
     WriteFile(1, 1, {{cmd::TZoomIn, 'Z', 2, 255, 1}});
     EXPECT_EQ(CShortcutTable().Entries()[0], (ShortcutEntry{cmd::TZoomIn, 'Z', 0, 0, 1}));
@@ -140,14 +240,43 @@ TEST(VirtualKeys, QtKeysToKeyCodes) {
         bool keypad;
         int vk;
     } cases[] = {
-        {Qt::Key_A, false, 'A'},     {Qt::Key_5, false, '5'},       {Qt::Key_5, true, 101},
-        {Qt::Key_F2, false, 113},    {Qt::Key_Backtab, false, 9},   {Qt::Key_Comma, false, 188},
-        {Qt::Key_Less, false, 188},  {Qt::Key_Exclam, false, '1'},  {Qt::Key_PageDown, false, 34},
-        {Qt::Key_Escape, false, 27}, {Qt::Key_Shift, false, 16},    {Qt::Key_Asterisk, true, 106},
-        {Qt::Key_Up, true, 38},      {Qt::Key_Backspace, false, 8}, {Qt::Key_unknown, false, 0},
+        {Qt::Key_A, false, 'A'},
+        {Qt::Key_5, false, '5'},
+        {Qt::Key_5, true, 101},
+        {Qt::Key_F2, false, 113},
+        {Qt::Key_Backtab, false, 9},
+        {Qt::Key_Comma, false, 188},
+        {Qt::Key_Less, false, 188},
+        {Qt::Key_Exclam, false, '1'},
+        {Qt::Key_PageDown, false, 34},
+        {Qt::Key_Escape, false, 27},
+        {Qt::Key_Shift, false, 16},
+        {Qt::Key_Asterisk, true, 106},
+        {Qt::Key_Up, true, 38},
+        {Qt::Key_Backspace, false, 8},
+        {Qt::Key_unknown, false, 0},
+        // Punctuation by its meaning, as the key names read: + is 187, ~ 192, ` 223.
+        {Qt::Key_Plus, false, 187},
+        {Qt::Key_Equal, false, 187},
+        {Qt::Key_AsciiTilde, false, 192},
+        {Qt::Key_QuoteLeft, false, 223},
+        {Qt::Key_Period, false, 190},
+        {Qt::Key_Period, true, 110},
+        {Qt::Key_Plus, true, 107},
+        {Qt::Key_Enter, true, 13},
+        {Qt::Key_Semicolon, false, 186},
     };
     for (auto c : cases)
         EXPECT_EQ(VirtualKeyFromQt(c.qt, c.keypad), c.vk) << std::hex << c.qt;
+    // Every named key of a keyboard comes back as a code whose name is the key's own.
+    const struct {
+        int qt;
+        const char* name;
+    } named[] = {{Qt::Key_Comma, ","},      {Qt::Key_Slash, "/"},      {Qt::Key_BracketLeft, "["},
+                 {Qt::Key_Backslash, "\\"}, {Qt::Key_Apostrophe, "'"}, {Qt::Key_Minus, "-"},
+                 {Qt::Key_F24, "F24"},      {Qt::Key_Delete, "Del"}};
+    for (auto n : named)
+        EXPECT_EQ(CShortcutTable::KeyName(VirtualKeyFromQt(n.qt, false)), n.name) << n.name;
 }
 
 TEST(CommandNames, TheAssignableList) {

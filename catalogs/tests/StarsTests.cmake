@@ -9,3 +9,12 @@ corvex_add_test(stars_tycho2_tests
 corvex_add_test(stars_gsc_tests SOURCES GscTest.cpp LIBS stars_test_support)
 corvex_add_test(stars_gcvs_tests SOURCES GcvsTest.cpp LIBS stars_test_support)
 corvex_add_test(stars_detail_tests SOURCES StarDetailTest.cpp LIBS stars_test_support)
+# The star chart: collection, the star layer's rules, designations and hit tests (no display),
+# then the painting of the stars offscreen.
+corvex_add_test(stars_chart_tests
+    SOURCES StarChartFixture.cpp StarMotionTest.cpp StarCollectionTest.cpp StarLayerTest.cpp
+            StarLayerObjectsTest.cpp StarDrawingTest.cpp
+    LIBS stars_test_support catalogs_core PkgConfig::ERFA)
+corvex_add_test(stars_render_tests QT
+    SOURCES StarChartFixture.cpp StarRenderTest.cpp StarChartViewTest.cpp
+    LIBS stars_test_support corvex_ui)

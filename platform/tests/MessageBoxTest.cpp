@@ -35,3 +35,13 @@ TEST(MessageBox, SafeAnswers) {
     EXPECT_EQ(SafeAnswer(MsgButtons::YesNo), MsgAnswer::No);
     EXPECT_EQ(SafeAnswer(MsgButtons::YesNoCancel), MsgAnswer::Cancel);
 }
+
+TEST(MessageBox, DefaultButtonTravelsWithTheRequest) {
+    CMessageRecorder recorder;
+    ShowMessage("WARNING: Discard?", MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No);
+    ShowMessage("Plain");
+    ASSERT_EQ(recorder.Count(), 2u);
+    ASSERT_TRUE(recorder.Messages()[0].defaultAnswer.has_value());
+    EXPECT_EQ(*recorder.Messages()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_FALSE(recorder.Messages()[1].defaultAnswer.has_value());
+}

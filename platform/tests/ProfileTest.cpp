@@ -1,8 +1,11 @@
 #include "Profile.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 TEST(Profile, LivesUnderTheTestConfigFolder) {
@@ -77,4 +80,18 @@ TEST(Profile, BinaryValuesRoundTrip) {
     ASSERT_TRUE(AppProfile().WriteBinary("Bars", "State", bytes));
     EXPECT_EQ(AppProfile().GetBinary("Bars", "State"), bytes);
     EXPECT_TRUE(AppProfile().GetBinary("Bars", "Missing").empty());
+}
+
+TEST(Profile, ASaveThatFailedDoesNotSpoilTheNextOne) {
+    // A profile whose folder cannot be made (a file stands in its place) fails to save; once the
+    // obstacle is gone the next save succeeds and keeps the value written in between.
+    const std::string blocker = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Blocked Software";
+    std::ofstream(blocker) << "not a folder";
+    CProfile blocked("Corvex Pro v8", "Blocked Software");
+    blocked.WriteInt("S", "k", 1);
+    EXPECT_FALSE(blocked.Sync());
+    std::filesystem::remove(blocker);
+    blocked.WriteInt("S", "k", 2);
+    EXPECT_TRUE(blocked.Sync());
+    EXPECT_EQ(CProfile("Corvex Pro v8", "Blocked Software").GetInt("S", "k", 0), 2);
 }

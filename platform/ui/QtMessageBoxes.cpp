@@ -46,6 +46,27 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
             box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
             break;
     }
+    if (request.defaultAnswer) {
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        switch (*request.defaultAnswer) {
+            case MsgAnswer::Ok:
+                button = QMessageBox::Ok;
+                break;
+            case MsgAnswer::Cancel:
+                button = QMessageBox::Cancel;
+                break;
+            case MsgAnswer::Yes:
+                button = QMessageBox::Yes;
+                break;
+            case MsgAnswer::No:
+                button = QMessageBox::No;
+                break;
+            case MsgAnswer::Retry:
+                button = QMessageBox::Retry;
+                break;
+        }
+        if (box.button(button)) box.setDefaultButton(button);
+    }
     switch (box.exec()) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;

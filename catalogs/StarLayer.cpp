@@ -2,9 +2,14 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "DeviceMetrics.h"
 #include "LevelDefinition.h"
+#include "MapProjection.h"
 #include "Profile.h"
 #include "StarCatalog.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr const char* kSection = "Stars";
@@ -257,4 +262,135 @@ void CStarLayer::ReadMapFile(CBinaryReader& file, int version, CStarCatalog& cat
         BV3 = file.ReadI16();
         BV4 = file.ReadI16();
     }
+}
+
+// ---- Magnitude limit ----
+
+void CStarLayer::SetMagnitudeLimit(int16_t limit, const CMapProjection& projection, CStarCatalog& catalog,
+                                   CObserverDoc& observer, CSolarSystem* solarSystem) {
+    const int16_t old = MagLimit;
+    MagLimit = limit;
+    // Drawing skips the stars fainter than the limit: a brighter limit needs no collection.
+    if (limit <= old || catalog.CollectedLimit >= limit) return;
+    catalog.Collect(observer, projection, solarSystem, limit, false);
+    Project(catalog, projection);
+}
+
+bool CStarLayer::StepMagnitudeLimit(int delta, const CMapProjection& projection, CStarCatalog& catalog,
+                                    CObserverDoc& observer, CSolarSystem* solarSystem) {
+    int limit = MagLimit + delta;
+    if (delta > 0) limit = std::min(limit, std::max<int>(MagLimit, kMagLimitCommandFaint));
+    if (delta < 0) limit = std::max(limit, std::min<int>(MagLimit, kMagLimitCommandBright));
+    if (limit == MagLimit) return false;
+    SetMagnitudeLimit(static_cast<int16_t>(limit), projection, catalog, observer, solarSystem);
+    return true;
+}
+
+// ---- Pure rules ----
+
+int CStarLayer::FaintEnd() const {
+    return MagLimit > StarMagBright ? MagLimit : StarMagBright + 1;
+}
+
+int CStarLayer::RadiusForMagnitude(int16_t magnitude) const {
+    const int faint = FaintEnd();
+    if (magnitude >= faint) return StarRadFaint;
+    if (magnitude <= StarMagBright) return StarRadBright;
+    const double s = static_cast<double>(StarRadBright - StarRadFaint) / (faint - StarMagBright);
+    return static_cast<int>(std::trunc(faint * s + StarRadFaint - s * magnitude));
+}
+
+void CStarLayer::MagnitudeToRadius(const DeviceMetrics& dc, int16_t magnitude, int* rx, int* ry) const {
+    const int r = RadiusForMagnitude(magnitude);
+    const int y = static_cast<int>(std::trunc(dc.dpiY * r / 10000.0 + 0.5));
+    *ry = y;
+    *rx = dc.dpiY > 0 ? y * dc.dpiX / dc.dpiY : y;
+}
+
+int CStarLayer::BitmapIndex(int16_t magnitude, int count) const {
+    if (count <= 0) return -1;
+    const int faint = FaintEnd();
+    const double k = static_cast<double>(count) / (faint - StarMagBright);
+    const int n = static_cast<int>(std::trunc((faint - magnitude) * k));
+    return std::clamp(n, 0, count - 1);
+}
+
+ColourRef CStarLayer::ColourFromBV(int16_t c) const {
+    if (c < BV1) return RGBColour(0, 0, 255);
+    if (c < BV2) {
+        const int t = (c - BV1) * 255 / (BV2 - BV1);
+        return kPaletteRelative | RGBColour(t, t, 255);
+    }
+    if (c < BV3) {
+        const int b = 255 - (c - BV2) * 255 / (BV3 - BV2);
+        return kPaletteRelative | RGBColour(255, 255, b);
+    }
+    if (c < BV4) {
+        const int g = 255 - (c - BV3) * 255 / (BV4 - BV3);
+        return kPaletteRelative | RGBColour(255, g, 0);
+    }
+    return RGBColour(255, 0, 0);
+}
+
+bool CStarLayer::WantsMagnitudeLabel(int16_t m) const {
+    switch (LabelMagOption) {
+        case 0:
+            return m <= LabelMagBright;
+        case 1:
+            return m >= LabelMagBetween1 && m <= LabelMagBetween2;
+        case 2:
+            return m >= LabelMagFaint;
+        default:
+            return false;
+    }
+}
+
+void CStarLayer::RecomputeColours(const CStarCatalog& catalog) {
+    const size_t n = std::min(m_Projected.size(), catalog.VisibleStars.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int16_t c = catalog.VisibleStars[i].ColourIndex;
+        m_Projected[i].Colour = c == -9999 ? 0 : ColourFromBV(c);
+    }
+}
+
+// ---- Projection ----
+
+int CStarLayer::Project(CStarCatalog& catalog, const CMapProjection& projection) {
+    m_Projected.clear();
+    m_Projected.reserve(catalog.VisibleStars.size());
+    catalog.ResetIteration();
+    VisibleStar star;
+    while (catalog.NextVisibleStar(star)) {
+        ProjectedStar p;
+        projection.PlaneToScreen(star.X, star.Y, p.X, p.Y);
+        p.Colour = star.ColourIndex == -9999 ? 0 : ColourFromBV(star.ColourIndex);
+        p.LabelIndex = star.IsLabelled() ? catalog.CurrentLabelIndex() : -1;
+        m_Projected.push_back(p);
+    }
+    ProjectGscStars(catalog, projection);
+    ProjectVariableStars(catalog, projection);
+    return 1;
+}
+
+void CStarLayer::Reproject(const CStarCatalog& catalog, const CMapProjection& projection) {
+    const size_t n = std::min(m_Projected.size(), catalog.VisibleStars.size());
+    for (size_t i = 0; i < n; ++i)
+        projection.PlaneToScreen(catalog.VisibleStars[i].X, catalog.VisibleStars[i].Y, m_Projected[i].X,
+                                 m_Projected[i].Y);
+    ProjectGscStars(catalog, projection);
+    ProjectVariableStars(catalog, projection);
+}
+
+void CStarLayer::ProjectVariableStars(const CStarCatalog& catalog, const CMapProjection& projection) {
+    m_VariablePoints.resize(catalog.VariableStars.size());
+    for (size_t i = 0; i < catalog.VariableStars.size(); ++i)
+        projection.PlaneToScreen(catalog.VariableStars[i].X, catalog.VariableStars[i].Y,
+                                 m_VariablePoints[i].X, m_VariablePoints[i].Y);
+}
+
+void CStarLayer::ProjectGscStars(const CStarCatalog& catalog, const CMapProjection& projection) {
+    m_GscPoints.resize(catalog.GscStars.size());
+    for (size_t i = 0; i < catalog.GscStars.size(); ++i)
+        projection.PlaneToScreen(catalog.GscStars[i].X, catalog.GscStars[i].Y, m_GscPoints[i].X,
+                                 m_GscPoints[i].Y);
 }

@@ -1,0 +1,16 @@
+// Small pieces the settings dialogs share: whole numbers typed into edit fields, checked as the
+// dialogs' data exchange checked them, and settings written through to the profile file.
+#pragma once
+
+#include <string>
+
+class QLineEdit;
+
+// The edit's text as a whole number from low to high. Otherwise the user is told "Please enter an
+// integer between low and high.", the edit gets the focus with its text selected, and the result
+// is false.
+bool ReadIntegerField(QLineEdit* edit, int low, int high, int& value);
+
+// Writes the profile's pending changes to its file now; when the file cannot be written the user
+// is told so. False then.
+bool CommitSettings();

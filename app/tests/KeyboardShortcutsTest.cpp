@@ -1,0 +1,171 @@
+// Keys pressed in the running program (offscreen): a bound key runs its command through the
+// command table, before Qt's focus and menu handling; a disabled command does not run; keys typed
+// into a dialog or a text field stay there; menus show the keys after a tab.
+#include "AppFixture.h"
+#include "CommandIds.h"
+#include "MapChildFrame.h"
+#include "MapView.h"
+#include "SearchToolBar.h"
+#include "ShortcutListDlg.h"
+#include "TimeToolBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+class KeyboardTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        std::filesystem::remove_all(CShortcutTable::FilePath());
+        ASSERT_TRUE(Start());
+        Frame()->OnTimer(CMainFrame::kSplashTimer);
+        auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+        ASSERT_NE(child, nullptr);
+        view = &child->View();
+        for (int id : {cmd::TZoomIn, cmd::GSnapToForward, cmd::GLevel05, cmd::MSearchStar, cmd::TTimeForward})
+            view->OnCommand(id, [this](int id) { ran.push_back(id); });
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        std::filesystem::remove_all(CShortcutTable::FilePath());
+    }
+    // A key typed into a widget that has the keyboard focus; then the posted command may run.
+    void Type(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(widget->window());
+        widget->setFocus();
+        QTest::keyClick(widget, key, modifiers);
+        Flush();
+    }
+
+    CMapView* view = nullptr;
+    std::vector<int> ran;
+};
+
+TEST_F(KeyboardTest, AKeyInTheChartRunsItsCommandBeforeFocusAndMenus) {
+    Type(view, Qt::Key_F2);
+    Type(view, Qt::Key_5);
+    Type(view, Qt::Key_Period);
+    // Tab is the chart's snap, not a move of the focus.
+    Type(view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    // Alt+S searches for a star instead of opening the Search menu.
+    Type(view, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Unbound combinations do nothing.
+    Type(view, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    Type(view, Qt::Key_Q);
+    EXPECT_EQ(ran, (std::vector<int>{cmd::TZoomIn, cmd::GLevel05, cmd::TTimeForward, cmd::GSnapToForward,
+                                     cmd::MSearchStar}));
+
+    // On the frame's bars too: the time toolbar's unit list holds the focus.
+    ran.clear();
+    QComboBox* unit = Frame()->TimeBar->UnitBox();
+    ASSERT_NE(unit, nullptr);
+    Frame()->resize(2400, 1200);  // room for every button of the toolbars
+    Flush();
+    ASSERT_TRUE(unit->isVisible());
+    const int before = unit->currentIndex();
+    Type(unit, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), unit);
+    EXPECT_EQ(ran, (std::vector<int>{cmd::TZoomIn}));
+    EXPECT_EQ(unit->currentIndex(), before);
+}
+
+TEST_F(KeyboardTest, ADisabledCommandDoesNotRunFromItsKey) {
+    bool enabled = false;
+    view->OnUpdate(cmd::TZoomIn, [&enabled](CCmdUI& ui) { ui.Enable(enabled); });
+    Type(view, Qt::Key_F2);
+    EXPECT_TRUE(ran.empty());
+    // Disabled only after the key was looked up, before its posted command runs: still refused.
+    enabled = true;
+    ASSERT_TRUE(Frame()->TranslateShortcut(Qt::Key_F2, Qt::NoModifier, view));
+    enabled = false;
+    Flush();
+    EXPECT_TRUE(ran.empty());
+    enabled = true;
+    Type(view, Qt::Key_F2);
+    EXPECT_EQ(ran, (std::vector<int>{cmd::TZoomIn}));
+}
+
+TEST_F(KeyboardTest, KeysTypedInADialogOrATextFieldStayThere) {
+    // A dialog of the program has the focus: F2 and Tab are the dialog's.
+    bool checked = false;
+    bool focusInDialog = false;
+    WhenModal([&](QWidget* dialog) {
+        auto* box = dialog->findChild<QCheckBox*>("check288");
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        focusInDialog = QApplication::focusWidget() == box;
+        QTest::keyClick(box, Qt::Key_F2);
+        QTest::keyClick(box, Qt::Key_5);
+        QTest::keyClick(box, Qt::Key_Space);
+        checked = box->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Flush();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefGeneral));
+    EXPECT_TRUE(focusInDialog);
+    EXPECT_FALSE(checked) << "MaximizeMap starts ticked; Space unticked it, in the dialog";
+    EXPECT_TRUE(ran.empty());
+    // Nor does the frame take keys for a widget of another window, even one it is asked about.
+    QWidget other;
+    EXPECT_FALSE(Frame()->TranslateShortcut(Qt::Key_F2, Qt::NoModifier, &other));
+
+    // Fields of the frame that take text: the search box and the time step count.
+    QSpinBox* count = Frame()->TimeBar->CountBox();
+    ASSERT_NE(count, nullptr);
+    count->setValue(1);
+    Type(count, Qt::Key_End);
+    Type(count, Qt::Key_5);
+    EXPECT_EQ(count->text(), "15");
+    Type(Frame()->SearchBar->Edit(), Qt::Key_5);
+    EXPECT_EQ(Frame()->SearchBar->Edit()->text(), "5");
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(KeyboardTest, MenusShowTheKeyAfterATabWithoutAShortcutOfTheirOwn) {
+    QMenu* file = Frame()->Menu(MenuKind::Chart, "File");
+    ASSERT_NE(file, nullptr);
+    QAction* open = app->Commands().Action(cmd::MFileOpen);
+    emit file->aboutToShow();
+    EXPECT_EQ(open->text(), "&Open...\tCtrl+O");
+    // The key is only text: Qt has no shortcut of its own that could run the command past the table.
+    for (int id = 0; id < 60000; ++id) {
+        if (app->Commands().HasAction(id)) {
+            EXPECT_TRUE(app->Commands().Action(id)->shortcut().isEmpty()) << id;
+        }
+    }
+
+    // Bound elsewhere through the keyboard dialog: the menu follows, the old key text replaced.
+    WhenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<CShortcutListDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->AssignShortcut = [](ShortcutEntry& entry, bool) {
+            entry = {cmd::MFileOpen, 'K', 1, 1, 0};
+            return true;
+        };
+        dlg->OnAdd();
+        dlg->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefKeyboard));
+    // The first binding of the command is the one the menu shows; the list gained one.
+    EXPECT_EQ(Frame()->Shortcuts.Entries().size(), 72u);
+    std::vector<ShortcutEntry> entries = Frame()->Shortcuts.Entries();
+    std::erase(entries, ShortcutEntry{cmd::MFileOpen, 'O', 1, 0, 0});
+    Frame()->Shortcuts.SetEntries(entries);
+    emit file->aboutToShow();
+    EXPECT_EQ(open->text(), "&Open...\tCtrl+Alt+K");
+    EXPECT_TRUE(std::filesystem::exists(CShortcutTable::FilePath())) << "saved when the dialog was confirmed";
+}
+
+}  // namespace

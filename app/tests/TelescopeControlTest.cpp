@@ -1,0 +1,304 @@
+// The chart's telescope control: the cross-hair over the chart image, its move on the clock tick,
+// auto-track, the Telescope menu and the slew step, against a real INDI server running the
+// telescope simulator on 127.0.0.1 (started and stopped here). A second INDI client (the probe)
+// reads and moves the simulated mount as another program would.
+#include "ChartTestFixture.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "IndiTestServer.h"
+#include "ProgramStrings.h"
+#include "ScopeUnits.h"
+#include "TelescopeControl.h"
+
+#include <erfa.h>
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QImage>
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The cross-hair's centre against where the telescope should appear: a pixel of truncation each
+// way, and the simulator's tracking between the reading and the tick.
+constexpr int kPixelTol = 2;
+// The simulator ends a slew within this of its target (degrees).
+constexpr double kArrivedDeg = 0.01;
+constexpr int kWaitMs = 3000;
+constexpr int kSlewWaitMs = 8000;
+
+class TelescopeControlTest : public ChartFixtureTest {
+protected:
+    CTelescope& Scope() { return app->Telescope; }
+
+    static void Focus(CMapView& view, QEvent::Type type) {
+        QFocusEvent event(type, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+
+    bool Enabled(int id) { return app->Commands().Update(id, true); }
+
+    // A new chart, laid out and computed for its window's final size.
+    CMapView* SettledChart() {
+        CMapChildFrame* chart = NewChart();
+        if (!chart) return nullptr;
+        CMapView& view = chart->View();
+        Flush();
+        if (!WaitFor([&] { return view.IsPaintEnabled(); }, kWaitMs)) return nullptr;
+        view.grab();  // the first paint at the final size computes the chart for it
+        return &view;
+    }
+
+    // Starts the server and points the application's telescope at it.
+    bool StartServer() {
+        if (!server.Start()) return false;
+        TelescopeSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = server.Port();
+        Scope().SetSettings(settings);
+        return probe.Connect(server.Port());
+    }
+
+    // Another program tells the mount where it points (right ascension and declination of date,
+    // radians); returns once the application's telescope reports it.
+    bool SyncMountTo(double ra, double dec) {
+        probe.SendSwitch("ON_COORD_SET", "SYNC");
+        probe.SendNumbers("EQUATORIAL_EOD_COORD", {{"RA", RadiansToHours(ra)}, {"DEC", dec * 180 / kPi}});
+        return WaitFor(
+            [&] {
+                double r = 0, d = 0;
+                return Scope().GetRADec(r, d) &&
+                       std::fabs(std::remainder(r - ra * 180 / kPi, 360.0)) < kArrivedDeg &&
+                       std::fabs(d - dec * 180 / kPi) < kArrivedDeg;
+            },
+            kWaitMs);
+    }
+
+    CIndiTestServer server;
+    CIndiProbe probe;
+};
+
+TEST_F(TelescopeControlTest, WithoutAConnection) {
+    CMapView* settled = SettledChart();
+    ASSERT_NE(settled, nullptr);
+    CMapView& view = *settled;
+
+    // On a screen of 96 pixels per inch the cross-hair is 20 x 20 with its lines at 10; it exists
+    // while the view has the focus and is not shown while nothing is connected.
+    Focus(view, QEvent::FocusIn);
+    ASSERT_TRUE(view.HasCrossHair());
+    EXPECT_EQ(view.CrossHairSize(), QSize(20, 20));
+    EXPECT_FALSE(view.CrossHairShown());
+    Focus(view, QEvent::FocusOut);
+    EXPECT_FALSE(view.HasCrossHair());
+
+    EXPECT_TRUE(Enabled(cmd::MTelescopeConfigure));
+    EXPECT_TRUE(Enabled(cmd::MTelescopeOpen));
+    for (int id : std::initializer_list<int>{
+             cmd::MTelescopeClose, cmd::MTelescopeUpdatePos, cmd::MTelescopeUpdateTime, cmd::MTelescopeSync,
+             cmd::MTelescopeAutoTrack, cmd::PopupSlewPoint, cmd::PopupSlewBody, cmd::PopupSlewStar})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(app->Commands().Action(cmd::MTelescopeAutoTrack)->isChecked());
+
+    // A slew that cannot reach the telescope: the warning, and no target.
+    Scope().SetSlewTarget("Old target");
+    EXPECT_EQ(view.SlewTelescope(1.0, 0.5, "Vega"), -1);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], LoadResString(IDS_TELESCOPE_COMMAND_FAILED));
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    char name[CTelescope::kTargetNameSize];
+    Scope().GetSlewTarget(name);
+    EXPECT_STREQ(name, "");
+
+    // Sources whose catalogues give no slew position yet are not available; the clicked point and
+    // a body are.
+    double ra = 0, dec = 0;
+    std::string target;
+    for (int id : std::initializer_list<int>{cmd::PopupSlewStar, cmd::PopupSlewDeepSky, cmd::PopupSlewComet,
+                                             cmd::PopupSlewAsteroid, cmd::PopupSlewTargetList,
+                                             cmd::PopupSlewQuickCatalog})
+        EXPECT_FALSE(view.TelescopeTarget(id, ra, dec, target)) << id;
+    view.ClickPoint = QPoint(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewPoint, ra, dec, target));
+    EXPECT_EQ(target, "user defined position");
+    // The centre pixel is the chart's centre of date (tolerance: half a pixel at this field).
+    const double halfPixel = view.m_Projection.m_Field / view.height() * kPi / 180;
+    EXPECT_NEAR(std::remainder(ra - view.m_Projection.m_RA, 2 * kPi) * std::cos(dec), 0.0, halfPixel);
+    EXPECT_NEAR(dec - view.m_Projection.m_Dec, 0.0, halfPixel);
+    view.PlanetHit = 3;
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewBody, ra, dec, target));
+    EXPECT_EQ(target, "Sun");
+}
+
+TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
+    const std::string missing = CIndiTestServer::MissingReason();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(StartServer()) << "indiserver did not start";
+    CMapView* settled = SettledChart();
+    ASSERT_NE(settled, nullptr);
+    CMapView& view = *settled;
+    Focus(view, QEvent::FocusIn);
+    ASSERT_EQ(view.TimeMode, 0);
+
+    // Connecting shows the cross-hair and puts the chart in real time.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen))
+        << (messages.Count() ? messages.Texts().front() : "");
+    ASSERT_EQ(Scope().IsConnected(), 1) << (messages.Count() ? messages.Texts().front() : "");
+    EXPECT_EQ(view.TimeMode, 1);
+    EXPECT_FALSE(Enabled(cmd::MTelescopeOpen));
+    for (int id :
+         std::initializer_list<int>{cmd::MTelescopeClose, cmd::MTelescopeUpdatePos, cmd::MTelescopeUpdateTime,
+                                    cmd::MTelescopeAutoTrack, cmd::PopupSlewPoint})
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(cmd::MTelescopeSync));  // no target yet
+
+    // The mount points at the chart's centre: on the clock tick the cross-hair is at the centre.
+    const double ra0 = view.m_Projection.m_RA, dec0 = view.m_Projection.m_Dec;
+    const QPoint centre(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
+    ASSERT_TRUE(SyncMountTo(ra0, dec0));
+    view.OnClockTick();
+    ASSERT_TRUE(view.CrossHairShown());
+    EXPECT_LE((view.CrossHairCentre() - centre).manhattanLength(), kPixelTol);
+
+    // It is painted over the chart image, not into it: its lines invert the pixels under them, and
+    // without it (the view loses the focus) the window shows the image as it was.
+    const QImage with = view.grab().toImage();
+    const QPoint at = view.CrossHairCentre();
+    Focus(view, QEvent::FocusOut);
+    const QImage without = view.grab().toImage();
+    Focus(view, QEvent::FocusIn);
+    EXPECT_TRUE(view.CrossHairShown());
+    EXPECT_EQ(view.CrossHairCentre(), at);
+    auto inverted = [&](QPoint p) { return ((with.pixel(p) ^ without.pixel(p)) & 0xFFFFFFu) == 0xFFFFFFu; };
+    for (QPoint onLine : {at, at + QPoint(0, -10), at + QPoint(0, 9), at + QPoint(-10, 0), at + QPoint(9, 0)})
+        EXPECT_TRUE(inverted(onLine)) << onLine.x() << "," << onLine.y();
+    for (QPoint offLine : {at + QPoint(3, -5), at + QPoint(-4, 6), at + QPoint(0, -12)})
+        EXPECT_EQ(with.pixel(offLine), without.pixel(offLine)) << offLine.x() << "," << offLine.y();
+
+    // The mount moves 3 degrees north: the cross-hair stays until the tick, then moves up (the chart
+    // faces south with the zenith up), on the meridian.
+    ASSERT_TRUE(SyncMountTo(ra0, dec0 + 3 * kPi / 180));
+    EXPECT_EQ(view.CrossHairCentre(), at);
+    view.OnClockTick();
+    const QPoint moved = view.CrossHairCentre();
+    EXPECT_LT(moved.y(), at.y() - 10);
+    EXPECT_LE(std::abs(moved.x() - at.x()), kPixelTol);
+
+    // Slew to a clicked point a few pixels from the centre: the mount goes there, and on the tick the
+    // cross-hair lands on that pixel again (pixel -> sky of date -> INDI hours -> back).
+    view.ClickPoint = centre + QPoint(0, 6);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupSlewPoint));
+    char name[CTelescope::kTargetNameSize];
+    Scope().GetSlewTarget(name);
+    EXPECT_STREQ(name, "user defined position");
+    double targetRA = 0, targetDec = 0;
+    std::string targetName;
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewPoint, targetRA, targetDec, targetName));
+    EXPECT_TRUE(probe.WaitForNumber(
+        "EQUATORIAL_EOD_COORD", "DEC",
+        [&](double d) { return std::fabs(d - targetDec * 180 / kPi) < kArrivedDeg; }, kSlewWaitMs));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            double r = 0, d = 0;
+            return Scope().GetRADec(r, d) && std::fabs(d - targetDec * 180 / kPi) < kArrivedDeg &&
+                   std::fabs(std::remainder(r - targetRA * 180 / kPi, 360.0)) < kArrivedDeg;
+        },
+        kSlewWaitMs));
+    view.OnClockTick();
+    EXPECT_LE((view.CrossHairCentre() - view.ClickPoint).manhattanLength(), kPixelTol);
+
+    // Sync names the target; on OK the mount is told it points there.
+    EXPECT_TRUE(Enabled(cmd::MTelescopeSync));
+    EXPECT_EQ(app->Commands().Action(cmd::MTelescopeSync)->text().section('\t', 0, 0),
+              "&Sync on user defined position");
+    ASSERT_TRUE(SyncMountTo(ra0, dec0));
+    messages.Clear();
+    messages.Answer(MsgAnswer::Ok);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeSync));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("user defined position"), std::string::npos);
+    EXPECT_TRUE(probe.WaitForNumber(
+        "EQUATORIAL_EOD_COORD", "DEC",
+        [&](double d) { return std::fabs(d - targetDec * 180 / kPi) < kArrivedDeg; }, kWaitMs));
+
+    // The chart's site goes to the mount: INDI's longitude is east positive, its offset hours ahead of UT.
+    CObserverDoc& observer = view.GetDocument().m_Observer;
+    const double westDeg = observer.LongitudeHr() * 15.0;
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeUpdatePos));
+    EXPECT_EQ(messages.Texts().at(0), LoadResString(IDS_TELESCOPE_SET_SITE));
+    EXPECT_TRUE(probe.WaitForNumber(
+        "GEOGRAPHIC_COORD", "LONG",
+        [&](double v) { return std::fabs(v - WestLongitudeToIndi(westDeg)) < 1e-6; }, kWaitMs));
+    EXPECT_TRUE(probe.WaitForText(
+        "TIME_UTC", "OFFSET",
+        [&](const std::string& t) {
+            return std::fabs(std::stod(t) + observer.TimeDifferenceMin() / 60.0) < 1e-6;
+        },
+        kWaitMs));
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeUpdateTime));
+    EXPECT_EQ(messages.Texts().at(0), LoadResString(IDS_TELESCOPE_SET_TIME));
+
+    // Below that site's horizon (its nadir now, from ERFA's sidereal time): the warning, no target,
+    // and so no sync.
+    const double jd = JulianDateFromPosix(static_cast<double>(std::time(nullptr)));
+    const double nadirRA = std::fmod(eraGmst82(jd, 0.0) - westDeg * kPi / 180 + 5 * kPi, 2 * kPi);
+    messages.Clear();
+    EXPECT_EQ(view.SlewTelescope(nadirRA, -observer.LatitudeRad(), "Nadir"), 1);
+    EXPECT_EQ(messages.Texts().at(0), LoadResString(IDS_TELESCOPE_BELOW_HORIZON));
+    Scope().GetSlewTarget(name);
+    EXPECT_STREQ(name, "");
+    EXPECT_FALSE(Enabled(cmd::MTelescopeSync));
+
+    // Auto-track: a telescope inside the inner part of the window leaves the chart alone; one
+    // outside it brings the chart's centre to itself.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeAutoTrack));
+    EXPECT_EQ(view.AutoTrack, 1);
+    EXPECT_TRUE(Enabled(cmd::MTelescopeAutoTrack));
+    EXPECT_TRUE(app->Commands().Action(cmd::MTelescopeAutoTrack)->isChecked());
+    ASSERT_TRUE(SyncMountTo(ra0, dec0 + 3 * kPi / 180));
+    view.OnClockTick();
+    EXPECT_DOUBLE_EQ(view.m_Projection.m_RA, ra0);
+    // The field reaches 45 degrees from the centre to the top and bottom edges: 70 degrees south is
+    // off the chart.
+    const double farDec = dec0 - 70 * kPi / 180;
+    ASSERT_TRUE(SyncMountTo(ra0, farDec));
+    view.OnClockTick();
+    EXPECT_NEAR(view.m_Projection.m_Dec, farDec, 2 * kArrivedDeg * kPi / 180);
+    EXPECT_NEAR(std::remainder(view.m_Projection.m_RA - ra0, 2 * kPi) * std::cos(farDec), 0.0,
+                2 * kArrivedDeg * kPi / 180);
+    EXPECT_LE((view.CrossHairCentre() - QPoint(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY))
+                  .manhattanLength(),
+              kPixelTol);
+
+    // Closing hides the cross-hair; the chart image under it is as before.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeClose));
+    EXPECT_EQ(Scope().IsConnected(), 0);
+    EXPECT_FALSE(view.CrossHairShown());
+    EXPECT_FALSE(Enabled(cmd::MTelescopeAutoTrack));
+    EXPECT_FALSE(app->Commands().Action(cmd::MTelescopeAutoTrack)->isChecked());  // never checked unconnected
+
+    // A chart already in real time stays there when the connection opens; a server that goes
+    // away takes the cross-hair with it on the next tick.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen));
+    ASSERT_EQ(Scope().IsConnected(), 1);
+    EXPECT_EQ(view.TimeMode, 1);
+    view.OnClockTick();
+    EXPECT_TRUE(view.CrossHairShown());
+    // A chart opened while the telescope is connected starts in real time.
+    CMapChildFrame* later = NewChart();
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->View().TimeMode, 1);
+    server.Stop();
+    ASSERT_TRUE(WaitFor([&] { return Scope().IsConnected() == 0; }, kWaitMs));
+    view.OnClockTick();
+    EXPECT_FALSE(view.CrossHairShown());
+}
+
+}  // namespace
