@@ -18,9 +18,10 @@ constexpr const char* kSection = "MapKey";
 constexpr const char* kPlacementKey = "WindowPos";
 }  // namespace
 
-CMapKeyWnd::CMapKeyWnd(CMapView& owner)
+CMapKeyWnd::CMapKeyWnd(CMapView& owner, const CCorvexApp& app)
     : QWidget(&owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_Owner(owner) {
+      m_Owner(owner),
+      m_App(app) {
     setObjectName("MapKeyWnd");
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);

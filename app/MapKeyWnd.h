@@ -11,13 +11,15 @@
 
 #include <QWidget>
 
+class CCorvexApp;
 class CMapView;
 
 class CMapKeyWnd : public QWidget {
     Q_OBJECT
 public:
-    // Creates and shows the key of the view, at its stored place or at its default size.
-    explicit CMapKeyWnd(CMapView& owner);
+    // Creates and shows the key of the view, at its stored place or at its default size; the
+    // application's colour scheme chooses its colour.
+    CMapKeyWnd(CMapView& owner, const CCorvexApp& app);
     ~CMapKeyWnd() override;
 
     // Writes the window's place to the profile (when the key closes, and when its chart goes).
@@ -34,4 +36,5 @@ private:
     void RestorePlacement();
 
     CMapView& m_Owner;
+    const CCorvexApp& m_App;
 };

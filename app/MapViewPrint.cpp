@@ -107,7 +107,7 @@ void CMapView::RegisterPrintCommands() {
 
 void CMapView::OpenMapKey() {
     if (m_MapKey) return;
-    m_MapKey = new CMapKeyWnd(*this);
+    m_MapKey = new CMapKeyWnd(*this, m_App);
 }
 
 void CMapView::OnFilePrint() {

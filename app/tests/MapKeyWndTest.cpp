@@ -78,6 +78,13 @@ TEST_F(MapKeyTest, TheKeyIsWhiteOnBlackAndRedInTheRedScheme) {
     EXPECT_EQ(image.pixelColor(multiple.x, multiple.y), QColor(Qt::white)) << "the filled multiple-star disc";
     // Between the star columns and the symbols there is nothing.
     EXPECT_EQ(image.pixelColor(layout.starEnd, first.discY), QColor(Qt::black));
+    // A zero faint radius: the faint end is one pixel.
+    const MapKeyStarRow& faint = layout.stars.back();
+    ASSERT_EQ(key->Owner().m_StarLayer.StarRadFaint, 0);
+    ASSERT_EQ(faint.radiusY, 0);
+    EXPECT_EQ(image.pixelColor(faint.discX, faint.discY), QColor(Qt::white));
+    for (const QPoint& next : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        EXPECT_EQ(image.pixelColor(QPoint(faint.discX, faint.discY) + next), QColor(Qt::black));
 
     app->ColourScheme = kColourModeRed;
     image = key->grab().toImage();
