@@ -96,6 +96,14 @@ CMainFrame::~CMainFrame() {
     m_FrameTimer->stop();
     m_SplashTimer->stop();
     qApp->removeEventFilter(this);
+    // Chart windows still open go down with the frame: the MDI area must not report them to a
+    // frame that is half gone (its menus and bars are deleted with it).
+    if (m_MdiArea) {
+        m_MdiArea->disconnect(this);
+        const auto windows = m_MdiArea->subWindowList();
+        for (QMdiSubWindow* window : windows)
+            delete window;
+    }
     if (Splash) Splash->close();
     if (m_App.Hooks().TelescopeCloseIfConnected) m_App.Hooks().TelescopeCloseIfConnected();
     delete m_FrameTimer;

@@ -260,3 +260,15 @@ TEST_F(StartupTest, AFailedStartWritesNoSettingsBack) {
 }
 
 }  // namespace
+
+// A start that ends without the frame being closed (a failed start, or the program torn down
+// from outside its window) still takes the chart windows down in order.
+TEST_F(AppFixture, TheApplicationGoesWithChartsStillOpen) {
+    ASSERT_TRUE(Start());
+    Flush();
+    ASSERT_NE(app->MainFrame(), nullptr);
+    ASSERT_FALSE(app->MainFrame()->MdiArea()->subWindowList().isEmpty());
+    app.reset();
+    Flush();
+    SUCCEED();
+}
