@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -45,10 +46,13 @@ CConstellationGeneralPage::CConstellationGeneralPage(QWidget* parent) : QWidget(
     m_List->setHeaderLabels({tr("Item"), tr("Min Lvl"), tr("Max Lvl")});
     m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
-    m_List->setColumnWidth(0, 15 * average);
+    // The name column holds its check box besides the 15 characters.
+    const int checkBox = m_List->style()->pixelMetric(QStyle::PM_IndicatorWidth) + average;
+    m_List->setColumnWidth(0, 15 * average + checkBox);
     m_List->setColumnWidth(1, 8 * average);
     m_List->setColumnWidth(2, 8 * average);
-    m_List->setMinimumWidth(32 * average);
+    m_List->setMinimumWidth(32 * average + checkBox);
+    m_List->setMaximumHeight(8 * QFontMetrics(m_List->font()).height());
     for (const char* name : {"Names", "Figures", "Boundaries"}) {
         auto* item = new QTreeWidgetItem(m_List);
         item->setText(0, tr(name));
@@ -153,6 +157,7 @@ CConstellationCornerPage::CConstellationCornerPage(QWidget* parent) : QWidget(pa
 
     m_Corners = new QListWidget(this);
     m_Corners->setObjectName("list880");
+    m_Corners->setMaximumHeight(6 * QFontMetrics(m_Corners->font()).height());
     QPushButton* up = MakeButton(881, tr("Up"), this);
     QPushButton* down = MakeButton(882, tr("Down"), this);
     connect(up, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
