@@ -73,12 +73,13 @@ CConstellationGeneralPage::CConstellationGeneralPage(QWidget* parent) : QWidget(
     side->addWidget(edit);
     side->addStretch();
     auto* listRow = new QHBoxLayout;
-    listRow->addWidget(m_List);
+    listRow->addWidget(m_List, 0, Qt::AlignTop);
     listRow->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(listRow);
     layout->addWidget(m_Abbreviated);
     layout->addLayout(abbrevRow);
+    layout->addStretch();
 }
 
 void CConstellationGeneralPage::ShowLevels(QTreeWidgetItem* item, const Row& row) {
@@ -167,7 +168,7 @@ CConstellationCornerPage::CConstellationCornerPage(QWidget* parent) : QWidget(pa
     buttons->addWidget(down);
     buttons->addStretch();
     auto* orderRow = new QHBoxLayout;
-    orderRow->addWidget(m_Corners);
+    orderRow->addWidget(m_Corners, 0, Qt::AlignTop);
     orderRow->addLayout(buttons);
     auto* order = new QGroupBox(tr("Order of labelling"), this);
     order->setLayout(orderRow);
@@ -185,6 +186,7 @@ CConstellationCornerPage::CConstellationCornerPage(QWidget* parent) : QWidget(pa
     layout->addLayout(levels);
     layout->addWidget(order);
     layout->addWidget(text);
+    layout->addStretch();
 }
 
 void CConstellationCornerPage::Show(const CConstellationLayer& layer) {
