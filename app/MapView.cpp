@@ -16,6 +16,7 @@
 #include "LevelDefinition.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
+#include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "PictureWriter.h"
 #include "Profile.h"
@@ -32,7 +33,6 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QResizeEvent>
 #include <QTimerEvent>
 #include <QToolTip>
@@ -121,6 +121,11 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
 }
 
 CMapView::~CMapView() {
+    // The key keeps its place for the next one and goes with its chart.
+    if (m_MapKey) {
+        m_MapKey->SavePlacement();
+        delete m_MapKey.data();
+    }
     m_TargetListLayer.NotifyTourClosing();
 }
 
@@ -235,6 +240,7 @@ void CMapView::RunCommand(int id) {
 void CMapView::RegisterCommands() {
     RegisterTimeCommands();
     RegisterNavigationCommands();
+    RegisterPrintCommands();
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
     OnCommand(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     OnCommand(cmd::MFileSaveDefaults, [this](int) { OnFileSaveDefaults(); });
@@ -853,6 +859,8 @@ void CMapView::paintEvent(QPaintEvent* event) {
     // Over the chart image, never into it.
     DrawTracker(painter);
     PaintCrossHair(painter);
+    // The key follows changed star settings.
+    if (m_MapKey) m_MapKey->update();
 }
 
 void CMapView::resizeEvent(QResizeEvent* event) {
@@ -979,7 +987,7 @@ std::string CMapView::GetToolTipText(int x, int y) {
     return text;
 }
 
-// ---- Pictures and printing ----
+// ---- Pictures ----
 
 void CMapView::RenderToImage(QImage& image) {
     const int mode = m_App.ColourScheme;
@@ -1022,23 +1030,6 @@ bool CMapView::RenderToBitmap(int format, const std::string& path, int width, in
     }
     ShowMessage(StrFormat(LoadResString(IDS_PICTURE_NOT_SAVED).c_str(), path.c_str()), MsgIcon::Error);
     return false;
-}
-
-bool CMapView::PrintChart(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const DeviceMetrics dc = MetricsFromPrinter(printer);
-    m_Projection.PrepareForDC(dc, ClientRect(), dc.page, PrintScale);
-    m_Doc.FieldValid = m_Doc.PositionsValid = 0;
-    m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
-    ComputeLayers(dc);
-    painter.fillRect(QRect(0, 0, dc.widthPixels, dc.heightPixels), Qt::white);
-    DrawMap(painter, kColourModeMono, m_App.PrinterColours, m_App.PrinterFonts);
-    const bool printed = painter.end();
-    PrepareForWindow();
-    m_Doc.FieldValid = m_Doc.PositionsValid = 0;
-    RecomputeMap(1, 1);
-    return printed;
 }
 
 // ---- Map settings file ----

@@ -13,6 +13,9 @@
 // ways of moving around the chart: zoom rectangle, distance measurement, wheel, rotation,
 // centring, scrolling, zoom, view levels, the view history and lock-on (MapViewNavigation.cpp).
 //
+// The view prints the chart (title, status and key boxes around the chart, MapViewPrint.cpp) and
+// owns the chart's map key window while it is open.
+//
 // The view also reads and writes the map settings file (.cvp): the header, its own block, the
 // document's block and every component's block, in one fixed order, each gated on the file's
 // format version.
@@ -32,6 +35,7 @@
 #include "GridLayers.h"
 #include "HitCandidates.h"
 #include "LevelDefinition.h"
+#include "MapKeyWnd.h"
 #include "MapProjection.h"
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
@@ -43,6 +47,7 @@
 #include <QBasicTimer>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -196,7 +201,24 @@ public:
     // characters; empty without an object or while tooltips are off.
     std::string GetToolTipText(int x, int y);
 
+    // ---- Printing ----
+    // Before printing: the print options sheet, then (unless for the preview) the printer dialog;
+    // false when either is cancelled. What the sheet confirmed stays confirmed.
+    bool OnPreparePrinting(QPrinter& printer, bool preview);
+    // Prints one page on a painter of a printer with its metrics: the title, status and key
+    // boxes, then the chart computed for the printer and framed; the chart is computed for the
+    // window again afterwards.
+    void OnPrint(QPainter& dc, const DeviceMetrics& printer);
+    // Prints the chart on a printer that is set up; false when nothing was printed (margins that
+    // leave no room on the paper are reported).
     bool PrintChart(QPrinter& printer);
+
+    // ---- Map key ----
+    // Opens the chart's map key window unless it is open.
+    void OpenMapKey();
+    // The key window closed: the view forgets it.
+    void MapKeyClosed() { m_MapKey = nullptr; }
+    CMapKeyWnd* MapKey() const { return m_MapKey; }
 
     // Every step of the compute, reproject, draw and hit-test sequences is announced to the hook
     // by name before it runs (tests record them). A compute step whose announcement returns false
@@ -328,6 +350,9 @@ private:
     void RegisterTimeCommands();
     void RegisterNavigationCommands();
     void RegisterStatusPanes();
+    void RegisterPrintCommands();
+    void OnFilePrint();
+    void OnFilePrintPreview();
     // The shortcut table puts the command's key into its menu text.
     void KeyText(CCmdUI& ui) const;
     // Runs one of this view's command handlers directly (the clock tick and the wheel use them).
@@ -380,6 +405,8 @@ private:
     QPoint m_TrackStart, m_TrackEnd;
     // Wheel turns smaller than a notch (fine-grained wheels and touch pads) add up.
     int m_WheelRemainder = 0;
+    // The chart's map key window while it is open.
+    QPointer<CMapKeyWnd> m_MapKey;
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
