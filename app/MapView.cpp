@@ -8,6 +8,7 @@
 #include "Codec.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
+#include "ConstellationCommands.h"
 #include "CorvexApp.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
@@ -257,6 +258,7 @@ void CMapView::RegisterCommands() {
         OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
     }
     RegisterChartDialogCommands(*this, m_App);
+    RegisterConstellationCommands(*this, m_App);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;

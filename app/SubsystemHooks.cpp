@@ -1,5 +1,6 @@
 #include "SubsystemHooks.h"
 
+#include "Constellations.h"
 #include "CorvexApp.h"
 #include "DataCatalogReader.h"
 #include "GcvsCatalog.h"
@@ -51,7 +52,6 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
         if (app.Notes.IsModified()) app.Notes.SaveIfModified(false);
     };
 
-    // Parts not built yet; bind them here when they are: FreeConstellationFigures (the
-    // constellation figure table).
+    h.FreeConstellationFigures = [] { FreeConstellationFigures(); };
     return h;
 }
