@@ -12,7 +12,6 @@ target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StarLayerObjects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StarLayerDrawing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickCatalog.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SkyPlane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Constellations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConstellationLayer.cpp)
 

@@ -2,7 +2,7 @@
 # shipped ones), the figures and the layer's rules without a display; then the painting, the
 # options sheet and the chart view's commands offscreen.
 corvex_add_test(constellations_tests
-    SOURCES StarChartFixture.cpp SkyPlaneTest.cpp ConstellationDataTest.cpp ConstellationFigureTest.cpp
+    SOURCES StarChartFixture.cpp ConstellationDataTest.cpp ConstellationFigureTest.cpp
             ConstellationLayerTest.cpp
     LIBS stars_test_support catalogs_core PkgConfig::ERFA)
 corvex_add_test(constellations_render_tests QT
