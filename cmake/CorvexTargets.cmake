@@ -17,9 +17,11 @@ function(corvex_add_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;LC_ALL=C;CORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-        TIMEOUT 600)
+    set(environment "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;LC_ALL=C;CORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(CORVEX_SANITIZE)
+        list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
 endfunction()
 
 # corvex_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, not run by ctest.
