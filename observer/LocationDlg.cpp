@@ -1,6 +1,7 @@
 #include "LocationDlg.h"
 
 #include "Codec.h"
+#include "DialogBuilders.h"
 #include "DialogExchange.h"
 #include "ObserverDoc.h"
 #include "ObserverStrings.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using namespace ObserverDialogs;
+
 constexpr const char* kSection = "Observer";
 constexpr const char* kLocationFile = "Data\\Location.dat";
 
@@ -34,38 +37,6 @@ constexpr int kPerSecond = 100;
 
 QString Res(int id) {
     return QString::fromStdString(LoadResString(id));
-}
-
-QString ControlName(int id) {
-    return QStringLiteral("ctl%1").arg(id);
-}
-
-QLineEdit* MakeEdit(int id, QWidget* parent, int width = 48, bool readOnly = false) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(ControlName(id));
-    edit->setFixedWidth(width);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-CUpDown* MakeSpin(int id, QLineEdit* buddy, int low, int high, bool wrap, QWidget* parent) {
-    auto* spin = new CUpDown(parent);
-    spin->setObjectName(ControlName(id));
-    spin->SetRange(low, high);
-    spin->SetWrap(wrap);
-    spin->SetBuddy(buddy);
-    return spin;
-}
-
-// An edit with its arrows, side by side.
-QWidget* Pair(QLineEdit* edit, CUpDown* spin, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(edit);
-    layout->addWidget(spin);
-    return box;
 }
 
 // The parts of a stored angle: sign flag (1 when >= 0), degrees, minutes, whole seconds.

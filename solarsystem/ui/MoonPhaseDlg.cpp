@@ -1,5 +1,6 @@
 #include "MoonPhaseDlg.h"
 
+#include "DialogBuilders.h"
 #include "DialogExchange.h"
 #include "MoonPhases.h"
 #include "ObserverDoc.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+using namespace ObserverDialogs;
+
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 8000;
 
@@ -28,43 +31,6 @@ const char* const kPhaseNames[4] = {"New Moon", "First Quarter", "Full Moon", "L
 const char* const kClipboardLabels[4] = {
     "New Moon:      ", "First Quarter: ", "Full Moon:     ", "Last Quarter:  "};
 constexpr int kPhaseControls[4] = {IDC_PHASE_NEW, IDC_PHASE_FIRST, IDC_PHASE_FULL, IDC_PHASE_LAST};
-
-QString ControlName(int id) {
-    return QStringLiteral("ctl%1").arg(id);
-}
-
-QLineEdit* MakeEdit(int id, QWidget* parent, int width, bool readOnly) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(ControlName(id));
-    edit->setFixedWidth(width);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-CUpDown* MakeSpin(int id, QLineEdit* buddy, int low, int high, QWidget* parent) {
-    auto* spin = new CUpDown(parent);
-    spin->setObjectName(ControlName(id));
-    spin->SetRange(low, high);
-    spin->SetBuddy(buddy);
-    return spin;
-}
-
-QWidget* Pair(QLineEdit* edit, CUpDown* spin, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(edit);
-    layout->addWidget(spin);
-    return box;
-}
-
-QPushButton* MakeButton(int id, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(ControlName(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 
@@ -94,9 +60,9 @@ CMoonPhaseDlg::CMoonPhaseDlg(QWidget* parent) : QDialog(parent) {
     m_month = MakeEdit(IDC_PHASE_MONTH, monthBox, 64, true);
     m_yearEdit = MakeEdit(IDC_PHASE_YEAR, monthBox, 64, false);
     m_era = MakeEdit(IDC_PHASE_ERA, monthBox, 48, true);
-    m_monthSpin = MakeSpin(IDC_PHASE_MONTH_SPIN, nullptr, 0, 11, monthBox);
-    m_yearSpin = MakeSpin(IDC_PHASE_YEAR_SPIN, m_yearEdit, kFirstYear, kLastYear, monthBox);
-    m_eraSpin = MakeSpin(IDC_PHASE_ERA_SPIN, nullptr, 0, 1, monthBox);
+    m_monthSpin = MakeSpin(IDC_PHASE_MONTH_SPIN, nullptr, 0, 11, false, monthBox);
+    m_yearSpin = MakeSpin(IDC_PHASE_YEAR_SPIN, m_yearEdit, kFirstYear, kLastYear, false, monthBox);
+    m_eraSpin = MakeSpin(IDC_PHASE_ERA_SPIN, nullptr, 0, 1, false, monthBox);
     auto* set = MakeButton(IDC_PHASE_SET, tr("&Set"), monthBox);
     auto* monthRow = new QHBoxLayout(monthBox);
     monthRow->addWidget(Pair(m_month, m_monthSpin, monthBox));
