@@ -1,5 +1,6 @@
 #include "GcvsCatalog.h"
 
+#include "HtmlText.h"
 #include "MappedFile.h"
 #include "StarFileAccess.h"
 
@@ -14,30 +15,6 @@ namespace {
 std::vector<uint16_t>& ZoneTable() {
     static std::vector<uint16_t> table;
     return table;
-}
-
-std::string EscapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 // The lines of a text file without their line ends (a final line end opens no further line).
@@ -163,14 +140,14 @@ void GetGcvsClassDescription(const std::string& classCode, std::string& text) {
     for (; i < lines.size() && !IsHeader(lines[i]); ++i) {
         const std::string& line = lines[i];
         if (first) {
-            description = EscapeHtml(line);
+            description = HtmlEscape(line);
             first = false;
         } else if (line.empty()) {
             description += "<p>";
             afterEmpty = true;
         } else {
             if (!afterEmpty) description += ' ';
-            description += EscapeHtml(line);
+            description += HtmlEscape(line);
             afterEmpty = false;
         }
     }
