@@ -1,6 +1,7 @@
 #include "ColourListDlg.h"
 
 #include "FontConvert.h"
+#include "NameListLayout.h"
 #include "ProgramStrings.h"
 #include "StringTable.h"
 
@@ -97,39 +98,15 @@ CColourListDlg::CColourListDlg(const QString& caption, std::vector<ColourListIte
     m_Picker = [](ColourListItem& item, CustomColourTable& custom, QWidget* parent) {
         return item.kind == 1 ? PickLineColour(item, custom, parent) : PickColour(item, custom, parent);
     };
-    auto* layout = new QHBoxLayout(this);
-    m_List = new QListWidget(this);
-    m_List->setObjectName("list177");
-    m_List->setSortingEnabled(true);
-    for (size_t i = 0; i < m_Items.size(); ++i) {
-        auto* row = new QListWidgetItem(QString::fromStdString(m_Items[i].name));
-        row->setData(Qt::UserRole, static_cast<int>(i));
-        m_List->addItem(row);
-    }
-    m_List->sortItems();
-    if (m_List->count() > 0) m_List->setCurrentRow(0);
-    connect(m_List, &QListWidget::itemDoubleClicked, this, [this] { EditSelected(); });
-    layout->addWidget(m_List);
-
-    auto* side = new QVBoxLayout;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    side->addWidget(buttons);
-    auto* edit = new QPushButton(tr("&Edit..."), this);
-    edit->setObjectName("button176");
-    connect(edit, &QPushButton::clicked, this, [this] { EditSelected(); });
-    side->addWidget(edit);
-    side->addStretch();
-    layout->addLayout(side);
-    resize(420, 360);
+    std::vector<std::string> names;
+    for (const auto& item : m_Items)
+        names.push_back(item.name);
+    m_List = BuildNameListLayout(this, names, "list177", "button176", [this] { EditSelected(); });
 }
 
 void CColourListDlg::EditSelected() {
-    QListWidgetItem* row = m_List->currentItem();
-    if (!row || !row->isSelected()) return;
-    const int index = row->data(Qt::UserRole).toInt();
-    if (index < 0 || index >= static_cast<int>(m_Items.size())) return;
+    const int index = SelectedNameIndex(m_List, m_Items.size());
+    if (index < 0) return;
     ColourListItem edited = m_Items[static_cast<size_t>(index)];
     if (m_Picker(edited, m_Custom, this)) m_Items[static_cast<size_t>(index)] = edited;
 }
