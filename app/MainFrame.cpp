@@ -46,6 +46,9 @@ std::vector<ExternalFileEntry> OverlayList;
 
 namespace {
 
+// Whether new frames start their wall-clock timers.
+bool realTimers = true;
+
 // Keys that never start a shortcut on their own: Shift, Ctrl, Alt, Esc.
 bool IsModifierOrEscape(int vk) {
     return vk == 16 || vk == 17 || vk == 18 || vk == 27;
@@ -82,6 +85,14 @@ constexpr PaneSwitch kPaneOrder[] = {
 
 }  // namespace
 
+void CMainFrame::SetRealTimers(bool on) {
+    realTimers = on;
+}
+
+bool CMainFrame::RealTimers() {
+    return realTimers;
+}
+
 CMainFrame::CMainFrame(CCorvexApp& app) : m_App(app) {
     setObjectName("MainFrame");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -112,7 +123,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
     // The timer runs from the first moment of the window's life.
-    m_FrameTimer->start(kTickMs, this);
+    if (realTimers) m_FrameTimer->start(kTickMs, this);
 
     setWindowTitle(CCorvexApp::kMainTitle);
     m_MdiArea = new QMdiArea(this);
@@ -593,7 +604,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 // ---- Timers ----
 
 void CMainFrame::StartSplashTimer(int ms) {
-    m_SplashTimer->start(ms, this);
+    if (realTimers) m_SplashTimer->start(ms, this);
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {

@@ -65,6 +65,11 @@ public:
     // The timers: kFrameTimer every 250 ms, kSplashTimer once when the splash screen closes.
     void OnTimer(int id);
     void StartSplashTimer(int ms);
+    // Whether frames created from now on run their timers on the wall clock (the default). Off, the
+    // timers never start by themselves and only OnTimer calls tick, so that a test that drives
+    // the clock counts exactly the ticks it gave.
+    static void SetRealTimers(bool on);
+    static bool RealTimers();
     // Re-reads the status panes' texts through the command route.
     void UpdateStatusPanes();
     // The menu bar of a document kind (the frame's own when no window is open).
