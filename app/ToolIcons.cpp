@@ -87,17 +87,32 @@ constexpr IconName kIconNames[] = {
 // How strongly a disabled button's picture is drawn.
 constexpr double kDisabledOpacity = 0.4;
 
-// A one-colour drawing painted in the palette's button text colour. The palette is read each time
-// the picture is asked for, so a palette change (the red scheme) shows at the next repaint; the
-// images already made are kept per size, mode and colour.
+// The red night palette: red on black, nothing of any other hue.
+bool NightPalette(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
+    return palette.color(QPalette::Active, QPalette::Window) == QColor(Qt::black) && text.red() > 0 &&
+           text.green() == 0 && text.blue() == 0;
+}
+
+// A drawing painted in the palette's button text colour, or, for a coloured picture, in its own
+// colours except under the night palette. The palette is read each time the picture is asked
+// for, so a palette change (the red scheme) shows at the next repaint; the images already made
+// are kept per size, mode and colour.
 class CPaletteIconEngine : public QIconEngine {
 public:
-    explicit CPaletteIconEngine(const QString& path) : m_Path(path), m_Renderer(path) {}
+    enum Colours { OneColour, OwnColours };
 
-    QIconEngine* clone() const override { return new CPaletteIconEngine(m_Path); }
+    CPaletteIconEngine(const QString& path, Colours colours)
+        : m_Path(path), m_Colours(colours), m_Renderer(path) {}
+
+    QIconEngine* clone() const override { return new CPaletteIconEngine(m_Path, m_Colours); }
     QString key() const override { return QStringLiteral("CorvexPaletteIcon"); }
     bool isNull() override { return !m_Renderer.isValid(); }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    // Any size can be drawn; these are offered to whoever asks (the window system's task bar).
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
         return QPixmap::fromImage(Render(size, mode));
@@ -118,7 +133,10 @@ public:
 
 private:
     QImage Render(const QSize& size, QIcon::Mode mode) {
-        QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+        const QPalette palette = QGuiApplication::palette();
+        const bool recolour = m_Colours == OneColour || NightPalette(palette);
+        QColor ink =
+            recolour ? palette.color(QPalette::Active, QPalette::ButtonText) : QColor(Qt::transparent);
         if (mode == QIcon::Disabled) ink.setAlphaF(static_cast<float>(ink.alphaF() * kDisabledOpacity));
         const auto cacheKey =
             std::make_tuple(size.width(), size.height(), static_cast<int>(mode), ink.rgba());
@@ -134,16 +152,36 @@ private:
             const int side = std::min(size.width(), size.height());
             const QRectF box((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side);
             m_Renderer.render(&painter, box);
-            // Keep the drawing's coverage, take the palette's colour.
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(image.rect(), ink);
+            if (recolour && m_Colours == OneColour) {
+                // Keep the drawing's coverage, take the palette's colour.
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(image.rect(), ink);
+            }
+            painter.end();
+            if (recolour && m_Colours == OwnColours) Shade(image, ink);
         }
         if (m_Cache.size() > 32) m_Cache.clear();
         m_Cache.emplace(cacheKey, image);
         return image;
     }
 
+    // A coloured picture in shades of one colour: each pixel's brightness becomes that much of it.
+    static void Shade(QImage& image, const QColor& ink) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = line[x];  // premultiplied
+                const double brightness = (0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p)) / 255.0;
+                line[x] =
+                    qRgba(qRound(ink.red() * brightness * ink.alphaF()),
+                          qRound(ink.green() * brightness * ink.alphaF()),
+                          qRound(ink.blue() * brightness * ink.alphaF()), qRound(qAlpha(p) * ink.alphaF()));
+            }
+        }
+    }
+
     QString m_Path;
+    Colours m_Colours;
     QSvgRenderer m_Renderer;
     std::map<std::tuple<int, int, int, QRgb>, QImage> m_Cache;
 };
@@ -162,7 +200,8 @@ const char* ToolIconName(int commandId) {
 
 QIcon ToolIcon(int commandId, const QString& glyph) {
     const char* name = ToolIconName(commandId);
-    if (name && QFile::exists(IconPath(name))) return QIcon(new CPaletteIconEngine(IconPath(name)));
+    if (name && QFile::exists(IconPath(name)))
+        return QIcon(new CPaletteIconEngine(IconPath(name), CPaletteIconEngine::OneColour));
     return MakeToolIcon(glyph);
 }
 
@@ -192,17 +231,5 @@ QIcon MakeToolIcon(const QString& glyph) {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    QSvgRenderer renderer(IconPath("program"));
-    if (!renderer.isValid()) return icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, side, side));
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    return QIcon(new CPaletteIconEngine(IconPath("program"), CPaletteIconEngine::OwnColours));
 }

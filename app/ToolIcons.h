@@ -20,5 +20,6 @@ const char* ToolIconName(int commandId);
 QIcon ToolIcon(int commandId, const QString& glyph);
 // A few characters in a small box.
 QIcon MakeToolIcon(const QString& glyph);
-// The program's picture, for its windows and the task bar (in its own colours at every size).
+// The program's picture, for its windows and the task bar: in its own colours, and in the
+// palette's red under the red night palette.
 QIcon ProgramIcon();

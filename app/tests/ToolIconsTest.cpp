@@ -1,6 +1,6 @@
 // The toolbar pictures and the program's picture: every button has a drawing of its own that can
 // be told apart at toolbar sizes, keeps its tooltip and status prompt, and follows the palette
-// into the red night scheme.
+// into the red night scheme; the program's picture is in its own colours but in the night scheme.
 #include "AppFixture.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
@@ -142,7 +142,7 @@ TEST_F(ToolIconsTest, TheDrawingsFollowThePaletteIntoTheRedScheme) {
     EXPECT_GT(other, 20);
 }
 
-TEST_F(ToolIconsTest, TheProgramHasItsOwnPictureInItsOwnColours) {
+TEST_F(ToolIconsTest, TheProgramHasItsOwnPictureInItsOwnColoursAndInRedAtNight) {
     for (const QIcon& icon : {Frame()->windowIcon(), QApplication::windowIcon()}) {
         ASSERT_FALSE(icon.isNull());
         for (int side : {16, 32, 64}) {
@@ -155,6 +155,21 @@ TEST_F(ToolIconsTest, TheProgramHasItsOwnPictureInItsOwnColours) {
             EXPECT_GT(middle.blue(), middle.red() + 10) << side;
         }
     }
+    // In the red scheme, where the chart windows show it, it is in shades of red: dark where it was
+    // dark, bright where it was light.
+    app->SetRedScheme();
+    Flush();
+    const QImage night = Frame()->windowIcon().pixmap(QSize(32, 32)).toImage();
+    int bright = 0, other = 0;
+    for (int y = 0; y < night.height(); ++y)
+        for (int x = 0; x < night.width(); ++x) {
+            const QColor c = night.pixelColor(x, y);
+            if (c.green() > 0 || c.blue() > 0) ++other;
+            if (c.red() > 160) ++bright;
+        }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(bright, 10) << "the stars";
+    EXPECT_LT(bright, 32 * 32 / 4) << "not a red block";
 }
 
 }  // namespace
