@@ -47,6 +47,8 @@ public:
     static constexpr int kFrameTimer = 10;
     static constexpr int kSplashTimer = 11;
     static constexpr int kTickMs = 250;
+    // Window > Cascade keeps at least this much of every window's contents.
+    static constexpr QSize kCascadeMinimum{400, 300};
 
     // Builds the members: the ten level definitions, the shortcut table, the star bitmaps.
     explicit CMainFrame(CCorvexApp& app);
@@ -134,6 +136,7 @@ private:
     void OnViewLevels();
     void UpdateClockPanes();
     void OnToolbars();
+    void CascadeWindows();
     // Keys are shortcuts only while the keyboard focus is in the chart area or on the frame's
     // bars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;
