@@ -54,11 +54,14 @@ TEST_F(WindowArrangementTest, CascadedChartsKeepAtLeast400By300PixelsOfChartEach
             EXPECT_GE(chartSize.height(), 300) << chart->windowTitle().toStdString();
             corners.insert({chart->x(), chart->y()});
             // Where the area has room, the windows stay inside it.
-            if (roomy)
+            if (roomy) {
                 EXPECT_TRUE(viewport.contains(chart->geometry())) << chart->windowTitle().toStdString();
+            }
         }
         // Staggered: each title bar in sight, unless a window starts a new staircase.
-        if (roomy && c.charts <= 4) EXPECT_EQ(static_cast<int>(corners.size()), c.charts);
+        if (roomy && c.charts <= 4) {
+            EXPECT_EQ(static_cast<int>(corners.size()), c.charts);
+        }
         EXPECT_EQ(area->activeSubWindow(), active);
         EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), active) << "the active chart in front";
     }
