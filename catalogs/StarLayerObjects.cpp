@@ -31,7 +31,8 @@ std::string StarPlaceDesignation(double raDeg, double decDeg) {
     const char sign = decDeg < 0 && arc > 0 ? '-' : '+';
     return StrFormat("star at %1dh%02dm%02ds %c%1d\xB0%02d'%02d\"", static_cast<int>(seconds / 3600),
                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), sign,
-                     static_cast<int>(arc / 3600), static_cast<int>(arc / 60 % 60), static_cast<int>(arc % 60));
+                     static_cast<int>(arc / 3600), static_cast<int>(arc / 60 % 60),
+                     static_cast<int>(arc % 60));
 }
 
 // A visible star's Tycho-2 designation, from its record when the catalogue is open.
@@ -242,8 +243,7 @@ std::string CStarLayer::GetStarDesignation(const CStarCatalog& catalog, int obje
                     return name;
                 std::string label = LabelDesignation(record, abbreviated);
                 if (!label.empty()) return label;
-                if (!(record.Flags & Tycho2FlagGcvs))
-                    return TycDesignation(record, index);
+                if (!(record.Flags & Tycho2FlagGcvs)) return TycDesignation(record, index);
             }
         }
         std::string text;

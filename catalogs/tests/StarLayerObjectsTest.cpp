@@ -389,7 +389,8 @@ TEST_F(StarChartTest, OwnKeysShowHipNumberOrPlace) {
     std::vector<SkyStar> stars(4);
     // 0: a HIP star; 1: a faint star at 5h35m17s -5°23'28"; 2: just west of RA 0, just south of the
     // equator (rounds to 0h00m00s +0°00'00"); 3: a real Tycho-2 number (TYC3 1) stays as it is.
-    const double places[][2] = {{88.79294, 7.40706}, {83.82083, -5.39111}, {359.999998, -0.0001}, {84.0, -5.0}};
+    const double places[][2] = {
+        {88.79294, 7.40706}, {83.82083, -5.39111}, {359.999998, -0.0001}, {84.0, -5.0}};
     for (size_t i = 0; i < stars.size(); ++i) {
         stars[i].raDeg = places[i][0];
         stars[i].decDeg = places[i][1];
@@ -417,8 +418,9 @@ TEST_F(StarChartTest, OwnKeysShowHipNumberOrPlace) {
     }
     CStarLayer layer;
     layer.MagLimit = 1300;
-    const std::string expected[] = {"HIP 27989", "star at 5h35m17s -5\xB0"
-                                                 "23'28\"",
+    const std::string expected[] = {"HIP 27989",
+                                    "star at 5h35m17s -5\xB0"
+                                    "23'28\"",
                                     "star at 0h00m00s +0\xB0"
                                     "00'00\"",
                                     "TYC " + std::to_string(catalog.VisibleStars[3].Tyc1) + "-" +
@@ -435,6 +437,7 @@ TEST_F(StarChartTest, OwnKeysShowHipNumberOrPlace) {
     Tycho2Record far;
     far.RA = 359 * 3600000 + 59 * 60000;  // 23h59m56s
     far.Dec = -(89 * 3600000 + 59 * 60000 + 59000);
-    EXPECT_EQ(TycDesignation(far, -1), "star at 23h59m56s -89\xB0"
-                                       "59'59\"");
+    EXPECT_EQ(TycDesignation(far, -1),
+              "star at 23h59m56s -89\xB0"
+              "59'59\"");
 }
