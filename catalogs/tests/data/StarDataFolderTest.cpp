@@ -338,6 +338,9 @@ TEST_F(StarDataFolder, EveryFigureStarIsFoundOverTheWholeSky) {
         const CMapProjection projection = Chart(*observer, c[0], c[1], 100.0);
         constellations.ComputeFigures(*observer, catalog, projection, nullptr, 1);
         EXPECT_FALSE(constellations.Figures.empty());
+        // The boundaries the project ships sit beside the built files and are found with them.
+        constellations.ComputeBoundaries(*observer, projection);
+        EXPECT_GT(constellations.Boundaries.size(), 100u);
         for (const ConstellationFigureLine& line : ConstellationFigureTable.Lines) {
             FigureStarEntry entry;
             EXPECT_TRUE(catalog.FindFigureStar(line.Id, entry)) << line.Id;
