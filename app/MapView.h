@@ -230,6 +230,12 @@ public:
     int InitialViewMode() const { return m_InitialMode; }
     int ClockTicks() const { return m_ClockTicks; }
     bool IsPaintEnabled() const { return PaintEnabled != 0; }
+    // Whether the window shows a chart computed and drawn for its present size, so that the next
+    // paint has nothing to recompute or redraw.
+    bool IsChartCurrent() const {
+        return PaintEnabled && ChartComputed && m_LastComputeRect == rect() && m_ImageValid &&
+               m_ChartImage.size() == size();
+    }
 
     // ---- Members (names as the program uses them) ----
     CMapProjection m_Projection;

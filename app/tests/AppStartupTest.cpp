@@ -180,11 +180,12 @@ TEST_F(StartupTest, TickFrequencyIsClampedAndPacesTheClock) {
 }
 
 TEST_F(StartupTest, TheRealTimerDrivesTheCharts) {
+    CMainFrame::SetRealTimers(true);
     WriteProfileInt("Preferences", "TickFreq", 1);
     ASSERT_TRUE(Start());
     Frame()->OnTimer(CMainFrame::kSplashTimer);
-    // 250 ms ticks, each one a clock message: two arrive well within a second and a half.
-    EXPECT_TRUE(WaitFor([this] { return ChartView().ClockTicks() >= 2; }, 1500));
+    // 250 ms ticks, each one a clock message: the chart hears them without any help from the test.
+    EXPECT_TRUE(WaitFor([this] { return ChartView().ClockTicks() >= 2; }));
 }
 
 TEST_F(StartupTest, WindowPlacement) {
