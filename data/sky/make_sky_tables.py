@@ -12,8 +12,10 @@ package. The output folder receives:
                   magnitude kind (0 V, 1 VT), uint8 0, float32 motion in RA (mas of RA per year),
                   float32 motion in Dec (mas/yr), float32 parallax (mas, 0 none), float32 its error
                   (mas, 0 none). Every other table names a star by its row here.
-  *.tsv           tab-separated tables keyed by star row (described at each writer below), in
-                  Windows-1252.
+  *.tsv           tab-separated tables (the columns are described at each function below), in
+                  Windows-1252: numbers.tsv, hip.tsv, bsc.tsv, labels.tsv, propnames.tsv, gcvs.tsv,
+                  wds.tsv and figures.tsv name stars by their row in stars.bin; dso.tsv lists the
+                  deep-sky objects, and ngcic.tsv, leda.tsv and outlines.tsv name them by row.
   magnitude-bins.txt   the stars per 0.5-magnitude bin of stars.bin, for the data tests.
 
 Every count and choice that loses something is printed, so the build log says what was left out.
@@ -229,7 +231,6 @@ def build_stars(root, d3, out):
     log(f"  motions from hip_pm.dat: {with_hip_pm}; decoded from the zone files: {len(hip) - with_hip_pm}")
 
     v, bv = s["v"].copy(), s["bv"].copy()
-    has_bv = np.ones(len(v), bool)
     from_d3 = 0
     for h, r in primary.items():
         p = d3_photometry.get(h)
@@ -259,7 +260,7 @@ def build_stars(root, d3, out):
     rows["ra"] = np.concatenate([ra_mas, ex_ra_mas])
     rows["dec"] = np.concatenate([dec_mas, ex_dec_mas])
     rows["mag"] = np.concatenate([np.rint(v * 100), np.rint(index_vt[extra] * 100)]).astype(np.int16)
-    rows["bv"][:n_stel] = np.where(has_bv, np.rint(bv * 1000), -9999).astype(np.int16)
+    rows["bv"][:n_stel] = np.rint(bv * 1000).astype(np.int16)
     rows["bv"][n_stel:] = -9999
     rows["kind"][n_stel:] = 1
     cos_dec = np.cos(np.radians(s["dec"]))
@@ -653,7 +654,11 @@ def search_key(name):
 def deepsky_tables(root, out):
     """dso.tsv: RA, Dec (1/360000 degree), major and minor size (arcseconds, 0 none), magnitude x 100
     (9999 none), position angle (-1 none), type, names (|-separated, primary first),
-    popular names (|-separated). ngcic.tsv and leda.tsv: detail records by dso.tsv row.
+    popular names (|-separated).
+    ngcic.tsv: dso.tsv row, B and V x 100 (9999 none), revised NGC/IC class, morphology, names.
+    leda.tsv: dso.tsv row, galactic and supergalactic longitude and latitude, morphology, D25 x 100
+    (arcminutes; 65535 none), axis ratio major/minor (-1 none), position angle (65535 none), B x 1000
+    (65535 none), mean velocity c z and its error (km/s, blank none), names.
     outlines.tsv: dso.tsv row, code (0 move, 1 line), RA, Dec (degrees)."""
     log("Deep sky")
     path = os.path.join(root, NEBULAE, "catalog.dat")
