@@ -14,12 +14,11 @@
 //
 // Adding a layer. Its document part lives in its subsystem's core library and is a member of
 // CMapDoc; its view part (the layer) lives in its subsystem's window library and is a member of
-// CMapView; both keep the names the chart's documentation gives them. CMapView calls them by name,
-// one line in each sequence the layer takes part in: ComputeLayers (compute, then build),
-// ReprojectLayers, DrawMap (call order is z-order), GatherHits, SetViewLevel, the map settings
-// file's blocks and SaveDefaults. A layer draws with what DrawMap hands it (the painter, its
-// document part, the projection, the colour and font entries of its roles, the colour mode) and
-// never asks a host while it draws.
+// CMapView. CMapView calls them by name, one line in each sequence the layer takes part in:
+// ComputeLayers (compute, then build), ReprojectLayers, DrawMap (call order is z-order),
+// GatherHits, SetViewLevel, the map settings file's blocks and SaveDefaults. A layer draws with
+// what DrawMap hands it (the painter, its document part, the projection, the colour and font
+// entries of its roles, the colour mode) and never asks a host while it draws.
 //
 // Adding a chart command of a subsystem. The subsystem offers one registration function that
 // takes the chart and the parts the commands work on, for example

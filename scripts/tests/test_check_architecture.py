@@ -2,7 +2,8 @@
 each fault planted in it, naming the fault.
 
 The tree: a library `low` (Qt Core), a library `high` above it (any Qt), the program's library in
-app/ above both, and stand-ins for Qt's Core and Widgets headers.
+app/ above both, a folder of harnesses above the program, and stand-ins for Qt's Core and Widgets
+headers.
 """
 
 import os
@@ -37,6 +38,7 @@ target_link_libraries(low_test_support PUBLIC low)
 """
 
 LAYERS = """program app
+above-program harness
 low core
 high any
 program_ui any
@@ -53,6 +55,8 @@ FILES = {
     "app/Program.h": "#pragma once\nint Program();\n",
     "app/Program.cpp": '#include "Program.h"\n#include "High.h"\nint Program() { return High(); }\n',
     "app/main.cpp": '#include "Program.h"\nint main() { return Program() == 2 ? 0 : 1; }\n',
+    # A folder above the program (its fuzzing harnesses, say) may include the program's headers.
+    "harness/Harness.cpp": '#include "Program.h"\nint Harness() { return Program(); }\n',
 }
 
 
