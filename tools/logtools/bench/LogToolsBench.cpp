@@ -78,25 +78,25 @@ void BM_ImportObservations(benchmark::State& state) {
     for (const char* name : {"Site", "Eyepiece", "Instrument", "Barlow"})
         tables.push_back({name, equipment, {}});
     OldTable observations{"Observation",
-                          columns({"Object type", "Duration", "Site", "Seeing", "Instrument", "Eyepiece", "Barlow",
-                                   "Altitude", "Azimuth", "Dec", "FOV", "RA", "Magnitude"},
+                          columns({"Object type", "Duration", "Site", "Seeing", "Instrument", "Eyepiece",
+                                   "Barlow", "Altitude", "Azimuth", "Dec", "FOV", "RA", "Magnitude"},
                                   OldColumnKind::Integer),
                           {}};
-    for (const OldColumn& c : columns({"Object", "Weather", "Aux items", "Notes", "Image", "Observer"},
-                                      OldColumnKind::Text))
+    for (const OldColumn& c :
+         columns({"Object", "Weather", "Aux items", "Notes", "Image", "Observer"}, OldColumnKind::Text))
         observations.columns.push_back(c);
     observations.columns.push_back({"Magnification", OldColumnKind::Real});
     observations.columns.push_back({"Time", OldColumnKind::Date});
     observations.rows.reserve(kObservations);
     for (int i = 0; i < kObservations; ++i) {
         std::vector<OldValue> row;
-        for (int64_t v : {int64_t{1}, int64_t{30}, int64_t{0}, int64_t{3}, int64_t{0}, int64_t{0}, int64_t{-1},
-                          int64_t{450}, int64_t{1800}, int64_t{100000}, int64_t{60}, int64_t{3600 + i % 80000},
-                          int64_t{850}})
+        for (int64_t v : {int64_t{1}, int64_t{30}, int64_t{0}, int64_t{3}, int64_t{0}, int64_t{0},
+                          int64_t{-1}, int64_t{450}, int64_t{1800}, int64_t{100000}, int64_t{60},
+                          int64_t{3600 + i % 80000}, int64_t{850}})
             row.push_back(v);
-        for (const std::string& text : {ObjectName(i), std::string("Clear"), std::string("UHC"),
-                                        std::string("A faint glow with a darker lane"), std::string(),
-                                        std::string("JS")})
+        for (const std::string& text :
+             {ObjectName(i), std::string("Clear"), std::string("UHC"),
+              std::string("A faint glow with a darker lane"), std::string(), std::string("JS")})
             row.push_back(text);
         row.push_back(65.0);
         row.push_back(36526.0 + i * 0.1);
