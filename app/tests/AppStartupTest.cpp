@@ -91,7 +91,8 @@ TEST_F(StartupTest, StartsTicksAndShutsDownInOrder) {
     checks["LoadGscRegionTable"] = [this] {
         EXPECT_EQ(SinTable.size(), 361u);
         EXPECT_EQ(app->ScreenColours, DefaultScreenColours());
-        EXPECT_FALSE(app->ScreenFonts[3].faceName.empty() && app->ScreenFonts[3].height == 0);
+        EXPECT_FALSE(app->ScreenFonts[kFontConstellationNames].faceName.empty() &&
+                     app->ScreenFonts[kFontConstellationNames].height == 0);
         EXPECT_NE(Frame()->Splash, nullptr) << "the splash shows before the tables are read";
         EXPECT_EQ(ChildCount(), 0) << "the chart opens last";
     };

@@ -56,7 +56,8 @@ using SkyColourTable = std::array<ColourRef, kSkyColourCount>;
 using CustomColourTable = std::array<ColourRef, kCustomColourCount>;
 using PaletteTable = std::array<ColourRef, kPaletteSize>;
 
-// The colour indices.
+// The colour roles: the index of each entry, named after what it colours. Whoever takes an entry
+// for what it colours takes it by this name.
 enum ColourIndex : int {
     kColourNone = 0,
     kColourStarSymbols,

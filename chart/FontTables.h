@@ -56,7 +56,8 @@ inline constexpr uint8_t kFamilyModern = 0x30;
 
 using FontTable = std::array<LogFont, kFontSlotCount>;
 
-// The font slots.
+// The font roles: the slot of each entry, named after the text it sets. Whoever takes an entry for
+// the text it sets takes it by this name.
 enum FontSlot : int {
     kFontPrintTitle = 0,
     kFontPrintKey,

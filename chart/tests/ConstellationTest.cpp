@@ -28,7 +28,7 @@ struct Grid {
 };
 
 std::vector<Grid> LoadGrids() {
-    std::ifstream in(SourceRoot() + "/app/core/tests/data/constellation_grid.txt");
+    std::ifstream in(SourceRoot() + "/chart/tests/data/constellation_grid.txt");
     std::vector<Grid> grids;
     std::string line;
     double raStart = 0, raStep = 0;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+std::vector<std::string> ConstellationNames;
+
 using namespace sphere;
 
 namespace {
