@@ -362,7 +362,15 @@ TEST_F(Circumstances, InformationRecord) {
               ConstellationFromPosition(mars.topoRa / kDeg, mars.topoDec / kDeg, doc.JulianDateTDT()));
     ss.FillInfo(kBodySaturn, doc, info);
     EXPECT_EQ(info.ringB, ss.m_SaturnRing.B);
-    EXPECT_EQ(info.satelliteCount, 0);
+    EXPECT_EQ(info.satelliteCount, 8);
+    ss.FillInfo(kBodyUranus, doc, info);
+    EXPECT_EQ(info.satelliteCount, 5);
+    // Jupiter's block is made current for the record.
+    ss.FillInfo(kBodyJupiter, doc, info);
+    EXPECT_EQ(ss.m_Jupiter.valid, 1);
+    EXPECT_EQ(info.jupiterCM2, ss.m_Jupiter.centralMeridian2);
+    EXPECT_EQ(info.jupiterX[2], ss.m_Jupiter.X[2]);
+    EXPECT_TRUE(std::isfinite(info.jupiterP));
     ss.FillInfo(12, doc, info);
     EXPECT_EQ(info.valid, 0);
 }
