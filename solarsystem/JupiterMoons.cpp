@@ -300,11 +300,26 @@ void ViewDirection(const BodyEphemeris& jupiter, const double earthEcl[3], bool 
 
 }  // namespace
 
+bool CSolarSystem::JupiterAndEarthAt(CObserverDoc& doc, double jd, BodyEphemeris& jupiter, double earthEcl[3]) {
+    // The fields of ComputeBody's record that the satellites use, by the same steps: the
+    // geometric heliocentric place at jd, the distance and light time of the light-time step, the
+    // phase angle. The apparent-place reduction, which they do not use, is left out.
+    double earth[3], ecl[3], planet[3];
+    if (!HeliocentricPosition(doc, kBodyEarth, jd, earthEcl, earth) ||
+        !HeliocentricPosition(doc, kBodyJupiter, jd, ecl, planet))
+        return false;
+    jupiter.lon = ecl[0] < 0 ? ecl[0] + kTwoPi : ecl[0];
+    jupiter.lat = ecl[1];
+    jupiter.r = ecl[2];
+    LightTime(doc, kBodyJupiter, jd, planet, earth, &jupiter);
+    ComputePhase(earthEcl[2], jupiter);
+    return AllFinite(planet) && std::isfinite(jupiter.lightTime);
+}
+
 int CSolarSystem::GalileanMoons(CObserverDoc& doc, double jd, int earthView) {
     BodyEphemeris jupiter;
-    double earthEcl[3], earthRect[3];
-    if (!ComputeBody(doc, kBodyJupiter, jd, 0, jupiter) ||
-        !HeliocentricPosition(doc, kBodyEarth, jd, earthEcl, earthRect)) {
+    double earthEcl[3];
+    if (!JupiterAndEarthAt(doc, jd, jupiter, earthEcl)) {
         for (int i = 0; i < 4; ++i) {
             if (earthView) m_Jupiter.X[i] = m_Jupiter.Y[i] = m_Jupiter.Z[i] = kNaN;
             m_Jupiter.flags[i] = 0;
@@ -345,9 +360,8 @@ int CSolarSystem::ComputeJupiterMoons(CObserverDoc& doc, double jd) {
     for (int32_t& flags : m_Jupiter.flags)
         flags = 0;
     BodyEphemeris jupiter;
-    double earthEcl[3], earthRect[3];
-    if (!ComputeBody(doc, kBodyJupiter, jd, 0, jupiter) ||
-        !HeliocentricPosition(doc, kBodyEarth, jd, earthEcl, earthRect)) {
+    double earthEcl[3];
+    if (!JupiterAndEarthAt(doc, jd, jupiter, earthEcl)) {
         for (int i = 0; i < 4; ++i)
             m_Jupiter.X[i] = m_Jupiter.Y[i] = m_Jupiter.Z[i] = kNaN;
         return 1;
@@ -492,10 +506,8 @@ void CSolarSystem::RedSpotOutline(double centralMeridian2) {
 
 double CSolarSystem::JupiterCentralMeridian2(CObserverDoc& doc, double jd) {
     BodyEphemeris jupiter;
-    double earthEcl[3], earthRect[3];
-    if (!ComputeBody(doc, kBodyJupiter, jd, 0, jupiter) ||
-        !HeliocentricPosition(doc, kBodyEarth, jd, earthEcl, earthRect))
-        return kNaN;
+    double earthEcl[3];
+    if (!JupiterAndEarthAt(doc, jd, jupiter, earthEcl)) return kNaN;
     const JupiterGeometry g = Geometry(jd, jupiter.lon, jupiter.lat, jupiter.r, earthEcl, doc.MeanObliquity(jd));
     double diff = Reduce360(g.omega2 - m_Jupiter.grsLong);
     if (diff > 180.0) diff -= 360.0;

@@ -424,6 +424,9 @@ private:
     // Jupiter's record and the Earth's ecliptic place of that instant, into m_Jupiter.
     void ApplyGalileanView(const JupiterSatelliteOrbits& orbits, const BodyEphemeris& jupiter,
                            const double earthEcl[3], bool earthView);
+    // Jupiter's heliocentric place, distance, light time and phase angle at jd (TT), as
+    // ComputeBody fills them, and the Earth's ecliptic place; false when not available.
+    bool JupiterAndEarthAt(CObserverDoc& doc, double jd, BodyEphemeris& jupiter, double earthEcl[3]);
     // The reduction steps' aberration: the velocity as held, with no check of its date (the
     // callers have just set it for theirs).
     void AberrateWithHeldVelocity(double u[3]) const;
