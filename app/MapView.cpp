@@ -9,6 +9,7 @@
 #include "ColourTables.h"
 #include "CommandIds.h"
 #include "ConstellationCommands.h"
+#include "PlanetCommands.h"
 #include "CorvexApp.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
@@ -259,6 +260,7 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterPlanetCommands(*this, m_PlanetLayer);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
