@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override { FreeTass17(); }
 
-    void CentreOn(double jdUT, int body, double fieldDeg) {
+    void CentreOn(double jdUT, int body, double fieldDeg, int width = kSize, int height = kSize) {
         SetClockUT(doc, jdUT);
         ss.m_LastJD = -1;
         ss.ComputeAll(doc);
@@ -61,8 +61,9 @@ protected:
         projection->SetCentreRADec(doc, rec.topoRa, rec.topoDec);
         projection->SetField(fieldDeg);
         metrics.dpiX = metrics.dpiY = 96;
-        metrics.widthPixels = metrics.heightPixels = kSize;
-        projection->FitToRect(metrics, kSize, kSize);
+        metrics.widthPixels = width;
+        metrics.heightPixels = height;
+        projection->FitToRect(metrics, width, height);
         ss.PrepareChart(doc, *projection, 1);
         layer.CollectVisible(ss, *projection);
     }
@@ -72,7 +73,7 @@ protected:
         return scene;
     }
     QImage Render(int mode) {
-        QImage image(kSize, kSize, QImage::Format_RGB32);
+        QImage image(metrics.widthPixels, metrics.heightPixels, QImage::Format_RGB32);
         image.fill(mode == kColourModeMono ? Qt::white : Qt::black);
         QPainter painter(&image);
         const FontTable fonts = DefaultScreenFonts();
@@ -309,7 +310,7 @@ TEST_F(PlanetChart, SaturnRingPasses) {
 
 // A Moon half lit draws a straight terminator (b = 0) over 180..360; crescent and gibbous bulge.
 TEST_F(PlanetChart, MoonTerminator) {
-    CentreOn(2458954.5, kBodyMoon, 1.0);  // 2020 April 12, the Moon near last quarter
+    CentreOn(2458954.5, kBodyMoon, 1.0);  // 2020 April 15, just after last quarter
     const PlanetBodyEntry& moon = layer.State().bodies[kBodyMoon];
     PlanetLayerState state = layer.State();
     for (double fraction : {0.5, 0.2, 0.8}) {
@@ -341,7 +342,7 @@ TEST_F(PlanetChart, MoonTerminator) {
 
 // Venus as a crescent: the bright half and the terminator on the same side, the dark limb dotted.
 TEST_F(PlanetChart, CrescentVenus) {
-    CentreOn(2458984.5, kBodyVenus, 0.01);  // 2020 May 12
+    CentreOn(2458984.5, kBodyVenus, 0.01);  // 2020 May 15
     ASSERT_LT(ss.GetBody(kBodyVenus).fraction, 0.2);
     layer.DrawOutlines = 1;
     const PlanetScene scene = Scene();
@@ -350,6 +351,36 @@ TEST_F(PlanetChart, CrescentVenus) {
     EXPECT_EQ(scene[0].points.size(), 36u);
     EXPECT_EQ(scene[1].pen, PlanetPen::DiscDotted);
     Save(Render(kColourModeNormal), "planets-venus");
+}
+
+// The bodies at high zoom in one picture (for a look under Xvfb): Jupiter with belts, the Red
+// Spot, Europa's shadow and the four satellites labelled; Saturn with its rings open and its
+// satellites; a crescent Venus; the Moon.
+TEST_F(PlanetChart, Picture) {
+    const char* dir = std::getenv("PLANET_RENDER_DIR");
+    if (!dir) GTEST_SKIP() << "PLANET_RENDER_DIR not set: no picture wanted";
+    QImage picture(1000, 1500, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter out(&picture);
+    layer.DrawOutlines = 1;
+    layer.LabelOutline = 1;
+    CentreOn(kJupiterShadowTT - 60.0 / 86400, kBodyJupiter, 0.046, 1000, 500);
+    ss.JupiterPhysical(doc);
+    ss.m_Jupiter.grsLong = std::fmod(ss.m_Jupiter.centralMeridian2 + 340, 360);
+    ss.m_Jupiter.valid = 0;
+    out.drawImage(0, 0, Render(kColourModeNormal));
+    CentreOn(2452650.5, kBodySaturn, 0.028, 1000, 500);
+    out.drawImage(0, 500, Render(kColourModeNormal));
+    CentreOn(2458984.5, kBodyVenus, 0.012, 500, 500);
+    out.drawImage(0, 1000, Render(kColourModeNormal));
+    CentreOn(2458946.5, kBodyMoon, 0.7, 500, 500);  // 2020 April 7, a day before full
+    out.drawImage(500, 1000, Render(kColourModeNormal));
+    out.setPen(Qt::darkGray);
+    out.drawLine(0, 500, 1000, 500);
+    out.drawLine(0, 1000, 1000, 1000);
+    out.drawLine(500, 1000, 500, 1500);
+    out.end();
+    EXPECT_TRUE(picture.save(QString("%1/planets-picture.png").arg(dir)));
 }
 
 // ---- Hit test and tooltips ----
