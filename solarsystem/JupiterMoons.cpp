@@ -30,9 +30,9 @@ struct JupiterSeriesTerm {
 
 // The quantities the arguments are made of (JupiterSatelliteSeries.inc).
 enum Quantity : int {
-    kL1 = 0,     // l1..l4: 0..3
-    kPi1 = 4,    // pi1..pi4: 4..7
-    kOm1 = 8,    // om1..om4: 8..11
+    kL1 = 0,   // l1..l4: 0..3
+    kPi1 = 4,  // pi1..pi4: 4..7
+    kOm1 = 8,  // om1..om4: 8..11
     kPsi = 12,
     kG = 13,
     kGp = 14,
@@ -55,9 +55,9 @@ struct CompiledTerm {
 
 int QuantityIndex(const std::string& name) {
     static const std::pair<const char*, int> kNames[] = {
-        {"l1", kL1},       {"l2", kL1 + 1},   {"l3", kL1 + 2},   {"l4", kL1 + 3},   {"pi1", kPi1},
-        {"pi2", kPi1 + 1}, {"pi3", kPi1 + 2}, {"pi4", kPi1 + 3}, {"om1", kOm1},     {"om2", kOm1 + 1},
-        {"om3", kOm1 + 2}, {"om4", kOm1 + 3}, {"psi", kPsi},     {"G", kG},         {"Gp", kGp},
+        {"l1", kL1},       {"l2", kL1 + 1},   {"l3", kL1 + 2},   {"l4", kL1 + 3},    {"pi1", kPi1},
+        {"pi2", kPi1 + 1}, {"pi3", kPi1 + 2}, {"pi4", kPi1 + 3}, {"om1", kOm1},      {"om2", kOm1 + 1},
+        {"om3", kOm1 + 2}, {"om4", kOm1 + 3}, {"psi", kPsi},     {"G", kG},          {"Gp", kGp},
         {"PI", kPI},       {"phi", kPhi},     {"L1", kTrue1},    {"L2", kTrue1 + 1}, {"L3", kTrue1 + 2},
         {"L4", kTrue1 + 3}};
     for (const auto& [text, index] : kNames)
@@ -91,7 +91,8 @@ CompiledTerm Compile(const JupiterSeriesTerm& term) {
             out.sigma += sign * number;
         } else {
             const int index = QuantityIndex(name);
-            if (index < 0 || out.count >= static_cast<int>(out.quantity.size()) || number != std::floor(number))
+            if (index < 0 || out.count >= static_cast<int>(out.quantity.size()) ||
+                number != std::floor(number))
                 throw std::logic_error("bad term argument");
             out.quantity[static_cast<size_t>(out.count)] = static_cast<uint8_t>(index);
             out.multiple[static_cast<size_t>(out.count)] = static_cast<int8_t>(sign * number);
@@ -118,8 +119,8 @@ const CompiledSeries& Series() {
         CompiledSeries s;
         const std::span<const JupiterSeriesTerm> longitude[4] = {kIoLongitude, kEuropaLongitude,
                                                                  kGanymedeLongitude, kCallistoLongitude};
-        const std::span<const JupiterSeriesTerm> latitude[4] = {kIoLatitude, kEuropaLatitude, kGanymedeLatitude,
-                                                                kCallistoLatitude};
+        const std::span<const JupiterSeriesTerm> latitude[4] = {kIoLatitude, kEuropaLatitude,
+                                                                kGanymedeLatitude, kCallistoLatitude};
         const std::span<const JupiterSeriesTerm> radius[4] = {kIoRadius, kEuropaRadius, kGanymedeRadius,
                                                               kCallistoRadius};
         for (int i = 0; i < 4; ++i) {
@@ -208,7 +209,8 @@ void GalileanSatelliteSeries(double jde, double tauDays, JupiterSatelliteOrbits&
     const double T1900 = (jde - 2415020.0) / 36525.0;
     out.inclination = (3.120262 + 0.0006 * T1900) * kDegToRad;
     const double T = (jde - 2451545.0) / 36525.0;
-    out.node = Reduce360(100.464441 + 1.020955 * T + 0.00040117 * T * T + 0.000000569 * T * T * T) * kDegToRad;
+    out.node =
+        Reduce360(100.464441 + 1.020955 * T + 0.00040117 * T * T + 0.000000569 * T * T * T) * kDegToRad;
     out.orbitInclination =
         Reduce360(1.303270 - 0.0054966 * T + 0.00000465 * T * T - 0.000000004 * T * T * T) * kDegToRad;
 }
@@ -268,7 +270,8 @@ int JupiterSatelliteFlags(double X, double Y, double Z, bool earthView) {
     return Z >= 0 ? kJupiterEclipse : kJupiterShadowTransit;
 }
 
-void JupiterShadowPoint(double X, double Y, double phaseAngle, double elongationSign, double& Xs, double& Ys) {
+void JupiterShadowPoint(double X, double Y, double phaseAngle, double elongationSign, double& Xs,
+                        double& Ys) {
     const double a = std::acos(std::clamp(kPolarStretch * Y, -1.0, 1.0));
     const double sa = std::sin(a);
     double beta = sa > 0 ? std::asin(std::clamp(X / sa, -1.0, 1.0)) : 0.0;
@@ -300,7 +303,8 @@ void ViewDirection(const BodyEphemeris& jupiter, const double earthEcl[3], bool 
 
 }  // namespace
 
-bool CSolarSystem::JupiterAndEarthAt(CObserverDoc& doc, double jd, BodyEphemeris& jupiter, double earthEcl[3]) {
+bool CSolarSystem::JupiterAndEarthAt(CObserverDoc& doc, double jd, BodyEphemeris& jupiter,
+                                     double earthEcl[3]) {
     // The fields of ComputeBody's record that the satellites use, by the same steps: the
     // geometric heliocentric place at jd, the distance and light time of the light-time step, the
     // phase angle. The apparent-place reduction, which they do not use, is left out.
@@ -401,8 +405,10 @@ JupiterGeometry Geometry(double jde, double l, double b, double r, const double 
     g.z = r * std::sin(b) - R * std::sin(b0);
     g.delta = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     // Jupiter's heliocentric right ascension and declination, then D_S.
-    const double alphaS = std::atan2(std::cos(eps0) * std::sin(l) - std::sin(eps0) * std::tan(b), std::cos(l));
-    const double deltaS = ClampedAsin(std::cos(eps0) * std::sin(b) + std::sin(eps0) * std::cos(b) * std::sin(l));
+    const double alphaS =
+        std::atan2(std::cos(eps0) * std::sin(l) - std::sin(eps0) * std::tan(b), std::cos(l));
+    const double deltaS =
+        ClampedAsin(std::cos(eps0) * std::sin(b) + std::sin(eps0) * std::cos(b) * std::sin(l));
     g.Ds = ClampedAsin(-std::sin(g.delta0) * std::sin(deltaS) -
                        std::cos(g.delta0) * std::cos(deltaS) * std::cos(g.alpha0 - alphaS));
     // The geocentric place (mean equator of date), then D_E and the angle xi.
@@ -410,9 +416,9 @@ JupiterGeometry Geometry(double jde, double l, double b, double r, const double 
     const double v = g.y * std::sin(eps0) + g.z * std::cos(eps0);
     const double alpha = std::atan2(u, g.x);
     const double dec = std::atan2(v, std::sqrt(g.x * g.x + u * u));
-    const double xi = std::atan2(std::sin(g.delta0) * std::cos(dec) * std::cos(g.alpha0 - alpha) -
-                                     std::sin(dec) * std::cos(g.delta0),
-                                 std::cos(dec) * std::sin(g.alpha0 - alpha));
+    const double xi = std::atan2(
+        std::sin(g.delta0) * std::cos(dec) * std::cos(g.alpha0 - alpha) - std::sin(dec) * std::cos(g.delta0),
+        std::cos(dec) * std::sin(g.alpha0 - alpha));
     g.De = ClampedAsin(-std::sin(g.delta0) * std::sin(dec) -
                        std::cos(g.delta0) * std::cos(dec) * std::cos(g.alpha0 - alpha));
     g.omega1 = Reduce360(W1 - xi * kRadToDeg - 5.07033 * g.delta);
@@ -460,9 +466,9 @@ int CSolarSystem::JupiterPhysical(CObserverDoc& doc) {
     double alpha = std::atan2(u, g.x);
     double dec = std::atan2(v, std::sqrt(g.x * g.x + u * u));
     constexpr double kAberration = 0.00009936159431603718;  // 0.005693 degree
-    const double dAlpha =
-        kAberration * (std::cos(alpha) * std::cos(l0) * std::cos(eps) + std::sin(alpha) * std::sin(l0)) /
-        std::cos(dec);
+    const double dAlpha = kAberration *
+                          (std::cos(alpha) * std::cos(l0) * std::cos(eps) + std::sin(alpha) * std::sin(l0)) /
+                          std::cos(dec);
     const double dDec = kAberration * (std::cos(l0) * std::cos(eps) *
                                            (std::tan(eps) * std::cos(dec) - std::sin(alpha) * std::sin(dec)) +
                                        std::cos(alpha) * std::sin(dec) * std::sin(l0));
@@ -508,7 +514,8 @@ double CSolarSystem::JupiterCentralMeridian2(CObserverDoc& doc, double jd) {
     BodyEphemeris jupiter;
     double earthEcl[3];
     if (!JupiterAndEarthAt(doc, jd, jupiter, earthEcl)) return kNaN;
-    const JupiterGeometry g = Geometry(jd, jupiter.lon, jupiter.lat, jupiter.r, earthEcl, doc.MeanObliquity(jd));
+    const JupiterGeometry g =
+        Geometry(jd, jupiter.lon, jupiter.lat, jupiter.r, earthEcl, doc.MeanObliquity(jd));
     double diff = Reduce360(g.omega2 - m_Jupiter.grsLong);
     if (diff > 180.0) diff -= 360.0;
     return diff;

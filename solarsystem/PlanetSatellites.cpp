@@ -73,7 +73,8 @@ int CSolarSystem::UranusMoons(CObserverDoc& doc) {
         SatelliteRecord& moon = m_UranusMoons[i];
         const double* p = state.position[i];
         for (int r = 0; r < 3; ++r)
-            moon.offset[r] = kB1950ToJ2000[r][0] * p[0] + kB1950ToJ2000[r][1] * p[1] + kB1950ToJ2000[r][2] * p[2];
+            moon.offset[r] =
+                kB1950ToJ2000[r][0] * p[0] + kB1950ToJ2000[r][1] * p[1] + kB1950ToJ2000[r][2] * p[2];
         if (!AllFinite(moon.offset)) {
             MarkUnavailable(moon);
             continue;

@@ -79,7 +79,8 @@ public:
         const double dy = st * b * sp + ct * a * cp;
         return {X + m_F.fh * Trunc(dx), Y + m_F.fv * Trunc(dy)};
     }
-    std::vector<PlanetPoint> Arc(int X, int Y, double theta, double a, double b, int from, int to, int step) const {
+    std::vector<PlanetPoint> Arc(int X, int Y, double theta, double a, double b, int from, int to,
+                                 int step) const {
         std::vector<PlanetPoint> points;
         for (int phi = from; phi <= to; phi += step)
             points.push_back(Outline(X, Y, theta, a, b, phi));
@@ -107,7 +108,9 @@ public:
     void Ellipse(PlanetPen pen, bool filled, int left, int top, int right, int bottom, int body) {
         Add(PlanetShape::Ellipse, pen, filled, {{left, top}, {right, bottom}}, body);
     }
-    void Circle(PlanetPen pen, int x, int y, int r, int body) { Ellipse(pen, true, x - r, y - r, x + r, y + r, body); }
+    void Circle(PlanetPen pen, int x, int y, int r, int body) {
+        Ellipse(pen, true, x - r, y - r, x + r, y + r, body);
+    }
     void Pixel(PlanetPen pen, int x, int y, int body) { Add(PlanetShape::Pixel, pen, false, {{x, y}}, body); }
     void Text(PlanetText role, int x, int y, std::string text, int body) {
         if (text.empty()) return;
@@ -146,16 +149,20 @@ int SatelliteRadius(const Frame& f, double km, double D) {
 }
 
 // A phased disc (Mercury, Venus, Mars): the bright half and the terminator, then the dark limb.
-void PhasedDisc(CBuilder& b, int body, int X, int Y, double Req, double theta, double fraction, bool darkLimb) {
+void PhasedDisc(CBuilder& b, int body, int X, int Y, double Req, double theta, double fraction,
+                bool darkLimb) {
     std::vector<PlanetPoint> points = b.Arc(X, Y, theta, Req, Req, 0, 180, 10);
-    const std::vector<PlanetPoint> terminator = b.Arc(X, Y, theta, Req, (2 * fraction - 1) * Req, 190, 350, 10);
+    const std::vector<PlanetPoint> terminator =
+        b.Arc(X, Y, theta, Req, (2 * fraction - 1) * Req, 190, 350, 10);
     points.insert(points.end(), terminator.begin(), terminator.end());
     b.Add(PlanetShape::Polygon, PlanetPen::Disc, true, std::move(points), body);
-    if (darkLimb) b.Add(PlanetShape::Polyline, PlanetPen::DiscDotted, false, b.Arc(X, Y, theta, Req, Req, 180, 360, 10), body);
+    if (darkLimb)
+        b.Add(PlanetShape::Polyline, PlanetPen::DiscDotted, false, b.Arc(X, Y, theta, Req, Req, 180, 360, 10),
+              body);
 }
 
-void Mars(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawSettings& s, int X, int Y, double Req,
-          double north) {
+void Mars(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawSettings& s, int X, int Y,
+          double Req, double north) {
     ss.MarsPhysical(doc);
     const Frame& f = b.F();
     const BodyEphemeris& mars = ss.GetBody(kBodyMars);
@@ -165,16 +172,18 @@ void Mars(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawSett
     const double psi = ss.m_Mars.P - north + f.rho;
     const double sp = std::sin(psi), cp = std::cos(psi);
     for (double sign : {1.0, -1.0}) {
-        const PlanetPoint from{X - f.fh * Trunc(sign * 1.1 * Req * sp), Y - f.fv * Trunc(sign * 1.1 * Req * cp)};
-        const PlanetPoint to{X - f.fh * Trunc(sign * 1.4 * Req * sp), Y - f.fv * Trunc(sign * 1.4 * Req * cp)};
+        const PlanetPoint from{X - f.fh * Trunc(sign * 1.1 * Req * sp),
+                               Y - f.fv * Trunc(sign * 1.1 * Req * cp)};
+        const PlanetPoint to{X - f.fh * Trunc(sign * 1.4 * Req * sp),
+                             Y - f.fv * Trunc(sign * 1.4 * Req * cp)};
         b.Add(PlanetShape::Polyline, PlanetPen::Features, false, {from, to}, kBodyMars);
     }
     b.Add(PlanetShape::Polyline, PlanetPen::Features, false,
           b.Arc(X, Y, psi + kPi / 2, Req, Req * std::sin(ss.m_Mars.De), 0, 180, 10), kBodyMars);
 }
 
-void Jupiter(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawSettings& s, int X, int Y, double Req,
-             double Rpol, double north) {
+void Jupiter(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawSettings& s, int X, int Y,
+             double Req, double Rpol, double north) {
     ss.JupiterPhysical(doc);
     const Frame& f = b.F();
     const JupiterPhysicalData& j = ss.m_Jupiter;
@@ -208,7 +217,9 @@ void Jupiter(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawS
             const double u = (j.x1 + j.x2) / 2, v = (j.y1 + j.y2) / 2;
             const PlanetPoint c = b.OnDisc(X, Y, Req, u, v, sa, ca);
             const double a = Req * (j.x2 - j.x1) / 2, bb = Req * (j.y1 - j.y2) / 2;
-            if (a >= 1) b.Add(PlanetShape::Polygon, PlanetPen::RedSpot, true, b.Disc(c.x, c.y, theta, a, bb), kBodyJupiter);
+            if (a >= 1)
+                b.Add(PlanetShape::Polygon, PlanetPen::RedSpot, true, b.Disc(c.x, c.y, theta, a, bb),
+                      kBodyJupiter);
         }
     }
     const double D = ss.GetBody(kBodyJupiter).distance;
@@ -224,7 +235,8 @@ void Jupiter(CBuilder& b, CObserverDoc& doc, CSolarSystem& ss, const PlanetDrawS
         const PlanetPoint c = b.OnDisc(X, Y, Req, j.X[m], j.Y[m], sa, ca);
         const int r = SatelliteRadius(f, kGalileanRadius[m], D);
         b.Circle(PlanetPen::Satellite, c.x, c.y, r, -1);
-        b.Text(PlanetText::SatelliteLabel, c.x, c.y + r + f.gap, SatelliteLabel(s.LabelSatellites, m, kJupiterAbbrev), -1);
+        b.Text(PlanetText::SatelliteLabel, c.x, c.y + r + f.gap,
+               SatelliteLabel(s.LabelSatellites, m, kJupiterAbbrev), -1);
     }
 }
 
@@ -235,8 +247,8 @@ void RingPass(CBuilder& b, int X, int Y, double theta, double a, double bOuter, 
     auto ring = [&](double outer, double inner) {
         double ap = outer * a, bp = outer * bOuter;
         for (int pass = 0; ap > inner * a && pass < kMostRingPasses; ++pass) {
-            b.Add(PlanetShape::Polyline, PlanetPen::Rings, false, b.Arc(X, Y, theta, ap, bp, from, from + 180, 10),
-                  kBodySaturn);
+            b.Add(PlanetShape::Polyline, PlanetPen::Rings, false,
+                  b.Arc(X, Y, theta, ap, bp, from, from + 180, 10), kBodySaturn);
             ap -= 1;
             bp -= shrink;
         }
@@ -258,8 +270,8 @@ void Saturn(CBuilder& b, CSolarSystem& ss, int X, int Y, double Req, double Rpol
     RingPass(b, X, Y, theta, a, bb, 180 - first);
 }
 
-void Body(CBuilder& b, int body, const PlanetLayerState& state, const PlanetDrawSettings& s, CObserverDoc& doc,
-          CSolarSystem& ss, const SymbolRadiusRule& symbolRadius) {
+void Body(CBuilder& b, int body, const PlanetLayerState& state, const PlanetDrawSettings& s,
+          CObserverDoc& doc, CSolarSystem& ss, const SymbolRadiusRule& symbolRadius) {
     const PlanetBodyEntry& e = state.bodies[body];
     const int X = e.screenX, Y = e.screenY;
     const Frame& f = b.F();
@@ -283,8 +295,8 @@ void Body(CBuilder& b, int body, const PlanetLayerState& state, const PlanetDraw
         switch (body) {
             case kBodyMercury:
             case kBodyVenus:
-                PhasedDisc(b, body, X, Y, Req, ss.BrightLimbAngle(body) - north + f.rho - kPi / 2, rec.fraction,
-                           s.MoonDarkLimb != 0);
+                PhasedDisc(b, body, X, Y, Req, ss.BrightLimbAngle(body) - north + f.rho - kPi / 2,
+                           rec.fraction, s.MoonDarkLimb != 0);
                 break;
             case kBodyMars:
                 Mars(b, doc, ss, s, X, Y, Req, north);
@@ -296,13 +308,14 @@ void Body(CBuilder& b, int body, const PlanetLayerState& state, const PlanetDraw
                 Saturn(b, ss, X, Y, Req, Rpol, north);
                 break;
             default:
-                b.Ellipse(PlanetPen::Disc, true, X - Trunc(Req), Y - Trunc(Rpol), X + Trunc(Req), Y + Trunc(Rpol),
-                          body);
+                b.Ellipse(PlanetPen::Disc, true, X - Trunc(Req), Y - Trunc(Rpol), X + Trunc(Req),
+                          Y + Trunc(Rpol), body);
                 break;
         }
     }
     if (s.LabelOutline)
-        b.Text(PlanetText::PlanetLabel, X, Y + Trunc(Req) + f.dpiY / 20, PlanetLabel(body, s.PlanetAbbrev), body);
+        b.Text(PlanetText::PlanetLabel, X, Y + Trunc(Req) + f.dpiY / 20, PlanetLabel(body, s.PlanetAbbrev),
+               body);
 }
 
 }  // namespace
@@ -376,8 +389,8 @@ std::string PlanetToolTipText(const CSolarSystem& ss, int body) {
 }
 
 void BuildPlanetScene(PlanetScene& scene, const PlanetLayerState& state, const PlanetDrawSettings& s,
-                      CObserverDoc& doc, CSolarSystem& ss, const CMapProjection& projection, const DeviceMetrics& dc,
-                      const SymbolRadiusRule& symbolRadius, int16_t starMagLimit) {
+                      CObserverDoc& doc, CSolarSystem& ss, const CMapProjection& projection,
+                      const DeviceMetrics& dc, const SymbolRadiusRule& symbolRadius, int16_t starMagLimit) {
     scene.clear();
     Frame f;
     f.k = projection.m_Field > 0 ? projection.GetReferenceSize() / (2 * projection.m_Field) : 0;
@@ -392,13 +405,13 @@ void BuildPlanetScene(PlanetScene& scene, const PlanetLayerState& state, const P
     f.rho = projection.m_Rotation;
     CBuilder b(scene, f);
 
-    for (int body : {kBodyMercury, kBodyVenus, kBodyMars, kBodyJupiter, kBodySaturn, kBodyUranus, kBodyNeptune,
-                     kBodyPluto})
+    for (int body : {kBodyMercury, kBodyVenus, kBodyMars, kBodyJupiter, kBodySaturn, kBodyUranus,
+                     kBodyNeptune, kBodyPluto})
         if (state.bodies[body].visible) Body(b, body, state, s, doc, ss, symbolRadius);
 
     if (s.DrawOutlines) {
-        auto satellites = [&](int planet, const SatelliteRecord* moons, int count, const int32_t* xs, const int32_t* ys,
-                              const double* radius, const char* const* abbreviations) {
+        auto satellites = [&](int planet, const SatelliteRecord* moons, int count, const int32_t* xs,
+                              const int32_t* ys, const double* radius, const char* const* abbreviations) {
             const double D = ss.GetBody(planet).distance;
             for (int i = 0; i < count; ++i) {
                 if (!moons[i].visible) continue;
@@ -419,7 +432,8 @@ void BuildPlanetScene(PlanetScene& scene, const PlanetLayerState& state, const P
         const PlanetBodyEntry& e = state.bodies[kBodySun];
         const int R = std::max(8 * f.u, Trunc(state.sunSD / 3600 * f.k));
         const int Rx = Trunc(R * f.aspect);
-        b.Ellipse(PlanetPen::Sun, false, e.screenX - Rx, e.screenY - R, e.screenX + Rx, e.screenY + R, kBodySun);
+        b.Ellipse(PlanetPen::Sun, false, e.screenX - Rx, e.screenY - R, e.screenX + Rx, e.screenY + R,
+                  kBodySun);
     }
 
     if (state.bodies[kBodyMoon].visible) {
@@ -429,12 +443,14 @@ void BuildPlanetScene(PlanetScene& scene, const PlanetLayerState& state, const P
         const int R = std::max(8 * f.u, Trunc(state.moonSD / 3600 * f.k));
         const int step = R < f.dpiX / 2 ? 10 : (R < f.dpiX ? 5 : 1);
         if (s.MoonDarkLimb)
-            b.Add(PlanetShape::Polyline, PlanetPen::MoonDark, false, b.Arc(X, Y, theta, R, R, 180, 360, step), kBodyMoon);
-        b.Add(PlanetShape::Polyline, PlanetPen::MoonBright, false, b.Arc(X, Y, theta, R, R, 0, 180, step), kBodyMoon);
+            b.Add(PlanetShape::Polyline, PlanetPen::MoonDark, false, b.Arc(X, Y, theta, R, R, 180, 360, step),
+                  kBodyMoon);
+        b.Add(PlanetShape::Polyline, PlanetPen::MoonBright, false, b.Arc(X, Y, theta, R, R, 0, 180, step),
+              kBodyMoon);
         const double fr = state.moonFraction;
         if (fr < 0.5)
-            b.Add(PlanetShape::Polyline, PlanetPen::MoonBright, false, b.Arc(X, Y, theta, R, (1 - 2 * fr) * R, 0, 180, step),
-                  kBodyMoon);
+            b.Add(PlanetShape::Polyline, PlanetPen::MoonBright, false,
+                  b.Arc(X, Y, theta, R, (1 - 2 * fr) * R, 0, 180, step), kBodyMoon);
         else
             b.Add(PlanetShape::Polyline, PlanetPen::MoonBright, false,
                   b.Arc(X, Y, theta, R, (2 * fr - 1) * R, 180, 360, step), kBodyMoon);

@@ -101,9 +101,11 @@ using SymbolRadiusRule = std::function<void(int16_t magnitude, int& rx, int& ry)
 
 // Copies the visible flags, magnitudes and plane points of the bodies, the Moon's north and
 // bright-limb angles and fraction, the Moon's and the Sun's semi-diameters; then projects. 1.
-int CollectPlanetBodies(PlanetLayerState& state, const CSolarSystem& solarSystem, const CMapProjection& projection);
+int CollectPlanetBodies(PlanetLayerState& state, const CSolarSystem& solarSystem,
+                        const CMapProjection& projection);
 // Screen points of the visible bodies and of the Saturn and Uranus satellites placed on the chart.
-void ProjectPlanetBodies(PlanetLayerState& state, const CSolarSystem& solarSystem, const CMapProjection& projection);
+void ProjectPlanetBodies(PlanetLayerState& state, const CSolarSystem& solarSystem,
+                         const CMapProjection& projection);
 // The visible body nearest to (x, y) within a tenth of an inch each way (ties to the lower
 // index), with its distance in whole pixels; -1 when none.
 int HitTestPlanetBodies(const PlanetLayerState& state, const DeviceMetrics& dc, int x, int y, int& distance);

@@ -21,4 +21,5 @@ double EccentricLongitude(double lambda, double k, double h, int maxRounds);
 //   phi = sqrt(1 - k^2 - h^2),
 // then out of it by the inclination vector, chi = sqrt(1 - q^2 - p^2):
 //   X = (1 - 2p^2) x1 + 2pq y1, Y = 2pq x1 + (1 - 2q^2) y1, Z = 2 chi (q y1 - p x1).
-void EquinoctialToRectangular(const EquinoctialOrbit& orbit, double F, double position[3], double velocity[3]);
+void EquinoctialToRectangular(const EquinoctialOrbit& orbit, double F, double position[3],
+                              double velocity[3]);

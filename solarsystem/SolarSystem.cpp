@@ -371,7 +371,8 @@ int CSolarSystem::PrepareChart(CObserverDoc& doc, const CMapProjection& proj, in
                     const double X = moon.offset[0], Y = moon.offset[1], Z = moon.offset[2];
                     const double as = a + ((Y * std::cos(a) - X * std::sin(a)) / D) / std::cos(b);
                     const double bs =
-                        b + (Z * std::cos(b) - X * std::cos(a) * std::sin(b) - Y * std::sin(a) * std::sin(b)) / D;
+                        b +
+                        (Z * std::cos(b) - X * std::cos(a) * std::sin(b) - Y * std::sin(a) * std::sin(b)) / D;
                     double xs = 0, ys = 0;
                     project(as, bs, xs, ys);
                     moon.visible = (std::fabs(xs) <= E && std::fabs(ys) <= E) ? 1 : 0;

@@ -16,8 +16,8 @@ constexpr double kDegToRad = M_PI / 180.0;
 // t of the seven main satellites: Julian years from 1980 January 1.5.
 constexpr double kEpoch = 2444240.0;
 constexpr int kMaxTerms = 250;
-constexpr int kCapacity[kTassSatellites][4] = {{8, 35, 38, 32}, {3, 12, 13, 5},    {4, 40, 23, 34},
-                                               {10, 19, 21, 9}, {11, 27, 21, 9},   {7, 36, 35, 22},
+constexpr int kCapacity[kTassSatellites][4] = {{8, 35, 38, 32}, {3, 12, 13, 5},     {4, 40, 23, 34},
+                                               {10, 19, 21, 9}, {11, 27, 21, 9},    {7, 36, 35, 22},
                                                {0, 0, 0, 0},    {100, 241, 184, 80}};
 constexpr int kHyperionCapacity[4] = {120, 240, 200, 65};
 constexpr int kEndLongPeriod = 9998, kEndSeries = 9999, kEndReading = 10000;
@@ -44,7 +44,9 @@ public:
     }
 
 private:
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+    static bool IsSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    }
     void Skip() {
         while (m_Pos != m_End && IsSpace(*m_Pos))
             ++m_Pos;
@@ -108,7 +110,8 @@ bool CTass17Theory::Parse(const std::string& text) {
         series.clear();
         if (variable == 2) {
             int unused;
-            if (!in.Int(unused) || !in.Double(m_LambdaConstant[s]) || !in.Double(m_LambdaRate[s])) return false;
+            if (!in.Int(unused) || !in.Double(m_LambdaConstant[s]) || !in.Double(m_LambdaRate[s]))
+                return false;
         }
         const int room = std::min(kCapacity[s][v], kMaxTerms);
         int longPeriod = -1;
@@ -155,7 +158,8 @@ bool CTass17Theory::Parse(const std::string& text) {
         if (v == 1 && !in.Double(m_HyperionLambda)) return false;
         m_Hyperion[v].resize(static_cast<size_t>(count));
         for (PlainTerm& term : m_Hyperion[v])
-            if (!in.Double(term.amplitude) || !in.Double(term.phase) || !in.Double(term.frequency)) return false;
+            if (!in.Double(term.amplitude) || !in.Double(term.phase) || !in.Double(term.frequency))
+                return false;
     }
     m_Available[kTassHyperion] = true;
     return true;

@@ -70,7 +70,8 @@ public:
     // longitude is found by Newton's method, at most 50 rounds.
     void Position(const TassElements& elements, int sat, double position[3], double velocity[3]) const;
     // All eight; a satellite the file did not give comes out NaN. False when nothing is loaded.
-    bool AllPositions(double jd, double position[kTassSatellites][3], double velocity[kTassSatellites][3]) const;
+    bool AllPositions(double jd, double position[kTassSatellites][3],
+                      double velocity[kTassSatellites][3]) const;
 
 private:
     struct Term {

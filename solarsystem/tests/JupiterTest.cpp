@@ -89,9 +89,9 @@ TEST_F(Jupiter, PhysicalEphemerisAgreesWithAnIndependentImplementation) {
         ss.JupiterPhysical(doc);
         const JupiterPhysicalData& j = ss.m_Jupiter;
         const double dt = jde - row[0];
-        const double d[5] = {j.Ds / kDeg - row[1], j.De / kDeg - row[2],
-                             AngleDiff(j.centralMeridian1, row[3] + kRate1 * dt),
-                             AngleDiff(j.centralMeridian2, row[4] + kRate2 * dt), AngleDiff(j.P / kDeg, row[5])};
+        const double d[5] = {
+            j.Ds / kDeg - row[1], j.De / kDeg - row[2], AngleDiff(j.centralMeridian1, row[3] + kRate1 * dt),
+            AngleDiff(j.centralMeridian2, row[4] + kRate2 * dt), AngleDiff(j.P / kDeg, row[5])};
         for (int k = 0; k < 5; ++k) {
             EXPECT_NEAR(d[k], 0, kAngleDeg) << "quantity " << k << " at " << row[0];
             worst[k] = std::max(worst[k], std::fabs(d[k]));
@@ -102,8 +102,8 @@ TEST_F(Jupiter, PhysicalEphemerisAgreesWithAnIndependentImplementation) {
         EXPECT_NEAR(AngleDiff(cm2, row[4] - row[6] + kRate2 * dt), 0, kAngleDeg) << row[0];
         ss.m_Jupiter.grsLong = 80;
     }
-    std::printf("physical ephemeris, worst: D_S %.4f D_E %.4f omega1 %.4f omega2 %.4f P %.4f degree\n", worst[0],
-                worst[1], worst[2], worst[3], worst[4]);
+    std::printf("physical ephemeris, worst: D_S %.4f D_E %.4f omega1 %.4f omega2 %.4f P %.4f degree\n",
+                worst[0], worst[1], worst[2], worst[3], worst[4]);
 }
 
 // The Red Spot's box: 18.6 degrees of longitude between latitudes -15 and -25 degrees, clamped at
@@ -211,7 +211,8 @@ TEST(JupiterPhenomena, FlagsOnTheDisc) {
         {1.2, 0, 3, true, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(JupiterSatelliteFlags(c.X, c.Y, c.Z, c.earthView), c.flags) << c.X << " " << c.Y << " " << c.Z;
+        EXPECT_EQ(JupiterSatelliteFlags(c.X, c.Y, c.Z, c.earthView), c.flags)
+            << c.X << " " << c.Y << " " << c.Z;
 }
 
 // The shadow point: at phase angle 0 it is the satellite's place; otherwise turned by the phase
@@ -250,12 +251,12 @@ TEST(JupiterSeries, PublishedTerms) {
         double amplitude;
         const char* argument;
     } leading[] = {
-        {kIoLongitude[0], 0.47259, "2l1-2l2"},     {kEuropaLongitude[0], 1.06476, "2l2-2l3"},
-        {kGanymedeLongitude[0], 0.16477, "l3-pi3"}, {kCallistoLongitude[0], 0.84109, "l4-pi4"},
-        {kIoLatitude[0], 0.0006502, "L1-om1"},      {kEuropaLatitude[0], 0.0081275, "L2-om2"},
+        {kIoLongitude[0], 0.47259, "2l1-2l2"},       {kEuropaLongitude[0], 1.06476, "2l2-2l3"},
+        {kGanymedeLongitude[0], 0.16477, "l3-pi3"},  {kCallistoLongitude[0], 0.84109, "l4-pi4"},
+        {kIoLatitude[0], 0.0006502, "L1-om1"},       {kEuropaLatitude[0], 0.0081275, "L2-om2"},
         {kGanymedeLatitude[0], 0.0032364, "L3-om3"}, {kCallistoLatitude[0], -0.0076579, "L4-psi"},
-        {kIoRadius[0], -0.0041339, "2l1-2l2"},      {kEuropaRadius[0], 0.0093847, "l1-l2"},
-        {kGanymedeRadius[0], -0.0014377, "l3-pi3"}, {kCallistoRadius[0], -0.0073391, "l4-pi4"},
+        {kIoRadius[0], -0.0041339, "2l1-2l2"},       {kEuropaRadius[0], 0.0093847, "l1-l2"},
+        {kGanymedeRadius[0], -0.0014377, "l3-pi3"},  {kCallistoRadius[0], -0.0073391, "l4-pi4"},
     };
     for (const Leading& l : leading) {
         EXPECT_EQ(l.term.amplitude, l.amplitude) << l.argument;

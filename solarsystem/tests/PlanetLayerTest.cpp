@@ -78,19 +78,26 @@ protected:
         QPainter painter(&image);
         const FontTable fonts = DefaultScreenFonts();
         const ColourTable& c = DefaultScreenColours();
-        const CPlanetLayer::Colours colours = {c[kColourPlanetSymbols],           c[kColourPlanetLabels],
-                                               c[kColourSun],                     c[kColourMoonBrightLimb],
-                                               c[kColourMoonDarkLimb],            c[kColourPlanetOutlines],
-                                               c[kColourPlanetFeatures],          c[kColourPlanetDarkBelts],
-                                               c[kColourPlanetBrightZones],       c[kColourGreatRedSpot],
-                                               c[kColourPlanetRings],             c[kColourPlanetarySatellites],
+        const CPlanetLayer::Colours colours = {c[kColourPlanetSymbols],
+                                               c[kColourPlanetLabels],
+                                               c[kColourSun],
+                                               c[kColourMoonBrightLimb],
+                                               c[kColourMoonDarkLimb],
+                                               c[kColourPlanetOutlines],
+                                               c[kColourPlanetFeatures],
+                                               c[kColourPlanetDarkBelts],
+                                               c[kColourPlanetBrightZones],
+                                               c[kColourGreatRedSpot],
+                                               c[kColourPlanetRings],
+                                               c[kColourPlanetarySatellites],
                                                c[kColourPlanetarySatelliteLabels]};
         layer.Draw(painter, doc, ss, *projection, stars, colours, fonts[kFontPlanetNames],
                    fonts[kFontPlanetarySatelliteLabels], mode);
         return image;
     }
     static void Save(const QImage& image, const char* name) {
-        if (const char* dir = std::getenv("PLANET_RENDER_DIR")) image.save(QString("%1/%2.png").arg(dir, name));
+        if (const char* dir = std::getenv("PLANET_RENDER_DIR"))
+            image.save(QString("%1/%2.png").arg(dir, name));
     }
     static int Count(const PlanetScene& scene, std::function<bool(const PlanetShape&)> pred) {
         int n = 0;
@@ -122,8 +129,14 @@ TEST(PlanetLayerSettings, LevelRuleAndMapBlock) {
     AppProfile().DeleteSection("Planets");
     CPlanetLayer layer;
     // OutlineLevel 7: discs from level index 7; 0 and -1 never switch them on.
-    for (auto [outlineLevel, level, discs] : {std::tuple{7, 6, 0}, {7, 7, 1}, {7, 9, 1}, {0, 0, 0}, {0, 9, 0},
-                                              {-1, 0, 0}, {-1, 9, 0}, {1, 1, 1}}) {
+    for (auto [outlineLevel, level, discs] : {std::tuple{7, 6, 0},
+                                              {7, 7, 1},
+                                              {7, 9, 1},
+                                              {0, 0, 0},
+                                              {0, 9, 0},
+                                              {-1, 0, 0},
+                                              {-1, 9, 0},
+                                              {1, 1, 1}}) {
         layer.OutlineLevel = outlineLevel;
         layer.DrawOutlines = 1 - discs;
         layer.UpdateLevel(level);
@@ -187,8 +200,10 @@ TEST_F(PlanetChart, JupiterWithBeltsRedSpotShadowAndSatellites) {
     ASSERT_GT(Req, 96 / 10);
     // The disc, its clip, 15 belts, the Red Spot, one shadow, four satellites with their labels.
     EXPECT_EQ(Count(scene, [](const PlanetShape& s) { return s.kind == PlanetShape::ClipToDisc; }), 1);
-    EXPECT_EQ(Count(scene, [](const PlanetShape& s) { return s.pen == PlanetPen::BeltA || s.pen == PlanetPen::BeltB; }),
-              15);
+    EXPECT_EQ(
+        Count(scene,
+              [](const PlanetShape& s) { return s.pen == PlanetPen::BeltA || s.pen == PlanetPen::BeltB; }),
+        15);
     EXPECT_EQ(Count(scene, [](const PlanetShape& s) { return s.pen == PlanetPen::RedSpot; }), 1);
     EXPECT_EQ(Count(scene, [](const PlanetShape& s) { return s.pen == PlanetPen::Shadow; }), 1);
     EXPECT_EQ(Count(scene, [](const PlanetShape& s) { return s.pen == PlanetPen::Satellite; }), 4);
@@ -224,7 +239,10 @@ TEST_F(PlanetChart, JupiterWithBeltsRedSpotShadowAndSatellites) {
     ss.m_Jupiter.grsLong = std::fmod(ss.m_Jupiter.centralMeridian2 + 340, 360);
     ss.m_Jupiter.valid = 0;
     const PlanetScene small = Scene();
-    EXPECT_EQ(Count(small, [](const PlanetShape& s) { return s.pen == PlanetPen::BeltA || s.pen == PlanetPen::BeltB; }), 0);
+    EXPECT_EQ(
+        Count(small,
+              [](const PlanetShape& s) { return s.pen == PlanetPen::BeltA || s.pen == PlanetPen::BeltB; }),
+        0);
     EXPECT_EQ(Count(small, [](const PlanetShape& s) { return s.pen == PlanetPen::RedSpot; }), 1);
     EXPECT_EQ(Count(small, [](const PlanetShape& s) { return s.pen == PlanetPen::Satellite; }), 4);
 
@@ -290,7 +308,8 @@ TEST_F(PlanetChart, SaturnRingPasses) {
         // The pass's first point is at phi 0 (the +a end of the major axis) or 180 (the -a end);
         // the two ends lie either side of the centre along the direction theta.
         const double theta = ss.m_SaturnRing.P - ss.m_Placements[kBodySaturn].northAngle - kPi / 2;
-        const double along = (first->points[0].x - e.screenX) * std::sin(theta) + (first->points[0].y - e.screenY) * std::cos(theta);
+        const double along = (first->points[0].x - e.screenX) * std::sin(theta) +
+                             (first->points[0].y - e.screenY) * std::cos(theta);
         if (B >= 0)
             EXPECT_GT(along, 0) << B;
         else
@@ -427,7 +446,8 @@ TEST_F(PlanetChart, HiddenLayerAndTooltips) {
               StrFormat("Jupiter\nMag: %.1f\nD: %.4f AU\nR: %.4f AU", j.magnitude / 100.0, j.distance, j.r));
     const BodyEphemeris& moon = ss.GetBody(kBodyMoon);
     EXPECT_EQ(layer.GetToolTipText(ss, kBodyMoon),
-              StrFormat("Moon\nPhase: %.1f%%\nD: %d km", moon.fraction * 100, static_cast<int>(std::lround(moon.distance))));
+              StrFormat("Moon\nPhase: %.1f%%\nD: %d km", moon.fraction * 100,
+                        static_cast<int>(std::lround(moon.distance))));
     EXPECT_EQ(layer.GetToolTipText(ss, kBodySun), StrFormat("Sun\nD: %.4f AU", ss.GetBody(kBodySun).r));
 }
 
@@ -443,7 +463,8 @@ TEST_F(PlanetChart, FeaturesInTheThreeModes) {
     ASSERT_NE(stub, nullptr);
     ASSERT_EQ(stub->points.size(), 2u);
     // A point well inside the stub, away from the disc's outline.
-    const int x = (stub->points[0].x + 3 * stub->points[1].x) / 4, y = (stub->points[0].y + 3 * stub->points[1].y) / 4;
+    const int x = (stub->points[0].x + 3 * stub->points[1].x) / 4,
+              y = (stub->points[0].y + 3 * stub->points[1].y) / 4;
     auto colourNear = [&](const QImage& image, QColor want) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -473,11 +494,15 @@ protected:
         WhenModalOf<CPlanetSheet>([act = std::move(act)](CPlanetSheet* sheet) { act(*sheet); });
         return layer.ConfigureDialog(nullptr, ss);
     }
-    static QLineEdit* Edit(QWidget* page, int id) { return page->findChild<QLineEdit*>(QString("edit%1").arg(id)); }
+    static QLineEdit* Edit(QWidget* page, int id) {
+        return page->findChild<QLineEdit*>(QString("edit%1").arg(id));
+    }
     static QRadioButton* Radio(QWidget* page, int id) {
         return page->findChild<QRadioButton*>(QString("radio%1").arg(id));
     }
-    static QCheckBox* Check(QWidget* page, int id) { return page->findChild<QCheckBox*>(QString("check%1").arg(id)); }
+    static QCheckBox* Check(QWidget* page, int id) {
+        return page->findChild<QCheckBox*>(QString("check%1").arg(id));
+    }
 
     CPlanetLayer layer;
     CSolarSystem ss;

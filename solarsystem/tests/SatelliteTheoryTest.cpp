@@ -108,7 +108,8 @@ TEST(Tass17, ShippedSeriesFillTheirRoom) {
 TEST(Tass17, RefusesDamagedFiles) {
     const std::string shipped = ShippedTassText();
     const std::string extraTerm =
-        "   99   0.1000000000000000E-06   0.1000000000000000E+01   0.1000000000000000E+01  0  0  0  0  0  0  0  1";
+        "   99   0.1000000000000000E-06   0.1000000000000000E+01   0.1000000000000000E+01  0  0  0  0  0  0  "
+        "0  1";
     struct Case {
         const char* name;
         std::string text;
@@ -118,20 +119,23 @@ TEST(Tass17, RefusesDamagedFiles) {
         // Mimas's first series with a ninth term (room 8).
         {"Mimas p of 9 terms", InsertLine(shipped, "\n    1    1\n", 1, " 9999 ", extraTerm)},
         // Hyperion's first count 121 (room 120).
-        {"Hyperion over its room", [&] {
+        {"Hyperion over its room",
+         [&] {
              std::string t = shipped;
              const size_t pos = t.find("\n  109\n");
              return pos == std::string::npos ? std::string() : t.replace(pos, 7, "\n  121\n");
          }()},
         // The authors' Fortran exponents: a C-locale reader stops at the D.
-        {"Fortran exponents", [&] {
+        {"Fortran exponents",
+         [&] {
              std::string t = shipped;
              const size_t pos = t.find("0.01720209895E0");
              return pos == std::string::npos ? std::string() : t.replace(pos, 15, "0.01720209895D0");
          }()},
         {"cut short in Hyperion's series", shipped.substr(0, shipped.size() - 200)},
         {"cut short in a series", shipped.substr(0, shipped.size() / 2)},
-        {"a satellite number out of range", InsertLine(shipped, "\n    1    1\n", 1, "    1    2\n", "    9    1")},
+        {"a satellite number out of range",
+         InsertLine(shipped, "\n    1    1\n", 1, "    1    2\n", "    9    1")},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -150,7 +154,8 @@ TEST(Tass17, RefusesDamagedFiles) {
 TEST(Tass17, AFlagOf10000EndsTheReading) {
     const std::string shipped = ShippedTassText();
     // Tethys's first series ends at a flag of 10000 instead of 9999.
-    std::string text = InsertLine(shipped, "\n    3    1\n", 1, " 9999 ", "10000  0  0  0  0  0  0  0  0  0  0  0");
+    std::string text =
+        InsertLine(shipped, "\n    3    1\n", 1, " 9999 ", "10000  0  0  0  0  0  0  0  0  0  0  0");
     ASSERT_FALSE(text.empty());
     CTass17Theory theory;
     ASSERT_EQ(theory.Load(text), CTass17Theory::LoadResult::Loaded);
@@ -324,7 +329,7 @@ TEST_F(PlanetSatellites, OffsetsAndMagnitudes) {
                     0.0048579477 * state.position[4][2],
                 1e-15);
     const double uranusTerm = 5 * std::log10(uranus.r * uranus.distance);
-    EXPECT_EQ(ss.m_UranusMoons[4].magnitude, std::lround((uranusTerm + 3.6) * 100));  // Miranda, last
+    EXPECT_EQ(ss.m_UranusMoons[4].magnitude, std::lround((uranusTerm + 3.6) * 100));   // Miranda, last
     EXPECT_EQ(ss.m_UranusMoons[0].magnitude, std::lround((uranusTerm + 1.45) * 100));  // Ariel
 }
 

@@ -48,12 +48,13 @@ public:
     int CollectVisible(const CSolarSystem& solarSystem, const CMapProjection& projection);
     void Project(const CSolarSystem& solarSystem, const CMapProjection& projection);
     // Nothing when Visible is 0. Makes Mars's and Jupiter's physical ephemerides current.
-    void Draw(QPainter& dc, CObserverDoc& observer, CSolarSystem& solarSystem, const CMapProjection& projection,
-              const CStarLayer& starLayer, const Colours& colours, const LogFont& labelFont,
-              const LogFont& satelliteFont, int colourMode) const;
+    void Draw(QPainter& dc, CObserverDoc& observer, CSolarSystem& solarSystem,
+              const CMapProjection& projection, const CStarLayer& starLayer, const Colours& colours,
+              const LogFont& labelFont, const LogFont& satelliteFont, int colourMode) const;
     // The shapes Draw paints, for a device of the given metrics.
-    void BuildScene(PlanetScene& scene, const DeviceMetrics& dc, CObserverDoc& observer, CSolarSystem& solarSystem,
-                    const CMapProjection& projection, const CStarLayer& starLayer) const;
+    void BuildScene(PlanetScene& scene, const DeviceMetrics& dc, CObserverDoc& observer,
+                    CSolarSystem& solarSystem, const CMapProjection& projection,
+                    const CStarLayer& starLayer) const;
     // The body (0..9) nearest to the point within a tenth of an inch, with its distance; -1 (also
     // when the layer is hidden).
     int HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const;

@@ -105,12 +105,12 @@ void PaintPlanetScene(QPainter& dc, const PlanetScene& scene, const CPlanetLayer
     const QPaintDevice* device = dc.device();
     const int dpiY = device ? device->logicalDpiY() : 96;
     const QFont fonts[2] = {FontFromLogFont(labelFont, dpiY), FontFromLogFont(satelliteFont, dpiY)};
-    const QColor textColours[2] = {
-        colourMode == kColourModeMono  ? QColor(Qt::black)
-        : colourMode == kColourModeRed ? QColor(255, 0, 0)
-                                       : ToQColor(colours[kLabel].colour),
-        colourMode == kColourModeMono  ? QColor(Qt::black)
-        : colourMode == kColourModeRed ? QColor(255, 0, 0)
+    const QColor textColours[2] = {colourMode == kColourModeMono  ? QColor(Qt::black)
+                                   : colourMode == kColourModeRed ? QColor(255, 0, 0)
+                                                                  : ToQColor(colours[kLabel].colour),
+                                   colourMode == kColourModeMono ? QColor(Qt::black)
+                                   : colourMode == kColourModeRed
+                                       ? QColor(255, 0, 0)
                                        : ToQColor(colours[kSatelliteLabel].colour)};
     dc.save();
     dc.setBackgroundMode(Qt::TransparentMode);
