@@ -124,3 +124,14 @@ int StepCommandMagLimit(int limit, int delta) {
     if (delta < 0) next = std::max(next, std::min(limit, kCommandMagLimitBright));
     return next;
 }
+
+int NextInfoHit(int index, int count, int result, bool starWindow) {
+    int next = index;
+    if (result == -1)
+        next = index - 1;
+    else if (result == 1)
+        next = index + 1;
+    else if (result == 0 || (starWindow && result == 2))
+        return -1;
+    return next >= 0 && next < count ? next : -1;
+}

@@ -74,3 +74,9 @@ std::vector<std::string> DistinctNames(const std::vector<std::string>& names);
 inline constexpr int kCommandMagLimitBright = -200;
 inline constexpr int kCommandMagLimitFaint = 2000;
 int StepCommandMagLimit(int limit, int delta);
+
+// The information windows of the star and deep-sky hits step through the hit list. After the
+// window of hit `index` (of `count`) closed with OK and `result`: the hit to show next, or -1 to
+// stop. -1 is the previous hit, 1 the next, 0 stops, and so does 2 from the star window; any other
+// result shows the same hit again. Stepping off either end stops.
+int NextInfoHit(int index, int count, int result, bool starWindow);

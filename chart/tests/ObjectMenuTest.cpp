@@ -312,4 +312,25 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandMagLimitSteps,
                                            // The int16 edge never wraps.
                                            StepCase{32767, 50, 32767}, StepCase{-32768, -50, -32768}));
 
+struct InfoStepCase {
+    int index, count, result;
+    bool star;
+    int next;
+};
+class InfoHitSteps : public ::testing::TestWithParam<InfoStepCase> {};
+TEST_P(InfoHitSteps, PreviousNextStopOrAgain) {
+    const InfoStepCase& c = GetParam();
+    EXPECT_EQ(NextInfoHit(c.index, c.count, c.result, c.star), c.next)
+        << c.index << " of " << c.count << ", result " << c.result;
+}
+INSTANTIATE_TEST_SUITE_P(Table, InfoHitSteps,
+                         ::testing::Values(InfoStepCase{1, 3, 1, true, 2}, InfoStepCase{1, 3, -1, false, 0},
+                                           InfoStepCase{1, 3, 0, false, -1},
+                                           // 2 closes the star window; any other window shows the hit again.
+                                           InfoStepCase{1, 3, 2, true, -1}, InfoStepCase{1, 3, 2, false, 1},
+                                           InfoStepCase{1, 3, 7, true, 1},
+                                           // Off either end.
+                                           InfoStepCase{2, 3, 1, true, -1}, InfoStepCase{0, 3, -1, false, -1},
+                                           InfoStepCase{0, 1, 1, true, -1}));
+
 }  // namespace
