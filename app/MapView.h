@@ -467,8 +467,11 @@ private:
     void ShowObjectPicture(const std::vector<std::string>& names, const std::string& displayName,
                            bool starPosition, int type, bool download);
     void AddToTargetList(const std::string& name, int type);
-    // Logs an observation of a star or an object of the databases by its name and type.
-    void LogNamedObject(const std::string& name, int type, bool star);
+    // Logs an observation of a star or an object of the databases by its name and type: its place
+    // and summary from the star catalogue (kLogStar), from the object databases (kLogObject), or
+    // from the star catalogue and else the object databases (kLogStarOrObject).
+    enum LogLookup { kLogStar, kLogObject, kLogStarOrObject };
+    void LogNamedObject(const std::string& name, int type, LogLookup lookup);
     void QueryNames(const std::string& name, int type);
     // The end of a pending annotation's placing (the annotation trackers' work; none so far).
     void CancelPendingAnnotation() {}

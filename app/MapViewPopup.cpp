@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 
@@ -147,6 +149,13 @@ std::vector<ObjectMenuItem> CMapView::ObjectMenuAt(int x, int y) {
 
 void CMapView::OnContextMenu(const QPoint& globalPoint) {
     if (PopupOpen || !ChartComputed) return;
+    // The menu's commands go to the active chart: this one.
+    if (!IsActiveView())
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
+                if (QMdiArea* area = child->mdiArea()) area->setActiveSubWindow(child);
+                break;
+            }
     ClickScreenPoint = globalPoint;
     ClickPoint = mapFromGlobal(globalPoint);
     if (!IsInChartRect(ClickPoint.x(), ClickPoint.y())) return;
@@ -204,18 +213,18 @@ void CMapView::AddToTargetList(const std::string& name, int type) {
     if (list.Add(name, type, true, true)) list.Save(true);
 }
 
-void CMapView::LogNamedObject(const std::string& name, int type, bool star) {
+void CMapView::LogNamedObject(const std::string& name, int type, LogLookup lookup) {
     CMapDoc& doc = m_Doc;
     CObserverDoc& observer = doc.m_Observer;
+    const bool stars = lookup != kLogObject, objects = lookup != kLogStar;
     double ra = 0, dec = 0, alt = 0, az = 0;
-    const bool placed =
-        star ? doc.FindStarPosition(name, ra, dec, true) || doc.FindObjectPosition(name, type, ra, dec, true)
-             : doc.FindObjectPosition(name, type, ra, dec, true);
+    const bool placed = (stars && doc.FindStarPosition(name, ra, dec, true)) ||
+                        (objects && doc.FindObjectPosition(name, type, ra, dec, true));
     if (placed) RADecToAltAz(observer, ra, dec, alt, az);
     ObjectSummary summary;
     summary.Name = name;
     summary.Type = static_cast<int16_t>(type);
-    const bool made = star ? GetStarSummary(summary) || GetObjectSummary(summary) : GetObjectSummary(summary);
+    const bool made = (stars && GetStarSummary(summary)) || (objects && GetObjectSummary(summary));
     if (!made) {
         m_App.LogObservation(name, type, observer, 0, 0, 0, 0, 9999);
         return;
@@ -406,7 +415,7 @@ void CMapView::RegisterPopupCommands() {
             if (!star(name)) return;
             int type = 8;
             const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, true);
+            LogNamedObject(display, type, kLogStarOrObject);
         },
         logWindows);
     item(
@@ -416,7 +425,7 @@ void CMapView::RegisterPopupCommands() {
             int type = 0;
             if (!DeepSkyHitObject(name, type)) return;
             const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, false);
+            LogNamedObject(display, type, kLogObject);
         },
         logWindows);
     item(
@@ -426,7 +435,7 @@ void CMapView::RegisterPopupCommands() {
             int type = 0;
             if (!target(name, type)) return;
             const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, IsStarType(type));
+            LogNamedObject(display, type, IsStarType(type) ? kLogStar : kLogObject);
         },
         logWindows);
     item(
@@ -434,7 +443,7 @@ void CMapView::RegisterPopupCommands() {
         [this, quick] {
             std::string name;
             int type = 0;
-            if (quick(name, type)) LogNamedObject(name, type, IsStarType(type));
+            if (quick(name, type)) LogNamedObject(name, type, IsStarType(type) ? kLogStar : kLogObject);
         },
         logWindows);
     item(

@@ -189,6 +189,30 @@ TEST_F(ObjectMenuView, NoMenuOutsideTheChartNorOverAnOpenOne) {
     }
 }
 
+TEST_F(ObjectMenuView, TheMenuActsOnTheChartClicked) {
+    // Two windows side by side, not maximised.
+    app->MaximizeMap = 0;
+    CMapView* first = StarChart();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(StarChart(), nullptr);
+    ASSERT_NE(&qobject_cast<CMapChildFrame*>(Frame()->ActiveChild())->View(), first);
+    // A click on the chart behind: its window becomes the active one, which the commands reach.
+    const CMapView* active = nullptr;
+    WhenPopup([&](QWidget* popup) {
+        if (auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild())) active = &child->View();
+        popup->close();
+    });
+    const QPointF at(StarPixel(*first, 150));
+    const QPointF global = first->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(first, &press);
+    QCoreApplication::sendEvent(first, &release);
+    EXPECT_EQ(active, first);
+    EXPECT_FALSE(first->m_StarHits.empty());
+}
+
 TEST_F(ObjectMenuView, RealTimeClockWaitsWhileTheMenuIsOpen) {
     uint32_t now = 5000000;
     CMapView::SetTickSource([&now] { return now; });
