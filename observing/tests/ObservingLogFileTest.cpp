@@ -172,14 +172,23 @@ std::vector<uint8_t> FullLogBytes() {
     return file.data;
 }
 
+// 11 + 4 + 9 x 8 + 16 bytes: magic, version 1, nine empty tables, an empty pool. Table t's next
+// id lies at 19 + 8 t.
+std::vector<uint8_t> EmptyLogBytes() {
+    LeBytes empty = Header();
+    for (int table = 0; table < 9; ++table)
+        empty.append(EmptyTable());
+    empty.i32(0).i32(0).i32(0).i32(0);
+    return empty.data;
+}
+constexpr size_t kEmptyManufacturersNextId = 19;
+constexpr size_t kEmptyObservationsNextId = 19 + 8 * 8;
+
 }  // namespace
 
 TEST(ObservingLogFile, FreshLogIs103Bytes) {
-    // 11 + 4 + 9 x 8 + 16 bytes: magic, version 1, nine empty tables, an empty pool.
-    LeBytes expected = Header();
-    for (int table = 0; table < 9; ++table)
-        expected.append(EmptyTable());
-    expected.i32(0).i32(0).i32(0).i32(0);
+    LeBytes expected;
+    expected.data = EmptyLogBytes();
     ASSERT_EQ(expected.data.size(), 103u);
 
     CObservingLog log;
@@ -341,7 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogFile{"shorter than the magic", {'C', 'o', 'r'}},
         BadLogFile{"negative table count", WithInt32At(FullLogBytes(), kManufacturerCount, -1)},
         BadLogFile{"huge observation count", WithInt32At(FullLogBytes(), kObservationCount, 0x7FFFFFFF)},
-        BadLogFile{"pool offset outside the block", WithInt32At(FullLogBytes(), kSecondTextOffset, 5000)}),
+        BadLogFile{"pool offset outside the block", WithInt32At(FullLogBytes(), kSecondTextOffset, 5000)},
+        // The next Add would overflow the counter.
+        BadLogFile{"next id at the top of the id range",
+                   WithInt32At(EmptyLogBytes(), kEmptyManufacturersNextId, 0x7FFFFFFF)},
+        // The next Add would repeat the id of the manufacturer present.
+        BadLogFile{"next id not above every id", WithInt32At(FullLogBytes(), kManufacturerCount + 12, 0)},
+        BadLogFile{"negative next id", WithInt32At(EmptyLogBytes(), kEmptyObservationsNextId, -5)},
+        BadLogFile{"negative record id", WithInt32At(FullLogBytes(), kManufacturerCount + 4, -1)}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -360,4 +376,25 @@ TEST(ObservingLogFile, EveryTruncationIsRefused) {
         EXPECT_FALSE(log.IsLoaded());
         EXPECT_EQ(log.GetSiteCount(), 0);
     }
+}
+
+TEST(ObservingLogFile, ATableWhoseIdsAreUsedUpRefusesNewRecords) {
+    // The largest counter a file may hold: the next record would leave no id for the one after.
+    const std::string path = MakeScratchFolder("full-ids") + "/Log.cdb";
+    WriteFileBytes(path, WithInt32At(WithInt32At(EmptyLogBytes(), kEmptyManufacturersNextId, 0x7FFFFFFE),
+                                     kEmptyObservationsNextId, 0x7FFFFFFE));
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    EXPECT_FALSE(log.AddTypeEntry(kManufacturers, "Tele Vue"));
+    EXPECT_EQ(log.NextTypeId(kManufacturers), -1);
+    ObservationRecord record;
+    record.SetName("M 31");
+    EXPECT_EQ(log.AddObservation(record), -1);
+    EXPECT_EQ(log.GetTypeCount(kManufacturers), 0);
+    EXPECT_EQ(log.GetObservationCount(), 0);
+    EXPECT_FALSE(log.IsModified());
+    EXPECT_EQ(log.GetStringPool().GetCount(), 0);
+    // The other tables go on as before.
+    EXPECT_TRUE(log.AddTypeEntry(kMountTypes, "Dobsonian"));
 }
