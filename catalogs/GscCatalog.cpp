@@ -1,7 +1,6 @@
 #include "GscCatalog.h"
 
 #include "BinaryReader.h"
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 
 using namespace starfiles;
@@ -12,7 +11,7 @@ constexpr int32_t kGscFullCircle = 36000000;  // 360 degrees in 1e-5 degree
 
 struct GscState {
     std::vector<uint32_t> starts;  // 9538 offsets when loaded
-    CMappedFile data;
+    CCatalogFile data;
     bool mapped = false;
 };
 
