@@ -7,10 +7,12 @@
 #include "Profile.h"
 #include "Utility.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -76,8 +78,13 @@ bool InRange(const std::vector<Record>& records, int index) {
 // id of its table, is damaged (the next record would wrap the counter or repeat an id).
 constexpr int32_t kIdBound = std::numeric_limits<int32_t>::max();
 
+// Ids ascend in the tables that are searched by id (binary search); the observations, kept in
+// name order, need only be unique.
+enum class IdOrder { Ascending, Unique };
+
 template <class Record>
-void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize) {
+void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize,
+               IdOrder order = IdOrder::Ascending) {
     const int32_t count = file.ReadI32();
     if (count < 0) throw CFileFormatError("negative record count");
     file.CheckCount(static_cast<uint64_t>(count), recordSize);
@@ -86,8 +93,15 @@ void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize) 
         ReadRecord(file, record);
     table.nextId = file.ReadI32();
     if (table.nextId < 0 || table.nextId >= kIdBound) throw CFileFormatError("next id out of range");
-    for (const Record& record : table.records)
+    std::vector<int32_t> ids;
+    ids.reserve(table.records.size());
+    for (const Record& record : table.records) {
         if (record.id < 0 || record.id >= table.nextId) throw CFileFormatError("record id out of range");
+        ids.push_back(record.id);
+    }
+    if (order == IdOrder::Unique) std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<int32_t>()) != ids.end())
+        throw CFileFormatError(order == IdOrder::Unique ? "repeated record id" : "record ids out of order");
 }
 
 // Hands out the table's next id; false, with the table unchanged, once the counter would reach
@@ -193,7 +207,7 @@ bool CObservingLog::ParseFile(const std::vector<uint8_t>& bytes, Content& conten
         ReadTable(file, content.barlows, kBarlowRecordSize);
         ReadTable(file, content.instruments, kInstrumentRecordSize);
         ReadTable(file, content.sites, kSiteRecordSize);
-        ReadTable(file, content.observations, kObservationRecordSize);
+        ReadTable(file, content.observations, kObservationRecordSize, IdOrder::Unique);
         return content.pool.Read(file);
     } catch (const CFileFormatError&) {
         return false;

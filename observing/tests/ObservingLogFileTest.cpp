@@ -322,6 +322,7 @@ TEST_P(ObservingLogBadFile, IsRefusedAndTheLogInMemoryStays) {
 // Barlows 28, instruments 40, sites 40), then the observations (4 + 2 x 106 + 4) and the pool,
 // whose second entry's offset field lies 4 + 8 + 4 bytes in.
 constexpr size_t kManufacturerCount = 15;
+constexpr size_t kMountTypeCount = kManufacturerCount + 16 + 16;
 constexpr size_t kObservationCount = kManufacturerCount + 16 + 16 + 24 + 16 + 40 + 28 + 40 + 40;
 constexpr size_t kPoolStart = kObservationCount + 4 + 2 * 106 + 4;
 constexpr size_t kSecondTextOffset = kPoolStart + 4 + 8 + 4;
@@ -333,7 +334,11 @@ TEST(ObservingLogFile, FixtureOffsetsAreWhereTheBadFilesExpectThem) {
                                     bytes[offset + 3] << 24);
     };
     EXPECT_EQ(at(kManufacturerCount), 1);
+    EXPECT_EQ(at(kMountTypeCount), 2);
+    EXPECT_EQ(at(kMountTypeCount + 4 + 8), 1);  // the second mount type's id
     EXPECT_EQ(at(kObservationCount), 2);
+    EXPECT_EQ(at(kObservationCount + 4), 1);  // "M 31", added second, sorts first
+    EXPECT_EQ(at(kObservationCount + 4 + 106), 0);
     EXPECT_EQ(at(kPoolStart), 15);
     EXPECT_EQ(at(kSecondTextOffset), 9);  // "Tele Vue" and its NUL come first
 }
@@ -357,7 +362,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The next Add would repeat the id of the manufacturer present.
         BadLogFile{"next id not above every id", WithInt32At(FullLogBytes(), kManufacturerCount + 12, 0)},
         BadLogFile{"negative next id", WithInt32At(EmptyLogBytes(), kEmptyObservationsNextId, -5)},
-        BadLogFile{"negative record id", WithInt32At(FullLogBytes(), kManufacturerCount + 4, -1)}),
+        BadLogFile{"negative record id", WithInt32At(FullLogBytes(), kManufacturerCount + 4, -1)},
+        // Ids are looked up by binary search: a repeated or descending id hides a record.
+        BadLogFile{"mount type ids out of order", WithInt32At(FullLogBytes(), kMountTypeCount + 4, 1)},
+        BadLogFile{"repeated observation id", WithInt32At(FullLogBytes(), kObservationCount + 4 + 106, 1)}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
