@@ -32,12 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool asGiven = (data[0] & 0x80) != 0;
     const auto parts = fuzz::SplitParts(data + 1, size - 1, 5);
-    starfiles::MemoryDataFiles memory;
+    static starfiles::MemoryDataFiles memory;
     for (size_t i = 0; i < 5; ++i)
-        memory[starfiles::MemoryDataFileKey(kFiles[i])] = fuzz::Bytes(parts[i]);
-    if (!asGiven)
-        memory[starfiles::MemoryDataFileKey(kFiles[4])] =
-            fuzz::FillTable(parts[4], kTycho2RegionEntrySize, 9538);
+        fuzz::SetPart(memory, starfiles::MemoryDataFileKey(kFiles[i]), parts[i], kTycho2RegionEntrySize,
+                      i == 4 && !asGiven ? 9538 : 0);
     starfiles::SetMemoryDataFiles(&memory);
     FreeConstellationFigures();
     FreeTycho2Tables();

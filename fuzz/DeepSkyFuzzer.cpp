@@ -110,12 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool asGiven = (data[0] & 0x80) != 0;
     const auto parts = fuzz::SplitParts(data + 1, size - 1, kFileCount);
-    starfiles::MemoryDataFiles memory;
+    static starfiles::MemoryDataFiles memory;
     for (size_t i = 0; i < kFileCount; ++i)
-        memory[starfiles::MemoryDataFileKey(kFiles[i])] = fuzz::Bytes(parts[i]);
-    if (!asGiven)
-        memory[starfiles::MemoryDataFileKey(kDeepSkyZoneFile)] =
-            fuzz::FillTable(parts[1], 4, kDeepSkyZoneCount + 1);
+        fuzz::SetPart(memory, starfiles::MemoryDataFileKey(kFiles[i]), parts[i], 4,
+                      i == 1 && !asGiven ? kDeepSkyZoneCount + 1 : 0);
     starfiles::SetMemoryDataFiles(&memory);
     FreeDeepSkyTables();
     Walk();

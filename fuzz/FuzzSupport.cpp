@@ -122,14 +122,39 @@ std::vector<uint8_t> JoinParts(const std::vector<std::vector<uint8_t>>& parts) {
     return out;
 }
 
+bool SetPart(FileMap& files, const std::string& key, std::span<const uint8_t> part, size_t entrySize,
+             size_t entries) {
+    struct Made {
+        std::vector<uint8_t> part;
+        size_t entrySize = 0, entries = 0;
+    };
+    static std::map<std::string, Made> made;
+    Made& last = made[key];
+    const auto it = files.find(key);
+    const bool same = it != files.end() && last.entrySize == entrySize && last.entries == entries &&
+                      std::equal(part.begin(), part.end(), last.part.begin(), last.part.end());
+    if (same) return false;
+    last = {std::vector<uint8_t>(part.begin(), part.end()), entrySize, entries};
+    files[key] = entries > 0 ? FillTable(part, entrySize, entries) : last.part;
+    return true;
+}
+
+void KeepOnly(FileMap& files, const std::vector<std::string>& keys) {
+    for (auto it = files.begin(); it != files.end();)
+        it = std::find(keys.begin(), keys.end(), it->first) == keys.end() ? files.erase(it) : std::next(it);
+}
+
 std::vector<uint8_t> FillTable(std::span<const uint8_t> bytes, size_t entrySize, size_t entries) {
     const size_t whole = std::min(bytes.size() / entrySize, entries);
     std::vector<uint8_t> table(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(whole * entrySize));
-    table.resize(entrySize * entries, 0);
-    if (whole > 0)
-        for (size_t i = whole; i < entries; ++i)
-            std::copy_n(table.begin() + static_cast<ptrdiff_t>((whole - 1) * entrySize), entrySize,
-                        table.begin() + static_cast<ptrdiff_t>(i * entrySize));
+    if (whole == 0) {
+        table.assign(entrySize * entries, 0);
+        return table;
+    }
+    const std::vector<uint8_t> last(table.end() - static_cast<ptrdiff_t>(entrySize), table.end());
+    table.reserve(entrySize * entries);
+    while (table.size() < entrySize * entries)
+        table.insert(table.end(), last.begin(), last.end());
     return table;
 }
 

@@ -99,12 +99,15 @@ Bytes Family(uint8_t family, const std::vector<Bytes>& parts) {
     return out;
 }
 
-// Region 0 is RA 80..90 degrees, Dec -10..0 (about Orion's belt); every other region the
-// whole sky (the harness repeats the last entry).
+// Region 0 is RA 80..90 degrees, Dec -10..0 (about Orion's belt), region 1 RA 270..290, Dec
+// +30..+50 (about Vega); every other region a sliver at the south pole (the harness repeats the
+// last entry), so that a chart's field selects few regions.
 std::vector<RegionBoundary> SeedRegions() {
     constexpr int u = kRegionUnitsPerDegree;
-    std::vector<RegionBoundary> regions(kStarRegionCount, RegionBoundary{0, 360 * u, -90 * u, 90 * u});
+    std::vector<RegionBoundary> regions(kStarRegionCount,
+                                        RegionBoundary{0, u / 10, -90 * u, -90 * u + u / 10});
     regions[0] = {80 * u, 90 * u, -10 * u, 0};
+    regions[1] = {270 * u, 290 * u, 30 * u, 50 * u};
     return regions;
 }
 

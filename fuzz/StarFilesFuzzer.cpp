@@ -92,13 +92,6 @@ const std::vector<std::vector<FamilyFile>>& Families() {
     return families;
 }
 
-void FreeStarTables() {
-    FreeTycho2Tables();
-    CloseGscCatalog();
-    FreeGcvsZoneTable();
-    FreeGscRegionTable();
-}
-
 std::vector<int16_t> AllRegions() {
     std::vector<int16_t> all(kStarRegionCount);
     for (int k = 0; k < kStarRegionCount; ++k)
@@ -116,7 +109,6 @@ void CollectFields() {
 }
 
 void Tycho2() {
-    LoadGscRegionTable();
     OpenTycho2Catalog();
     LoadStarNameTables();
     Tycho2RegionIterator walk;
@@ -144,7 +136,6 @@ void Tycho2() {
 }
 
 void Gsc() {
-    LoadGscRegionTable();
     if (!OpenGscCatalog()) return;
     GscRegionIterator walk;
     walk.Reset();
@@ -268,14 +259,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool asGiven = (data[0] & 0x80) != 0;
     const std::vector<FamilyFile>& files = Families()[family];
     const auto parts = fuzz::SplitParts(data + 1, size - 1, files.size());
-    starfiles::MemoryDataFiles memory;
+    static starfiles::MemoryDataFiles memory;
+    std::vector<std::string> keys;
+    bool regionsChanged = false;
     for (size_t i = 0; i < files.size(); ++i) {
         const FamilyFile& f = files[i];
-        memory[starfiles::MemoryDataFileKey(f.path)] =
-            f.entries && !asGiven ? fuzz::FillTable(parts[i], f.entrySize, f.entries) : fuzz::Bytes(parts[i]);
+        keys.push_back(starfiles::MemoryDataFileKey(f.path));
+        const bool changed =
+            fuzz::SetPart(memory, keys.back(), parts[i], f.entrySize, asGiven ? 0 : f.entries);
+        if (keys.back() == starfiles::MemoryDataFileKey("data\\rgnbound.dat")) regionsChanged = changed;
     }
+    fuzz::KeepOnly(memory, keys);
     starfiles::SetMemoryDataFiles(&memory);
-    FreeStarTables();
+    // The region table is read again only when its file changed: the same bytes give the same
+    // table, and reading 9537 entries would take most of a run.
+    FreeTycho2Tables();
+    CloseGscCatalog();
+    FreeGcvsZoneTable();
+    if (regionsChanged || GscRegionTable().size() != kStarRegionCount) {
+        FreeGscRegionTable();
+        LoadGscRegionTable();
+    }
     switch (family) {
         case 0:
             Tycho2();
@@ -299,7 +303,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CrossIndexes();
             break;
     }
-    FreeStarTables();
+    FreeTycho2Tables();
+    CloseGscCatalog();
+    FreeGcvsZoneTable();
     starfiles::SetMemoryDataFiles(nullptr);
     return 0;
 }
