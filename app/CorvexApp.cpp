@@ -7,6 +7,7 @@
 #include "ChildFrame.h"
 #include "ColourListDlg.h"
 #include "CommandIds.h"
+#include "Constellation.h"
 #include "DialogSupport.h"
 #include "FontListDlg.h"
 #include "Format.h"
@@ -49,7 +50,6 @@ int NewMap = 0;
 int StartupComplete = 0;
 std::vector<double> SinTable;
 std::vector<double> CosTable;
-std::vector<std::string> ConstellationNames;
 
 const char* const CCorvexApp::kDefaultURLComet =
     "https://www.minorplanetcenter.net/cfa/ps/Ephemerides/Comets/Soft01Cmt.txt";
@@ -169,8 +169,8 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     m_Factories.push_back({"Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
                                return new CMapChildFrame(app, frame);
                            }});
-    m_Factories.push_back({"World Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
-                               return new CWorldChildFrame(app, frame);
+    m_Factories.push_back({"World Map", [](CCorvexApp& app, CMainFrame&) -> CChildFrame* {
+                               return new CWorldChildFrame(app);
                            }});
     // The data root is found from the program's folder before the data check needs it.
     StoreDataPath(m_ProgramPath.empty() ? QApplication::applicationFilePath().toUtf8().constData()
@@ -534,6 +534,12 @@ void CCorvexApp::CloseMapFile() {
     MapFileData.shrink_to_fit();
 }
 
+bool CCorvexApp::MapFileBeingOpened(std::string& path) const {
+    if (!MapFileOpen) return false;
+    path = MapFilePath;
+    return true;
+}
+
 void CCorvexApp::SetInitialView(int mode, double a, double b, double c) {
     InitialViewMode = mode;
     InitialView1 = a;
@@ -622,6 +628,10 @@ void CCorvexApp::AddToRecentFileList(const std::string& path) {
 
 CMainFrame* CCorvexApp::MainFrame() const {
     return m_MainFrame.data();
+}
+
+void CCorvexApp::UpdateMenuText(CCmdUI& ui) const {
+    if (CMainFrame* frame = MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
 }
 
 std::vector<CCommandTarget*> CCorvexApp::CommandRoute() const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "BinaryReader.h"
+#include "ChartHost.h"
 #include "ColourTables.h"
 #include "CommandTable.h"
 #include "DataCDDlg.h"
@@ -44,7 +45,6 @@ extern int NewMap;                // the go-to-position dialog opens a new windo
 extern int StartupComplete;       // 0 until the splash screen has closed
 extern std::vector<double> SinTable;  // sin and cos of the whole degrees 0..360
 extern std::vector<double> CosTable;
-extern std::vector<std::string> ConstellationNames;  // 88 full names, by constellation index
 
 // A document factory: what the class library called a document template.
 struct DocumentFactory {
@@ -59,7 +59,7 @@ struct CommandLineRequest {
     std::string printerName;  // empty: the default printer; a name ending in ".pdf": that PDF file
 };
 
-class CCorvexApp : public QObject, public CCommandTarget {
+class CCorvexApp : public QObject, public CCommandTarget, public CProgramHost {
     Q_OBJECT
 public:
     static constexpr const char* kAppName = "Corvex Pro v10";
@@ -93,19 +93,20 @@ public:
     // ---- Documents ----
     // Opens a map settings file in a new window of its kind; reports what fails.
     void OpenDocumentFile(const std::string& path);
-    void NewChart(int mode, double a, double b, double c);
-    void NewWorldMap(int mode, double a);
+    void NewChart(int mode, double a, double b, double c) override;
+    void NewWorldMap(int mode, double a) override;
     void SetInitialView(int mode, double a, double b, double c);
-    void GetInitialView(int& mode, double& a, double& b, double& c) const;
+    void GetInitialView(int& mode, double& a, double& b, double& c) const override;
     // Closes the map settings file being opened (the new view calls it after reading its blocks).
-    void CloseMapFile();
+    void CloseMapFile() override;
+    bool MapFileBeingOpened(std::string& path) const override;
     const std::vector<DocumentFactory>& Factories() const { return m_Factories; }
-    void AddToRecentFileList(const std::string& path);
+    void AddToRecentFileList(const std::string& path) override;
     const std::vector<std::string>& RecentFiles() const { return m_RecentFiles; }
 
     // Shows a picture by ImageDisplayMethod: 0 the picture window (its result), 1 the external
     // viewer (0), anything else nothing (the method minus 1).
-    int ShowPicture(const std::string& path, const std::string& caption);
+    int ShowPicture(const std::string& path, const std::string& caption) override;
     // The viewer's arguments: the command line split into words, "%f%" (any case) in a word replaced
     // by the picture's path; without a command or without "%f%", the path alone.
     static std::vector<std::string> ExternalViewerArguments(const std::string& command,
@@ -118,7 +119,7 @@ public:
     // observation was added (the log is then saved at once). The editor belongs to the observing
     // log's windows; until they are built nothing is logged.
     bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
-                        double alt, double az, int magnitude);
+                        double alt, double az, int magnitude) override;
     // The observing-log records of an object, under one name or several.
     void ShowLogRecords(const std::string& name, int type);
     void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
@@ -140,6 +141,10 @@ public:
     static QPalette RedPalette(const QPalette& base);
     // Redraws the main window and every window in it.
     void RedrawAll();
+    // The screen tables and the colour scheme, as the subsystems' windows read them.
+    const ColourTable& ScreenColourTable() const override { return ScreenColours; }
+    const FontTable& ScreenFontTable() const override { return ScreenFonts; }
+    int ScreenColourMode() const override { return ColourScheme; }
 
     // ---- Data CD ----
     bool CheckDataCD();
@@ -153,6 +158,8 @@ public:
     // ---- Parts of the program ----
     CMainFrame* MainFrame() const;
     CCommandTable& Commands() { return *m_Commands; }
+    // The main frame's shortcut table puts a command's key into its menu text.
+    void UpdateMenuText(CCmdUI& ui) const override;
     // The route of a command: the active child's view and document, the main frame, the application.
     std::vector<CCommandTarget*> CommandRoute() const;
     // The printer of print requests and print set-up, with the program's orientation.

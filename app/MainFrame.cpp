@@ -28,12 +28,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextEdit>
 #include <QTimerEvent>
 #include <QToolBar>
@@ -45,6 +48,9 @@ std::vector<CatalogListEntry> UserCatalogList;
 std::vector<ExternalFileEntry> OverlayList;
 
 namespace {
+
+// Whether new frames start their wall-clock timers.
+bool realTimers = true;
 
 // Keys that never start a shortcut on their own: Shift, Ctrl, Alt, Esc.
 bool IsModifierOrEscape(int vk) {
@@ -82,6 +88,14 @@ constexpr PaneSwitch kPaneOrder[] = {
 
 }  // namespace
 
+void CMainFrame::SetRealTimers(bool on) {
+    realTimers = on;
+}
+
+bool CMainFrame::RealTimers() {
+    return realTimers;
+}
+
 CMainFrame::CMainFrame(CCorvexApp& app) : m_App(app) {
     setObjectName("MainFrame");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -112,9 +126,13 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
     // The timer runs from the first moment of the window's life.
-    m_FrameTimer->start(kTickMs, this);
+    if (realTimers) m_FrameTimer->start(kTickMs, this);
 
     setWindowTitle(CCorvexApp::kMainTitle);
+    // The program's picture on the frame, on every window that has none of its own, and in the
+    // task bar.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon());
     m_MdiArea = new QMdiArea(this);
     m_MdiArea->setObjectName("MdiArea");
     m_MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -320,7 +338,7 @@ QToolBar* CMainFrame::CreateToolBar(const ToolBarLayout& layout) {
             const CommandText* text = FindCommandText(slot);
             QAction* action = table.Action(slot, text ? QString::fromUtf8(text->text) : QString());
             if (text) {
-                if (action->icon().isNull()) action->setIcon(MakeToolIcon(QString::fromUtf8(text->glyph)));
+                if (action->icon().isNull()) action->setIcon(ToolIcon(slot, QString::fromUtf8(text->glyph)));
                 action->setToolTip(PlainText(text->text));
                 action->setStatusTip(QString::fromUtf8(text->prompt));
             }
@@ -462,7 +480,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(cmd::MFilePrefKeyboard, [this](int) { Shortcuts.RunDialog(this); });
     OnUpdate(cmd::MFilePrefKeyboard, menuText);
 
-    OnCommand(cmd::MWindowCascade, [this](int) { m_MdiArea->cascadeSubWindows(); });
+    OnCommand(cmd::MWindowCascade, [this](int) { CascadeWindows(); });
     OnCommand(cmd::MWindowTile, [this](int) { m_MdiArea->tileSubWindows(); });
     OnCommand(cmd::MWindowArrangeIcons, [this](int) { m_MdiArea->tileSubWindows(); });
     for (int id : {cmd::MWindowCascade, cmd::MWindowTile, cmd::MWindowArrangeIcons})
@@ -471,6 +489,37 @@ void CMainFrame::RegisterCommands() {
             menuText(ui);
         });
     UpdateClockPanes();
+}
+
+// Cascade: the windows in their stacking order, each one title bar lower and further right than
+// the one below it, all of one size that reaches the far corner of the area from the last place.
+// No window's contents get smaller than kCascadeMinimum: when the area cannot hold a longer
+// staircase of windows that size, the next window starts a new one at the top left.
+void CMainFrame::CascadeWindows() {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : m_MdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!w->isHidden() && !w->isMinimized()) windows.append(w);
+    if (windows.isEmpty()) return;
+    for (QMdiSubWindow* w : windows)
+        if (w->isMaximized()) w->showNormal();
+    QMdiSubWindow* first = windows.front();
+    QStyleOptionTitleBar option;
+    option.initFrom(first);
+    const int step = std::max(8, first->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, first));
+    // The title bar and the borders around a window's contents.
+    const QSize decoration = first->widget() ? first->size() - first->widget()->size() : QSize(0, step);
+    const QSize minimum = kCascadeMinimum + decoration;
+    const QSize area = m_MdiArea->viewport()->size();
+    auto steps = [step](int extent, int least) { return std::max(0, (extent - least) / step); };
+    const int perStack =
+        1 + std::min(steps(area.width(), minimum.width()), steps(area.height(), minimum.height()));
+    const int last = (std::min(static_cast<int>(windows.size()), perStack) - 1) * step;
+    const QSize size = (area - QSize(last, last)).expandedTo(minimum);
+    for (int i = 0; i < windows.size(); ++i) {
+        const int offset = (i % perStack) * step;
+        windows[i]->setGeometry(QRect(QPoint(offset, offset), size));
+        windows[i]->raise();
+    }
 }
 
 void CMainFrame::OnToolbars() {
@@ -593,7 +642,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 // ---- Timers ----
 
 void CMainFrame::StartSplashTimer(int ms) {
-    m_SplashTimer->start(ms, this);
+    if (realTimers) m_SplashTimer->start(ms, this);
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {

@@ -47,6 +47,8 @@ public:
     static constexpr int kFrameTimer = 10;
     static constexpr int kSplashTimer = 11;
     static constexpr int kTickMs = 250;
+    // Window > Cascade keeps at least this much of every window's contents.
+    static constexpr QSize kCascadeMinimum{400, 300};
 
     // Builds the members: the ten level definitions, the shortcut table, the star bitmaps.
     explicit CMainFrame(CCorvexApp& app);
@@ -65,6 +67,11 @@ public:
     // The timers: kFrameTimer every 250 ms, kSplashTimer once when the splash screen closes.
     void OnTimer(int id);
     void StartSplashTimer(int ms);
+    // Whether frames created from now on run their timers on the wall clock (the default). Off, the
+    // timers never start by themselves and only OnTimer calls tick, so that a test that drives
+    // the clock counts exactly the ticks it gave.
+    static void SetRealTimers(bool on);
+    static bool RealTimers();
     // Re-reads the status panes' texts through the command route.
     void UpdateStatusPanes();
     // The menu bar of a document kind (the frame's own when no window is open).
@@ -129,6 +136,7 @@ private:
     void OnViewLevels();
     void UpdateClockPanes();
     void OnToolbars();
+    void CascadeWindows();
     // Keys are shortcuts only while the keyboard focus is in the chart area or on the frame's
     // bars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;

@@ -9,13 +9,29 @@
 #include "Profile.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <cstdio>
 
 namespace {
 constexpr const char* kSection = "MapKey";
 constexpr const char* kPlacementKey = "WindowPos";
+// How much of a stored place must lie on a screen for the key to go back there.
+constexpr int kLeastVisible = 16;
+
+bool OnSomeScreen(const QRect& place) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(place);
+        if (seen.width() >= kLeastVisible && seen.height() >= kLeastVisible) return true;
+    }
+    return false;
+}
 }  // namespace
 
 CMapKeyWnd::CMapKeyWnd(CMapView& owner, const CCorvexApp& app)
@@ -37,7 +53,7 @@ void CMapKeyWnd::RestorePlacement() {
     if (!placement.empty() &&
         std::sscanf(placement.c_str(), "%d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
                     &v[6], &v[7], &v[8]) == 9 &&
-        v[3] > v[1] && v[4] > v[2]) {
+        v[3] > v[1] && v[4] > v[2] && OnSomeScreen(QRect(QPoint(v[1], v[2]), QPoint(v[3] - 1, v[4] - 1)))) {
         setGeometry(v[1], v[2], v[3] - v[1], v[4] - v[2]);
         if (v[0] == 3)
             showMaximized();
@@ -47,8 +63,11 @@ void CMapKeyWnd::RestorePlacement() {
             showNormal();
         return;
     }
-    // No stored place: 4.5 by 1.5 inches of this screen, where the system puts a new window.
-    resize(logicalDpiX() * 9 / 2, logicalDpiY() * 3 / 2);
+    // No usable place: big enough for every row, over the middle of the main window.
+    resize(FittingSize(font(), *this, StarSettings()));
+    QRect place(QPoint(), size());
+    place.moveCenter(m_Owner.window()->geometry().center());
+    move(place.topLeft());
     show();
 }
 
@@ -67,14 +86,49 @@ void CMapKeyWnd::paintEvent(QPaintEvent*) {
     const QColor colour =
         app && app->ColourScheme == kColourModeRed ? QColor(255, 0, 0) : QColor(255, 255, 255);
     const DeviceMetrics dc = MetricsFromPaintDevice(*this);
-    // A twentieth of an inch of margin on the left, at the top and at the bottom.
-    MapKeyFrame frame;
-    frame.left = dc.dpiX / 20;
-    frame.headingY = dc.dpiY / 20;
-    frame.bottomLimit = height() - dc.dpiY / 20;
+    DrawMapKey(painter, dc, Frame(*this, height()), StarSettings(), font(), colour);
+}
+
+MapKeyStarSettings CMapKeyWnd::StarSettings() const {
     const CStarLayer& s = m_Owner.m_StarLayer;
-    const MapKeyStarSettings stars{s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
-    DrawMapKey(painter, dc, frame, stars, font(), colour);
+    return {s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
+}
+
+MapKeyFrame CMapKeyWnd::Frame(const QPaintDevice& device, int height) {
+    // A twentieth of an inch of margin on the left, at the top and at the bottom.
+    const int dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+    return {dpiX / 20, dpiY / 20, height - dpiY / 20};
+}
+
+MapKeyLayout CMapKeyWnd::Layout(const QFont& font, const QPaintDevice& device, int height,
+                                const MapKeyStarSettings& stars) {
+    // The metrics the paint uses: the font on this device.
+    const QFontMetrics fm(font, &device);
+    MapKeyInput in;
+    in.dpiX = device.logicalDpiX();
+    in.dpiY = device.logicalDpiY();
+    in.frame = Frame(device, height);
+    in.textHeight = fm.height();
+    in.lineHeight = fm.height() + std::max(0, fm.leading());
+    in.stars = stars;
+    for (int i = 0; i < kKeySymbolCount; ++i)
+        in.labelWidths[i] = fm.horizontalAdvance(MapKeySymbolLabel(i));
+    return LayoutMapKey(in);
+}
+
+QSize CMapKeyWnd::FittingSize(const QFont& font, const QPaintDevice& device,
+                              const MapKeyStarSettings& stars) {
+    const int dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+    const QFontMetrics fm(font, &device);
+    const int lineHeight = fm.height() + std::max(0, fm.leading());
+    // The symbol columns do not wrap: the headings, the longest column and the margins above and
+    // below. The star rows wrap into further columns at whatever height that gives.
+    const int longestColumn = *std::max_element(std::begin(kMapKeyColumnRows), std::end(kMapKeyColumnRows));
+    const int height = std::max(dpiY * 3 / 2, dpiY / 20 + (1 + longestColumn) * lineHeight + dpiY / 20);
+    // The last symbol column's end holds its longest label and the right margin.
+    const MapKeyLayout layout = Layout(font, device, height, stars);
+    const int width = std::max(dpiX * 9 / 2, layout.symbolEnd);
+    return {width, height};
 }
 
 void CMapKeyWnd::resizeEvent(QResizeEvent* event) {

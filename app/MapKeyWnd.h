@@ -6,10 +6,17 @@
 // Its place and size are kept in the profile, section "MapKey", key "WindowPos": nine numbers
 // "show left top right bottom minX minY maxX maxY" (1 normal, 2 minimized, 3 maximized; the
 // rectangle of the window in its normal state; the minimized and maximized positions are -1). All
-// charts share it. A key without a stored place is 4.5 x 1.5 inches of its screen.
+// charts share it. A key without a stored place, or with one that is off every screen, takes the
+// size that shows all its rows at its screen's metrics (at least 4.5 x 1.5 inches) and opens over
+// the main window.
 #pragma once
 
+#include "MapKeyLayout.h"
+
 #include <QWidget>
+
+class QFont;
+class QPaintDevice;
 
 class CCorvexApp;
 class CMapView;
@@ -26,6 +33,15 @@ public:
     void SavePlacement() const;
     CMapView& Owner() const { return m_Owner; }
 
+    // The key's frame on a window of the given height, at the device's metrics.
+    static MapKeyFrame Frame(const QPaintDevice& device, int height);
+    // Its layout on a window of that height, for the font and the star settings.
+    static MapKeyLayout Layout(const QFont& font, const QPaintDevice& device, int height,
+                               const MapKeyStarSettings& stars);
+    // The smallest window that holds every row of the key with its margins, and at least 4.5 by
+    // 1.5 inches, for the font at the device's metrics.
+    static QSize FittingSize(const QFont& font, const QPaintDevice& device, const MapKeyStarSettings& stars);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -34,6 +50,7 @@ protected:
 
 private:
     void RestorePlacement();
+    MapKeyStarSettings StarSettings() const;
 
     CMapView& m_Owner;
     const CCorvexApp& m_App;

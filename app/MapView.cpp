@@ -258,7 +258,7 @@ void CMapView::RegisterCommands() {
         OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
     }
     RegisterChartDialogCommands(*this, m_App);
-    RegisterConstellationCommands(*this, m_App);
+    RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -713,36 +713,65 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
     const CMapProjection& p = m_Projection;
     const int mode = colourMode;
     const bool daylight = Daylight != 0;
-    const CPlanetLayer::Colours planetColours = {c[3],  c[4],  c[7],  c[8],  c[62], c[28], c[29],
-                                                 c[63], c[64], c[65], c[30], c[31], c[32]};
+    const CPlanetLayer::Colours planetColours = {c[kColourPlanetSymbols],
+                                                 c[kColourPlanetLabels],
+                                                 c[kColourSun],
+                                                 c[kColourMoonBrightLimb],
+                                                 c[kColourMoonDarkLimb],
+                                                 c[kColourPlanetOutlines],
+                                                 c[kColourPlanetFeatures],
+                                                 c[kColourPlanetDarkBelts],
+                                                 c[kColourPlanetBrightZones],
+                                                 c[kColourGreatRedSpot],
+                                                 c[kColourPlanetRings],
+                                                 c[kColourPlanetarySatellites],
+                                                 c[kColourPlanetarySatelliteLabels]};
     const CConstellationLayer& cons = m_ConstellationLayer;
 
     // Call order is z-order: every line paints over the lines above it.
-    Step("draw solid horizon", [&] { m_AltAzGridLayer.DrawSolidHorizon(dc, observer, p, c[61], mode); });
+    Step("draw solid horizon",
+         [&] { m_AltAzGridLayer.DrawSolidHorizon(dc, observer, p, c[kColourHorizonFill], mode); });
     Step("draw background images", [&] { m_BkImageLayer.Draw(dc); });
     if (m_EarthShadowLayer.IsOn())
         Step("draw Earth shadow", [&] { m_EarthShadowLayer.Draw(dc, doc.m_EarthShadow, &c, mode); });
-    Step("draw RA/Dec grid",
-         [&] { m_RADecGridLayer.Draw(dc, doc.m_RADecGrid, c[17], c[38], c[18], f[5], mode); });
-    Step("draw alt-azimuth grid",
-         [&] { m_AltAzGridLayer.Draw(dc, doc.m_AltAzGrid, c[15], c[14], c[16], f[4], mode); });
-    Step("draw ecliptic grid",
-         [&] { m_EclipticGridLayer.Draw(dc, doc.m_EclipticGrid, c[33], c[25], c[34], f[20], mode); });
-    Step("draw galactic grid",
-         [&] { m_GalacticGridLayer.Draw(dc, doc.m_GalacticGrid, c[36], c[35], c[37], f[21], mode); });
+    Step("draw RA/Dec grid", [&] {
+        m_RADecGridLayer.Draw(dc, doc.m_RADecGrid, c[kColourRADecGridLines], c[kColourCelestialEquator],
+                              c[kColourRADecGridLabels], f[kFontRADecGridLabels], mode);
+    });
+    Step("draw alt-azimuth grid", [&] {
+        m_AltAzGridLayer.Draw(dc, doc.m_AltAzGrid, c[kColourAltAzGridLines], c[kColourHorizon],
+                              c[kColourAltAzGridLabels], f[kFontAltAzGridLabels], mode);
+    });
+    Step("draw ecliptic grid", [&] {
+        m_EclipticGridLayer.Draw(dc, doc.m_EclipticGrid, c[kColourEclipticGridLines], c[kColourEcliptic],
+                                 c[kColourEclipticGridLabels], f[kFontEclipticGridLabels], mode);
+    });
+    Step("draw galactic grid", [&] {
+        m_GalacticGridLayer.Draw(dc, doc.m_GalacticGrid, c[kColourGalacticGridLines],
+                                 c[kColourGalacticEquator], c[kColourGalacticGridLabels],
+                                 f[kFontGalacticGridLabels], mode);
+    });
     Step("draw overlays", [&] { m_OverlayLayer.Draw(doc.m_Overlays, dc, mode); });
-    Step("draw horizon", [&] { m_HorizonLayer.Draw(dc, c[57], mode); });
-    if (cons.ConFigureVisible) Step("draw constellation figures", [&] { cons.DrawFigures(dc, c[12], mode); });
+    Step("draw horizon", [&] { m_HorizonLayer.Draw(dc, c[kColourUserHorizon], mode); });
+    if (cons.ConFigureVisible)
+        Step("draw constellation figures",
+             [&] { cons.DrawFigures(dc, c[kColourConstellationFigures], mode); });
     Step("draw stars", [&] {
-        m_StarLayer.Draw(dc, p, doc.m_StarCatalog, c[1], c[2], c[39], f[6], f[7], f[8], f[16], f[27],
-                         daylight, mode);
+        m_StarLayer.Draw(dc, p, doc.m_StarCatalog, c[kColourStarSymbols], c[kColourStarLabels],
+                         c[kColourProperMotion], f[kFontStarNames], f[kFontStarFlamsteed], f[kFontStarBayer],
+                         f[kFontVariableStarLabels], f[kFontDoubleStarLabels], daylight, mode);
     });
     Step("draw planets", [&] {
-        m_PlanetLayer.Draw(dc, observer, doc.m_SolarSystem, p, m_StarLayer, planetColours, f[13], f[19],
-                           mode);
+        m_PlanetLayer.Draw(dc, observer, doc.m_SolarSystem, p, m_StarLayer, planetColours,
+                           f[kFontPlanetNames], f[kFontPlanetarySatelliteLabels], mode);
     });
-    Step("draw comets", [&] { m_CometLayer.Draw(dc, c[9], c[10], f[10], mode); });
-    Step("draw asteroids", [&] { m_AsteroidLayer.Draw(dc, c[20], c[21], f[11], m_StarLayer, mode); });
+    Step("draw comets", [&] {
+        m_CometLayer.Draw(dc, c[kColourCometSymbols], c[kColourCometLabels], f[kFontCometLabels], mode);
+    });
+    Step("draw asteroids", [&] {
+        m_AsteroidLayer.Draw(dc, c[kColourAsteroidSymbols], c[kColourAsteroidLabels], f[kFontAsteroidLabels],
+                             m_StarLayer, mode);
+    });
     if (m_DeepSkyLayer.Visible)
         Step("draw deep sky",
              [&] { m_DeepSkyLayer.Draw(dc, doc.m_DeepSky, p, m_StarLayer, &c, &f, daylight, mode); });
@@ -754,22 +783,34 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
          [&] { m_QuickCatalogLayer.Draw(dc, doc.m_QuickCatalog, p, m_StarLayer, &c, &f, daylight, mode); });
     Step("draw target list",
          [&] { m_TargetListLayer.Draw(dc, doc.m_TargetList, p, m_StarLayer, &c, &f, mode); });
-    if (cons.ConNameVisible) Step("draw constellation names", [&] { cons.DrawNames(dc, c[13], f[3], mode); });
+    if (cons.ConNameVisible)
+        Step("draw constellation names",
+             [&] { cons.DrawNames(dc, c[kColourConstellationNames], f[kFontConstellationNames], mode); });
     if (cons.CornerNamesShown)
-        Step("draw constellation corner names", [&] { cons.DrawCornerNames(p, dc, c[13], f[3], mode); });
+        Step("draw constellation corner names", [&] {
+            cons.DrawCornerNames(p, dc, c[kColourConstellationNames], f[kFontConstellationNames], mode);
+        });
     if (cons.ConBoundaryVisible)
-        Step("draw constellation boundaries", [&] { cons.DrawBoundaries(dc, c[11], mode); });
-    Step("draw tracks", [&] { m_TrackLayer.Draw(dc, doc.m_Tracks, c[22], c[23], c[24], f[12], mode); });
-    Step("draw satellites",
-         [&] { m_SatellitePassLayer.Draw(dc, observer, c[58], c[59], c[60], f[26], mode); });
+        Step("draw constellation boundaries",
+             [&] { cons.DrawBoundaries(dc, c[kColourConstellationBoundaries], mode); });
+    Step("draw tracks", [&] {
+        m_TrackLayer.Draw(dc, doc.m_Tracks, c[kColourTrackLines], c[kColourTrackMarks], c[kColourTrackLabels],
+                          f[kFontTrackLabels], mode);
+    });
+    Step("draw satellites", [&] {
+        m_SatellitePassLayer.Draw(dc, observer, c[kColourSatelliteTrackLines], c[kColourSatelliteTrackMarks],
+                                  c[kColourSatelliteTrackLabels], f[kFontSatelliteTrackLabels], mode);
+    });
     Step("draw annotations", [&] { m_AnnotationLayer.Draw(p, dc, mode); });
     Step("draw search marker", [&] { doc.m_SearchMarker.Draw(dc, p); });
     if (m_ScaleLineLayer.Visible)
-        Step("draw scale bar", [&] { m_ScaleLineLayer.Draw(dc, ToQRect(p.m_Rect), 3, c[26], f[14], mode); });
+        Step("draw scale bar", [&] {
+            m_ScaleLineLayer.Draw(dc, ToQRect(p.m_Rect), 3, c[kColourScaleLine], f[kFontMapScale], mode);
+        });
     if (m_CompassLayer.Visible)
         Step("draw compass", [&] {
-            m_CompassLayer.Draw(dc, ToQRect(p.m_Rect), p.m_Rotation, p.m_FlipV < 0, p.m_FlipH < 0, c[27],
-                                f[15], mode);
+            m_CompassLayer.Draw(dc, ToQRect(p.m_Rect), p.m_Rotation, p.m_FlipV < 0, p.m_FlipH < 0,
+                                c[kColourCompass], f[kFontCompass], mode);
         });
 }
 
@@ -823,6 +864,38 @@ QColor CMapView::BackgroundColour(int colourMode) {
         default:
             return ToQColor(GetSkyBackgroundColour());
     }
+}
+
+// ---- The chart as the subsystems reach it ----
+
+CObserverDoc& CMapView::Observer() {
+    return m_Doc.m_Observer;
+}
+
+CSolarSystem& CMapView::SolarSystem() {
+    return m_Doc.m_SolarSystem;
+}
+
+ChartState CMapView::State() const {
+    return ChartState{m_Doc.PositionsValid != 0, m_Doc.TimeValid != 0, ChartComputed != 0};
+}
+
+void CMapView::Recompute(Change change, int resetRotation) {
+    if (change == Change::Time)
+        m_Doc.TimeValid = 0;
+    else
+        m_Doc.FieldValid = 0;
+    m_Doc.PositionsValid = 0;
+    RecomputeMap(1, resetRotation);
+}
+
+void CMapView::Reproject() {
+    ReprojectLayers(WindowMetrics());
+    Redraw();
+}
+
+CProgramHost& CMapView::Program() {
+    return m_App;
 }
 
 void CMapView::Redraw() {

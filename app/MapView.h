@@ -24,6 +24,7 @@
 #include "AsteroidLayer.h"
 #include "CatalogTooltipHit.h"
 #include "ChartHit.h"
+#include "ChartHost.h"
 #include "ChartLayers.h"
 #include "CometLayer.h"
 #include "CommandTarget.h"
@@ -71,7 +72,7 @@ class QWheelEvent;
 // Picture formats of the picture library that the chart names.
 enum : int { kPictureFormatBitmap = 0, kPictureFormatJpeg = 2 };
 
-class CMapView : public QWidget, public CCommandTarget {
+class CMapView : public QWidget, public CCommandTarget, public CChartHost {
     Q_OBJECT
 public:
     CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent = nullptr);
@@ -226,10 +227,27 @@ public:
     using StepHook = std::function<bool(const char* step)>;
     void SetStepHook(StepHook hook) { m_StepHook = std::move(hook); }
 
+    // ---- The chart as the subsystems' commands and windows reach it (ChartHost.h) ----
+    CObserverDoc& Observer() override;
+    CSolarSystem& SolarSystem() override;
+    const CMapProjection& Projection() const override { return m_Projection; }
+    ChartState State() const override;
+    void Recompute(Change change, int resetRotation = 1) override;
+    void Reproject() override;
+    CCommandTarget& Commands() override { return *this; }
+    QWidget* DialogParent() override { return window(); }
+    CProgramHost& Program() override;
+
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
     int ClockTicks() const { return m_ClockTicks; }
     bool IsPaintEnabled() const { return PaintEnabled != 0; }
+    // Whether the window shows a chart computed and drawn for its present size, so that the next
+    // paint has nothing to recompute or redraw.
+    bool IsChartCurrent() const {
+        return PaintEnabled && ChartComputed && m_LastComputeRect == rect() && m_ImageValid &&
+               m_ChartImage.size() == size();
+    }
 
     // ---- Members (names as the program uses them) ----
     CMapProjection m_Projection;
@@ -322,7 +340,7 @@ public:
 public slots:
     void OnClockTick();
     // Repaint: the chart image is drawn again (the redraw message).
-    void Redraw();
+    void Redraw() override;
     // The target list changed: the targets in the field are collected again.
     void OnTargetListChanged();
     // The real-time period changed: the next deadline follows from the previous one.

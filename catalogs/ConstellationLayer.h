@@ -4,7 +4,7 @@
 // the names of the constellations under the chart's corners.
 //
 // Everything but the painting is plain computation (the corner names too: CornerNames). The Draw
-// functions and the options sheet (Configure) live in the program's window library
+// functions and the options sheet (Configure) live in the catalogues' window library, catalogs_ui
 // (catalogs/ui/ConstellationLayerDraw.cpp, catalogs/ui/ConstellationSheet.cpp).
 //
 // Corner codes: 0 upper left, 1 upper right, 2 lower left, 3 lower right. The profile keeps their

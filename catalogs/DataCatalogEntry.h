@@ -1,5 +1,5 @@
 // One user data catalog of a chart: what the chart keeps of a data catalog file's header (the
-// file itself is laid out in tools/catforge/DataCatalogFile.h). The records stay in the file and
+// file itself is laid out in format/DataCatalogFile.h). The records stay in the file and
 // are read on demand through CDataCatalogReader.
 #pragma once
 

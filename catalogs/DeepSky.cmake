@@ -7,7 +7,7 @@ target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DeepSkyCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeepSkyLookup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeepSkyObjectInfo.cpp)
-target_link_libraries(catalogs_core PUBLIC platform utility observer chartcore)
+target_link_libraries(catalogs_core PUBLIC platform utility observer_core chartcore)
 
 # The writers of every deep-sky format: the tests build their fixtures with them, and the
 # data-folder build writes the real database with them, so they are built with or without tests.

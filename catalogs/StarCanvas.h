@@ -1,6 +1,6 @@
 // What the star drawing needs of a device: pixels, circles, lines, text in the star fonts and the
 // star bitmaps. The star layer decides what goes where (a plain computation, tested with a
-// recording canvas); the Qt canvas of the program's window library paints it with a QPainter.
+// recording canvas); the Qt canvas of catalogs_ui paints it with a QPainter.
 //
 // Coordinates are device pixels. Texts are Windows-1252; the Bayer font's texts are the Latin
 // letters under which a symbol face keeps the Greek ones ("a" alpha, "b" beta, "q" theta ...),

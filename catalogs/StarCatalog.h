@@ -269,6 +269,8 @@ public:
     // "61 Cyg": a number of digits only, then a constellation.
     static Tycho2Id ParseFlamsteedDesignation(const std::string& text);
     // "TYC 1-2-3": the identifier built from the three numbers, whether or not the star exists.
+    // A third number of 0 is refused: identifiers ending in 0 are the catalogue's own keys, which
+    // it never shows, so such a text is no real Tycho-2 number.
     static Tycho2Id ParseTycDesignation(const std::string& text);
     static Tycho2Id ParseHipDesignation(const std::string& text);
     static Tycho2Id ParsePpmDesignation(const std::string& text);
@@ -322,6 +324,12 @@ private:
     size_t m_FigureTableSize = 0;
     bool m_MissingFigureStarReported = false;
 };
+
+// The name of a Tycho-2 star that nothing else names: "TYC 1234-567-1". A star keyed by this
+// catalogue itself (TYC3 0, which no real Tycho-2 number has) is named by its HIP number ("HIP
+// 27989") when t2hip.idx has one for its record index, otherwise by its J2000 place ("star at
+// 5h35m17s -5°23'28"", the degree sign in Windows-1252; at most 31 characters).
+std::string TycDesignation(const Tycho2Record& record, int recordIndex);
 
 // Program exit: the Tycho-2 tables, the GSC and the GCVS zone table.
 void FreeStarCatalogs();

@@ -189,7 +189,7 @@ Tycho2Id CStarCatalog::ParseTycDesignation(const std::string& text) {
     int tyc3 = 0;
     if (!ParseDigits(NextToken(lower, pos, "-: \t"), tyc1) ||
         !ParseDigits(NextToken(lower, pos, "- \t"), tyc2) ||
-        !ParseDigits(NextToken(lower, pos, "- \t"), tyc3))
+        !ParseDigits(NextToken(lower, pos, "- \t"), tyc3) || tyc3 == 0)
         return kNoTycho2Id;
     return MakeTycho2Id(tyc1, tyc2, tyc3);
 }

@@ -5,7 +5,7 @@
 //
 // Everything but the painting itself is plain computation: Project, HitTest and the rules of the
 // drawing (DrawStars on a CStarCanvas) run without a display. Draw and DrawStarSymbol on a
-// QPainter live in the program's window library (catalogs/ui/StarLayerDraw.cpp).
+// QPainter live in the catalogues' window library, catalogs_ui (catalogs/ui/StarLayerDraw.cpp).
 //
 // Magnitudes are hundredths of a magnitude, radii ten-thousandths of an inch, colour indices
 // thousandths of a magnitude, levels 0..9 (-1: the class is never switched by the level).

@@ -23,8 +23,24 @@
 namespace {
 constexpr double kEpochJ2000 = 2451545.0;
 
-std::string TycDesignation(int tyc1, int tyc2, int tyc3) {
-    return StrFormat("TYC %1d-%1d-%1d", tyc1, tyc2, tyc3);
+// The J2000 place of a star as its name, "star at 5h35m17s -5°23'28"" (the degree sign in
+// Windows-1252), rounded to whole seconds of time and of arc: at most 29 characters.
+std::string StarPlaceDesignation(double raDeg, double decDeg) {
+    const long long seconds = std::llround(std::fmod(std::fmod(raDeg, 360.0) + 360.0, 360.0) * 240.0) % 86400;
+    const long long arc = std::llround(std::fabs(decDeg) * 3600.0);
+    const char sign = decDeg < 0 && arc > 0 ? '-' : '+';
+    return StrFormat("star at %1dh%02dm%02ds %c%1d\xB0%02d'%02d\"", static_cast<int>(seconds / 3600),
+                     static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), sign,
+                     static_cast<int>(arc / 3600), static_cast<int>(arc / 60 % 60),
+                     static_cast<int>(arc % 60));
+}
+
+// A visible star's Tycho-2 designation, from its record when the catalogue is open.
+std::string TycDesignationOf(const VisibleStar& star) {
+    Tycho2Record record;
+    if (GetTycho2Record(star.RecordIndex, record)) return TycDesignation(record, star.RecordIndex);
+    if (star.Tyc3 != 0) return StrFormat("TYC %1d-%1d-%1d", star.Tyc1, star.Tyc2, star.Tyc3);
+    return StarPlaceDesignation(star.RA / sphere::kDegToRad, star.Dec / sphere::kDegToRad);
 }
 
 std::string Cut(std::string text) {
@@ -59,6 +75,13 @@ bool ValidId(const std::vector<VisibleStar>& stars, int id) {
     return id >= 0 && id < kGscObjectBase && static_cast<size_t>(id) < stars.size();
 }
 }  // namespace
+
+std::string TycDesignation(const Tycho2Record& record, int recordIndex) {
+    if (record.Tyc3() != 0) return StrFormat("TYC %1d-%1d-%1d", record.Tyc1, record.Tyc2, record.Tyc3());
+    const int hip = recordIndex >= 0 ? LookupHipNumber(recordIndex) : -1;
+    if (hip > 0) return StrFormat("HIP %1d", hip);
+    return StarPlaceDesignation(record.RA / 3600000.0, record.Dec / 3600000.0);
+}
 
 bool CStarLayer::ShowsGscEntry(const GscListEntry& entry) const {
     if (GSCHideTycho == 1 && (entry.Flags & kGscAlsoTycho)) return false;
@@ -185,7 +208,7 @@ void CStarLayer::GetVariableStarSummary(const CStarCatalog& catalog, int objectI
         } else if (designated) {
             FormatVariableStarName(constellation, component, number, text);
         } else {
-            text = TycDesignation(star.Tyc1, star.Tyc2, star.Tyc3);
+            text = TycDesignationOf(star);
         }
     } else {
         return;
@@ -212,15 +235,15 @@ std::string CStarLayer::GetStarDesignation(const CStarCatalog& catalog, int obje
         const VariableStarEntry& v = catalog.VariableStars[i];
         if (v.Flags & kGcvsFlagTycho) {
             Tycho2Record record;
-            if (GetTycho2Record(FindTychoByGcvs(v.Constellation, v.NumberCode), record)) {
+            const int index = FindTychoByGcvs(v.Constellation, v.NumberCode);
+            if (GetTycho2Record(index, record)) {
                 std::string name;
                 if ((record.Flags & Tycho2FlagProperName) && ShowProperNames &&
                     GetStarProperName(record.Id(), name))
                     return name;
                 std::string label = LabelDesignation(record, abbreviated);
                 if (!label.empty()) return label;
-                if (!(record.Flags & Tycho2FlagGcvs))
-                    return TycDesignation(record.Tyc1, record.Tyc2, record.Tyc3());
+                if (!(record.Flags & Tycho2FlagGcvs)) return TycDesignation(record, index);
             }
         }
         std::string text;
@@ -235,7 +258,7 @@ std::string CStarLayer::GetStarDesignation(const CStarCatalog& catalog, int obje
     if (!ValidId(catalog.VisibleStars, objectId)) return {};
     const VisibleStar& star = catalog.VisibleStars[static_cast<size_t>(objectId)];
     Tycho2Record record;
-    if (!GetTycho2Record(star.RecordIndex, record)) return TycDesignation(star.Tyc1, star.Tyc2, star.Tyc3);
+    if (!GetTycho2Record(star.RecordIndex, record)) return TycDesignationOf(star);
     std::string name;
     if ((record.Flags & Tycho2FlagProperName) && ShowProperNames && GetStarProperName(record.Id(), name))
         return name;
@@ -256,7 +279,7 @@ std::string CStarLayer::GetStarDesignation(const CStarCatalog& catalog, int obje
         if (wds >= 0 && ReadWdsRecords(wds, systems) >= 1)
             return WdsKey(systems.front().Discoverer, systems.front().Number);
     }
-    return TycDesignation(record.Tyc1, record.Tyc2, record.Tyc3());
+    return TycDesignation(record, star.RecordIndex);
 }
 
 bool CStarLayer::GetStarPosition(const CStarCatalog& catalog, int objectId, double* x, double* y) const {
@@ -381,7 +404,7 @@ std::vector<StarListRow> CStarLayer::BuildStarList(const CStarCatalog& catalog) 
                 FormatVariableStarName(constellation, component, code, row.Designation);
                 row.Tycho2Id = 0;
             } else {
-                row.Designation = TycDesignation(star.Tyc1, star.Tyc2, star.Tyc3);
+                row.Designation = TycDesignationOf(star);
             }
             const double ra = (haveRecord ? record.RA : 0) / 3600000.0;
             const double dec = (haveRecord ? record.Dec : 0) / 3600000.0;
@@ -441,7 +464,7 @@ std::vector<DoubleStarListRow> CStarLayer::BuildDoubleStarList(const CStarCatalo
             row.BayerLetter = row.HasBayer ? letter : 0;
             row.Flamsteed = flamsteed != 0 ? flamsteed : 255;
         } else {
-            row.Designation = TycDesignation(star.Tyc1, star.Tyc2, star.Tyc3);
+            row.Designation = TycDesignationOf(star);
             const double ra = (haveRecord ? record.RA : 0) / 3600000.0;
             const double dec = (haveRecord ? record.Dec : 0) / 3600000.0;
             row.Constellation =

@@ -241,6 +241,40 @@ public:
     // it. Returns the record's index, or -1 when index is out of range.
     int ReplaceObservation(int index, const ObservationRecord& record);
 
+    // ---- Import from the older versions' databases (the log import tool) ----
+    //
+    // Each Import operation appends one record as given, old id included, and marks the log
+    // modified. Once a table is filled, its Sort operation puts it back in ascending id order (a
+    // stable sort) and sets its next id above the highest id (0 for an empty table).
+
+    void ImportTypeEntry(int code, int32_t id, const std::string& name);
+    void ImportSite(int32_t id, const std::string& name, double latitude, double longitude, float height,
+                    const std::string& notes);
+    void ImportEyepiece(int32_t id, const std::string& name, int32_t manufacturer, int32_t eyepieceType,
+                        float focalLength, float apparentField, float barrel, const std::string& notes);
+    void ImportInstrument(int32_t id, const std::string& name, int32_t manufacturer, int32_t instrumentType,
+                          int32_t mountType, float aperture, float focalRatio, const std::string& notes);
+    void ImportBarlow(int32_t id, const std::string& name, int32_t manufacturer, float power,
+                      const std::string& notes);
+    void SortTypeList(int code);
+    void SortSites();
+    void SortEyepieces();
+    void SortInstruments();
+    void SortBarlows();
+    // Appends one observation under the next observation id: the name cut to 31 characters, the
+    // type code as given (0 included), the Julian date as given, and the five texts added to the
+    // pool in this order: observer, weather, aids, notes, image (-1 for an empty text). After the
+    // last one, SortObservations restores the name order.
+    void ImportObservation(const std::string& name, int type, int magnitude, int32_t ra, int32_t dec,
+                           int altitude, int azimuth, const std::string& observer, double julianDate,
+                           int duration, int32_t site, const std::string& weather, int seeing,
+                           int32_t instrument, int32_t eyepiece, int32_t barlow, float magnification,
+                           int fieldOfView, const std::string& aids, const std::string& notes,
+                           const std::string& image);
+    // Puts the observations in the name order of CompareNamesNoCase, equal names keeping their
+    // order: the order that adding them one by one gives, in one sort.
+    void SortObservations();
+
     // ---- Texts, query results, remembered values ----
 
     // The texts of the records. Changing a text of a record: Remove the old id, then store the

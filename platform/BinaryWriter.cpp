@@ -62,7 +62,10 @@ void CBinaryWriter::PatchU32(size_t offset, uint32_t v) {
 
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that every write reaches the file at once and a failing one is seen here:
+    // a buffered write that fails while the buffer is flushed at commit (a full disk, a file-size
+    // limit) would be committed cut short and reported as a success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString().toStdString();
         return false;
     }

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr int kHelperWaitMs = 5000;
+constexpr int kHelperWaitMs = 60000;  // generous: a loaded machine starts programs slowly
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

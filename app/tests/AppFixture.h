@@ -9,15 +9,14 @@
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "QtTestWaits.h"
 #include "StringTable.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,16 +24,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-
-// Runs `act` on the next modal dialog once it is open (dialogs are run by exec()).
-inline void WhenModal(std::function<void(QWidget*)> act, int attempts = 200) {
-    QTimer::singleShot(5, [act = std::move(act), attempts]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            act(modal);
-        else if (attempts > 0)
-            WhenModal(std::move(act), attempts - 1);
-    });
-}
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -49,6 +38,8 @@ protected:
         savedPalette = QApplication::palette();
         StartupComplete = 0;
         TickCount = 0;
+        // The tests drive the frame's clock; a test of the real timer turns it back on.
+        CMainFrame::SetRealTimers(false);
         UserCatalogList.clear();
         OverlayList.clear();
     }
@@ -61,6 +52,7 @@ protected:
         }
         Flush();
         QApplication::setPalette(savedPalette);
+        CMainFrame::SetRealTimers(true);
         AppProfile().DeleteAll();
         unsetenv("CORVEX_DATA_ROOT");
     }
@@ -79,22 +71,11 @@ protected:
         Flush();
     }
 
-    static void Flush() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void Flush() { FlushEvents(); }
 
-    // Runs the event loop until the condition holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+    // Runs the event loop until the condition holds or the (generous) deadline has passed.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kTestDeadlineMs) {
+        return WaitUntil(condition, timeoutMs);
     }
 
     CMainFrame* Frame() const { return app->MainFrame(); }

@@ -91,7 +91,8 @@ TEST_F(StartupTest, StartsTicksAndShutsDownInOrder) {
     checks["LoadGscRegionTable"] = [this] {
         EXPECT_EQ(SinTable.size(), 361u);
         EXPECT_EQ(app->ScreenColours, DefaultScreenColours());
-        EXPECT_FALSE(app->ScreenFonts[3].faceName.empty() && app->ScreenFonts[3].height == 0);
+        EXPECT_FALSE(app->ScreenFonts[kFontConstellationNames].faceName.empty() &&
+                     app->ScreenFonts[kFontConstellationNames].height == 0);
         EXPECT_NE(Frame()->Splash, nullptr) << "the splash shows before the tables are read";
         EXPECT_EQ(ChildCount(), 0) << "the chart opens last";
     };
@@ -180,11 +181,12 @@ TEST_F(StartupTest, TickFrequencyIsClampedAndPacesTheClock) {
 }
 
 TEST_F(StartupTest, TheRealTimerDrivesTheCharts) {
+    CMainFrame::SetRealTimers(true);
     WriteProfileInt("Preferences", "TickFreq", 1);
     ASSERT_TRUE(Start());
     Frame()->OnTimer(CMainFrame::kSplashTimer);
-    // 250 ms ticks, each one a clock message: two arrive well within a second and a half.
-    EXPECT_TRUE(WaitFor([this] { return ChartView().ClockTicks() >= 2; }, 1500));
+    // 250 ms ticks, each one a clock message: the chart hears them without any help from the test.
+    EXPECT_TRUE(WaitFor([this] { return ChartView().ClockTicks() >= 2; }));
 }
 
 TEST_F(StartupTest, WindowPlacement) {

@@ -44,14 +44,14 @@ protected:
         CObserverDoc::SetLocalClock({});
     }
 
-    // A new chart (altitude 45, azimuth 180, field 45, level 1) at the fixed time.
-    // With painted, once the window paints: painting starts 100 ms after its last change of size.
+    // A new chart (altitude 45, azimuth 180, field 45, level 1) at the fixed time; with painted,
+    // settled.
     CMapView& Chart(bool painted = false) {
         CMapChildFrame* chart = NewChart();
         EXPECT_NE(chart, nullptr);
         CMapView& view = chart->View();
         if (painted) {
-            EXPECT_TRUE(WaitFor([&view] { return view.IsPaintEnabled(); }));
+            EXPECT_TRUE(Settle(view));
         }
         return view;
     }

@@ -151,7 +151,7 @@ TEST_F(ChartNavigationTest, RotationTurnsAMirroredChartAsTheUserSeesIt) {
     Record(view);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TRotateClockwise));
     EXPECT_EQ(view.m_Projection.m_RotationDegrees, 359);
-    EXPECT_TRUE(Only("compute").empty()) << "rotation only reprojects";
+    EXPECT_TRUE(Only("compute").empty()) << "rotation only reprojects" << ::testing::PrintToString(steps);
     EXPECT_FALSE(Only("reproject").empty());
     EXPECT_FALSE(Only("draw").empty()) << "and redraws at once";
     // Mirrored left to right: clockwise as seen is anticlockwise for the projection.
@@ -474,7 +474,8 @@ TEST_F(ChartNavigationTest, DownloadedCataloguesReplaceTheChartsAndEndItsLock) {
     EXPECT_EQ(view.LockOn, 0);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), "download comets");
-    EXPECT_EQ(Only("draw").size() + 1, steps.size()) << "collected, then redrawn";
+    EXPECT_EQ(Only("draw").size() + 1, steps.size())
+        << "collected, then redrawn" << ::testing::PrintToString(steps);
     EXPECT_FALSE(Only("draw").empty());
     // An asteroid lock stays when only comets came.
     view.LockOnObject(4, 0, "Ceres");

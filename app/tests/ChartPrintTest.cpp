@@ -98,17 +98,6 @@ protected:
                                  boxes, sizes);
     }
 
-    // Runs `act` on the next modal dialog of type T (retrying while another one is in front).
-    template <class T>
-    static void WhenModalOf(std::function<void(T*)> act, int attempts = 400) {
-        QTimer::singleShot(5, [act = std::move(act), attempts]() mutable {
-            if (T* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-                act(dialog);
-            else if (attempts > 0)
-                WhenModalOf<T>(std::move(act), attempts - 1);
-        });
-    }
-
     static QLineEdit* Edit(QWidget* sheet, int id) {
         return sheet->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
     }
@@ -353,7 +342,7 @@ TEST_F(ChartPrintTest, TheCommandLinePrintsAChartToAPdfFile) {
     QProcess corvex;
     corvex.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     corvex.start(CORVEX32_PROGRAM, {"--printer", QString::fromStdString(pdf), QString::fromStdString(chart)});
-    ASSERT_TRUE(corvex.waitForFinished(30000));
+    ASSERT_TRUE(corvex.waitForFinished(kTestDeadlineMs * 2));
     EXPECT_EQ(corvex.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(corvex.exitCode(), 0);
     ASSERT_TRUE(std::filesystem::exists(pdf));

@@ -32,6 +32,19 @@ protected:
         return qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
     }
 
+    // Waits until the window has painted its chart at its final size: painting starts 100 ms after
+    // the window's last change of size, and the first paint at a new size recomputes the chart,
+    // which must not fall into what a test records or measures afterwards.
+    static bool Settle(CMapView& view) {
+        return WaitFor([&view] { return view.IsChartCurrent(); });
+    }
+
+    // A new chart, settled; null when it did not open or never settled.
+    CMapView* SettledChart() {
+        CMapChildFrame* chart = NewChart();
+        return chart && Settle(chart->View()) ? &chart->View() : nullptr;
+    }
+
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = folder + "/" + name;
         EXPECT_TRUE(SaveFileAtomically(path, bytes));

@@ -110,7 +110,8 @@ TEST_F(ColoursTest, ConfirmedScreenColoursAreWrittenAtExit) {
     EXPECT_EQ(app->ColoursChanged, 1);
     EXPECT_EQ(app->CustomColoursChanged, 0);
     EXPECT_EQ(app->SkyColours[0], RGBColour(10, 20, 30));
-    EXPECT_EQ(app->ScreenColours[11], (ColourEntry{1, RGBColour(10, 20, 30), kPenDash, 3}));
+    EXPECT_EQ(app->ScreenColours[kColourConstellationBoundaries],
+              (ColourEntry{1, RGBColour(10, 20, 30), kPenDash, 3}));
     CloseFrame();
     app->ExitInstance();
     EXPECT_EQ(GetProfileString("ScreenColours", "Colour11"), "10 20 30 1 3");
@@ -145,7 +146,7 @@ TEST_F(ColoursTest, CustomColoursOutliveACancelledList) {
 
 TEST_F(ColoursTest, ConfirmedPrinterFontsAreWrittenAtExit) {
     ASSERT_TRUE(Start());
-    EXPECT_EQ(app->PrinterFonts[28].height, 0);
+    EXPECT_EQ(app->PrinterFonts[kFontObservationNotes].height, 0);
     int rows = 0;
     WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<CFontListDlg*>(w);
@@ -164,8 +165,8 @@ TEST_F(ColoursTest, ConfirmedPrinterFontsAreWrittenAtExit) {
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefFontPrinter));
     EXPECT_EQ(rows, 29);
     EXPECT_EQ(app->FontsChanged, 1);
-    EXPECT_EQ(app->PrinterFonts[28].height, 14);
-    EXPECT_EQ(app->PrinterFonts[28].weight, 700);
+    EXPECT_EQ(app->PrinterFonts[kFontObservationNotes].height, 14);
+    EXPECT_EQ(app->PrinterFonts[kFontObservationNotes].weight, 700);
     CloseFrame();
     app->ExitInstance();
     EXPECT_EQ(GetProfileString("PrinterFonts", "Font28").substr(0, 9), "14 0 0 0 ");

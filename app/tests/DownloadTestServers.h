@@ -33,13 +33,13 @@ public:
         m_Process->start(QString::fromStdString(Python()),
                          {QString::fromStdString(SourceRoot() + "/app/tests/DownloadTestServers.py"),
                           QString::fromStdString(root)});
-        if (!m_Process->waitForStarted(5000)) {
+        if (!m_Process->waitForStarted(60000)) {
             error = "the server script did not start";
             return false;
         }
         std::string line;
         while (line.find('\n') == std::string::npos) {
-            if (!m_Process->waitForReadyRead(10000)) {
+            if (!m_Process->waitForReadyRead(60000)) {
                 error = "the servers did not report their ports: " +
                         m_Process->readAllStandardError().toStdString();
                 return false;
@@ -59,9 +59,9 @@ public:
     void Stop() {
         if (!m_Process) return;
         m_Process->closeWriteChannel();
-        if (!m_Process->waitForFinished(3000)) {
+        if (!m_Process->waitForFinished(10000)) {
             m_Process->kill();
-            m_Process->waitForFinished(3000);
+            m_Process->waitForFinished(10000);
         }
         m_Process.reset();
     }

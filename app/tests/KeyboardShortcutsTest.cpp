@@ -40,8 +40,7 @@ protected:
     }
     // A key typed into a widget that has the keyboard focus; then the posted command may run.
     void Type(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QApplication::setActiveWindow(widget->window());
-        widget->setFocus();
+        ASSERT_TRUE(GiveFocus(widget));
         QTest::keyClick(widget, key, modifiers);
         Flush();
     }
@@ -103,8 +102,7 @@ TEST_F(KeyboardTest, KeysTypedInADialogOrATextFieldStayThere) {
     WhenModal([&](QWidget* dialog) {
         auto* box = dialog->findChild<QCheckBox*>("check288");
         ASSERT_NE(box, nullptr);
-        box->setFocus();
-        focusInDialog = QApplication::focusWidget() == box;
+        focusInDialog = GiveFocus(box);
         QTest::keyClick(box, Qt::Key_F2);
         QTest::keyClick(box, Qt::Key_5);
         QTest::keyClick(box, Qt::Key_Space);
@@ -124,6 +122,9 @@ TEST_F(KeyboardTest, KeysTypedInADialogOrATextFieldStayThere) {
     // Fields of the frame that take text: the search box and the time step count.
     QSpinBox* count = Frame()->TimeBar->CountBox();
     ASSERT_NE(count, nullptr);
+    Frame()->resize(2400, 1200);  // room for every field of the toolbars: a hidden one takes no focus
+    Flush();
+    ASSERT_TRUE(count->isVisible());
     count->setValue(1);
     Type(count, Qt::Key_End);
     Type(count, Qt::Key_5);

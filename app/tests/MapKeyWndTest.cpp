@@ -1,15 +1,19 @@
 // The map key window offscreen: the command that opens it (disabled while it is open), its first
-// size at 96 dpi, what it paints (white on black, red on black in the red scheme), and its place
-// in the profile when it closes and when its chart goes.
+// size and place (every row in sight at 96 and 192 dpi, over the main window), what it paints
+// (white on black, red on black in the red scheme), and its place in the profile when it closes
+// and when its chart goes.
 #include "ChartTestFixture.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
+#include "Format.h"
 #include "MapKeyDraw.h"
 #include "MapKeyWnd.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -39,9 +43,21 @@ protected:
     }
 
     static std::string Placement() { return GetProfileString("MapKey", "WindowPos"); }
+
+    static MapKeyStarSettings StarsOf(const CMapKeyWnd& key) {
+        const CStarLayer& s = key.Owner().m_StarLayer;
+        return {s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
+    }
+
+    // Over the middle of the main window (give or take the key's own title bar and borders).
+    void ExpectCentredOverTheMainWindow(const CMapKeyWnd& key) const {
+        const QPoint offset = key.geometry().center() - Frame()->geometry().center();
+        EXPECT_LE(std::abs(offset.x()), 8) << "key at " << key.x() << "," << key.y();
+        EXPECT_LE(std::abs(offset.y()), 24) << "key at " << key.x() << "," << key.y();
+    }
 };
 
-TEST_F(MapKeyTest, TheCommandOpensOneKeyAt432By144PixelsOnA96DpiScreen) {
+TEST_F(MapKeyTest, TheCommandOpensOneKeyBigEnoughForItsRowsOverTheMainWindow) {
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
@@ -52,12 +68,96 @@ TEST_F(MapKeyTest, TheCommandOpensOneKeyAt432By144PixelsOnA96DpiScreen) {
     EXPECT_TRUE(key->isVisible());
     EXPECT_TRUE(key->windowFlags() & Qt::Tool);
     ASSERT_EQ(key->logicalDpiX(), 96);
-    // 4.5 x 1.5 inches.
-    EXPECT_EQ(key->size(), QSize(432, 144));
+    // At least 4.5 x 1.5 inches, and as wide as the last symbol column needs.
+    EXPECT_GE(key->width(), 432);
+    EXPECT_EQ(key->height(), 144);
+    EXPECT_EQ(key->width(), LayoutOf(*key).symbolEnd);
+    EXPECT_EQ(key->size(), CMapKeyWnd::FittingSize(key->font(), *key, StarsOf(*key)));
+    ExpectCentredOverTheMainWindow(*key);
     // While it is open the command is disabled, and it opens no second key.
     EXPECT_FALSE(app->Commands().Update(cmd::MViewMapKey));
     EXPECT_FALSE(app->Commands().Dispatch(cmd::MViewMapKey));
     EXPECT_EQ(view.MapKey(), key);
+}
+
+// Every text of the key lies inside the window it sizes itself to, with the margin, on screens of
+// 96 and 192 dots per inch, for the usual font and a large one, for a short and a long star scale.
+TEST_F(MapKeyTest, EveryRowFitsTheKeyAt96And192Dpi) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapKeyWnd* key = OpenKey(chart->View());
+    ASSERT_NE(key, nullptr);
+    QFont large = key->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    const MapKeyStarSettings usual = StarsOf(*key);
+    const MapKeyStarSettings longScale{1400, -150, 900, 0};  // 15.5 magnitudes in whole steps
+    for (int dpi : {96, 192})
+        for (const QFont& font : {key->font(), large})
+            for (const MapKeyStarSettings& stars : {usual, longScale}) {
+                SCOPED_TRACE(testing::Message()
+                             << dpi << " dpi, " << font.pointSizeF() << " pt, limit " << stars.magLimit);
+                // A picture with the screen's resolution stands for the screen.
+                QImage screen(8, 8, QImage::Format_RGB32);
+                screen.setDotsPerMeterX(qRound(dpi / 0.0254));
+                screen.setDotsPerMeterY(qRound(dpi / 0.0254));
+                ASSERT_EQ(screen.logicalDpiX(), dpi);
+                const QSize size = CMapKeyWnd::FittingSize(font, screen, stars);
+                EXPECT_GE(size.width(), dpi * 9 / 2);
+                EXPECT_GE(size.height(), dpi * 3 / 2);
+                const MapKeyLayout layout = CMapKeyWnd::Layout(font, screen, size.height(), stars);
+                const QFontMetrics fm(font, &screen);
+                const int margin = dpi / 20;
+                for (const MapKeySymbolPlace& s : layout.symbols) {
+                    const QString label = MapKeySymbolLabel(s.symbol);
+                    EXPECT_LE(s.labelX + fm.horizontalAdvance(label), size.width() - margin)
+                        << label.toStdString();
+                    EXPECT_LE(s.labelY + fm.height(), size.height() - margin) << label.toStdString();
+                }
+                for (const MapKeyStarRow& row : layout.stars) {
+                    EXPECT_LE(row.textX + fm.horizontalAdvance(QString::fromStdString(row.text)),
+                              size.width())
+                        << row.text;
+                    EXPECT_LE(row.textY + fm.height(), size.height() - margin) << row.text;
+                }
+                EXPECT_LE(layout.symbolHeadingX + fm.horizontalAdvance(MapKeySymbolHeading()) / 2,
+                          size.width());
+            }
+}
+
+// A stored place that is off every screen, or shows too little of the key to take hold of, is
+// not used: the key opens over the main window instead. One on a screen is used as it stands.
+TEST_F(MapKeyTest, AStoredPlaceOffEveryScreenIsIgnored) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect place;
+        bool used;
+    };
+    const Case cases[] = {
+        {"far to the left and above", QRect(-5000, -4000, 400, 150), false},
+        {"beyond the right edge", QRect(screen.right() + 50, 100, 400, 150), false},
+        {"a sliver at the bottom", QRect(100, screen.bottom() - 5, 400, 150), false},
+        {"half off the right edge", QRect(screen.right() - 200, 100, 400, 150), true},
+        {"inside", QRect(40, 50, 400, 150), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseCharts();
+        const QRect& r = c.place;
+        WriteProfileString("MapKey", "WindowPos",
+                           StrFormat("1 %d %d %d %d -1 -1 -1 -1", r.left(), r.top(), r.left() + r.width(),
+                                     r.top() + r.height()));
+        CMapChildFrame* chart = NewChart();
+        ASSERT_NE(chart, nullptr);
+        CMapKeyWnd* key = OpenKey(chart->View());
+        ASSERT_NE(key, nullptr);
+        if (c.used) {
+            EXPECT_EQ(key->geometry(), c.place);
+        } else {
+            EXPECT_EQ(key->size(), CMapKeyWnd::FittingSize(key->font(), *key, StarsOf(*key)));
+            ExpectCentredOverTheMainWindow(*key);
+        }
+    }
 }
 
 TEST_F(MapKeyTest, TheKeyIsWhiteOnBlackAndRedInTheRedScheme) {
@@ -127,7 +227,7 @@ TEST_F(MapKeyTest, AKeyGoesWithItsChartAndKeepsItsPlace) {
     ASSERT_NE(chart, nullptr);
     CMapKeyWnd* fresh = OpenKey(chart->View());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->size(), QSize(432, 144));
+    EXPECT_EQ(fresh->size(), CMapKeyWnd::FittingSize(fresh->font(), *fresh, StarsOf(*fresh)));
 }
 
 }  // namespace

@@ -314,7 +314,11 @@ TEST_F(OptionsTest, SaveAsPictureWritesThePictureAtTheChosenSize) {
         WhenModal([&folder](QWidget* next) {
             auto* files = qobject_cast<QFileDialog*>(next);
             ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(folder + "/chart"));
+            // The name typed into the dialog, as the user does (selectFile leaves a focused edit alone).
+            files->setDirectory(QString::fromStdString(folder));
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("chart");
             static_cast<QDialog*>(files)->accept();
         });
         dlg->accept();

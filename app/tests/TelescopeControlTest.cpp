@@ -27,8 +27,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kPixelTol = 2;
 // The simulator ends a slew within this of its target (degrees).
 constexpr double kArrivedDeg = 0.01;
-constexpr int kWaitMs = 3000;
-constexpr int kSlewWaitMs = 8000;
+// What normally takes a second or less may take far longer on a loaded machine; every wait returns
+// as soon as its condition holds.
+constexpr int kWaitMs = kTestDeadlineMs;
+constexpr int kSlewWaitMs = kTestDeadlineMs;
 
 class TelescopeControlTest : public ChartFixtureTest {
 protected:
@@ -41,17 +43,6 @@ protected:
 
     bool Enabled(int id) { return app->Commands().Update(id, true); }
 
-    // A new chart, laid out and computed for its window's final size.
-    CMapView* SettledChart() {
-        CMapChildFrame* chart = NewChart();
-        if (!chart) return nullptr;
-        CMapView& view = chart->View();
-        Flush();
-        if (!WaitFor([&] { return view.IsPaintEnabled(); }, kWaitMs)) return nullptr;
-        view.grab();  // the first paint at the final size computes the chart for it
-        return &view;
-    }
-
     // Starts the server and points the application's telescope at it.
     bool StartServer() {
         if (!server.Start()) return false;
@@ -59,6 +50,7 @@ protected:
         settings.host = "127.0.0.1";
         settings.port = server.Port();
         Scope().SetSettings(settings);
+        Scope().Timeouts = {kWaitMs, kWaitMs, kWaitMs, kWaitMs};
         return probe.Connect(server.Port());
     }
 

@@ -188,7 +188,7 @@ TEST_F(ConstellationData, LabelPositionIsTheFirstAnchorPrecessedToTheDate) {
 
 // ---- The shipped files ----
 
-// astropy's get_constellation on the 1-degree J2000 grid (app/core/tests/data, written by
+// astropy's get_constellation on the 1-degree J2000 grid (chart/tests/data, written by
 // data/constellations/make_reference_grid.py), cell centres at RA 0.5 + i, Dec -89.5 + j.
 struct ReferenceGrid {
     std::array<std::array<int, 360>, 180> Index{};
@@ -197,7 +197,7 @@ struct ReferenceGrid {
 
 ReferenceGrid ReadReferenceGrid() {
     ReferenceGrid grid;
-    std::ifstream in(SourceRoot() + "/app/core/tests/data/constellation_grid.txt");
+    std::ifstream in(SourceRoot() + "/chart/tests/data/constellation_grid.txt");
     std::string line;
     int row = -1;
     bool inJ2000 = false;

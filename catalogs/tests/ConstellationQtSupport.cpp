@@ -1,9 +1,9 @@
 #include "ConstellationQtSupport.h"
 
 #include "BinaryReader.h"
+#include "Constellation.h"
 #include "ConstellationWriters.h"
 #include "Constellations.h"
-#include "CorvexApp.h"
 #include "DataFileWriter.h"
 #include "StarCatalog.h"
 #include "TestEnvironment.h"

@@ -2,10 +2,10 @@
 // the corner names, in the three colour modes. The pixels are checked where the rules fix them;
 // with CONSTELLATION_RENDER_DIR set the pictures are also saved there to be looked at.
 #include "ColourTables.h"
+#include "Constellation.h"
 #include "ConstellationLayer.h"
 #include "ConstellationQtSupport.h"
 #include "Constellations.h"
-#include "CorvexApp.h"
 #include "FontTables.h"
 #include "StarCatalog.h"
 
@@ -47,8 +47,9 @@ protected:
         QPainter dc(&image);
         // The chart's draw order: figures, then names and corner names, then boundaries.
         layer.DrawFigures(dc, colours[kColourConstellationFigures], mode);
-        layer.DrawNames(dc, colours[kColourConstellationNames], fonts[3], mode);
-        layer.DrawCornerNames(projection, dc, colours[kColourConstellationNames], fonts[3], mode);
+        layer.DrawNames(dc, colours[kColourConstellationNames], fonts[kFontConstellationNames], mode);
+        layer.DrawCornerNames(projection, dc, colours[kColourConstellationNames],
+                              fonts[kFontConstellationNames], mode);
         layer.DrawBoundaries(dc, colours[kColourConstellationBoundaries], mode);
         dc.end();
         SavePicture(image, name);
@@ -171,7 +172,8 @@ TEST_F(ConstellationRender, NamesAbbreviatedOrFullAndNothingWithoutTheNameTable)
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter dc(&image);
-        layer.DrawNames(dc, colours[kColourConstellationNames], fonts[3], kColourModeNormal);
+        layer.DrawNames(dc, colours[kColourConstellationNames], fonts[kFontConstellationNames],
+                        kColourModeNormal);
         dc.end();
         return CountColour(image, image.rect(), QColor(0, 255, 0));
     };

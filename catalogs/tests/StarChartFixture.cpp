@@ -53,7 +53,7 @@ WrittenSky WriteSky(const std::string& root, const std::vector<SkyStar>& stars) 
         r.PmDec = s.pmDec;
         r.Parallax = s.parallax;
         r.RadialVelocity = s.radialVelocity;
-        r.Flags = 1 | s.flags;
+        r.Flags = static_cast<uint32_t>(s.tyc3 & 7) | s.flags;
         writer.Add(r);
         out.ids.push_back(r.Id());
     }

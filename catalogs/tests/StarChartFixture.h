@@ -21,13 +21,14 @@ struct SkyStar {
     float parallax = 0;          // mas
     int16_t radialVelocity = 0;  // km/s x 10
     int16_t colourIndex = -9999;
-    uint32_t flags = 0;  // Tycho2Flags beyond TYC3 (which is always 1)
+    uint32_t flags = 0;  // Tycho2Flags beyond TYC3
+    int tyc3 = 1;        // 0 for a star keyed by the catalogue itself
 };
 
 // The 0-based region index of the synthetic table that holds a J2000 place.
 int SyntheticRegionOf(double raDeg, double decDeg);
 
-// Writes rgnbound.dat and the Tycho-2 files for the stars (each star TYC region-n-1, n counting
+// Writes rgnbound.dat and the Tycho-2 files for the stars (each star TYC region-n-tyc3, n counting
 // within its region from 1) under the data root, and loads the region table. The records in file
 // order and the Tycho2Id of each input star (in input order) come back.
 struct WrittenSky {

@@ -102,7 +102,8 @@ TEST_F(StarDesignationTest, StarDesignationsOnTheTable) {
         // Catalogue numbers.
         {"TYC 1-2-3", 1000023},  // built without looking the star up
         {"tyc 4933-1002-1", 4933010021LL},
-        {"TYC 0-0-0", -1},  // identifier 0 counts as not found
+        {"TYC 0-0-0", -1},        // identifier 0 counts as not found
+        {"TYC 4933-1002-0", -1},  // a third number of 0 is the catalogue's own key, no real number
         {"TYC 1-2", -1},
         {"HIP 8102", Tyc(8)},
         {"hip8102", Tyc(8)},

@@ -380,3 +380,64 @@ TEST_F(StarObjects, ListRows) {
 }
 
 }  // namespace
+
+// ---- Stars keyed by the catalogue itself (TYC3 0) ----
+
+// Such a key is no Tycho-2 number: the star goes by its HIP number when it has one, otherwise by
+// its J2000 place, in tooltips, designations and lists alike.
+TEST_F(StarChartTest, OwnKeysShowHipNumberOrPlace) {
+    std::vector<SkyStar> stars(4);
+    // 0: a HIP star; 1: a faint star at 5h35m17s -5°23'28"; 2: just west of RA 0, just south of the
+    // equator (rounds to 0h00m00s +0°00'00"); 3: a real Tycho-2 number (TYC3 1) stays as it is.
+    const double places[][2] = {
+        {88.79294, 7.40706}, {83.82083, -5.39111}, {359.999998, -0.0001}, {84.0, -5.0}};
+    for (size_t i = 0; i < stars.size(); ++i) {
+        stars[i].raDeg = places[i][0];
+        stars[i].decDeg = places[i][1];
+        stars[i].magnitude = 500 + 100 * static_cast<int>(i);
+        stars[i].tyc3 = i == 3 ? 1 : 0;
+    }
+    stars[0].flags = Tycho2FlagHipparcos;
+    const WrittenSky sky = WriteSky(m_root, stars);
+    std::string error;
+    ASSERT_TRUE(WriteStarNumberIndex(m_root, StarNumberCatalog::Hip, {{sky.ids[0], 27989}}, &error)) << error;
+    ASSERT_TRUE(OpenTycho2Catalog());
+
+    CStarCatalog catalog;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        VisibleStar v;
+        v.RecordIndex = FindTycho2Record(sky.ids[i]);
+        ASSERT_GE(v.RecordIndex, 0);
+        Tycho2Record r;
+        ASSERT_TRUE(GetTycho2Record(v.RecordIndex, r));
+        v.Tyc1 = r.Tyc1;
+        v.Tyc2 = r.Tyc2;
+        v.Tyc3 = static_cast<int16_t>(r.Tyc3());
+        v.Magnitude = r.Magnitude;
+        catalog.VisibleStars.push_back(v);
+    }
+    CStarLayer layer;
+    layer.MagLimit = 1300;
+    const std::string expected[] = {"HIP 27989",
+                                    "star at 5h35m17s -5\xB0"
+                                    "23'28\"",
+                                    "star at 0h00m00s +0\xB0"
+                                    "00'00\"",
+                                    "TYC " + std::to_string(catalog.VisibleStars[3].Tyc1) + "-" +
+                                        std::to_string(catalog.VisibleStars[3].Tyc2) + "-1"};
+    const std::vector<StarListRow> rows = layer.BuildStarList(catalog);
+    ASSERT_EQ(rows.size(), stars.size());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layer.GetStarDesignation(catalog, i, true), expected[i]);
+        EXPECT_EQ(rows[static_cast<size_t>(i)].Designation, expected[i]);
+        EXPECT_LE(expected[i].size(), 31u);
+    }
+    // The longest place fits the 31 characters of a list row.
+    Tycho2Record far;
+    far.RA = 359 * 3600000 + 59 * 60000;  // 23h59m56s
+    far.Dec = -(89 * 3600000 + 59 * 60000 + 59000);
+    EXPECT_EQ(TycDesignation(far, -1),
+              "star at 23h59m56s -89\xB0"
+              "59'59\"");
+}

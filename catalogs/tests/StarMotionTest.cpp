@@ -17,7 +17,7 @@ constexpr double kSpeedOfLightKms = 299792.458;
 // The linear model leaves out the second-order terms: (mu t)^2 tan(dec) / 2 with mu t up to 10"
 // and |dec| up to 85 degrees is 5.5 mas.
 constexpr double kLinearModel = 10 * kMas;
-// The rigorous model is ERFA's vector model (app/core/tests/SpaceMotionTest.cpp) to 0.01 mas.
+// The rigorous model is ERFA's vector model (chart/tests/SpaceMotionTest.cpp) to 0.01 mas.
 constexpr double kSameModel = 0.01 * kMas;
 constexpr double kExact = 1e-12;
 

@@ -92,8 +92,10 @@ protected:
         const ColourTable& colours = DefaultScreenColours();
         const FontTable fonts = DefaultScreenFonts();
         QPainter painter(&image);
-        layer.Draw(painter, projection, catalog, colours[1], colours[2], colours[39], fonts[6], fonts[7],
-                   fonts[8], fonts[16], fonts[27], false, mode);
+        layer.Draw(painter, projection, catalog, colours[kColourStarSymbols], colours[kColourStarLabels],
+                   colours[kColourProperMotion], fonts[kFontStarNames], fonts[kFontStarFlamsteed],
+                   fonts[kFontStarBayer], fonts[kFontVariableStarLabels], fonts[kFontDoubleStarLabels], false,
+                   mode);
         painter.end();
         if (const char* folder = std::getenv("STAR_RENDER_DIR"))
             image.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
@@ -210,7 +212,8 @@ TEST_F(StarRender, SingleSymbolForOtherLayers) {
     QPainter painter(&image);
     const FontTable fonts = DefaultScreenFonts();
     layer.DrawStarSymbol(painter, 20, 30, 100, "M 42", RGBColour(255, 255, 0),
-                         ColourEntry{0, RGBColour(0, 255, 0)}, fonts[16], kColourModeNormal);
+                         ColourEntry{0, RGBColour(0, 255, 0)}, fonts[kFontVariableStarLabels],
+                         kColourModeNormal);
     painter.end();
     EXPECT_EQ(QColor(image.pixel(20, 30)), QColor(255, 255, 0));
     EXPECT_GT(Painted(image, QRect(30, 30, 40, 14), qRgb(0, 0, 0)), 10);

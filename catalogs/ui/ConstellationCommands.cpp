@@ -1,46 +1,45 @@
 #include "ConstellationCommands.h"
 
+#include "ChartHost.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
-#include "MainFrame.h"
-#include "MapDoc.h"
-#include "MapView.h"
+#include "ConstellationLayer.h"
 
 namespace {
 
-void ComputeShown(CMapView& view, int kinds) {
-    CMapDoc& doc = view.GetDocument();
-    if (!doc.PositionsValid) return;
-    view.m_ConstellationLayer.ComputeShown(kinds, doc.m_Constellations, doc.m_Observer, doc.m_StarCatalog,
-                                           &doc.m_SolarSystem, doc.TimeValid, view.m_Projection,
-                                           view.ChartComputed);
-}
+// What one registration hands every command.
+struct ConstellationChart {
+    CChartHost& chart;
+    CConstellationLayer& layer;
+    CConstellations& constellations;
+    CStarCatalog& stars;
+
+    void ComputeShown(int kinds) const {
+        const ChartState state = chart.State();
+        if (!state.PositionsValid) return;
+        layer.ComputeShown(kinds, constellations, chart.Observer(), stars, &chart.SolarSystem(),
+                           state.TimeValid, chart.Projection(), state.ChartComputed);
+    }
+};
 
 }  // namespace
 
-void RegisterConstellationCommands(CMapView& view, CCorvexApp& app) {
-    CMapView* chart = &view;
-    view.OnCommand(cmd::GConstellationFigure, [chart](int) {
-        CConstellationLayer& layer = chart->m_ConstellationLayer;
-        layer.ConFigureVisible = layer.ConFigureVisible ? 0 : 1;
-        if (layer.ConFigureVisible) ComputeShown(*chart, CConstellationLayer::kShowFigures);
-        chart->Redraw();
+void RegisterConstellationCommands(CChartHost& chart, CConstellationLayer& layer,
+                                   CConstellations& constellations, CStarCatalog& stars) {
+    const ConstellationChart c{chart, layer, constellations, stars};
+    AddChartCommand(chart, cmd::GConstellationFigure, [c](int) {
+        c.layer.ConFigureVisible = c.layer.ConFigureVisible ? 0 : 1;
+        if (c.layer.ConFigureVisible) c.ComputeShown(CConstellationLayer::kShowFigures);
+        c.chart.Redraw();
     });
-    view.OnCommand(cmd::GConstellationBoundary, [chart](int) {
-        CConstellationLayer& layer = chart->m_ConstellationLayer;
-        layer.ConBoundaryVisible = layer.ConBoundaryVisible ? 0 : 1;
-        if (layer.ConBoundaryVisible) ComputeShown(*chart, CConstellationLayer::kShowBoundaries);
-        chart->Redraw();
+    AddChartCommand(chart, cmd::GConstellationBoundary, [c](int) {
+        c.layer.ConBoundaryVisible = c.layer.ConBoundaryVisible ? 0 : 1;
+        if (c.layer.ConBoundaryVisible) c.ComputeShown(CConstellationLayer::kShowBoundaries);
+        c.chart.Redraw();
     });
-    view.OnCommand(cmd::TObjectConstellation, [chart](int) {
-        if (!chart->m_ConstellationLayer.Configure(chart->window())) return;
-        ComputeShown(*chart, CConstellationLayer::kShowBoundaries | CConstellationLayer::kShowFigures |
-                                 CConstellationLayer::kShowNames);
-        chart->Redraw();
+    AddChartCommand(chart, cmd::TObjectConstellation, [c](int) {
+        if (!c.layer.Configure(c.chart.DialogParent())) return;
+        c.ComputeShown(CConstellationLayer::kShowBoundaries | CConstellationLayer::kShowFigures |
+                       CConstellationLayer::kShowNames);
+        c.chart.Redraw();
     });
-    CCorvexApp* application = &app;
-    for (int id : {cmd::GConstellationFigure, cmd::GConstellationBoundary, cmd::TObjectConstellation})
-        view.OnUpdate(id, [application](CCmdUI& ui) {
-            if (CMainFrame* frame = application->MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
-        });
 }

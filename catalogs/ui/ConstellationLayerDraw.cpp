@@ -1,8 +1,8 @@
 // The painting of the constellation layer: figures, boundaries, names at their anchors and the
 // names under the chart's corners, on any painter (window, picture, printer, tests).
 #include "Codec.h"
+#include "Constellation.h"
 #include "ConstellationLayer.h"
-#include "CorvexApp.h"
 #include "FontConvert.h"
 #include "MapProjection.h"
 

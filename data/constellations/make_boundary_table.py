@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Generates app/core/ConstellationBoundaryTable.cpp, the compiled-in "CONSTBND" table.
+"""Generates chart/ConstellationBoundaryTable.cpp, the compiled-in "CONSTBND" table.
 
 Source: the constellation boundary table of Roman (1987, PASP 99, 695; CDS VI/42) for the
 equinox B1875.0, as shipped by Debian's python3-astropy (apt-get install python3-astropy).
@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from constellations import ROMAN_TABLE, index_of  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUTPUT = os.path.join(ROOT, "app", "core", "ConstellationBoundaryTable.cpp")
+OUTPUT = os.path.join(ROOT, "chart", "ConstellationBoundaryTable.cpp")
 
 
 def read_records():

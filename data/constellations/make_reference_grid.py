@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes app/core/tests/data/constellation_grid.txt: astropy's get_constellation on a dense grid.
+"""Writes chart/tests/data/constellation_grid.txt: astropy's get_constellation on a dense grid.
 
 The independent oracle for ConstellationFromPosition. astropy (Debian's python3-astropy) precesses
 with the IAU 2006 model through the geocentric frame (which adds annual aberration at J2000), while
@@ -33,7 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from constellations import index_of  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUTPUT = os.path.join(ROOT, "app", "core", "tests", "data", "constellation_grid.txt")
+OUTPUT = os.path.join(ROOT, "chart", "tests", "data", "constellation_grid.txt")
 MARGIN_ARCMIN = 2.0
 GRIDS = [(2451545.0, 1.0), (2433282.4235, 3.0)]
 

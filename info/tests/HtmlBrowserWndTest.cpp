@@ -20,6 +20,7 @@
 #include "MessageRecorder.h"
 #include "PageClicks.h"
 #include "PageFiles.h"
+#include "QtTestWaits.h"
 #include "TestEnvironment.h"
 
 #include <filesystem>
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         browser.resize(500, 300);
         browser.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser, kTestDeadlineMs));
         browser.SetLinkCallback([this](const std::string& url) {
             links.push_back(url);
             return takeLinks;

@@ -25,6 +25,7 @@
 #include "PageClicks.h"
 #include "PageFiles.h"
 #include "Profile.h"
+#include "QtTestWaits.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 
@@ -101,7 +102,7 @@ protected:
     void Open(CTestReportDlg& dlg) {
         ASSERT_TRUE(dlg.BuildPage());
         dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kTestDeadlineMs));
     }
     CMessageRecorder messages;
 };
@@ -286,7 +287,7 @@ TEST_F(ReportWindow, RowsOutsideATableAreShownByRewritingThePage) {
     CListReportDlg dlg;
     ASSERT_TRUE(dlg.BuildPage());
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kTestDeadlineMs));
     QSignalSpy loads(&dlg.Browser(), &CHtmlBrowserWnd::pageLoaded);
     ClickLink(dlg.Browser(), "CVPLine50");
     EXPECT_EQ(loads.count(), 1);
@@ -440,7 +441,7 @@ TEST_F(ReportWindow, UnusablePlacementsAreIgnored) {
         CTestReportDlg dlg(2);
         dlg.resize(600, 400);
         dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kTestDeadlineMs));
         EXPECT_EQ(dlg.size(), QSize(600, 400)) << value;
         EXPECT_TRUE(dlg.screen()->availableGeometry().intersects(dlg.geometry())) << value;
     }

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "QtTestWaits.h"
 #include "ReportRichEditCtrl.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(ReportRichEdit, AppendsAtTheEndAfterAClick) {
     CReportRichEditCtrl ctrl;
     ctrl.resize(300, 200);
     ctrl.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctrl));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctrl, kTestDeadlineMs));
     ctrl.SelectBodyFont();
     ctrl.AppendText("First line");
     ctrl.AppendNewLine();

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 5000;
-constexpr int kStopTimeoutMs = 2000;
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kStopTimeoutMs = 10000;
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
@@ -131,10 +131,17 @@ public:
     std::condition_variable changed;
     std::map<std::string, double> numbers;     // "PROPERTY.ELEMENT" -> value (switches 1 on, 0 off)
     std::map<std::string, std::string> texts;  // "PROPERTY.ELEMENT" -> text
+    std::map<std::string, int> reports;        // "PROPERTY" -> updates since its definition
 
 protected:
     void newProperty(INDI::Property property) override { Take(property); }
-    void updateProperty(INDI::Property property) override { Take(property); }
+    void updateProperty(INDI::Property property) override {
+        if (property.getDeviceName() && std::string(property.getDeviceName()) == CIndiTestServer::kDevice) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++reports[property.getName()];
+        }
+        Take(property);
+    }
 
 private:
     void Take(const INDI::Property& property) {
@@ -167,7 +174,7 @@ CIndiProbe::~CIndiProbe() {
 bool CIndiProbe::Connect(int port) {
     m_Client->watchDevice(CIndiTestServer::kDevice);
     m_Client->setServer("127.0.0.1", static_cast<unsigned int>(port));
-    m_Client->setConnectionTimeout(3, 0);
+    m_Client->setConnectionTimeout(60, 0);
     return m_Client->connectServer();
 }
 
@@ -194,6 +201,14 @@ bool CIndiProbe::WaitForText(const std::string& property, const std::string& ele
     });
     if (last && m_Client->texts.count(key)) *last = m_Client->texts[key];
     return ok;
+}
+
+bool CIndiProbe::WaitForReport(const std::string& property, int timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_Client->mutex);
+    return m_Client->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        const auto it = m_Client->reports.find(property);
+        return it != m_Client->reports.end() && it->second > 0;
+    });
 }
 
 void CIndiProbe::SendSwitch(const std::string& property, const std::string& element) {

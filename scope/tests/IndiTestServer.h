@@ -53,6 +53,9 @@ public:
     bool WaitForText(const std::string& property, const std::string& element,
                      const std::function<bool(const std::string&)>& accept, int timeoutMs,
                      std::string* last = nullptr);
+    // Waits until the device has reported the property at least once since defining it: the first
+    // report carries the device's own reading, where the definition may still hold placeholders.
+    bool WaitForReport(const std::string& property, int timeoutMs);
     // Turns one element of a switch vector of the device on, as another client would.
     void SendSwitch(const std::string& property, const std::string& element);
     void SendNumbers(const std::string& property, const std::vector<std::pair<std::string, double>>& values);

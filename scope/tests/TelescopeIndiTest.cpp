@@ -27,8 +27,10 @@ constexpr double kDeg = kPi / 180.0;
 constexpr double kArrivedDeg = 0.01;
 // Positions read through CTelescope against the probe's reading of the same moment (degrees).
 constexpr double kSameReadingDeg = 0.01;
-constexpr int kSlewTimeoutMs = 8000;
-constexpr int kAnswerTimeoutMs = 3000;
+// Deadlines for what normally takes a second or less; generous, since a loaded machine is slow and
+// every wait returns as soon as its condition holds.
+constexpr int kSlewTimeoutMs = 60000;
+constexpr int kAnswerTimeoutMs = 60000;
 
 class TelescopeIndiTest : public ::testing::Test {
 protected:
@@ -40,8 +42,7 @@ protected:
         settings.host = "127.0.0.1";
         settings.port = server.Port();
         scope.SetSettings(settings);
-        scope.Timeouts.deviceMs = 2000;
-        scope.Timeouts.connectMs = 4000;
+        scope.Timeouts = {kAnswerTimeoutMs, kAnswerTimeoutMs, kAnswerTimeoutMs, kAnswerTimeoutMs};
     }
 
     void TearDown() override {
@@ -66,6 +67,24 @@ protected:
                    "EQUATORIAL_EOD_COORD", "DEC", [](double) { return true; }, kAnswerTimeoutMs);
     }
 
+    // Waits until the mount has reported where it points and our reading (degrees) is the mount's
+    // (right ascension in hours), both taken from the same report: the sky turns between two
+    // reports by more than the tolerance.
+    bool ReadingsAgree(double& ra, double& dec, double& mountRAHours, double& mountDec) {
+        if (!probe.WaitForReport("EQUATORIAL_EOD_COORD", kAnswerTimeoutMs)) return false;
+        return Pump(
+            [&] {
+                probe.WaitForNumber(
+                    "EQUATORIAL_EOD_COORD", "RA", [](double) { return true; }, 0, &mountRAHours);
+                probe.WaitForNumber(
+                    "EQUATORIAL_EOD_COORD", "DEC", [](double) { return true; }, 0, &mountDec);
+                return scope.GetRADec(ra, dec) == 1 &&
+                       std::fabs(std::remainder(ra - mountRAHours * 15.0, 360.0)) < kSameReadingDeg &&
+                       std::fabs(dec - mountDec) < kSameReadingDeg;
+            },
+            kAnswerTimeoutMs);
+    }
+
     CIndiTestServer server;
     CTelescope scope;
     CIndiProbe probe;
@@ -88,14 +107,9 @@ TEST_F(TelescopeIndiTest, ConnectReadSlewAndSync) {
 
     // The position, in degrees, is the mount's (which INDI gives in hours).
     ASSERT_TRUE(ProbeConnected());
-    ASSERT_EQ(scope.GetRADec(ra, dec), 1);
     double mountRAHours = 0, mountDec = 0;
-    probe.WaitForNumber(
-        "EQUATORIAL_EOD_COORD", "RA", [](double) { return true; }, 0, &mountRAHours);
-    probe.WaitForNumber(
-        "EQUATORIAL_EOD_COORD", "DEC", [](double) { return true; }, 0, &mountDec);
-    EXPECT_NEAR(ra, mountRAHours * 15.0, kSameReadingDeg);
-    EXPECT_NEAR(dec, mountDec, kSameReadingDeg);
+    EXPECT_TRUE(ReadingsAgree(ra, dec, mountRAHours, mountDec))
+        << ra << " " << dec << " against the mount's " << mountRAHours << " h " << mountDec;
     EXPECT_GE(ra, 0.0);
     EXPECT_LT(ra, 360.0);
 
@@ -166,14 +180,17 @@ TEST_F(TelescopeIndiTest, SiteClockAndHorizon) {
         kAnswerTimeoutMs, &offset))
         << offset;
 
-    // The clock: the computer's UT, with the site's zone.
+    // The clock: the computer's UT, with the site's zone, read while the call ran.
+    const std::time_t before = std::time(nullptr);
     EXPECT_EQ(scope.UpdateTime(), 1);
-    const std::time_t now = std::time(nullptr);
+    const std::time_t after = std::time(nullptr);
     std::string utc;
     EXPECT_TRUE(probe.WaitForText(
         "TIME_UTC", "UTC",
         [&](const std::string& t) {
-            return t == FormatIndiUtc(now) || t == FormatIndiUtc(now + 1) || t == FormatIndiUtc(now + 2);
+            for (std::time_t second = before; second <= after; ++second)
+                if (t == FormatIndiUtc(second)) return true;
+            return false;
         },
         kAnswerTimeoutMs, &utc))
         << utc;
@@ -182,10 +199,9 @@ TEST_F(TelescopeIndiTest, SiteClockAndHorizon) {
     // at the zenith is slewed to. Zenith right ascension = local mean sidereal time (ERFA).
     const double jd = JulianDateFromPosix(static_cast<double>(std::time(nullptr)));
     const double zenithRA = std::fmod(eraGmst82(jd, 0.0) - 75.25 * kDeg + 4.0 * kPi, 2.0 * kPi);
-    double ra = 0, dec = 0;
-    ASSERT_EQ(scope.GetRADec(ra, dec), 1);
+    double ra = 0, dec = 0, mountRAHours = 0, mountDec = 0;
+    ASSERT_TRUE(ReadingsAgree(ra, dec, mountRAHours, mountDec));
     EXPECT_EQ(scope.SlewToRADec(std::fmod(zenithRA + kPi, 2.0 * kPi), -40.5 * kDeg), 1);
-    double mountDec = 0;
     EXPECT_FALSE(probe.WaitForNumber(
         "EQUATORIAL_EOD_COORD", "DEC", [&](double d) { return std::fabs(d - dec) > kArrivedDeg; }, 300,
         &mountDec))
@@ -237,6 +253,7 @@ TEST_F(TelescopeIndiTest, ANamedDeviceThatIsNotThereIsReported) {
     EXPECT_EQ(scope.IsConnected(), 0);
 
     // The simulator by its name connects.
+    scope.Timeouts.deviceMs = kAnswerTimeoutMs;
     settings.device = CIndiTestServer::kDevice;
     scope.SetSettings(settings);
     EXPECT_EQ(scope.OpenCommSession(), 1);

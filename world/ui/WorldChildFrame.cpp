@@ -1,6 +1,5 @@
 #include "WorldChildFrame.h"
 
-#include "CorvexApp.h"
 #include "WorldDoc.h"
 #include "WorldView.h"
 
@@ -8,10 +7,9 @@ namespace {
 int g_untitledMaps = 0;
 }
 
-CWorldChildFrame::CWorldChildFrame(CCorvexApp& app, CMainFrame&)
-    : m_App(app), m_Doc(std::make_unique<CWorldDoc>()) {
+CWorldChildFrame::CWorldChildFrame(CProgramHost& program) : m_Doc(std::make_unique<CWorldDoc>()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_View = new CWorldView(app, *m_Doc, this);
+    m_View = new CWorldView(program, *m_Doc, this);
     setWidget(m_View);
     setWindowTitle(QString("World Map%1").arg(++g_untitledMaps));
     resize(480, 300);

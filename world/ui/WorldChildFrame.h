@@ -5,15 +5,14 @@
 
 #include <memory>
 
-class CCorvexApp;
-class CMainFrame;
+class CProgramHost;
 class CWorldDoc;
 class CWorldView;
 
 class CWorldChildFrame : public CChildFrame {
     Q_OBJECT
 public:
-    CWorldChildFrame(CCorvexApp& app, CMainFrame& frame);
+    explicit CWorldChildFrame(CProgramHost& program);
     ~CWorldChildFrame() override;
 
     std::string DocumentName() const override { return "World Map"; }
@@ -25,7 +24,6 @@ public:
     CWorldView& View() { return *m_View; }
 
 private:
-    CCorvexApp& m_App;
     std::unique_ptr<CWorldDoc> m_Doc;
     CWorldView* m_View = nullptr;
 };

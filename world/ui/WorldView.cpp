@@ -1,15 +1,15 @@
 #include "WorldView.h"
 
+#include "ChartHost.h"
 #include "ColourTables.h"
-#include "CorvexApp.h"
 #include "FontConvert.h"
 #include "WorldDoc.h"
 
 #include <QPainter>
 #include <QPrinter>
 
-CWorldView::CWorldView(CCorvexApp& app, CWorldDoc& doc, QWidget* parent)
-    : QWidget(parent), m_App(app), m_Doc(doc) {
+CWorldView::CWorldView(CProgramHost& program, CWorldDoc& doc, QWidget* parent)
+    : QWidget(parent), m_Program(program), m_Doc(doc) {
     setObjectName("WorldView");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -17,15 +17,16 @@ CWorldView::CWorldView(CCorvexApp& app, CWorldDoc& doc, QWidget* parent)
 
 void CWorldView::OnInitialUpdate() {
     double unused1 = 0, unused2 = 0;
-    m_App.GetInitialView(m_InitialMode, m_InitialJD, unused1, unused2);
-    if (m_App.MapFileOpen) {
-        m_App.CloseMapFile();
-        m_App.AddToRecentFileList(m_App.MapFilePath);
+    m_Program.GetInitialView(m_InitialMode, m_InitialJD, unused1, unused2);
+    std::string path;
+    if (m_Program.MapFileBeingOpened(path)) {
+        m_Program.CloseMapFile();
+        m_Program.AddToRecentFileList(path);
     }
 }
 
 void CWorldView::DrawMap(QPainter& painter, const QRect& rect, int colourMode) const {
-    QColor background = ToQColor(m_App.ScreenColours[kColourWorldBackground].colour);
+    QColor background = ToQColor(m_Program.ScreenColourTable()[kColourWorldBackground].colour);
     if (colourMode == kColourModeMono) background = Qt::white;
     if (colourMode == kColourModeRed) background = Qt::black;
     painter.fillRect(rect, background);
@@ -33,7 +34,7 @@ void CWorldView::DrawMap(QPainter& painter, const QRect& rect, int colourMode) c
 
 void CWorldView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawMap(painter, rect(), m_App.ColourScheme);
+    DrawMap(painter, rect(), m_Program.ScreenColourMode());
 }
 
 bool CWorldView::PrintMap(QPrinter& printer) {

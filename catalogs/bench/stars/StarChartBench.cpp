@@ -149,8 +149,10 @@ struct Chart {
     void Draw() {
         image.fill(QColor(0, 0, 24));
         QPainter painter(&image);
-        layer.Draw(painter, projection, catalog, colours[1], colours[2], colours[39], fonts[6], fonts[7],
-                   fonts[8], fonts[16], fonts[27], false, kColourModeNormal);
+        layer.Draw(painter, projection, catalog, colours[kColourStarSymbols], colours[kColourStarLabels],
+                   colours[kColourProperMotion], fonts[kFontStarNames], fonts[kFontStarFlamsteed],
+                   fonts[kFontStarBayer], fonts[kFontVariableStarLabels], fonts[kFontDoubleStarLabels], false,
+                   kColourModeNormal);
     }
 };
 

@@ -1,0 +1,283 @@
+// The stars of the data folder against sources that did not go into them, or went in through
+// another path: d3-celestial's Hipparcos places, the Swiss Ephemeris list of named stars carried
+// to the years 1000 and 3000 by ERFA, the Bright Star Catalogue's V magnitudes, and the star
+// counts by magnitude of the table the files were written from.
+#include "DataFolderFixture.h"
+#include "StarCatalog.h"
+#include "StarCrossIndex.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <erfa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kArcsec = kDeg / 3600.0;
+
+// Angular distance in arcseconds between two places in degrees.
+double Separation(double ra1, double dec1, double ra2, double dec2) {
+    return eraSeps(ra1 * kDeg, dec1 * kDeg, ra2 * kDeg, dec2 * kDeg) / kArcsec;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+// Prints a list a few entries to the line.
+void PrintList(const std::vector<std::string>& items) {
+    for (size_t i = 0; i < items.size(); ++i)
+        std::cout << (i % 6 == 0 ? "  " : ", ") << items[i]
+                  << (i % 6 == 5 || i + 1 == items.size() ? "\n" : "");
+}
+
+QJsonDocument ReadJson(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return QJsonDocument::fromJson(file.readAll());
+}
+
+// The record of a HIP number, from hip.idx read whole (the per-call lookups are tested elsewhere).
+class HipTable {
+public:
+    explicit HipTable(const std::vector<uint8_t>& bytes) {
+        for (size_t i = 0; i + 12 <= bytes.size(); i += 12) {
+            int64_t id = 0;
+            int32_t hip = 0;
+            std::copy_n(&bytes[i], 8, reinterpret_cast<uint8_t*>(&id));
+            std::copy_n(&bytes[i + 8], 4, reinterpret_cast<uint8_t*>(&hip));
+            m_ids[hip] = id;
+        }
+    }
+    Tycho2Id Find(int hip) const {
+        const auto it = m_ids.find(hip);
+        return it == m_ids.end() ? kNoTycho2Id : it->second;
+    }
+
+private:
+    std::map<int, Tycho2Id> m_ids;
+};
+
+class ReferenceCheck : public DataFolderTest {};
+
+// d3-celestial gives the J2000 places of the Hipparcos stars to 0.0001 degree (0.18" at most in
+// Dec); its places were carried from the Hipparcos epoch with other solutions of the motions, so
+// ours agree to 0.13" (median) and 0.34" (99 %), and the stars beyond 1" are doubles and
+// multiples whose two sources took different components or solutions (listed).
+TEST_F(ReferenceCheck, HipparcosPlacesMatchD3Celestial) {
+    const QJsonArray features = ReadJson(ReferencePath("stars.14.json")).object()["features"].toArray();
+    ASSERT_GT(features.size(), 118000);
+    const HipTable hip(Bytes("star\\Tycho2\\hip.idx"));
+    int compared = 0, missing = 0;
+    std::vector<std::string> outliers;
+    std::vector<double> separations;
+    for (const auto& f : features) {
+        const QJsonObject feature = f.toObject();
+        const int number = feature["id"].toInt();
+        const QJsonArray xy = feature["geometry"].toObject()["coordinates"].toArray();
+        const double ra = std::fmod(xy[0].toDouble() + 360.0, 360.0), dec = xy[1].toDouble();
+        const int k = RecordOf(hip.Find(number));
+        if (k < 0) {
+            ++missing;
+            continue;
+        }
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        const double separation = Separation(r.RA / 3600000.0, r.Dec / 3600000.0, ra, dec);
+        separations.push_back(separation);
+        ++compared;
+        if (separation > 1.0)
+            outliers.push_back("HIP " + std::to_string(number) + ": " + std::to_string(separation) + "\"");
+    }
+    std::cout << "HIP places against d3-celestial: " << compared << " stars, median "
+              << Percentile(separations, 0.5) << "\", 99th percentile " << Percentile(separations, 0.99)
+              << "\"; " << missing << " not found; " << outliers.size() << " beyond 1\":\n";
+    PrintList(outliers);
+    EXPECT_LE(missing, 2);
+    EXPECT_LT(Percentile(separations, 0.5), 0.15);
+    EXPECT_LT(Percentile(separations, 0.99), 0.5);
+    EXPECT_LT(outliers.size(), static_cast<size_t>(compared) / 100) << "more than 1 % beyond 1\"";
+}
+
+// The named stars of the Swiss Ephemeris list (sefstars.txt: ICRS places, proper motions,
+// parallaxes and radial velocities), carried to the years 1000 and 3000 by ERFA's eraStarpm,
+// against the same stars carried by the catalogue's motion model (Tycho2PlaceAt).
+//  - With the list's own motions: the sources' motions differ (by 0.2 mas/yr in the median, by
+//    10 mas/yr for the 5 % of the stars that are close doubles or multiples, whose Hipparcos
+//    motions include orbital motion), and the catalogue has no radial velocities. Tolerances: 1"
+//    in the median, 4" for 80 % of the stars over the thousand years; those beyond 10" are listed.
+//  - With the catalogue's own motions and parallax (and no radial velocity) given to ERFA, the
+//    model itself: within 0.05" for every star.
+TEST_F(ReferenceCheck, NamedStarsMoveAsErfaMovesThem) {
+    std::ifstream in(ReferencePath("sefstars.txt"));
+    ASSERT_TRUE(in) << ReferencePath("sefstars.txt");
+    struct Named {
+        std::string name;
+        double ra, dec, pmRA, pmDec, rv, parallax, v;
+    };
+    std::vector<Named> stars;
+    std::set<std::string> seen;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            f.push_back(field);
+        if (f.size() < 14 || f[2] != "ICRS") continue;
+        try {
+            Named s;
+            s.name = f[0].substr(0, f[0].find_last_not_of(' ') + 1);
+            s.name = (s.name.empty() ? "" : s.name + " ") + "(" + f[1] + ")";
+            const double sign = f[6].find('-') != std::string::npos ? -1 : 1;
+            s.ra = (std::stod(f[3]) + std::stod(f[4]) / 60 + std::stod(f[5]) / 3600) * 15;
+            s.dec = sign * (std::fabs(std::stod(f[6])) + std::stod(f[7]) / 60 + std::stod(f[8]) / 3600);
+            s.pmRA = std::stod(f[9]);
+            s.pmDec = std::stod(f[10]);
+            s.rv = std::stod(f[11]);
+            s.parallax = std::stod(f[12]);
+            s.v = std::stod(f[13]);
+            // Stars only (the list also names galaxies and points of the sky), each one once.
+            if (s.v < 7 && s.parallax > 0.05 && seen.insert(f[1]).second) stars.push_back(s);
+        } catch (const std::exception&) {
+        }
+    }
+    ASSERT_GT(stars.size(), 500u);
+    // ERFA's place (degrees) at a Julian year, from a place in degrees and motions in mas/yr along
+    // the parallel and in Dec, parallax in mas, radial velocity in km/s.
+    const auto erfa = [](double raDeg, double decDeg, double pmRAStar, double pmDec, double parallax,
+                         double rv, double year, double& ra, double& dec) {
+        double pmr = 0, pmd = 0, px = 0, rvOut = 0;
+        const double jd = 2451545.0 + (year - 2000.0) * 365.25;
+        const int status =
+            eraStarpm(raDeg * kDeg, decDeg * kDeg, pmRAStar / 1000 * kArcsec / std::cos(decDeg * kDeg),
+                      pmDec / 1000 * kArcsec, parallax / 1000, rv, 2451545.0, 0.0, jd, 0.0, &ra, &dec, &pmr,
+                      &pmd, &px, &rvOut);
+        ra /= kDeg;
+        dec /= kDeg;
+        return status;
+    };
+    int compared = 0;
+    double worstModel = 0;
+    std::vector<double> worst;
+    std::vector<std::string> outliers;
+    for (const Named& s : stars) {
+        const int k = NearestRecord(s.ra, s.dec, 5.0);
+        if (k < 0 || std::fabs(Records()[static_cast<size_t>(k)].Magnitude / 100.0 - s.v) > 1.0) continue;
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        const double raJ2000 = r.RA / 3600000.0, decJ2000 = r.Dec / 3600000.0;
+        ++compared;
+        double largest = 0;
+        for (double year : {1000.0, 3000.0}) {
+            double ra = 0, dec = 0, ourRA = 0, ourDec = 0;
+            ASSERT_LE(erfa(s.ra, s.dec, s.pmRA, s.pmDec, s.parallax, s.rv, year, ra, dec), 1) << s.name;
+            Tycho2PlaceAt(r, year - 2000.0, ourRA, ourDec);
+            ourRA /= kDeg;
+            ourDec /= kDeg;
+            largest = std::max(largest, Separation(ra, dec, ourRA, ourDec));
+            ASSERT_LE(erfa(raJ2000, decJ2000, r.PmRA * std::cos(decJ2000 * kDeg), r.PmDec,
+                           r.Parallax > 0 ? r.Parallax : 0.0, 0.0, year, ra, dec),
+                      1);
+            worstModel = std::max(worstModel, Separation(ra, dec, ourRA, ourDec));
+        }
+        worst.push_back(largest);
+        if (largest > 10.0)
+            outliers.push_back(s.name + " " + std::to_string(static_cast<int>(largest)) + "\"");
+    }
+    std::cout << "Named stars of sefstars.txt at 1000 and 3000: " << compared << " stars; median "
+              << Percentile(worst, 0.5) << "\", 80th percentile " << Percentile(worst, 0.8)
+              << "\", 95th percentile " << Percentile(worst, 0.95) << "\"; the motion model alone within "
+              << worstModel << "\"; " << outliers.size() << " beyond 10\":\n";
+    PrintList(outliers);
+    EXPECT_GT(compared, 1000);
+    EXPECT_LT(Percentile(worst, 0.5), 1.0);
+    EXPECT_LT(Percentile(worst, 0.8), 4.0);
+    EXPECT_LT(worstModel, 0.05);
+}
+
+// The V magnitudes of the Bright Star Catalogue (xplanet's copy, 0.01 mag) against the catalogue's
+// (d3-celestial's V for Hipparcos stars): photometry of different dates and systems, so the
+// variables lead the list of the largest differences.
+TEST_F(ReferenceCheck, BrightStarMagnitudesMatchTheBrightStarCatalogue) {
+    std::ifstream in(ReferencePath("BSC"));
+    ASSERT_TRUE(in);
+    std::string line;
+    std::vector<double> differences;
+    std::vector<std::pair<double, std::string>> largest;
+    int missing = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t q1 = line.find('"'), q2 = line.rfind('"');
+        if (q1 == std::string::npos || q2 <= q1) continue;
+        std::istringstream head(line.substr(0, q1)), tail(line.substr(q2 + 1));
+        double dec = 0, ra = 0, v = 0;
+        int hr = 0;
+        head >> dec >> ra >> v;
+        tail >> hr;
+        const Tycho2Id id = FindTychoByHr(hr);
+        const int k = RecordOf(id);
+        if (k < 0) {
+            ++missing;
+            continue;
+        }
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        const double d = r.Magnitude / 100.0 - v;
+        differences.push_back(std::fabs(d));
+        char text[64];
+        std::snprintf(text, sizeof text, "HR %d%s %+.2f", hr, r.Flags & Tycho2FlagGcvs ? " (variable)" : "",
+                      d);
+        largest.emplace_back(std::fabs(d), text);
+    }
+    std::sort(largest.rbegin(), largest.rend());
+    const double median = Percentile(differences, 0.5), p95 = Percentile(differences, 0.95);
+    std::vector<std::string> beyond;
+    for (const auto& [size, text] : largest)
+        if (size > 0.5) beyond.push_back(text);
+    std::cout << "V against the Bright Star Catalogue: " << differences.size() << " stars, median |dV| "
+              << median << ", 95th percentile " << p95 << "; " << missing << " HR numbers without a star; "
+              << beyond.size() << " beyond 0.5 mag:\n";
+    PrintList(beyond);
+    EXPECT_GT(differences.size(), 9000u);
+    EXPECT_LE(median, 0.02);
+    EXPECT_LE(p95, 0.15);
+}
+
+// The stars per 0.5-magnitude bin of the merged source table, as the decoders wrote it, are what
+// Tycho2.dat holds: no star was lost or doubled on the way through the writer.
+TEST_F(ReferenceCheck, StarsPerMagnitudeBinMatchTheMergedSourceTable) {
+    std::ifstream in(ReferencePath("magnitude-bins.txt"));
+    std::map<int, int64_t> expected, actual;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int edge = 0;
+        int64_t count = 0;
+        fields >> edge >> count;
+        expected[edge] = count;
+    }
+    ASSERT_GT(expected.size(), 20u);
+    for (const Tycho2Record& r : Records())
+        ++actual[static_cast<int>(std::floor((r.Magnitude + 500) / 50.0)) * 50 - 500];
+    EXPECT_EQ(actual, expected);
+    // The faint end is Tycho-2's: VT stars (magnitude kind 1) from 10.5 on.
+    int64_t vt = 0;
+    for (const Tycho2Record& r : Records())
+        vt += r.MagnitudeKind() == 1;
+    EXPECT_EQ(vt, 1288204);
+}
+
+}  // namespace

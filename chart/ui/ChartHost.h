@@ -1,0 +1,122 @@
+// The chart window and the program around it, as the subsystems' chart code sees them.
+//
+// The subsystems' window libraries (catalogs_ui, solarsystem_ui, overlays_ui, info_ui,
+// observing_ui, world_ui, satellites_ui) stand below the program's own (corvex_ui, app/) and never
+// include its headers. What their commands, sheets, lists and windows need of a chart window comes
+// through CChartHost, which CMapView implements; what they need of the program comes through
+// CProgramHost, which CCorvexApp implements (passing on to the main frame what is the frame's).
+// A member is here only because a subsystem needs it and cannot reach it below itself. The rest
+// comes from the libraries below, never through a host:
+//   the profile (Profile.h), message boxes (MessageBox.h), the program's strings (StringTable.h,
+//   ProgramStrings.h) and command ids (CommandIds.h); the colour and font roles (ColourTables.h,
+//   FontTables.h) and their Qt pens, colours and fonts (FontConvert.h); the dialog builders
+//   (DialogControls.h, DialogSupport.h, LevelRangeDlg.h); the MDI child window (ChildFrame.h).
+//
+// Adding a layer. Its document part lives in its subsystem's core library and is a member of
+// CMapDoc; its view part (the layer) lives in its subsystem's window library and is a member of
+// CMapView. CMapView calls them by name, one line in each sequence the layer takes part in:
+// ComputeLayers (compute, then build), ReprojectLayers, DrawMap (call order is z-order),
+// GatherHits, SetViewLevel, the map settings file's blocks and SaveDefaults. A layer draws with
+// what DrawMap hands it (the painter, its document part, the projection, the colour and font
+// entries of its roles, the colour mode) and never asks a host while it draws.
+//
+// Adding a chart command of a subsystem. The subsystem offers one registration function that
+// takes the chart and the parts the commands work on, for example
+//     void RegisterConstellationCommands(CChartHost& chart, CConstellationLayer& layer,
+//                                        CConstellations& constellations, CStarCatalog& stars);
+// adds each command with AddChartCommand, and ends each handler the way the chart's commands end:
+// with Recompute (time or field changed), Reproject (only pixels move) or Redraw. CMapView's
+// RegisterCommands calls the function with its own members: one line per subsystem.
+#pragma once
+
+#include "ColourTables.h"
+#include "CommandTarget.h"
+#include "FontTables.h"
+
+#include <string>
+
+class CMapProjection;
+class CObserverDoc;
+class CProgramHost;
+class CSolarSystem;
+class QWidget;
+
+// How far the chart is computed (the chart document's flags and the view's).
+struct ChartState {
+    bool PositionsValid = false;  // the document's data match the time and field
+    bool TimeValid = false;       // the time-dependent data are current
+    bool ChartComputed = false;   // the layers were built for the current window
+};
+
+// One chart window: CMapView.
+class CChartHost {
+public:
+    // What a change made stale before the chart is computed again: the time or place (Time), or
+    // what is seen: centre, field, level, window size or a layer's options (Field).
+    enum class Change { Time, Field };
+
+    virtual ~CChartHost() = default;
+
+    // ---- What the chart is computed for ----
+    virtual CObserverDoc& Observer() = 0;
+    virtual CSolarSystem& SolarSystem() = 0;
+    virtual const CMapProjection& Projection() const = 0;
+    virtual ChartState State() const = 0;
+
+    // ---- Requests ----
+    // Marks the change stale and computes the chart again, then repaints it; resetRotation turns
+    // the chart to the projection's centring mode.
+    virtual void Recompute(Change change, int resetRotation = 1) = 0;
+    // New pixel positions for every layer from the stored plane positions, then a redraw.
+    virtual void Reproject() = 0;
+    // The chart is drawn again from the layers as they are.
+    virtual void Redraw() = 0;
+
+    // ---- Commands and windows ----
+    // The chart view's command target: handlers registered here run while the chart is active.
+    virtual CCommandTarget& Commands() = 0;
+    // The parent of the dialogs a chart command opens.
+    virtual QWidget* DialogParent() = 0;
+    virtual CProgramHost& Program() = 0;
+};
+
+// The program: CCorvexApp, with its main frame.
+class CProgramHost {
+public:
+    virtual ~CProgramHost() = default;
+
+    // ---- Colours and fonts (index the tables by role: kColour..., kFont...) ----
+    virtual const ColourTable& ScreenColourTable() const = 0;
+    virtual const FontTable& ScreenFontTable() const = 0;
+    // The colour mode of screen drawing: the program's colour scheme (kColourModeNormal, Mono, Red).
+    virtual int ScreenColourMode() const = 0;
+
+    // ---- Commands ----
+    // The update handler every menu command shares: the command's keyboard shortcut in its menu
+    // text.
+    virtual void UpdateMenuText(CCmdUI& ui) const = 0;
+
+    // ---- Documents and windows ----
+    // The view a new window takes: the mode and up to three coordinates.
+    virtual void GetInitialView(int& mode, double& a, double& b, double& c) const = 0;
+    // While a map settings file is being opened into a new window: true, with the file's path.
+    virtual bool MapFileBeingOpened(std::string& path) const = 0;
+    // Closes the map settings file being opened (the new window has taken what it reads of it).
+    virtual void CloseMapFile() = 0;
+    virtual void AddToRecentFileList(const std::string& path) = 0;
+    // Opens another window with the given initial view: a sky chart or a world map.
+    virtual void NewChart(int mode, double a, double b, double c) = 0;
+    virtual void NewWorldMap(int mode, double a) = 0;
+    // Shows a picture as the program's options say: in the picture window (its result) or the
+    // external viewer (0).
+    virtual int ShowPicture(const std::string& path, const std::string& caption) = 0;
+
+    // ---- The observing log ----
+    // The observation editor for an object (magnitude in hundredths); true when one was logged.
+    virtual bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra,
+                                double dec, double alt, double az, int magnitude) = 0;
+};
+
+// Adds a chart command of a subsystem: its handler, and the update handler that shows the
+// command's keyboard shortcut in its menu text.
+void AddChartCommand(CChartHost& chart, int id, CCommandTarget::Handler handler);

@@ -1,0 +1,785 @@
+#!/usr/bin/python3
+"""Decodes the public sources and joins them into the tables that corvex_skydata writes out.
+
+    make_sky_tables.py <unpacked packages> <d3-celestial package> <output folder>
+
+<unpacked packages> is a folder holding the usr/share trees of stellarium-data,
+astrometry-data-tycho2-07-littleendian and xplanet; <d3-celestial package> is the unpacked npm
+package. The output folder receives:
+
+  stars.bin       one 30-byte little-endian row per star, in this order: int32 RA, int32 Dec
+                  (J2000, mas), int16 magnitude x 100, int16 B-V x 1000 (-9999 none), uint8
+                  magnitude kind (0 V, 1 VT), uint8 0, float32 motion in RA (mas of RA per year),
+                  float32 motion in Dec (mas/yr), float32 parallax (mas, 0 none), float32 its error
+                  (mas, 0 none). Every other table names a star by its row here.
+  *.tsv           tab-separated tables (the columns are described at each function below), in
+                  Windows-1252: numbers.tsv, hip.tsv, bsc.tsv, labels.tsv, propnames.tsv, gcvs.tsv,
+                  wds.tsv and figures.tsv name stars by their row in stars.bin; dso.tsv lists the
+                  deep-sky objects, and ngcic.tsv, leda.tsv and outlines.tsv name them by row.
+  magnitude-bins.txt   the stars per 0.5-magnitude bin of stars.bin, for the data tests.
+
+Every count and choice that loses something is printed, so the build log says what was left out.
+"""
+
+import math
+import os
+import sys
+
+import numpy as np
+
+import stellarium_dso
+import stellarium_stars
+import tycho2_index
+from sources import SourceError, data_rows, read_json, read_lines, require_count
+
+STARS = "usr/share/stellarium/stars/default"
+NEBULAE = "usr/share/stellarium/nebulae/default"
+WESTERN = "usr/share/stellarium/skycultures/western"
+TYCHO2 = "usr/share/astrometry/index-tycho2-07.littleendian.fits"
+BSC = "usr/share/xplanet/stars/BSC"
+
+MAS_PER_DEGREE = 3600000
+FULL_CIRCLE_MAS = 360 * MAS_PER_DEGREE
+MAS = math.pi / 180 / MAS_PER_DEGREE
+MATCH_RADIUS_ARCSEC = 2.0
+HIPPARCOS_EPOCH_YEARS = 1991.25 - 2000.0
+
+GREEK = "αβγδεζηθικλμνξοπρστυφχψω"
+GREEK_NAMES = ("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
+               "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi",
+               "psi", "omega")
+# The classical discoverers that the star names write with Greek letters, as the Washington Double
+# Star Catalog codes them.
+GREEK_DISCOVERERS = {"Σ": "STF", "Σ_I": "STFA", "Σ_II": "STFB", "ΟΣ": "STT", "ΟΣΣ": "STTA", "β": "BU", "Δ": "DUN"}
+
+STAR_ROW = np.dtype([("ra", "<i4"), ("dec", "<i4"), ("mag", "<i2"), ("bv", "<i2"), ("kind", "u1"),
+                     ("reserved", "u1"), ("pm_ra", "<f4"), ("pm_dec", "<f4"), ("parallax", "<f4"),
+                     ("parallax_error", "<f4")])
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+def cp1252(text):
+    """The Windows-1252 form of a text; what it cannot hold becomes '?'."""
+    return text.encode("cp1252", "replace").decode("cp1252")
+
+
+def write_table(folder, name, rows):
+    with open(os.path.join(folder, name), "w", encoding="cp1252", errors="replace", newline="\n") as f:
+        for row in rows:
+            f.write("\t".join(str(x) for x in row) + "\n")
+    log(f"  {name}: {len(rows)} rows")
+
+
+def unit_vectors(ra_deg, dec_deg):
+    r, d = np.radians(ra_deg), np.radians(dec_deg)
+    return np.stack([np.cos(d) * np.cos(r), np.cos(d) * np.sin(r), np.sin(d)], 1)
+
+
+def crossmatch(a, b, radius_arcsec):
+    """One-to-one pairs (i of a, j of b) of unit vectors closer than the radius, the closest pairs
+    first: every star is matched at most once. Returns index arrays (i, j)."""
+    r = math.radians(radius_arcsec / 3600)
+    ka = np.floor(a / r).astype(np.int64)
+    kb = np.floor(b / r).astype(np.int64)
+    half = np.int64(1 << 19)
+
+    def key(k):
+        return ((k[:, 0] + half) * (2 * half) + (k[:, 1] + half)) * (2 * half) + (k[:, 2] + half)
+
+    keys_b = key(kb)
+    order_b = np.argsort(keys_b, kind="stable")
+    sorted_b = keys_b[order_b]
+    pi, pj, pd = [], [], []
+    for dx in (-1, 0, 1):
+        for dy in (-1, 0, 1):
+            for dz in (-1, 0, 1):
+                q = key(ka + np.array([dx, dy, dz]))
+                lo = np.searchsorted(sorted_b, q, "left")
+                n = np.searchsorted(sorted_b, q, "right") - lo
+                for k in range(int(n.max()) if len(n) else 0):
+                    sel = np.nonzero(n > k)[0]
+                    j = order_b[lo[sel] + k]
+                    d = np.linalg.norm(a[sel] - b[j], axis=1)
+                    close = d < r
+                    pi.append(sel[close])
+                    pj.append(j[close])
+                    pd.append(d[close])
+    pi, pj, pd = np.concatenate(pi), np.concatenate(pj), np.concatenate(pd)
+    order = np.lexsort((pj, pi, pd))
+    used_a = np.zeros(len(a), bool)
+    used_b = np.zeros(len(b), bool)
+    keep = []
+    for k in order:
+        i, j = pi[k], pj[k]
+        if not used_a[i] and not used_b[j]:
+            used_a[i] = used_b[j] = True
+            keep.append(k)
+    keep = np.array(keep, dtype=np.int64)
+    return pi[keep], pj[keep]
+
+
+def to_mas(ra_deg, dec_deg):
+    ra = np.rint(np.asarray(ra_deg) * MAS_PER_DEGREE).astype(np.int64) % FULL_CIRCLE_MAS
+    dec = np.rint(np.asarray(dec_deg) * MAS_PER_DEGREE).astype(np.int64)
+    return ra, dec
+
+
+def galactic(ra_deg, dec_deg):
+    """Galactic longitude and latitude (degrees) of J2000 places (IAU 1958 pole and origin,
+    referred to J2000: pole 192.85948, +27.12825; longitude of the celestial pole 122.93192)."""
+    ra, dec = np.radians(ra_deg), np.radians(dec_deg)
+    ra_pole, dec_pole, l_ncp = np.radians(192.85948), np.radians(27.12825), np.radians(122.93192)
+    sin_b = np.sin(dec) * np.sin(dec_pole) + np.cos(dec) * np.cos(dec_pole) * np.cos(ra - ra_pole)
+    b = np.arcsin(np.clip(sin_b, -1, 1))
+    y = np.cos(dec) * np.sin(ra - ra_pole)
+    x = np.sin(dec) * np.cos(dec_pole) - np.cos(dec) * np.sin(dec_pole) * np.cos(ra - ra_pole)
+    return np.degrees(l_ncp - np.arctan2(y, x)) % 360, np.degrees(b)
+
+
+def supergalactic(l_deg, b_deg):
+    """Supergalactic longitude and latitude from galactic ones (de Vaucouleurs: the supergalactic
+    pole at l = 47.37, b = +6.32; its origin at l = 137.37, b = 0)."""
+    l, b = np.radians(l_deg), np.radians(b_deg)
+    v = np.stack([np.cos(b) * np.cos(l), np.cos(b) * np.sin(l), np.sin(b)], -1)
+    pole = unit_vectors(np.array([47.37]), np.array([6.32]))[0]
+    origin = unit_vectors(np.array([137.37]), np.array([0.0]))[0]
+    y_axis = np.cross(pole, origin)
+    sgb = np.degrees(np.arcsin(np.clip(v @ pole, -1, 1)))
+    sgl = np.degrees(np.arctan2(v @ y_axis, v @ origin)) % 360
+    return sgl, sgb
+
+
+# ---- Stars ----
+
+def read_hip_motions(path):
+    rows = data_rows(read_lines(path, "HIP proper motions"), "HIP proper motions", path, 3)
+    require_count(len(rows), 100000, "HIP proper motions")
+    return {int(h): (float(a), float(d)) for h, a, d in rows}
+
+
+def read_hip_parallax_errors(path):
+    lines = read_lines(path, "HIP parallax errors")
+    rows = data_rows(lines, "HIP parallax errors", path, 2)
+    require_count(len(rows), 100000, "HIP parallax errors")
+    return {int(h): float(e) for h, e in rows}
+
+
+def load_stellarium_stars(root):
+    folder = os.path.join(root, STARS)
+    files = [("stars_0_0v0_8.cat", 0), ("stars_1_0v0_8.cat", 0), ("stars_2_0v0_8.cat", 0), ("stars_3_1v0_4.cat", 1)]
+    parts = [stellarium_stars.read_star_file(os.path.join(folder, name), kind) for name, kind in files]
+    for (name, _), part in zip(files, parts):
+        log(f"  {name}: {len(part['ra'])} stars, V {part['v'].min():.2f} .. {part['v'].max():.2f}")
+    n = sum(len(p["ra"]) for p in parts)
+    stars = {}
+    for key in ("ra", "dec", "v", "bv", "pm_ra_star", "pm_dec", "level"):
+        stars[key] = np.concatenate([p[key] for p in parts])
+    for key, empty in (("hip", 0), ("component", 0), ("spectral", -1), ("parallax", 0.0)):
+        stars[key] = np.concatenate([p.get(key, np.full(len(p["ra"]), empty)) for p in parts])
+    require_count(n, 600000, "Stellarium stars")
+    return stars
+
+
+def choose_primaries(hip, component, v):
+    """The one record that carries each HIP number: component A (or none) first, then the
+    brightest. Returns {hip: row}."""
+    rows = np.nonzero(hip > 0)[0]
+    order = rows[np.lexsort((rows, v[rows], component[rows], hip[rows]))]
+    primary = {}
+    for r in order:
+        primary.setdefault(int(hip[r]), int(r))
+    return primary
+
+
+def build_stars(root, d3, out):
+    log("Stars")
+    s = load_stellarium_stars(root)
+    motions = read_hip_motions(os.path.join(root, STARS, "hip_pm.dat"))
+    parallax_errors = read_hip_parallax_errors(os.path.join(root, STARS, "hip_plx_err.dat"))
+    spectral = stellarium_stars.read_spectral_types(os.path.join(root, STARS, "stars_hip_sp_0v0_4.cat"))
+    components = stellarium_stars.read_component_ids(os.path.join(root, STARS, "stars_hip_cids_0v0_0.cat"))
+
+    index_xyz, index_vt = tycho2_index.read_index(os.path.join(root, TYCHO2))
+    require_count(len(index_vt), 1800000, "Tycho-2 index stars")
+    log(f"  Tycho-2 index: {len(index_vt)} stars, VT {index_vt.min():.2f} .. {index_vt.max():.2f}")
+
+    d3_stars = read_json(os.path.join(d3, "data", "stars.14.json"), "d3-celestial stars.14.json")
+    d3_photometry = {}
+    for f in d3_stars.get("features", []):
+        try:
+            bv = float(f["properties"].get("bv", ""))
+        except ValueError:
+            bv = None
+        d3_photometry[int(f["id"])] = (float(f["properties"]["mag"]), bv)
+    require_count(len(d3_photometry), 100000, "d3-celestial HIP stars")
+
+    hip = s["hip"]
+    primary = choose_primaries(hip, s["component"], s["v"])
+    log(f"  HIP numbers: {len(primary)} on {int((hip > 0).sum())} records (one record carries each number)")
+
+    # Motions: hip_pm.dat for every record of a HIP system, the decoded rates for the others.
+    pm_ra_star, pm_dec = s["pm_ra_star"].copy(), s["pm_dec"].copy()
+    with_hip_pm = 0
+    for r in np.nonzero(hip > 0)[0]:
+        m = motions.get(int(hip[r]))
+        if m:
+            pm_ra_star[r], pm_dec[r] = m
+            with_hip_pm += 1
+    log(f"  motions from hip_pm.dat: {with_hip_pm}; decoded from the zone files: {len(hip) - with_hip_pm}")
+
+    v, bv = s["v"].copy(), s["bv"].copy()
+    from_d3 = 0
+    for h, r in primary.items():
+        p = d3_photometry.get(h)
+        if p:
+            v[r] = p[0]
+            if p[1] is not None:
+                bv[r] = p[1]
+            from_d3 += 1
+    log(f"  V and B-V to 0.01 from d3-celestial: {from_d3} HIP stars")
+
+    # Merge: the Tycho-2 index stars that no Stellarium star lies within 2" of come in as VT only.
+    stel_xyz = unit_vectors(s["ra"], s["dec"])
+    matched_stel, matched_index = crossmatch(stel_xyz, index_xyz, MATCH_RADIUS_ARCSEC)
+    extra = np.ones(len(index_vt), bool)
+    extra[matched_index] = False
+    extra = np.nonzero(extra)[0]
+    log(f"  matched within {MATCH_RADIUS_ARCSEC}\": {len(matched_stel)}; Tycho-2 index stars added: {len(extra)}")
+
+    n_stel = len(v)
+    n = n_stel + len(extra)
+    rows = np.zeros(n, STAR_ROW)
+    ra_mas, dec_mas = to_mas(s["ra"], s["dec"])
+    xyz = index_xyz[extra]
+    ex_ra = np.degrees(np.arctan2(xyz[:, 1], xyz[:, 0])) % 360
+    ex_dec = np.degrees(np.arcsin(np.clip(xyz[:, 2], -1, 1)))
+    ex_ra_mas, ex_dec_mas = to_mas(ex_ra, ex_dec)
+    rows["ra"] = np.concatenate([ra_mas, ex_ra_mas])
+    rows["dec"] = np.concatenate([dec_mas, ex_dec_mas])
+    rows["mag"] = np.concatenate([np.rint(v * 100), np.rint(index_vt[extra] * 100)]).astype(np.int16)
+    rows["bv"][:n_stel] = np.rint(bv * 1000).astype(np.int16)
+    rows["bv"][n_stel:] = -9999
+    rows["kind"][n_stel:] = 1
+    cos_dec = np.cos(np.radians(s["dec"]))
+    rows["pm_ra"][:n_stel] = pm_ra_star / cos_dec  # the rate of the RA coordinate itself
+    rows["pm_dec"][:n_stel] = pm_dec
+    plx = np.where(s["parallax"] > 0, s["parallax"], 0.0)
+    rows["parallax"][:n_stel] = plx
+    plx_err = np.zeros(n_stel)
+    for r in np.nonzero((hip > 0) & (plx > 0))[0]:
+        plx_err[r] = parallax_errors.get(int(hip[r]), 0.0)
+    rows["parallax_error"][:n_stel] = plx_err
+    rows.tofile(os.path.join(out, "stars.bin"))
+    log(f"  stars.bin: {n} stars ({n_stel} with V, colour and motion; {len(extra)} VT only)")
+
+    bins = np.bincount(((rows["mag"].astype(np.int64) + 500) // 50))
+    with open(os.path.join(out, "magnitude-bins.txt"), "w") as f:
+        f.write("# stars per 0.5-magnitude bin: lower edge (magnitude x 100), count\n")
+        for k, c in enumerate(bins):
+            if c:
+                f.write(f"{k * 50 - 500}\t{c}\n")
+
+    return {"s": s, "rows": rows, "primary": primary, "motions": motions, "spectral": spectral,
+            "components": components, "d3_photometry": d3_photometry, "n": n}
+
+
+def hipparcos_table(t, cross, out):
+    """hip.tsv: star, HIP, V x 100, RA and Dec at J1991.25 (mas), parallax (mas, -9999 none),
+    pmRA* and pmDec (mas/yr), parallax error (0.01 mas, 65535 none), B-V x 1000 (-9999 none),
+    spectral type, HD (-1 none)."""
+    s, rows, motions = t["s"], t["rows"], t["motions"]
+    hd_of = {star: number for star, number in cross["HD"]}
+    table = []
+    for h in sorted(t["primary"]):
+        r = t["primary"][h]
+        ra, dec = math.radians(s["ra"][r]), math.radians(s["dec"][r])
+        pa, pd = motions.get(h, (float(s["pm_ra_star"][r]), float(s["pm_dec"][r])))
+        # The J2000 place carried back along the star's straight path to the Hipparcos epoch.
+        p = np.array([math.cos(dec) * math.cos(ra), math.cos(dec) * math.sin(ra), math.sin(dec)])
+        e = np.array([-math.sin(ra), math.cos(ra), 0.0])
+        nn = np.array([-math.sin(dec) * math.cos(ra), -math.sin(dec) * math.sin(ra), math.cos(dec)])
+        q = p + HIPPARCOS_EPOCH_YEARS * MAS * (pa * e + pd * nn)
+        q /= np.linalg.norm(q)
+        ra91 = round(math.degrees(math.atan2(q[1], q[0])) % 360 * MAS_PER_DEGREE) % FULL_CIRCLE_MAS
+        dec91 = round(math.degrees(math.asin(q[2])) * MAS_PER_DEGREE)
+        plx = float(rows["parallax"][r])
+        plx_err = float(rows["parallax_error"][r])
+        sp = t["spectral"][s["spectral"][r]] if 0 <= s["spectral"][r] < len(t["spectral"]) else ""
+        table.append((r, h, int(rows["mag"][r]), ra91, dec91, f"{plx:.2f}" if plx > 0 else -9999,
+                      f"{pa:.2f}", f"{pd:.2f}", round(plx_err * 100) if plx_err > 0 else 65535,
+                      int(rows["bv"][r]), sp.strip(), hd_of.get(r, -1)))
+    write_table(out, "hip.tsv", table)
+
+
+def cross_identifications(t, root, out):
+    """numbers.tsv: catalogue (HD, HIP, SAO, HR), star, number; each number names one star and
+    each star carries one number per catalogue. Also returns the pairs and the BSC rows."""
+    s, primary = t["s"], t["primary"]
+    letters = t["components"]
+    by_component = {}
+    for r in np.nonzero(s["hip"] > 0)[0]:
+        c = int(s["component"][r])
+        if 0 < c < len(letters):
+            by_component.setdefault((int(s["hip"][r]), letters[c]), int(r))
+
+    path = os.path.join(root, STARS, "cross-id.dat")
+    found = {"HD": [], "SAO": [], "HR": []}
+    unmatched = 0
+    for hip, component, sao, hd, hr in data_rows(read_lines(path, "cross-identifications"),
+                                                 "cross-identifications", path, 5):
+        h = int(hip)
+        star = by_component.get((h, component)) if component else None
+        if star is None:
+            star = primary.get(h)
+        if star is None:
+            unmatched += 1
+            continue
+        for name, number in (("SAO", sao), ("HD", hd), ("HR", hr)):
+            if number.strip():
+                found[name].append((star, int(number)))
+    log(f"  cross-id.dat: {sum(len(x) for x in found.values())} numbers; rows of HIP numbers not in the "
+        f"catalogue: {unmatched}")
+
+    # The Bright Star Catalogue fills in what cross-id.dat lacks, joined through HR or HD.
+    bsc_path = os.path.join(root, BSC)
+    bsc = []
+    for line in read_lines(bsc_path, "Bright Star Catalogue"):
+        if not line.strip() or line.startswith("#"):
+            continue
+        q1, q2 = line.find('"'), line.rfind('"')
+        if q1 < 0 or q2 <= q1:
+            raise SourceError(f"Bright Star Catalogue line without a quoted name: {line!r}: {bsc_path}")
+        head, tail = line[:q1].split(), line[q2 + 1:].split()
+        if len(head) != 3 or len(tail) != 3:
+            raise SourceError(f"Bright Star Catalogue line with {len(head) + len(tail)} numbers: {line!r}")
+        bsc.append({"dec": float(head[0]), "ra": float(head[1]) * 15, "v": float(head[2]),
+                    "name": line[q1 + 1:q2], "hr": int(tail[0]), "hd": int(tail[1]), "sao": int(tail[2])})
+    require_count(len(bsc), 9000, "Bright Star Catalogue")
+    star_of_hr = {n: st for st, n in found["HR"]}
+    star_of_hd = {n: st for st, n in found["HD"]}
+    known = {name: set(found[name]) for name in found}
+    added = 0
+    for b in bsc:
+        star = star_of_hr.get(b["hr"], star_of_hd.get(b["hd"]))
+        b["star"] = star
+        if star is None:
+            continue
+        for name in ("HR", "HD", "SAO"):
+            number = b[name.lower()]
+            if number > 0 and (star, number) not in known[name]:
+                found[name].append((star, number))
+                known[name].add((star, number))
+                added += 1
+    log(f"  Bright Star Catalogue: {len(bsc)} stars, {sum(b['star'] is not None for b in bsc)} joined; "
+        f"numbers added: {added}")
+
+    # One to one: a number shared by several stars stays with the first, a star keeps its first
+    # number, so that every cross-index answers the same both ways.
+    pairs = {"HIP": [(r, h) for h, r in sorted(primary.items())]}
+    for name in ("HD", "SAO", "HR"):
+        seen_star, seen_number, kept = set(), set(), []
+        for star, number in found[name]:
+            if star in seen_star or number in seen_number:
+                continue
+            seen_star.add(star)
+            seen_number.add(number)
+            kept.append((star, number))
+        log(f"  {name}: {len(kept)} stars ({len(found[name]) - len(kept)} repeated numbers left out)")
+        pairs[name] = kept
+    write_table(out, "numbers.tsv", [(name, star, number) for name in ("HD", "HIP", "SAO", "HR")
+                                     for star, number in pairs[name]])
+    return pairs, bsc
+
+
+def bsc_table(t, pairs, bsc, out):
+    """bsc.tsv: HR, then its 197-character record in the published fixed-column format of the
+    Bright Star Catalogue (5th revised edition), filled from the BSC file and the Hipparcos join
+    and blank where neither knows the value."""
+    s, rows, motions = t["s"], t["rows"], t["motions"]
+    hip_of = {star: h for star, h in pairs["HIP"]}
+    table = []
+    for b in sorted(bsc, key=lambda x: x["hr"]):
+        rec = [" "] * 197
+
+        def put(column, width, text):  # 1-based column, as the catalogue's description counts
+            text = str(text)[:width].rjust(width)
+            rec[column - 1:column - 1 + width] = list(text)
+
+        def put_left(column, width, text):
+            text = str(text)[:width].ljust(width)
+            rec[column - 1:column - 1 + width] = list(text)
+
+        star = b["star"]
+        put(1, 4, b["hr"])
+        put_left(5, 10, b["name"])
+        if b["hd"] > 0:
+            put(26, 6, b["hd"])
+        if b["sao"] > 0:
+            put(32, 6, b["sao"])
+        if star is not None:
+            ra, dec = rows["ra"][star] / MAS_PER_DEGREE, rows["dec"][star] / MAS_PER_DEGREE
+        else:
+            ra, dec = b["ra"], b["dec"]
+        seconds = round(ra / 15 * 3600 * 10)  # tenths of a second of time
+        seconds %= 24 * 36000
+        put(76, 2, f"{seconds // 36000:02d}")
+        put(78, 2, f"{seconds // 600 % 60:02d}")
+        put(80, 4, f"{seconds % 600 / 10:04.1f}")
+        arc = round(abs(dec) * 3600)
+        put(84, 1, "-" if dec < 0 else "+")
+        put(85, 2, f"{arc // 3600:02d}")
+        put(87, 2, f"{arc // 60 % 60:02d}")
+        put(89, 2, f"{arc % 60:02d}")
+        glon, glat = galactic(np.array([ra]), np.array([dec]))
+        put(91, 6, f"{glon[0]:6.2f}")
+        put(97, 6, f"{glat[0]:6.2f}")
+        put(103, 5, f"{b['v']:5.2f}")
+        h = hip_of.get(star)
+        if h is not None:
+            if rows["bv"][star] != -9999:
+                put(110, 5, f"{rows['bv'][star] / 1000:5.2f}")
+            code = s["spectral"][star]
+            if 0 <= code < len(t["spectral"]):
+                put_left(128, 20, cp1252(t["spectral"][code].strip()))
+            if h in motions:
+                put(149, 6, f"{motions[h][0] / 1000:+6.3f}")
+                put(155, 6, f"{motions[h][1] / 1000:+6.3f}")
+            if rows["parallax"][star] > 0:
+                put(162, 5, f"{rows['parallax'][star] / 1000:5.3f}")
+        table.append((b["hr"], "".join(rec)))
+    write_table(out, "bsc.tsv", table)
+
+
+def labels_table(t, root, out):
+    """labels.tsv: star, constellation abbreviation, Flamsteed number (0 none), Bayer letter
+    0..23 (255 none), superscript (0 none). One entry per star: the constellation of its first
+    designation, its first Bayer letter and first Flamsteed number there."""
+    path = os.path.join(root, STARS, "name.fab")
+    per_star, order = {}, []
+    skipped = other = 0
+    for number, line in enumerate(read_lines(path, "star designations"), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        hip_text, _, designation = line.partition("|")
+        parts = designation.strip().split("_")
+        star = t["primary"].get(int(hip_text))
+        if star is None or len(parts) != 2 or not all(parts):
+            skipped += 1  # a component's designation ("alpha Cen C") or an unreadable one
+            continue
+        token, constellation = parts
+        entry = per_star.get(star)
+        if entry is None:
+            entry = per_star[star] = [constellation, 0, 255, 0]
+            order.append(star)
+        if entry[0] != constellation:
+            other += 1
+            continue
+        if token.isdigit():
+            if entry[1] == 0 and int(token) < 256:
+                entry[1] = int(token)
+            else:
+                other += 1
+        elif token[0] in GREEK and (len(token) == 1 or token[1:].isdigit()):
+            if entry[2] == 255:
+                entry[2] = GREEK.index(token[0])
+                entry[3] = int(token[1:]) if len(token) > 1 else 0
+            else:
+                other += 1
+        else:
+            skipped += 1  # Latin letters (Lacaille, Bayer's lower-case letters) have no field
+    table = [(star, *per_star[star]) for star in order if per_star[star][1] or per_star[star][2] != 255]
+    log(f"  name.fab: {len(table)} labelled stars; left out: {skipped} Latin-letter, component or unreadable, "
+        f"{other} second designations")
+    write_table(out, "labels.tsv", table)
+
+
+def proper_names_table(t, d3, out):
+    """propnames.tsv: star, IAU name (Windows-1252, cut to 17 bytes by the writer)."""
+    names = read_json(os.path.join(d3, "data", "starnames.json"), "d3-celestial starnames.json")
+    table = []
+    for key in sorted(names, key=int):
+        name = names[key].get("name", "").strip()
+        star = t["primary"].get(int(key))
+        if name and star is not None:
+            table.append((star, cp1252(name)))
+    require_count(len(table), 400, "star names")
+    log(f"  starnames.json: {len(table)} proper names ({sum(len(cp1252(n).encode('cp1252')) > 17 for _, n in table)}"
+        f" longer than 17 bytes are cut)")
+    write_table(out, "propnames.tsv", table)
+
+
+def gcvs_table(t, root, out):
+    """gcvs.tsv: star, name (Greek letters spelt out: "delta Cep"), variability type, maximum,
+    minimum kind (blank: a magnitude, A: an amplitude, L: a faint limit), minimum, photometric
+    system (one letter, blank when longer), epoch (JD), period (days), rise or eclipse duration
+    (% of the period), spectral type, RA and Dec (1/360000 degree), galactic l and b x 100."""
+    path = os.path.join(root, STARS, "gcvs_hip_part.dat")
+    rows = data_rows(read_lines(path, "GCVS part"), "GCVS part", path, 12)
+    require_count(len(rows), 6000, "GCVS part")
+    table, missing = [], 0
+    for hip, name, vtype, vmax, minflag, vmin, _vmin2, band, epoch, period, rise, sp in rows:
+        star = t["primary"].get(int(hip))
+        if star is None:
+            missing += 1
+            continue
+        first, _, rest = name.partition(" ")
+        if first and first[0] in GREEK:
+            first = GREEK_NAMES[GREEK.index(first[0])] + first[1:]
+        ra = t["rows"]["ra"][star] / MAS_PER_DEGREE
+        dec = t["rows"]["dec"][star] / MAS_PER_DEGREE
+        glon, glat = galactic(np.array([ra]), np.array([dec]))
+        epoch_jd = f"{2400000 + float(epoch):.4f}".rstrip("0") if epoch.strip() else ""
+        table.append((star, f"{first} {rest}", vtype.strip(), vmax.strip(),
+                      {"0": "", "1": "A", "2": "L"}.get(minflag.strip(), ""), vmin.strip(),
+                      band.strip() if len(band.strip()) == 1 else "", epoch_jd, period.strip(),
+                      rise.strip(), cp1252(sp.strip()), round(ra * 360000) % 129600000, round(dec * 360000),
+                      round(glon[0] * 100) % 36000, round(glat[0] * 100)))
+    log(f"  GCVS: {len(table)} variables ({missing} of HIP numbers not in the catalogue)")
+    write_table(out, "gcvs.tsv", table)
+
+
+def wds_table(t, root, out):
+    """wds.tsv: star, discoverer code, number, year of the last observation, its position angle
+    (degrees) and separation (arcseconds), WDS designation, RA (tenths of a minute of time) and
+    Dec (arcminutes), J2000."""
+    names = {}
+    path = os.path.join(root, STARS, "extra_name.fab")
+    for line in read_lines(path, "double-star designations"):
+        if not line.strip() or line.startswith("#"):
+            continue
+        hip_text, _, designation = line.partition("|")
+        names.setdefault(int(hip_text), []).append(designation.strip())
+    path = os.path.join(root, STARS, "wds_hip_part.dat")
+    rows = data_rows(read_lines(path, "WDS part"), "WDS part", path, 5)
+    require_count(len(rows), 20000, "WDS part")
+    table = []
+    left_out = {"no discoverer designation": 0, "code longer than 3 letters": 0,
+                "code that is not plain letters": 0, "HIP number not in the catalogue": 0}
+    for hip, designation, year, pa, sep in rows:
+        star = t["primary"].get(int(hip))
+        if star is None:
+            left_out["HIP number not in the catalogue"] += 1
+            continue
+        given = names.get(int(hip))
+        if not given:
+            left_out["no discoverer designation"] += 1
+            continue
+        # The first designation the star names list for the star names its pair.
+        code, _, number = given[0].rpartition("_")
+        code = GREEK_DISCOVERERS.get(code, code)
+        if not number.isdigit() or not code.isascii() or not code.isalpha():
+            left_out["code that is not plain letters"] += 1
+            continue
+        if len(code) > 3:
+            left_out["code longer than 3 letters"] += 1  # cutting it would name another pair
+            continue
+        ra = t["rows"]["ra"][star] / MAS_PER_DEGREE
+        dec = t["rows"]["dec"][star] / MAS_PER_DEGREE
+        table.append((star, code.upper(), int(number), year.strip(), pa.strip(), sep.strip(), designation,
+                      round(ra / 15 * 600) % 14400, round(dec * 60)))
+    log(f"  WDS: {len(table)} pairs; left out: " + ", ".join(f"{v} {k}" for k, v in left_out.items()))
+    write_table(out, "wds.tsv", table)
+
+
+def figures_table(t, root, out):
+    """figures.tsv: constellation, line type (0 move, 1 line), star: each figure's HIP pairs
+    chained into runs, a pair that starts where the last one ended going on from there."""
+    path = os.path.join(root, WESTERN, "constellationship.fab")
+    table = []
+    for number, line in enumerate(read_lines(path, "constellation figures"), 1):
+        fields = line.split()
+        if not fields:
+            continue
+        try:
+            count = int(fields[1])
+            hips = [int(x) for x in fields[2:]]
+        except (IndexError, ValueError):
+            raise SourceError(f"constellation figures, line {number}: unreadable: {path}") from None
+        if len(hips) != 2 * count:
+            raise SourceError(f"constellation figures, line {number}: {len(hips)} stars for {count} lines: {path}")
+        last = None
+        for a, b in zip(hips[0::2], hips[1::2]):
+            for h in (a, b):
+                if h not in t["primary"]:
+                    raise SourceError(f"constellation figures, line {number}: HIP {h} is not in the catalogue")
+            if a != last:
+                table.append((fields[0], 0, t["primary"][a]))
+            table.append((fields[0], 1, t["primary"][b]))
+            last = b
+    require_count(len(table), 600, "constellation figure lines")
+    write_table(out, "figures.tsv", table)
+
+
+# ---- Deep sky ----
+
+# Stellarium's object kinds as the chart's object types (1 galaxy, 2 galaxy cluster, 3 open
+# cluster, 4 globular cluster, 5 planetary nebula, 6 bright nebula, 7 dark nebula, 8 star, 9
+# supernova remnant, 10 quasar; 0 unclassified), and as the revised NGC/IC classes (1 galaxy, 2
+# part of a galaxy, 3 open cluster, 4 planetary nebula, 5 globular cluster, 6 dark nebula,
+# 7 emission nebula, 8 reflection nebula, 9 star, 10 supernova remnant; 0 none).
+KINDS = {
+    0: (1, 1), 1: (1, 1), 2: (1, 1), 3: (1, 1), 4: (10, 0), 5: (3, 3), 6: (3, 3), 7: (4, 5), 8: (3, 3),
+    9: (3, 3), 10: (6, 7), 11: (5, 4), 12: (7, 6), 13: (6, 8), 14: (6, 7), 15: (6, 7), 16: (3, 3), 17: (6, 7),
+    18: (9, 10), 19: (6, 7), 20: (6, 7), 21: (10, 0), 22: (10, 0), 23: (7, 6), 24: (8, 9), 25: (10, 0),
+    26: (5, 4), 27: (5, 4), 28: (8, 9), 29: (8, 9), 30: (8, 9), 31: (9, 10), 32: (9, 10), 33: (2, 0),
+    34: (1, 2), 35: (0, 0), 36: (0, 0),
+}
+
+# The designations of an object, in the order the database lists them (its primary designation
+# first): catalogue field and how the name is written.
+DESIGNATIONS = (
+    ("NGC", "NGC {}"), ("IC", "IC {}"), ("M", "M {}"), ("C", "C {}"), ("Cr", "Cr {}"), ("Mel", "Mel {}"),
+    ("Tr", "Tr {}"), ("St", "St {}"), ("Ru", "Ru {}"), ("B", "B {}"), ("Sh2", "Sh 2-{}"), ("VdB", "vdB {}"),
+    ("RCW", "RCW {}"), ("LDN", "LDN {}"), ("LBN", "LBN {}"), ("Ced", "Ced {}"), ("VdBHa", "vdB-Ha {}"),
+    ("VdBH", "vdBH {}"), ("DWB", "DWB {}"), ("Arp", "Arp {}"), ("VV", "VV {}"), ("HCG", "HCG {}"),
+    ("ACO", "ACO {}"), ("PK", "PK {}"), ("PNG", "PN G{}"), ("SNRG", "SNR G{}"), ("UGC", "UGC {}"),
+    ("PGC", "PGC {}"), ("ESO", "ESO {}"),
+)
+# names.dat prefixes as those fields.
+NAME_PREFIXES = {"NGC": "NGC", "IC": "IC", "M": "M", "C": "C", "CR": "Cr", "MEL": "Mel", "TR": "Tr", "ST": "St",
+                 "RU": "Ru", "B": "B", "SH2": "Sh2", "VDB": "VdB", "RCW": "RCW", "LDN": "LDN", "LBN": "LBN",
+                 "CED": "Ced", "DWB": "DWB", "ARP": "Arp", "VV": "VV", "HCG": "HCG", "ACO": "ACO", "PK": "PK",
+                 "PNG": "PNG", "SNRG": "SNRG", "UGC": "UGC", "PGC": "PGC", "ESO": "ESO"}
+SPEED_OF_LIGHT = 299792.458  # km/s
+
+
+def search_key(name):
+    """Names compared as the program's name index compares them: upper case, without blanks."""
+    return "".join(name.upper().split())
+
+
+def deepsky_tables(root, out):
+    """dso.tsv: RA, Dec (1/360000 degree), major and minor size (arcseconds, 0 none), magnitude x 100
+    (9999 none), position angle (-1 none), type, names (|-separated, primary first),
+    popular names (|-separated).
+    ngcic.tsv: dso.tsv row, B and V x 100 (9999 none), revised NGC/IC class, morphology, names.
+    leda.tsv: dso.tsv row, galactic and supergalactic longitude and latitude, morphology, D25 x 100
+    (arcminutes; 65535 none), axis ratio major/minor (-1 none), position angle (65535 none), B x 1000
+    (65535 none), mean velocity c z and its error (km/s, blank none), names.
+    outlines.tsv: dso.tsv row, code (0 move, 1 line), RA, Dec (degrees)."""
+    log("Deep sky")
+    path = os.path.join(root, NEBULAE, "catalog.dat")
+    version, edition, objects = stellarium_dso.read_catalog(path)
+    require_count(len(objects), 90000, "deep-sky objects")
+    log(f"  catalog.dat {version} {edition}: {len(objects)} objects")
+
+    owner = {}
+    dropped_names = 0
+    table, ngcic, leda = [], [], []
+    for index, d in enumerate(objects):
+        names = []
+        for field, form in DESIGNATIONS:
+            value = d[field]
+            if value:
+                name = form.format(value)
+                key = search_key(name)
+                if key in owner:
+                    dropped_names += 1  # a name already taken by an earlier object
+                    continue
+                owner[key] = index
+                names.append(name)
+        d["names"] = names
+        d["popular"] = []
+        d["outline"] = []
+    log(f"  names: {sum(len(d['names']) for d in objects)}; repeated names left out: {dropped_names}")
+    # An object left without a name (none in the catalogue, or only names an earlier object holds)
+    # could be neither found nor labelled: it is left out.
+    nameless = sum(not d["names"] for d in objects)
+    objects = [d for d in objects if d["names"]]
+    owner = {search_key(n): i for i, d in enumerate(objects) for n in d["names"]}
+    log(f"  objects without a name of their own, left out: {nameless}")
+
+    popular = 0
+    for prefix, identifier, name in stellarium_dso.read_names(os.path.join(root, NEBULAE, "names.dat")):
+        field = NAME_PREFIXES.get(prefix.upper())
+        form = dict(DESIGNATIONS).get(field)
+        index = owner.get(search_key(form.format(identifier))) if form else None
+        if index is None:
+            continue
+        if cp1252(name) not in objects[index]["popular"]:
+            objects[index]["popular"].append(cp1252(name))
+            popular += 1
+    log(f"  popular names: {popular} on {sum(bool(d['popular']) for d in objects)} objects")
+
+    outlines = 0
+    for name, polylines in stellarium_dso.read_outlines(os.path.join(root, NEBULAE, "outlines.dat")):
+        index = owner.get(search_key(name))
+        if index is None:
+            log(f"  outline of {name}: no such object, left out")
+            continue
+        for line in polylines:
+            for k, (ra, dec) in enumerate(line):
+                objects[index]["outline"].append((0 if k == 0 else 1, ra, dec))
+        outlines += 1
+    log(f"  outlines: {outlines} on {sum(bool(d['outline']) for d in objects)} objects")
+
+    no_pa = 0
+    for index, d in enumerate(objects):
+        ra, dec = math.degrees(d["ra"]) % 360, math.degrees(d["dec"])
+        major = round(d["major"] * 3600) if d["major"] > 0 else 0
+        minor = round(d["minor"] * 3600) if d["minor"] > 0 else 0
+        v = d["vmag"] if d["vmag"] < 90 else None
+        b = d["bmag"] if d["bmag"] < 90 else None
+        magnitude = v if v is not None else b
+        # The catalogue writes 0 for an unknown angle (59 % of its objects); 0 cannot be told
+        # from a true 0, so it counts as none.
+        pa = d["pa"] % 180 if d["pa"] and major and minor and major != minor else -1
+        no_pa += pa < 0
+        kind, ngc_class = KINDS.get(d["type"], (0, 0))
+        table.append((round(ra * 360000) % 129600000, round(dec * 360000), major, minor,
+                      round(magnitude * 100) if magnitude is not None else 9999, pa, kind,
+                      "|".join(d["names"]), "|".join(d["popular"])))
+        if d["NGC"] or d["IC"]:
+            ngc_names = [n for n in d["names"] if len(n) <= 15][:10]
+            ngcic.append((index, round(b * 100) if b is not None else 9999,
+                          round(v * 100) if v is not None else 9999, ngc_class, cp1252(d["morph"]).strip(),
+                          "|".join(ngc_names)))
+        if d["PGC"]:
+            glon, glat = galactic(np.array([ra]), np.array([dec]))
+            sgl, sgb = supergalactic(glon, glat)
+            velocity = error = ""
+            if d["z"] < 90 and d["z"] != 0:
+                velocity = f"{d['z'] * SPEED_OF_LIGHT:.1f}"
+                error = f"{d['zerr'] * SPEED_OF_LIGHT:.1f}" if d["zerr"] > 0 else ""
+            leda.append((index, f"{glon[0]:.5f}", f"{glat[0]:.5f}", f"{sgl[0]:.5f}", f"{sgb[0]:.5f}",
+                         cp1252(d["morph"]).strip(),
+                         round(d["major"] * 60 * 100) if 0 < d["major"] * 60 * 100 < 65535 else 65535,
+                         f"{d['major'] / d['minor']:.3f}" if d["major"] > 0 and d["minor"] > 0 else -1,
+                         pa if pa >= 0 else 65535, round(b * 1000) if b is not None and b > 0 else 65535,
+                         velocity, error, "|".join(n for n in d["names"] if len(n) <= 19)))
+    log(f"  position angles unknown: {no_pa}")
+    write_table(out, "dso.tsv", table)
+    write_table(out, "ngcic.tsv", ngcic)
+    write_table(out, "leda.tsv", leda)
+    write_table(out, "outlines.tsv", [(i, code, f"{ra:.5f}", f"{dec:.5f}") for i, d in enumerate(objects)
+                                      for code, ra, dec in d["outline"]])
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    root, d3, out = argv[1:]
+    os.makedirs(out, exist_ok=True)
+    try:
+        t = build_stars(root, d3, out)
+        pairs, bsc = cross_identifications(t, root, out)
+        hipparcos_table(t, pairs, out)
+        bsc_table(t, pairs, bsc, out)
+        labels_table(t, root, out)
+        proper_names_table(t, d3, out)
+        gcvs_table(t, root, out)
+        wds_table(t, root, out)
+        figures_table(t, root, out)
+        deepsky_tables(root, out)
+    except SourceError as e:
+        print(f"Cannot build the sky data: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,212 @@
+"""The decoders on small files made here: a well-formed file decodes to the values it was made
+from; one cut short, or with the wrong magic, stops with a message naming the file."""
+
+import gzip
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKY = os.path.dirname(HERE)
+sys.path.insert(0, SKY)
+
+import stellarium_dso  # noqa: E402
+import stellarium_stars  # noqa: E402
+import tycho2_index  # noqa: E402
+from sources import SourceError, read_json  # noqa: E402
+
+
+def star_file(records, kind=0, level=0, magic=stellarium_stars.MAGIC, zone=0):
+    """A zone file of one level with the given raw records, all in one zone."""
+    zones = 20 * 4**level
+    header = struct.pack("<8i", magic - (1 << 32) if magic >= 1 << 31 else magic, kind, 0, 8, level, -2000, 12800,
+                         256)
+    counts = [0] * zones
+    counts[zone] = len(records)
+    return header + struct.pack(f"<{zones}I", *counts) + b"".join(records)
+
+
+def type0(hip=0, x0=0, x1=0, bv=16, mag=11, spectral=0, dx0=0, dx1=0, plx=0):
+    return (struct.pack("<I", hip)[:3] + bytes([0]) + struct.pack("<ii", x0, x1) + bytes([bv, mag]) +
+            struct.pack("<Hiii", spectral, dx0, dx1, plx))
+
+
+class Scratch(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
+    def write(self, name, data):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+
+class StarFiles(Scratch):
+    def test_a_record_at_the_zone_centre_decodes_to_the_centre(self):
+        # Zone 5 of level 0 is the triangle of corners 6, 7, 0; a star with no offset sits at its
+        # centre. V = (-2000 + 11 x 12800 / 256) / 1000 = -1.45; B-V = 16 x 4 / 127 - 0.5.
+        path = self.write("stars.cat", star_file([type0(hip=32349, plx=37921, dx0=100, dx1=-50)], zone=5))
+        s = stellarium_stars.read_star_file(path, 0)
+        centre = stellarium_stars.CORNERS[[6, 7, 0]].sum(0)
+        centre /= np.linalg.norm(centre)
+        self.assertAlmostEqual(s["ra"][0], np.degrees(np.arctan2(centre[1], centre[0])) % 360, places=9)
+        self.assertAlmostEqual(s["dec"][0], np.degrees(np.arcsin(centre[2])), places=9)
+        self.assertEqual(s["hip"][0], 32349)
+        self.assertAlmostEqual(s["v"][0], -1.45)
+        self.assertAlmostEqual(s["bv"][0], 16 * 4 / 127 - 0.5)
+        self.assertAlmostEqual(s["parallax"][0], 379.21)
+        # At the centre the stored rates are the motion itself (0.1 mas/yr along east and north).
+        self.assertAlmostEqual(s["pm_ra_star"][0], 10.0, places=9)
+        self.assertAlmostEqual(s["pm_dec"][0], -5.0, places=9)
+
+    def test_bad_files_stop_with_the_file_named(self):
+        good = star_file([type0(), type0()])
+        cases = {
+            "wrong magic": star_file([type0()], magic=0x12345678),
+            "cut short": good[:-5],
+            "header only": good[:20],
+            "zone table": good[:40],
+            "trailing": good + b"\0",
+            "type": star_file([type0()], kind=1),
+        }
+        for label, data in cases.items():
+            with self.subTest(label):
+                path = self.write("stars_0_0v0_8.cat", data)
+                with self.assertRaises(SourceError) as e:
+                    stellarium_stars.read_star_file(path, 0)
+                self.assertIn("stars_0_0v0_8.cat", str(e.exception))
+        with self.assertRaisesRegex(SourceError, "missing"):
+            stellarium_stars.read_star_file(os.path.join(self.folder.name, "none.cat"), 0)
+
+
+def fits_card(key, value):
+    return f"{key:<8}= {value:>20}".ljust(80).encode("ascii")
+
+
+def fits_table(name, width, rows, data):
+    cards = [fits_card("XTENSION", "'BINTABLE'"), fits_card("BITPIX", 8), fits_card("NAXIS", 2),
+             fits_card("NAXIS1", width), fits_card("NAXIS2", rows), fits_card("TFIELDS", 1),
+             fits_card("TTYPE1", f"'{name}'"), b"END".ljust(80)]
+    header = b"".join(cards)
+    header += b" " * (-len(header) % 2880)
+    return header + data + b"\0" * (-len(data) % 2880)
+
+
+def fits_file(units):
+    primary = b"".join([b"SIMPLE  =                    T".ljust(80), fits_card("BITPIX", 8), fits_card("NAXIS", 0),
+                        b"END".ljust(80)])
+    return primary + b" " * (-len(primary) % 2880) + b"".join(units)
+
+
+class TychoIndex(Scratch):
+    def index(self, coded, vt):
+        scale = 2147483647.5
+        return fits_file([
+            fits_table("kdtree_range_stars", 8, 7, struct.pack("<7d", -1, -1, -1, 1, 1, 1, scale)),
+            fits_table("kdtree_data_stars", 12, len(coded), np.array(coded, "<u4").tobytes()),
+            fits_table("MAG_VT", 4, len(vt), np.array(vt, ">f4").tobytes()),
+        ])
+
+    def test_stars_decode_to_unit_vectors_and_big_endian_magnitudes(self):
+        # u = (1 + x) x 2147483647.5: the vector (1, 0, 0) and (0, 0, -1).
+        one, zero = 4294967295, 2147483648
+        path = self.write("index.fits", self.index([[one, zero, zero], [zero, zero, 0]], [9.5, 12.25]))
+        xyz, vt = tycho2_index.read_index(path)
+        np.testing.assert_allclose(xyz, [[1, 0, 0], [0, 0, -1]], atol=1e-9)
+        np.testing.assert_array_equal(vt, [9.5, 12.25])
+
+    def test_bad_files_stop_with_the_file_named(self):
+        good = self.index([[1, 2, 3]], [10.0])
+        cases = {
+            "wrong magic": b"NOTFITS " + good[8:],
+            "cut short": good[:len(good) - 2880 - 10],
+            "no magnitudes": fits_file([fits_table("kdtree_range_stars", 8, 7, struct.pack("<7d", -1, -1, -1, 1, 1, 1,
+                                                                                            2147483647.5))]),
+        }
+        for label, data in cases.items():
+            with self.subTest(label):
+                path = self.write("index-tycho2-07.fits", data)
+                with self.assertRaises(SourceError) as e:
+                    tycho2_index.read_index(path)
+                self.assertIn("index-tycho2-07.fits", str(e.exception))
+
+
+def qstring(text):
+    data = text.encode("utf-16-be")
+    return struct.pack(">I", len(data)) + data
+
+
+def dso_record(ngc=224, messier=31):
+    r = struct.pack(">I", 255) + struct.pack(">dddd", 0.1865, 0.7203, 4.36, 3.44) + struct.pack(">I", 0)
+    r += qstring("SA(s)b") + struct.pack(">ddi", 3.15, 1.03, 45) + struct.pack(">6d", -0.001, 0, 0, 0, 778, 33)
+    numbers = dict.fromkeys(stellarium_dso.NUMBER_FIELDS, 0)
+    numbers.update(NGC=ngc, M=messier, PGC=2557, UGC=454)
+    r += b"".join(struct.pack(">I", numbers[k]) for k in stellarium_dso.NUMBER_FIELDS)
+    r += qstring("") + struct.pack(">II", 0, 0) + b"".join(qstring("") for _ in stellarium_dso.TEXT_FIELDS)
+    r += b"".join(struct.pack(">I", 0) for _ in stellarium_dso.TAIL_FIELDS)
+    return r
+
+
+class DeepSkyFiles(Scratch):
+    def test_a_record_decodes_field_by_field(self):
+        path = self.write("catalog.dat", gzip.compress(qstring("3.16") + qstring("standard") + dso_record()))
+        version, edition, objects = stellarium_dso.read_catalog(path)
+        self.assertEqual((version, edition, len(objects)), ("3.16", "standard", 1))
+        d = objects[0]
+        self.assertEqual((d["id"], d["NGC"], d["M"], d["PGC"], d["UGC"], d["pa"]), (255, 224, 31, 2557, 454, 45))
+        self.assertEqual(d["morph"], "SA(s)b")
+        self.assertAlmostEqual(d["vmag"], 3.44)
+        self.assertAlmostEqual(d["dist"], 778)
+
+    def test_bad_files_stop_with_the_file_named(self):
+        stream = qstring("3.16") + qstring("standard") + dso_record() + dso_record(225, 0)
+        packed = gzip.compress(stream)
+        cases = {
+            "not gzip": stream,
+            "gzip cut short": packed[:len(packed) // 2],
+            "record cut short": gzip.compress(stream[:-7]),
+            "no version": gzip.compress(qstring("") + qstring("standard")),
+        }
+        for label, data in cases.items():
+            with self.subTest(label):
+                path = self.write("catalog.dat", data)
+                with self.assertRaises(SourceError) as e:
+                    stellarium_dso.read_catalog(path)
+                self.assertIn("catalog.dat", str(e.exception))
+
+    def test_outlines_join_the_parts_of_one_object(self):
+        path = self.write("outlines.dat", b"# comment\n05.0 +01.0 start  NGC 1\n05.1 +01.1 vertex\n05.2 +01.0 end\n"
+                                          b"06.0 -01.0 start NGC 1\n06.1 -01.1 end\n")
+        outlines = stellarium_dso.read_outlines(path)
+        self.assertEqual([name for name, _ in outlines], ["NGC 1"])
+        self.assertEqual(outlines[0][1], [[(75.0, 1.0), (76.5, 1.1), (78.0, 1.0)], [(90.0, -1.0), (91.5, -1.1)]])
+        path = self.write("outlines.dat", b"05.0 +01.0 vertex\n")
+        with self.assertRaisesRegex(SourceError, "outlines.dat"):
+            stellarium_dso.read_outlines(path)
+
+
+class Tables(Scratch):
+    def test_a_json_file_cut_short_stops(self):
+        path = self.write("stars.14.json", json.dumps({"features": [1, 2, 3]}).encode()[:-4])
+        with self.assertRaisesRegex(SourceError, "stars.14.json"):
+            read_json(path, "d3-celestial stars.14.json")
+
+    def test_the_table_maker_stops_naming_a_missing_source(self):
+        out = os.path.join(self.folder.name, "out")
+        result = subprocess.run([sys.executable, os.path.join(SKY, "make_sky_tables.py"), self.folder.name,
+                                 self.folder.name, out], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("stars_0_0v0_8.cat", result.stderr)
+        self.assertIn("missing", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,428 @@
+#include "MdbOldDatabase.h"
+
+#include "Codec.h"
+
+#include <mdbtools.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A child that has not finished reading one table in this time is taken to be stuck on a damaged
+// file.
+constexpr auto kReadLimit = std::chrono::minutes(5);
+
+// ---- What the child sends: a status byte, then the table or the reason ----
+//   u8 status (1 table follows, 0 reason follows)
+//   reason: text
+//   table: text name; u32 column count; per column text name, u8 kind; u32 row count;
+//          per row and column u8 tag (0 Null, 1 int64, 2 double, 3 text) and the value
+// Texts are u32 length and bytes; numbers are in the machine's own byte order (same process image).
+
+class CSink {
+public:
+    void U8(uint8_t v) { m_Bytes.push_back(v); }
+    void U32(uint32_t v) { Raw(&v, sizeof v); }
+    void I64(int64_t v) { Raw(&v, sizeof v); }
+    void F64(double v) { Raw(&v, sizeof v); }
+    void Text(const std::string& s) {
+        U32(static_cast<uint32_t>(s.size()));
+        Raw(s.data(), s.size());
+    }
+    void Append(const CSink& other) {
+        m_Bytes.insert(m_Bytes.end(), other.m_Bytes.begin(), other.m_Bytes.end());
+    }
+    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
+
+private:
+    void Raw(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        m_Bytes.insert(m_Bytes.end(), b, b + n);
+    }
+    std::vector<uint8_t> m_Bytes;
+};
+
+class CSource {
+public:
+    explicit CSource(const std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
+    bool U8(uint8_t& v) { return Raw(&v, sizeof v); }
+    bool U32(uint32_t& v) { return Raw(&v, sizeof v); }
+    bool I64(int64_t& v) { return Raw(&v, sizeof v); }
+    bool F64(double& v) { return Raw(&v, sizeof v); }
+    bool Text(std::string& s) {
+        uint32_t n = 0;
+        if (!U32(n) || n > m_Bytes.size() - m_Pos) return false;
+        s.assign(reinterpret_cast<const char*>(m_Bytes.data() + m_Pos), n);
+        m_Pos += n;
+        return true;
+    }
+    size_t Remaining() const { return m_Bytes.size() - m_Pos; }
+
+private:
+    bool Raw(void* p, size_t n) {
+        if (n > m_Bytes.size() - m_Pos) return false;
+        std::memcpy(p, m_Bytes.data() + m_Pos, n);
+        m_Pos += n;
+        return true;
+    }
+    const std::vector<uint8_t>& m_Bytes;
+    size_t m_Pos = 0;
+};
+
+bool EqualNoCase(const char* a, std::string_view b) {
+    const size_t n = std::strlen(a);
+    if (n != b.size()) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y)) return false;
+    }
+    return true;
+}
+
+OldColumnKind KindOf(int type) {
+    switch (type) {
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+            return OldColumnKind::Integer;
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+            return OldColumnKind::Real;
+        case MDB_TEXT:
+        case MDB_MEMO:
+            return OldColumnKind::Text;
+        case MDB_DATETIME:
+            return OldColumnKind::Date;
+        default:
+            return OldColumnKind::Other;
+    }
+}
+
+// The size a stored fixed value of that type has; 0 for types read otherwise.
+int FixedSize(int type) {
+    switch (type) {
+        case MDB_BYTE:
+            return 1;
+        case MDB_INT:
+            return 2;
+        case MDB_LONGINT:
+        case MDB_FLOAT:
+            return 4;
+        case MDB_DOUBLE:
+        case MDB_DATETIME:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+struct MdbHandleCloser {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+using MdbPtr = std::unique_ptr<MdbHandle, MdbHandleCloser>;
+
+MdbPtr OpenMdb(const std::string& path, std::string& reason) {
+    MdbPtr mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (!mdb) {
+        reason = "The file is not a database that can be read.";
+        return nullptr;
+    }
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) {
+        reason = "The list of tables in the file cannot be read.";
+        return nullptr;
+    }
+    return mdb;
+}
+
+// In the child: opens the file and checks its catalogue.
+void ChildOpen(const std::string& path, CSink& out) {
+    std::string reason;
+    if (!OpenMdb(path, reason)) {
+        out.U8(0);
+        out.Text(reason);
+        return;
+    }
+    out.U8(1);
+}
+
+// In the child: reads one table whole into out.
+void ChildReadTable(const std::string& path, const std::string& name, CSink& out) {
+    auto fail = [&out](const std::string& why) {
+        out = CSink();
+        out.U8(0);
+        out.Text(why);
+    };
+    std::string reason;
+    MdbPtr mdb = OpenMdb(path, reason);
+    if (!mdb) return fail(reason);
+    mdb_set_bind_size(mdb.get(), CMdbOldDatabase::kMaxMemoBytes);
+
+    MdbCatalogEntry* entry = nullptr;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* candidate = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (candidate->object_type == MDB_TABLE && EqualNoCase(candidate->object_name, name)) {
+            entry = candidate;
+            break;
+        }
+    }
+    if (!entry) return fail("The table does not exist.");
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table) return fail("The table's definition cannot be read.");
+    struct TableFree {
+        MdbTableDef* t;
+        ~TableFree() { mdb_free_tabledef(t); }
+    } tableFree{table};
+    if (!mdb_read_columns(table)) return fail("The table's columns cannot be read.");
+
+    const unsigned columnCount = table->num_cols;
+    std::vector<std::vector<char>> buffers(columnCount);
+    std::vector<int> lengths(columnCount, 0);
+    std::vector<MdbColumn*> columns(columnCount);
+    out.U8(1);
+    out.Text(table->name);
+    out.U32(columnCount);
+    for (unsigned c = 0; c < columnCount; ++c) {
+        columns[c] = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+        out.Text(columns[c]->name);
+        out.U8(static_cast<uint8_t>(KindOf(columns[c]->col_type)));
+        if (KindOf(columns[c]->col_type) == OldColumnKind::Text) {
+            // The bind size bounds what libmdb copies, its terminator included.
+            buffers[c].assign(CMdbOldDatabase::kMaxMemoBytes + 1, '\0');
+            mdb_bind_column(table, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
+        }
+    }
+
+    CSink rows;
+    uint32_t count = 0;
+    mdb_rewind_table(table);
+    while (mdb_fetch_row(table)) {
+        ++count;
+        for (unsigned c = 0; c < columnCount; ++c) {
+            const MdbColumn* column = columns[c];
+            const OldColumnKind kind = KindOf(column->col_type);
+            if (kind == OldColumnKind::Other || column->cur_value_len == 0) {
+                rows.U8(0);  // Null (or an empty text)
+                continue;
+            }
+            if (kind == OldColumnKind::Text) {
+                const std::vector<char>& text = buffers[c];
+                rows.U8(3);
+                rows.Text(Utf8ToCp1252(std::string_view(text.data(), strnlen(text.data(), text.size()))));
+                continue;
+            }
+            // Fixed values are taken from the row's bytes on the current data page.
+            const int size = FixedSize(column->col_type);
+            const int start = column->cur_value_start;
+            if (column->cur_value_len != size || start < 0 || start + size > mdb->fmt->pg_size)
+                return fail("Row " + std::to_string(count) + " cannot be decoded.");
+            const unsigned char* p = mdb->pg_buf + start;
+            switch (column->col_type) {
+                case MDB_BYTE:
+                    rows.U8(1);
+                    rows.I64(p[0]);
+                    break;
+                case MDB_INT: {
+                    int16_t v;
+                    std::memcpy(&v, p, sizeof v);
+                    rows.U8(1);
+                    rows.I64(v);
+                    break;
+                }
+                case MDB_LONGINT: {
+                    int32_t v;
+                    std::memcpy(&v, p, sizeof v);
+                    rows.U8(1);
+                    rows.I64(v);
+                    break;
+                }
+                case MDB_FLOAT: {
+                    float v;
+                    std::memcpy(&v, p, sizeof v);
+                    rows.U8(2);
+                    rows.F64(v);
+                    break;
+                }
+                default: {  // Double, Date/Time
+                    double v;
+                    std::memcpy(&v, p, sizeof v);
+                    rows.U8(2);
+                    rows.F64(v);
+                    break;
+                }
+            }
+        }
+    }
+    if (count != table->num_rows)
+        return fail("The table holds " + std::to_string(table->num_rows) + " rows, but " +
+                    std::to_string(count) + " could be read.");
+    out.U32(count);
+    out.Append(rows);
+}
+
+void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Runs work in a child process and returns what it sent; false when the child failed, crashed or
+// took too long.
+bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& received) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, STDERR_FILENO), dup2(devNull, STDOUT_FILENO);
+        CSink sink;
+        work(sink);
+        WriteAll(fds[1], sink.Bytes());
+        _exit(0);
+    }
+    close(fds[1]);
+    received.clear();
+    const auto deadline = std::chrono::steady_clock::now() + kReadLimit;
+    bool timedOut = false;
+    uint8_t buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        received.insert(received.end(), buffer, buffer + n);
+    }
+    close(fds[0]);
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<COldDatabase> CMdbOldDatabase::Open(const std::string& path, std::string& error) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "The file does not exist.";
+        return nullptr;
+    }
+    if (access(path.c_str(), R_OK) != 0) {
+        error = "The file cannot be read.";
+        return nullptr;
+    }
+    std::vector<uint8_t> received;
+    if (!RunInChild([&path](CSink& out) { ChildOpen(path, out); }, received)) {
+        error = "The file is not a database that can be read.";
+        return nullptr;
+    }
+    CSource in(received);
+    uint8_t status = 0;
+    if (!in.U8(status)) {
+        error = "The file is not a database that can be read.";
+        return nullptr;
+    }
+    if (status != 1) {
+        if (!in.Text(error)) error = "The file is not a database that can be read.";
+        return nullptr;
+    }
+    return std::unique_ptr<COldDatabase>(new CMdbOldDatabase(path));
+}
+
+std::shared_ptr<const OldTable> CMdbOldDatabase::ReadTable(std::string_view name, std::string& error) {
+    const std::string wanted(name);
+    std::vector<uint8_t> received;
+    const std::string unreadable = "The table cannot be read.";
+    if (!RunInChild([this, &wanted](CSink& out) { ChildReadTable(m_Path, wanted, out); }, received)) {
+        error = unreadable;
+        return nullptr;
+    }
+    CSource in(received);
+    uint8_t status = 0;
+    if (!in.U8(status)) {
+        error = unreadable;
+        return nullptr;
+    }
+    if (status != 1) {
+        if (!in.Text(error)) error = unreadable;
+        return nullptr;
+    }
+    auto table = std::make_shared<OldTable>();
+    uint32_t columnCount = 0;
+    if (!in.Text(table->name) || !in.U32(columnCount) || columnCount > 4096) {
+        error = unreadable;
+        return nullptr;
+    }
+    table->columns.resize(columnCount);
+    for (OldColumn& column : table->columns) {
+        uint8_t kind = 0;
+        if (!in.Text(column.name) || !in.U8(kind) || kind > static_cast<uint8_t>(OldColumnKind::Other)) {
+            error = unreadable;
+            return nullptr;
+        }
+        column.kind = static_cast<OldColumnKind>(kind);
+    }
+    uint32_t rowCount = 0;
+    if (!in.U32(rowCount) || (columnCount > 0 && rowCount > in.Remaining() / columnCount)) {
+        error = unreadable;
+        return nullptr;
+    }
+    table->rows.resize(rowCount);
+    for (std::vector<OldValue>& row : table->rows) {
+        row.resize(columnCount);
+        for (OldValue& value : row) {
+            uint8_t tag = 0;
+            bool ok = in.U8(tag);
+            if (ok && tag == 1) {
+                int64_t v = 0;
+                ok = in.I64(v);
+                value = v;
+            } else if (ok && tag == 2) {
+                double v = 0;
+                ok = in.F64(v);
+                value = v;
+            } else if (ok && tag == 3) {
+                std::string v;
+                ok = in.Text(v);
+                value = std::move(v);
+            } else if (ok && tag != 0) {
+                ok = false;
+            }
+            if (!ok) {
+                error = unreadable;
+                return nullptr;
+            }
+        }
+    }
+    return table;
+}

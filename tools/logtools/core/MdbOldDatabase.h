@@ -1,0 +1,35 @@
+// The older versions' Jet databases (.mdb), read through libmdb.
+//
+// The file is only ever opened for reading. Every read runs in a child process that opens the
+// file, reads one table whole and hands it over through a pipe: a damaged file that libmdb cannot
+// cope with (it may crash or never finish on one) then costs that child, never the program, and
+// libmdb's own messages on stderr go nowhere.
+//
+// How the values are taken:
+//  - tables and columns are found by name without regard to case (names may hold blanks);
+//  - numbers are read from the row bytes as stored, from any numeric column type (Byte,
+//    Integer, Long Integer, Single, Double); Date/Time is the stored day count;
+//  - texts (Text and Memo) arrive from libmdb as UTF-8 and are converted to Windows-1252 ('?' for
+//    what it cannot hold); memos up to kMaxMemoBytes arrive whole;
+//  - a table whose rows read fewer than its definition states, or a row whose fixed value has
+//    the wrong size, is refused as unreadable.
+#pragma once
+
+#include "OldDatabase.h"
+
+#include <memory>
+#include <string>
+
+class CMdbOldDatabase : public COldDatabase {
+public:
+    static constexpr size_t kMaxMemoBytes = 1 << 20;
+
+    // Opens the file (read-only) and reads its catalogue; null with the reason when it cannot.
+    static std::unique_ptr<COldDatabase> Open(const std::string& path, std::string& error);
+
+    std::shared_ptr<const OldTable> ReadTable(std::string_view name, std::string& error) override;
+
+private:
+    explicit CMdbOldDatabase(std::string path) : m_Path(std::move(path)) {}
+    std::string m_Path;
+};

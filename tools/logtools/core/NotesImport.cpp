@@ -1,0 +1,69 @@
+#include "NotesImport.h"
+
+#include "Format.h"
+#include "ImportSteps.h"
+#include "MessageBox.h"
+#include "ObjectNotes.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr size_t kNameLimit = 31;
+
+}  // namespace
+
+bool RunNotesImport(const std::string& oldPath, const std::string& newPath, const OldDatabaseOpener& open,
+                    CObjectNotes& notes, int& rows) {
+    rows = 0;
+    if (!ConfirmImport(oldPath, newPath)) return false;
+    std::unique_ptr<COldDatabase> database = OpenOldDatabase(open, oldPath);
+    if (!database) return false;
+    notes.SetPath(newPath);
+    if (!notes.Load()) {
+        ShowMessage(StrFormat("Unable to open database\n\"%s\".", newPath.c_str()), MsgIcon::Error);
+        return false;
+    }
+
+    OpenedOldTable table;
+    if (!OpenOldTable(
+            *database, oldPath, "Notes",
+            {{"Name", OldValueUse::Text}, {"Type", OldValueUse::Number}, {"Notes", OldValueUse::Text}},
+            table))
+        return false;
+
+    struct Note {
+        std::string name;
+        int type;
+        std::string text;
+    };
+    std::vector<Note> merged;
+    std::unordered_map<std::string, size_t> byKey;
+    COldCursor& cursor = *table.cursor;
+    while (cursor.Next()) {
+        ++rows;
+        std::string name = cursor.GetText(table.columns[0]);
+        name.resize(std::min(name.size(), kNameLimit));
+        const int type = static_cast<int>(cursor.GetInt(table.columns[1]));
+        const std::string text = cursor.GetText(table.columns[2]);
+        if (text.empty()) continue;
+        const std::string key = CObjectNotes::MakeKey(name, type);
+        const auto found = byKey.find(key);
+        if (found == byKey.end()) {
+            byKey.emplace(key, merged.size());
+            merged.push_back({name, type, text});
+        } else {
+            merged[found->second].text += "\r\n\r\n" + text;
+        }
+    }
+
+    notes.Clear();
+    for (const Note& note : merged)
+        notes.AddNote(note.name, note.type, note.text);
+    if (!notes.Save()) return false;  // the save has said why
+    ShowMessage(StrFormat("Imported %1d object notes.", rows), MsgIcon::Information, MsgButtons::Ok,
+                kImportSuccessCaption);
+    return true;
+}

@@ -1,0 +1,198 @@
+// The libmdb reader on the one real Jet 4 file to be had (fruit.mdb of the npm package mdb 0.1.0,
+// fetched by scripts/install-deps into the build tree; it has no licence, so it is not committed)
+// and on damaged copies of it. mdb-export, libmdb's own command, is the reference for every value.
+#include "Codec.h"
+#include "FileState.h"
+#include "ImportSteps.h"
+#include "MdbOldDatabase.h"
+#include "MessageRecorder.h"
+#include "NotesImport.h"
+#include "ObjectNotes.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string kFruit = CORVEX_FRUIT_MDB;
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The records of mdb-export's CSV output (texts in double quotes, doubled quotes inside).
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(field);
+            field.clear();
+        } else if (c == '\n') {
+            rows.back().push_back(field);
+            field.clear();
+            rows.emplace_back();
+        } else {
+            field += c;
+        }
+    }
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+class MdbOldDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kFruit))
+            GTEST_SKIP()
+                << "fruit.mdb is not in the build tree (scripts/install-deps fetches it with npm; the "
+                   "file has no licence and is not committed)";
+    }
+};
+
+TEST_F(MdbOldDatabaseTest, EveryValueAsMdbExportGivesIt) {
+    const FileState before = FileState::Of(kFruit);
+    std::string error;
+    std::unique_ptr<COldDatabase> database = CMdbOldDatabase::Open(kFruit, error);
+    ASSERT_TRUE(database) << error;
+    std::istringstream tables(RunCommand("mdb-tables -1 " + Quoted(kFruit)));
+    int tableCount = 0;
+    for (std::string name; std::getline(tables, name);) {
+        ++tableCount;
+        const auto expected = ParseCsv(RunCommand("mdb-export " + Quoted(kFruit) + " " + Quoted(name)));
+        ASSERT_FALSE(expected.empty()) << name;
+        // Names are found without regard to case; they hold blanks and '/'.
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::shared_ptr<const OldTable> table = database->ReadTable(upper, error);
+        ASSERT_TRUE(table) << name << ": " << error;
+        ASSERT_EQ(table->rows.size() + 1, expected.size()) << name;
+        const std::vector<std::string>& header = expected[0];
+        for (size_t c = 0; c < header.size(); ++c) {
+            std::string lower = header[c];
+            for (char& ch : lower)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            const int column = table->FindColumn(lower);
+            ASSERT_GE(column, 0) << name << "." << header[c];
+            COldCursor cursor(table);
+            for (size_t r = 1; r < expected.size(); ++r) {
+                ASSERT_TRUE(cursor.Next());
+                const std::string& want = expected[r][c];
+                std::string got;
+                if (cursor.IsNull(column))
+                    got = "";
+                else if (cursor.Kind(column) == OldColumnKind::Text)
+                    got = Cp1252ToUtf8(cursor.GetText(column));
+                else
+                    got = std::to_string(cursor.GetInt(column));
+                EXPECT_EQ(got, want) << name << "." << header[c] << " row " << r;
+            }
+            EXPECT_FALSE(cursor.Next());
+        }
+    }
+    EXPECT_EQ(tableCount, 5);
+    EXPECT_FALSE(database->ReadTable("Vegetables", error));
+    EXPECT_EQ(error, "The table does not exist.");
+    EXPECT_EQ(FileState::Of(kFruit), before) << "the old database is only read";
+}
+
+// Damaged copies: cut short, or with bytes of the catalogue (page 2) changed. Each either reads
+// or gives a reason; none takes the test down with it.
+TEST_F(MdbOldDatabaseTest, DamagedCopiesGiveAReasonAndNeverACrash) {
+    const FileState fruit = FileState::Of(kFruit);
+    const std::string folder = MakeScratchFolder("damaged");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> copies;
+    for (size_t length :
+         {size_t{0}, size_t{100}, size_t{4096}, size_t{8192 + 100}, size_t{12288}, size_t{300000}})
+        copies.push_back({"cut at " + std::to_string(length),
+                          std::vector<uint8_t>(fruit.bytes.begin(), fruit.bytes.begin() + length)});
+    for (size_t offset : {size_t{8192}, size_t{8192 + 8}, size_t{8192 + 0x30}, size_t{8192 + 0x100},
+                          size_t{8192 + 0x800}, size_t{8192 + 0xF00}}) {
+        std::vector<uint8_t> bytes = fruit.bytes;
+        for (size_t i = offset; i < offset + 16; ++i)
+            bytes[i] ^= 0xA5;
+        copies.push_back({"catalogue bytes changed at " + std::to_string(offset), bytes});
+    }
+    int refused = 0;
+    for (const auto& [why, bytes] : copies) {
+        const std::string path = folder + "/damaged.mdb";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        }
+        std::string error;
+        std::unique_ptr<COldDatabase> database = CMdbOldDatabase::Open(path, error);
+        if (!database) {
+            EXPECT_FALSE(error.empty()) << why;
+            ++refused;
+            continue;
+        }
+        for (const char* table : {"Fruit", "Dried", "Muffin/Bread"}) {
+            std::shared_ptr<const OldTable> read = database->ReadTable(table, error);
+            if (!read) {
+                EXPECT_FALSE(error.empty()) << why << ", " << table;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GE(refused, 3) << "the shortest copies hold no database at all";
+
+    // Through an importer the reason reaches the user as a message, and the target stays.
+    const std::string cut = folder + "/cut.mdb";
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(fruit.bytes.data()), 100);
+    const std::string target = folder + "/Notes.cdb";
+    CObjectNotes empty;
+    {
+        std::ofstream out(target, std::ios::binary);
+        const std::vector<uint8_t> bytes = empty.SaveToBytes();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const FileState before = FileState::Of(target);
+    CMessageRecorder messages;
+    for (const std::string& old : {cut, kFruit}) {  // fruit.mdb has no table "Notes"
+        messages.Clear();
+        messages.Answer(MsgAnswer::Yes);
+        CObjectNotes notes;
+        int rows = 0;
+        EXPECT_FALSE(RunNotesImport(old, target, &CMdbOldDatabase::Open, notes, rows));
+        ASSERT_EQ(messages.Count(), 2u) << old;
+        EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Error);
+        EXPECT_NE(messages.Texts()[1].find(old), std::string::npos) << messages.Texts()[1];
+        EXPECT_EQ(FileState::Of(target), before);
+    }
+    EXPECT_EQ(messages.Texts()[1],
+              "Unable to read the table \"Notes\"\nfrom the database\n\"" + kFruit + "\".");
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "SettingsReset.h"
+
+#include "Format.h"
+#include "MessageBox.h"
+#include "Profile.h"
+#include "SettingsLists.h"
+
+bool ResetVersionSettings(int version) {
+    CProfile profile(VersionProfileName(version));
+    if (!profile.Exists()) {
+        ShowMessage("Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?",
+                    MsgIcon::Error);
+        return false;
+    }
+    // Both spellings of the renamed sections, and the program's own toolbar section.
+    for (const std::string& section : SettingsResetSections())
+        profile.DeleteSection(section);
+    for (const std::string& section : ProgramOnlyResetSections())
+        profile.DeleteSection(section);
+    for (const std::string& value : SettingsResetPreferences())
+        profile.DeleteKey("Preferences", value);
+    if (!profile.Sync()) {
+        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", profile.FilePath().c_str()),
+                    MsgIcon::Error);
+        return false;
+    }
+    ShowMessage("Successfully reset data.", MsgIcon::Information);
+    return true;
+}

@@ -1,0 +1,9 @@
+// Cleanslate's reset: deletes the listed sections and "Preferences" values of one version (5 to
+// 10), so that the version starts from its built-in defaults. The other "Preferences" values (the
+// data paths among them), sections the list does not name, and every other version's settings
+// stay as they were. A missing settings file stops the reset with its message and is not created;
+// the changes reach the file in one whole-file write.
+#pragma once
+
+// Runs the reset with its messages. True when the version's file was written.
+bool ResetVersionSettings(int version);

@@ -1,0 +1,92 @@
+// The two settings tools' windows offscreen, driven by real clicks and keys.
+#include "CleanslateDlg.h"
+#include "FileState.h"
+#include "MessageRecorder.h"
+#include "PrefcarryDlg.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "SettingsLists.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string FileOf(int version) {
+    return CProfile(VersionProfileName(version)).FilePath();
+}
+
+// A radio button takes clicks on its circle and label only, not across its whole width.
+void ClickRadio(QRadioButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void Write(int version, const std::string& section, const std::string& key, const std::string& value) {
+    CProfile profile(VersionProfileName(version));
+    profile.WriteString(section, key, value);
+    ASSERT_TRUE(profile.Sync());
+}
+
+TEST(PrefcarryDlg, CopiesFromTheChosenVersion) {
+    CMessageRecorder messages;
+    Write(8, "Stars", "MagLimit", "710");
+    Write(9, "Stars", "MagLimit", "900");
+    Write(10, "Stars", "MagLimit", "600");
+    CPrefcarryDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.VersionButton(9)->isChecked()) << "version 9 is chosen at first";
+    EXPECT_TRUE(dialog.CloseButton()->isDefault());
+
+    ClickRadio(dialog.VersionButton(8));
+    QTest::mouseClick(dialog.CopyButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    EXPECT_NE(messages.Texts()[0].find(FileOf(10) + ".bak"), std::string::npos);
+    EXPECT_EQ(CProfile(VersionProfileName(10)).GetString("Stars", "MagLimit"), "710");
+
+    messages.Clear();
+    ClickRadio(dialog.VersionButton(5));
+    QTest::mouseClick(dialog.CopyButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?"}));
+    EXPECT_FALSE(std::filesystem::exists(FileOf(5)));
+}
+
+TEST(CleanslateDlg, TheEnterKeyResetsVersion10) {
+    CMessageRecorder messages;
+    Write(10, "Stars", "MagLimit", "600");
+    Write(10, "Preferences", "CDPath", "/cdrom");
+    Write(9, "Stars", "MagLimit", "900");
+    const FileState other = FileState::Of(FileOf(9));
+    CCleanslateDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.VersionButton(10)->isChecked()) << "version 10 is chosen at first";
+    EXPECT_TRUE(dialog.ResetButton()->isDefault());
+
+    ASSERT_TRUE(GiveFocus(dialog.VersionButton(10)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Successfully reset data."});
+    CProfile profile(VersionProfileName(10));
+    EXPECT_TRUE(profile.Keys("Stars").empty());
+    EXPECT_EQ(profile.GetString("Preferences", "CDPath"), "/cdrom");
+    EXPECT_EQ(FileState::Of(FileOf(9)), other);
+
+    messages.Clear();
+    ClickRadio(dialog.VersionButton(6));
+    ASSERT_TRUE(dialog.VersionButton(6)->isChecked());
+    QTest::mouseClick(dialog.ResetButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?"}));
+    EXPECT_FALSE(std::filesystem::exists(FileOf(6)));
+}
+
+}  // namespace
