@@ -251,7 +251,7 @@ void CMapView::RegisterCommands() {
     // The stars' magnitude limit, half a magnitude at a time, once the chart is computed.
     for (const auto& [id, delta] :
          {std::pair{cmd::TMagLimitRaise, 50}, std::pair{cmd::TMagLimitLower, -50}}) {
-        OnCommand(id, [this, delta](int) {
+        OnCommand(id, [this, delta = delta](int) {
             CMapDoc& doc = m_Doc;
             if (!doc.PositionsValid || doc.ResetPending) return;
             CWaitCursor wait;
