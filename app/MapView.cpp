@@ -19,6 +19,7 @@
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "PictureWriter.h"
+#include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
@@ -262,6 +263,7 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterPlanetCommands(*this, m_PlanetLayer);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
