@@ -349,12 +349,13 @@ TEST_F(PlanetChart, MoonTerminator) {
         const PlanetPoint m = terminator.points[terminator.points.size() / 2];
         const double cross = double(b.x - a.x) * (m.y - a.y) - double(b.y - a.y) * (m.x - a.x);
         const double offLine = std::fabs(cross) / std::hypot(b.x - a.x, b.y - a.y);
-        if (fraction == 0.5)
+        if (fraction == 0.5) {
             EXPECT_LE(offLine, 1.0);
-        else
+            // The midpoint of a straight terminator is the centre.
+            EXPECT_LE(std::hypot(m.x - moon.screenX, m.y - moon.screenY), 1.5);
+        } else {
             EXPECT_GT(offLine, 5.0) << fraction;
-        // The midpoint of a straight terminator is the centre.
-        if (fraction == 0.5) EXPECT_LE(std::hypot(m.x - moon.screenX, m.y - moon.screenY), 1.5);
+        }
     }
     Save(Render(kColourModeNormal), "planets-moon");
 }
