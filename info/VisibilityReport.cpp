@@ -139,10 +139,8 @@ std::string SunSentence(const VisibilityBody& sun) {
     // A set before the rise leaves the day's light at both ends of the day.
     double length = sun.set - sun.rise;
     if (length < 0) length += 24;
-    length += 1.0 / 120.0;
-    const int hours = static_cast<int>(length);
-    const int minutes = static_cast<int>((length - hours) * 60);
-    return text + StrFormat(". Length of day %dh %02dm.", hours, minutes);
+    const int minutes = static_cast<int>(std::floor(length * 60 + 0.5));
+    return text + StrFormat(". Length of day %dh %02dm.", minutes / 60, minutes % 60);
 }
 
 void Paragraph(CHtmlPage& page, std::string html) {
@@ -154,10 +152,10 @@ void Paragraph(CHtmlPage& page, std::string html) {
 }  // namespace
 
 std::string VisibilityTimeText(double hours) {
-    const double t = hours + 1.0 / 120.0;
-    const int h = static_cast<int>(t);
-    const int m = static_cast<int>((t - h) * 60);
-    return StrFormat("%02d:%02d", h, m);
+    // Whole minutes, rounded (the same as adding half a minute and cutting, without a half
+    // minute's sum landing a hair below its minute).
+    const int minutes = static_cast<int>(std::floor(hours * 60 + 0.5));
+    return StrFormat("%02d:%02d", minutes / 60, minutes % 60);
 }
 
 std::string VisibilityReportTitle(const VisibilityInputs& inputs) {

@@ -49,7 +49,7 @@ void GatherVisibilityInputs(CSolarSystem& solarSystem, CObserverDoc& observer, V
 // at jdTT.
 void MoonAgeAndNextPhase(double jdTT, double& ageDays, int& nextPhase, double& daysToNext);
 
-// "hh:mm" of hours of the day: from t + 1/120 hour.
+// "hh:mm" of hours of the day, rounded to the nearest minute.
 std::string VisibilityTimeText(double hours);
 
 // The report's paragraphs: the Sun, the Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus,
