@@ -223,6 +223,7 @@ void CMapView::SaveDefaults() {
     m_ScaleLineLayer.SaveSettings();
     m_HorizonLayer.SaveSettings();
     m_TargetListLayer.SaveSettings();
+    m_EphemerisTable.SaveSettings();
 }
 
 // ---- Commands and status panes ----
@@ -264,6 +265,7 @@ void CMapView::RegisterCommands() {
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
     RegisterPlanetCommands(*this, m_PlanetLayer);
+    RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;

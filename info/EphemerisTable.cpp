@@ -184,7 +184,12 @@ void CEphemerisTable::Generate(int kind, int index, CObserverDoc& observer, CSol
     ObjectKind = kind;
     ObjectIndex = index;
     Title = "Ephemeris of " + LoadResString(kBodyNameStringBase + index);
-    if (RunOptions(observer) && ComputeRows(observer, solarSystem, comets, asteroids)) ShowDisplay();
+    if (RunOptions(observer)) {
+        if (WaitCursor) WaitCursor(true);
+        const bool computed = ComputeRows(observer, solarSystem, comets, asteroids);
+        if (WaitCursor) WaitCursor(false);
+        if (computed) ShowDisplay();
+    }
     Cells.clear();
     Cells.shrink_to_fit();
 }

@@ -114,6 +114,8 @@ public:
     // OK, the settings copied back), and the display of its rows.
     std::function<bool(CEphemerisTable&)> OptionsWindow;
     std::function<void(CEphemerisTable&)> DisplayWindow;
+    // Shows (true) and takes away (false) the wait cursor while the rows are computed.
+    std::function<void(bool)> WaitCursor;
 
     // ---- Settings (names as the program uses them) ----
     int ObjectKind = kBody;
