@@ -30,8 +30,8 @@ void CMapView::GoToTableRow(const TableGoTo& row) {
     CMapDoc& doc = m_Doc;
     CObserverDoc& observer = doc.m_Observer;
     const TableDate& d = row.date;
-    const double jd =
-        CObserverDoc::JulianDate(d.year, d.month, d.day + d.hour / 24.0 + d.minute / 1440.0 + d.second / 86400.0);
+    const double jd = CObserverDoc::JulianDate(
+        d.year, d.month, d.day + d.hour / 24.0 + d.minute / 1440.0 + d.second / 86400.0);
     switch (row.timeBase) {
         case kTableLMT:
             // The row's fields are the local clock as they stand.
@@ -105,7 +105,7 @@ void CMapView::RegisterToolCommands() {
         CBusyScope busy(Busy);
         doc.m_SolarSystem.ShowDayNightChart(doc.m_Observer);
     });
-    for (int id : {cmd::MToolsTables, cmd::MToolsPhenVisReport, cmd::MToolsMiscPrecess, cmd::MToolsMiscJulianDay,
-                   cmd::MToolsPhenDayandNight})
+    for (int id : {cmd::MToolsTables, cmd::MToolsPhenVisReport, cmd::MToolsMiscPrecess,
+                   cmd::MToolsMiscJulianDay, cmd::MToolsPhenDayandNight})
         OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
 }

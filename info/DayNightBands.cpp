@@ -20,23 +20,33 @@ double Boundary(const DayNightChartData& d, int band, bool morningWalk, bool lig
     const double farSun = morningWalk ? d.set : d.rise;
     if (!lightening) {
         switch (band) {
-            case kBandDaylight: return nearSun;
-            case kBandCivil: return near[kCivil];
-            case kBandNautical: return near[kNautical];
-            case kBandAstronomical: return near[kAstro];
-            default: return far[kAstro];
+            case kBandDaylight:
+                return nearSun;
+            case kBandCivil:
+                return near[kCivil];
+            case kBandNautical:
+                return near[kNautical];
+            case kBandAstronomical:
+                return near[kAstro];
+            default:
+                return far[kAstro];
         }
     }
     switch (band) {
-        case kBandAstronomical: return far[kNautical];
-        case kBandNautical: return far[kCivil];
-        case kBandCivil: return farSun;
-        default: return kNoEvent;
+        case kBandAstronomical:
+            return far[kNautical];
+        case kBandNautical:
+            return far[kCivil];
+        case kBandCivil:
+            return farSun;
+        default:
+            return kNoEvent;
     }
 }
 
 // One walk from the transit to the day's end on one side; intervals in walking order.
-void Walk(const DayNightChartData& data, double transit, bool morningWalk, std::vector<DayNightInterval>& out) {
+void Walk(const DayNightChartData& data, double transit, bool morningWalk,
+          std::vector<DayNightInterval>& out) {
     const int darkest = DayNightDarkestBand(data);
     int band = DayNightStartBand(data);
     bool lightening = false;

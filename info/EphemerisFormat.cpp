@@ -5,6 +5,7 @@
 #include "MoonPhases.h"
 #include "SolarSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -15,10 +16,10 @@ constexpr double kRadToHours = 12.0 / std::numbers::pi;
 constexpr double kRadToDeg = 57.29577951308232;
 
 const char* const kHeaders[kEphemerisColumnCount] = {
-    "Date",       "Time",      "JD",         "Geo R.A.",  "Geo Dec",    "Distance",   "R (AU)",
-    "Rise",       "Transit",   "Set",        "Mag",       "El \u00b0",  "Ph Ang\u00b0", "Phase",
-    "Light (m)",  "Diam \"",   "Pol Diam\"", "Equ Diam\"", "Top R.A.", "Top Dec",    "Alt",
-    "Az",         "Hel Long",  "Hel Lat",    "LST",       "Civ Twi B",  "Civ Twi E",  "Naut Twi B",
+    "Date",       "Time",      "JD",         "Geo R.A.",   "Geo Dec",   "Distance",     "R (AU)",
+    "Rise",       "Transit",   "Set",        "Mag",        "El \u00b0", "Ph Ang\u00b0", "Phase",
+    "Light (m)",  "Diam \"",   "Pol Diam\"", "Equ Diam\"", "Top R.A.",  "Top Dec",      "Alt",
+    "Az",         "Hel Long",  "Hel Lat",    "LST",        "Civ Twi B", "Civ Twi E",    "Naut Twi B",
     "Naut Twi E", "Ast Twi B", "Ast Twi E",  "H.P.",
 };
 
@@ -70,11 +71,11 @@ std::string RightAscensionText(double radians, bool planet) {
 }
 
 std::string DateText(int32_t value) {
-    const int32_t magnitude = value < 0 ? -value : value;
-    int year = magnitude / 10000;
+    const int64_t magnitude = value < 0 ? -int64_t(value) : int64_t(value);
+    int year = static_cast<int>(magnitude / 10000);
     if (value < 0) year = -year;
-    const int month = (magnitude / 100) % 100;
-    const int day = magnitude % 100;
+    const int month = static_cast<int>((magnitude / 100) % 100);
+    const int day = static_cast<int>(magnitude % 100);
     const std::string monthName = month >= 1 && month <= 12 ? MonthAbbreviationText(month) : std::string();
     if (year <= 0) return StrFormat("%02d %s %1dBC", day, monthName.c_str(), 1 - year);
     return StrFormat("%02d %s %1d", day, monthName.c_str(), year);
@@ -94,21 +95,28 @@ std::string FormatEphemerisCell(const EphemerisCell& cell, int kind, int body) {
     const bool planet = kind == CEphemerisTable::kBody;
     const double v = cell.value;
     switch (cell.id) {
-        case kEphDate: return DateText(cell.integer);
-        case kEphTime: return TimeText(cell.integer);
-        case kEphMagnitude: return StrFormat("%.1lf", cell.integer / 100.0);
-        default: break;
+        case kEphDate:
+            return DateText(cell.integer);
+        case kEphTime:
+            return TimeText(cell.integer);
+        case kEphMagnitude:
+            return StrFormat("%.1lf", cell.integer / 100.0);
+        default:
+            break;
     }
     if (!std::isfinite(v)) return std::string();
     switch (cell.id) {
-        case kEphJulianDate: return StrFormat("%.4lf", v);
+        case kEphJulianDate:
+            return StrFormat("%.4lf", v);
         case kEphRA:
-        case kEphTopoRA: return RightAscensionText(v, planet);
+        case kEphTopoRA:
+            return RightAscensionText(v, planet);
         case kEphDec:
-        case kEphTopoDec: return SignedAngleText(v, planet);
+        case kEphTopoDec:
+            return SignedAngleText(v, planet);
         case kEphDistance:
             if (!planet) return StrFormat("%.4lf", v);
-            if (body == kBodyMoon) return StrFormat("%1d km", static_cast<int>(std::fmin(v, 2e9)));
+            if (body == kBodyMoon) return StrFormat("%1d km", static_cast<int>(std::clamp(v, -2e9, 2e9)));
             return StrFormat(body >= kBodyUranus ? "%.6lf" : "%.7lf", v);
         case kEphRadiusVector:
             if (!planet) return StrFormat("%.4lf", v);
@@ -122,15 +130,20 @@ std::string FormatEphemerisCell(const EphemerisCell& cell, int kind, int body) {
         case kEphNauticalBegins:
         case kEphNauticalEnds:
         case kEphAstroBegins:
-        case kEphAstroEnds: return v < 0 ? std::string("--:--:--") : ClockText(v);
+        case kEphAstroEnds:
+            return v < 0 ? std::string("--:--:--") : ClockText(v);
         case kEphElongation:
-        case kEphPhaseAngle: return StrFormat("%.1lf", v);
-        case kEphPhase: return StrFormat("%.3lf", v);
+        case kEphPhaseAngle:
+            return StrFormat("%.1lf", v);
+        case kEphPhase:
+            return StrFormat("%.3lf", v);
         case kEphLightTime:
         case kEphDiameter:
         case kEphPolarDiameter:
-        case kEphEquatorDiameter: return StrFormat("%.2lf", v);
-        case kEphAltitude: return SignedAngleText(v, false);
+        case kEphEquatorDiameter:
+            return StrFormat("%.2lf", v);
+        case kEphAltitude:
+            return SignedAngleText(v, false);
         case kEphAzimuth: {
             const Sexagesimal s = Split(v * kRadToDeg, 3600);
             return StrFormat("%03d\u00b0%02d' %02d\"", int(s.whole), int(s.minutes), int(s.rest));
@@ -139,10 +152,14 @@ std::string FormatEphemerisCell(const EphemerisCell& cell, int kind, int body) {
             const Sexagesimal s = Split(v * kRadToDeg, 36000);
             return StrFormat("%03d\u00b0%02d' %04.1f\"", int(s.whole), int(s.minutes), s.rest / 10.0);
         }
-        case kEphHelioLatitude: return SignedAngleText(v, true);
-        case kEphSiderealTime: return ClockText(v);
-        case kEphParallax: return StrFormat("%.2lf\"", v);
-        default: return std::string();
+        case kEphHelioLatitude:
+            return SignedAngleText(v, true);
+        case kEphSiderealTime:
+            return ClockText(v);
+        case kEphParallax:
+            return StrFormat("%.2lf\"", v);
+        default:
+            return std::string();
     }
 }
 

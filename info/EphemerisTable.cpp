@@ -132,7 +132,8 @@ std::vector<std::string> ListEphemerisItemFiles() {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(GetUserDataFolder(), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(GetUserDataFolder(), error), end; !error && it != end;
+         it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
         const std::string file = it->path().filename().string();
         if (file.size() <= 4) continue;
@@ -270,39 +271,102 @@ bool CEphemerisTable::ComputeRows(CObserverDoc& observer, CSolarSystem& solarSys
             cell.id = id;
             double& v = cell.value;
             switch (id) {
-                case kEphDate: cell.integer = date; break;
-                case kEphTime: cell.integer = time; break;
-                case kEphJulianDate: v = jd; break;
-                case kEphRA: v = rec.ra; break;
-                case kEphDec: v = rec.dec; break;
-                case kEphDistance: v = rec.distance; break;
-                case kEphRadiusVector: v = rec.r; break;
-                case kEphRise: v = rise; break;
-                case kEphTransit: v = transit; break;
-                case kEphSet: v = set; break;
-                case kEphMagnitude: cell.integer = rec.magnitude; break;
-                case kEphElongation: v = rec.elongation * kRadToDeg; break;
-                case kEphPhaseAngle: v = rec.phaseAngle * kRadToDeg; break;
-                case kEphPhase: v = rec.fraction; break;
-                case kEphLightTime: v = rec.lightTime / 60.0; break;
+                case kEphDate:
+                    cell.integer = date;
+                    break;
+                case kEphTime:
+                    cell.integer = time;
+                    break;
+                case kEphJulianDate:
+                    v = jd;
+                    break;
+                case kEphRA:
+                    v = rec.ra;
+                    break;
+                case kEphDec:
+                    v = rec.dec;
+                    break;
+                case kEphDistance:
+                    v = rec.distance;
+                    break;
+                case kEphRadiusVector:
+                    v = rec.r;
+                    break;
+                case kEphRise:
+                    v = rise;
+                    break;
+                case kEphTransit:
+                    v = transit;
+                    break;
+                case kEphSet:
+                    v = set;
+                    break;
+                case kEphMagnitude:
+                    cell.integer = rec.magnitude;
+                    break;
+                case kEphElongation:
+                    v = rec.elongation * kRadToDeg;
+                    break;
+                case kEphPhaseAngle:
+                    v = rec.phaseAngle * kRadToDeg;
+                    break;
+                case kEphPhase:
+                    v = rec.fraction;
+                    break;
+                case kEphLightTime:
+                    v = rec.lightTime / 60.0;
+                    break;
                 case kEphDiameter:
-                case kEphEquatorDiameter: v = 2 * rec.equatorialSD; break;
-                case kEphPolarDiameter: v = 2 * (rec.polarSD != 0 ? rec.polarSD : rec.equatorialSD); break;
-                case kEphTopoRA: v = rec.topoRa; break;
-                case kEphTopoDec: v = rec.topoDec; break;
-                case kEphAltitude: v = rec.altitude; break;
-                case kEphAzimuth: v = rec.azimuth; break;
-                case kEphHelioLongitude: v = rec.lon; break;
-                case kEphHelioLatitude: v = rec.lat; break;
-                case kEphSiderealTime: v = observer.LAST(dynamical); break;
-                case kEphCivilBegins: v = morning[0]; break;
-                case kEphCivilEnds: v = evening[0]; break;
-                case kEphNauticalBegins: v = morning[1]; break;
-                case kEphNauticalEnds: v = evening[1]; break;
-                case kEphAstroBegins: v = morning[2]; break;
-                case kEphAstroEnds: v = evening[2]; break;
-                case kEphParallax: v = rec.parallax; break;
-                default: break;
+                case kEphEquatorDiameter:
+                    v = 2 * rec.equatorialSD;
+                    break;
+                case kEphPolarDiameter:
+                    v = 2 * (rec.polarSD != 0 ? rec.polarSD : rec.equatorialSD);
+                    break;
+                case kEphTopoRA:
+                    v = rec.topoRa;
+                    break;
+                case kEphTopoDec:
+                    v = rec.topoDec;
+                    break;
+                case kEphAltitude:
+                    v = rec.altitude;
+                    break;
+                case kEphAzimuth:
+                    v = rec.azimuth;
+                    break;
+                case kEphHelioLongitude:
+                    v = rec.lon;
+                    break;
+                case kEphHelioLatitude:
+                    v = rec.lat;
+                    break;
+                case kEphSiderealTime:
+                    v = observer.LAST(dynamical);
+                    break;
+                case kEphCivilBegins:
+                    v = morning[0];
+                    break;
+                case kEphCivilEnds:
+                    v = evening[0];
+                    break;
+                case kEphNauticalBegins:
+                    v = morning[1];
+                    break;
+                case kEphNauticalEnds:
+                    v = evening[1];
+                    break;
+                case kEphAstroBegins:
+                    v = morning[2];
+                    break;
+                case kEphAstroEnds:
+                    v = evening[2];
+                    break;
+                case kEphParallax:
+                    v = rec.parallax;
+                    break;
+                default:
+                    break;
             }
             Cells.push_back(cell);
         }

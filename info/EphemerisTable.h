@@ -127,8 +127,8 @@ public:
     int Entries = 10;
     int Base = kLMT;
     bool EpochJ2000 = false;
-    std::string Title;             // UTF-8
-    std::vector<int16_t> Columns;  // chosen column ids, in display order
+    std::string Title;                 // UTF-8
+    std::vector<int16_t> Columns;      // chosen column ids, in display order
     std::vector<EphemerisCell> Cells;  // row after row, one per column
 };
 

@@ -274,7 +274,8 @@ bool MatchTableDate(const std::string& format, const std::string& text, TableDat
         size_t end = i;
         while (end < format.size() && format[end] == letter)
             ++end;
-        if (letter != 'Y' && letter != 'M' && letter != 'D' && letter != 'h' && letter != 'm' && letter != 's') {
+        if (letter != 'Y' && letter != 'M' && letter != 'D' && letter != 'h' && letter != 'm' &&
+            letter != 's') {
             i = end;
             continue;
         }
@@ -333,7 +334,8 @@ std::vector<TableIndexEntry> ListTables() {
     for (fs::directory_iterator it(TablesFolder(), error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
         const std::string file = it->path().filename().string();
-        if (file.size() <= 4 || !EqualsNoCase(std::string_view(file).substr(file.size() - 4), ".tbl")) continue;
+        if (file.size() <= 4 || !EqualsNoCase(std::string_view(file).substr(file.size() - 4), ".tbl"))
+            continue;
         std::string title;
         if (ReadTableTitle(it->path().string(), title)) entries.push_back({title, it->path().string()});
     }

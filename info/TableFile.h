@@ -51,8 +51,8 @@ enum TableTimeBase : int { kTableUT = 0, kTableTDT = 1, kTableLMT = 2 };
 struct TableDefinition {
     std::string title;
     std::vector<TableColumn> columns;
-    bool hasDate = false;    // a DATE line with a positive position was read
-    int datePosition = -1;   // 0-based
+    bool hasDate = false;   // a DATE line with a positive position was read
+    int datePosition = -1;  // 0-based
     std::string dateFormat;
     int timeBase = kTableUT;
     std::string source;

@@ -102,7 +102,8 @@ std::string AdviceText(const VisibilityBody& body, double sunTopoRa) {
     double d = std::remainder(sunTopoRa - body.topoRa, 2 * kPi);  // -pi..pi
     const bool morning = d >= 0;
     if (elongation < 9) return "Too close to the Sun to be observed now.";
-    if (elongation < 30) return morning ? "Visible low in the east before sunrise." : "Visible low in the west after sunset.";
+    if (elongation < 30)
+        return morning ? "Visible low in the east before sunrise." : "Visible low in the west after sunset.";
     if (elongation < 135) return morning ? "Visible in the morning sky." : "Visible in the evening sky.";
     return "Well placed for observation all night.";
 }
@@ -116,9 +117,12 @@ SunDay SunDayOf(const VisibilityBody& sun) {
 
 std::string VisibilitySentence(const VisibilityBody& body, const VisibilityBody& sun) {
     switch (SunDayOf(sun)) {
-        case SunDay::RisesOrSets: return EventsText(body) + AdviceText(body, sun.topoRa);
-        case SunDay::DownAllDay: return EventsText(body);
-        default: return std::string();
+        case SunDay::RisesOrSets:
+            return EventsText(body) + AdviceText(body, sun.topoRa);
+        case SunDay::DownAllDay:
+            return EventsText(body);
+        default:
+            return std::string();
     }
 }
 
@@ -127,8 +131,10 @@ std::string SunSentence(const VisibilityBody& sun) {
         case SunDay::UpAllDay:
             return "The Sun is above the horizon all day, crossing the meridian at " +
                    VisibilityTimeText(sun.transit) + ".";
-        case SunDay::DownAllDay: return "The Sun is below the horizon all day.";
-        default: break;
+        case SunDay::DownAllDay:
+            return "The Sun is below the horizon all day.";
+        default:
+            break;
     }
     // A day with only one of the two events has no length to give.
     if (!Exists(sun.rise)) return "Sets at " + VisibilityTimeText(sun.set) + "; the Sun does not rise today.";
@@ -224,11 +230,13 @@ void WriteVisibilityReport(CHtmlPage& page, const VisibilityInputs& inputs) {
     Paragraph(page, NameAndPlace(sun) + ". " + HtmlEscape(SunSentence(sun)));
 
     const VisibilityBody& moon = inputs.bodies[kBodyMoon];
-    std::string moonText = ", " + PhaseText(moon.fraction) + StrFormat(", %.1f days old. ", inputs.moonAgeDays);
+    std::string moonText =
+        ", " + PhaseText(moon.fraction) + StrFormat(", %.1f days old. ", inputs.moonAgeDays);
     moonText += StrFormat("%s in %.1f days. ", kPhaseNames[inputs.nextPhase & 3], inputs.daysToNextPhase);
     Paragraph(page, NameAndPlace(moon) + HtmlEscape(moonText + VisibilitySentence(moon, sun)));
 
-    for (int i : {kBodyMercury, kBodyVenus, kBodyMars, kBodyJupiter, kBodySaturn, kBodyUranus, kBodyNeptune}) {
+    for (int i :
+         {kBodyMercury, kBodyVenus, kBodyMars, kBodyJupiter, kBodySaturn, kBodyUranus, kBodyNeptune}) {
         const VisibilityBody& body = inputs.bodies[i];
         std::string text = ", " + MagnitudeText(body.magnitude);
         if (i == kBodyMercury || i == kBodyVenus || i == kBodyMars) text += ", " + PhaseText(body.fraction);
@@ -237,6 +245,6 @@ void WriteVisibilityReport(CHtmlPage& page, const VisibilityInputs& inputs) {
     }
 
     const VisibilityBody& pluto = inputs.bodies[kBodyPluto];
-    Paragraph(page, NameAndPlace(pluto) +
-                        HtmlEscape(", " + MagnitudeText(pluto.magnitude) + ". " + VisibilitySentence(pluto, sun)));
+    Paragraph(page, NameAndPlace(pluto) + HtmlEscape(", " + MagnitudeText(pluto.magnitude) + ". " +
+                                                     VisibilitySentence(pluto, sun)));
 }

@@ -22,9 +22,9 @@ struct VisibilityBody {
     std::string name;           // UTF-8
     std::string constellation;  // full name, UTF-8; empty when none
     double rise = kNoEvent, set = kNoEvent, transit = kNoEvent;
-    double altitude = 0;  // present altitude of the topocentric place, radians
-    int magnitude = 0;    // hundredths
-    double fraction = 1;  // illuminated
+    double altitude = 0;      // present altitude of the topocentric place, radians
+    int magnitude = 0;        // hundredths
+    double fraction = 1;      // illuminated
     double equatorialSD = 0;  // arcseconds
     double elongation = 0;    // radians
     double topoRa = 0;        // radians

@@ -7,8 +7,10 @@
 #include "ChartTestFixture.h"
 #include "ChartTime.h"
 #include "CommandIds.h"
+#include "Constellation.h"
 #include "DateConversionDlg.h"
 #include "DayNightChartDlg.h"
+#include "EphemerisDisplayDlg.h"
 #include "EphemerisOptionsDlg.h"
 #include "HtmlBrowserWnd.h"
 #include "InfoWindows.h"
@@ -17,6 +19,7 @@
 #include "PlanetVisReportDlg.h"
 #include "PlanetaryTheories.h"
 #include "PrecessDlg.h"
+#include "Screenshots.h"
 #include "TableDisplayDlg.h"
 #include "TableIndexDlg.h"
 #include "UpDown.h"
@@ -28,6 +31,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +53,14 @@ protected:
         UnloadVSOP87();
         LoadVSOP87();
         LoadEphem96();
+        // The constellations' full names, as the program reads them at start-up.
+        ConstellationNames.clear();
+        std::ifstream names(SourceRoot() + "/data/root/Data/constnam.dat");
+        for (std::string line; std::getline(names, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            ConstellationNames.push_back(line);
+        }
         view = SettledChart();
         ASSERT_NE(view, nullptr);
         for (const auto& entry : fs::directory_iterator(TablesFolder()))
@@ -90,8 +102,8 @@ protected:
 };
 
 std::string TableOf(const char* timeBase, const char* extra = "") {
-    return std::string("TABLE\nTITLE Times\nCOLUMN 1 20 Time\nDATE 1 YYYY MMM DD hh:mm:ss\nTIMEBASE ") + timeBase +
-           "\n" + extra + "END\n2025 Mar 15 21:30:10\n";
+    return std::string("TABLE\nTITLE Times\nCOLUMN 1 20 Time\nDATE 1 YYYY MMM DD hh:mm:ss\nTIMEBASE ") +
+           timeBase + "\n" + extra + "END\n2025 Mar 15 21:30:10\n";
 }
 
 // The row's date in its time scale becomes the observer's clock: within a second for UT and for
@@ -147,7 +159,9 @@ TEST_F(ChartTools, TableRowCentresOnTheBodyWithTheField) {
 TEST_F(ChartTools, PrecessionGoToCentresTheChart) {
     const int history = view->m_ViewHistory.GetCount();
     WhenModalOf<CPrecessDlg>([](CPrecessDlg* dialog) {
-        auto edit = [dialog](int id) { return dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id)); };
+        auto edit = [dialog](int id) {
+            return dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+        };
         edit(IDC_PRECESS_INITIAL)->setText("J2000.0");
         edit(IDC_PRECESS_FINAL)->setText("B1950.0");
         edit(IDC_PRECESS_RA_HOURS)->setText("5");
@@ -157,12 +171,14 @@ TEST_F(ChartTools, PrecessionGoToCentresTheChart) {
         edit(IDC_PRECESS_DEC_MINUTES)->setText("23");
         edit(IDC_PRECESS_DEC_SECONDS)->setText("28");
         dialog->HemisphereSpin()->Step(+1);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(IDC_PRECESS_COMPUTE)),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(IDC_PRECESS_COMPUTE)),
+            Qt::LeftButton);
         QTest::mouseClick(dialog->GoToButton(), Qt::LeftButton);
     });
     Run(cmd::MToolsMiscPrecess);
-    const double ra = (5 + 35 / 60.0 + 17.3 / 3600) * kPi / 12, dec = -(5 + 23 / 60.0 + 28 / 3600.0) * kPi / 180;
+    const double ra = (5 + 35 / 60.0 + 17.3 / 3600) * kPi / 12,
+                 dec = -(5 + 23 / 60.0 + 28 / 3600.0) * kPi / 180;
     EXPECT_NEAR(view->m_Projection.m_RA2000, ra, 1e-9);
     EXPECT_NEAR(view->m_Projection.m_Dec2000, dec, 1e-9);
     EXPECT_EQ(view->m_ViewHistory.GetCount(), history + 1);
@@ -173,8 +189,9 @@ TEST_F(ChartTools, DateConversionSetsTheChartTime) {
     view->TimeMode = kTimeModeBackward;
     WhenModalOf<CDateConversionDlg>([](CDateConversionDlg* dialog) {
         dialog->JulianDateEdit()->setText("2460734.75");
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(IDC_DATE_TO_CALENDAR)),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(IDC_DATE_TO_CALENDAR)),
+            Qt::LeftButton);
         QTest::mouseClick(dialog->SetTimeButton(), Qt::LeftButton);
     });
     Run(cmd::MToolsMiscJulianDay);
@@ -186,19 +203,26 @@ TEST_F(ChartTools, DateConversionSetsTheChartTime) {
 }
 
 TEST_F(ChartTools, ReportAndDayNightChartOpen) {
+    Observer().SetLatitude(52.5);
+    Observer().SetLongitude(-13.4);
+    Observer().SetTimeDifference(60);
     Observer().SetTime(0, 0, 22, 3, 2, 2025);
     QString report, chart;
     WhenModalOf<CPlanetVisReportDlg>([&](CPlanetVisReportDlg* dialog) {
         report = dialog->windowTitle();
+        dialog->resize(760, 620);
+        SaveScreenshot(dialog, "visibility_report");
         dialog->accept();
     });
     Run(cmd::MToolsPhenVisReport);
     WhenModalOf<CDayNightChartDlg>([&](CDayNightChartDlg* dialog) {
         chart = dialog->windowTitle();
+        SaveScreenshot(dialog, "daynight_ordinary");
         dialog->accept();
     });
     Run(cmd::MToolsPhenDayandNight);
-    EXPECT_TRUE(report.startsWith("Visibility Report - ") && report.endsWith("03 Feb 2025")) << report.toStdString();
+    EXPECT_TRUE(report.startsWith("Visibility Report - ") && report.endsWith("03 Feb 2025"))
+        << report.toStdString();
     EXPECT_TRUE(chart.startsWith("Day and Night - ") && chart.endsWith("03 Feb 2025")) << chart.toStdString();
 }
 
@@ -214,6 +238,34 @@ TEST_F(ChartTools, EphemerisFromThePlanetWindowAndSavedDefaults) {
     });
     view->ShowPlanetInfo(kBodyJupiter, 0);
     EXPECT_EQ(title, "Ephemeris of Jupiter");
+
+    // Confirmed, the table is shown: ten rows of the chosen items at the chosen interval.
+    int rows = 0;
+    WhenModalOf<CEphemerisOptionsDlg>([&](CEphemerisOptionsDlg* dialog) {
+        auto edit = [dialog](int id) {
+            return dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+        };
+        edit(IDC_EPH_ENTRIES)->setText("10");
+        edit(IDC_EPH_INTERVAL_DAYS)->setText("7");
+        QListWidget* available = dialog->AvailableList();
+        for (int id : {kEphDate, kEphTime, kEphRA, kEphDec, kEphDistance, kEphMagnitude, kEphDiameter,
+                       kEphRise, kEphTransit, kEphSet}) {
+            available->setCurrentRow(id);
+            dialog->OnAdd();
+        }
+        SaveScreenshot(dialog, "ephemeris_options");
+        WhenModalOf<CEphemerisDisplayDlg>([&](CEphemerisDisplayDlg* display) {
+            display->resize(1000, 420);
+            SaveScreenshot(display, "ephemeris_display");
+            std::ifstream in(display->PagePath());
+            for (std::string line; std::getline(in, line);)
+                if (line == "<tr class=\"TabularReportBody\">") ++rows;
+            display->accept();
+        });
+        dialog->accept();
+    });
+    view->ShowPlanetInfo(kBodyJupiter, 0);
+    EXPECT_EQ(rows, 10);
 
     view->m_EphemerisTable.Entries = 123;
     view->m_EphemerisTable.EpochJ2000 = true;

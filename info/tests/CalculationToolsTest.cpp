@@ -37,7 +37,8 @@ TEST(Precession, BesselianToJulianAgreesWithErfa) {
     eraEpb2jd(1950.0, &djm0, &djm);
     double rp[3][3];
     eraPmat76(djm0, djm, rp);  // J2000 to the mean equator and equinox of B1950
-    const double places[][2] = {{0, 0}, {12 * kHourRad, 60 * kDeg}, {6 * kHourRad, -45 * kDeg}, {23.9 * kHourRad, 89 * kDeg}};
+    const double places[][2] = {
+        {0, 0}, {12 * kHourRad, 60 * kDeg}, {6 * kHourRad, -45 * kDeg}, {23.9 * kHourRad, 89 * kDeg}};
     for (const auto& p : places) {
         double ra = p[0], dec = p[1];
         PrecessBetweenEpochs(doc, from, to, ra, dec);
@@ -195,8 +196,8 @@ struct BandCase {
     std::vector<DayNightInterval> bands;
 };
 
-DayNightChartData Day(double rise, double transit, double set, double civil[2], double nautical[2], double astro[2],
-                      int up = 0) {
+DayNightChartData Day(double rise, double transit, double set, double civil[2], double nautical[2],
+                      double astro[2], int up = 0) {
     DayNightChartData d;
     d.rise = rise, d.transit = transit, d.set = set;
     d.morning[0] = astro[0], d.morning[1] = nautical[0], d.morning[2] = civil[0];
@@ -213,22 +214,49 @@ TEST(DayNightBands, Walks) {
     double c4[2] = {7.3, 23.2}, n4[2] = {6.3, 23.9}, a4[2] = {4.5, 0.67};
     const BandCase cases[] = {
         {"polar day", Day(kNoEvent, 12, kNoEvent, none, none, none, 1), {{0, 12, 0}, {12, 24, 0}}},
-        {"polar night without twilight", Day(kNoEvent, 12, kNoEvent, none, none, none), {{0, 12, 4}, {12, 24, 4}}},
+        {"polar night without twilight",
+         Day(kNoEvent, 12, kNoEvent, none, none, none),
+         {{0, 12, 4}, {12, 24, 4}}},
         {"ordinary night",
          Day(7, 12, 17, c1, n1, a1),
-         {{0, 5.5, 4}, {5.5, 6, 3}, {6, 6.5, 2}, {6.5, 7, 1}, {7, 12, 0},
-          {12, 17, 0}, {17, 17.5, 1}, {17.5, 18, 2}, {18, 18.5, 3}, {18.5, 24, 4}}},
+         {{0, 5.5, 4},
+          {5.5, 6, 3},
+          {6, 6.5, 2},
+          {6.5, 7, 1},
+          {7, 12, 0},
+          {12, 17, 0},
+          {17, 17.5, 1},
+          {17.5, 18, 2},
+          {18, 18.5, 3},
+          {18.5, 24, 4}}},
         {"summer night without astronomical darkness",
          Day(4, 12.5, 21, c2, n2, none),
-         {{0, 2, 3}, {2, 3.2, 2}, {3.2, 4, 1}, {4, 12.5, 0}, {12.5, 21, 0}, {21, 21.8, 1}, {21.8, 23, 2}, {23, 24, 3}}},
+         {{0, 2, 3},
+          {2, 3.2, 2},
+          {3.2, 4, 1},
+          {4, 12.5, 0},
+          {12.5, 21, 0},
+          {21, 21.8, 1},
+          {21.8, 23, 2},
+          {23, 24, 3}}},
         {"polar twilight: no sunrise",
          Day(kNoEvent, 12, kNoEvent, c3, n3, a3),
          {{0, 6, 4}, {6, 8, 3}, {8, 10, 2}, {10, 12, 1}, {12, 14, 1}, {14, 16, 2}, {16, 18, 3}, {18, 24, 4}}},
         {"darkness after midnight",
          Day(8, 15.25, 22.5, c4, n4, a4),
-         {{0, 0.67, 3}, {0.67, 4.5, 4}, {4.5, 6.3, 3}, {6.3, 7.3, 2}, {7.3, 8, 1}, {8, 15.25, 0},
-          {15.25, 22.5, 0}, {22.5, 23.2, 1}, {23.2, 23.9, 2}, {23.9, 24, 3}}},
-        {"no transit: from noon", Day(kNoEvent, kNoEvent, kNoEvent, none, none, none, 1), {{0, 12, 0}, {12, 24, 0}}},
+         {{0, 0.67, 3},
+          {0.67, 4.5, 4},
+          {4.5, 6.3, 3},
+          {6.3, 7.3, 2},
+          {7.3, 8, 1},
+          {8, 15.25, 0},
+          {15.25, 22.5, 0},
+          {22.5, 23.2, 1},
+          {23.2, 23.9, 2},
+          {23.9, 24, 3}}},
+        {"no transit: from noon",
+         Day(kNoEvent, kNoEvent, kNoEvent, none, none, none, 1),
+         {{0, 12, 0}, {12, 24, 0}}},
     };
     for (const auto& c : cases) {
         const std::vector<DayNightInterval> bands = WalkDayNightBands(c.data);

@@ -41,8 +41,8 @@ struct FormatCase {
 TEST(EphemerisFormat, EveryColumn) {
     const FormatCase cases[] = {
         {kPlanet, kBodyMars, kEphDate, 0, 20250203, "03 Feb 2025"},
-        {kPlanet, kBodyMars, kEphDate, 0, 10101, "01 Jan 1"},      // AD 1: the year alone
-        {kPlanet, kBodyMars, kEphDate, 0, 1231, "31 Dec 1BC"},     // year 0 is 1 BC
+        {kPlanet, kBodyMars, kEphDate, 0, 10101, "01 Jan 1"},   // AD 1: the year alone
+        {kPlanet, kBodyMars, kEphDate, 0, 1231, "31 Dec 1BC"},  // year 0 is 1 BC
         {kPlanet, kBodyMars, kEphDate, 0, -10000713, "13 Jul 1001BC"},
         {kPlanet, kBodyMars, kEphTime, 0, 50607, "05:06:07"},
         {kPlanet, kBodyMars, kEphJulianDate, 2451545.0, 0, "2451545.0000"},
@@ -93,7 +93,8 @@ TEST(EphemerisFormat, EveryColumn) {
         cell.id = static_cast<int16_t>(c.id);
         cell.value = c.value;
         cell.integer = c.integer;
-        EXPECT_EQ(FormatEphemerisCell(cell, c.kind, c.body), c.text) << "column " << c.id << " kind " << c.kind;
+        EXPECT_EQ(FormatEphemerisCell(cell, c.kind, c.body), c.text)
+            << "column " << c.id << " kind " << c.kind;
     }
     for (int id = 0; id < kEphemerisColumnCount; ++id)
         EXPECT_STRNE(EphemerisColumnHeader(id), "") << id;
@@ -112,12 +113,70 @@ TEST(EphemerisFormat, TwoRowPageWithEveryColumn) {
     std::vector<int16_t> columns(kEphemerisColumnCount);
     std::iota(columns.begin(), columns.end(), int16_t(0));
     const double rows[2][kEphemerisColumnCount] = {
-        {20250203, 0, 2460709.5, Hms(6, 30, 12.34), Dms(25, 10, 20.5), 0.75, 1.5, 5.25, 12.5, -999, -123, 120.0,
-         30.5, 0.9, 6.25, 12.5, 12.4, 12.5, Hms(6, 30, 13), Dms(25, 10, 0), Dms(45, 30, 15), Dms(180, 0, 30),
-         Dms(123, 45, 6.7), Dms(-1, 30, 0), 18.75, 4.5, 19.5, 4.0, 20.0, -999, -999, 10.5},
-        {229, 235959, 1721116.5, Hms(23, 59, 59.996), Dms(-10, 59, 59.97), 2.5, 1.666, -999, 23.9999, 0.0, 0,
-         0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, Dms(-0.0, 30, 0), 0.0, 0.0, 0.0, 0.0, -999, -999, -999,
-         -999, -999, -999, 0.0},
+        {20250203,
+         0,
+         2460709.5,
+         Hms(6, 30, 12.34),
+         Dms(25, 10, 20.5),
+         0.75,
+         1.5,
+         5.25,
+         12.5,
+         -999,
+         -123,
+         120.0,
+         30.5,
+         0.9,
+         6.25,
+         12.5,
+         12.4,
+         12.5,
+         Hms(6, 30, 13),
+         Dms(25, 10, 0),
+         Dms(45, 30, 15),
+         Dms(180, 0, 30),
+         Dms(123, 45, 6.7),
+         Dms(-1, 30, 0),
+         18.75,
+         4.5,
+         19.5,
+         4.0,
+         20.0,
+         -999,
+         -999,
+         10.5},
+        {229,
+         235959,
+         1721116.5,
+         Hms(23, 59, 59.996),
+         Dms(-10, 59, 59.97),
+         2.5,
+         1.666,
+         -999,
+         23.9999,
+         0.0,
+         0,
+         0.0,
+         0.0,
+         1.0,
+         0.0,
+         0.0,
+         0.0,
+         0.0,
+         0.0,
+         0.0,
+         Dms(-0.0, 30, 0),
+         0.0,
+         0.0,
+         0.0,
+         0.0,
+         -999,
+         -999,
+         -999,
+         -999,
+         -999,
+         -999,
+         0.0},
     };
     std::vector<EphemerisCell> cells;
     for (const auto& row : rows)

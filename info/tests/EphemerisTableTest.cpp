@@ -39,8 +39,31 @@ constexpr double kLightTimeMinutes = 4e-6;
 constexpr double kHelioArcsec = 0.1;
 constexpr double kLstSeconds = 0.01;
 
-enum Ref { kBase, kZone, kYear, kMonth, kDay, kHour, kMinute, kSecond, kSite, kBody, kTT, kRA, kDec, kRA2000,
-           kDec2000, kDistance, kLight, kTopoRA, kTopoDec, kAlt, kAz, kHelioLon, kHelioLat };
+enum Ref {
+    kBase,
+    kZone,
+    kYear,
+    kMonth,
+    kDay,
+    kHour,
+    kMinute,
+    kSecond,
+    kSite,
+    kBody,
+    kTT,
+    kRA,
+    kDec,
+    kRA2000,
+    kDec2000,
+    kDistance,
+    kLight,
+    kTopoRA,
+    kTopoDec,
+    kAlt,
+    kAz,
+    kHelioLon,
+    kHelioLat
+};
 
 std::vector<int16_t> AllColumns() {
     std::vector<int16_t> ids(kEphemerisColumnCount);
@@ -86,16 +109,18 @@ TEST_F(EphemerisRows, PlacesAgreeWithDe405InEveryTimeBase) {
         SetSite(doc, site[0], site[1], site[2], static_cast<int>(r[kZone]));
         CEphemerisTable table, j2000;
         table.ObjectIndex = j2000.ObjectIndex = body;
-        const int fields[6] = {int(r[kYear]), int(r[kMonth]), int(r[kDay]), int(r[kHour]), int(r[kMinute]),
-                               int(r[kSecond])};
+        const int fields[6] = {int(r[kYear]), int(r[kMonth]),  int(r[kDay]),
+                               int(r[kHour]), int(r[kMinute]), int(r[kSecond])};
         Compute(table, int(r[kBase]), fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-        Compute(j2000, int(r[kBase]), fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], 1, true);
+        Compute(j2000, int(r[kBase]), fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], 1,
+                true);
         const std::string where = "body " + std::to_string(body) + " at TT " + std::to_string(r[kTT]);
         const double goal = body == kBodyMoon ? kMoonArcsec : kPlanetArcsec;
         const auto v = [&](const CEphemerisTable& t, int id) { return Cell(t, 0, id).value; };
 
         const double geo = SeparationArcsec(v(table, kEphRA), v(table, kEphDec), r[kRA], r[kDec]);
-        const double topo = SeparationArcsec(v(table, kEphTopoRA), v(table, kEphTopoDec), r[kTopoRA], r[kTopoDec]);
+        const double topo =
+            SeparationArcsec(v(table, kEphTopoRA), v(table, kEphTopoDec), r[kTopoRA], r[kTopoDec]);
         const double ofJ2000 = SeparationArcsec(v(j2000, kEphRA), v(j2000, kEphDec), r[kRA2000], r[kDec2000]);
         EXPECT_LT(geo, goal) << where;
         EXPECT_LT(topo, goal) << where;
@@ -105,21 +130,24 @@ TEST_F(EphemerisRows, PlacesAgreeWithDe405InEveryTimeBase) {
             EXPECT_NEAR(v(table, kEphDistance), r[kDistance], kMoonDistanceKm) << where;
         else
             EXPECT_NEAR(v(table, kEphDistance) / r[kDistance], 1.0, kDistanceRelative) << where;
-        EXPECT_NEAR(v(table, kEphLightTime), r[kLight], r[kLight] * kDistanceRelative + kLightTimeMinutes) << where;
+        EXPECT_NEAR(v(table, kEphLightTime), r[kLight], r[kLight] * kDistanceRelative + kLightTimeMinutes)
+            << where;
 
         // The altitude is refracted by the observer's rule; the reference's is the true one.
         const double trueAlt = r[kAlt];
         if (trueAlt > 5 * kDeg) {
-            EXPECT_NEAR(v(table, kEphAltitude), trueAlt + doc.Refraction(trueAlt), goal / kArcsecPerRad) << where;
+            EXPECT_NEAR(v(table, kEphAltitude), trueAlt + doc.Refraction(trueAlt), goal / kArcsecPerRad)
+                << where;
             EXPECT_NEAR(std::remainder(v(table, kEphAzimuth) - r[kAz], 2 * kPi) * std::cos(trueAlt), 0.0,
                         goal / kArcsecPerRad)
                 << where;
         }
         if (body != kBodyMoon && body != kBodySun) {
-            EXPECT_NEAR(std::remainder(v(table, kEphHelioLongitude) - r[kHelioLon], 2 * kPi) * kArcsecPerRad, 0.0,
-                        kHelioArcsec)
+            EXPECT_NEAR(std::remainder(v(table, kEphHelioLongitude) - r[kHelioLon], 2 * kPi) * kArcsecPerRad,
+                        0.0, kHelioArcsec)
                 << where;
-            EXPECT_NEAR((v(table, kEphHelioLatitude) - r[kHelioLat]) * kArcsecPerRad, 0.0, kHelioArcsec) << where;
+            EXPECT_NEAR((v(table, kEphHelioLatitude) - r[kHelioLat]) * kArcsecPerRad, 0.0, kHelioArcsec)
+                << where;
         }
     }
     std::printf("ephemeris rows vs DE405 + ERFA: planets %.3f\", Moon %.3f\"\n", worst[0], worst[1]);
@@ -165,7 +193,8 @@ TEST_F(EphemerisRows, SiderealTimeAgreesWithErfa) {
         const double ut = Cell(table, row, kEphJulianDate).value;
         const double tt = ut + doc.DeltaT(ut) / 86400.0;
         const double last = eraAnp(eraGmst82(ut, 0) + eraEqeq94(tt, 0) + 18.4 * kDeg) * 12 / kPi;
-        EXPECT_NEAR(std::remainder(Cell(table, row, kEphSiderealTime).value - last, 24.0) * 3600, 0.0, kLstSeconds)
+        EXPECT_NEAR(std::remainder(Cell(table, row, kEphSiderealTime).value - last, 24.0) * 3600, 0.0,
+                    kLstSeconds)
             << row;
     }
 }
@@ -194,8 +223,8 @@ TEST_F(EphemerisRows, DateTimeAndJulianDateColumns) {
         CEphemerisTable table;
         table.Columns = {kEphDate, kEphTime, kEphJulianDate};
         Compute(table, CEphemerisTable::kUT, c.year, c.month, c.day, c.hour, c.minute, 0, 2);
-        const int32_t date = c.year < 0 ? c.year * 10000 - c.month * 100 - c.day
-                                        : c.year * 10000 + c.month * 100 + c.day;
+        const int32_t date =
+            c.year < 0 ? c.year * 10000 - c.month * 100 - c.day : c.year * 10000 + c.month * 100 + c.day;
         EXPECT_EQ(Cell(table, 0, kEphDate).integer, date) << c.name;
         EXPECT_EQ(Cell(table, 0, kEphTime).integer, c.hour * 10000 + c.minute * 100) << c.name;
         EXPECT_NEAR(Cell(table, 0, kEphJulianDate).value, c.jd, 1e-8) << c.name;
@@ -223,7 +252,8 @@ TEST_F(EphemerisRows, RowsStayOnTheirTimes) {
     table.IntervalDays = 0, table.IntervalSeconds = 7;
     Compute(table, CEphemerisTable::kTDT, 2100, 1, 1, 0, 0, 0, 9999);
     const int last = 9998 * 7;
-    EXPECT_EQ(Cell(table, 9998, kEphTime).integer, (last / 3600) * 10000 + (last / 60 % 60) * 100 + last % 60);
+    EXPECT_EQ(Cell(table, 9998, kEphTime).integer,
+              (last / 3600) * 10000 + (last / 60 % 60) * 100 + last % 60);
 
     Compute(table, CEphemerisTable::kTDT, 2100, 1, 1, 5, 6, 7, 1);
     EXPECT_EQ(table.Cells.size(), 1u);

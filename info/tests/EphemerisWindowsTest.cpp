@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -22,6 +22,7 @@
 #include "InfoTestSupport.h"
 #include "MessageRecorder.h"
 #include "QtTestWaits.h"
+#include "Screenshots.h"
 #include "SolarSystem.h"
 #include "UpDown.h"
 #include "Utility.h"
@@ -110,7 +111,7 @@ TEST_F(EphemerisWindows, ListEditingAndBeeps) {
     ClickItem(available, kEphMagnitude);
     Click(ButtonOf(dialog, IDC_EPH_ADD));
     ClickItem(available, kEphTime, true);  // a double click adds too
-    Click(ButtonOf(dialog, IDC_EPH_ADD));   // the same item may come twice
+    Click(ButtonOf(dialog, IDC_EPH_ADD));  // the same item may come twice
 
     EXPECT_EQ(dialog.SelectedIds(), Ids({kEphDate, kEphMagnitude, kEphTime, kEphTime}));
     EXPECT_TRUE(dialog.Changed());
@@ -159,10 +160,11 @@ TEST_F(EphemerisWindows, SavingSelections) {
     Click(ButtonOf(dialog, IDC_EPH_SAVE));
     Type(name, "Date time magnitude");
     Click(ButtonOf(dialog, IDC_EPH_SAVE));
-    ASSERT_EQ(messages.Texts(), (std::vector<std::string>{
-                                    "Please enter a name for this item selection\nbefore clicking the \"Save\" button.",
-                                    "Please select items for inclusion\nin the ephemeris before clicking\nthe \"Save\" "
-                                    "button."}));
+    ASSERT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Please enter a name for this item selection\nbefore clicking the \"Save\" button.",
+                  "Please select items for inclusion\nin the ephemeris before clicking\nthe \"Save\" "
+                  "button."}));
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
     messages.Clear();
 
@@ -183,9 +185,8 @@ TEST_F(EphemerisWindows, SavingSelections) {
     Click(ButtonOf(dialog, IDC_EPH_REMOVE));
     messages.Answer(MsgAnswer::No);
     Click(ButtonOf(dialog, IDC_EPH_SAVE));
-    ASSERT_EQ(messages.Texts(),
-              std::vector<std::string>{"The ephemeris item file \"" + path +
-                                       "\"\nalready exists. Do you want to overwrite it?"});
+    ASSERT_EQ(messages.Texts(), std::vector<std::string>{"The ephemeris item file \"" + path +
+                                                         "\"\nalready exists. Do you want to overwrite it?"});
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
     EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadBytes(path).size(), 6u);
@@ -199,10 +200,11 @@ TEST_F(EphemerisWindows, SavingSelections) {
     Type(name, "../escape");
     Click(ButtonOf(dialog, IDC_EPH_SAVE));
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0].rfind("Unable to create the ephemeris item file\n\"../escape.eph\". Please make "
-                                        "sure that you haven't\nused any character",
-                                        0),
-              0u);
+    EXPECT_EQ(
+        messages.Texts()[0].rfind("Unable to create the ephemeris item file\n\"../escape.eph\". Please make "
+                                  "sure that you haven't\nused any character",
+                                  0),
+        0u);
     EXPECT_FALSE(fs::exists(fs::path(folder).parent_path() / "escape.eph"));
     EXPECT_EQ(name->text(), "../escape");  // what was typed stays
 }
@@ -233,8 +235,9 @@ TEST_F(EphemerisWindows, LoadingAfterEditingAsksToSave) {
     messages.Answer(MsgAnswer::Yes);
     ASSERT_TRUE(GiveFocus(combo));
     QTest::keyClick(combo, Qt::Key_Down);
-    const std::string question = "The list of selected items has changed.\nWould you like to save the current "
-                                 "list\nbefore loading the new item list?";
+    const std::string question =
+        "The list of selected items has changed.\nWould you like to save the current "
+        "list\nbefore loading the new item list?";
     ASSERT_EQ(messages.Count(), 2u);
     EXPECT_EQ(messages.Texts()[0], question);
     EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
@@ -263,7 +266,8 @@ TEST_F(EphemerisWindows, LoadingAfterEditingAsksToSave) {
     EXPECT_EQ(names, 2);
     EXPECT_EQ(ReadBytes(folder + "Date twice.eph"), std::string("\x00\x00\x00\x00", 4));
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{question, "Unable to open the ephemeris item file\n\"" + folder + "Altitude.eph\""}));
+              (std::vector<std::string>{
+                  question, "Unable to open the ephemeris item file\n\"" + folder + "Altitude.eph\""}));
     EXPECT_EQ(fresh.SelectedIds(), Ids({kEphDate, kEphDate}));
 }
 
@@ -350,6 +354,7 @@ TEST_F(EphemerisWindows, FromTheOptionsToTheDisplay) {
             ClickItem(options->AvailableList(), id);
             Click(ButtonOf(*options, IDC_EPH_ADD));
         }
+        SaveScreenshot(options, "ephemeris_options");
         WhenModalOf<CEphemerisDisplayDlg>([&](CEphemerisDisplayDlg* display) {
             displaySeen = true;
             EXPECT_EQ(display->windowTitle(), "Ephemeris of Mars");
@@ -366,7 +371,8 @@ TEST_F(EphemerisWindows, FromTheOptionsToTheDisplay) {
          at = page.find("<tr class=\"TabularReportBody\">", at + 1))
         ++rows;
     EXPECT_EQ(rows, 1u);
-    EXPECT_NE(page.find(">09 Jun 1988 </td><td class=\"TabularReportBody\" nowrap>00:00:00 </td>"), std::string::npos);
+    EXPECT_NE(page.find(">09 Jun 1988 </td><td class=\"TabularReportBody\" nowrap>00:00:00 </td>"),
+              std::string::npos);
     EXPECT_NE(page.find("<td class=\"TabularReportHead\">Geo R.A. </td>"), std::string::npos);
     EXPECT_TRUE(table.Cells.empty());  // emptied once shown
     EXPECT_EQ(table.StartDay, 9);

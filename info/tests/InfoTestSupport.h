@@ -27,7 +27,8 @@ inline void UseShippedData() {
 
 // Latitude north, longitude east (degrees), height (m); the zone in minutes of UT - local time
 // (a zone east of Greenwich is negative), no daylight saving.
-inline void SetSite(CObserverDoc& doc, double latitude, double eastLongitude, double height, int zoneMinutes) {
+inline void SetSite(CObserverDoc& doc, double latitude, double eastLongitude, double height,
+                    int zoneMinutes) {
     doc.SetLatitude(latitude);
     doc.SetLongitude(-eastLongitude);
     doc.SetHeight(static_cast<short>(height));

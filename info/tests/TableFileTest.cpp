@@ -31,7 +31,7 @@ TEST(TableHeader, KeywordsAndTheirEdgeCases) {
         "TITLE\n"            // an empty title is ignored
         "COLUMN 0 5 Zero start\n"
         "COLUMN 1 0 Zero width\n"
-        "COLUMN 1 5\n"       // no name
+        "COLUMN 1 5\n"  // no name
         "COLUMN 1 12 Date (UT)\n"
         "COLHELP A\n"
         "COLHELP B\n"
@@ -204,20 +204,16 @@ TEST_F(TableFiles, RowsFileNamedByFilename) {
         bool refused;
     };
     const Case cases[] = {
-        {"rows.txt", "own folder", false},
-        {"sub\\rows.txt", "sub folder", false},
+        {"rows.txt", "own folder", false},         {"sub\\rows.txt", "sub folder", false},
         {"!data\\rows.dat", "data folder", false},  // any case, as data files are found
-        {"missing.txt", nullptr, false},
-        {"!missing.dat", nullptr, false},
-        {"../secret.txt", nullptr, true},
-        {"sub/../../secret.txt", nullptr, true},
-        {"!..\\..\\secret.txt", nullptr, true},
-        {"/etc/passwd", nullptr, true},
+        {"missing.txt", nullptr, false},           {"!missing.dat", nullptr, false},
+        {"../secret.txt", nullptr, true},          {"sub/../../secret.txt", nullptr, true},
+        {"!..\\..\\secret.txt", nullptr, true},    {"/etc/passwd", nullptr, true},
         {"C:\\Windows\\win.ini", nullptr, true},
     };
     for (const auto& c : cases) {
-        const std::string path = Write(folder + "/t.tbl", std::string("TABLE\nTITLE T\nFILENAME ") + c.name +
-                                                                "\nEND\nignored row\n");
+        const std::string path = Write(
+            folder + "/t.tbl", std::string("TABLE\nTITLE T\nFILENAME ") + c.name + "\nEND\nignored row\n");
         TableDefinition t;
         ASSERT_TRUE(ReadTableFile(path, t)) << c.name;
         EXPECT_EQ(t.title, "T");
@@ -270,8 +266,10 @@ TEST_F(TableFiles, EventExportsReadBack) {
                                      "TIMEBASE UT\n"
                                      ";\n"
                                      "END\n"
-                                     " 2025 Feb 03 04:05   1\xB0" "02' 03\"\n"
-                                     "  -44 Mar 15 12:00  10\xB0" "00' 00\"\n");
+                                     " 2025 Feb 03 04:05   1\xB0"
+                                     "02' 03\"\n"
+                                     "  -44 Mar 15 12:00  10\xB0"
+                                     "00' 00\"\n");
     TableDefinition t;
     ASSERT_TRUE(ReadTableFile(events, t));
     ASSERT_EQ(t.columns.size(), 2u);
@@ -283,14 +281,17 @@ TEST_F(TableFiles, EventExportsReadBack) {
     EXPECT_EQ(date.minute, 5);
     ASSERT_TRUE(MatchTableDate(t.dateFormat, TableCell(t.rows[1], t.columns[0]), date));
     EXPECT_EQ(date.year, -44);
-    EXPECT_EQ(TableCell(t.rows[1], t.columns[1]), "10\xB0" "00' 00\"");
+    EXPECT_EQ(TableCell(t.rows[1], t.columns[1]),
+              "10\xB0"
+              "00' 00\"");
 
-    const std::string jupiter = Write(folder + "/jupiter.tbl",
-                                      "TABLE\nTITLE Jupiter satellite events\nSOURCE Computed.\n;\n"
-                                      "COLUMN 1 17 Time(TDT)\nCOLHELP The date and time at which the event occurs.\n;\n"
-                                      "COLUMN 20 3 Sat\n;\nCOLUMN 25 24 Event\n;\n"
-                                      "DATE 1 YYYY MMM DD hh:mm\nTIMEBASE TDT\nOBJECT JUPITER\nEND\n"
-                                      "2025 Jan 14 21:07  II   Shadow transit begins\n");
+    const std::string jupiter =
+        Write(folder + "/jupiter.tbl",
+              "TABLE\nTITLE Jupiter satellite events\nSOURCE Computed.\n;\n"
+              "COLUMN 1 17 Time(TDT)\nCOLHELP The date and time at which the event occurs.\n;\n"
+              "COLUMN 20 3 Sat\n;\nCOLUMN 25 24 Event\n;\n"
+              "DATE 1 YYYY MMM DD hh:mm\nTIMEBASE TDT\nOBJECT JUPITER\nEND\n"
+              "2025 Jan 14 21:07  II   Shadow transit begins\n");
     ASSERT_TRUE(ReadTableFile(jupiter, t));
     EXPECT_EQ(t.timeBase, kTableTDT);
     EXPECT_EQ(t.object, "JUPITER");

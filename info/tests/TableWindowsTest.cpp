@@ -14,6 +14,7 @@
 #include "MessageRecorder.h"
 #include "PageClicks.h"
 #include "QtTestWaits.h"
+#include "Screenshots.h"
 #include "TableDisplayDlg.h"
 #include "TableIndexDlg.h"
 #include "TestEnvironment.h"
@@ -109,9 +110,10 @@ TEST_F(TableDisplayWindow, PageHelpAndGoTo) {
     EXPECT_NE(page.find("<h1>Conjunctions \u00b0 2025</h1>"), std::string::npos);
     EXPECT_NE(page.find("<a name=\"Header1\" href=\"Header1\" style=\"text-decoration:none\">Sep</a>"),
               std::string::npos);
-    EXPECT_NE(page.find("<a name=\"Line1\" href=\"CVPLine1\" style=\"text-decoration:none\">2025 Mar 15</a> </td>"
-                        "<td class=\"TabularReportBody\" nowrap>10.25 </td>"),
-              std::string::npos);
+    EXPECT_NE(
+        page.find("<a name=\"Line1\" href=\"CVPLine1\" style=\"text-decoration:none\">2025 Mar 15</a> </td>"
+                  "<td class=\"TabularReportBody\" nowrap>10.25 </td>"),
+        std::string::npos);
     EXPECT_TRUE(dialog.Button(IDC_TABLE_GOTO)->isEnabled());
     EXPECT_TRUE(dialog.Button(IDC_TABLE_SOURCE)->isEnabled());
 
@@ -150,14 +152,16 @@ TEST_F(TableDisplayWindow, PageHelpAndGoTo) {
     ASSERT_EQ(dialog.SelectedRow(), 2);
     QTest::mouseClick(dialog.Button(IDC_TABLE_GOTO), Qt::LeftButton);
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Please select a line in the table.",
-                                        "The date \"2025 Fby 03\" does not match\nthe expected format \"YYYY MMM DD\""}));
+              (std::vector<std::string>{
+                  "Please select a line in the table.",
+                  "The date \"2025 Fby 03\" does not match\nthe expected format \"YYYY MMM DD\""}));
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Error);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.SelectedRow(), 2);
 
     ClickLink(dialog.Browser(), "CVPLine1");
+    SaveScreenshot(&dialog, "table_display");
     QTest::mouseClick(dialog.Button(IDC_TABLE_GOTO), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const TableGoTo& go = dialog.Result();
@@ -172,7 +176,8 @@ TEST_F(TableDisplayWindow, PageHelpAndGoTo) {
 // A DATE position that starts no column leaves no line to select; without a DATE line Go to is
 // off, and without SOURCE the Data Source button.
 TEST_F(TableDisplayWindow, TablesWithoutDatesOrSource) {
-    CTableDisplayDlg offColumn(Write(folder + "/off.tbl", "TABLE\nCOLUMN 1 8 Date\nDATE 3 YYYY\nEND\n2025 Feb\n"));
+    CTableDisplayDlg offColumn(
+        Write(folder + "/off.tbl", "TABLE\nCOLUMN 1 8 Date\nDATE 3 YYYY\nEND\n2025 Feb\n"));
     Open(offColumn);
     EXPECT_EQ(ReadBytes(offColumn.PagePath()).find("CVPLine"), std::string::npos);
     EXPECT_TRUE(offColumn.Button(IDC_TABLE_GOTO)->isEnabled());
@@ -184,9 +189,10 @@ TEST_F(TableDisplayWindow, TablesWithoutDatesOrSource) {
     EXPECT_FALSE(noDate.Button(IDC_TABLE_GOTO)->isEnabled());
     messages.Clear();
     noDate.OnGoTo();
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{
-                                    "The date column specified in the table\ndefinition does not match any of the\n"
-                                    "columns in the table. The date must\nappear at the start of a column."});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "The date column specified in the table\ndefinition does not match any of the\n"
+                  "columns in the table. The date must\nappear at the start of a column."});
 }
 
 TEST_F(TableDisplayWindow, UnreadableTablesAndRefusedRowsFiles) {
@@ -198,11 +204,13 @@ TEST_F(TableDisplayWindow, UnreadableTablesAndRefusedRowsFiles) {
     EXPECT_TRUE(messages.Texts().empty());
 
     Write(folder + "/../secret.txt", "2025 Jan 01\n");
-    CTableDisplayDlg refused(Write(folder + "/r.tbl", "TABLE\nTITLE R\nCOLUMN 1 11 Date\nDATE 1 YYYY MMM DD\n"
-                                                      "FILENAME ..\\secret.txt\nEND\n"));
+    CTableDisplayDlg refused(Write(folder + "/r.tbl",
+                                   "TABLE\nTITLE R\nCOLUMN 1 11 Date\nDATE 1 YYYY MMM DD\n"
+                                   "FILENAME ..\\secret.txt\nEND\n"));
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "The rows of this table are in the file\n\"..\\secret.txt\",\nwhich lies outside "
-                                   "the table's folder.\nThe file has not been read.");
+    EXPECT_EQ(messages.Texts()[0],
+              "The rows of this table are in the file\n\"..\\secret.txt\",\nwhich lies outside "
+              "the table's folder.\nThe file has not been read.");
     EXPECT_EQ(ReadBytes(refused.PagePath()).find("2025"), std::string::npos);
     // The page is written again at a row click, without saying it again.
     refused.BuildPage();

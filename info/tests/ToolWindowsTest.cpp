@@ -19,6 +19,7 @@
 #include "PrecessDlg.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "Screenshots.h"
 #include "UpDown.h"
 
 #include <fstream>
@@ -78,9 +79,10 @@ TEST_F(ToolWindows, PrecessionTool) {
     Type(EditOf(dialog, IDC_PRECESS_FINAL), "2000.0");
     Click(ButtonOf(dialog, IDC_PRECESS_COMPUTE));
     const char* const badInitial = "Please enter a valid initial equinox such as \"B1950.0\" or \"J2000.0\".";
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{badInitial, badInitial,
-                                        "Please enter a valid final equinox such as \"B1950.0\" or \"J2000.0\"."}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{badInitial, badInitial,
+                                  "Please enter a valid final equinox such as \"B1950.0\" or \"J2000.0\"."}));
     EXPECT_EQ(EditOf(dialog, IDC_PRECESS_RESULT_RA)->text(), "");
     EXPECT_FALSE(dialog.GoToButton()->isEnabled());
 
@@ -105,6 +107,7 @@ TEST_F(ToolWindows, PrecessionTool) {
     Type(EditOf(dialog, IDC_PRECESS_RA_HOURS), "6");
     Type(EditOf(dialog, IDC_PRECESS_FINAL), "B1950.0");
     Click(ButtonOf(dialog, IDC_PRECESS_COMPUTE));
+    SaveScreenshot(&dialog, "precession_tool");
     Click(dialog.GoToButton());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_NEAR(dialog.FinalJD, 2433282.4235, 1e-6);
@@ -158,10 +161,11 @@ TEST_F(ToolWindows, DateConversionTool) {
     Click(ButtonOf(dialog, IDC_DATE_TO_CALENDAR));
     Type(jd, "1e999");
     Click(ButtonOf(dialog, IDC_DATE_TO_CALENDAR));
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Please enter a date on or after Jan 1st, 4713 BC",
-                                                         "There are only 28 days in\nFebruary 2025",
-                                                         "Please enter a positive Julian Day Number.",
-                                                         "Please enter a Julian Day Number such as 2451545.0."}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Please enter a date on or after Jan 1st, 4713 BC",
+                                        "There are only 28 days in\nFebruary 2025",
+                                        "Please enter a positive Julian Day Number.",
+                                        "Please enter a Julian Day Number such as 2451545.0."}));
     EXPECT_EQ(date->DayEdit()->text(), "31");
     EXPECT_EQ(jd->text(), "1e999");
     EXPECT_FALSE(set->isEnabled());
@@ -174,6 +178,7 @@ TEST_F(ToolWindows, DateConversionTool) {
     Click(ButtonOf(dialog, IDC_DATE_TO_JULIAN));
     EXPECT_EQ(jd->text(), "2460734.500000");
     EXPECT_TRUE(set->isEnabled());
+    SaveScreenshot(&dialog, "date_conversion_tool");
     Click(set);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.JulianDate, 2460734.5);
@@ -210,8 +215,16 @@ TEST_F(ToolWindows, DayNightChartColours) {
     ordinary.evening[0] = 18.5, ordinary.evening[1] = 18, ordinary.evening[2] = 17.5;
     const QImage image = RenderChart(ordinary);
     ExpectGreys(image,
-                {{2, 0}, {5.75, 64}, {6.25, 128}, {6.75, 192}, {9, 255}, {15, 255}, {17.25, 192}, {17.75, 128},
-                 {18.25, 64}, {22, 0}},
+                {{2, 0},
+                 {5.75, 64},
+                 {6.25, 128},
+                 {6.75, 192},
+                 {9, 255},
+                 {15, 255},
+                 {17.25, 192},
+                 {17.75, 128},
+                 {18.25, 64},
+                 {22, 0}},
                 "ordinary");
     EXPECT_EQ(image.pixelColor(6, 100), QColor(Qt::black));  // the frame's left edge
     EXPECT_EQ(image.pixelColor(3, 100), QColor(Qt::white));  // outside it
@@ -239,6 +252,7 @@ TEST_F(ToolWindows, DayNightChartDialogFromTheSolarSystem) {
     WhenModalOf<CDayNightChartDlg>([&](CDayNightChartDlg* dialog) {
         caption = dialog->windowTitle();
         polarDay = dialog->Data().sunNeverSets == 1;
+        SaveScreenshot(dialog, "daynight_polar_day");
         dialog->accept();
     });
     ss.ShowDayNightChart(observer);
@@ -257,7 +271,8 @@ TEST_F(ToolWindows, VisibilityReportWindow) {
     EXPECT_EQ(dialog.windowTitle(), "Visibility Report - Mon 03 Feb 2025");
     std::ifstream in(dialog.PagePath(), std::ios::binary);
     const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(page.find("<h1>Visibility Report - Mon 03 Feb 2025</h1>\n<p><b>Body 3</b>."), std::string::npos);
+    EXPECT_NE(page.find("<h1>Visibility Report - Mon 03 Feb 2025</h1>\n<p><b>Body 3</b>."),
+              std::string::npos);
     EXPECT_EQ(dialog.WindowPosKey(), "PlanetVisReport");
     for (int id : {IDC_REPORT_COPY, IDC_REPORT_SAVE, IDC_REPORT_PRINT, IDC_REPORT_OK})
         EXPECT_NE(dialog.Button(id), nullptr) << id;

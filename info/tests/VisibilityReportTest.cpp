@@ -51,7 +51,8 @@ VisibilityInputs OrdinaryDay() {
     VisibilityInputs in;
     in.dateText = "Mon 03 Feb 2025";
     in.bodies[kBodySun] = Body("Sun", "Capricornus", 7.5, 12.375, 17.25, -2670, 1, 975, 0, 20);
-    in.bodies[kBodyMoon] = Body("Moon", "Aries", 10.0, 17.0, 23 + 59 / 60.0 + 40 / 3600.0, -800, 0.42, 900, 80, 2);
+    in.bodies[kBodyMoon] =
+        Body("Moon", "Aries", 10.0, 17.0, 23 + 59 / 60.0 + 40 / 3600.0, -800, 0.42, 900, 80, 2);
     in.bodies[kBodyMercury] = Body("Mercury", "Capricornus", 7.0, 12.0, 17.0, -120, 0.95, 2.5, 8.9, 19.8);
     in.bodies[kBodyVenus] = Body("Venus", "Aquarius", 9.0, 14.5, 20.0, -410, 0.65, 8.0, 29.9, 21.5);
     in.bodies[kBodyMars] = Body("Mars", "Taurus", 13.25, 21.0, 5.5, 0, 0.9, 5.25, 134.9, 4);

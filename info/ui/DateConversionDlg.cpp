@@ -19,8 +19,8 @@ CDateConversionDlg::CDateConversionDlg(CObserverDoc& observer, QWidget* parent) 
     m_Time = new CTimeEntry({IDC_DATE_HOUR, IDC_DATE_HOUR_SPIN, IDC_DATE_MINUTE, IDC_DATE_MINUTE_SPIN,
                              IDC_DATE_SECOND, IDC_DATE_SECOND_SPIN},
                             this);
-    m_Date = new CDateEntry({IDC_DATE_DAY, IDC_DATE_DAY_SPIN, IDC_DATE_MONTH, IDC_DATE_MONTH_SPIN, IDC_DATE_YEAR,
-                             IDC_DATE_YEAR_SPIN, IDC_DATE_ERA, IDC_DATE_ERA_SPIN},
+    m_Date = new CDateEntry({IDC_DATE_DAY, IDC_DATE_DAY_SPIN, IDC_DATE_MONTH, IDC_DATE_MONTH_SPIN,
+                             IDC_DATE_YEAR, IDC_DATE_YEAR_SPIN, IDC_DATE_ERA, IDC_DATE_ERA_SPIN},
                             0, 9999, this);
     auto* toCalendar = MakeButton(IDC_DATE_TO_CALENDAR, tr("Convert to calendar date"), this);
     auto* toJulian = MakeButton(IDC_DATE_TO_JULIAN, tr("Convert to Julian date"), this);

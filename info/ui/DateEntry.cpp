@@ -18,12 +18,17 @@ constexpr int kDayLow = 0, kDayHigh = 31;
 
 }  // namespace
 
+QWidget* Packed(QWidget* field) {
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return field;
+}
+
 QWidget* NumberField(int editId, int spinId, int low, int high, QWidget* parent, QLineEdit*& edit,
                      CUpDown*& spin, int width) {
     edit = MakeEdit(editId, parent, width);
     spin = MakeSpin(spinId, edit, low, high, parent);
     if (spinId == 0) spin->setObjectName(QString());
-    return EditWithSpin(edit, spin, parent);
+    return Packed(EditWithSpin(edit, spin, parent));
 }
 
 CDateEntry::CDateEntry(const DateEntryIds& ids, int yearLow, int yearHigh, QWidget* parent)
@@ -34,11 +39,11 @@ CDateEntry::CDateEntry(const DateEntryIds& ids, int yearLow, int yearHigh, QWidg
     row->addWidget(NumberField(ids.day, ids.daySpin, kDayLow, kDayHigh, this, m_Day, m_DaySpin, 40));
     m_Month = MakeEdit(ids.month, this, 64, true);
     m_MonthSpin = MakeSpin(ids.monthSpin, nullptr, 0, 11, this);
-    row->addWidget(EditWithSpin(m_Month, m_MonthSpin, this));
+    row->addWidget(Packed(EditWithSpin(m_Month, m_MonthSpin, this)));
     row->addWidget(NumberField(ids.year, ids.yearSpin, 0, 9999, this, m_Year, m_YearSpin, 56));
     m_Era = MakeEdit(ids.era, this, 40, true);
     m_EraSpin = MakeSpin(ids.eraSpin, nullptr, 0, 1, this);
-    row->addWidget(EditWithSpin(m_Era, m_EraSpin, this));
+    row->addWidget(Packed(EditWithSpin(m_Era, m_EraSpin, this)));
     row->addStretch();
     for (CUpDown* spin : {m_DaySpin, m_MonthSpin, m_YearSpin, m_EraSpin})
         if (spin->objectName() == QLatin1String("spin0")) spin->setObjectName(QString());

@@ -92,6 +92,8 @@ private:
     CUpDown* m_Spins[3];
 };
 
+// A field that keeps its own width in a row of fields.
+QWidget* Packed(QWidget* field);
 // An edit for a whole number with its arrows (an unnamed spin for spin id 0), in one widget.
 QWidget* NumberField(int editId, int spinId, int low, int high, QWidget* parent, QLineEdit*& edit,
                      CUpDown*& spin, int width = 48);

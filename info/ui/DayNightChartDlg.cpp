@@ -34,7 +34,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PaintDayNightChart(painter, rect(), logicalDpiX(), logicalDpiY(), m_Data, palette().color(QPalette::Window));
+        PaintDayNightChart(painter, rect(), logicalDpiX(), logicalDpiY(), m_Data,
+                           palette().color(QPalette::Window));
     }
 
 private:
@@ -63,7 +64,8 @@ void PaintDayNightChart(QPainter& painter, const QRect& area, int X, int Y, cons
     // The bands inside the frame, without an outline.
     for (const DayNightInterval& band : WalkDayNightBands(data)) {
         const int x1 = hourX(band.from), x2 = hourX(band.to) + 1;
-        painter.fillRect(QRect(QPoint(x1, top + 1), QPoint(x2 - 1, bottom - 1)), DayNightBandColour(band.band));
+        painter.fillRect(QRect(QPoint(x1, top + 1), QPoint(x2 - 1, bottom - 1)),
+                         DayNightBandColour(band.band));
     }
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);

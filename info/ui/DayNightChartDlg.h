@@ -15,8 +15,8 @@ class QPainter;
 // Draws the chart into `area` of a device of dpiX by dpiY dots per inch: the area erased with
 // `background`, the bar's black frame, the hour scale (6-point labels), the bands, the legend
 // (8 points). The font face is the program's string 1057.
-void PaintDayNightChart(QPainter& painter, const QRect& area, int dpiX, int dpiY, const DayNightChartData& data,
-                        const QColor& background);
+void PaintDayNightChart(QPainter& painter, const QRect& area, int dpiX, int dpiY,
+                        const DayNightChartData& data, const QColor& background);
 // The fill of a band: daylight white, civil twilight light grey, nautical grey, astronomical dark
 // grey, darkness black.
 QColor DayNightBandColour(int band);

@@ -77,9 +77,9 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
 
     m_Title = MakeEdit(IDC_EPH_TITLE, this, 360);
     m_Title->setMaxLength(kMaxTitle);
-    m_Date = new CDateEntry({IDC_EPH_DAY, 0, IDC_EPH_MONTH, IDC_EPH_MONTH_SPIN, IDC_EPH_YEAR, 0, IDC_EPH_ERA,
-                             IDC_EPH_ERA_SPIN},
-                            1, kMaxField, this);
+    m_Date = new CDateEntry(
+        {IDC_EPH_DAY, 0, IDC_EPH_MONTH, IDC_EPH_MONTH_SPIN, IDC_EPH_YEAR, 0, IDC_EPH_ERA, IDC_EPH_ERA_SPIN},
+        1, kMaxField, this);
     m_Time = new CTimeEntry({IDC_EPH_HOUR, 0, IDC_EPH_MINUTE, 0, IDC_EPH_SECOND, 0}, this);
 
     auto* start = new QGroupBox(tr("Start"), this);
@@ -99,6 +99,7 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
         intervalRow->addWidget(new QLabel(tr(intervalNames[i]), interval));
         intervalRow->addWidget(NumberField(intervalIds[i], 0, 0, kMaxField, interval, m_Interval[i], spin));
     }
+    intervalRow->addStretch();
     CUpDown* entriesSpin = nullptr;
     auto* entriesRow = new QHBoxLayout;
     entriesRow->addWidget(new QLabel(tr("Number of entries"), this));
@@ -134,6 +135,8 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
     m_Available->setObjectName(QStringLiteral("list%1").arg(IDC_EPH_AVAILABLE));
     m_Selected = new QListWidget(items);
     m_Selected->setObjectName(QStringLiteral("list%1").arg(IDC_EPH_SELECTED));
+    for (QListWidget* list : {m_Available, m_Selected})
+        list->setMinimumSize(260, 220);
     auto* add = MakeButton(IDC_EPH_ADD, QStringLiteral(">>"), items);
     auto* remove = MakeButton(IDC_EPH_REMOVE, QStringLiteral("<<"), items);
     auto* up = MakeButton(IDC_EPH_UP, tr("Move up"), items);
@@ -183,7 +186,8 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
     m_Title->setText(Utf8(table.Title));
     m_Date->SetDate(table.StartYear, table.StartMonth, table.StartDay);
     m_Time->SetTime(table.StartHour, table.StartMinute, table.StartSecond);
-    const int intervals[4] = {table.IntervalDays, table.IntervalHours, table.IntervalMinutes, table.IntervalSeconds};
+    const int intervals[4] = {table.IntervalDays, table.IntervalHours, table.IntervalMinutes,
+                              table.IntervalSeconds};
     for (int i = 0; i < 4; ++i)
         m_Interval[i]->setText(QString::number(intervals[i]));
     m_Entries->setText(QString::number(table.Entries));
@@ -288,8 +292,9 @@ void CEphemerisOptionsDlg::OnSave() {
         return;
     }
     if (m_Selected->count() == 0) {
-        ShowMessage("Please select items for inclusion\nin the ephemeris before clicking\nthe \"Save\" button.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "Please select items for inclusion\nin the ephemeris before clicking\nthe \"Save\" button.",
+            MsgIcon::Error);
         return;
     }
     bool declined = false;
@@ -299,7 +304,8 @@ void CEphemerisOptionsDlg::OnSave() {
 void CEphemerisOptionsDlg::OnSelectionChosen(const QString& chosen) {
     while (m_Changed) {
         const MsgAnswer answer = ShowMessage(
-            "The list of selected items has changed.\nWould you like to save the current list\nbefore loading the "
+            "The list of selected items has changed.\nWould you like to save the current list\nbefore "
+            "loading the "
             "new item list?",
             MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes) break;
@@ -318,8 +324,9 @@ void CEphemerisOptionsDlg::OnSelectionChosen(const QString& chosen) {
     std::string path;
     std::vector<int16_t> ids;
     if (!EphemerisItemFilePath(name, path) || !ReadEphemerisItemFile(path, ids)) {
-        ShowMessage(StrFormat("Unable to open the ephemeris item file\n\"%s\"", (path.empty() ? name : path).c_str()),
-                    MsgIcon::Error);
+        ShowMessage(
+            StrFormat("Unable to open the ephemeris item file\n\"%s\"", (path.empty() ? name : path).c_str()),
+            MsgIcon::Error);
         return;
     }
     SetSelected(ids, -1);
@@ -356,7 +363,7 @@ void CEphemerisOptionsDlg::accept() {
     t.IntervalDays = intervals[0], t.IntervalHours = intervals[1];
     t.IntervalMinutes = intervals[2], t.IntervalSeconds = intervals[3];
     t.Entries = entries;
-    t.Base = m_Base[2]->isChecked() ? CEphemerisTable::kTDT
+    t.Base = m_Base[2]->isChecked()   ? CEphemerisTable::kTDT
              : m_Base[1]->isChecked() ? CEphemerisTable::kUT
                                       : CEphemerisTable::kLMT;
     t.EpochJ2000 = m_J2000->isChecked();

@@ -65,13 +65,14 @@ CPrecessDlg::CPrecessDlg(CObserverDoc& observer, QWidget* parent) : QDialog(pare
             grid->addWidget(m_Fields[i], row, column);
             continue;
         }
-        grid->addWidget(NumberField(ids[i], spinIds[spin], 0, highs[spin], this, m_Fields[i], m_Spins[spin], 40),
-                        row, column);
+        grid->addWidget(
+            NumberField(ids[i], spinIds[spin], 0, highs[spin], this, m_Fields[i], m_Spins[spin], 40), row,
+            column);
         ++spin;
     }
-    m_Hemisphere = MakeEdit(IDC_PRECESS_HEMISPHERE, this, 32, true);
+    m_Hemisphere = MakeEdit(IDC_PRECESS_HEMISPHERE, this, 56, true);
     m_HemisphereSpin = MakeSpin(IDC_PRECESS_HEMISPHERE_SPIN, nullptr, 0, 1, this);
-    grid->addWidget(EditWithSpin(m_Hemisphere, m_HemisphereSpin, this), 2, 4);
+    grid->addWidget(Packed(EditWithSpin(m_Hemisphere, m_HemisphereSpin, this)), 2, 4);
     grid->addWidget(new QLabel(tr("Final equinox"), this), 3, 0);
     grid->addWidget(m_Final, 3, 1);
     m_ResultRA = MakeEdit(IDC_PRECESS_RESULT_RA, this, 140, true);
@@ -112,7 +113,8 @@ CPrecessDlg::CPrecessDlg(CObserverDoc& observer, QWidget* parent) : QDialog(pare
 }
 
 void CPrecessDlg::ShowHemisphere() {
-    m_Hemisphere->setText(QString::fromStdString(LoadResString(m_HemisphereSpin->Position() ? IDS_SOUTH : IDS_NORTH)));
+    m_Hemisphere->setText(
+        QString::fromStdString(LoadResString(m_HemisphereSpin->Position() ? IDS_SOUTH : IDS_NORTH)));
 }
 
 void CPrecessDlg::OnCompute() {

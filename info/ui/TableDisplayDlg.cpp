@@ -12,7 +12,8 @@
 
 // ---- The column help ----
 
-CColumnHelpDlg::CColumnHelpDlg(const QString& caption, const QString& text, QWidget* parent) : QDialog(parent) {
+CColumnHelpDlg::CColumnHelpDlg(const QString& caption, const QString& text, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("ColumnHelpDlg"));
     setWindowTitle(caption);
     m_Text = new QPlainTextEdit(this);
@@ -51,10 +52,11 @@ void CTableDisplayDlg::ReadTable() {
     if (QPushButton* source = Button(IDC_TABLE_SOURCE)) source->setEnabled(!m_Table.source.empty());
     if (!m_Table.refusedRowsFile.empty() && !m_RefusalShown) {
         m_RefusalShown = true;
-        ShowMessage(StrFormat("The rows of this table are in the file\n\"%s\",\nwhich lies outside the table's "
-                              "folder.\nThe file has not been read.",
-                              Cp1252ToUtf8(m_Table.refusedRowsFile).c_str()),
-                    MsgIcon::Error);
+        ShowMessage(
+            StrFormat("The rows of this table are in the file\n\"%s\",\nwhich lies outside the table's "
+                      "folder.\nThe file has not been read.",
+                      Cp1252ToUtf8(m_Table.refusedRowsFile).c_str()),
+            MsgIcon::Error);
     }
 }
 
@@ -118,7 +120,8 @@ void CTableDisplayDlg::ShowHelp(int column) {
     } else if (column < static_cast<int>(m_Table.columns.size())) {
         const TableColumn& c = m_Table.columns[static_cast<size_t>(column)];
         caption = FromCp1252(c.name);
-        text = c.help.empty() ? QStringLiteral("No help text is available for this item,") : FromCp1252(c.help);
+        text =
+            c.help.empty() ? QStringLiteral("No help text is available for this item,") : FromCp1252(c.help);
     } else {
         return;
     }
@@ -128,9 +131,10 @@ void CTableDisplayDlg::ShowHelp(int column) {
 
 void CTableDisplayDlg::OnGoTo() {
     if (!m_Table.hasDate) {
-        ShowMessage("The date column specified in the table\ndefinition does not match any of the\ncolumns in the "
-                    "table. The date must\nappear at the start of a column.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "The date column specified in the table\ndefinition does not match any of the\ncolumns in the "
+            "table. The date must\nappear at the start of a column.",
+            MsgIcon::Error);
         return;
     }
     const int row = SelectedRow();
