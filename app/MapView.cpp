@@ -270,6 +270,7 @@ void CMapView::RegisterCommands() {
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
     RegisterTelescopeCommands();
+    RegisterAnnotationCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -480,6 +481,7 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     // loop, which delivers the frame's timer too.
     const int wasBusy = Busy;
     Busy = 1;
+    const bool fromScratch = m_Doc.ResetPending != 0;
     ChartComputed = 0;
     m_Projection.UpdateCentre(m_Doc.m_Observer);
     UpdateLockOn();
@@ -487,6 +489,11 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
     RebuildLayers(invalidate, resetRotation);
     m_LastComputeRect = rect();
+    // An annotation being placed follows the new chart; a chart computed from scratch ends it.
+    if (fromScratch)
+        CancelPendingAnnotation();
+    else
+        UpdatePendingAnnotation(WindowMetrics());
     Busy = wasBusy;
 }
 
@@ -931,6 +938,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintPendingAnnotation(painter);
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();

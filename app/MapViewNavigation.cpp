@@ -102,6 +102,7 @@ void CMapView::GoToPosition(double ra, double dec, double halfField, bool showDi
 // ---- Rotation, zoom and scrolling ----
 
 void CMapView::Rotate(int degrees) {
+    if (RotatePendingFrame(degrees)) return;
     m_Projection.Rotate(RotationAsSeen(degrees, m_Projection.m_FlipH, m_Projection.m_FlipV));
     ReprojectLayers(WindowMetrics());
     Redraw();
@@ -223,6 +224,7 @@ void CMapView::OnLeftButtonReleased(const QPoint& start, const QPoint& end) {
 }
 
 void CMapView::mousePressEvent(QMouseEvent* event) {
+    if (AnnotationMousePress(event)) return;
     if (event->button() != Qt::LeftButton || !ChartComputed) {
         QWidget::mousePressEvent(event);
         return;
@@ -233,6 +235,7 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (AnnotationMouseMove(event)) return;
     if (m_Tracking) {
         m_TrackEnd = event->position().toPoint();
         update();
@@ -241,6 +244,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (AnnotationMouseRelease(event)) return;
     if (event->button() != Qt::LeftButton || !m_Tracking) {
         QWidget::mouseReleaseEvent(event);
         return;
