@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -330,6 +331,7 @@ CDeleteAnnotationsDlg::CDeleteAnnotationsDlg(QWidget* parent, const std::vector<
         item->setCheckState(0, Qt::Unchecked);
         m_List->addTopLevelItem(item);
     }
+    m_List->installEventFilter(this);
     auto* okCancel = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(okCancel, &QDialogButtonBox::accepted, this, &CDeleteAnnotationsDlg::accept);
     connect(okCancel, &QDialogButtonBox::rejected, this, &CDeleteAnnotationsDlg::reject);
@@ -337,6 +339,16 @@ CDeleteAnnotationsDlg::CDeleteAnnotationsDlg(QWidget* parent, const std::vector<
     layout->addWidget(m_List);
     layout->addWidget(okCancel);
     resize(560, 320);
+}
+
+bool CDeleteAnnotationsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_List && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        if (QTreeWidgetItem* item = m_List->currentItem())
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDeleteAnnotationsDlg::accept() {

@@ -111,6 +111,10 @@ public:
     std::vector<int> Checked;
     QTreeWidget* List() const { return m_List; }
 
+protected:
+    // The space bar toggles the selected row, whichever of its columns has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QTreeWidget* m_List = nullptr;
 };
