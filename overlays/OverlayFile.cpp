@@ -22,13 +22,21 @@ constexpr double kJ2000 = 2451545.0;
 // Besselian and Julian epochs to Julian dates.
 constexpr double kB1950 = 2433282.4235, kTropicalYear = 365.2421988, kJulianYear = 365.25;
 
-constexpr std::string_view kBlanks = " \t\r\n";
+// Plain loops rather than the string searches: overlay files are parsed again at every recompute.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view s) {
-    const size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const size_t last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
+    size_t first = 0, last = s.size();
+    while (first < last && IsSpace(s[first]))
+        ++first;
+    while (last > first && IsSpace(s[last - 1]))
+        --last;
+    return s.substr(first, last - first);
 }
 
 std::string Lower(std::string_view s) {
@@ -44,14 +52,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // The first word (up to a blank or tab) and what follows it.
 std::string_view FirstWord(std::string_view s, std::string_view& rest) {
-    const size_t start = s.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    const size_t end = s.find_first_of(" \t", start);
-    rest = end == std::string_view::npos ? std::string_view() : s.substr(end);
-    return s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    size_t start = 0;
+    while (start < s.size() && IsBlank(s[start]))
+        ++start;
+    size_t end = start;
+    while (end < s.size() && !IsBlank(s[end]))
+        ++end;
+    rest = s.substr(end);
+    return s.substr(start, end - start);
 }
 
 std::vector<std::string_view> SplitCommas(std::string_view s) {
@@ -67,25 +75,46 @@ std::vector<std::string_view> SplitCommas(std::string_view s) {
     return parts;
 }
 
-std::vector<std::string_view> SplitBlanks(std::string_view s) {
-    std::vector<std::string_view> words;
-    std::string_view rest = s;
-    while (true) {
-        std::string_view next;
-        const std::string_view word = FirstWord(rest, next);
-        if (word.empty()) break;
-        words.push_back(word);
-        rest = next;
+// Plain decimals ("12", "-3.25") of at most 15 significant digits: the digits as an integer and a
+// power of ten, both exact doubles, so one division gives the correctly rounded value (Clinger's
+// fast path). False for anything else, which from_chars then reads.
+bool ReadPlainDecimal(std::string_view token, double& value) {
+    size_t i = 0;
+    const bool negative = token[0] == '-';
+    if (negative) ++i;
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false, any = false;
+    for (; i < token.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(token[i]) - '0';
+        if (d <= 9) {
+            any = true;
+            fraction += point;
+            if (digits == 0 && d == 0) continue;
+            if (++count > 15) return false;
+            digits = digits * 10 + d;
+        } else if (token[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
     }
-    return words;
+    if (!any || fraction > 22) return false;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double v = static_cast<double>(digits) / kPowers[fraction];
+    value = negative ? -v : v;
+    return true;
 }
 
 // A whole token as a finite number, in the C locale whatever the user's (an optional leading
 // plus sign is allowed).
 bool ReadNumber(std::string_view token, double& value) {
-    token = Trim(token);
+    if (token.empty() || IsSpace(token.front()) || IsSpace(token.back())) token = Trim(token);
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     if (token.empty()) return false;
+    if (ReadPlainDecimal(token, value)) return true;
     double v = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
     if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return false;
@@ -102,25 +131,35 @@ bool ReadInteger(std::string_view token, int& value) {
 }
 
 // "a", "a b" or "a b c": the whole units of the first two and the decimal last one, as a number
-// of the first unit.
+// of the first unit. (Scanned in place: overlay files are read again at every recompute.)
 bool ReadSexagesimal(std::string_view text, double& value) {
-    const std::vector<std::string_view> words = SplitBlanks(text);
     double v[3] = {};
-    if (words.empty() || words.size() > 3) return false;
-    for (size_t i = 0; i < words.size(); ++i)
-        if (!ReadNumber(words[i], v[i])) return false;
-    switch (words.size()) {
+    int count = 0;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (true) {
+        while (i < n && IsSpace(text[i]))
+            ++i;
+        if (i == n) break;
+        const size_t start = i;
+        while (i < n && !IsSpace(text[i]))
+            ++i;
+        if (count == 3 || !ReadNumber(text.substr(start, i - start), v[count])) return false;
+        ++count;
+    }
+    switch (count) {
         case 1:
             value = v[0];
-            break;
+            return true;
         case 2:
             value = std::trunc(v[0]) + v[1] / 60.0;
-            break;
-        default:
+            return true;
+        case 3:
             value = std::trunc(v[0]) + std::trunc(v[1]) / 60.0 + v[2] / 3600.0;
-            break;
+            return true;
+        default:
+            return false;
     }
-    return true;
 }
 
 bool IsFinite(double x, double y) {
