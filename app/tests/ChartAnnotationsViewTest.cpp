@@ -9,6 +9,8 @@
 #include "ChartNavigationFixture.h"
 #include "CommandIds.h"
 #include "InstrumentFields.h"
+#include "TrackDlg.h"
+#include "Utility.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -21,8 +23,10 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -339,6 +343,67 @@ TEST_F(ChartAnnotationsTest, AWindowTextStaysPutOnAPrintedPageWhileTheChartScrol
     EXPECT_TRUE(BoxOf(first, QColor(255, 0, 255)).isNull()) << "the screen colour is not printed";
     ASSERT_TRUE(app->Commands().Dispatch(cmd::GScrollLeft));
     EXPECT_EQ(BoxOf(print("after"), QColor(0, 0, 255)), box);
+}
+
+// ---- The object menu's track of a planet ----
+
+TEST_F(ChartAnnotationsTest, TheOrbitOfMarsFromTheObjectMenu) {
+    // The planetary series of the source tree's data folder; the chart's clock is 22:00 local time
+    // on 15 March 2024.
+    const std::string savedRoot = GetDataPath();
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    CMapView& view = Ready();
+    CMapDoc& doc = view.GetDocument();
+    CObserverDoc& observer = doc.m_Observer;
+    view.PlanetHit = kBodyMars;
+    ASSERT_TRUE(Enabled(cmd::PopupOrbitBody));
+    auto run = [&](int hour, int minute) {
+        WhenModalOf<CTrackDlg>([hour, minute](CTrackDlg* d) {
+            EXPECT_FALSE(d->findChild<QWidget*>("check913")->isEnabled())
+                << "a planet has no magnitude label";
+            const struct {
+                const char* edit;
+                int value;
+            } values[] = {{"edit130", hour}, {"edit131", minute}, {"edit132", 0},
+                          {"edit128", 12},   {"edit129", 0},      {"edit184", 10}};
+            for (const auto& v : values) {
+                auto* edit = d->findChild<QLineEdit*>(v.edit);
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::number(v.value));
+            }
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupOrbitBody));
+    };
+    const double midnight = CObserverDoc::JulianDate(2024, 3, 15.0);  // local
+    const double toTT = observer.TimeDifference() + observer.DeltaT() / 86400.0;
+    CSolarSystem reference;
+    for (const auto& [hour, minute, dayBefore] : {std::tuple{6, 30, false}, std::tuple{23, 0, true}}) {
+        SCOPED_TRACE(hour);
+        run(hour, minute);
+        ASSERT_EQ(doc.m_Tracks.Count(), 1) << "a second track of Mars replaces the first";
+        const TrackRecord& track = doc.m_Tracks.Tracks[0];
+        EXPECT_EQ(track.Kind, kTrackBody);
+        EXPECT_EQ(track.Name, "Mars");
+        EXPECT_EQ(track.Interval, 0.5);
+        // From the start time of today, or of yesterday when today's is still to come.
+        const double startLocal = midnight + (hour * 60 + minute) / 1440.0 - (dayBefore ? 1.0 : 0.0);
+        EXPECT_NEAR(track.StartJD, startLocal, 1e-9);
+        ASSERT_EQ(track.Points.size(), 10u);
+        for (size_t i = 0; i < track.Points.size(); ++i) {
+            double ra = 0, dec = 0;
+            ASSERT_TRUE(
+                reference.ApparentRADec(observer, kBodyMars, startLocal + toTT + 0.5 * i, ra, dec, 1, 0));
+            EXPECT_NEAR(track.Points[i].RA, ra, 1e-9) << i;
+            EXPECT_NEAR(track.Points[i].Dec, dec, 1e-9) << i;
+            EXPECT_EQ(track.Points[i].Magnitude, 0);
+        }
+        EXPECT_GT(std::fabs(track.Points[9].RA - track.Points[0].RA), 1e-3) << "Mars moved";
+        EXPECT_EQ(view.m_TrackLayer.ScreenPoints().size(), 1u);
+    }
+    CSolarSystem::ReleaseDataFiles();
+    StoreDataRoot(savedRoot.c_str());
 }
 
 // ---- Through the chart's file and lists ----
