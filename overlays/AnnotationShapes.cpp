@@ -40,6 +40,14 @@ bool BuildAnnotationShape(const DeviceMetrics& dc, const MapAnnotation& a, const
     if (!a.Visible) return false;
     const bool deviceText = a.Kind == kAnnotText && a.Flags[0];
     if (!deviceText && !(std::isfinite(a.PlaneX) && std::isfinite(a.PlaneY))) return false;
+    // Sizes that are not numbers (kept as a file gave them) have nothing to draw.
+    const int sizesUsed = a.Kind == kAnnotEyepiece ? 1
+                          : a.Kind == kAnnotFrame  ? 4
+                          : a.Kind == kAnnotFinder ? std::clamp(static_cast<int>(a.Styles[0]), 1, 3)
+                          : deviceText             ? 2
+                                                   : 0;
+    for (int i = 0; i < sizesUsed; ++i)
+        if (!std::isfinite(a.Sizes[static_cast<size_t>(i)])) return false;
     s = AnnotationShape();
     s.kind = a.Kind;
     if (!deviceText) ScreenPoint(projection, a.PlaneX, a.PlaneY, s.cx, s.cy);

@@ -315,6 +315,14 @@ TEST_F(AnnotationShapes, CirclesFramesAndLinesInPixels) {
     EXPECT_LT(huge.r1.left, -1000000);
     EXPECT_GT(huge.r1.right, 1000000);
     EXPECT_EQ(AnnotationHalfSize(600, kNaN, 10), 0);
+    // A size that is not a number is kept in the record, but the mark is not drawn.
+    eyepiece.Sizes[0] = kNaN;
+    CAnnotationList nan;
+    nan.Annotations = {eyepiece};
+    nan.Compute(chart);
+    std::vector<AnnotationShape> none;
+    BuildAnnotationShapes(screen, nan, chart, none);
+    EXPECT_TRUE(none.empty());
     EXPECT_EQ(AnnotationHalfSize(600, 1, 0), 0);
 }
 
