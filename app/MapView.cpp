@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "ConstellationCommands.h"
 #include "CorvexApp.h"
+#include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
@@ -22,6 +23,7 @@
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
+#include "StarCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -259,6 +261,14 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    // The target list's visible entries join the list of visible objects once its layer lists them.
+    RegisterDeepSkyCommands(*this, {m_DeepSkyLayer,
+                                    m_Doc.m_DeepSky,
+                                    m_DataCatalogLayer,
+                                    m_Doc.m_DataCatalogs,
+                                    m_Doc.m_QuickCatalog,
+                                    {}});
+    RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;

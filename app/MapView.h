@@ -130,7 +130,7 @@ public:
     void PushViewHistory();
     // Centres on a right ascension and declination of date (radians), with a history entry and
     // the search marker at the new centre; the chart is computed again.
-    void CentreOnPosition(double ra, double dec);
+    void CentreOnPosition(double ra, double dec) override;
     // Centres on the sky under a client point (no history entry).
     void CentreOnClientPoint(int x, int y, int resetRotation);
     // Goes to a centre of date (radians) and half field (degrees): through the view-map dialog when
@@ -237,6 +237,11 @@ public:
     CCommandTarget& Commands() override { return *this; }
     QWidget* DialogParent() override { return window(); }
     CProgramHost& Program() override;
+    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
+    bool ShowStarInformation(int starObjectId) override;
+    void ClearObjectList() override { m_ObjectList.clear(); }
+    void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
+    void ShowTargetListDlg() override;
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
@@ -307,6 +312,14 @@ public:
     int VaryLighting = 1, Moonlight = 1;
     int16_t MinMoonAlt = 10, MinMoonPhase = 25, LowerTwilight = 6, UpperTwilight = 18;
     int16_t LightingLevelLow = 0, LightingLevelHigh = 2;
+
+    // The objects the list and search commands hand to the target-list window: names
+    // (Windows-1252) and ObjectType.
+    struct ObjectListEntry {
+        std::string Name;
+        int Type = 0;
+    };
+    std::vector<ObjectListEntry> m_ObjectList;
 
     // Objects under the cursor.
     std::vector<ChartHit> m_StarHits;
