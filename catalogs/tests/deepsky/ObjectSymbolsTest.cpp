@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -30,23 +30,26 @@ SymbolMeasures Measures(int dpi) {
 }
 
 std::string Describe(const SymbolGeometry& g) {
-    std::string s = g.Drawn ? "drawn" : "nothing";
-    if (!g.Drawn) return s;
-    s += g.SizeBased ? " sized" : " default";
+    std::ostringstream s;
+    s << (g.Drawn ? "drawn" : "nothing");
+    if (!g.Drawn) return s.str();
+    s << (g.SizeBased ? " sized" : " default");
     for (int i = 0; i < g.ShapeCount; ++i) {
         const SymbolShape& sh = g.Shapes[static_cast<size_t>(i)];
-        const char* kind = sh.Kind == K::Rectangle ? "R" : sh.Kind == K::Ellipse ? "E" : "L";
-        s += " " + std::string(kind) + (sh.Dotted ? "." : "") + "(" + std::to_string(sh.X1) + "," +
-             std::to_string(sh.Y1) + "," + std::to_string(sh.X2) + "," + std::to_string(sh.Y2) + ")";
+        s << ' '
+          << (sh.Kind == K::Rectangle ? "R"
+              : sh.Kind == K::Ellipse ? "E"
+                                      : "L")
+          << (sh.Dotted ? "." : "") << '(' << sh.X1 << ',' << sh.Y1 << ',' << sh.X2 << ',' << sh.Y2 << ')';
     }
     if (g.PointCount > 0) {
-        s += " P" + std::to_string(g.PointCount);
+        s << " P" << g.PointCount;
         for (int i = 0; i < g.PointCount && g.PointCount <= 4; ++i)
-            s += "(" + std::to_string(g.Points[static_cast<size_t>(i)].X) + "," +
-                 std::to_string(g.Points[static_cast<size_t>(i)].Y) + ")";
+            s << '(' << g.Points[static_cast<size_t>(i)].X << ',' << g.Points[static_cast<size_t>(i)].Y
+              << ')';
     }
-    s += " top " + std::to_string(g.LabelTop);
-    return s;
+    s << " top " << g.LabelTop;
+    return s.str();
 }
 
 TEST(ObjectSymbols, DeviceMeasures) {
