@@ -11,7 +11,7 @@ const char* const kVisibleObjectCopyHeading = "Deep Sky Objects Visible on the M
 const std::array<const char*, kVisibleObjectColumns> kVisibleObjectTitles = {"Name", "Type", "Mag", "Size",
                                                                              "Con"};
 const std::array<const char*, kVisibleObjectColumns> kVisibleObjectSamples = {
-    "NGC 12345  ", "Cluster of Galaxies  ", "88.8  ", "888.0'x888.0'  ", "Tri  "};
+    "NGC 12345  ", "Supernova Remnant   ", "88.8  ", "888.0'x888.0'  ", "Tri  "};
 
 namespace {
 

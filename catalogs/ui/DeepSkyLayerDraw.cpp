@@ -10,10 +10,13 @@
 #include "ObjectSymbolPaint.h"
 #include "StarLayer.h"
 #include "SymbolCanvas.h"
+#include "SymbolRaster.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+
+#include <optional>
 
 namespace {
 
@@ -48,12 +51,18 @@ public:
         m_Painter.setBrush(Qt::NoBrush);
         m_Painter.setBackgroundMode(Qt::TransparentMode);
         m_Painter.setPen(m_Solid);
+        if (QImage* image = CSymbolRaster::TargetOf(painter))
+            m_Raster.emplace(*image, colour, m_Text, m_Painter.font());
     }
 
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
 
     void Symbol(const SymbolGeometry& symbol) override {
+        if (m_Raster) {
+            m_Raster->Symbol(symbol);
+            return;
+        }
         PaintSymbol(m_Painter, symbol, m_Solid, m_Dotted);
         m_PenIsText = false;
     }
@@ -64,10 +73,16 @@ public:
         m_PenIsText = false;
     }
 
-    int TextWidth(const std::string& text) override { return m_Metrics.horizontalAdvance(FromCp1252(text)); }
+    int TextWidth(const std::string& text) override {
+        return m_Raster ? m_Raster->TextWidth(text) : m_Metrics.horizontalAdvance(FromCp1252(text));
+    }
     int TextHeight() override { return m_Metrics.height(); }
 
     void Text(int left, int top, const std::string& text) override {
+        if (m_Raster) {
+            m_Raster->Text(left, top, text);
+            return;
+        }
         if (top > m_Height || top + m_Metrics.height() < 0 || left > m_Width) return;
         const QString q = FromCp1252(text);
         if (left + m_Metrics.horizontalAdvance(q) < 0) return;
@@ -79,13 +94,18 @@ public:
     }
 
     void SelectOutlinePen(bool dotted) override {
+        m_OutlineDotted = dotted;
+        if (m_Raster) return;
         m_Painter.setPen(dotted ? m_Dotted : m_Solid);
         m_PenIsText = false;
     }
     void MoveTo(int x, int y) override { m_Position = QPoint(x, y); }
     void LineTo(int x, int y) override {
         const QPoint to(x, y);
-        m_Painter.drawLine(m_Position, to);
+        if (m_Raster)
+            m_Raster->Line(m_Position.x(), m_Position.y(), x, y, m_OutlineDotted);
+        else
+            m_Painter.drawLine(m_Position, to);
         m_Position = to;
     }
 
@@ -101,7 +121,10 @@ private:
     QFontMetrics m_Metrics;
     int m_Width = 0, m_Height = 0;
     bool m_PenIsText = false;
+    bool m_OutlineDotted = false;
     QPoint m_Position;
+    // Straight into the picture's pixels where that gives the same result (SymbolRaster.h).
+    std::optional<CSymbolRaster> m_Raster;
 };
 
 }  // namespace

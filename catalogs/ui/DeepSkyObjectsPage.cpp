@@ -10,8 +10,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,9 +74,7 @@ void CConfigDeepSkyObjectsPage::Show(const DeepSkySettings& settings) {
         ShowAdjustment(row);
     }
     // Three fifths of the width for the names, two for the adjustments.
-    const int width = m_List->viewport()->width() > 0 ? m_List->viewport()->width() : m_List->minimumWidth();
-    m_List->setColumnWidth(0, width * 3 / 5);
-    m_List->setColumnWidth(1, width * 2 / 5);
+    SetColumnWidths();
     m_List->setCurrentItem(m_List->topLevelItem(0));
 }
 
@@ -113,4 +114,15 @@ void CConfigDeepSkyObjectsPage::OnResetAll() {
         m_MagAdjust[static_cast<size_t>(row)] = 0;
         ShowAdjustment(row);
     }
+}
+
+void CConfigDeepSkyObjectsPage::SetColumnWidths() {
+    const int width = std::max(m_List->viewport()->width(), m_List->minimumWidth() - 4);
+    m_List->setColumnWidth(0, width * 3 / 5);
+    m_List->setColumnWidth(1, width * 2 / 5);
+}
+
+void CConfigDeepSkyObjectsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    SetColumnWidths();
 }

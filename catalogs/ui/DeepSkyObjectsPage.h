@@ -24,7 +24,12 @@ public:
     void OnResetAll();
     QTreeWidget* List() const { return m_List; }
 
+protected:
+    // The names take three fifths of the list's width and the second column two.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void SetColumnWidths();
     void ShowAdjustment(int row);
 
     QTreeWidget* m_List = nullptr;

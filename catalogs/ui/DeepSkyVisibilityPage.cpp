@@ -7,8 +7,11 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CConfigDeepSkyMagLimitPage::CConfigDeepSkyMagLimitPage(QWidget* parent) : QWidget(parent) {
     setObjectName("DeepSkyVisibilityPage");
@@ -55,9 +58,7 @@ void CConfigDeepSkyMagLimitPage::Show(const DeepSkySettings& settings) {
         item->setCheckState(0, m_AlwaysVisible[static_cast<size_t>(type)] ? Qt::Checked : Qt::Unchecked);
         item->setText(1, QString::number(m_VisLevel[static_cast<size_t>(type)] + 1));
     }
-    const int width = m_List->viewport()->width() > 0 ? m_List->viewport()->width() : m_List->minimumWidth();
-    m_List->setColumnWidth(0, width * 3 / 5);
-    m_List->setColumnWidth(1, width * 2 / 5);
+    SetColumnWidths();
     m_List->setCurrentItem(m_List->topLevelItem(0));
     m_Modified = false;
     m_Filling = false;
@@ -85,4 +86,15 @@ void CConfigDeepSkyMagLimitPage::OnEdit() {
     m_VisLevel[type] = static_cast<int16_t>(dialog.Level - 1);
     item->setText(1, QString::number(dialog.Level));
     m_Modified = true;
+}
+
+void CConfigDeepSkyMagLimitPage::SetColumnWidths() {
+    const int width = std::max(m_List->viewport()->width(), m_List->minimumWidth() - 4);
+    m_List->setColumnWidth(0, width * 3 / 5);
+    m_List->setColumnWidth(1, width * 2 / 5);
+}
+
+void CConfigDeepSkyMagLimitPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    SetColumnWidths();
 }

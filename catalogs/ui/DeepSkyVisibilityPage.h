@@ -22,7 +22,12 @@ public:
     QTreeWidget* List() const { return m_List; }
     bool Modified() const { return m_Modified; }
 
+protected:
+    // The names take three fifths of the list's width and the second column two.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void SetColumnWidths();
     QTreeWidget* m_List = nullptr;
     std::array<uint8_t, kDeepSkyTypeCount + 1> m_AlwaysVisible{};
     std::array<int16_t, kDeepSkyTypeCount + 1> m_VisLevel{};

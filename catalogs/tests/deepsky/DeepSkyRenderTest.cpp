@@ -83,13 +83,16 @@ protected:
         item.Magnitude = o.Magnitude;
         layer.Items.push_back(item);
     }
-    QImage Render(int colourMode, int dpi = 96) {
+    // Straight into the picture's pixels, or (clipped, as a printer's page may be) through the
+    // painter: the two ways give the same pixels where the rules fix them.
+    QImage Render(int colourMode, int dpi = 96, bool throughPainter = false) {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         image.fill(colourMode == kColourModeMono ? Qt::white : Qt::black);
         QPainter painter(&image);
+        if (throughPainter) painter.setClipRect(image.rect());
         layer.Draw(painter, catalog, projection, stars, &colours, &fonts, false, colourMode);
         return image;
     }
@@ -112,62 +115,65 @@ TEST_F(DeepSkyRender, ThreeColourModes) {
         {kColourModeMono, "deepsky-mono", qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(0, 0, 0)},
         {kColourModeRed, "deepsky-red", qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(255, 0, 0)},
     };
-    for (const auto& m : modes) {
-        SCOPED_TRACE(m.name);
-        const QImage image = Render(m.mode);
-        SavePicture(image, m.name);
-        auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
-        const QRgb bg = m.background & 0xFFFFFF, sym = m.symbol & 0xFFFFFF;
-        // The default box covers 196..204 both ways, hollow.
-        EXPECT_EQ(at(196, 200), sym);
-        EXPECT_EQ(at(204, 200), sym);
-        EXPECT_EQ(at(200, 196), sym);
-        EXPECT_EQ(at(200, 204), sym);
-        EXPECT_EQ(at(195, 200), bg);
-        EXPECT_EQ(at(205, 200), bg);
-        EXPECT_EQ(at(200, 205), bg);
-        EXPECT_EQ(at(200, 200), bg);
-        // The dark nebula's box of radius 20 is dotted: some of its edge is drawn, some not.
-        int set = 0;
-        for (int y = 181; y < 220; ++y)
-            set += at(280, y) == sym ? 1 : 0;
-        EXPECT_GT(set, 8);
-        EXPECT_LT(set, 32);
-        // The globular cluster's cross goes through its centre.
-        EXPECT_EQ(at(400, 200), sym);
-        // The outline: a solid line, then a dotted one.
-        for (int x = 401; x < 500; x += 7)
-            EXPECT_EQ(at(x, 400), sym) << x;
-        set = 0;
-        for (int y = 401; y < 500; ++y)
-            set += at(500, y) == sym ? 1 : 0;
-        EXPECT_GT(set, 20);
-        EXPECT_LT(set, 80);
-        // The star symbol in the star colour of the mode.
-        EXPECT_EQ(at(600, 200), m.star & 0xFFFFFF);
-        // The label "100" under the open cluster (its box ends at 405), in the label colour.
-        int label = 0;
-        for (int y = 405; y < 430; ++y)
-            for (int x = 180; x < 220; ++x) {
-                const QColor c(image.pixel(x, y));
-                const bool labelled = m.mode == kColourModeNormal ? c.red() > 128 && c.green() > 128
-                                      : m.mode == kColourModeMono ? c.red() < 128
-                                                                  : c.red() > 128 && c.green() < 64;
-                label += labelled ? 1 : 0;
-            }
-        EXPECT_GT(label, 10);
-    }
+    for (const bool throughPainter : {false, true})
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(m.name) + (throughPainter ? " through the painter" : ""));
+            const QImage image = Render(m.mode, 96, throughPainter);
+            if (!throughPainter) SavePicture(image, m.name);
+            auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+            const QRgb bg = m.background & 0xFFFFFF, sym = m.symbol & 0xFFFFFF;
+            // The default box covers 196..204 both ways, hollow.
+            EXPECT_EQ(at(196, 200), sym);
+            EXPECT_EQ(at(204, 200), sym);
+            EXPECT_EQ(at(200, 196), sym);
+            EXPECT_EQ(at(200, 204), sym);
+            EXPECT_EQ(at(195, 200), bg);
+            EXPECT_EQ(at(205, 200), bg);
+            EXPECT_EQ(at(200, 205), bg);
+            EXPECT_EQ(at(200, 200), bg);
+            // The dark nebula's box of radius 20 is dotted: some of its edge is drawn, some not.
+            int set = 0;
+            for (int y = 181; y < 220; ++y)
+                set += at(280, y) == sym ? 1 : 0;
+            EXPECT_GT(set, 8);
+            EXPECT_LT(set, 32);
+            // The globular cluster's cross goes through its centre.
+            EXPECT_EQ(at(400, 200), sym);
+            // The outline: a solid line, then a dotted one.
+            for (int x = 401; x < 500; x += 7)
+                EXPECT_EQ(at(x, 400), sym) << x;
+            set = 0;
+            for (int y = 401; y < 500; ++y)
+                set += at(500, y) == sym ? 1 : 0;
+            EXPECT_GT(set, 20);
+            EXPECT_LT(set, 80);
+            // The star symbol in the star colour of the mode.
+            EXPECT_EQ(at(600, 200), m.star & 0xFFFFFF);
+            // The label "100" under the open cluster (its box ends at 405), in the label colour.
+            int label = 0;
+            for (int y = 405; y < 430; ++y)
+                for (int x = 180; x < 220; ++x) {
+                    const QColor c(image.pixel(x, y));
+                    const bool labelled = m.mode == kColourModeNormal ? c.red() > 128 && c.green() > 128
+                                          : m.mode == kColourModeMono ? c.red() < 128
+                                                                      : c.red() > 128 && c.green() < 64;
+                    label += labelled ? 1 : 0;
+                }
+            EXPECT_GT(label, 10);
+        }
 }
 
 TEST_F(DeepSkyRender, SymbolsScaleWithTheDevice) {
     // At 300 dpi S is 15: the default box covers 185..215.
-    const QImage image = Render(kColourModeNormal, 300);
-    SavePicture(image, "deepsky-300dpi");
-    auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
-    EXPECT_EQ(at(185, 200), 0x00FF00u);
-    EXPECT_EQ(at(215, 200), 0x00FF00u);
-    EXPECT_EQ(at(184, 200), 0u);
-    EXPECT_EQ(at(216, 200), 0u);
+    for (const bool throughPainter : {false, true}) {
+        const QImage image = Render(kColourModeNormal, 300, throughPainter);
+        if (!throughPainter) SavePicture(image, "deepsky-300dpi");
+        auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+        EXPECT_EQ(at(185, 200), 0x00FF00u);
+        EXPECT_EQ(at(215, 200), 0x00FF00u);
+        EXPECT_EQ(at(184, 200), 0u);
+        EXPECT_EQ(at(216, 200), 0u);
+    }
 }
 
 TEST_F(DeepSkyRender, HiddenLayerPaintsNothing) {
