@@ -213,9 +213,9 @@ std::string CDeepSkyLayer::GetObjectName(const CDeepSkyCatalog& catalog, int n, 
 }
 
 int CDeepSkyLayer::GetObjectType(const CDeepSkyCatalog& catalog, int n) const {
-    if (n < 0 || static_cast<size_t>(n) >= Items.size()) return 0;
+    if (n < 0 || static_cast<size_t>(n) >= Items.size()) return kObjectUnknown;
     const VisibleDeepSkyObject* e = EntryOf(catalog, Items[static_cast<size_t>(n)]);
-    return e ? e->Type : 0;
+    return e ? static_cast<int>(e->Type) : static_cast<int>(kObjectUnknown);
 }
 
 bool CDeepSkyLayer::GetObjectInfo(int n, const CDeepSkyCatalog& catalog, CObserverDoc& observer,

@@ -83,7 +83,7 @@ public:
     // Nearest first, the brighter of equal distances first.
     static void SortTooltipHits(std::vector<CatalogTooltipHit>& hits);
 
-    // ---- Single objects by display index (empty, 0 or false for an index out of range) ----
+    // ---- Single objects by display index ("", 9999 or false for an index out of range) ----
     // The popular name when usePopular is set and there is one, else the designation.
     std::string GetObjectName(const CDeepSkyCatalog& catalog, int n, bool usePopular) const;
     int GetObjectType(const CDeepSkyCatalog& catalog, int n) const;

@@ -28,6 +28,9 @@ public:
     bool Collect(CObserverDoc& observer, CSolarSystem* solarSystem, const CMapProjection& projection);
     // Appends a row per entry in the field while switched on (none are collected yet).
     void ListVisible(std::vector<VisibleObjectRow>& rows) const {}
+    // A visible entry's name (false when there is no such entry) and ObjectType (9999 then).
+    bool GetEntryName(int entry, std::string& name) const { return false; }
+    int GetEntryType(int entry) const { return 9999; }
 
     std::string Path;
     int32_t LevelLow = 0, LevelHigh = 9;

@@ -227,7 +227,7 @@ TEST_F(DeepSkyChartView, ListOfVisibleObjectsGoesThroughTheChart) {
     Run(cmd::MSearchListDeepSky);
     // The chart's object search is not built yet: the name is reported as not found.
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], LoadResString(IDS_OBJECT_NOT_FOUND));
+    EXPECT_EQ(messages.Texts()[0], "The object \"NGC 2022\" could not be found.");
 }
 
 TEST_F(DeepSkyChartView, StarListCentresOnTheStarWithTheMarker) {

@@ -128,8 +128,8 @@ TEST_F(StarSheetTest, OnlyAChangedColourIndexRecoloursTheStars) {
     const std::vector<ColourRef> after = colours();
     EXPECT_NE(after, before);
     for (size_t i = 0; i < catalog.VisibleStars.size(); ++i) {
-        if (catalog.VisibleStars[i].ColourIndex != -9999)
-            EXPECT_EQ(after[i], layer->ColourFromBV(catalog.VisibleStars[i].ColourIndex)) << i;
+        if (catalog.VisibleStars[i].ColourIndex == -9999) continue;
+        EXPECT_EQ(after[i], layer->ColourFromBV(catalog.VisibleStars[i].ColourIndex)) << i;
     }
 }
 

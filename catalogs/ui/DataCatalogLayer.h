@@ -40,4 +40,6 @@ public:
     std::string GetTooltipText(const CDataCatalogSet& set, const CatalogTooltipHit& hit) const { return {}; }
     // Appends a row per object of an active catalogue in the display list.
     void ListVisible(const CDataCatalogSet& set, std::vector<VisibleObjectRow>& rows) const {}
+    // The set's found index of display item n; -1 when there is no such item.
+    int GetObjectIndex(int n) const { return -1; }
 };

@@ -285,7 +285,7 @@ TEST(DeepSkyLayer, ListRowsAndSingleObjects) {
     EXPECT_EQ(f.layer.GetObjectName(f.catalog, 0, false), "NGC 224");
     EXPECT_EQ(f.layer.GetObjectName(f.catalog, 2, true), "");
     EXPECT_EQ(f.layer.GetObjectType(f.catalog, 1), 6);
-    EXPECT_EQ(f.layer.GetObjectType(f.catalog, -1), 0);
+    EXPECT_EQ(f.layer.GetObjectType(f.catalog, -1), 9999);
 
     std::vector<PlaneDistanceEntry> distances;
     f.layer.Items[1].PlaneX = 0.3;
