@@ -284,6 +284,16 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
         return;
     const uint solid = m_TextColour.rgb() | 0xFF000000u;
     const uint8_t* alpha = m_Glyphs.Alpha.data();
+    // The label's rows are fetched together, before the first glyph needs them: labels land all
+    // over a picture far larger than the caches.
+    const int x0 = std::clamp(left, 0, static_cast<int>(m_Width) - 1);
+    const int x1 = std::clamp(left + TextWidth(text), 0, static_cast<int>(m_Width) - 1);
+    for (int y = std::max(top, 0); y < std::min(top + m_Height, static_cast<int>(m_HeightPixels)); ++y) {
+        const uchar* row = m_Bits + static_cast<size_t>(y) * m_Stride;
+        for (int x = x0; x <= x1; x += 16)
+            __builtin_prefetch(row + 4 * x, 1);
+        __builtin_prefetch(row + 4 * x1, 1);
+    }
     int pen = left;
     for (const char c : text) {
         const SymbolGlyphTable::Glyph& glyph = m_Glyphs.Glyphs[static_cast<unsigned char>(c)];
