@@ -3,9 +3,8 @@
 // one polyline with the top of its label, or "nothing drawn". One routine of the window library
 // paints that with the layer's own pens (ObjectSymbolPaint.h); the numbers are tested here.
 //
-// Boxes are given as the drawing library of the original program took them: left, top, right,
-// bottom with the right and bottom edges outside the figure, so a box (x - S, y - S, x + S + 1,
-// y + S + 1) covers 2 S + 1 pixels centred on (x, y).
+// Boxes are given as left, top, right, bottom with the right and bottom edges outside the figure,
+// so a box (x - S, y - S, x + S + 1, y + S + 1) covers 2 S + 1 pixels centred on (x, y).
 //
 // Codes (SymbolCode of the catalog format): 1 bright nebula, 2 dark nebula, 3 galaxy, 4 globular
 // cluster, 5 open cluster, 6 planetary nebula, 7 quasar, 8 radio source, 9 star (drawn by the star
