@@ -1,0 +1,106 @@
+#include "SmallBodyPlace.h"
+
+#include "AstroHelpers.h"
+#include "MapProjection.h"
+#include "ObserverDoc.h"
+#include "SolarMath.h"
+#include "SolarSystem.h"
+#include "Utility.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace solar;
+
+namespace smallbody {
+
+namespace {
+
+// sin of the horizontal parallax at 1 AU: 8.794" (Meeus ch. 40).
+constexpr double kParallaxSine1AU = 0.000042635;
+
+}  // namespace
+
+void ApparentDirection(CObserverDoc& observer, CSolarSystem* solarSystem, const double geo[3], double jd,
+                       bool observerTime, double u[3]) {
+    const double length = Norm(geo);
+    for (int k = 0; k < 3; ++k)
+        u[k] = geo[k] / length;
+    // The Earth's velocity of jd: the place of another date (a track, a rise or set) gets the
+    // velocity of its own date, not the chart's.
+    if (solarSystem) solarSystem->ApplyAberration(observer, u, jd);
+    if (observerTime) {
+        observer.PrecessXYZ(u, -1);
+        observer.NutateXYZ(u);
+    } else {
+        observer.PrecessXYZ(u, jd, -1);
+        observer.NutateXYZ(u, jd);
+    }
+}
+
+void ApparentFromGeocentric(CObserverDoc& observer, CSolarSystem* solarSystem, const double geo[3], double jd,
+                            bool observerTime, double& ra, double& dec) {
+    double u[3];
+    ApparentDirection(observer, solarSystem, geo, jd, observerTime, u);
+    ra = Wrap2Pi(std::atan2(u[1], u[0]));
+    dec = ClampedAsin(u[2] / Norm(u));
+}
+
+void TopocentricPlace(double theta, double rhoSinPhi, double rhoCosPhi, double ra, double dec, double delta,
+                      double& topoRa, double& topoDec) {
+    const double H = theta - ra;
+    const double sinPi = kParallaxSine1AU / delta;
+    const double x = std::cos(dec) * std::sin(H);
+    const double y = std::cos(dec) * std::cos(H) - sinPi * rhoCosPhi;
+    const double z = std::sin(dec) - sinPi * rhoSinPhi;
+    const double topoH = std::atan2(x, y);
+    topoDec = std::asin(z / std::sqrt(x * x + y * y + z * z));
+    topoRa = mod2pi(theta - topoH);
+}
+
+double PhaseAngle(double r, double delta, double R) {
+    return ClampedAcos((r * r + delta * delta - R * R) / (2 * r * delta));
+}
+
+double Elongation(double r, double delta, double R) {
+    return ClampedAcos((R * R + delta * delta - r * r) / (2 * R * delta));
+}
+
+double ParallaxArcsec(double delta) {
+    return std::asin(6378.137 / (delta * 149597870.0)) * 206264.80624709636;
+}
+
+int16_t StoredMagnitude(double m) {
+    if (!std::isfinite(m)) return kNoMagnitude;
+    const int hundredths = NearestInt(m * 100.0);
+    return static_cast<int16_t>(std::clamp(hundredths, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
+}
+
+int16_t AsteroidMagnitude(double H, double G, double r, double delta, double phaseAngle) {
+    const double t = std::tan(phaseAngle / 2);
+    const double phi1 = std::exp(-3.33 * std::pow(t, 0.63));
+    const double phi2 = std::exp(-1.87 * std::pow(t, 1.22));
+    return StoredMagnitude(H + 5 * std::log10(r * delta) - 2.5 * std::log10((1 - G) * phi1 + G * phi2));
+}
+
+int16_t CometMagnitude(double H, double K, double r, double delta) {
+    return StoredMagnitude(H + 5 * std::log10(delta) + 2.5 * K * std::log10(r));
+}
+
+void InFieldEntryOf(CObserverDoc& observer, const CMapProjection& projection, double topoRa, double topoDec,
+                    InFieldEntry& entry) {
+    entry = InFieldEntry{};
+    double ra = topoRa, dec = topoDec;
+    if (!std::isfinite(ra) || !std::isfinite(dec)) return;
+    PrecessRADec(observer, ra, dec, +1);
+    const double cosC = std::cos(dec) * std::cos(ra - projection.m_RA2000) * std::cos(projection.m_Dec2000) +
+                        std::sin(dec) * std::sin(projection.m_Dec2000);
+    if (cosC < std::cos(projection.m_CoverRadius)) return;
+    double x = 0, y = 0;
+    projection.SkyToPlane(ra, dec, x, y);
+    entry.planeX = static_cast<float>(x);
+    entry.planeY = static_cast<float>(y);
+    entry.inside = 1;
+}
+
+}  // namespace smallbody
