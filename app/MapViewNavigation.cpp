@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "DownloadDataDlg.h"
+#include "ElementFiles.h"
 #include "LightingDlg.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -334,6 +335,18 @@ DownloadInstallers CMapView::ChartDownloadInstallers() {
         doc.m_Asteroids.CatalogType = 0;
     };
     installers.satellites = [&doc](const std::string& path) { doc.m_Satellites.SetTleFile(path); };
+    installers.cometsReadable = [](const std::string& path) {
+        std::vector<CometElements> records;
+        ElementFileSummary summary;
+        ReadCometCatalog(path, nullptr, records, &summary);
+        return summary.records > 0;
+    };
+    installers.asteroidsReadable = [](const std::string& path) {
+        std::vector<AsteroidElements> records;
+        ElementFileSummary summary;
+        ReadAsteroidCatalog(path, nullptr, records, &summary);
+        return summary.records > 0;
+    };
     return installers;
 }
 

@@ -111,7 +111,7 @@ std::string MpcorbLine(const Orbit& o, const std::string& designation, const std
     col(147, 149, "30k");
     col(151, 160, "MPCLINUX", true);
     col(162, 165, "4000");
-    col(167, 174, o.number ? "(" + std::to_string(o.number) + ")" : "");
+    col(167, 174, o.number ? std::string("(").append(std::to_string(o.number)).append(")") : "");
     col(175, 194, o.name, true);
     col(195, 202, "20241101");
     return line;
@@ -119,7 +119,8 @@ std::string MpcorbLine(const Orbit& o, const std::string& designation, const std
 
 const std::vector<Orbit> kOrbits = {
     {1, "Ceres", 3.33, 0.12, 2022, 8, 9, 334.32717, 73.531625, 80.266436, 10.586795, 0.07863576, 2.766619},
-    {2, "Pallas", 4.12, 0.11, 2022, 8, 9, 315.091112, 310.842624, 172.917905, 34.927141, 0.22998645, 2.7694633},
+    {2, "Pallas", 4.12, 0.11, 2022, 8, 9, 315.091112, 310.842624, 172.917905, 34.927141, 0.22998645,
+     2.7694633},
     {99, "Dike", 9.4, 0.15, 2021, 7, 5, 12.5, 196.1, 41.6, 13.85, 0.196, 2.666},
     {100, "Hekate", 7.7, 0.15, 2021, 7, 5, 221.3, 184.4, 127.2, 6.43, 0.166, 3.087},
     {101, "Helena", 8.4, 0.15, 2021, 7, 5, 95.0, 348.3, 343.3, 10.2, 0.138, 2.584},
@@ -183,7 +184,7 @@ TEST(Astorb, FilesThatAreNotAstorbAreNotRead) {
     // Too short for one record; a first record whose line end is elsewhere.
     EXPECT_TRUE(ReadAstorb(Write("short.dat", Astorb("\n").substr(0, 266)), all, out));
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(ReadAstorb(Write("other.dat", " " + Astorb("\n")), all, out));
+    EXPECT_TRUE(ReadAstorb(Write("other.dat", std::string(" ").append(Astorb("\n"))), all, out));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(ReadAstorb(MakeScratchFolder("elements") + "/missing.dat", all, out));
     // A record cut short ends the reading; one whose eccentricity reads 1.2 or whose axis does
@@ -201,13 +202,14 @@ std::string Mpcorb() {
     std::string text =
         "MINOR PLANET CENTER ORBIT DATABASE (MPCORB)\n"
         "-----\n"
-        "Des'n     H     G   Epoch     M        Peri.      Node       Incl.       e            n           a\n"
+        "Des'n     H     G   Epoch     M        Peri.      Node       Incl.       e            n           "
+        "a\n"
         "-----------------------------------------------------------------------------------------------\n";
     for (size_t k = 0; k < kOrbits.size(); ++k) {
         const Orbit& o = kOrbits[k];
-        const std::string designation = o.number ? std::string(5 - std::to_string(o.number).size(), '0') +
-                                                       std::to_string(o.number)
-                                                 : "K10A23B";
+        const std::string designation =
+            o.number ? std::string(5 - std::to_string(o.number).size(), '0') + std::to_string(o.number)
+                     : "K10A23B";
         text += MpcorbLine(o, designation, Fixed(o.H, 2), Fixed(o.G, 2)) + "\n";
         if (k == 1) text += "\nshort line\n";
     }
@@ -249,10 +251,10 @@ TEST(Mpcorb, PackedDates) {
         bool ok;
         int year, month, day;
     };
-    for (const Case& c : {Case{"K07A1", true, 2007, 10, 1}, Case{"J9611", true, 1996, 1, 1},
-                          Case{"K24CV", true, 2024, 12, 31}, Case{"I99C9", true, 1899, 12, 9},
-                          Case{"K2400", false, 0, 0, 0}, Case{"K24D1", false, 0, 0, 0},
-                          Case{"k07A1", false, 0, 0, 0}, Case{"K07A", false, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{"K07A1", true, 2007, 10, 1}, Case{"J9611", true, 1996, 1, 1},
+          Case{"K24CV", true, 2024, 12, 31}, Case{"I99C9", true, 1899, 12, 9}, Case{"K2400", false, 0, 0, 0},
+          Case{"K24D1", false, 0, 0, 0}, Case{"k07A1", false, 0, 0, 0}, Case{"K07A", false, 0, 0, 0}}) {
         int year = 0, month = 0, day = 0;
         EXPECT_EQ(UnpackMpcDate(c.packed, year, month, day), c.ok) << c.packed;
         if (!c.ok) continue;
@@ -332,16 +334,17 @@ std::string OwnLine(char flag, int number, const std::string& name, const std::s
 }
 
 TEST(OwnCatalogues, CommentsShortAndBrokenLinesAreCountedApart) {
-    const std::string good = OwnLine('A', 7, "Iris", "2022 08  9.000 274.5 2.3865 0.2297 145.3 259.5 5.52 5.64 0.15");
-    const std::string text = "; a comment\n"
-                             "\n" +
-                             good + "\r\n" +
-                             "A     8 Flora\n" +          // short
-                             good.substr(0, 60) + "\n" +  // fields cut
-                             OwnLine('A', 9, "Metis", "2022 08 9.0 6.2 2.38 1.5 6 68 5.5 6.3 0.17") + "\n" +  // e >= 1
-                             OwnLine('A', 10, "Hygiea", "2022 08 9.0 6.2 -2.38 0.1 6 68 5.5 6.3 0.17") + "\n" +
-                             OwnLine('A', 11, "Parthenope", "2022 08 9.0 nan 2.38 0.1 6 68 5.5 6.3 0.17") + "\n" +
-                             good;  // no line end at the end
+    const std::string good =
+        OwnLine('A', 7, "Iris", "2022 08  9.000 274.5 2.3865 0.2297 145.3 259.5 5.52 5.64 0.15");
+    const std::string text =
+        "; a comment\n"
+        "\n" +
+        good + "\r\n" + "A     8 Flora\n" +                                              // short
+        good.substr(0, 60) + "\n" +                                                      // fields cut
+        OwnLine('A', 9, "Metis", "2022 08 9.0 6.2 2.38 1.5 6 68 5.5 6.3 0.17") + "\n" +  // e >= 1
+        OwnLine('A', 10, "Hygiea", "2022 08 9.0 6.2 -2.38 0.1 6 68 5.5 6.3 0.17") + "\n" +
+        OwnLine('A', 11, "Parthenope", "2022 08 9.0 nan 2.38 0.1 6 68 5.5 6.3 0.17") + "\n" +
+        good;  // no line end at the end
     std::vector<AsteroidElements> out;
     ElementFileSummary s;
     ASSERT_TRUE(ReadAsteroidCatalog(Write("mixed.cat", text), nullptr, out, &s));
@@ -397,14 +400,16 @@ TEST(OwnCatalogues, CometRecordsSurviveTheWriterAndTheIntervalKeepsItsEnds) {
 }
 
 TEST(OwnCatalogues, CometLinesThatGiveNoOrbitAreSkipped) {
-    const std::string ok = "2P/Encke                                     A 2023 10 21.9963 0.3374560 0.8479710 187.0986 334.2307  11.4366 11.5  6.0";
+    const std::string ok =
+        "2P/Encke                                     A 2023 10 21.9963 0.3374560 0.8479710 187.0986 "
+        "334.2307  11.4366 11.5  6.0";
     std::string qZero = ok, eNegative = ok;
     qZero.replace(qZero.find("0.3374560"), 9, "0.0000000");
     eNegative.replace(eNegative.find("0.8479710"), 9, "-.8479710");
     std::vector<CometElements> out;
     ElementFileSummary s;
-    ASSERT_TRUE(ReadCometCatalog(Write("comets.cat", ok + "\n" + qZero + "\n" + eNegative + "\n" + ok.substr(0, 50) +
-                                                         "\n;x\n" + ok + "\n"),
+    ASSERT_TRUE(ReadCometCatalog(Write("comets.cat", ok + "\n" + qZero + "\n" + eNegative + "\n" +
+                                                         ok.substr(0, 50) + "\n;x\n" + ok + "\n"),
                                  nullptr, out, &s));
     EXPECT_EQ(out.size(), 2u);
     EXPECT_EQ(s.foreign, 3);
