@@ -13,8 +13,8 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 using namespace solar;
 using namespace smallbody;
@@ -206,7 +206,8 @@ bool CAsteroidCatalog::PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSy
     double earth[3];
     LightTimePlace lt;
     if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth, lt))
+        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
+                        lt))
         return false;
     ApparentFromGeocentric(observer, solarSystem, lt.geo, jdTT, false, ra, dec);
     const double beta = PhaseAngle(lt.r, lt.delta, Norm(earth));
@@ -214,8 +215,9 @@ bool CAsteroidCatalog::PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSy
     return true;
 }
 
-int CAsteroidCatalog::ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra,
-                                       double& dec, int16_t& magnitude, int toJ2000, int fixedHorizon) {
+int CAsteroidCatalog::ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT,
+                                       double& ra, double& dec, int16_t& magnitude, int toJ2000,
+                                       int fixedHorizon) {
     if (!PlaceOfDate(observer, solarSystem, jdTT, ra, dec, magnitude)) return magnitude;
     if (fixedHorizon) CSolarSystem::FixedHorizonPlace(observer, jdTT, ra, dec);
     if (toJ2000) PrecessRADecAt(jdTT, observer, ra, dec, +1);
@@ -230,7 +232,8 @@ bool CAsteroidCatalog::ComputeEphemeris(CObserverDoc& observer, CSolarSystem* so
     double earth[3];
     LightTimePlace lt;
     if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth, lt))
+        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
+                        lt))
         return false;
     double u[3];
     ApparentDirection(observer, solarSystem, lt.geo, jdTT, false, u);
@@ -267,15 +270,15 @@ void CAsteroidCatalog::RiseTransitSet(double jd, CObserverDoc& observer, CSolarS
 }
 
 // The next local day's event, counted from this day's midnight, as for the planets.
-void CAsteroidCatalog::RiseTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
-                                double& t) {
+void CAsteroidCatalog::RiseTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem,
+                                int elementIndex, double& t) {
     double set, transit;
     RiseTransitSet(jd + 1, observer, solarSystem, elementIndex, t, set, transit);
     if (t != kNoEvent) t += 24.0;
 }
 
-void CAsteroidCatalog::TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
-                                   double& t) {
+void CAsteroidCatalog::TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem,
+                                   int elementIndex, double& t) {
     double rise, set;
     RiseTransitSet(jd + 1, observer, solarSystem, elementIndex, rise, set, t);
     if (t != kNoEvent) t += 24.0;
@@ -293,7 +296,8 @@ void CAsteroidCatalog::RiseTransitSetNow(CObserverDoc& observer, CSolarSystem* s
     RiseTransitSet(observer.JulianDate(), observer, solarSystem, elementIndex, rise, set, transit);
 }
 
-bool CAsteroidCatalog::FillInfo(int index, CObserverDoc& observer, CSolarSystem* solarSystem, SmallBodyInfo& info) {
+bool CAsteroidCatalog::FillInfo(int index, CObserverDoc& observer, CSolarSystem* solarSystem,
+                                SmallBodyInfo& info) {
     if (index < 0 || static_cast<size_t>(index) >= m_Places.size()) return false;
     const AsteroidPlace p = m_Places[static_cast<size_t>(index)];
     info.kind = kSmallBodyKindAsteroid;
@@ -308,9 +312,9 @@ bool CAsteroidCatalog::FillInfo(int index, CObserverDoc& observer, CSolarSystem*
     info.elongation = p.elongation;
     info.distance = p.delta;
     info.r = p.r;
-    info.constellation = std::isfinite(p.ra)
-                             ? ConstellationFromPosition(p.ra * kRadToDeg, p.dec * kRadToDeg, observer.JulianDateTDT())
-                             : 0;
+    info.constellation = std::isfinite(p.ra) ? ConstellationFromPosition(p.ra * kRadToDeg, p.dec * kRadToDeg,
+                                                                         observer.JulianDateTDT())
+                                             : 0;
     if (std::isfinite(p.topoRa))
         RADecToAltAz(observer, p.topoRa, p.topoDec, info.altitude, info.azimuth);
     else

@@ -60,8 +60,8 @@ public:
     // The working orbit's place at jdTT (radians, apparent of date; with fixedHorizon kept at its
     // altitude and azimuth for the observer's clock; with toJ2000 precessed to J2000) and its
     // magnitude x 100, which is also returned. No place: NaN and 9999.
-    int ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra, double& dec,
-                         int16_t& magnitude, int toJ2000, int fixedHorizon);
+    int ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra,
+                         double& dec, int16_t& magnitude, int toJ2000, int fixedHorizon);
     // The working orbit's full record at jdTT (the element index names the element the caller
     // loaded). False, with NaN places and magnitude 9999, when there is no place.
     bool ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double jdTT,
@@ -73,7 +73,8 @@ public:
     void RiseTransitSet(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
                         double& rise, double& set, double& transit);
     void RiseTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& t);
-    void TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& t);
+    void TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
+                     double& t);
     void SetTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& t);
     void RiseTransitSetNow(CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& rise,
                            double& set, double& transit);

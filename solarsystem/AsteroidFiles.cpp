@@ -63,9 +63,10 @@ bool ParseAsteroidCatalogLine(std::string_view line, AsteroidElements& r) {
     if (!NumberField(Columns(line, kNumberColumn, kNumberWidth), e.number)) return false;
     SetSmallBodyName(e.name, std::string(Trim(Columns(line, kNameColumn, kNameWidth))));
     CFieldScanner in(line.substr(kFieldsColumn));
-    if (!in.Int16(e.epochYear) || !in.Int16(e.epochMonth) || !in.Double(e.epochDay) || !in.Double(e.meanAnomaly) ||
-        !in.Double(e.semiMajorAxis) || !in.Double(e.eccentricity) || !in.Double(e.argPerihelion) ||
-        !in.Double(e.ascendingNode) || !in.Double(e.inclination) || !in.Double(e.absMagH) || !in.Double(e.slopeG))
+    if (!in.Int16(e.epochYear) || !in.Int16(e.epochMonth) || !in.Double(e.epochDay) ||
+        !in.Double(e.meanAnomaly) || !in.Double(e.semiMajorAxis) || !in.Double(e.eccentricity) ||
+        !in.Double(e.argPerihelion) || !in.Double(e.ascendingNode) || !in.Double(e.inclination) ||
+        !in.Double(e.absMagH) || !in.Double(e.slopeG))
         return false;
     if (!ElementsGiveOrbit(e)) return false;
     r = e;
@@ -77,8 +78,9 @@ std::string FormatAsteroidCatalogLine(const AsteroidElements& r) {
     // The fields begin at column 40 whatever the head holds.
     head.resize(kFieldsColumn, ' ');
     return head + StrFormat("%1d %02d %6.3lf %10.6lf %10.7lf %10.8lf %10.6lf %10.6lf %10.6lf %6.2lf %5.2lf\n",
-                            r.epochYear, r.epochMonth, r.epochDay, r.meanAnomaly, r.semiMajorAxis, r.eccentricity,
-                            r.argPerihelion, r.ascendingNode, r.inclination, r.absMagH, r.slopeG);
+                            r.epochYear, r.epochMonth, r.epochDay, r.meanAnomaly, r.semiMajorAxis,
+                            r.eccentricity, r.argPerihelion, r.ascendingNode, r.inclination, r.absMagH,
+                            r.slopeG);
 }
 
 bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selection,
@@ -114,7 +116,8 @@ bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selec
     return true;
 }
 
-bool WriteAsteroidCatalog(const std::string& path, const std::vector<AsteroidElements>& records, std::string* error) {
+bool WriteAsteroidCatalog(const std::string& path, const std::vector<AsteroidElements>& records,
+                          std::string* error) {
     std::string text;
     text.reserve(records.size() * 128);
     for (const AsteroidElements& r : records)
@@ -132,12 +135,16 @@ bool ParseAstorbRecord(std::string_view rec, AsteroidElements& r) {
     long year = 0, month = 0;
     if (!NumberField(rec.substr(kNumber, kNumberLength), e.number)) return false;
     SetSmallBodyName(e.name, std::string(Trim(rec.substr(kName, kNameLength))));
-    if (!FieldDouble(rec.substr(kH, kHLength), e.absMagH) || !FieldDouble(rec.substr(kG, kGLength), e.slopeG) ||
-        !FieldInteger(rec.substr(kYear, kYearLength), year) || !FieldInteger(rec.substr(kMonth, kMonthLength), month) ||
-        !FieldDouble(rec.substr(kDay, kDayLength), e.epochDay) || !FieldDouble(rec.substr(kM, kMLength), e.meanAnomaly) ||
+    if (!FieldDouble(rec.substr(kH, kHLength), e.absMagH) ||
+        !FieldDouble(rec.substr(kG, kGLength), e.slopeG) ||
+        !FieldInteger(rec.substr(kYear, kYearLength), year) ||
+        !FieldInteger(rec.substr(kMonth, kMonthLength), month) ||
+        !FieldDouble(rec.substr(kDay, kDayLength), e.epochDay) ||
+        !FieldDouble(rec.substr(kM, kMLength), e.meanAnomaly) ||
         !FieldDouble(rec.substr(kOmega, kOmegaLength), e.argPerihelion) ||
         !FieldDouble(rec.substr(kNode, kNodeLength), e.ascendingNode) ||
-        !FieldDouble(rec.substr(kI, kILength), e.inclination) || !FieldDouble(rec.substr(kE, kELength), e.eccentricity) ||
+        !FieldDouble(rec.substr(kI, kILength), e.inclination) ||
+        !FieldDouble(rec.substr(kE, kELength), e.eccentricity) ||
         !FieldDouble(rec.substr(kA, kALength), e.semiMajorAxis))
         return false;
     if (year < INT16_MIN || year > INT16_MAX || month < INT16_MIN || month > INT16_MAX) return false;
@@ -150,7 +157,8 @@ bool ParseAstorbRecord(std::string_view rec, AsteroidElements& r) {
 
 }  // namespace
 
-bool ReadAstorb(const std::string& path, const AsteroidSelection& selection, std::vector<AsteroidElements>& records) {
+bool ReadAstorb(const std::string& path, const AsteroidSelection& selection,
+                std::vector<AsteroidElements>& records) {
     records.clear();
     CMappedFile file;
     if (path.empty() || !file.Open(path)) return false;
@@ -196,7 +204,8 @@ std::string_view Cols(std::string_view line, size_t first, size_t last) {
 }  // namespace
 
 bool UnpackMpcDate(std::string_view p, int& year, int& month, int& day) {
-    if (p.size() != 5 || p[0] < 'A' || p[0] > 'Z' || p[1] < '0' || p[1] > '9' || p[2] < '0' || p[2] > '9') return false;
+    if (p.size() != 5 || p[0] < 'A' || p[0] > 'Z' || p[1] < '0' || p[1] > '9' || p[2] < '0' || p[2] > '9')
+        return false;
     year = (p[0] - 55) * 100 + (p[1] - '0') * 10 + (p[2] - '0');
     month = PackedDigit(p[3]);
     day = PackedDigit(p[4]);
@@ -207,8 +216,9 @@ bool ParseMpcorbLine(std::string_view line, AsteroidElements& r) {
     AsteroidElements e;
     // Packed numbers and provisional designations do not read as a number: those are 0.
     long number = 0;
-    e.number = FieldInteger(Cols(line, 1, 7), number) && number >= 0 && number <= INT32_MAX ? static_cast<int32_t>(number)
-                                                                                           : 0;
+    e.number = FieldInteger(Cols(line, 1, 7), number) && number >= 0 && number <= INT32_MAX
+                   ? static_cast<int32_t>(number)
+                   : 0;
     // H and G may be left blank; a blank or zero H is 49.9 and G 0.15, as the MPC intends.
     const std::string_view hField = Cols(line, 9, 13), gField = Cols(line, 15, 19);
     if (!Trim(hField).empty() && !FieldDouble(hField, e.absMagH)) return false;
@@ -222,9 +232,11 @@ bool ParseMpcorbLine(std::string_view line, AsteroidElements& r) {
     e.epochYear = static_cast<int16_t>(year);
     e.epochMonth = static_cast<int16_t>(month);
     e.epochDay = day;
-    if (!FieldDouble(Cols(line, 27, 35), e.meanAnomaly) || !FieldDouble(Cols(line, 38, 46), e.argPerihelion) ||
-        !FieldDouble(Cols(line, 49, 57), e.ascendingNode) || !FieldDouble(Cols(line, 60, 68), e.inclination) ||
-        !FieldDouble(Cols(line, 71, 79), e.eccentricity) || !FieldDouble(Cols(line, 93, 103), e.semiMajorAxis))
+    if (!FieldDouble(Cols(line, 27, 35), e.meanAnomaly) ||
+        !FieldDouble(Cols(line, 38, 46), e.argPerihelion) ||
+        !FieldDouble(Cols(line, 49, 57), e.ascendingNode) ||
+        !FieldDouble(Cols(line, 60, 68), e.inclination) || !FieldDouble(Cols(line, 71, 79), e.eccentricity) ||
+        !FieldDouble(Cols(line, 93, 103), e.semiMajorAxis))
         return false;
     // The readable name; its leading blanks go too, so that names compare as typed.
     SetSmallBodyName(e.name, std::string(Trim(Cols(line, 175, 194))));
@@ -233,7 +245,8 @@ bool ParseMpcorbLine(std::string_view line, AsteroidElements& r) {
     return true;
 }
 
-bool ReadMpcorb(const std::string& path, const AsteroidSelection& selection, std::vector<AsteroidElements>& records) {
+bool ReadMpcorb(const std::string& path, const AsteroidSelection& selection,
+                std::vector<AsteroidElements>& records) {
     records.clear();
     CMappedFile file;
     if (path.empty() || !file.Open(path)) return false;
@@ -264,7 +277,8 @@ std::string DefaultElementFile(const char* name) {
     if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
     std::string shipped;
     std::vector<uint8_t> bytes;
-    if (!LocateDataFile((std::string("Data\\") + name).c_str(), shipped) || !ReadWholeFile(shipped, bytes)) return path;
+    if (!LocateDataFile((std::string("Data\\") + name).c_str(), shipped) || !ReadWholeFile(shipped, bytes))
+        return path;
     // Written whole beside the target, then linked to its name: a reader never sees half a file,
     // and a file that appeared meanwhile is not replaced.
     const std::string folder = path.substr(0, path.find_last_of('/'));

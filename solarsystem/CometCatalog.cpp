@@ -10,8 +10,8 @@
 #include "SolarMath.h"
 #include "SolarSystem.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 using namespace solar;
 using namespace smallbody;
@@ -105,8 +105,8 @@ void CCometCatalog::ComputeTopocentric(CObserverDoc& observer) {
         TopocentricPlace(theta, rhoSinPhi, rhoCosPhi, p.ra, p.dec, p.delta, p.topoRa, p.topoDec);
 }
 
-int CCometCatalog::CollectVisible(CObserverDoc& observer, CSolarSystem* solarSystem, const CMapProjection& projection,
-                                  int sameTime) {
+int CCometCatalog::CollectVisible(CObserverDoc& observer, CSolarSystem* solarSystem,
+                                  const CMapProjection& projection, int sameTime) {
     if (ListCurrent) return 1;
     ListCurrent = 0;
     if (!PositionsComputed || !sameTime) {
@@ -145,30 +145,33 @@ bool CCometCatalog::PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSyste
     double earth[3];
     LightTimePlace lt;
     if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth, lt))
+        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
+                        lt))
         return false;
     ApparentFromGeocentric(observer, solarSystem, lt.geo, jdTT, false, ra, dec);
     magnitude = CometMagnitude(m_Orbit.absMagH, m_Orbit.slopeK, lt.r, lt.delta);
     return true;
 }
 
-int CCometCatalog::ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra,
-                                    double& dec, int16_t& magnitude, int toJ2000, int fixedHorizon) {
+int CCometCatalog::ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT,
+                                    double& ra, double& dec, int16_t& magnitude, int toJ2000,
+                                    int fixedHorizon) {
     if (!PlaceOfDate(observer, solarSystem, jdTT, ra, dec, magnitude)) return magnitude;
     if (fixedHorizon) CSolarSystem::FixedHorizonPlace(observer, jdTT, ra, dec);
     if (toJ2000) PrecessRADecAt(jdTT, observer, ra, dec, +1);
     return magnitude;
 }
 
-bool CCometCatalog::ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, int, double jdTT, int toJ2000,
-                                     BodyEphemeris& rec) {
+bool CCometCatalog::ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, int, double jdTT,
+                                     int toJ2000, BodyEphemeris& rec) {
     rec = BodyEphemeris{};
     rec.ra = rec.dec = rec.topoRa = rec.topoDec = rec.altitude = rec.azimuth = kNaN;
     rec.magnitude = kNoMagnitude;
     double earth[3];
     LightTimePlace lt;
     if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth, lt))
+        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
+                        lt))
         return false;
     double u[3];
     ApparentDirection(observer, solarSystem, lt.geo, jdTT, false, u);
@@ -190,8 +193,8 @@ bool CCometCatalog::ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solar
     return true;
 }
 
-void CCometCatalog::RiseTransitSet(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
-                                   double& rise, double& set, double& transit) {
+void CCometCatalog::RiseTransitSet(double jd, CObserverDoc& observer, CSolarSystem* solarSystem,
+                                   int elementIndex, double& rise, double& set, double& transit) {
     LoadOrbit(elementIndex);
     CSolarSystem::RiseTransitSetOfPlace(
         jd, observer,
@@ -209,8 +212,8 @@ void CCometCatalog::RiseTime(double jd, CObserverDoc& observer, CSolarSystem* so
     if (t != kNoEvent) t += 24.0;
 }
 
-void CCometCatalog::TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
-                                double& t) {
+void CCometCatalog::TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem,
+                                int elementIndex, double& t) {
     double rise, set;
     RiseTransitSet(jd + 1, observer, solarSystem, elementIndex, rise, set, t);
     if (t != kNoEvent) t += 24.0;
@@ -228,7 +231,8 @@ void CCometCatalog::RiseTransitSetNow(CObserverDoc& observer, CSolarSystem* sola
     RiseTransitSet(observer.JulianDate(), observer, solarSystem, elementIndex, rise, set, transit);
 }
 
-bool CCometCatalog::FillInfo(int index, CObserverDoc& observer, CSolarSystem* solarSystem, SmallBodyInfo& info) {
+bool CCometCatalog::FillInfo(int index, CObserverDoc& observer, CSolarSystem* solarSystem,
+                             SmallBodyInfo& info) {
     if (index < 0 || static_cast<size_t>(index) >= m_Places.size()) return false;
     const CometPlace p = m_Places[static_cast<size_t>(index)];
     info.kind = kSmallBodyKindComet;
@@ -241,7 +245,8 @@ bool CCometCatalog::FillInfo(int index, CObserverDoc& observer, CSolarSystem* so
     info.elongation = p.elongation;
     info.distance = p.delta;
     info.r = p.r;
-    info.constellation = ConstellationFromPosition(p.ra * kRadToDeg, p.dec * kRadToDeg, observer.JulianDateTDT());
+    info.constellation =
+        ConstellationFromPosition(p.ra * kRadToDeg, p.dec * kRadToDeg, observer.JulianDateTDT());
     RADecToAltAz(observer, p.topoRa, p.topoDec, info.altitude, info.azimuth);
     RiseTransitSetNow(observer, solarSystem, p.elementIndex, info.rise, info.set, info.transit);
     info.parallax = ParallaxArcsec(p.delta);

@@ -56,15 +56,16 @@ public:
     void LoadOrbit(int index);
     // The working orbit's place at jdTT and its magnitude x 100 (also returned); 9999 and NaN when
     // its position cannot be solved.
-    int ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra, double& dec,
-                         int16_t& magnitude, int toJ2000, int fixedHorizon);
+    int ApparentPosition(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra,
+                         double& dec, int16_t& magnitude, int toJ2000, int fixedHorizon);
     bool ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double jdTT,
                           int toJ2000, BodyEphemeris& rec);
 
     void RiseTransitSet(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
                         double& rise, double& set, double& transit);
     void RiseTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& t);
-    void TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& t);
+    void TransitTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex,
+                     double& t);
     void SetTime(double jd, CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& t);
     void RiseTransitSetNow(CObserverDoc& observer, CSolarSystem* solarSystem, int elementIndex, double& rise,
                            double& set, double& transit);

@@ -25,7 +25,8 @@ bool ParseCometCatalogLine(std::string_view line, CometElements& r) {
     CFieldScanner in(line.substr(kFlagColumn));
     if (!in.Char(e.flag) || !in.Int16(e.periYear) || !in.Int16(e.periMonth) || !in.Double(e.periDay) ||
         !in.Double(e.periDistance) || !in.Double(e.eccentricity) || !in.Double(e.argPerihelion) ||
-        !in.Double(e.ascendingNode) || !in.Double(e.inclination) || !in.Double(e.absMagH) || !in.Double(e.slopeK))
+        !in.Double(e.ascendingNode) || !in.Double(e.inclination) || !in.Double(e.absMagH) ||
+        !in.Double(e.slopeK))
         return false;
     if (!ElementsGiveOrbit(e)) return false;
     e.periJD = PerihelionJD(e);
@@ -37,13 +38,14 @@ bool ParseCometCatalogLine(std::string_view line, CometElements& r) {
 std::string FormatCometCatalogLine(const CometElements& r) {
     std::string line(r.name);
     line.resize(kFlagColumn, ' ');
-    return line + StrFormat("%c %1d %02d %7.4lf %.7lf %.7lf %8.4lf %8.4lf %8.4lf %4.1lf %4.1lf\n", r.flag ? r.flag : ' ',
-                            r.periYear, r.periMonth, r.periDay, r.periDistance, r.eccentricity, r.argPerihelion,
-                            r.ascendingNode, r.inclination, r.absMagH, r.slopeK);
+    return line + StrFormat("%c %1d %02d %7.4lf %.7lf %.7lf %8.4lf %8.4lf %8.4lf %4.1lf %4.1lf\n",
+                            r.flag ? r.flag : ' ', r.periYear, r.periMonth, r.periDay, r.periDistance,
+                            r.eccentricity, r.argPerihelion, r.ascendingNode, r.inclination, r.absMagH,
+                            r.slopeK);
 }
 
-bool ReadCometCatalog(const std::string& path, const CometSelection* selection, std::vector<CometElements>& records,
-                      ElementFileSummary* summary) {
+bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
+                      std::vector<CometElements>& records, ElementFileSummary* summary) {
     records.clear();
     ElementFileSummary counts;
     CMappedFile file;
@@ -87,7 +89,8 @@ bool ReadCometCatalog(const std::string& path, const CometSelection* selection, 
     return true;
 }
 
-bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records, std::string* error) {
+bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
+                       std::string* error) {
     std::string text;
     text.reserve(records.size() * 112);
     for (const CometElements& r : records)

@@ -27,16 +27,16 @@
 
 // Which asteroids a reader keeps (the catalogue's SelectionMethod and its parameters).
 struct AsteroidSelection {
-    int method = 1;          // 0 flagged (astorb, mpcorb: all), 1 up to the first number >= limit, 2 a range
-    int numberLimit = 100;   // method 1
+    int method = 1;         // 0 flagged (astorb, mpcorb: all), 1 up to the first number >= limit, 2 a range
+    int numberLimit = 100;  // method 1
     double aLow = 0, aHigh = 99;  // method 2, AU, inclusive
 };
 
 // Which comets comet.cat's reader keeps.
 struct CometSelection {
-    int method = 1;       // 0 flagged, 1 within `interval` days of perihelion
-    int interval = 180;   // days
-    double jdTT = 0;      // the time the interval is counted from (TT)
+    int method = 1;      // 0 flagged, 1 within `interval` days of perihelion
+    int interval = 180;  // days
+    double jdTT = 0;     // the time the interval is counted from (TT)
 };
 
 // What a reader met in a file.
@@ -84,8 +84,10 @@ inline constexpr int kA = 168, kALength = 12;
 inline constexpr int kShortestRecord = 265;
 }  // namespace AstorbLayout
 
-bool ReadAstorb(const std::string& path, const AsteroidSelection& selection, std::vector<AsteroidElements>& records);
-bool ReadMpcorb(const std::string& path, const AsteroidSelection& selection, std::vector<AsteroidElements>& records);
+bool ReadAstorb(const std::string& path, const AsteroidSelection& selection,
+                std::vector<AsteroidElements>& records);
+bool ReadMpcorb(const std::string& path, const AsteroidSelection& selection,
+                std::vector<AsteroidElements>& records);
 // One record line of mpcorb.dat (after the header); false when it gives no orbit.
 bool ParseMpcorbLine(std::string_view line, AsteroidElements& record);
 // The MPC's packed date (century letter, two year digits, month and day characters): "K07A1" is
@@ -96,8 +98,8 @@ bool UnpackMpcDate(std::string_view packed, int& year, int& month, int& day);
 
 bool ParseCometCatalogLine(std::string_view line, CometElements& record);
 std::string FormatCometCatalogLine(const CometElements& record);
-bool ReadCometCatalog(const std::string& path, const CometSelection* selection, std::vector<CometElements>& records,
-                      ElementFileSummary* summary = nullptr);
+bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
+                      std::vector<CometElements>& records, ElementFileSummary* summary = nullptr);
 bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
                        std::string* error = nullptr);
 

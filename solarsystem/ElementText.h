@@ -88,13 +88,14 @@ public:
 
 private:
     void SkipBlanks() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\r' || *m_p == '\n' || *m_p == '\f' ||
-                               *m_p == '\v'))
+        while (m_p < m_end &&
+               (*m_p == ' ' || *m_p == '\t' || *m_p == '\r' || *m_p == '\n' || *m_p == '\f' || *m_p == '\v'))
             ++m_p;
     }
     // A leading '+' as sscanf takes it, when a digit or point follows.
     const char* SkipPlus() const {
-        if (m_p + 1 < m_end && *m_p == '+' && ((m_p[1] >= '0' && m_p[1] <= '9') || m_p[1] == '.')) return m_p + 1;
+        if (m_p + 1 < m_end && *m_p == '+' && ((m_p[1] >= '0' && m_p[1] <= '9') || m_p[1] == '.'))
+            return m_p + 1;
         return m_p;
     }
 

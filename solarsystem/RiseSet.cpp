@@ -214,8 +214,8 @@ void CSolarSystem::RiseTransitSet(double jd, CObserverDoc& doc, int body, double
     DayEvents(day, rise, set, transit);
 }
 
-void CSolarSystem::RiseTransitSetOfPlace(double jd, CObserverDoc& doc, const PlaceFunction& place, double h0Deg,
-                                         double& rise, double& set, double& transit) {
+void CSolarSystem::RiseTransitSetOfPlace(double jd, CObserverDoc& doc, const PlaceFunction& place,
+                                         double h0Deg, double& rise, double& set, double& transit) {
     rise = set = transit = kNoEvent;
     Day day;
     if (!place || !std::isfinite(h0Deg) ||

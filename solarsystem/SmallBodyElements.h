@@ -21,7 +21,7 @@ struct AsteroidElements {
     char name[kSmallBodyNameSize] = {};
     char flag = ' ';  // 'A' selected in the program's own catalogue
     int16_t epochYear = 2000, epochMonth = 1;
-    double epochDay = 1.0;  // day of the month with fraction, TT
+    double epochDay = 1.0;     // day of the month with fraction, TT
     double meanAnomaly = 0;    // M, degrees, at the epoch
     double semiMajorAxis = 0;  // a, AU
     double eccentricity = 0;
@@ -103,14 +103,14 @@ struct SmallBodyInfo {
     double altitude = 0, azimuth = 0;  // of the topocentric place, radians
     double ra = 0, dec = 0;            // apparent geocentric, of date
     double topoRa = 0, topoDec = 0;
-    double distance = 0;         // geocentric, AU
-    double parallax = 0;         // horizontal, arcseconds
-    double r = 0;                // heliocentric, AU
-    int16_t magnitude = 9999;    // x 100
-    double phaseAngle = 0;       // asteroids only
+    double distance = 0;       // geocentric, AU
+    double parallax = 0;       // horizontal, arcseconds
+    double r = 0;              // heliocentric, AU
+    int16_t magnitude = 9999;  // x 100
+    double phaseAngle = 0;     // asteroids only
     double elongation = 0;
     double rise = -999, transit = -999, set = -999;  // hours of the local day
-    int32_t constellation = 0;                        // of the apparent place
+    int32_t constellation = 0;                       // of the apparent place
 };
 
 inline constexpr int kSmallBodyKindComet = 3;

@@ -42,15 +42,15 @@ void SetSmallBodyName(char (&field)[kSmallBodyNameSize], const std::string& text
 }
 
 bool ElementsGiveOrbit(const AsteroidElements& o) {
-    for (double x : {o.epochDay, o.meanAnomaly, o.semiMajorAxis, o.eccentricity, o.argPerihelion, o.ascendingNode,
-                     o.inclination, o.slopeG, o.absMagH})
+    for (double x : {o.epochDay, o.meanAnomaly, o.semiMajorAxis, o.eccentricity, o.argPerihelion,
+                     o.ascendingNode, o.inclination, o.slopeG, o.absMagH})
         if (!Finite(x)) return false;
     return o.semiMajorAxis > 0 && o.eccentricity >= 0 && o.eccentricity < 1;
 }
 
 bool ElementsGiveOrbit(const CometElements& o) {
-    for (double x : {o.periDay, o.periDistance, o.eccentricity, o.argPerihelion, o.ascendingNode, o.inclination,
-                     o.slopeK, o.absMagH})
+    for (double x : {o.periDay, o.periDistance, o.eccentricity, o.argPerihelion, o.ascendingNode,
+                     o.inclination, o.slopeK, o.absMagH})
         if (!Finite(x)) return false;
     return o.periDistance > 0 && o.eccentricity >= 0;
 }
@@ -125,7 +125,8 @@ bool EllipticPosition(double a, double e, double M, double& v, double& r) {
     // tan(v/2) = sqrt((1 + e)/(1 - e)) tan(E/2), as an arctangent of a quotient so that E = pi is
     // no pole.
     v = 2.0 * std::atan(std::sin(E / 2) * std::sqrt((1.0 + e) / (1.0 - e)) / std::cos(E / 2));
-    if (!Finite(v)) v = 2.0 * std::atan2(std::sqrt(1.0 + e) * std::sin(E / 2), std::sqrt(1.0 - e) * std::cos(E / 2));
+    if (!Finite(v))
+        v = 2.0 * std::atan2(std::sqrt(1.0 + e) * std::sin(E / 2), std::sqrt(1.0 - e) * std::cos(E / 2));
     return Finite(v) && Finite(r);
 }
 

@@ -73,7 +73,8 @@ double ParallaxArcsec(double delta) {
 int16_t StoredMagnitude(double m) {
     if (!std::isfinite(m)) return kNoMagnitude;
     const int hundredths = NearestInt(m * 100.0);
-    return static_cast<int16_t>(std::clamp(hundredths, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
+    return static_cast<int16_t>(
+        std::clamp(hundredths, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
 }
 
 int16_t AsteroidMagnitude(double H, double G, double r, double delta, double phaseAngle) {

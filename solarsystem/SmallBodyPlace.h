@@ -47,7 +47,8 @@ bool SolveLightTime(Helio helio, double jd, const double earth[3], LightTimePlac
         if (!helio(jd - tau, position, r)) return false;
         for (int k = 0; k < 3; ++k)
             out.geo[k] = position[k] - earth[k];
-        const double delta = std::sqrt(out.geo[0] * out.geo[0] + out.geo[1] * out.geo[1] + out.geo[2] * out.geo[2]);
+        const double delta =
+            std::sqrt(out.geo[0] * out.geo[0] + out.geo[1] * out.geo[1] + out.geo[2] * out.geo[2]);
         if (!std::isfinite(delta)) return false;
         if (pass == 0) out.firstDelta = delta;
         out.r = r;
@@ -90,14 +91,14 @@ int16_t CometMagnitude(double H, double K, double r, double delta);
 // The in-field list of a set of topocentric places of date: each precessed to J2000 and put on the
 // chart's plane when it lies within the covering radius.
 template <typename Place>
-void CollectInField(CObserverDoc& observer, const CMapProjection& projection, const std::vector<Place>& places,
-                    std::vector<InFieldEntry>& inField);
+void CollectInField(CObserverDoc& observer, const CMapProjection& projection,
+                    const std::vector<Place>& places, std::vector<InFieldEntry>& inField);
 void InFieldEntryOf(CObserverDoc& observer, const CMapProjection& projection, double topoRa, double topoDec,
                     InFieldEntry& entry);
 
 template <typename Place>
-void CollectInField(CObserverDoc& observer, const CMapProjection& projection, const std::vector<Place>& places,
-                    std::vector<InFieldEntry>& inField) {
+void CollectInField(CObserverDoc& observer, const CMapProjection& projection,
+                    const std::vector<Place>& places, std::vector<InFieldEntry>& inField) {
     inField.assign(places.size(), InFieldEntry{});
     for (size_t i = 0; i < places.size(); ++i)
         InFieldEntryOf(observer, projection, places[i].topoRa, places[i].topoDec, inField[i]);

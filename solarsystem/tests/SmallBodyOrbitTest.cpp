@@ -15,10 +15,10 @@ namespace {
 #include "SmallBodyReference.inc"
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kAnomalyTolerance = 1e-9;        // rad: Kepler to 1e-8 leaves E good to ~1e-12
-constexpr double kNearParabolicAngle = 1e-7;      // rad
-constexpr double kNearParabolicDistance = 1e-8;   // AU
-constexpr double kParabolicAngle = 1e-12;         // both closed form
+constexpr double kAnomalyTolerance = 1e-9;       // rad: Kepler to 1e-8 leaves E good to ~1e-12
+constexpr double kNearParabolicAngle = 1e-7;     // rad
+constexpr double kNearParabolicDistance = 1e-8;  // AU
+constexpr double kParabolicAngle = 1e-12;        // both closed form
 constexpr double kParabolicRelative = 1e-12;
 
 double WrapPi(double a) {
@@ -62,8 +62,8 @@ TEST(KeplerEquation, AsteroidPositionGivesTrueAnomalyAndRadius) {
 TEST(KeplerEquation, NonFiniteInputsAndHyperbolicEccentricitiesAreRefused) {
     double E = 0;
     const double nan = std::nan(""), inf = INFINITY;
-    for (const auto& [M, e] : {std::pair{nan, 0.1}, std::pair{inf, 0.1}, std::pair{1.0, 1.0}, std::pair{1.0, -0.1},
-                               std::pair{1.0, nan}}) {
+    for (const auto& [M, e] : {std::pair{nan, 0.1}, std::pair{inf, 0.1}, std::pair{1.0, 1.0},
+                               std::pair{1.0, -0.1}, std::pair{1.0, nan}}) {
         EXPECT_FALSE(SolveKepler(M, e, E)) << M << " " << e;
         EXPECT_TRUE(std::isnan(E));
     }
@@ -148,8 +148,8 @@ TEST(CometOrbit, HyperbolicSolutionsSatisfyTheirEquation) {
 
 TEST(CometOrbit, ElementsWithoutAnOrbitGiveNoPosition) {
     double v = 0, r = 0;
-    for (const CometElements& c : {Comet(0.0, 0.5), Comet(-1.0, 1.2), Comet(1.0, -0.1), Comet(NAN, 0.5),
-                                   Comet(1.0, INFINITY)}) {
+    for (const CometElements& c :
+         {Comet(0.0, 0.5), Comet(-1.0, 1.2), Comet(1.0, -0.1), Comet(NAN, 0.5), Comet(1.0, INFINITY)}) {
         EXPECT_EQ(CometPosition(c, 2451545.0, v, r), 0);
         EXPECT_TRUE(std::isnan(v) && std::isnan(r));
     }

@@ -57,7 +57,8 @@ bool Astrometric(CSolarSystem& ss, CObserverDoc& doc, Helio helio, double jd, do
     if (!ss.EarthPosition(doc, jd, earth) || !smallbody::SolveLightTime(helio, jd, earth, lt)) return false;
     ra = std::atan2(lt.geo[1], lt.geo[0]);
     if (ra < 0) ra += 2 * kPi;
-    dec = std::asin(lt.geo[2] / std::sqrt(lt.geo[0] * lt.geo[0] + lt.geo[1] * lt.geo[1] + lt.geo[2] * lt.geo[2]));
+    dec = std::asin(lt.geo[2] /
+                    std::sqrt(lt.geo[0] * lt.geo[0] + lt.geo[1] * lt.geo[1] + lt.geo[2] * lt.geo[2]));
     return true;
 }
 
@@ -116,7 +117,8 @@ TEST_F(SmallBodyPlaces, EnckeAstrometricPlaceOfMeeus33a) {
     double ra, dec;
     smallbody::LightTimePlace lt;
     ASSERT_TRUE(Astrometric(ss, doc, CometHelio(Encke()), kEnckeAstrometric[0], ra, dec, lt));
-    EXPECT_LT(SeparationArcsec(ra, dec, kEnckeAstrometric[1] * kDeg, kEnckeAstrometric[2] * kDeg), kTwoBodyArcsec);
+    EXPECT_LT(SeparationArcsec(ra, dec, kEnckeAstrometric[1] * kDeg, kEnckeAstrometric[2] * kDeg),
+              kTwoBodyArcsec);
 }
 
 // ERFA's apparent place of astronomia's astrometric place: stellar aberration with the Earth's
@@ -171,7 +173,8 @@ TEST_F(SmallBodyPlaces, ShippedAsteroidsAgainstTheNumericalEphemeris) {
         ASSERT_TRUE(Astrometric(ss, doc, AsteroidHelio(a), row[1], ra, dec, lt));
         const double off = SeparationArcsec(ra, dec, row[2] * kDeg, row[3] * kDeg);
         const double days = row[1] - 2459800.5;
-        std::printf("%-7s epoch %+4.0f days: %5.2f\" (distance %+.1e AU)\n", a.name, days, off, lt.firstDelta - row[4]);
+        std::printf("%-7s epoch %+4.0f days: %5.2f\" (distance %+.1e AU)\n", a.name, days, off,
+                    lt.firstDelta - row[4]);
         if (days == 0) {
             EXPECT_LT(off, kAtEpochArcsec) << a.name;
         } else {
@@ -199,7 +202,8 @@ TEST_F(SmallBodyPlaces, HyperbolicCometsAgreeWithPyEphem) {
         ASSERT_TRUE(smallbody::SolveLightTime(CometHelio(c), row[1], earth, lt)) << row[0] << " " << row[1];
         double ra, dec;
         smallbody::ApparentFromGeocentric(doc, &ss, lt.geo, row[1], false, ra, dec);
-        EXPECT_LT(SeparationArcsec(ra, dec, row[2], row[3]), kPyEphemArcsec) << "orbit " << row[0] << " at " << row[1];
+        EXPECT_LT(SeparationArcsec(ra, dec, row[2], row[3]), kPyEphemArcsec)
+            << "orbit " << row[0] << " at " << row[1];
         // PyEphem's distance is that of the place the light left (single precision).
         EXPECT_NEAR(lt.delta / row[4], 1.0, 2e-6) << "orbit " << row[0] << " at " << row[1];
     }
@@ -283,8 +287,8 @@ TEST_F(CataloguesAtTime, ChartPlacesAreTheOneBodyPlacesOfTheClock) {
     double earth[3];
     ss.GetEarthPosition(earth);
     const double R = std::sqrt(earth[0] * earth[0] + earth[1] * earth[1] + earth[2] * earth[2]);
-    EXPECT_NEAR(std::cos(ceres.elongation), (R * R + ceres.delta * ceres.delta - ceres.r * ceres.r) / (2 * R * ceres.delta),
-                1e-4);
+    EXPECT_NEAR(std::cos(ceres.elongation),
+                (R * R + ceres.delta * ceres.delta - ceres.r * ceres.r) / (2 * R * ceres.delta), 1e-4);
     EXPECT_LT(ceres.phaseAngle, 10 * kDeg);
 }
 
@@ -378,7 +382,9 @@ TEST_F(CataloguesAtTime, RiseTransitAndSetOfAnAsteroid) {
         asteroids.ApparentPosition(doc, &ss, jdTT, ra, dec, mag, 0, 0);
         hourAngle = std::remainder(doc.LAST(jdTT) * kPi / 12 - ra, 2 * kPi);
         const double phi = doc.LatitudeRad();
-        return std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(hourAngle)) / kDeg;
+        return std::asin(std::sin(phi) * std::sin(dec) +
+                         std::cos(phi) * std::cos(dec) * std::cos(hourAngle)) /
+               kDeg;
     };
     double H;
     EXPECT_NEAR(altitudeAt(rise, H), -0.5667, 0.01);
@@ -426,8 +432,9 @@ TEST_F(CataloguesAtTime, InFieldListAndInformationRecord) {
     for (size_t i = 0; i < asteroids.Places().size(); ++i) {
         const InFieldEntry& e = asteroids.InField()[i];
         inside += e.inside;
-        const double away = SeparationArcsec(asteroids.Places()[i].topoRa, asteroids.Places()[i].topoDec, ceres.topoRa,
-                                             ceres.topoDec) / 3600;
+        const double away = SeparationArcsec(asteroids.Places()[i].topoRa, asteroids.Places()[i].topoDec,
+                                             ceres.topoRa, ceres.topoDec) /
+                            3600;
         if (away > projection.m_CoverRadius / kDeg + 0.1) {
             EXPECT_EQ(e.inside, 0) << i;
         }
