@@ -73,7 +73,9 @@ public:
     // is then cleared and the items dropped, so the next computation reads the file again).
     bool ConfigureDialog(CAsteroidCatalog& catalog, QWidget* parent);
 
+    // The display list (built from the catalogue; tests and the chart's popups read it).
     const std::vector<AsteroidDisplayItem>& Items() const { return m_Items; }
+    std::vector<AsteroidDisplayItem>& Items() { return m_Items; }
 
     int32_t Visible = 1;
     int32_t LabelNumber = 1;

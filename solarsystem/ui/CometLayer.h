@@ -70,7 +70,9 @@ public:
     // items dropped when its selection or file changed; true then.
     bool ConfigureDialog(CCometCatalog& catalog, QWidget* parent);
 
+    // The display list (built from the catalogue; tests and the chart's popups read it).
     const std::vector<CometDisplayItem>& Items() const { return m_Items; }
+    std::vector<CometDisplayItem>& Items() { return m_Items; }
     // The device points of an item's tail strokes: five lines from the circle outward at 15, 30,
     // 45, 60 and 75 degrees above the screen's horizontal, toward the right.
     static void TailStrokes(int x, int y, int rx, int ry, int out[5][4]);
