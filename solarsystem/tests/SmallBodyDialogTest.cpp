@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDate>
 #include <QCheckBox>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +84,8 @@ void ClickCheckBox(QTreeWidget* list, QTreeWidgetItem* item) {
 
 void ClickHeader(QTreeWidget* list, int column) {
     QHeaderView* header = list->header();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
@@ -232,7 +233,8 @@ TEST_F(SmallBodyDialogs, DeletingTheThirdOfFiveRenumbersTheRows) {
     for (int i = 0; i < 4; ++i) {
         const int data = CElementCheckList::RecordIndex(list->topLevelItem(i));
         EXPECT_EQ(data, i);
-        EXPECT_EQ(list->topLevelItem(i)->text(0).toStdString(), page.Records()[static_cast<size_t>(data)].name);
+        EXPECT_EQ(list->topLevelItem(i)->text(0).toStdString(),
+                  page.Records()[static_cast<size_t>(data)].name);
     }
     // OK saves the four over the file; the file is read back the same.
     ASSERT_TRUE(page.Take());
@@ -504,7 +506,8 @@ TEST_F(SmallBodyDialogs, AsteroidOrbitsThatGiveNoOrbitAreRefusedAndNumberZeroIsA
         EXPECT_EQ(Control<QLineEdit>(d, "edit202")->text(), "Aug");
         Control<QLineEdit>(d, "edit196")->setText("1");
         d->accept();
-        EXPECT_EQ(messages.Texts().back(), "Please enter an eccentricity less than 1:\nan asteroid's orbit is an ellipse.");
+        EXPECT_EQ(messages.Texts().back(),
+                  "Please enter an eccentricity less than 1:\nan asteroid's orbit is an ellipse.");
         Control<QLineEdit>(d, "edit196")->setText("0.2");
         Control<QLineEdit>(d, "edit230")->setText("0");
         d->accept();

@@ -230,9 +230,9 @@ TEST_F(SmallBodyLayers, AsteroidBlockOfEveryVersion) {
         std::vector<uint8_t> bytes;
         int visible, filter, limit, labelMag, labelName, labelNumber;
     };
-    for (const Case& c : {Case{1, I16s({0, 77}), 0, 2, 1200, 1, 0, 0},
-                          Case{4, I16s({0, 77, 1, 1050}), 0, 1, 1050, 1, 0, 0},
-                          Case{11, I16s({1, 0, 900, 0, 1, 1}), 1, 0, 900, 0, 1, 1}}) {
+    for (const Case& c :
+         {Case{1, I16s({0, 77}), 0, 2, 1200, 1, 0, 0}, Case{4, I16s({0, 77, 1, 1050}), 0, 1, 1050, 1, 0, 0},
+          Case{11, I16s({1, 0, 900, 0, 1, 1}), 1, 0, 900, 0, 1, 1}}) {
         CAsteroidLayer layer;
         CBinaryReader in(c.bytes.data(), c.bytes.size());
         layer.ReadMapFile(in, c.version);
