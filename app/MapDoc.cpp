@@ -9,6 +9,7 @@
 #include "MapView.h"
 #include "MessageBox.h"
 #include "ProgramStrings.h"
+#include "WaitCursor.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -99,6 +100,20 @@ int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagL
     m_SearchMarker.Project(m_Observer, projection);
     if (ok) PositionsValid = 1;
     return 1;
+}
+
+// ---- Objects by name ----
+
+bool CMapDoc::FindObjectPosition(const std::string& name, int type, double& ra, double& dec,
+                                 bool waitCursor) {
+    CWaitCursorScope wait(waitCursor);
+    int32_t record = 0;
+    return m_DeepSky.FindObjectPosition(name, type, m_Observer, &m_SolarSystem, ra, dec, record, 0);
+}
+
+bool CMapDoc::FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor) {
+    CWaitCursorScope wait(waitCursor);
+    return CStarCatalog::FindStarPosition(name, m_Observer, &m_SolarSystem, ra, dec, false);
 }
 
 // ---- Saving as a picture and mailing ----

@@ -64,6 +64,12 @@ public:
     // starMagLimit is the star layer's faintest magnitude (x 100). Returns 1.
     int ComputePositions(const CMapProjection& projection, int16_t starMagLimit);
 
+    // Where a named object is, right ascension and declination of date (radians): an object of
+    // the deep-sky database of that ObjectType (0 any); a star by any of its designations. False
+    // when not found. With waitCursor the wait cursor shows meanwhile.
+    bool FindObjectPosition(const std::string& name, int type, double& ra, double& dec, bool waitCursor);
+    bool FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor);
+
     // Renders the chart of its view into a bitmap file at the view's size; false (reported) when
     // the picture could not be made or written. The map settings file is not written here.
     bool OnSaveDocument(const std::string& path);

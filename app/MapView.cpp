@@ -105,6 +105,9 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The object menu opens when the right button is released (see mouseReleaseEvent), so every
+    // right-button event comes here.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     m_InitialMode = app.InitialViewMode;
     ReadSettings();
     NextTickDeadline = PreviousTickDeadline = TickCountMs();
@@ -272,6 +275,8 @@ void CMapView::RegisterCommands() {
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
     RegisterTelescopeCommands();
+    RegisterViewCommands();
+    RegisterPopupCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -671,8 +676,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
             const CDeepSkyCatalog& ds = doc.m_DeepSky;
             doc.m_DataCatalogs.CollectInField(observer, solarSystem, p, ds.m_NameFilter);
             return m_DataCatalogLayer.Collect(doc.m_DataCatalogs, ds, m_DeepSkyLayer.LabelOption,
-                                              ds.m_DSMagnitude ? ds.m_MagLimit : 9999,
-                                              ds.m_DSSize ? ds.m_DSSizeLimit : 0, p);
+                                              DataCatalogMagLimit(), DataCatalogSizeLimit(), p);
         });
         Build("compute quick catalog", [&] {
             doc.m_QuickCatalog.Collect(observer, solarSystem, p);

@@ -189,7 +189,9 @@ TEST_F(SmallBodyChart, ALockFollowsAnAsteroidAndTheSlewTargetsAreItsPlace) {
     view.GatherHits(DeviceMetrics{}, shown->screenX, shown->screenY);
     ASSERT_GE(view.CometHit, 0);
     ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewComet, ra, dec, name));
-    EXPECT_EQ(name, view.m_CometLayer.GetItemName(view.CometHit));
+    std::string itemName;
+    ASSERT_TRUE(view.m_CometLayer.GetItemName(view.CometHit, itemName));
+    EXPECT_EQ(name, itemName);
     const CometPlace& hit =
         doc.m_Comets.Places()[static_cast<size_t>(view.m_CometLayer.PlaceIndex(view.CometHit))];
     EXPECT_EQ(ra, hit.topoRa);

@@ -152,10 +152,14 @@ TEST_F(SmallBodyLayers, UnnumberedAsteroidsShowNoNumber) {
         EXPECT_EQ(with == without, number == 0) << "number " << number;
     }
     layer.Items() = {Asteroid(0, "2010 AB123", 800, 60, 60), Asteroid(4, "Vesta", 600, 90, 60)};
-    EXPECT_EQ(layer.GetItemLabel(0), "2010 AB123");
-    EXPECT_EQ(layer.GetItemLabel(1), "4 Vesta");
-    EXPECT_EQ(layer.GetItemName(1), "Vesta");
-    EXPECT_EQ(layer.GetItemLabel(2), "");
+    std::string text;
+    ASSERT_TRUE(layer.GetItemLabel(0, text));
+    EXPECT_EQ(text, "2010 AB123");
+    ASSERT_TRUE(layer.GetItemLabel(1, text));
+    EXPECT_EQ(text, "4 Vesta");
+    ASSERT_TRUE(layer.GetItemName(1, text));
+    EXPECT_EQ(text, "Vesta");
+    EXPECT_FALSE(layer.GetItemLabel(2, text));
 }
 
 TEST_F(SmallBodyLayers, EqualDistancesGoToTheEarlierItem) {
@@ -352,7 +356,8 @@ TEST_F(SmallBodyLayers, TooltipsAndNamesOfComputedPlaces) {
     EXPECT_NE(other.find(" AU\nR: "), std::string::npos);
     EXPECT_EQ(layer.FindElementIndex("2010 AB123", catalog), 1);
     EXPECT_EQ(layer.FindElementIndex("vesta", catalog), -1) << "the chart's lock compares exactly";
-    EXPECT_EQ(layer.GetElementIndex(0, catalog), 0);
+    EXPECT_EQ(layer.GetElementIndex(0), 0);
+    EXPECT_EQ(layer.GetElementIndex(2), -1);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ int CAsteroidLayer::BuildDisplayList(const CAsteroidCatalog& catalog, const CMap
         item.planeX = inField[i].planeX;
         item.planeY = inField[i].planeY;
         item.placeIndex = static_cast<int32_t>(i);
+        item.elementIndex = places[i].elementIndex;
         m_Items.push_back(item);
     }
     Project(projection);
@@ -168,26 +169,27 @@ std::string CAsteroidLayer::GetToolTipText(const CAsteroidCatalog& catalog, int 
     return text + StrFormat("\nMag: %.1lf\nD: %.3lf AU\nR: %.3lf AU", p.magnitude / 100.0, p.delta, p.r);
 }
 
-std::string CAsteroidLayer::GetItemName(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return {};
-    return m_Items[static_cast<size_t>(item)].name;
+bool CAsteroidLayer::GetItemName(int item, std::string& name) const {
+    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return false;
+    name = m_Items[static_cast<size_t>(item)].name;
+    return true;
 }
 
-std::string CAsteroidLayer::GetItemLabel(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return {};
+bool CAsteroidLayer::GetItemLabel(int item, std::string& label) const {
+    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return false;
     const AsteroidDisplayItem& it = m_Items[static_cast<size_t>(item)];
-    return it.number > 0 ? StrFormat("%1d %s", it.number, it.name) : std::string(it.name);
+    label = it.number > 0 ? StrFormat("%1d %s", it.number, it.name) : std::string(it.name);
+    return true;
 }
 
-int CAsteroidLayer::GetElementIndex(int item, const CAsteroidCatalog& catalog) const {
+int CAsteroidLayer::GetElementIndex(int item) const {
     if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
-    const size_t place = static_cast<size_t>(m_Items[static_cast<size_t>(item)].placeIndex);
-    return place < catalog.Places().size() ? catalog.Places()[place].elementIndex : -1;
+    return m_Items[static_cast<size_t>(item)].elementIndex;
 }
 
-int CAsteroidLayer::FindElementIndex(const std::string& name, const CAsteroidCatalog& catalog) const {
+int CAsteroidLayer::FindElementIndex(const std::string& name, const CAsteroidCatalog&) const {
     for (size_t i = 0; i < m_Items.size(); ++i)
-        if (name == m_Items[i].name) return GetElementIndex(static_cast<int>(i), catalog);
+        if (name == m_Items[i].name) return m_Items[i].elementIndex;
     return -1;
 }
 

@@ -28,7 +28,8 @@ struct AsteroidDisplayItem {
     int16_t magnitude = 9999;  // x 100
     float planeX = 0, planeY = 0;
     int32_t screenX = 0, screenY = 0;
-    int32_t placeIndex = 0;  // in the catalogue's place list
+    int32_t placeIndex = 0;    // in the catalogue's place list
+    int32_t elementIndex = 0;  // the element the place belongs to
 };
 
 class CAsteroidLayer {
@@ -59,13 +60,14 @@ public:
 
     // "(number) name" (the name alone when unnumbered), magnitude, distances of the item's place.
     std::string GetToolTipText(const CAsteroidCatalog& catalog, int item) const;
-    std::string GetItemName(int item) const;
+    // A display item's name, and its label ("number name"; the name alone when unnumbered, for
+    // menus and popups). False when there is no such item.
+    bool GetItemName(int item, std::string& name) const;
+    bool GetItemLabel(int item, std::string& label) const;
     // The index in the catalogue's place list of an item; -1 for no such item.
     int PlaceIndex(int item) const;
-    // "number name", or the name alone when unnumbered (menus and popups).
-    std::string GetItemLabel(int item) const;
     // The element index of the item's place; -1 for no such item.
-    int GetElementIndex(int item, const CAsteroidCatalog& catalog) const;
+    int GetElementIndex(int item) const;
     // The element index of the first item of that name (case counts); -1.
     int FindElementIndex(const std::string& name, const CAsteroidCatalog& catalog) const;
 

@@ -93,6 +93,7 @@ int CCometLayer::BuildDisplayList(const CCometCatalog& catalog, const CMapProjec
         item.planeX = inField[i].planeX;
         item.planeY = inField[i].planeY;
         item.placeIndex = static_cast<int32_t>(i);
+        item.elementIndex = places[i].elementIndex;
         m_Items.push_back(item);
     }
     Project(projection);
@@ -187,20 +188,20 @@ std::string CCometLayer::GetToolTipText(const CCometCatalog& catalog, int item) 
     return StrFormat("%s\nMag: %.1lf\nD: %.3lf AU\nR: %.3lf AU", p.name, p.magnitude / 100.0, p.delta, p.r);
 }
 
-std::string CCometLayer::GetItemName(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return {};
-    return m_Items[static_cast<size_t>(item)].name;
+bool CCometLayer::GetItemName(int item, std::string& name) const {
+    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return false;
+    name = m_Items[static_cast<size_t>(item)].name;
+    return true;
 }
 
-int CCometLayer::GetElementIndex(int item, const CCometCatalog& catalog) const {
+int CCometLayer::GetElementIndex(int item) const {
     if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
-    const size_t place = static_cast<size_t>(m_Items[static_cast<size_t>(item)].placeIndex);
-    return place < catalog.Places().size() ? catalog.Places()[place].elementIndex : -1;
+    return m_Items[static_cast<size_t>(item)].elementIndex;
 }
 
-int CCometLayer::FindElementIndex(const std::string& name, const CCometCatalog& catalog) const {
+int CCometLayer::FindElementIndex(const std::string& name, const CCometCatalog&) const {
     for (size_t i = 0; i < m_Items.size(); ++i)
-        if (name == m_Items[i].name) return GetElementIndex(static_cast<int>(i), catalog);
+        if (name == m_Items[i].name) return m_Items[i].elementIndex;
     return -1;
 }
 

@@ -28,6 +28,7 @@ struct CometDisplayItem {
     float planeX = 0, planeY = 0;
     int32_t screenX = 0, screenY = 0;
     int32_t placeIndex = 0;
+    int32_t elementIndex = 0;  // the element the place belongs to (comets without a place have none)
 };
 
 class CCometLayer {
@@ -58,11 +59,12 @@ public:
     int MagnitudeLimit() const;
 
     std::string GetToolTipText(const CCometCatalog& catalog, int item) const;
-    std::string GetItemName(int item) const;
+    // A display item's name; false when there is no such item.
+    bool GetItemName(int item, std::string& name) const;
     // The index in the catalogue's place list of an item; -1 for no such item.
     int PlaceIndex(int item) const;
     // The element index of the item's place; -1 for no such item.
-    int GetElementIndex(int item, const CCometCatalog& catalog) const;
+    int GetElementIndex(int item) const;
     // The element index of the first item of that name (case counts); -1.
     int FindElementIndex(const std::string& name, const CCometCatalog& catalog) const;
 
