@@ -11,8 +11,6 @@
 #include "SolarSystem.h"
 #include "Utility.h"
 
-#include <sys/stat.h>
-
 #include <strings.h>
 #include <cstring>
 
@@ -76,32 +74,21 @@ void CAsteroidCatalog::Load() {
         default:
             break;
     }
-    ReadKey key{path, CatalogType, SelectionMethod, NumberLimit, ALow, AHigh};
-    struct stat st {};
-    if (!path.empty() && ::stat(path.c_str(), &st) == 0) {
-        key.size = static_cast<long long>(st.st_size);
-        key.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    }
-    // The same file, unchanged, with the same selection gives the same list.
-    if (key.size >= 0 && key == m_ReadKey) return;
-    m_ReadKey = ReadKey{};
     m_Elements.clear();
     const AsteroidSelection selection{SelectionMethod, NumberLimit, ALow, AHigh};
-    bool read = false;
     switch (CatalogType) {
         case 0:
-            read = ReadAsteroidCatalog(path, &selection, m_Elements);
+            ReadAsteroidCatalog(path, &selection, m_Elements);
             break;
         case 1:
-            read = ReadAstorb(path, selection, m_Elements);
+            ReadAstorb(path, selection, m_Elements);
             break;
         case 2:
-            read = ReadMpcorb(path, selection, m_Elements);
+            ReadMpcorb(path, selection, m_Elements);
             break;
         default:
             break;
     }
-    if (read && key.size >= 0) m_ReadKey = key;
 }
 
 void CAsteroidCatalog::Clear() {
@@ -125,21 +112,28 @@ int CAsteroidCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* sol
     }
     const double R = earthOk ? Norm(earth) : kNaN;
 
+    // The orbits made ready for their positions are kept while the file gives the same elements:
+    // each then starts Kepler's equation from its solution at the previous time, which in
+    // animation is close by. Orbits of e >= 0.8 start afresh at every time.
+    if (m_OrbitsOf != m_Elements) {
+        m_Orbits.assign(m_Elements.size(), EllipticOrbit{});
+        for (size_t i = 0; i < m_Elements.size(); ++i)
+            MakeEllipticOrbit(m_Elements[i], m_Orbits[i]);
+        m_OrbitsOf = m_Elements;
+    }
+    for (EllipticOrbit& orbit : m_Orbits)
+        if (orbit.e >= 0.8) orbit.E = kNaN;
     m_Places.assign(m_Elements.size(), AsteroidPlace{});
     for (size_t i = 0; i < m_Elements.size(); ++i) {
         AsteroidPlace& p = m_Places[i];
-        AsteroidElements element = m_Elements[i];
+        const AsteroidElements& element = m_Elements[i];
         p.number = element.number;
         std::memcpy(p.name, element.name, sizeof p.name);
         p.elementIndex = static_cast<int32_t>(i);
-        OrbitPlaneVectors vectors;
-        OrbitVectors(element, vectors);
+        EllipticOrbit& orbit = m_Orbits[i];
         LightTimePlace lt;
-        auto helio = [&](double t, double position[3], double& r) {
-            double v;
-            if (!KeplerPosition(element, t, v, r)) return false;
-            PlanePosition(vectors, element.argPerihelion, v, r, position);
-            return true;
+        auto helio = [&orbit](double t, double position[3], double& r) {
+            return EllipticOrbitPosition(orbit, t, position, r);
         };
         if (!earthOk || !SolveLightTime(helio, jd, earth, lt)) {
             Unplaced(p);
@@ -190,13 +184,11 @@ void CAsteroidCatalog::LoadOrbit(int index) {
     m_OrbitValid = index >= 0 && static_cast<size_t>(index) < m_Elements.size();
     m_Orbit = m_OrbitValid ? m_Elements[static_cast<size_t>(index)] : AsteroidElements{};
     OrbitVectors(m_Orbit, m_Vectors);
+    m_OrbitValid = m_OrbitValid && MakeEllipticOrbit(m_Orbit, m_Evaluator);
 }
 
-bool CAsteroidCatalog::OrbitPlace(double jd, double position[3], double& r) const {
-    double v;
-    if (!m_OrbitValid || !KeplerPosition(m_Orbit, jd, v, r)) return false;
-    PlanePosition(m_Vectors, m_Orbit.argPerihelion, v, r, position);
-    return true;
+bool CAsteroidCatalog::OrbitPlace(double jd, double position[3], double& r) {
+    return m_OrbitValid && EllipticOrbitPosition(m_Evaluator, jd, position, r);
 }
 
 bool CAsteroidCatalog::PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra,

@@ -5,8 +5,7 @@
 // element into it, and the place, ephemeris and rise/set calls use it.
 //
 // The element list is read again at every full computation, so a changed file takes effect at the
-// next change of time. When the element file is the same as at the last reading (path, size,
-// modification time) and the selection has not changed, the list read then is kept instead.
+// next change of time.
 //
 // Profile section "Asteroids" (shared with the asteroid layer): CatalogType (0 the program's own
 // catalogue, 1 astorb.dat, 2 mpcorb.dat), SelectionMethod (1), LevelLow (0), LevelHigh (4),
@@ -19,6 +18,7 @@
 #pragma once
 
 #include "SmallBodyElements.h"
+#include "SmallBodyOrbit.h"
 
 #include <cstdint>
 #include <string>
@@ -102,25 +102,19 @@ public:
 
 private:
     // The heliocentric place of the working orbit at jd.
-    bool OrbitPlace(double jd, double position[3], double& r) const;
+    bool OrbitPlace(double jd, double position[3], double& r);
     // The working orbit's place for ApparentPosition without the options; false when none.
     bool PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double& ra, double& dec,
                      int16_t& magnitude);
 
     AsteroidElements m_Orbit;
     OrbitPlaneVectors m_Vectors;
+    EllipticOrbit m_Evaluator;  // the working orbit ready for its positions
     bool m_OrbitValid = false;
     std::vector<AsteroidElements> m_Elements;
     std::vector<InFieldEntry> m_InField;
     std::vector<AsteroidPlace> m_Places;
-
-    // What the element list was read from (the kept list is reused while they are the same).
-    struct ReadKey {
-        std::string path;
-        int type = -1, method = 0, numberLimit = 0;
-        double aLow = 0, aHigh = 0;
-        long long size = -1, modified = 0;
-        bool operator==(const ReadKey&) const = default;
-    };
-    ReadKey m_ReadKey;
+    // The element list's orbits ready for their positions, and the elements they were made from.
+    std::vector<EllipticOrbit> m_Orbits;
+    std::vector<AsteroidElements> m_OrbitsOf;
 };

@@ -31,6 +31,7 @@ struct AsteroidElements {
     double slopeG = 0.15;      // the IAU H-G system
     double absMagH = 0;
     double epochJD = 0;  // Julian date (TT) of the epoch; set by OrbitVectors
+    bool operator==(const AsteroidElements&) const = default;
 };
 
 // One comet of comet.cat; also the working orbit of the comet catalogue.

@@ -99,7 +99,13 @@ bool SolveKepler(double M, double e, double& E) {
     // From M the Newton rounds can wander for e near 1; Danby's start lies beyond the root on the
     // side of sin M, from where they converge for every e below 1 (Danby, Fundamentals of
     // Celestial Mechanics, 1988).
-    double x = e < 0.8 ? M : M + 0.85 * e * (std::sin(M) >= 0 ? 1.0 : -1.0);
+    return SolveKeplerFrom(M, e, e < 0.8 ? M : M + 0.85 * e * (std::sin(M) >= 0 ? 1.0 : -1.0), E);
+}
+
+bool SolveKeplerFrom(double M, double e, double start, double& E) {
+    E = kNaN;
+    if (!Finite(M) || !Finite(e) || !Finite(start) || e < 0 || e >= 1) return false;
+    double x = start;
     for (int round = 0; round < kKeplerRounds; ++round) {
         const double dE = (e * std::sin(x) + M - x) / (1.0 - e * std::cos(x));
         if (!Finite(dE)) return false;
@@ -140,6 +146,83 @@ bool KeplerPosition(const AsteroidElements& orbit, double jd, double& v, double&
     const double a = orbit.semiMajorAxis;
     const double M = mod2pi(((jd - orbit.epochJD) * MeanMotionDeg(a) + orbit.meanAnomaly) * kDegToRad);
     return EllipticPosition(a, orbit.eccentricity, M, v, r);
+}
+
+bool MakeEllipticOrbit(const AsteroidElements& elements, EllipticOrbit& orbit) {
+    orbit = EllipticOrbit{};
+    if (!ElementsGiveOrbit(elements)) return false;
+    // With A = atan2(F, P) and a = sqrt(F^2 + P^2) of PlaneVectors, a sin(A + omega) =
+    // F cos omega + P sin omega and a cos(A + omega) = P cos omega - F sin omega; likewise for the
+    // other two axes with (G, Q) and (H, R).
+    const double node = elements.ascendingNode * kDegToRad, inc = elements.inclination * kDegToRad;
+    const double omega = elements.argPerihelion * kDegToRad;
+    const double sinO = std::sin(node), cosO = std::cos(node);
+    const double sinI = std::sin(inc), cosI = std::cos(inc);
+    const double sinW = std::sin(omega), cosW = std::cos(omega);
+    const double first[3] = {cosO, sinO * kCosEps, sinO * kSinEps};                  // F, G, H
+    const double second[3] = {-sinO * cosI, cosO * cosI * kCosEps - sinI * kSinEps,  // P, Q
+                              cosO * cosI * kSinEps + sinI * kCosEps};               // R
+    for (int k = 0; k < 3; ++k) {
+        orbit.P[k] = first[k] * cosW + second[k] * sinW;
+        orbit.Q[k] = second[k] * cosW - first[k] * sinW;
+    }
+    orbit.a = elements.semiMajorAxis;
+    orbit.e = elements.eccentricity;
+    orbit.b = orbit.a * std::sqrt(1.0 - orbit.e * orbit.e);
+    orbit.epochJD = CObserverDoc::JulianDate(elements.epochYear, elements.epochMonth, elements.epochDay);
+    orbit.M0 = elements.meanAnomaly;
+    orbit.n = MeanMotionDeg(orbit.a);
+    orbit.E = kNaN;
+    orbit.valid = Finite(orbit.epochJD);
+    return orbit.valid;
+}
+
+namespace {
+
+// Newton rounds of Kepler's equation from x, as SolveKeplerFrom, keeping the sine and cosine of the
+// last one: after a correction dE of at most 1e-8, sin E = sin x + dE cos x and cos E =
+// cos x - dE sin x to within dE^2.
+bool KeplerRounds(double M, double e, double x, double& E, double& sinE, double& cosE) {
+    for (int round = 0; round < kKeplerRounds; ++round) {
+        const double s = std::sin(x), c = std::cos(x);
+        const double dE = (e * s + M - x) / (1.0 - e * c);
+        if (!Finite(dE)) return false;
+        x += dE;
+        if (std::fabs(dE) <= kKeplerTolerance) {
+            E = x;
+            sinE = s + dE * c;
+            cosE = c - dE * s;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EllipticOrbitPosition(EllipticOrbit& orbit, double jd, double position[3], double& r) {
+    if (!orbit.valid || !Finite(jd)) return false;
+    const double M = mod2pi(((jd - orbit.epochJD) * orbit.n + orbit.M0) * kDegToRad);
+    const double e = orbit.e;
+    double E = kNaN, sinE = 0, cosE = 0;
+    // A solution for a date close by (a light-time pass, the chart's previous time) is the best
+    // start, unless it lies on the other side of the wrap of M or does not settle; else Danby's
+    // start for e >= 0.8 and the first-order solution M + e sin M below it.
+    const bool warm =
+        Finite(orbit.E) && std::fabs(orbit.E - M) < 1.0 && KeplerRounds(M, e, orbit.E, E, sinE, cosE);
+    if (!warm) {
+        const double start = e >= 0.8 ? M + 0.85 * e * (std::sin(M) >= 0 ? 1.0 : -1.0) : M + e * std::sin(M);
+        if (!KeplerRounds(M, e, start, E, sinE, cosE)) {
+            orbit.E = kNaN;
+            return false;
+        }
+    }
+    orbit.E = E;
+    const double along = orbit.a * (cosE - orbit.e), across = orbit.b * sinE;
+    for (int k = 0; k < 3; ++k)
+        position[k] = orbit.P[k] * along + orbit.Q[k] * across;
+    r = orbit.a * (1.0 - orbit.e * cosE);
+    return true;
 }
 
 void ParabolicPosition(double q, double t, double& v, double& r) {

@@ -39,9 +39,31 @@ void PlanePosition(const OrbitPlaneVectors& vectors, double argPerihelionDeg, do
 // kKeplerRounds. False (E NaN) when it does not settle or an input is not finite.
 bool SolveKepler(double M, double e, double& E);
 
+// Kepler's equation from a starting value of E (a solution for a nearby date), at most
+// kKeplerRounds rounds.
+bool SolveKeplerFrom(double M, double e, double start, double& E);
+
 // The asteroid's true anomaly v (radians) and radius r (AU) at jd (TT); orbit.epochJD must have
 // been set (OrbitVectors). False, with NaN outputs, when there is none.
 bool KeplerPosition(const AsteroidElements& orbit, double jd, double& v, double& r);
+
+// An asteroid's orbit made ready for its position at many dates (the chart's thousands of places,
+// each with its light-time passes). The position follows from the eccentric anomaly alone:
+// r cos v = a (cos E - e) and r sin v = a sqrt(1 - e^2) sin E, so that
+// x = r a' sin(A + omega + v) = a' sin(A + omega) r cos v + a' cos(A + omega) r sin v, and so on:
+// the same place as KeplerPosition and PlanePosition give, without the true anomaly.
+struct EllipticOrbit {
+    bool valid = false;
+    double a = 0, e = 0, b = 0;         // AU; b = a sqrt(1 - e^2)
+    double epochJD = 0, M0 = 0, n = 0;  // TT; mean anomaly at the epoch (degrees); degrees per day
+    double P[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
+    double E = 0;  // the last eccentric anomaly, where the next solution starts
+};
+// False (orbit.valid false) when the elements give no orbit.
+bool MakeEllipticOrbit(const AsteroidElements& elements, EllipticOrbit& orbit);
+// The heliocentric equatorial J2000 position (AU) and radius at jd (TT); false when Kepler's
+// equation does not settle.
+bool EllipticOrbitPosition(EllipticOrbit& orbit, double jd, double position[3], double& r);
 
 // The comet's true anomaly (radians; negative before perihelion) and radius at jd (TT): elliptic
 // for e < 1, parabolic for e = 1 exactly, hyperbolic for e > 1. Returns 1, or 0 (NaN outputs)

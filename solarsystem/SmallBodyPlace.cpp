@@ -79,28 +79,36 @@ int16_t StoredMagnitude(double m) {
 
 int16_t AsteroidMagnitude(double H, double G, double r, double delta, double phaseAngle) {
     const double t = std::tan(phaseAngle / 2);
-    const double phi1 = std::exp(-3.33 * std::pow(t, 0.63));
-    const double phi2 = std::exp(-1.87 * std::pow(t, 1.22));
-    return StoredMagnitude(H + 5 * std::log10(r * delta) - 2.5 * std::log10((1 - G) * phi1 + G * phi2));
+    // t^0.63 and t^1.22 from one logarithm; at zero phase both phase functions are 1.
+    const double logT = t > 0 ? std::log(t) : -HUGE_VAL;
+    const double phi1 = std::exp(-3.33 * std::exp(0.63 * logT));
+    const double phi2 = std::exp(-1.87 * std::exp(1.22 * logT));
+    // 5 log10(r delta) - 2.5 log10(phase) = 2.5 log10((r delta)^2 / phase).
+    const double rd = r * delta;
+    return StoredMagnitude(H + 2.5 * std::log10(rd * rd / ((1 - G) * phi1 + G * phi2)));
 }
 
 int16_t CometMagnitude(double H, double K, double r, double delta) {
     return StoredMagnitude(H + 5 * std::log10(delta) + 2.5 * K * std::log10(r));
 }
 
-void InFieldEntryOf(CObserverDoc& observer, const CMapProjection& projection, double topoRa, double topoDec,
-                    InFieldEntry& entry) {
+CInFieldCollector::CInFieldCollector(CObserverDoc& observer, const CMapProjection& projection)
+    : m_Observer(observer), m_Plane(projection), m_CosCover(std::cos(projection.m_CoverRadius)) {}
+
+void CInFieldCollector::Entry(double topoRa, double topoDec, InFieldEntry& entry) const {
     entry = InFieldEntry{};
-    double ra = topoRa, dec = topoDec;
-    if (!std::isfinite(ra) || !std::isfinite(dec)) return;
-    PrecessRADec(observer, ra, dec, +1);
-    const double cosC = std::cos(dec) * std::cos(ra - projection.m_RA2000) * std::cos(projection.m_Dec2000) +
-                        std::sin(dec) * std::sin(projection.m_Dec2000);
-    if (cosC < std::cos(projection.m_CoverRadius)) return;
-    double x = 0, y = 0;
-    projection.SkyToPlane(ra, dec, x, y);
-    entry.planeX = static_cast<float>(x);
-    entry.planeY = static_cast<float>(y);
+    if (!std::isfinite(topoRa) || !std::isfinite(topoDec)) return;
+    // The direction, precessed to J2000 as a vector: its components are the sines and cosines the
+    // plane takes, and no angle is formed on the way.
+    double v[3];
+    ToVector(topoRa, topoDec, v);
+    m_Observer.PrecessXYZ(v, +1);
+    const double cosDec = std::hypot(v[0], v[1]);
+    const double sinRA = cosDec > 0 ? v[1] / cosDec : 0, cosRA = cosDec > 0 ? v[0] / cosDec : 1;
+    const SkyPlanePoint p = m_Plane.Project(sinRA, cosRA, v[2], cosDec);
+    if (p.CosDistance < m_CosCover) return;
+    entry.planeX = static_cast<float>(p.X);
+    entry.planeY = static_cast<float>(p.Y);
     entry.inside = 1;
 }
 

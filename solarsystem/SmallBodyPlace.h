@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Magnitudes.h"
+#include "SkyPlane.h"
 #include "SmallBodyElements.h"
 
 #include <cmath>
@@ -88,20 +89,27 @@ int16_t AsteroidMagnitude(double H, double G, double r, double delta, double pha
 // Comets: m = H + 5 log10 delta + 2.5 K log10 r.
 int16_t CometMagnitude(double H, double K, double r, double delta);
 
-// The in-field list of a set of topocentric places of date: each precessed to J2000 and put on the
-// chart's plane when it lies within the covering radius.
-template <typename Place>
-void CollectInField(CObserverDoc& observer, const CMapProjection& projection,
-                    const std::vector<Place>& places, std::vector<InFieldEntry>& inField);
-void InFieldEntryOf(CObserverDoc& observer, const CMapProjection& projection, double topoRa, double topoDec,
-                    InFieldEntry& entry);
+// The in-field list of a set of topocentric places of date: each precessed to J2000 (the
+// observer's matrix of its clock) and put on the chart's plane when it lies within the covering
+// radius; outside it, or without a place, the entry is x = y = 0 and not inside.
+class CInFieldCollector {
+public:
+    CInFieldCollector(CObserverDoc& observer, const CMapProjection& projection);
+    void Entry(double topoRa, double topoDec, InFieldEntry& entry) const;
+
+private:
+    CObserverDoc& m_Observer;
+    CSkyPlane m_Plane;
+    double m_CosCover = 1;
+};
 
 template <typename Place>
 void CollectInField(CObserverDoc& observer, const CMapProjection& projection,
                     const std::vector<Place>& places, std::vector<InFieldEntry>& inField) {
+    const CInFieldCollector collector(observer, projection);
     inField.assign(places.size(), InFieldEntry{});
     for (size_t i = 0; i < places.size(); ++i)
-        InFieldEntryOf(observer, projection, places[i].topoRa, places[i].topoDec, inField[i]);
+        collector.Entry(places[i].topoRa, places[i].topoDec, inField[i]);
 }
 
 }  // namespace smallbody

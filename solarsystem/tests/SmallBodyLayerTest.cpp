@@ -347,8 +347,9 @@ TEST_F(SmallBodyLayers, TooltipsAndNamesOfComputedPlaces) {
     CAsteroidLayer layer;
     layer.BuildDisplayList(catalog, projection);
     ASSERT_EQ(layer.Items().size(), 2u);
-    EXPECT_EQ(layer.Items()[0].screenX, projection.m_CentreX);
-    EXPECT_EQ(layer.Items()[0].screenY, projection.m_CentreY);
+    // At the centre, within the pixel that truncation may take away.
+    EXPECT_NEAR(layer.Items()[0].screenX, projection.m_CentreX, 1);
+    EXPECT_NEAR(layer.Items()[0].screenY, projection.m_CentreY, 1);
     const std::string vesta = layer.GetToolTipText(catalog, 0);
     EXPECT_EQ(vesta.rfind("(4) Vesta\nMag: ", 0), 0u) << vesta;
     const std::string other = layer.GetToolTipText(catalog, 1);
