@@ -355,10 +355,14 @@ DownloadInstallers CMapView::ChartDownloadInstallers() {
     CMapDoc& doc = m_Doc;
     DownloadInstallers installers;
     // The catalogues read their new files when they next collect.
-    installers.comets = [&doc](const std::string& path) { doc.m_Comets.Catalog = path; };
+    installers.comets = [&doc](const std::string& path) {
+        doc.m_Comets.Catalog = path;
+        doc.m_Comets.Clear();
+    };
     installers.asteroids = [&doc](const std::string& path) {
         doc.m_Asteroids.Catalog = path;
         doc.m_Asteroids.CatalogType = 0;
+        doc.m_Asteroids.Clear();
     };
     installers.satellites = [&doc](const std::string& path) { doc.m_Satellites.SetTleFile(path); };
     installers.cometsReadable = [](const std::string& path) {
