@@ -102,20 +102,34 @@ bool SolveKepler(double M, double e, double& E) {
     return SolveKeplerFrom(M, e, e < 0.8 ? M : M + 0.85 * e * (std::sin(M) >= 0 ? 1.0 : -1.0), E);
 }
 
-bool SolveKeplerFrom(double M, double e, double start, double& E) {
-    E = kNaN;
-    if (!Finite(M) || !Finite(e) || !Finite(start) || e < 0 || e >= 1) return false;
-    double x = start;
+namespace {
+
+// Newton rounds of Kepler's equation from x, keeping the sine and cosine of the
+// last one: after a correction dE of at most 1e-8, sin E = sin x + dE cos x and cos E =
+// cos x - dE sin x to within dE^2.
+bool KeplerRounds(double M, double e, double x, double& E, double& sinE, double& cosE) {
     for (int round = 0; round < kKeplerRounds; ++round) {
-        const double dE = (e * std::sin(x) + M - x) / (1.0 - e * std::cos(x));
+        const double s = std::sin(x), c = std::cos(x);
+        const double dE = (e * s + M - x) / (1.0 - e * c);
         if (!Finite(dE)) return false;
         x += dE;
         if (std::fabs(dE) <= kKeplerTolerance) {
             E = x;
+            sinE = s + dE * c;
+            cosE = c - dE * s;
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool SolveKeplerFrom(double M, double e, double start, double& E) {
+    E = kNaN;
+    if (!Finite(M) || !Finite(e) || !Finite(start) || e < 0 || e >= 1) return false;
+    double sinE, cosE;
+    return KeplerRounds(M, e, start, E, sinE, cosE);
 }
 
 namespace {
@@ -176,29 +190,6 @@ bool MakeEllipticOrbit(const AsteroidElements& elements, EllipticOrbit& orbit) {
     orbit.valid = Finite(orbit.epochJD);
     return orbit.valid;
 }
-
-namespace {
-
-// Newton rounds of Kepler's equation from x, as SolveKeplerFrom, keeping the sine and cosine of the
-// last one: after a correction dE of at most 1e-8, sin E = sin x + dE cos x and cos E =
-// cos x - dE sin x to within dE^2.
-bool KeplerRounds(double M, double e, double x, double& E, double& sinE, double& cosE) {
-    for (int round = 0; round < kKeplerRounds; ++round) {
-        const double s = std::sin(x), c = std::cos(x);
-        const double dE = (e * s + M - x) / (1.0 - e * c);
-        if (!Finite(dE)) return false;
-        x += dE;
-        if (std::fabs(dE) <= kKeplerTolerance) {
-            E = x;
-            sinE = s + dE * c;
-            cosE = c - dE * s;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 bool EllipticOrbitPosition(EllipticOrbit& orbit, double jd, double position[3], double& r) {
     if (!orbit.valid || !Finite(jd)) return false;
