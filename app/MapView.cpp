@@ -19,6 +19,7 @@
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "PictureWriter.h"
+#include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
@@ -251,7 +252,7 @@ void CMapView::RegisterCommands() {
     // The stars' magnitude limit, half a magnitude at a time, once the chart is computed.
     for (const auto& [id, delta] :
          {std::pair{cmd::TMagLimitRaise, 50}, std::pair{cmd::TMagLimitLower, -50}}) {
-        OnCommand(id, [this, delta](int) {
+        OnCommand(id, [this, delta = delta](int) {
             CMapDoc& doc = m_Doc;
             if (!doc.PositionsValid || doc.ResetPending) return;
             CWaitCursor wait;
@@ -263,6 +264,7 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
