@@ -93,6 +93,7 @@ void CAsteroidCatalog::Load() {
 
 void CAsteroidCatalog::Clear() {
     m_Places.clear();
+    m_Directions.clear();
     m_InField.clear();
     ListCurrent = PositionsComputed = 0;
 }
@@ -124,6 +125,7 @@ int CAsteroidCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* sol
     for (EllipticOrbit& orbit : m_Orbits)
         if (orbit.e >= 0.8) orbit.E = kNaN;
     m_Places.assign(m_Elements.size(), AsteroidPlace{});
+    m_Directions.assign(m_Elements.size(), PlaceDirections{});
     for (size_t i = 0; i < m_Elements.size(); ++i) {
         AsteroidPlace& p = m_Places[i];
         const AsteroidElements& element = m_Elements[i];
@@ -139,7 +141,9 @@ int CAsteroidCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* sol
             Unplaced(p);
             continue;
         }
-        ApparentFromGeocentric(observer, solarSystem, lt.geo, jd, true, p.ra, p.dec);
+        double* u = m_Directions[i].apparent;
+        ApparentDirection(observer, solarSystem, lt.geo, jd, true, u);
+        FromVector(u, p.ra, p.dec);
         p.r = lt.r;
         p.delta = lt.firstDelta;
         p.lightTime = lt.tau;
@@ -151,12 +155,18 @@ int CAsteroidCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* sol
 }
 
 void CAsteroidCatalog::ComputeTopocentric(CObserverDoc& observer) {
-    const double theta = observer.LAST() * kPi / 12.0;
-    double rhoSinPhi, rhoCosPhi;
-    observer.GeocentricPosition(rhoSinPhi, rhoCosPhi);
-    for (AsteroidPlace& p : m_Places) {
+    const TopocentricFrame frame(observer);
+    // The apparent directions come with the places; places from elsewhere get theirs here.
+    if (m_Directions.size() != m_Places.size()) {
+        m_Directions.assign(m_Places.size(), PlaceDirections{});
+        for (size_t i = 0; i < m_Places.size(); ++i)
+            ToVector(m_Places[i].ra, m_Places[i].dec, m_Directions[i].apparent);
+    }
+    for (size_t i = 0; i < m_Places.size(); ++i) {
+        AsteroidPlace& p = m_Places[i];
         if (!std::isfinite(p.ra)) continue;
-        TopocentricPlace(theta, rhoSinPhi, rhoCosPhi, p.ra, p.dec, p.delta, p.topoRa, p.topoDec);
+        TopocentricOfDirection(frame, m_Directions[i].apparent, p.delta, p.topoRa, p.topoDec,
+                               m_Directions[i].topocentric);
     }
 }
 
@@ -169,7 +179,7 @@ int CAsteroidCatalog::CollectVisible(CObserverDoc& observer, CSolarSystem* solar
         ComputeTopocentric(observer);
         PositionsComputed = 1;
     }
-    CollectInField(observer, projection, m_Places, m_InField);
+    CollectInField(observer, projection, m_Places, m_Directions, m_InField);
     ListCurrent = 1;
     return 1;
 }

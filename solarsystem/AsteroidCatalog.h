@@ -19,6 +19,7 @@
 
 #include "SmallBodyElements.h"
 #include "SmallBodyOrbit.h"
+#include "SmallBodyPlace.h"
 
 #include <cstdint>
 #include <string>
@@ -113,6 +114,7 @@ private:
     bool m_OrbitValid = false;
     std::vector<AsteroidElements> m_Elements;
     std::vector<InFieldEntry> m_InField;
+    std::vector<smallbody::PlaceDirections> m_Directions;  // one per place
     std::vector<AsteroidPlace> m_Places;
     // The element list's orbits ready for their positions, and the elements they were made from.
     std::vector<EllipticOrbit> m_Orbits;

@@ -51,6 +51,7 @@ void CCometCatalog::ReadCatalogFile(CObserverDoc& observer) {
 
 void CCometCatalog::Clear() {
     m_Places.clear();
+    m_Directions.clear();
     m_InField.clear();
     ListCurrent = PositionsComputed = 0;
 }
@@ -58,6 +59,7 @@ void CCometCatalog::Clear() {
 int CCometCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* solarSystem) {
     ReadCatalogFile(observer);
     m_Places.clear();
+    m_Directions.clear();
     const double jd = observer.JulianDateTDT();
     double earth[3];
     bool earthOk;
@@ -70,6 +72,7 @@ int CCometCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* solarS
     if (!earthOk) return 1;
     const double R = Norm(earth);
     m_Places.reserve(m_Elements.size());
+    m_Directions.reserve(m_Elements.size());
     for (size_t i = 0; i < m_Elements.size(); ++i) {
         const CometElements& element = m_Elements[i];
         OrbitPlaneVectors vectors;
@@ -84,8 +87,11 @@ int CCometCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* solarS
         // A comet whose position cannot be solved at some pass gets no place.
         if (!SolveLightTime(helio, jd, earth, lt)) continue;
         CometPlace p;
+        PlaceDirections direction;
         std::memcpy(p.name, element.name, sizeof p.name);
-        ApparentFromGeocentric(observer, solarSystem, lt.geo, jd, true, p.ra, p.dec);
+        double* u = direction.apparent;
+        ApparentDirection(observer, solarSystem, lt.geo, jd, true, u);
+        FromVector(u, p.ra, p.dec);
         p.r = lt.r;
         p.delta = lt.firstDelta;
         p.lightTime = lt.tau;
@@ -93,16 +99,24 @@ int CCometCatalog::ComputePositions(CObserverDoc& observer, CSolarSystem* solarS
         p.magnitude = CometMagnitude(element.absMagH, element.slopeK, lt.r, lt.delta);
         p.elementIndex = static_cast<int32_t>(i);
         m_Places.push_back(p);
+        m_Directions.push_back(direction);
     }
     return 1;
 }
 
 void CCometCatalog::ComputeTopocentric(CObserverDoc& observer) {
-    const double theta = observer.LAST() * kPi / 12.0;
-    double rhoSinPhi, rhoCosPhi;
-    observer.GeocentricPosition(rhoSinPhi, rhoCosPhi);
-    for (CometPlace& p : m_Places)
-        TopocentricPlace(theta, rhoSinPhi, rhoCosPhi, p.ra, p.dec, p.delta, p.topoRa, p.topoDec);
+    const TopocentricFrame frame(observer);
+    // The apparent directions come with the places; places from elsewhere get theirs here.
+    if (m_Directions.size() != m_Places.size()) {
+        m_Directions.assign(m_Places.size(), PlaceDirections{});
+        for (size_t i = 0; i < m_Places.size(); ++i)
+            ToVector(m_Places[i].ra, m_Places[i].dec, m_Directions[i].apparent);
+    }
+    for (size_t i = 0; i < m_Places.size(); ++i) {
+        CometPlace& p = m_Places[i];
+        TopocentricOfDirection(frame, m_Directions[i].apparent, p.delta, p.topoRa, p.topoDec,
+                               m_Directions[i].topocentric);
+    }
 }
 
 int CCometCatalog::CollectVisible(CObserverDoc& observer, CSolarSystem* solarSystem,
@@ -114,7 +128,7 @@ int CCometCatalog::CollectVisible(CObserverDoc& observer, CSolarSystem* solarSys
         ComputeTopocentric(observer);
         PositionsComputed = 1;
     }
-    CollectInField(observer, projection, m_Places, m_InField);
+    CollectInField(observer, projection, m_Places, m_Directions, m_InField);
     ListCurrent = 1;
     return 1;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "SmallBodyElements.h"
+#include "SmallBodyPlace.h"
 
 #include <cstdint>
 #include <string>
@@ -96,5 +97,6 @@ private:
     bool m_OrbitValid = false;
     std::vector<CometPlace> m_Places;
     std::vector<InFieldEntry> m_InField;
+    std::vector<smallbody::PlaceDirections> m_Directions;  // one per place
     std::vector<CometElements> m_Elements;
 };

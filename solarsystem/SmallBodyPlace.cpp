@@ -58,6 +58,29 @@ void TopocentricPlace(double theta, double rhoSinPhi, double rhoCosPhi, double r
     topoRa = mod2pi(theta - topoH);
 }
 
+TopocentricFrame::TopocentricFrame(CObserverDoc& observer) {
+    theta = observer.LAST() * kPi / 12.0;
+    sinTheta = std::sin(theta);
+    cosTheta = std::cos(theta);
+    observer.GeocentricPosition(rhoSinPhi, rhoCosPhi);
+}
+
+void TopocentricOfDirection(const TopocentricFrame& f, const double u[3], double delta, double& topoRa,
+                            double& topoDec, double topo[3]) {
+    // With u = (cos d cos a, cos d sin a, sin d) and H = theta - a: cos d sin H and cos d cos H.
+    const double sinPi = kParallaxSine1AU / delta;
+    const double x = f.sinTheta * u[0] - f.cosTheta * u[1];
+    const double y = f.cosTheta * u[0] + f.sinTheta * u[1] - sinPi * f.rhoCosPhi;
+    const double z = u[2] - sinPi * f.rhoSinPhi;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    topoDec = std::asin(z / length);
+    topoRa = mod2pi(f.theta - std::atan2(x, y));
+    // Back from the hour-angle frame: cos d' cos a' = cos d' cos(theta - H'), and so on.
+    topo[0] = (f.cosTheta * y + f.sinTheta * x) / length;
+    topo[1] = (f.sinTheta * y - f.cosTheta * x) / length;
+    topo[2] = z / length;
+}
+
 double PhaseAngle(double r, double delta, double R) {
     return ClampedAcos((r * r + delta * delta - R * R) / (2 * r * delta));
 }
@@ -98,10 +121,17 @@ CInFieldCollector::CInFieldCollector(CObserverDoc& observer, const CMapProjectio
 void CInFieldCollector::Entry(double topoRa, double topoDec, InFieldEntry& entry) const {
     entry = InFieldEntry{};
     if (!std::isfinite(topoRa) || !std::isfinite(topoDec)) return;
-    // The direction, precessed to J2000 as a vector: its components are the sines and cosines the
-    // plane takes, and no angle is formed on the way.
     double v[3];
     ToVector(topoRa, topoDec, v);
+    EntryOfDirection(v, entry);
+}
+
+void CInFieldCollector::EntryOfDirection(const double topo[3], InFieldEntry& entry) const {
+    entry = InFieldEntry{};
+    // The direction, precessed to J2000 as a vector: its components are the sines and cosines the
+    // plane takes, and no angle is formed on the way.
+    double v[3] = {topo[0], topo[1], topo[2]};
+    if (!AllFinite(v)) return;
     m_Observer.PrecessXYZ(v, +1);
     const double cosDec = std::hypot(v[0], v[1]);
     const double sinRA = cosDec > 0 ? v[1] / cosDec : 0, cosRA = cosDec > 0 ? v[0] / cosDec : 1;

@@ -76,6 +76,24 @@ void ApparentDirection(CObserverDoc& observer, CSolarSystem* solarSystem, const 
 void TopocentricPlace(double theta, double rhoSinPhi, double rhoCosPhi, double ra, double dec, double delta,
                       double& topoRa, double& topoDec);
 
+// The same from the place's unit vector of date, for many places at one time: the hour angle's
+// sine and cosine come from the vector and the sidereal time's, so no angle is formed but the
+// results; `topo` receives the topocentric unit vector of date.
+struct TopocentricFrame {
+    explicit TopocentricFrame(CObserverDoc& observer);
+    double theta = 0, sinTheta = 0, cosTheta = 1;
+    double rhoSinPhi = 0, rhoCosPhi = 1;
+};
+void TopocentricOfDirection(const TopocentricFrame& frame, const double u[3], double delta, double& topoRa,
+                            double& topoDec, double topo[3]);
+
+// The unit vectors of date of a place (the apparent and the topocentric direction), kept beside
+// the place list for the steps that follow on the same time.
+struct PlaceDirections {
+    double apparent[3] = {0, 0, 0};
+    double topocentric[3] = {0, 0, 0};
+};
+
 // Angle Sun-body-Earth and Sun-Earth-body from the three distances (AU); cosines clamped.
 double PhaseAngle(double r, double delta, double R);
 double Elongation(double r, double delta, double R);
@@ -96,6 +114,8 @@ class CInFieldCollector {
 public:
     CInFieldCollector(CObserverDoc& observer, const CMapProjection& projection);
     void Entry(double topoRa, double topoDec, InFieldEntry& entry) const;
+    // The same from the topocentric unit vector of date.
+    void EntryOfDirection(const double topo[3], InFieldEntry& entry) const;
 
 private:
     CObserverDoc& m_Observer;
@@ -103,13 +123,21 @@ private:
     double m_CosCover = 1;
 };
 
+// With the places' directions when there is one per place (places without one are left out).
 template <typename Place>
 void CollectInField(CObserverDoc& observer, const CMapProjection& projection,
-                    const std::vector<Place>& places, std::vector<InFieldEntry>& inField) {
+                    const std::vector<Place>& places, const std::vector<PlaceDirections>& directions,
+                    std::vector<InFieldEntry>& inField) {
     const CInFieldCollector collector(observer, projection);
     inField.assign(places.size(), InFieldEntry{});
-    for (size_t i = 0; i < places.size(); ++i)
-        collector.Entry(places[i].topoRa, places[i].topoDec, inField[i]);
+    const bool vectors = directions.size() == places.size();
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (!std::isfinite(places[i].topoRa)) continue;
+        if (vectors)
+            collector.EntryOfDirection(directions[i].topocentric, inField[i]);
+        else
+            collector.Entry(places[i].topoRa, places[i].topoDec, inField[i]);
+    }
 }
 
 }  // namespace smallbody
