@@ -71,6 +71,9 @@ public:
     virtual void Reproject() = 0;
     // The chart is drawn again from the layers as they are.
     virtual void Redraw() = 0;
+    // Ends a lock that makes the chart follow a moving object of that kind (1 a planet, 3 a comet,
+    // 4 an asteroid); a lock on another kind stays.
+    virtual void EndLockOn(int kind) = 0;
 
     // ---- Commands and windows ----
     // The chart view's command target: handlers registered here run while the chart is active.
