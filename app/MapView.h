@@ -304,6 +304,7 @@ public:
     ChartState State() const override;
     void Recompute(Change change, int resetRotation = 1) override;
     void Reproject() override;
+    void EndLockOn(int kind) override;
     CCommandTarget& Commands() override { return *this; }
     QWidget* DialogParent() override { return window(); }
     CProgramHost& Program() override;

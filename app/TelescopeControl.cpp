@@ -196,9 +196,17 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             name = kUserPosition;
             return true;
         }
+        case cmd::PopupSlewComet:
+            // The topocentric place of the hit comet, named by its name.
+            return doc.m_Comets.GetItemRADec(m_CometLayer.PlaceIndex(CometHit), ra, dec) &&
+                   m_CometLayer.GetItemName(CometHit, name);
+        case cmd::PopupSlewAsteroid:
+            // The topocentric place of the hit asteroid, named by its label ("number name").
+            return doc.m_Asteroids.GetItemRADec(m_AsteroidLayer.PlaceIndex(AsteroidHit), ra, dec) &&
+                   m_AsteroidLayer.GetItemLabel(AsteroidHit, name);
         default:
-            // Comets, asteroids, target-list and quick-catalog entries: their catalogues do not give
-            // a slew position yet.
+            // Target-list and quick-catalog entries: their catalogues do not give a slew position
+            // yet.
             return false;
     }
 }

@@ -71,6 +71,9 @@ public:
     virtual void Reproject() = 0;
     // The chart is drawn again from the layers as they are.
     virtual void Redraw() = 0;
+    // Ends a lock that makes the chart follow a moving object of that kind (1 a planet, 3 a comet,
+    // 4 an asteroid); a lock on another kind stays.
+    virtual void EndLockOn(int kind) = 0;
     // Centres the chart on a right ascension and declination of date (radians), with a view
     // history entry and the search marker at the new centre, and computes it again.
     virtual void CentreOnPosition(double ra, double dec) = 0;

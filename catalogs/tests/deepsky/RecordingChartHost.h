@@ -30,6 +30,7 @@ public:
     }
     void Reproject() override { calls.push_back("reproject"); }
     void Redraw() override { calls.push_back("redraw"); }
+    void EndLockOn(int kind) override { calls.push_back(StrFormat("end lock %d", kind)); }
     void CentreOnPosition(double ra, double dec) override {
         calls.push_back(StrFormat("centre %.6f %.6f", ra, dec));
     }
