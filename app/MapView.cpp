@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "ConstellationCommands.h"
 #include "CorvexApp.h"
+#include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
@@ -24,6 +25,7 @@
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
+#include "StarCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -266,6 +268,14 @@ void CMapView::RegisterCommands() {
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
     RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
+    // The target list's visible entries join the list of visible objects once its layer lists them.
+    RegisterDeepSkyCommands(*this, {m_DeepSkyLayer,
+                                    m_Doc.m_DeepSky,
+                                    m_DataCatalogLayer,
+                                    m_Doc.m_DataCatalogs,
+                                    m_Doc.m_QuickCatalog,
+                                    {}});
+    RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
