@@ -13,6 +13,8 @@
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "GridCommands.h"
+#include "GridListDlg.h"
 #include "LevelDefinition.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -259,6 +261,10 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterGridCommands(
+        *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
+                m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
+    RegisterGridListCommand(*this, m_App);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
