@@ -203,8 +203,9 @@ bool CCoordGrid::AddLongitudeLine(double longitude, int sample) {
     for (int latitude = -90 + sample; latitude <= 90 - sample; latitude += sample)
         ++count;
     return AddLine(Lines, m_Window, count, [&](int i, double v[3]) {
-        const double latitude = (-90 + sample + i * sample) * kDegToRad;
-        PointVector(longitude, std::sin(latitude), std::cos(latitude), v);
+        double sinLat = 0, cosLat = 1;
+        SinCosDegrees(-90 + sample + i * sample, sinLat, cosLat);
+        PointVector(longitude, sinLat, cosLat, v);
     });
 }
 

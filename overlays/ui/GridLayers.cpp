@@ -6,17 +6,21 @@
 #include "FontConvert.h"
 #include "HorizonGround.h"
 #include "MapProjection.h"
+#include "PixelLines.h"
 #include "Profile.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QStaticText>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -65,7 +69,7 @@ QPen ModePen(const ColourEntry& entry, int colourMode) {
 void DrawRuns(QPainter& dc, const std::vector<GridScreenPoint>& points) {
     QPolygon run;
     auto flush = [&] {
-        if (run.size() >= 2) dc.drawPolyline(run);
+        if (run.size() >= 2) DrawPixelPolyline(dc, run);
         run.clear();
     };
     for (const GridScreenPoint& p : points) {
@@ -162,11 +166,25 @@ QString CGridLayer::LabelText(int kind, int value) {
 
 std::vector<CGridLayer::LabelBox> CGridLayer::LabelBoxes(const QFontMetrics& metrics, int dpiX, int dpiY,
                                                          bool labelVisible) const {
+    // Label texts repeat along every line (the same declination on each meridian): each is
+    // measured once.
+    QHash<QString, int> widths;
+    return PlaceLabels(
+        [&](const QString& text) {
+            auto it = widths.find(text);
+            if (it == widths.end()) it = widths.insert(text, metrics.horizontalAdvance(text));
+            return it.value();
+        },
+        metrics.height(), dpiX, dpiY, labelVisible);
+}
+
+std::vector<CGridLayer::LabelBox> CGridLayer::PlaceLabels(const std::function<int(const QString&)>& width,
+                                                          int h, int dpiX, int dpiY,
+                                                          bool labelVisible) const {
     std::vector<LabelBox> boxes;
     if (Visible == 0 || !labelVisible) return boxes;
     (void)dpiX;
     const int ty = dpiY / 20;
-    const int h = metrics.height();
     for (const GridScreenPoint& p : SecondLabels) {
         const int kind = GridLabelKind(p.code);
         if (!IsKnownKind(kind)) continue;
@@ -174,7 +192,7 @@ std::vector<CGridLayer::LabelBox> CGridLayer::LabelBoxes(const QFontMetrics& met
         box.text = LabelText(kind, GridLabelValue(p.code));
         box.anchor = QPoint(p.px, p.py);
         box.second = true;
-        const int w = metrics.horizontalAdvance(box.text);
+        const int w = width(box.text);
         if (Visible == 1) {
             // Centred under the cross.
             box.rect = QRect(p.px - w + w / 2, p.py + ty, w, h);
@@ -191,11 +209,32 @@ std::vector<CGridLayer::LabelBox> CGridLayer::LabelBoxes(const QFontMetrics& met
         LabelBox box;
         box.text = LabelText(kind, GridLabelValue(p.code));
         box.anchor = QPoint(p.px, p.py);
-        const int w = metrics.horizontalAdvance(box.text);
+        const int w = width(box.text);
         box.rect = IsLongitudeKind(kind) ? QRect(p.px - w, p.py, w, h) : QRect(p.px, p.py - h, w, h);
         boxes.push_back(box);
     }
     return boxes;
+}
+
+void CGridLayer::UseTextFont(const QFont& font, const QFontMetrics& metrics) const {
+    // The texts stay laid out while the font (and the device's resolution in it) stays the same.
+    const QString key = font.key() + QString::number(metrics.height());
+    if (key == m_TextFont) return;
+    m_Texts.clear();
+    m_TextFont = key;
+}
+
+const CGridLayer::LaidOutText& CGridLayer::LayOut(const QString& text, const QFont& font,
+                                                  const QFontMetrics& metrics) const {
+    auto it = m_Texts.find(text);
+    if (it == m_Texts.end()) {
+        LaidOutText laidOut{QStaticText(text), metrics.horizontalAdvance(text)};
+        laidOut.text.setTextFormat(Qt::PlainText);
+        laidOut.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.text.prepare(QTransform(), font);
+        it = m_Texts.insert(text, laidOut);
+    }
+    return it.value();
 }
 
 void CGridLayer::Draw(QPainter& dc, const CCoordGrid& grid, const ColourEntry& lines,
@@ -210,10 +249,13 @@ void CGridLayer::Draw(QPainter& dc, const CCoordGrid& grid, const ColourEntry& l
     const int dpiX = DpiX(dc), dpiY = DpiY(dc);
     dc.setFont(FontFromLogFont(font, dpiY));
     const QFontMetrics metrics(dc.font(), dc.device());
-    const std::vector<LabelBox> boxes = LabelBoxes(metrics, dpiX, dpiY, grid.LabelVisible != 0);
-    // Text stands with its top-left corner at the box's: the baseline one ascent below.
+    UseTextFont(dc.font(), metrics);
+    const std::vector<LabelBox> boxes =
+        PlaceLabels([&](const QString& text) { return LayOut(text, dc.font(), metrics).width; },
+                    metrics.height(), dpiX, dpiY, grid.LabelVisible != 0);
+    // Text stands with its top-left corner at the box's.
     auto text = [&](const LabelBox& box) {
-        dc.drawText(box.rect.left(), box.rect.top() + metrics.ascent(), box.text);
+        dc.drawStaticText(box.rect.topLeft(), LayOut(box.text, dc.font(), metrics).text);
     };
 
     // The reference circle and its labels, each under a cross when the circle is shown alone.

@@ -24,11 +24,14 @@
 #include "FontTables.h"
 #include "GridPoint.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CBinaryReader;
@@ -36,6 +39,7 @@ class CBinaryWriter;
 class CCoordGrid;
 class CMapProjection;
 class CObserverDoc;
+class QFont;
 class QFontMetrics;
 class QPainter;
 class QTransform;
@@ -81,6 +85,20 @@ public:
 protected:
     const char* Section() const;
     Kind m_Kind;
+
+private:
+    std::vector<LabelBox> PlaceLabels(const std::function<int(const QString&)>& width, int height, int dpiX,
+                                      int dpiY, bool labelVisible) const;
+    // A label text laid out once for drawing, with its width.
+    struct LaidOutText {
+        QStaticText text;
+        int width = 0;
+    };
+    // Forgets the laid-out texts when the font differs from theirs.
+    void UseTextFont(const QFont& font, const QFontMetrics& metrics) const;
+    const LaidOutText& LayOut(const QString& text, const QFont& font, const QFontMetrics& metrics) const;
+    mutable QHash<QString, LaidOutText> m_Texts;
+    mutable QString m_TextFont;
 };
 
 class CRADecGridLayer : public CGridLayer {

@@ -3,6 +3,7 @@
 #include "FontConvert.h"
 #include "HorizonProfile.h"
 #include "MapProjection.h"
+#include "PixelLines.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -40,7 +41,7 @@ void CHorizonLayer::Draw(QPainter& dc, const ColourEntry& colour, int colourMode
     // points is one polyline (a run holds at most the 361 points of the profile and a re-entry).
     QPolygon run;
     auto flush = [&] {
-        if (run.size() >= 2) dc.drawPolyline(run);
+        if (run.size() >= 2) DrawPixelPolyline(dc, run);
         run.clear();
     };
     for (const ScreenPoint16& p : m_Points) {
