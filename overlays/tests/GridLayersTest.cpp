@@ -7,6 +7,7 @@
 #include "FontConvert.h"
 #include "GridLayers.h"
 #include "HorizonProfile.h"
+#include "PixelLines.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -337,4 +338,48 @@ TEST(HorizonLayer, TheProfileIsDrawnAsPolylines) {
         if (QRect(0, 0, kWidth, kHeight).contains(point.px, point.py))
             onLine += image.pixelColor(point.px, point.py) == QColor(255, 0, 255);
     EXPECT_GT(onLine, 5);
+}
+
+TEST(PixelLines, LightTheSamePixelsAsThePainter) {
+    // Lines inside, across the edges, along them and out to points far off the picture.
+    const std::vector<QPolygon> runs = {
+        QPolygon({QPoint(10, 10), QPoint(290, 30), QPoint(150, 190), QPoint(12, 11)}),
+        QPolygon({QPoint(-50, 100), QPoint(350, 120)}),
+        QPolygon({QPoint(150, -1000000), QPoint(160, 1000000)}),
+        QPolygon({QPoint(0, 0), QPoint(0, 199), QPoint(299, 199), QPoint(299, 0)}),
+        QPolygon({QPoint(-100000000, -100000000), QPoint(100000000, 100000000)}),
+        QPolygon({QPoint(400, 400), QPoint(500, 500)}),
+    };
+    auto draw = [&](bool direct) {
+        QImage image = Canvas(300, 200, Qt::black);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::white, 0));
+        if (!direct) painter.setClipRect(image.rect());  // clipping leaves the drawing to the painter
+        DrawPixelPolylines(painter, runs.data(), static_cast<int>(runs.size()));
+        painter.end();
+        return image;
+    };
+    const QImage direct = draw(true), painted = draw(false);
+    auto near = [](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && qRed(image.pixel(x + dx, y + dy)) > 0)
+                    return true;
+        return false;
+    };
+    int lit = 0, litByPainter = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (qRed(direct.pixel(x, y))) {
+                ++lit;
+                EXPECT_TRUE(near(painted, x, y)) << x << "," << y;
+            }
+            if (qRed(painted.pixel(x, y))) {
+                ++litByPainter;
+                EXPECT_TRUE(near(direct, x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_NEAR(lit, litByPainter, litByPainter / 50);
+    EXPECT_GT(lit, 1500);
 }

@@ -98,6 +98,19 @@ TEST(MapBlocks, GridAndLayerValues) {
     }
 }
 
+TEST(MapBlocks, TheHorizonLineIsShownOnlyForTheValue1) {
+    for (int16_t flag : {1, 2}) {
+        CBinaryWriter w;
+        for (int v : {int{flag}, 3, 4})
+            w.WriteI16(static_cast<int16_t>(v));
+        CBinaryReader r(w.Bytes());
+        CHorizonLayer layer;
+        layer.ReadMapFile(r, 7);
+        EXPECT_EQ(layer.Visible, flag == 1 ? 1 : 0);
+        EXPECT_EQ(layer.LevelHigh, 4);
+    }
+}
+
 TEST(MapBlocks, HorizonProfileRoundTripAndDamage) {
     CBinaryWriter w;
     w.WriteZeros(360);

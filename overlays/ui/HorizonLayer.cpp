@@ -1,5 +1,6 @@
 #include "HorizonLayer.h"
 
+#include "BinaryReader.h"
 #include "FontConvert.h"
 #include "HorizonProfile.h"
 #include "MapProjection.h"
@@ -9,6 +10,13 @@
 #include <QPolygon>
 
 CHorizonLayer::CHorizonLayer() : CLevelledLayer("Horizon", false, 0, 0, 2) {}
+
+void CHorizonLayer::ReadMapFile(CBinaryReader& file, int version) {
+    if (version < 7) return;
+    Visible = file.ReadI16() == 1 ? 1 : 0;
+    LevelLow = file.ReadI16();
+    LevelHigh = file.ReadI16();
+}
 
 int CHorizonLayer::BuildFromProfile(const CHorizonProfile& profile, const CMapProjection& projection) {
     std::vector<ScreenPoint16>().swap(m_Points);

@@ -29,7 +29,8 @@ public:
     // New pixel positions for the points from the profile's line.
     void Reproject(const CHorizonProfile& profile, const CMapProjection& projection);
     void Draw(QPainter& dc, const ColourEntry& colour, int colourMode) const;
-    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 7, 7); }
+    // Shown only when the stored flag is 1.
+    void ReadMapFile(CBinaryReader& file, int version);
 
     const std::vector<ScreenPoint16>& Points() const { return m_Points; }
 
