@@ -21,6 +21,7 @@
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "PictureWriter.h"
+#include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
@@ -106,6 +107,9 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The object menu opens when the right button is released (see mouseReleaseEvent), so every
+    // right-button event comes here.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     m_InitialMode = app.InitialViewMode;
     ReadSettings();
     NextTickDeadline = PreviousTickDeadline = TickCountMs();
@@ -249,7 +253,7 @@ void CMapView::RegisterCommands() {
     // The stars' magnitude limit, half a magnitude at a time, once the chart is computed.
     for (const auto& [id, delta] :
          {std::pair{cmd::TMagLimitRaise, 50}, std::pair{cmd::TMagLimitLower, -50}}) {
-        OnCommand(id, [this, delta](int) {
+        OnCommand(id, [this, delta = delta](int) {
             CMapDoc& doc = m_Doc;
             if (!doc.PositionsValid || doc.ResetPending) return;
             CWaitCursor wait;
@@ -265,6 +269,7 @@ void CMapView::RegisterCommands() {
         *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
                 m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
     RegisterGridListCommand(*this, m_App);
+    RegisterPlanetCommands(*this, m_PlanetLayer);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -276,6 +281,8 @@ void CMapView::RegisterCommands() {
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
     RegisterTelescopeCommands();
+    RegisterViewCommands();
+    RegisterPopupCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -666,8 +673,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
             const CDeepSkyCatalog& ds = doc.m_DeepSky;
             doc.m_DataCatalogs.CollectInField(observer, solarSystem, p, ds.m_NameFilter);
             return m_DataCatalogLayer.Collect(doc.m_DataCatalogs, ds, m_DeepSkyLayer.LabelOption,
-                                              ds.m_DSMagnitude ? ds.m_MagLimit : 9999,
-                                              ds.m_DSSize ? ds.m_DSSizeLimit : 0, p);
+                                              DataCatalogMagLimit(), DataCatalogSizeLimit(), p);
         });
         Build("compute quick catalog", [&] {
             doc.m_QuickCatalog.Collect(observer, solarSystem, p);

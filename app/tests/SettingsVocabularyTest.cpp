@@ -1,0 +1,110 @@
+// The settings tools name the program's settings by section and value (what Prefcarry copies from
+// an older version). Here the program writes its settings as it does when the user saves the
+// chart's defaults and then quits, and every name the tools copy must be among what it wrote, or
+// stand in the list below with the reason why the program does not write it yet, so that the two
+// vocabularies cannot drift apart unnoticed.
+#include "AppFixture.h"
+#include "MapChildFrame.h"
+#include "MapView.h"
+#include "SettingsLists.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Name = std::pair<std::string, std::string>;  // section as the program names it, value
+
+struct Unwritten {
+    const char* section;
+    std::vector<const char*> values;
+    const char* reason;
+};
+
+// What the copy list names and the program does not write (yet), with the reason.
+const std::map<Name, std::string>& NotWrittenYet() {
+    static const std::map<Name, std::string> names = [] {
+        const Unwritten groups[] = {
+            {"Shadow", {"Visible", "LevelLow", "LevelHigh"}, "the Earth's shadow layer is not built yet"},
+            {"BkImage",
+             {"Black", "Brightness", "CentreMap", "Contrast", "DataSource", "DataURL", "ImageHeight",
+              "ImageWidth", "Level", "RealSkyCD", "RealSkyOverlap", "RealSkyVolume", "ReversePrint",
+              "ReverseVideo", "ScaleMap", "ShareCD", "Subsample", "White"},
+             "the background-image settings are not built yet"},
+            {"EarthSat",
+             {"GTDuration", "GTInterval", "GTLength", "PassDisplayInterval", "PassDisplayOption",
+              "PassDuration", "PassMinAlt", "PassMinAltFlag", "PassOption", "PassPosInterval",
+              "PassVisiblePasses"},
+             "the satellite pass and ground-track options are not built yet"},
+            {"Ephemeris",
+             {"Entries", "Epoch", "IntervalDay", "IntervalHour", "IntervalMin", "IntervalSec", "TimeBase"},
+             "the ephemeris table's settings are not built yet"},
+            {"ObsPlan",
+             {"AltBestFilter", "EndHour", "EndMin", "EndOption", "HideBestInvisible", "MinBestAlt",
+              "ShowBestUnobserved", "StandardEnd", "StandardStart", "StartHour", "StartMin", "StartOption"},
+             "the visibility planning options are not built yet"},
+            // Names of the older versions that this version does not have.
+            {"AreaMap", {"RealTime"}, "the chart keeps its time mode as TimeMode"},
+            {"DeepSky",
+             {"DarkLevelLow", "DarkLevelHigh", "LevelLowLEDA", "LevelHighLEDA", "LevelLowSAC", "LevelHighSAC",
+              "LevelLowStras", "LevelHighStras"},
+             "level ranges of the older versions' deep-sky catalogues; this version keeps no such value"},
+            {"Track",
+             {"TrackInterval", "TrackPoints", "TrackLabelInt", "TrackLabelDate", "TrackLabelMag",
+              "TrackLabelDir"},
+             "the older versions' names; the track layer names its values Interval, "
+             "Points, LabelInterval, LabelDate, LabelMag, LabelDir"},
+            {"GridType",
+             {"Altitude", "CatalogType", "DST", "Latitude", "LevelHighGCVS", "Temperature", "TimeZone"},
+             "the copy list files the observer's place and weather under GridType; the observer keeps them "
+             "in Observer"},
+        };
+        std::map<Name, std::string> out;
+        for (const Unwritten& g : groups)
+            for (const char* value : g.values)
+                out[{g.section, value}] = g.reason;
+        return out;
+    }();
+    return names;
+}
+
+class SettingsVocabularyTest : public AppFixture {};
+
+TEST_F(SettingsVocabularyTest, EveryCopiedNameIsOneTheProgramWrites) {
+    ASSERT_TRUE(Start());
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(chart, nullptr);
+    // Save as defaults, then quit with the colours and fonts marked changed, as after their dialogs.
+    chart->View().SaveDefaults();
+    app->ColoursChanged = app->FontsChanged = app->CustomColoursChanged = 1;
+    Frame()->LevelsChanged = 1;
+    CloseFrame();
+    app->ExitInstance();
+
+    std::set<Name> written;
+    for (const std::string& section : AppProfile().Sections())
+        for (const std::string& key : AppProfile().Keys(section))
+            written.insert({section, key});
+
+    std::map<Name, std::string> missing;
+    for (const SettingsCopySection& section : SettingsCopyList()) {
+        const std::string programSection = ProgramSectionName(section.name);
+        for (const SettingsCopyValue& value : section.values) {
+            const Name name{programSection, value.name};
+            if (!written.count(name)) missing[name] = "";
+        }
+    }
+    // Each name the program does not write is listed with its reason; a listed name the program
+    // writes now is taken off the list.
+    for (const auto& [name, reason] : missing)
+        EXPECT_TRUE(NotWrittenYet().count(name))
+            << "not written by the program: [" << name.first << "] " << name.second;
+    for (const auto& [name, reason] : NotWrittenYet())
+        EXPECT_TRUE(missing.count(name))
+            << "written by the program now, off the list: [" << name.first << "] " << name.second;
+}
+
+}  // namespace
