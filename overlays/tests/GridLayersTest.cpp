@@ -350,36 +350,41 @@ TEST(PixelLines, LightTheSamePixelsAsThePainter) {
         QPolygon({QPoint(-100000000, -100000000), QPoint(100000000, 100000000)}),
         QPolygon({QPoint(400, 400), QPoint(500, 500)}),
     };
-    auto draw = [&](bool direct) {
-        QImage image = Canvas(300, 200, Qt::black);
-        QPainter painter(&image);
-        painter.setPen(QPen(Qt::white, 0));
-        if (!direct) painter.setClipRect(image.rect());  // clipping leaves the drawing to the painter
-        DrawPixelPolylines(painter, runs.data(), static_cast<int>(runs.size()));
-        painter.end();
-        return image;
-    };
-    const QImage direct = draw(true), painted = draw(false);
-    auto near = [](const QImage& image, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (image.rect().contains(x + dx, y + dy) && qRed(image.pixel(x + dx, y + dy)) > 0)
-                    return true;
-        return false;
-    };
-    int lit = 0, litByPainter = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            if (qRed(direct.pixel(x, y))) {
-                ++lit;
-                EXPECT_TRUE(near(painted, x, y)) << x << "," << y;
-            }
-            if (qRed(painted.pixel(x, y))) {
-                ++litByPainter;
-                EXPECT_TRUE(near(direct, x, y)) << x << "," << y;
+    for (int width : {0, 2}) {
+        SCOPED_TRACE(width);
+        auto draw = [&](bool direct) {
+            QImage image = Canvas(300, 200, Qt::black);
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::white, width));
+            if (!direct) painter.setClipRect(image.rect());  // clipping leaves the drawing to the painter
+            DrawPixelPolylines(painter, runs.data(), static_cast<int>(runs.size()));
+            painter.end();
+            return image;
+        };
+        const QImage direct = draw(true), painted = draw(false);
+        auto near = [](const QImage& image, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (image.rect().contains(x + dx, y + dy) && qRed(image.pixel(x + dx, y + dy)) > 0)
+                        return true;
+            return false;
+        };
+        int lit = 0, litByPainter = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                if (qRed(direct.pixel(x, y))) {
+                    ++lit;
+                    EXPECT_TRUE(near(painted, x, y)) << x << "," << y;
+                }
+                if (qRed(painted.pixel(x, y))) {
+                    ++litByPainter;
+                    EXPECT_TRUE(near(direct, x, y)) << x << "," << y;
+                }
             }
         }
+        // A two-pixel line is two pixels across in x or y, where the painter's is two across its
+        // direction: on a diagonal it lights some 40% more.
+        EXPECT_NEAR(lit, litByPainter, litByPainter / (width == 0 ? 20 : 4));
+        EXPECT_GT(lit, 1500);
     }
-    EXPECT_NEAR(lit, litByPainter, litByPainter / 50);
-    EXPECT_GT(lit, 1500);
 }

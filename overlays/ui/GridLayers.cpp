@@ -168,31 +168,36 @@ std::vector<CGridLayer::LabelBox> CGridLayer::LabelBoxes(const QFontMetrics& met
                                                          bool labelVisible) const {
     // Label texts repeat along every line (the same declination on each meridian): each is
     // measured once.
-    QHash<QString, int> widths;
+    QHash<int32_t, LaidOutText> texts;
     return PlaceLabels(
-        [&](const QString& text) {
-            auto it = widths.find(text);
-            if (it == widths.end()) it = widths.insert(text, metrics.horizontalAdvance(text));
+        [&](int32_t code) -> const LaidOutText& {
+            auto it = texts.find(code);
+            if (it == texts.end()) {
+                const QString text = LabelText(GridLabelKind(code), GridLabelValue(code));
+                it = texts.insert(code, LaidOutText{text, QStaticText(), metrics.horizontalAdvance(text)});
+            }
             return it.value();
         },
         metrics.height(), dpiX, dpiY, labelVisible);
 }
 
-std::vector<CGridLayer::LabelBox> CGridLayer::PlaceLabels(const std::function<int(const QString&)>& width,
-                                                          int h, int dpiX, int dpiY,
-                                                          bool labelVisible) const {
+std::vector<CGridLayer::LabelBox> CGridLayer::PlaceLabels(
+    const std::function<const LaidOutText&(int32_t code)>& shape, int h, int dpiX, int dpiY,
+    bool labelVisible) const {
     std::vector<LabelBox> boxes;
     if (Visible == 0 || !labelVisible) return boxes;
     (void)dpiX;
     const int ty = dpiY / 20;
+    boxes.reserve(SecondLabels.size() + (Visible == 2 ? Labels.size() : 0));
     for (const GridScreenPoint& p : SecondLabels) {
-        const int kind = GridLabelKind(p.code);
-        if (!IsKnownKind(kind)) continue;
+        if (!IsKnownKind(GridLabelKind(p.code))) continue;
+        const LaidOutText& laidOut = shape(p.code);
         LabelBox box;
-        box.text = LabelText(kind, GridLabelValue(p.code));
+        box.text = laidOut.text;
+        box.code = p.code;
         box.anchor = QPoint(p.px, p.py);
         box.second = true;
-        const int w = width(box.text);
+        const int w = laidOut.width;
         if (Visible == 1) {
             // Centred under the cross.
             box.rect = QRect(p.px - w + w / 2, p.py + ty, w, h);
@@ -206,10 +211,12 @@ std::vector<CGridLayer::LabelBox> CGridLayer::PlaceLabels(const std::function<in
     for (const GridScreenPoint& p : Labels) {
         const int kind = GridLabelKind(p.code);
         if (!IsKnownKind(kind)) continue;
+        const LaidOutText& laidOut = shape(p.code);
         LabelBox box;
-        box.text = LabelText(kind, GridLabelValue(p.code));
+        box.text = laidOut.text;
+        box.code = p.code;
         box.anchor = QPoint(p.px, p.py);
-        const int w = width(box.text);
+        const int w = laidOut.width;
         box.rect = IsLongitudeKind(kind) ? QRect(p.px - w, p.py, w, h) : QRect(p.px, p.py - h, w, h);
         boxes.push_back(box);
     }
@@ -224,15 +231,16 @@ void CGridLayer::UseTextFont(const QFont& font, const QFontMetrics& metrics) con
     m_TextFont = key;
 }
 
-const CGridLayer::LaidOutText& CGridLayer::LayOut(const QString& text, const QFont& font,
+const CGridLayer::LaidOutText& CGridLayer::LayOut(int32_t code, const QFont& font,
                                                   const QFontMetrics& metrics) const {
-    auto it = m_Texts.find(text);
+    auto it = m_Texts.find(code);
     if (it == m_Texts.end()) {
-        LaidOutText laidOut{QStaticText(text), metrics.horizontalAdvance(text)};
-        laidOut.text.setTextFormat(Qt::PlainText);
-        laidOut.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        laidOut.text.prepare(QTransform(), font);
-        it = m_Texts.insert(text, laidOut);
+        const QString text = LabelText(GridLabelKind(code), GridLabelValue(code));
+        LaidOutText laidOut{text, QStaticText(text), metrics.horizontalAdvance(text)};
+        laidOut.laidOut.setTextFormat(Qt::PlainText);
+        laidOut.laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.laidOut.prepare(QTransform(), font);
+        it = m_Texts.insert(code, laidOut);
     }
     return it.value();
 }
@@ -250,12 +258,13 @@ void CGridLayer::Draw(QPainter& dc, const CCoordGrid& grid, const ColourEntry& l
     dc.setFont(FontFromLogFont(font, dpiY));
     const QFontMetrics metrics(dc.font(), dc.device());
     UseTextFont(dc.font(), metrics);
+    const QFont textFont = dc.font();
     const std::vector<LabelBox> boxes =
-        PlaceLabels([&](const QString& text) { return LayOut(text, dc.font(), metrics).width; },
+        PlaceLabels([&](int32_t code) -> const LaidOutText& { return LayOut(code, textFont, metrics); },
                     metrics.height(), dpiX, dpiY, grid.LabelVisible != 0);
     // Text stands with its top-left corner at the box's.
     auto text = [&](const LabelBox& box) {
-        dc.drawStaticText(box.rect.topLeft(), LayOut(box.text, dc.font(), metrics).text);
+        dc.drawStaticText(box.rect.topLeft(), LayOut(box.code, textFont, metrics).laidOut);
     };
 
     // The reference circle and its labels, each under a cross when the circle is shown alone.

@@ -71,6 +71,7 @@ public:
         QString text;
         QRect rect;
         QPoint anchor;        // the label's point
+        int32_t code = 0;     // its kind and value
         bool second = false;  // a label of the reference circle
         bool cross = false;   // under a cross mark (the reference circle shown alone)
     };
@@ -87,17 +88,18 @@ protected:
     Kind m_Kind;
 
 private:
-    std::vector<LabelBox> PlaceLabels(const std::function<int(const QString&)>& width, int height, int dpiX,
-                                      int dpiY, bool labelVisible) const;
-    // A label text laid out once for drawing, with its width.
+    // A label text, its width and (for drawing) its layout, made once.
     struct LaidOutText {
-        QStaticText text;
+        QString text;
+        QStaticText laidOut;
         int width = 0;
     };
+    std::vector<LabelBox> PlaceLabels(const std::function<const LaidOutText&(int32_t code)>& shape,
+                                      int height, int dpiX, int dpiY, bool labelVisible) const;
     // Forgets the laid-out texts when the font differs from theirs.
     void UseTextFont(const QFont& font, const QFontMetrics& metrics) const;
-    const LaidOutText& LayOut(const QString& text, const QFont& font, const QFontMetrics& metrics) const;
-    mutable QHash<QString, LaidOutText> m_Texts;
+    const LaidOutText& LayOut(int32_t code, const QFont& font, const QFontMetrics& metrics) const;
+    mutable QHash<int32_t, LaidOutText> m_Texts;
     mutable QString m_TextFont;
 };
 

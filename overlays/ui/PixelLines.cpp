@@ -23,7 +23,7 @@ QImage* DirectImage(const QPainter& dc) {
     // A shared picture would be copied by writing to it, away from the painter's.
     if (!image->isDetached() || image->devicePixelRatio() != 1.0) return nullptr;
     const QPen& pen = dc.pen();
-    if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.brush().style() != Qt::SolidPattern ||
+    if (pen.style() != Qt::SolidLine || pen.widthF() > 2.0 || pen.brush().style() != Qt::SolidPattern ||
         pen.color().alpha() != 255)
         return nullptr;
     if (dc.hasClipping() || !dc.deviceTransform().isIdentity() || dc.opacity() != 1.0 ||
@@ -35,6 +35,10 @@ QImage* DirectImage(const QPainter& dc) {
 
 // Bresenham's line from p to q, both ends included, on a picture wholly holding it.
 void Line(uchar* bits, qsizetype stride, QPoint p, QPoint q, QRgb colour) {
+    if (p == q) {
+        reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = colour;
+        return;
+    }
     int x = p.x(), y = p.y();
     const int dx = std::abs(q.x() - x), dy = -std::abs(q.y() - y);
     const int sx = x < q.x() ? 1 : -1, sy = y < q.y() ? 1 : -1;
@@ -76,13 +80,29 @@ void DrawPixelPolylines(QPainter& dc, const QPolygon* runs, int count) {
     const QRgb colour = dc.pen().color().rgba();
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    // A pen two pixels wide is the line and its neighbour across: below a flat line, right of a
+    // steep one.
+    const bool wide = dc.pen().widthF() > 1.0;
     const DeviceRect inside{0, 0, image->width() - 1, image->height() - 1};
+    auto line = [&](ScreenPoint a, ScreenPoint b) {
+        if (ClipLineInt(a, b, inside)) Line(bits, stride, QPoint(a.x, a.y), QPoint(b.x, b.y), colour);
+    };
     for (int i = 0; i < count; ++i) {
         const QPolygon& run = runs[i];
         for (qsizetype k = 1; k < run.size(); ++k) {
             ScreenPoint a{run[k - 1].x(), run[k - 1].y()}, b{run[k].x(), run[k].y()};
-            if (!ClipLineInt(a, b, inside)) continue;
-            Line(bits, stride, QPoint(a.x, a.y), QPoint(b.x, b.y), colour);
+            if (!ClipLineInt(a, b, inside)) {
+                if (!wide) continue;
+                a = {run[k - 1].x(), run[k - 1].y()};
+                b = {run[k].x(), run[k].y()};
+            }
+            line(a, b);
+            if (wide) {
+                const bool flat =
+                    std::abs(static_cast<int64_t>(b.x) - a.x) >= std::abs(static_cast<int64_t>(b.y) - a.y);
+                const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
+                line({a.x + dx, a.y + dy}, {b.x + dx, b.y + dy});
+            }
         }
     }
 }

@@ -3,7 +3,7 @@
 // The raster engine draws a one-pixel line a pixel at a time through its general blending, which
 // makes the long lines of whole-sky grids the larger part of drawing a chart. When the painter
 // paints an ordinary 32-bit picture without transform, clipping, antialiasing or transparency,
-// with a solid pen one pixel wide, the runs are drawn here with Bresenham's algorithm instead; on
+// with a solid pen one or two pixels wide, the runs are drawn here with Bresenham's algorithm; on
 // any other device (a printer, a PDF file) or in any other state the painter draws them, a pen
 // wider than a pixel segment by segment.
 #pragma once
