@@ -88,8 +88,9 @@ int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagL
     if (!LayersBuilt) {
         m_Tracks.Invalidate();
         m_Annotations.Invalidate();
-        m_Comets.Clear();
-        m_Asteroids.Clear();
+        // A new field keeps the comets' and asteroids' places of the same time.
+        m_Comets.ListCurrent = 0;
+        m_Asteroids.ListCurrent = 0;
         m_SearchMarker.Invalidate();
         m_HorizonProfile.Invalidate();
     }

@@ -4,10 +4,13 @@
 // centre and on the north celestial pole, and a 180-degree chart centred on the zenith.
 //
 //     sky_chart_bench [benchmark options]
-//     sky_chart_bench --screenshots=FOLDER   writes the default chart, Orion at a 10-degree field and
-//                                            a chart with every grid, the horizon, the ground, the
-//                                            compass and the scale bar (normal and red) as the
-//                                            program's window shows them (run it under Xvfb)
+//     sky_chart_bench --screenshots=FOLDER   writes the default chart and Orion at a 10-degree field
+//                                            as the program's window shows them, the deep-sky
+//                                            objects of Sagittarius with the deep-sky sheet and the
+//                                            list of visible objects open, and a chart with every
+//                                            grid, the horizon, the ground, the compass and the
+//                                            scale bar, normal and red (run it under Xvfb)
+#include "CommandIds.h"
 #include "CorvexApp.h"
 #include "LevelDefinition.h"
 #include "MainFrame.h"
@@ -25,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -184,6 +188,28 @@ int Screenshots(const std::string& folder) {
     program.View().m_ConstellationLayer.ConBoundaryVisible = 1;
     program.GoTo(83.8, 1.0, 10.0);
     ok = Grab(program, folder + "/orion-10-degrees.png") && ok;
+    // The deep-sky objects of Sagittarius, then the screen with the deep-sky sheet and the list of
+    // the visible objects opened over the chart (each dialog waits for its own answer).
+    program.GoTo(271.0, -24.0, 3.0);
+    ok = Grab(program, folder + "/deepsky-sagittarius.png") && ok;
+    bool dialogs = false;
+    QTimer::singleShot(1500, [&] {
+        if (QWidget* sheet = QApplication::activeModalWidget()) sheet->move(900, 60);
+        QTimer::singleShot(1500, [&] {
+            if (QWidget* list = QApplication::activeModalWidget()) list->move(140, 520);
+            Settle(500);
+            dialogs = QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromStdString(folder + "/deepsky-sheet-and-list.png"));
+            if (QWidget* list = QApplication::activeModalWidget()) list->close();
+            QTimer::singleShot(200, [] {
+                if (QWidget* sheet = QApplication::activeModalWidget()) sheet->close();
+            });
+        });
+        if (const auto* handler = view.FindHandler(cmd::MSearchListDeepSky))
+            (*handler)(cmd::MSearchListDeepSky);
+    });
+    if (const auto* handler = view.FindHandler(cmd::TObjectDeepSky)) (*handler)(cmd::TObjectDeepSky);
+    ok = dialogs && ok;
     // Every grid, a horizon of hills and a tree line over the ground, the compass and the scale
     // bar, low in the south-east; in the normal colours and at night.
     CMapDoc& doc = view.GetDocument();
@@ -215,11 +241,11 @@ int Screenshots(const std::string& folder) {
     program.App().ColourScheme = kColourModeNormal;
     std::printf(
         "%s: level %d, stars to %.2f, %zu stars, field %.1f degrees, %zu figure segments, %zu boundary "
-        "points\n",
+        "points, %zu deep-sky objects\n",
         ok ? "written" : "FAILED", view.CurrentLevel, view.m_StarLayer.MagLimit / 100.0,
         view.GetDocument().m_StarCatalog.VisibleStars.size(), view.m_Projection.m_Field,
         view.m_ConstellationLayer.ProjectedFigures().size(),
-        view.m_ConstellationLayer.ProjectedBoundaries().size());
+        view.m_ConstellationLayer.ProjectedBoundaries().size(), view.m_DeepSkyLayer.Items.size());
     return ok ? 0 : 1;
 }
 
