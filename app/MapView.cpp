@@ -14,6 +14,8 @@
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "GridCommands.h"
+#include "GridListDlg.h"
 #include "LevelDefinition.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -266,6 +268,10 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterGridCommands(
+        *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
+                m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
+    RegisterGridListCommand(*this, m_App);
     RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
     // The target list's visible entries join the list of visible objects once its layer lists them.

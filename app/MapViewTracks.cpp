@@ -35,7 +35,8 @@ void CMapView::RegisterTrackCommands() {
     });
     OnCommand(cmd::PopupOrbitAsteroid, [this](int) {
         std::string name;
-        if (AsteroidHit >= 0 && m_AsteroidLayer.GetItemName(AsteroidHit, name))
+        // "number name", or the name alone for an asteroid without a number.
+        if (AsteroidHit >= 0 && m_AsteroidLayer.GetItemLabel(AsteroidHit, name))
             ComputeTrack(kTrackAsteroid, m_AsteroidLayer.GetElementIndex(AsteroidHit), name);
     });
     for (int id : {cmd::PopupOrbitBody, cmd::PopupOrbitComet, cmd::PopupOrbitAsteroid})

@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(inMemory.Items.size() == set.Items.size());
         FUZZ_CHECK(inMemory.Texts == set.Texts);
         for (size_t i = 0; i < set.Items.size(); ++i)
-            FUZZ_CHECK(inMemory.Items[i].code == set.Items[i].code && inMemory.Items[i].index == set.Items[i].index);
+            FUZZ_CHECK(inMemory.Items[i].code == set.Items[i].code &&
+                       inMemory.Items[i].index == set.Items[i].index);
 
         COverlayLayer layer;
         layer.BuildScreenPoints(set, chart.projection);
