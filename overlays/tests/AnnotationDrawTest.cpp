@@ -160,7 +160,9 @@ TEST_F(AnnotationDraw, TextBoxesColourModesAndPrinters) {
     ASSERT_GT(redText.count, 20);
     for (int y = redText.top; y <= redText.bottom; ++y)
         for (int x = redText.left; x <= redText.right; ++x)
-            if (red.pixel(x, y) != kBlack) EXPECT_EQ(qGreen(red.pixel(x, y)), 0) << "red only";
+            if (red.pixel(x, y) != kBlack) {
+                EXPECT_EQ(qGreen(red.pixel(x, y)), 0) << "red only";
+            }
     DeviceMetrics printer = screen;
     printer.isPrinter = true;
     EXPECT_EQ(colourAt(Draw({eyepiece}, 0, &printer)), qRgb(255, 255, 0));

@@ -101,7 +101,9 @@ TEST(Trackers, DrawnTwiceLeavesThePictureAsItWas) {
             }
         EXPECT_GT(changed, 50) << "drawn once, the tracker shows";
         // Outlines are inverted; only the text is combined with its picture by XOR.
-        if (std::string(c.kind) != "text") EXPECT_EQ(inverted, changed);
+        if (std::string(c.kind) != "text") {
+            EXPECT_EQ(inverted, changed);
+        }
         DrawOnce(image, *tracker);
         EXPECT_EQ(image, original) << "drawn again, it is gone";
     }
