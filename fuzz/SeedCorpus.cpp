@@ -690,6 +690,8 @@ void Overlays() {
         FromText("move 1 2\nmove abc, 10\nmove 1 2 3 4, 5\ndefine font nosize Helvetica\nselect font nosize\n"
                  "define colour x 1,2\nselect\n" +
                  std::string(1100, 'x') + "\nmove 12, 0\ndraw 0, 0\n"));
+}
+
 void EphemerisItems() {
     const std::string path = fuzz::ScratchFolder() + "/seed.eph";
     Check(WriteEphemerisItemFile(path, {kEphDate, kEphTime, kEphMagnitude}), "seed.eph");
