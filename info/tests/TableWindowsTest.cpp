@@ -31,6 +31,20 @@ std::string ReadBytes(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string ReadGolden(const std::string& name) {
+    return ReadBytes(SourceRoot() + "/info/tests/golden/" + name);
+}
+
+// The page with the style sheet the golden pages link.
+std::string WithFixedStyleSheet(std::string page) {
+    const std::string link = "<link rel=\"stylesheet\" type=\"text/css\" href=\"";
+    const size_t start = page.find(link);
+    if (start == std::string::npos) return page;
+    const size_t end = page.find('"', start + link.size());
+    page.replace(start + link.size(), end - start - link.size(), "file:///opt/corvex/normal.css");
+    return page;
+}
+
 std::string Write(const std::string& path, const std::string& text) {
     EXPECT_TRUE(SaveFileAtomically(path, text));
     return path;
@@ -162,6 +176,7 @@ TEST_F(TableDisplayWindow, PageHelpAndGoTo) {
 
     ClickLink(dialog.Browser(), "CVPLine1");
     SaveScreenshot(&dialog, "table_display");
+    EXPECT_EQ(WithFixedStyleSheet(ReadBytes(dialog.PagePath())), ReadGolden("table_page.htm"));
     QTest::mouseClick(dialog.Button(IDC_TABLE_GOTO), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const TableGoTo& go = dialog.Result();
