@@ -43,7 +43,8 @@ const Frequencies& DistinctFrequencies() {
 
 // The offsets last computed: an ephemeris asks for the Earth at the same few instants again and
 // again (the three days of each rise, set and twilight, and the instants either side of each
-// that give the Earth's velocity), and the series cost far more than a look-up.
+// that give the Earth's velocity), and the series cost far more than a look-up. Kept for the
+// process: the program computes on one thread.
 constexpr int kRemembered = 16;
 struct Remembered {
     double jd[kRemembered];

@@ -123,7 +123,8 @@ bool LoadEphem96() {
 
 // The places last computed: an ephemeris table asks for the same body at the same instants again
 // and again (the days of each rise, set and twilight, the instants of the Earth's velocity), and
-// a place costs far more than a look-up. Forgotten whenever the file is loaded or let go.
+// a place costs far more than a look-up. Forgotten whenever the file is let go. Like the file, kept
+// for the process: the program computes on one thread.
 struct RememberedPlaces {
     static constexpr int kCount = 32;
     int body[kCount] = {};
