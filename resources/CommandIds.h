@@ -213,6 +213,8 @@ enum : int {
     PopupLockPlanet = 10037,
     PopupLockComet = 10038,
     PopupLockAsteroid = 10039,
+    // The world map's context menu: the eclipse seen from the clicked place.
+    PopupWorldLocalCircumstances = 10051,
     // Slew items of the object menu: each sends the telescope to the object it names.
     PopupSlewStar = 10041,
     PopupSlewBody = 10042,

@@ -136,6 +136,12 @@ void CWorldGeography::ReadCbdFiles(const CWorldProjection& projection) {
         return cosd >= m_CosRadius;
     };
 
+    // A segment whose whole box lies farther in latitude than the view radius has no point near
+    // the centre: it is passed over without the box test's trigonometry.
+    double lonC = 0, latC = 0;
+    projection.NormalisedCentre(lonC, latC);
+    const double latHighArcsec = (latC + r) / kArcsecToRad, latLowArcsec = (latC - r) / kArcsecToRad;
+
     std::vector<CbdPoint> points;
     for (const char* region : kRegions) {
         for (int kind = 0; kind < 3; ++kind) {
@@ -148,7 +154,7 @@ void CWorldGeography::ReadCbdFiles(const CWorldProjection& projection) {
                 const CbdSegmentEntry& e = dictionary[i];
                 const bool allowed = e.rank == 1 || (e.rank == 2 && (kind != 0 || m_CoastRank2)) ||
                                      (e.rank == 3 && (kind != 0 || m_CoastRank3));
-                if (!allowed) continue;
+                if (!allowed || e.minLat > latHighArcsec || e.maxLat < latLowArcsec) continue;
                 int64_t longSum = static_cast<int64_t>(e.maxLong) + e.minLong;
                 if (e.maxLong > kQuarterCircleArcsec && e.minLong < 0) longSum += kFullCircleArcsec;
                 const bool visible = near(e.maxLong, e.maxLat) || near(e.maxLong, e.minLat) ||
@@ -183,8 +189,13 @@ void CWorldGeography::ReadCities(const CWorldProjection& projection) {
     if (!LocateDataFile("World\\Cities.txt", path)) return;
     const WorldPlaneContext context = projection.PlaneContext();
     constexpr double kDeg = kPi / 180.0;
+    // Cities farther in latitude than the square's corner cannot be in it.
+    double lonC = 0, latC = 0;
+    projection.NormalisedCentre(lonC, latC);
+    const double reach = 2.0 * std::atan(context.limit * std::sqrt(2.0) / 2.0) / kDeg;
+    const double latHigh = latC / kDeg + reach, latLow = latC / kDeg - reach;
     for (const CityRecord& c : LoadCityFile(path)) {
-        if (c.cityClass > m_Detail) continue;
+        if (c.cityClass > m_Detail || c.latitude > latHigh || c.latitude < latLow) continue;
         double x = 0, y = 0;
         context.Project(c.longitude * kDeg, c.latitude * kDeg, x, y);
         if (!context.Inside(x, y)) continue;
