@@ -245,10 +245,11 @@ def build_cities(path, out):
 
 
 def write_reference(atlas, out):
-    """Natural Earth's land at 1:50m (world-atlas land-50m.json, TopoJSON: quantised arcs, each a
+    """Natural Earth's land at 1:10m (world-atlas land-10m.json, TopoJSON: quantised arcs, each a
     run of delta-coded integer positions, scaled and translated by the transform) as polylines of
-    "longitude latitude" lines (east positive), blank lines between them."""
-    with open(os.path.join(atlas, "land-50m.json")) as f:
+    "longitude latitude" lines (east positive), blank lines between them. (The 1:50m file's
+    generalisation moves fjord and Arctic coasts by more than the 10 km the comparison allows.)"""
+    with open(os.path.join(atlas, "land-10m.json")) as f:
         topo = json.load(f)
     sx, sy = topo["transform"]["scale"]
     tx, ty = topo["transform"]["translate"]
@@ -262,7 +263,7 @@ def write_reference(atlas, out):
                 f.write("%.6f %.6f\n" % (x * sx + tx, y * sy + ty))
                 n += 1
             f.write("\n")
-    print("reference: Natural Earth land 1:50m, %d arcs, %d points" % (len(topo["arcs"]), n))
+    print("reference: Natural Earth land 1:10m, %d arcs, %d points" % (len(topo["arcs"]), n))
 
 
 def main():
@@ -280,7 +281,7 @@ def main():
     build_cities(os.path.join(share, "libtimezonemap/ui/cities15000.txt"), os.path.join(world, "Cities.txt"))
     reference = os.path.join(out, "reference")
     os.makedirs(reference, exist_ok=True)
-    write_reference(atlas, os.path.join(reference, "world-atlas-land-50m.txt"))
+    write_reference(atlas, os.path.join(reference, "world-atlas-land-10m.txt"))
     # Which coastline segments are rank-1 shores of the sea (the others are lakes and their
     # islands), by region and dictionary index, for the comparison with Natural Earth.
     with open(os.path.join(reference, "world-sea-coast-segments.txt"), "w") as f:

@@ -3,6 +3,7 @@
 // flags, the annotations' visibility, and the texts of the eclipse's title.
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "DmsAngle.h"
 #include "WorldDoc.h"
 #include "WorldProjection.h"
 
@@ -258,6 +259,29 @@ TEST(WorldDocTest, AnnotationVisibility) {
     // The offsets of a text pinned to the window are kept as given.
     EXPECT_EQ(a.At(0).Sizes[kWorldOffsetX], 720);
     EXPECT_EQ(a.At(0).Flags[kWorldOnWindow], 1);
+}
+
+TEST(WorldDocTest, AnglesInDegreesMinutesAndSeconds) {
+    const struct {
+        double degrees;
+        bool negative;
+        int d, m, s;
+    } cases[] = {
+        {30.5, false, 30, 30, 0},  // 30.5 W
+        {-0.0001, true, 0, 0, 0},  // 0.36" E: the letter follows the sign, no whole second
+        {-12.345678, true, 12, 20, 44},
+        {89.9999999, false, 90, 0, 0},  // the half second carries into the degrees
+        {0.0, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const DmsAngle a = ToDms(c.degrees);
+        EXPECT_EQ(a.negative, c.negative) << c.degrees;
+        EXPECT_EQ(a.degrees, c.d) << c.degrees;
+        EXPECT_EQ(a.minutes, c.m) << c.degrees;
+        EXPECT_EQ(a.seconds, c.s) << c.degrees;
+    }
+    EXPECT_DOUBLE_EQ(FromDms({true, 30, 30, 0}), -30.5);
+    EXPECT_DOUBLE_EQ(FromDms({false, 12, 20, 44}), 12.0 + 20.0 / 60.0 + 44.0 / 3600.0);
 }
 
 TEST(WorldDocTest, TitleOfAnEclipseMap) {
