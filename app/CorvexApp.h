@@ -122,6 +122,9 @@ public:
                         double alt, double az, int magnitude) override;
     // The observing-log records of an object, under one name or several.
     void ShowLogRecords(const std::string& name, int type);
+    // Whether the observing log's windows (the observation editor, the record lists) are there:
+    // the chart's log and query items wait for them.
+    bool LogWindowsAvailable() const { return false; }
     void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
     // Downloads the object's picture into the picture cache under the file key; true with the path
     // when a picture is ready. Downloading belongs to the download subsystem; until then false.

@@ -9,6 +9,7 @@
 #include "MapView.h"
 #include "MessageBox.h"
 #include "ProgramStrings.h"
+#include "WaitCursor.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -100,6 +101,20 @@ int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagL
     return 1;
 }
 
+// ---- Objects by name ----
+
+bool CMapDoc::FindObjectPosition(const std::string& name, int type, double& ra, double& dec,
+                                 bool waitCursor) {
+    CWaitCursorScope wait(waitCursor);
+    int32_t record = 0;
+    return m_DeepSky.FindObjectPosition(name, type, m_Observer, &m_SolarSystem, ra, dec, record, 0);
+}
+
+bool CMapDoc::FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor) {
+    CWaitCursorScope wait(waitCursor);
+    return CStarCatalog::FindStarPosition(name, m_Observer, &m_SolarSystem, ra, dec, false);
+}
+
 // ---- Saving as a picture and mailing ----
 
 bool CMapDoc::OnSaveDocument(const std::string& path) {
@@ -107,16 +122,22 @@ bool CMapDoc::OnSaveDocument(const std::string& path) {
     return m_View->RenderToBitmap(kPictureFormatBitmap, path, m_View->width(), m_View->height());
 }
 
+std::string CMapDoc::AttachmentName(const std::string& title) {
+    // The name travels through the desktop's mail script and the mail program's command line:
+    // only letters, digits, blanks, '-', '_' and '.' are kept, anything else becomes '_'.
+    QString name = QString::fromStdString(Cp1252ToUtf8(title.empty() ? std::string("Map") : title));
+    for (QChar& c : name) {
+        const bool kept = c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'.';
+        if (!kept) c = u'_';
+    }
+    return name.toStdString() + ".BMP";
+}
+
 void CMapDoc::OnFileSendMail() {
     const int32_t modified = m_Modified;
     const std::string pathName = m_PathName;
     m_Modified = 1;
-    // The attachment is named after the chart; what the title holds that a file name cannot
-    // ('/' and the NUL) is replaced.
-    std::string name = Cp1252ToUtf8(m_Title.empty() ? std::string("Map") : m_Title);
-    std::replace(name.begin(), name.end(), '/', '_');
-    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    m_PathName = name + ".BMP";
+    m_PathName = AttachmentName(m_Title);
 
     // The mail program reads the attachment after this returns, so the folder is left for the
     // system's clean-up of its temporary folder.

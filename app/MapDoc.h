@@ -64,12 +64,21 @@ public:
     // starMagLimit is the star layer's faintest magnitude (x 100). Returns 1.
     int ComputePositions(const CMapProjection& projection, int16_t starMagLimit);
 
+    // Where a named object is, right ascension and declination of date (radians): an object of
+    // the deep-sky database of that ObjectType (0 any); a star by any of its designations. False
+    // when not found. With waitCursor the wait cursor shows meanwhile.
+    bool FindObjectPosition(const std::string& name, int type, double& ra, double& dec, bool waitCursor);
+    bool FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor);
+
     // Renders the chart of its view into a bitmap file at the view's size; false (reported) when
     // the picture could not be made or written. The map settings file is not written here.
     bool OnSaveDocument(const std::string& path);
     // Mails a picture of the chart: saves it as "<title>.BMP" in a new private temporary folder and
     // hands it to the mail launcher; the modified flag and the path name are kept.
     void OnFileSendMail();
+    // "<title>.BMP" (UTF-8; "Map" for an untitled chart) with every character of the title that
+    // is not a letter, a digit, a blank, '-', '_' or '.' replaced by '_'.
+    static std::string AttachmentName(const std::string& title);
     // Starts the user's mail program with the file attached; false when it could not be started.
     // The default runs xdg-email --attach <file>; tests replace it.
     static std::function<bool(const std::string& path)> MailLauncher;

@@ -19,6 +19,7 @@
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "PictureWriter.h"
+#include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
@@ -104,6 +105,9 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The object menu opens when the right button is released (see mouseReleaseEvent), so every
+    // right-button event comes here.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     m_InitialMode = app.InitialViewMode;
     ReadSettings();
     NextTickDeadline = PreviousTickDeadline = TickCountMs();
@@ -247,7 +251,7 @@ void CMapView::RegisterCommands() {
     // The stars' magnitude limit, half a magnitude at a time, once the chart is computed.
     for (const auto& [id, delta] :
          {std::pair{cmd::TMagLimitRaise, 50}, std::pair{cmd::TMagLimitLower, -50}}) {
-        OnCommand(id, [this, delta](int) {
+        OnCommand(id, [this, delta = delta](int) {
             CMapDoc& doc = m_Doc;
             if (!doc.PositionsValid || doc.ResetPending) return;
             CWaitCursor wait;
@@ -259,6 +263,7 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterPlanetCommands(*this, m_PlanetLayer);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -270,6 +275,8 @@ void CMapView::RegisterCommands() {
             this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
     }
     RegisterTelescopeCommands();
+    RegisterViewCommands();
+    RegisterPopupCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -660,8 +667,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
             const CDeepSkyCatalog& ds = doc.m_DeepSky;
             doc.m_DataCatalogs.CollectInField(observer, solarSystem, p, ds.m_NameFilter);
             return m_DataCatalogLayer.Collect(doc.m_DataCatalogs, ds, m_DeepSkyLayer.LabelOption,
-                                              ds.m_DSMagnitude ? ds.m_MagLimit : 9999,
-                                              ds.m_DSSize ? ds.m_DSSizeLimit : 0, p);
+                                              DataCatalogMagLimit(), DataCatalogSizeLimit(), p);
         });
         Build("compute quick catalog", [&] {
             doc.m_QuickCatalog.Collect(observer, solarSystem, p);

@@ -33,11 +33,14 @@
 #include "DeepSkyLayer.h"
 #include "DeviceMetrics.h"
 #include "EarthShadowLayer.h"
+#include "EphemerisTable.h"
 #include "GridLayers.h"
 #include "HitCandidates.h"
 #include "LevelDefinition.h"
 #include "MapKeyWnd.h"
 #include "MapProjection.h"
+#include "ObjectMenu.h"
+#include "ObjectSummary.h"
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
 #include "SatellitePassLayer.h"
@@ -202,6 +205,73 @@ public:
     // characters; empty without an object or while tooltips are off.
     std::string GetToolTipText(int x, int y);
 
+    // ---- The object menu (MapViewPopup.cpp) ----
+    // A right click: builds the object menu for what lies under the screen point and runs it.
+    // Nothing while a menu is open, while the chart is not computed, or outside the chart.
+    void OnContextMenu(const QPoint& globalPoint);
+    // Gathers (and remembers) what lies under the client point and gives the menu's items.
+    std::vector<ObjectMenuItem> ObjectMenuAt(int x, int y);
+    // The menu's settings as the program and the chart stand.
+    ObjectMenuSettings MenuSettings() const;
+
+    // ---- Information services (MapViewInfo.cpp) ----
+    // The information window of a named object of an ObjectType (9999 is taken as 0): stars by
+    // the star search, bodies, comets and asteroids by name (an unknown name is reported), any
+    // other type by the general object search.
+    void ShowObjectInfo(int type, const std::string& name);
+    // The information window of a body (BodyIndex), or of a comet or asteroid by its index in the
+    // catalogue's selected list; the flag goes to the window as it is. The window may ask for an
+    // ephemeris table or for the chart to be centred on the object.
+    void ShowPlanetInfo(int body, int flag);
+    void ShowCometInfo(int item, int flag);
+    void ShowAsteroidInfo(int item, int flag);
+
+    // ---- Objects by name (MapViewObjects.cpp) ----
+    // A deep-sky hit's object: ids from kDataCatalogHitBase on are user-catalogue objects, the
+    // others deep-sky objects; "" and 9999 when the id no longer names a shown object.
+    std::string GetDeepSkyObjectName(int id) const;
+    int GetDeepSkyObjectType(int id) const;
+    // Whether a client point lies in the chart's rectangle.
+    bool IsInChartRect(int x, int y) const;
+    // Whether a picture file exists under the file key of any of the object's names.
+    bool HasObjectPicture(const std::string& name, int type);
+    // The name an object is shown under (the type may change), and all its names.
+    std::string GetDisplayName(const std::string& name, int& type);
+    std::vector<std::string> GetAlternativeNames(const std::string& name, int& type);
+    // Summaries for the observing log: the summary's Name and Type are set by the caller; false
+    // when the object is not found.
+    bool GetStarSummary(ObjectSummary& summary);
+    bool GetObjectSummary(ObjectSummary& summary);
+    bool GetPlanetSummary(int body, ObjectSummary& summary);
+    bool GetCometSummary(int item, ObjectSummary& summary);
+    bool GetAsteroidSummary(int item, ObjectSummary& summary);
+    // Finds a star by name and shows its information window (or centres on it); false when none
+    // is found (reported with `report`; the find dialog opened again with `reopen`).
+    bool FindStar(const std::string& name, int reopen, int showWindow, int report);
+    // Finds an object by name in the deep-sky database, the user catalogues and the quick
+    // catalogue; shows its information window (showInfo) or centres on it. False when no source
+    // knows it (reported with reportMissing).
+    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing);
+
+    // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
+    // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are
+    // cleared and the chart computed again.
+    void TimeChanged();
+    void Moved();
+    // The observer's local clock to a local Julian date (to the second), then TimeChanged.
+    void SetLocalTime(double jdLocal);
+    // The observer's clock to a UT Julian date, then TimeChanged.
+    void SetTimeTo(double jdUT);
+    // The magnitude (x 100; 9999 off) and size (arcseconds; 0 off) limits the user catalogues are
+    // collected with: the deep-sky catalogue's, while it uses them.
+    int DataCatalogMagLimit() const;
+    int DataCatalogSizeLimit() const;
+    // Collects the deep-sky objects and the user catalogues' objects again (the deep-sky limit
+    // changed), then redraws.
+    void RecollectDeepSky();
+    // The chart image the window paints (tests compare copies with it).
+    const QImage& ChartImage() const { return m_ChartImage; }
+
     // ---- Printing ----
     // Before printing: the print options sheet, then (unless for the preview) the printer dialog;
     // false when either is cancelled. What the sheet confirmed stays confirmed.
@@ -293,8 +363,11 @@ public:
     double LastClickRA = 0, LastClickDec = 0;
     int MeasuredDistance = -1;  // arcseconds, -1 none
     int16_t MeasuredAngle = 0;  // degrees 0..359
-    // The client point of the last object menu (its centre and lock commands act there).
+    // The client point of the last object menu (its centre and lock commands act there), and the
+    // same point on the screen.
     QPoint ClickPoint{-1, -1};
+    QPoint ClickScreenPoint{-1, -1};
+    int PopupOpen = 0;  // 1 while the object menu is open
 
     // Print settings.
     int16_t PrintTopMargin = 500, PrintBottomMargin = 500, PrintLeftMargin = 500, PrintRightMargin = 500;
@@ -312,6 +385,15 @@ public:
     std::vector<ChartHit> m_StarHits;
     std::vector<CatalogTooltipHit> m_DeepSkyHits;
     int PlanetHit = -1, CometHit = -1, AsteroidHit = -1, QuickCatalogHit = -1, TargetListHit = -1;
+    // The object menu's track label (local Julian date, negative none) and satellite pass point
+    // (UT Julian date, negative none; its RA and Dec of date, radians).
+    double TrackLabelTime = -1.0;
+    std::string TrackLabelText;
+    double PassTime = -1.0, PassRA = 0, PassDec = 0;
+    std::string PassSatellite;
+
+    // The ephemeris tables the information windows ask for.
+    CEphemerisTable m_EphemerisTable;
 
     // Lock-on: the chart follows a moving object (kind 1 planet by body, 3 comet, 4 asteroid by name).
     int LockOn = 0;
@@ -357,6 +439,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -369,6 +452,37 @@ private:
     void RegisterNavigationCommands();
     void RegisterStatusPanes();
     void RegisterPrintCommands();
+    void RegisterViewCommands();
+    void RegisterCursorPanes();
+    void RegisterPopupCommands();
+    // The object menu's items as actions of the command table, run at the screen point.
+    void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
+    // The information windows of the star and deep-sky hits, stepping with Previous and Next.
+    void ShowStarHitWindows();
+    void ShowDeepSkyHitWindows();
+    // The remembered deep-sky hit's object name and type; false when its index no longer fits.
+    bool DeepSkyHitObject(std::string& name, int& type) const;
+    // The picture of a named object: the first of its names with a picture file, else (with
+    // download) a picture fetched for its place; shown under a caption with the name used.
+    void ShowObjectPicture(const std::vector<std::string>& names, const std::string& displayName,
+                           bool starPosition, int type, bool download);
+    void AddToTargetList(const std::string& name, int type);
+    // Logs an observation of a star or an object of the databases by its name and type: its place
+    // and summary from the star catalogue (kLogStar), from the object databases (kLogObject), or
+    // from the star catalogue and else the object databases (kLogStarOrObject).
+    enum LogLookup { kLogStar, kLogObject, kLogStarOrObject };
+    void LogNamedObject(const std::string& name, int type, LogLookup lookup);
+    void QueryNames(const std::string& name, int type);
+    // The end of a pending annotation's placing (the annotation trackers' work; none so far).
+    void CancelPendingAnnotation() {}
+    void CleanUpMap();
+    void FlipChart(bool horizontal);
+    void SetScrollMode(int mode);
+    void StepDeepSkyMagLimit(int delta);
+    // The sky under the cursor, right ascension and declination of date; false when the panes
+    // are to stay empty.
+    bool CursorPosition(double& ra, double& dec) const;
+    void UpdateCursorPanes();
     void OnFilePrint();
     void OnFilePrintPreview();
     // The shortcut table puts the command's key into its menu text.
@@ -423,6 +537,11 @@ private:
     QPoint m_TrackStart, m_TrackEnd;
     // Wheel turns smaller than a notch (fine-grained wheels and touch pads) add up.
     int m_WheelRemainder = 0;
+    // The wheel turned the chart while the right button was held: its release opens no menu.
+    bool m_RightButtonTurned = false;
+    // Where the cursor is over the view, for the cursor panes.
+    QPoint m_CursorPoint;
+    bool m_CursorOverView = false;
     // The chart's map key window while it is open.
     QPointer<CMapKeyWnd> m_MapKey;
     QSize m_CrossHairSize;  // empty while the view has no focus

@@ -223,6 +223,11 @@ void CMapView::OnLeftButtonReleased(const QPoint& start, const QPoint& end) {
 }
 
 void CMapView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        m_RightButtonTurned = false;
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !ChartComputed) {
         QWidget::mousePressEvent(event);
         return;
@@ -237,10 +242,24 @@ void CMapView::mouseMoveEvent(QMouseEvent* event) {
         m_TrackEnd = event->position().toPoint();
         update();
     }
+    m_CursorPoint = event->position().toPoint();
+    m_CursorOverView = rect().contains(m_CursorPoint);
+    UpdateCursorPanes();
     QWidget::mouseMoveEvent(event);
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        // The object menu follows the button's release, as the system's context menu does; a
+        // release that ends a turn of the chart with the wheel opens none.
+        event->accept();
+        if (m_RightButtonTurned) {
+            m_RightButtonTurned = false;
+            return;
+        }
+        OnContextMenu(event->globalPosition().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_Tracking) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -249,6 +268,12 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     OnLeftButtonReleased(m_TrackStart, event->position().toPoint());
     event->accept();
+}
+
+void CMapView::leaveEvent(QEvent* event) {
+    m_CursorOverView = false;
+    UpdateCursorPanes();
+    QWidget::leaveEvent(event);
 }
 
 void CMapView::DrawTracker(QPainter& painter) const {
@@ -272,9 +297,10 @@ void CMapView::wheelEvent(QWheelEvent* event) {
         int id = 0;
         if (buttons & Qt::LeftButton)
             id = towardsUser ? cmd::GScrollRight : cmd::GScrollLeft;
-        else if (buttons & Qt::RightButton)
+        else if (buttons & Qt::RightButton) {
             id = towardsUser ? cmd::TRotateClockwise : cmd::TRotateAnticlockwise;
-        else
+            m_RightButtonTurned = true;
+        } else
             id = towardsUser ? cmd::GScrollDown : cmd::GScrollUp;
         RunCommand(id);
     }

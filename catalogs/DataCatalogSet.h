@@ -31,6 +31,11 @@ public:
         return false;
     }
 
+    // Found object n: its name ("(Unnamed object)" for one without) and ObjectType; false and 9999
+    // when there is no such object.
+    bool GetFoundObjectName(int n, std::string& name) const { return false; }
+    int GetFoundObjectType(int n) const { return 9999; }
+
     std::vector<DataCatalogEntry> Entries;
 
     // Fills every member of an entry after Name, Path and the levels from the file named by its

@@ -23,6 +23,9 @@ public:
     void Invalidate() { Computed = 0; }
     // Collects the entries in the field (nothing while switched off or already collected); true.
     bool Collect(CObserverDoc& observer, CSolarSystem* solarSystem, const CMapProjection& projection);
+    // A visible entry's name (false when there is no such entry) and ObjectType (9999 then).
+    bool GetEntryName(int entry, std::string& name) const { return false; }
+    int GetEntryType(int entry) const { return 9999; }
 
     std::string Path;
     int32_t LevelLow = 0, LevelHigh = 9;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CMapDoc;
 class CMapProjection;
@@ -21,6 +22,9 @@ public:
     void Invalidate() { Computed = false; }
     // Collects the targets in the field of the document's chart; 1.
     int Collect(CMapDoc& document, const CMapProjection& projection) { return 1; }
+    // A visible entry's name (false when there is no such entry) and ObjectType (9999 then).
+    bool GetEntryName(int entry, std::string& name) const { return false; }
+    int GetEntryType(int entry) const { return 9999; }
 
     int LevelLow = -1, LevelHigh = -1;
     bool Active = false;

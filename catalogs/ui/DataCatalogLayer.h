@@ -37,4 +37,6 @@ public:
         return false;
     }
     std::string GetTooltipText(const CDataCatalogSet& set, const CatalogTooltipHit& hit) const { return {}; }
+    // The set's found index of display item n; -1 when there is no such item.
+    int GetObjectIndex(int n) const { return -1; }
 };

@@ -14,6 +14,9 @@
 #include <vector>
 
 class CDeepSkyCatalog;
+class CObserverDoc;
+class CSolarSystem;
+struct DeepSkyObjectInfo;
 class CMapProjection;
 class CStarLayer;
 class QPainter;
@@ -40,6 +43,15 @@ public:
         return false;
     }
     std::string GetTooltipText(const CatalogTooltipHit& hit) const { return {}; }
+    // Display item n: its popular name (with usePopular, when it has one) or designation, and its
+    // ObjectType; "" and 9999 when there is no such item.
+    std::string GetObjectName(const CDeepSkyCatalog& catalog, int n, bool usePopular) const { return {}; }
+    int GetObjectType(const CDeepSkyCatalog& catalog, int n) const { return 9999; }
+    // The information window's record of display item n; false when there is no such item.
+    bool GetObjectInfo(int n, const CDeepSkyCatalog& catalog, CObserverDoc& observer,
+                       CSolarSystem* solarSystem, DeepSkyObjectInfo& info) const {
+        return false;
+    }
 
     // 0 no labels, 1 designations, 2 popular names (designation when none), 3 both.
     int16_t LabelOption = 3;

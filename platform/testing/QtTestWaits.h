@@ -54,6 +54,17 @@ inline bool GiveFocus(QWidget* widget, int timeoutMs = kTestDeadlineMs) {
 }
 
 namespace test_waits_detail {
+inline void TryPopup(std::function<void(QWidget*)> act, std::chrono::steady_clock::time_point deadline) {
+    QTimer::singleShot(5, [act = std::move(act), deadline]() mutable {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup->isVisible()) {
+            act(popup);
+            return;
+        }
+        if (std::chrono::steady_clock::now() < deadline) TryPopup(std::move(act), deadline);
+    });
+}
+
 template <class T>
 void TryModal(std::function<void(T*)> act, std::chrono::steady_clock::time_point deadline) {
     QTimer::singleShot(5, [act = std::move(act), deadline]() mutable {
@@ -81,4 +92,11 @@ void WhenModalOf(std::function<void(T*)> act) {
 
 inline void WhenModal(std::function<void(QWidget*)> act) {
     WhenModalOf<QWidget>(std::move(act));
+}
+
+// Runs `act` on the next popup (a menu run by QMenu::exec) once it is shown. When none comes before
+// the deadline, `act` is never run and the test's own expectations fail.
+inline void WhenPopup(std::function<void(QWidget*)> act) {
+    test_waits_detail::TryPopup(
+        std::move(act), std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestDeadlineMs));
 }

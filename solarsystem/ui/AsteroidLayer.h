@@ -41,6 +41,10 @@ public:
     // -1 when there is none.
     int FindElementIndex(const std::string& name, const CAsteroidCatalog& catalog) const { return -1; }
     int GetElementIndex(int item) const { return -1; }
+    // A display item's asteroid: its name, and its label ("%1d %s", number and name; the name alone
+    // without a positive number). False when there is no such item.
+    bool GetItemName(int item, std::string& name) const { return false; }
+    bool GetItemLabel(int item, std::string& label) const { return false; }
     std::string GetToolTipText(const CAsteroidCatalog& catalog, int item) const { return {}; }
 
     int32_t Visible = 1;

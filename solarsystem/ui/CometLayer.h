@@ -42,6 +42,8 @@ public:
     // -1 when there is none.
     int FindElementIndex(const std::string& name, const CCometCatalog& catalog) const { return -1; }
     int GetElementIndex(int item) const { return -1; }
+    // The name of a display item's comet; false when there is no such item.
+    bool GetItemName(int item, std::string& name) const { return false; }
     std::string GetToolTipText(const CCometCatalog& catalog, int item) const { return {}; }
 
     int32_t Visible = 1;

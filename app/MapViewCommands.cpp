@@ -1,0 +1,217 @@
+// The chart view's own commands that change what the chart shows or how: copying the chart, the
+// clean-up of everything the user put on it, the search marker, the deep-sky magnitude limit,
+// flips, scroll modes, star bitmaps, the Moon phases and closing the window; the cursor panes of
+// the status bar; and the steps the chart's commands end with.
+#include "AstroHelpers.h"
+#include "ChildFrame.h"
+#include "Clipboard.h"
+#include "CommandIds.h"
+#include "CorvexApp.h"
+#include "CursorPositionText.h"
+#include "MainFrame.h"
+#include "MapDoc.h"
+#include "MapView.h"
+#include "MoonPhaseDlg.h"
+#include "WaitCursor.h"
+
+#include <cmath>
+
+// ---- Closing steps ----
+
+void CMapView::TimeChanged() {
+    m_Doc.TimeValid = m_Doc.PositionsValid = 0;
+    RecomputeMap(1, 1);
+}
+
+void CMapView::Moved() {
+    m_Doc.FieldValid = m_Doc.PositionsValid = 0;
+    RecomputeMap(1, 1);
+}
+
+void CMapView::SetLocalTime(double jdLocal) {
+    int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
+    CObserverDoc::CalendarDate(jdLocal, second, minute, hour, day, month, year);
+    m_Doc.m_Observer.SetTime(second, minute, hour, day, month, year);
+    TimeChanged();
+}
+
+void CMapView::SetTimeTo(double jdUT) {
+    SetLocalTime(jdUT - m_Doc.m_Observer.TimeDifference());
+}
+
+// ---- The deep-sky magnitude limit ----
+
+int CMapView::DataCatalogMagLimit() const {
+    const CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
+    return ds.m_DSMagnitude ? ds.m_MagLimit : 9999;
+}
+
+int CMapView::DataCatalogSizeLimit() const {
+    const CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
+    return ds.m_DSSize ? ds.m_DSSizeLimit : 0;
+}
+
+void CMapView::RecollectDeepSky() {
+    CMapDoc& doc = m_Doc;
+    // A chart whose positions are stale collects everything on its next computation.
+    if (doc.PositionsValid) {
+        CWaitCursorScope wait;
+        CDeepSkyCatalog& ds = doc.m_DeepSky;
+        const CMapProjection& p = m_Projection;
+        Step("recollect deep sky", [&] {
+            ds.Invalidate();
+            return ds.Collect(doc.m_Observer, p, &doc.m_SolarSystem);
+        });
+        Step("recollect deep-sky layer", [&] {
+            m_DeepSkyLayer.Clear();
+            return m_DeepSkyLayer.Collect(ds, p);
+        });
+        Step("recollect data catalogs", [&] {
+            m_DataCatalogLayer.Clear();
+            return m_DataCatalogLayer.Collect(doc.m_DataCatalogs, ds, m_DeepSkyLayer.LabelOption,
+                                              DataCatalogMagLimit(), DataCatalogSizeLimit(), p);
+        });
+    }
+    Redraw();
+}
+
+void CMapView::StepDeepSkyMagLimit(int delta) {
+    CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
+    if (!ds.m_DSMagnitude) return;
+    const int limit = StepCommandMagLimit(ds.m_MagLimit, delta);
+    if (limit == ds.m_MagLimit) return;
+    ds.m_MagLimit = static_cast<int16_t>(limit);
+    RecollectDeepSky();
+}
+
+// ---- Clean-up, flips and scroll modes ----
+
+void CMapView::CleanUpMap() {
+    CMapDoc& doc = m_Doc;
+    Step("clean up tracks", [&] { doc.m_Tracks.RemoveAll(); });
+    Step("clean up annotations", [&] {
+        doc.m_Annotations.Annotations.clear();
+        doc.m_Annotations.Invalidate();
+        m_AnnotationLayer.BuildScreenShapes(WindowMetrics(), doc.m_Annotations, m_Projection);
+    });
+    Step("clean up satellite passes", [&] {
+        doc.m_Satellites.ClearPasses();
+        m_SatellitePassLayer.ClearTracks();
+    });
+    Step("clean up search marker", [&] { doc.m_SearchMarker.Clear(); });
+    Step("clean up background images", [&] { m_BkImageLayer.RemoveAll(); });
+    Step("clean up pending annotation", [&] { CancelPendingAnnotation(); });
+    Redraw();
+}
+
+void CMapView::FlipChart(bool horizontal) {
+    int16_t& flip = horizontal ? m_Projection.m_FlipH : m_Projection.m_FlipV;
+    flip = static_cast<int16_t>(-flip);
+    ReprojectLayers(WindowMetrics());
+    Redraw();
+}
+
+void CMapView::SetScrollMode(int mode) {
+    m_Projection.m_CentreMode = mode;
+    m_Projection.ResetRotation(m_Doc.m_Observer);
+    ReprojectLayers(WindowMetrics());
+    Redraw();
+}
+
+// ---- Cursor panes ----
+
+bool CMapView::CursorPosition(double& ra, double& dec) const {
+    if (!StartupComplete || !ChartComputed || !m_CursorOverView) return false;
+    ClientToRADec(m_CursorPoint.x(), m_CursorPoint.y(), ra, dec);
+    return std::isfinite(ra) && std::isfinite(dec);
+}
+
+void CMapView::UpdateCursorPanes() {
+    CMainFrame* frame = m_App.MainFrame();
+    if (!frame || !IsActiveView()) return;
+    if (frame->StatusPane(pane::RADec) || frame->StatusPane(pane::AltAz)) frame->UpdateStatusPanes();
+}
+
+void CMapView::RegisterCursorPanes() {
+    OnUpdate(pane::RADec, [this](CCmdUI& ui) {
+        double ra = 0, dec = 0;
+        if (!CursorPosition(ra, dec)) return ui.Enable(false);
+        ui.SetText(QString::fromStdString(FormatCursorRADec(ra, dec)));
+        ui.Enable(true);
+    });
+    OnUpdate(pane::AltAz, [this](CCmdUI& ui) {
+        double ra = 0, dec = 0;
+        if (!CursorPosition(ra, dec)) return ui.Enable(false);
+        double alt = 0, az = 0;
+        RADecToAltAz(m_Doc.m_Observer, ra, dec, alt, az);
+        ui.SetText(QString::fromStdString(FormatCursorAltAz(alt, az)));
+        ui.Enable(true);
+    });
+}
+
+// ---- Registration ----
+
+void CMapView::RegisterViewCommands() {
+    auto keyText = [this](CCmdUI& ui) { KeyText(ui); };
+    CMapDoc& doc = m_Doc;
+
+    OnCommand(cmd::MViewCopy, [this](int) { CopyWindowToClipboard(*this); });
+    OnCommand(cmd::MViewCleanUpMap, [this](int) { CleanUpMap(); });
+    OnCommand(cmd::MViewToggleSearchTarget, [this, &doc](int) {
+        doc.m_SearchMarker.Shown = !doc.m_SearchMarker.Shown;
+        Redraw();
+    });
+    OnUpdate(cmd::MViewToggleSearchTarget, [this, &doc](CCmdUI& ui) {
+        KeyText(ui);
+        ui.Enable(doc.m_SearchMarker.HasPosition());
+    });
+
+    OnCommand(cmd::GDeepSkyMagLimitRaise, [this](int) { StepDeepSkyMagLimit(+50); });
+    OnCommand(cmd::GDeepSkyMagLimitLower, [this](int) { StepDeepSkyMagLimit(-50); });
+    OnCommand(cmd::GDeepSkyMagLimitToggle, [this, &doc](int) {
+        doc.m_DeepSky.m_DSMagnitude = doc.m_DeepSky.m_DSMagnitude ? 0 : 1;
+        RecollectDeepSky();
+    });
+
+    OnCommand(cmd::TFlipHorizontal, [this](int) { FlipChart(true); });
+    OnCommand(cmd::TFlipVertical, [this](int) { FlipChart(false); });
+    OnUpdate(cmd::TFlipHorizontal, [this](CCmdUI& ui) {
+        KeyText(ui);
+        ui.SetCheck(m_Projection.m_FlipH < 0);
+    });
+    OnUpdate(cmd::TFlipVertical, [this](CCmdUI& ui) {
+        KeyText(ui);
+        ui.SetCheck(m_Projection.m_FlipV < 0);
+    });
+    for (const auto& [id, mode] : {std::pair{cmd::TScrollAltAz, int(CMapProjection::kCentreAltAz)},
+                                   std::pair{cmd::TScrollRADec, int(CMapProjection::kCentreRADec)}}) {
+        OnCommand(id, [this, mode = mode](int) { SetScrollMode(mode); });
+        OnUpdate(id, [this, mode = mode](CCmdUI& ui) {
+            KeyText(ui);
+            ui.SetCheck(m_Projection.m_CentreMode == mode);
+        });
+    }
+    OnCommand(cmd::GToggleBitmaps, [this](int) {
+        m_StarLayer.ShowBitmaps = m_StarLayer.ShowBitmaps ? 0 : 1;
+        Redraw();
+    });
+    OnCommand(cmd::MToolsPhenMoonPhase, [this, &doc](int) {
+        CMoonPhaseDlg dialog(window());
+        dialog.m_pObserver = &doc.m_Observer;
+        dialog.DoModal();
+    });
+    // The window's close, as the window's close box does it.
+    OnCommand(cmd::MFileClose, [this](int) {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* child = qobject_cast<CChildFrame*>(w)) {
+                child->close();
+                return;
+            }
+    });
+    for (int id :
+         {cmd::MViewCopy, cmd::MViewCleanUpMap, cmd::GDeepSkyMagLimitRaise, cmd::GDeepSkyMagLimitLower,
+          cmd::GDeepSkyMagLimitToggle, cmd::GToggleBitmaps, cmd::MToolsPhenMoonPhase, cmd::MFileClose})
+        OnUpdate(id, keyText);
+
+    RegisterCursorPanes();
+}
