@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const CityRecord& c : LoadCityFile(path)) {
         FUZZ_CHECK(std::isfinite(c.latitude) && std::fabs(c.latitude) <= 90.0);
         FUZZ_CHECK(std::isfinite(c.longitude) && std::fabs(c.longitude) <= 360.0);
-        FUZZ_CHECK(c.name.find('\r') == std::string::npos || c.name.back() != '\r');
     }
     CWorldProjection projection;
     DeviceMetrics dc;

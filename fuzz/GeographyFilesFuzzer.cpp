@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(total <= file.Dictionary().size() * (size / 2 + 1));
         if (!file.Dictionary().empty()) {
             lat = file.Dictionary()[0].minLat / 3600.0;
-            lon = -file.Dictionary()[0].minLong / 3600.0;
+            lon = -static_cast<double>(file.Dictionary()[0].minLong) / 3600.0;
         }
     } else {
         FUZZ_CHECK(!file.IsOpen() && file.Dictionary().empty());
