@@ -13,25 +13,37 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 constexpr const char* kSection = "WorldAnnotation";
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxThickness = 400;    // quarter points
+constexpr int kMaxFontPixels = 4096;  // beyond any page
 
 ColourRef ReadColour(const char* key, ColourRef value) {
     return static_cast<ColourRef>(GetProfileInt(kSection, key, static_cast<int>(value)));
 }
 
+// A size or offset of the file (1/720 inch, points) in pixels of the device, held within 1e8
+// pixels (a kilometre of paper) so that any number a file holds gives a box whose edges, added to
+// a place on the device (held within 1e9, CWorldProjection::PlaneToPixel), stay integers.
 int Scale(double value, int dpi, int per) {
-    return static_cast<int>(value * dpi / per);
+    constexpr double kReach = 1e8;
+    const double pixels = value * dpi / per;
+    if (!(pixels > -kReach)) return -static_cast<int>(kReach);  // NaN too
+    if (pixels > kReach) return static_cast<int>(kReach);
+    return static_cast<int>(pixels);
 }
 }  // namespace
 
 QFont AnnotationFont(const LogFont& font, int pixelHeight) {
     QFont f;
     if (!font.faceName.empty() && font.faceName != "SYSTEM") f.setFamily(FromCp1252(font.faceName));
-    f.setPixelSize(std::max(1, std::abs(pixelHeight)));
+    f.setPixelSize(
+        std::clamp(pixelHeight == INT_MIN ? kMaxFontPixels : std::abs(pixelHeight), 1, kMaxFontPixels));
     if (font.weight > 0) f.setWeight(font.weight >= 600 ? QFont::Bold : QFont::Normal);
     f.setItalic(font.italic != 0);
     f.setUnderline(font.underline != 0);
@@ -326,7 +338,8 @@ void CWorldAnnotationsView::Draw(QPainter& painter, const DeviceMetrics& dc, int
             continue;
         }
         QPen pen(WorldLayerColour(item.colour, colourMode));
-        pen.setWidth(dpi * item.thickness / 288);
+        // Quarter points; a file may hold any number, the line dialog gives up to 400 (100 points).
+        pen.setWidth(std::clamp(Scale(item.thickness, dpi, 288), 0, Scale(kMaxThickness, dpi, 288)));
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(item.start, item.end);

@@ -387,7 +387,9 @@ void CWorldView::WriteMapFile(CBinaryWriter& file) const {
 
 void CWorldView::ReadMapFile(CBinaryReader& file) {
     // The 80-byte title is cut at its first NUL; counts and lengths are checked against what remains.
-    const std::string title = file.ReadFixedString(kTitleFieldSize);
+    std::string title = file.ReadFixedString(kTitleFieldSize);
+    // Titles hold at most 79 characters: a field without its terminator is cut there.
+    if (title.size() >= kTitleFieldSize) title.resize(kTitleFieldSize - 1);
     const int16_t mono = file.ReadI16();
     const int16_t printTitle = file.ReadI16();
     int16_t margins[4] = {};
