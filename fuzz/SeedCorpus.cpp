@@ -30,6 +30,7 @@
 #include "Utility.h"
 #include "WorldDoc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -702,6 +703,42 @@ void PageLinks() {
     Seed("pagelink", "web", FromText("https://example.org/index.html"));
 }
 
+void Overlays() {
+    // The first boundary lines of the shipped conbound.dat, as the overlay tests write them.
+    Bytes conbound;
+    Check(ReadWholeFile(g_source + "/data/root/Data/conbound.dat", conbound), "conbound.dat");
+    std::string boundaries =
+        "title Boundaries\ndefine line bounds dash, 4, dkcyan, grey\nselect line bounds\n";
+    CBinaryReader in(conbound);
+    for (int i = 0; i < 60 && in.Remaining() >= 28; ++i) {
+        in.Skip(8);
+        const double sinRA = in.ReadF32(), cosRA = in.ReadF32(), sinDec = in.ReadF32(), cosDec = in.ReadF32();
+        const int32_t pen = in.ReadI32();
+        double ra = std::atan2(sinRA, cosRA);
+        if (ra < 0) ra += 2 * M_PI;
+        char line[80];
+        std::snprintf(line, sizeof line, "%s %.6f, %.5f\n", pen == 0 ? "move" : "draw", ra * 12 / M_PI,
+                      std::atan2(sinDec, cosDec) * 180 / M_PI);
+        boundaries += line;
+    }
+    Seed("overlay", "boundaries", FromText(boundaries));
+    Seed("overlay", "labels",
+         FromText(
+             "; Gemini\r\ntitle Gemini\r\ndefine colour amber 255,176,0\r\n"
+             "define font names DejaVu Sans, 11, 1, 0, yellow, amber\r\ndefine line figure dot, 3, amber\r\n"
+             "select font names\r\nselect line figure\r\nselect textalign left, bottom\r\n"
+             "move 7 34 36, 31 53 18\r\ndraw 7 45 19, 28 1 34\r\ntext 7 34 36, 31 53 18, Castor\r\n"
+             "select textalign right\r\ntext 7 45 19, 28 1 34, Pollux\r\n"));
+    Seed("overlay", "epochs",
+         FromText("epoch B1950.0\nmove 5 32.8, -0 19\ndraw 5 36.2, -1 13.5\nepoch J2000\n"
+                  "move 23 50, 10\ndraw 0 10, 12\nepoch X\ntext 0, 89 59 59, pole\n"));
+    Seed(
+        "overlay", "odd-lines",
+        FromText("move 1 2\nmove abc, 10\nmove 1 2 3 4, 5\ndefine font nosize Helvetica\nselect font nosize\n"
+                 "define colour x 1,2\nselect\n" +
+                 std::string(1100, 'x') + "\nmove 12, 0\ndraw 0, 0\n"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -730,6 +767,7 @@ int main(int argc, char** argv) {
     WorldMaps();
     Locations();
     PageLinks();
+    Overlays();
     std::printf("seeds written to %s\n", g_out.c_str());
     return 0;
 }

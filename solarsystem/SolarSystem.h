@@ -309,6 +309,9 @@ public:
                        int fixedHorizon);
     bool SunApparentRADec(CObserverDoc& doc, double jd, double& ra, double& dec, int toJ2000,
                           int fixedHorizon);
+    // A place of date at jd re-expressed for the document's clock: it keeps the altitude and
+    // azimuth it has at jd (the fixedHorizon option of the places above and of the catalogues).
+    static void FixedHorizonPlace(CObserverDoc& doc, double jd, double& ra, double& dec);
     // Precession of a place between J2000 and the equinox of jd (TT): dir -1 J2000 to date, +1
     // date to J2000.
     static void PrecessRADec(double jd, CObserverDoc& doc, double& ra, double& dec, int dir);
@@ -346,6 +349,12 @@ public:
     void RiseTime(double jd, CObserverDoc& doc, int body, double& t);
     void TransitTime(double jd, CObserverDoc& doc, int body, double& t);
     void SetTime(double jd, CObserverDoc& doc, int body, double& t);
+    // The same method for a body given by its place (asteroids, comets): place(jdTT, ra, dec)
+    // gives its apparent place of date, false where it has none; h0Deg is the altitude of its
+    // centre at rise and set.
+    using PlaceFunction = std::function<bool(double jdTT, double& ra, double& dec)>;
+    static void RiseTransitSetOfPlace(double jd, CObserverDoc& doc, const PlaceFunction& place, double h0Deg,
+                                      double& rise, double& set, double& transit);
     // Morning and evening times at which the Sun's centre reaches -6, -12 and -18 degrees (index
     // 0, 1, 2) in the local day of jd (UT); -999 where it does not within the day.
     void TwilightTimes(double jd, CObserverDoc& doc, double morning[3], double evening[3]);

@@ -256,8 +256,9 @@ TEST_F(WorldMapViewTest, CornerTextKeepsItsPlaceOnResizePrintAndResolution) {
     font.faceName = "DejaVu Sans";
     // Pinned to the bottom-right corner one inch from the right and half an inch from the bottom;
     // a box of 2 x 1 inches and a 12-point (120/720 inch) font.
-    doc.m_Annotations.AddText(720, 360, 0, 0, "Corner", font, 3, 120, 1440, 720, true, true, 6, 0, 0, 0, 0);
-    doc.m_Annotations.AddText(0, 0, 10 * kDeg, 5 * kDeg, "Place", font, 0, 120, 1440, 720, false, true, 6, 0,
+    // (Negative heights are the characters' height, as the font dialog gives them.)
+    doc.m_Annotations.AddText(720, 360, 0, 0, "Corner", font, 3, -120, 1440, 720, true, true, 6, 0, 0, 0, 0);
+    doc.m_Annotations.AddText(0, 0, 10 * kDeg, 5 * kDeg, "Place", font, 0, -120, 1440, 720, false, true, 6, 0,
                               0, 0, 0);
     doc.InvalidateView();
     view.RecomputeAndRedraw(true);
@@ -325,7 +326,7 @@ TEST_F(WorldMapViewTest, PlacingAndDroppingAnnotations) {
     EXPECT_EQ(view.Tracker(), nullptr);
     // A text: its tracker is placed by Enter.
     WhenModalOf<CTextAnnotationDlg>([](CTextAnnotationDlg* dlg) {
-        dlg->TextEdit()->setPlainText("Totality");
+        dlg->findChild<QPlainTextEdit*>("edit183")->setPlainText("Totality");
         dlg->accept();
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
@@ -340,11 +341,13 @@ TEST_F(WorldMapViewTest, PlacingAndDroppingAnnotations) {
     WhenModalOf<CLineAnnotationDlg>([](CLineAnnotationDlg* dlg) { dlg->accept(); });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotLine));
     ASSERT_NE(view.Tracker(), nullptr);
-    const QPoint second = view.Tracker()->Second();
-    QTest::mousePress(&view, Qt::LeftButton, {}, second);
-    QTest::mouseMove(&view, second + QPoint(20, 10), -1);
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, second + QPoint(20, 10));
-    EXPECT_EQ(view.Tracker()->Second(), second + QPoint(20, 10));
+    // The end's handle stands just outside the rectangle's bottom right corner.
+    const QPoint second(view.Tracker()->Rect.right, view.Tracker()->Rect.bottom);
+    const QPoint handle = second + QPoint(3, 3);
+    QTest::mousePress(&view, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(&view, handle + QPoint(20, 10), -1);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, handle + QPoint(20, 10));
+    EXPECT_EQ(QPoint(view.Tracker()->Rect.right, view.Tracker()->Rect.bottom), second + QPoint(20, 10));
     Click(view, QPoint(5, 5));
     EXPECT_EQ(view.Tracker(), nullptr);
     ASSERT_EQ(view.GetDocument().m_Annotations.Count(), 2);

@@ -1,6 +1,7 @@
 #include "WorldAnnotationsView.h"
 
 #include "AnnotationDialogs.h"
+#include "AnnotationDrawing.h"
 #include "Codec.h"
 #include "FontConvert.h"
 #include "Profile.h"
@@ -20,8 +21,6 @@
 namespace {
 constexpr const char* kSection = "WorldAnnotation";
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxThickness = 400;    // quarter points
-constexpr int kMaxFontPixels = 4096;  // beyond any page
 
 ColourRef ReadColour(const char* key, ColourRef value) {
     return static_cast<ColourRef>(GetProfileInt(kSection, key, static_cast<int>(value)));
@@ -30,6 +29,13 @@ ColourRef ReadColour(const char* key, ColourRef value) {
 // A size or offset of the file (1/720 inch, points) in pixels of the device, held within 1e8
 // pixels (a kilometre of paper) so that any number a file holds gives a box whose edges, added to
 // a place on the device (held within 1e9, CWorldProjection::PlaneToPixel), stay integers.
+// The record's font at a height in pixels of the device (negative: the characters' height).
+QFont DeviceFont(const LogFont& font, int pixelHeight) {
+    LogFont sized = font;
+    sized.height = pixelHeight;
+    return FontFromDeviceLogFont(sized);
+}
+
 int Scale(double value, int dpi, int per) {
     constexpr double kReach = 1e8;
     const double pixels = value * dpi / per;
@@ -38,18 +44,6 @@ int Scale(double value, int dpi, int per) {
     return static_cast<int>(pixels);
 }
 }  // namespace
-
-QFont AnnotationFont(const LogFont& font, int pixelHeight) {
-    QFont f;
-    if (!font.faceName.empty() && font.faceName != "SYSTEM") f.setFamily(FromCp1252(font.faceName));
-    f.setPixelSize(
-        std::clamp(pixelHeight == INT_MIN ? kMaxFontPixels : std::abs(pixelHeight), 1, kMaxFontPixels));
-    if (font.weight > 0) f.setWeight(font.weight >= 600 ? QFont::Bold : QFont::Normal);
-    f.setItalic(font.italic != 0);
-    f.setUnderline(font.underline != 0);
-    f.setStrikeOut(font.strikeOut != 0);
-    return f;
-}
 
 CWorldAnnotationsView::CWorldAnnotationsView(const DeviceMetrics& screen) {
     textBoxWidth = 2 * screen.dpiX;
@@ -95,78 +89,82 @@ void CWorldAnnotationsView::SaveSettings() const {
     WriteProfileInt(kSection, "LinePrinter", static_cast<int>(LinePrinter));
 }
 
-std::unique_ptr<CAnnotationTracker> CWorldAnnotationsView::InsertText(QWidget* window, ColourRef background) {
-    CTextAnnotationDlg dlg(window ? window->window() : nullptr);
+std::unique_ptr<CTextTracker> CWorldAnnotationsView::InsertText(QWidget* window, ColourRef background,
+                                                                const DeviceMetrics& screen) {
+    CTextAnnotationDlg dlg(window ? window->window() : nullptr, false);
     dlg.Font = TextFont;
-    dlg.ScreenColour = TextScreen;
-    dlg.PrinterColour = TextPrinter;
-    dlg.ScreenBack = TextBkScreen;
-    dlg.PrinterBack = TextBkPrinter;
+    dlg.DpiY = screen.dpiY;
+    dlg.TextScreen = static_cast<int32_t>(TextScreen);
+    dlg.TextPrinter = static_cast<int32_t>(TextPrinter);
+    dlg.BackScreen = static_cast<int32_t>(TextBkScreen);
+    dlg.BackPrinter = static_cast<int32_t>(TextBkPrinter);
+    dlg.DevicePosition = TextDevPos ? 1 : 0;
     dlg.Anchor = TextAnchor;
+    dlg.Background = TextTransparent ? 0 : 1;
     dlg.Border = TextBorder;
-    dlg.OnWindow = TextDevPos;
-    dlg.Opaque = !TextTransparent;
-    dlg.BackgroundColour = background;
+    dlg.SkyColour = background;
     if (dlg.exec() != QDialog::Accepted) return nullptr;
     TextFont = dlg.Font;
-    TextScreen = dlg.ScreenColour;
-    TextPrinter = dlg.PrinterColour;
-    TextBkScreen = dlg.ScreenBack;
-    TextBkPrinter = dlg.PrinterBack;
+    TextScreen = static_cast<ColourRef>(dlg.TextScreen);
+    TextPrinter = static_cast<ColourRef>(dlg.TextPrinter);
+    TextBkScreen = static_cast<ColourRef>(dlg.BackScreen);
+    TextBkPrinter = static_cast<ColourRef>(dlg.BackPrinter);
+    TextDevPos = dlg.DevicePosition != 0;
     TextAnchor = dlg.Anchor;
+    TextTransparent = dlg.Background == 0;
     TextBorder = dlg.Border;
-    TextDevPos = dlg.OnWindow;
-    TextTransparent = !dlg.Opaque;
     if (dlg.Text.empty()) return nullptr;
     const int cx = window ? window->width() / 2 : 0, cy = window ? window->height() / 2 : 0;
-    const QPoint first(cx - textBoxWidth / 2, cy - textBoxHeight / 2);
-    auto tracker = std::make_unique<CAnnotationTracker>(CAnnotationTracker::kText, first,
-                                                        first + QPoint(textBoxWidth, textBoxHeight));
+    auto tracker = std::make_unique<CTextTracker>();
+    tracker->Rect = DeviceRect{cx - textBoxWidth / 2, cy - textBoxHeight / 2,
+                               cx - textBoxWidth / 2 + textBoxWidth, cy - textBoxHeight / 2 + textBoxHeight};
     tracker->Text = dlg.Text;
     tracker->Font = TextFont;
-    tracker->ScreenColour = TextScreen;
-    tracker->PrinterColour = TextPrinter;
-    tracker->ScreenBack = TextBkScreen;
-    tracker->PrinterBack = TextBkPrinter;
+    tracker->TextScreen = static_cast<int32_t>(TextScreen);
+    tracker->TextPrinter = static_cast<int32_t>(TextPrinter);
+    tracker->BackScreen = static_cast<int32_t>(TextBkScreen);
+    tracker->BackPrinter = static_cast<int32_t>(TextBkPrinter);
     tracker->Anchor = TextAnchor;
     tracker->Border = TextBorder;
-    tracker->OnWindow = TextDevPos;
-    tracker->Transparent = TextTransparent;
+    tracker->DevicePosition = TextDevPos ? 1 : 0;
+    tracker->Transparent = TextTransparent ? 1 : 0;
     return tracker;
 }
 
-std::unique_ptr<CAnnotationTracker> CWorldAnnotationsView::InsertLine(QWidget* window) {
+std::unique_ptr<CLineTracker> CWorldAnnotationsView::InsertLine(QWidget* window, ColourRef background) {
     CLineAnnotationDlg dlg(window ? window->window() : nullptr);
-    dlg.Arrows = LineArrow;
+    dlg.Arrow = LineArrow;
     dlg.Thickness = LineThickness;
-    dlg.ScreenColour = LineScreen;
-    dlg.PrinterColour = LinePrinter;
+    dlg.Screen = static_cast<int32_t>(LineScreen);
+    dlg.Printer = static_cast<int32_t>(LinePrinter);
+    dlg.SkyColour = background;
     if (dlg.exec() != QDialog::Accepted) return nullptr;
-    LineArrow = dlg.Arrows;
+    LineArrow = dlg.Arrow;
     LineThickness = dlg.Thickness;
-    LineScreen = dlg.ScreenColour;
-    LinePrinter = dlg.PrinterColour;
+    LineScreen = static_cast<ColourRef>(dlg.Screen);
+    LinePrinter = static_cast<ColourRef>(dlg.Printer);
     const int cx = window ? window->width() / 2 : 0, cy = window ? window->height() / 2 : 0;
-    auto tracker = std::make_unique<CAnnotationTracker>(
-        CAnnotationTracker::kLine, QPoint(cx - lineBoxWidth / 2, cy - lineBoxHeight / 2),
-        QPoint(cx + lineBoxWidth / 2 + 1, cy + lineBoxHeight / 2 + 1));
+    auto tracker = std::make_unique<CLineTracker>();
+    tracker->Rect = DeviceRect{cx - lineBoxWidth / 2, cy - lineBoxHeight / 2, cx + lineBoxWidth / 2 + 1,
+                               cy + lineBoxHeight / 2 + 1};
     tracker->Thickness = LineThickness;
     tracker->Arrows = LineArrow;
-    tracker->ScreenColour = LineScreen;
-    tracker->PrinterColour = LinePrinter;
+    tracker->ScreenColour = static_cast<int32_t>(LineScreen);
+    tracker->PrinterColour = static_cast<int32_t>(LinePrinter);
     return tracker;
 }
 
 void CWorldAnnotationsView::CommitText(CWorldAnnotations& annotations, const CWorldProjection& projection,
-                                       const CAnnotationTracker& t, const DeviceMetrics& screen) {
-    const QRect box = t.Box();
+                                       const CTextTracker& t, const DeviceMetrics& screen) {
+    const QRect box =
+        QRect(QPoint(t.Rect.left, t.Rect.top), QPoint(t.Rect.right - 1, t.Rect.bottom - 1)).normalized();
     textBoxWidth = box.width();
     textBoxHeight = box.height();
     const int dpi = screen.dpiY > 0 ? screen.dpiY : 96;
     const DeviceRect& s = projection.m_Surface;
     const int fontHeight = t.Font.height * 720 / dpi;
     const int boxWidth = box.width() * 720 / dpi, boxHeight = box.height() * 720 / dpi;
-    if (t.OnWindow) {
+    if (t.DevicePosition) {
         // Offsets from the surface's edges the anchor names, or from its centre.
         int ox = 0, oy = 0;
         switch (t.Anchor) {
@@ -188,9 +186,8 @@ void CWorldAnnotationsView::CommitText(CWorldAnnotations& annotations, const CWo
                 break;
         }
         annotations.AddText(ox * 720.0 / dpi, oy * 720.0 / dpi, 0, 0, t.Text, t.Font, t.Anchor, fontHeight,
-                            boxWidth, boxHeight, true, t.Transparent, t.Border,
-                            static_cast<int32_t>(t.ScreenColour), static_cast<int32_t>(t.PrinterColour),
-                            static_cast<int32_t>(t.ScreenBack), static_cast<int32_t>(t.PrinterBack));
+                            boxWidth, boxHeight, true, t.Transparent != 0, t.Border, t.TextScreen,
+                            t.TextPrinter, t.BackScreen, t.BackPrinter);
     } else {
         const int right = box.left() + box.width(), bottom = box.top() + box.height();
         const QPoint anchors[5] = {box.topLeft(), QPoint(box.left(), bottom), QPoint(right, box.top()),
@@ -200,41 +197,41 @@ void CWorldAnnotationsView::CommitText(CWorldAnnotations& annotations, const CWo
         projection.PixelToPlane(a.x(), a.y(), x, y);
         projection.PlaneToGeo(x, y, lon, lat);
         annotations.AddText(x, y, lon, lat, t.Text, t.Font, t.Anchor, fontHeight, boxWidth, boxHeight, false,
-                            t.Transparent, t.Border, static_cast<int32_t>(t.ScreenColour),
-                            static_cast<int32_t>(t.PrinterColour), static_cast<int32_t>(t.ScreenBack),
-                            static_cast<int32_t>(t.PrinterBack));
+                            t.Transparent != 0, t.Border, t.TextScreen, t.TextPrinter, t.BackScreen,
+                            t.BackPrinter);
     }
     AnnotationScreenItem item;
     item.kind = kWorldText;
     item.box = QRect(box.left(), box.top(), box.width(), box.height());
-    item.text = FromCp1252(t.Text);
-    item.text.remove(QLatin1Char('\r'));
-    item.font = AnnotationFont(t.Font, t.Font.height);
+    item.text = AnnotationText(t.Text);
+    item.font = FontFromDeviceLogFont(t.Font);
     item.border = t.Border * dpi / 72;
-    item.transparent = t.Transparent;
-    item.colour = t.ScreenColour;
-    item.back = t.ScreenBack;
+    item.transparent = t.Transparent != 0;
+    item.colour = static_cast<ColourRef>(t.TextScreen);
+    item.back = static_cast<ColourRef>(t.BackScreen);
     items.push_back(item);
 }
 
 void CWorldAnnotationsView::CommitLine(CWorldAnnotations& annotations, const CWorldProjection& projection,
-                                       const CAnnotationTracker& t, const DeviceMetrics& screen) {
-    lineBoxWidth = std::abs(t.Second().x() - t.First().x());
-    lineBoxHeight = std::abs(t.Second().y() - t.First().y());
+                                       const CLineTracker& t, const DeviceMetrics& screen) {
+    // The rectangle's (left, top) is the start and (right, bottom) the end, in any direction.
+    const QPoint first(t.Rect.left, t.Rect.top), second(t.Rect.right, t.Rect.bottom);
+    lineBoxWidth = std::abs(second.x() - first.x());
+    lineBoxHeight = std::abs(second.y() - first.y());
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
-    projection.PixelToPlane(t.First().x(), t.First().y(), x1, y1);
+    projection.PixelToPlane(first.x(), first.y(), x1, y1);
     projection.PlaneToGeo(x1, y1, lon1, lat1);
-    projection.PixelToPlane(t.Second().x(), t.Second().y(), x2, y2);
+    projection.PixelToPlane(second.x(), second.y(), x2, y2);
     projection.PlaneToGeo(x2, y2, lon2, lat2);
-    annotations.AddLine(x1, y1, lon1, lat1, x2, y2, lon2, lat2, t.Thickness, t.Arrows,
-                        static_cast<int32_t>(t.ScreenColour), static_cast<int32_t>(t.PrinterColour));
+    annotations.AddLine(x1, y1, lon1, lat1, x2, y2, lon2, lat2, t.Thickness, t.Arrows, t.ScreenColour,
+                        t.PrinterColour);
     AnnotationScreenItem item;
     item.kind = kWorldLine;
-    item.start = t.First();
-    item.end = t.Second();
+    item.start = first;
+    item.end = second;
     item.thickness = t.Thickness;
     item.arrows = t.Arrows;
-    item.colour = t.ScreenColour;
+    item.colour = static_cast<ColourRef>(t.ScreenColour);
     items.push_back(item);
 }
 
@@ -264,7 +261,7 @@ void CWorldAnnotationsView::Reproject(const CWorldAnnotations& annotations, cons
         }
         if (a.Kind != kWorldText) continue;
         const int height = Scale(a.Styles[kWorldFontHeight], dpi, 720);
-        item.font = AnnotationFont(a.Font, height);
+        item.font = DeviceFont(a.Font, height);
         item.border = Scale(a.Styles[kWorldBorder], dpi, 72);
         const int w = Scale(a.Styles[kWorldBoxWidth], dpi, 720),
                   h = Scale(a.Styles[kWorldBoxHeight], dpi, 720);
@@ -312,8 +309,7 @@ void CWorldAnnotationsView::Reproject(const CWorldAnnotations& annotations, cons
             }
         }
         item.box = QRect(left, top, w, h);
-        item.text = FromCp1252(a.Text);
-        item.text.remove(QLatin1Char('\r'));
+        item.text = AnnotationText(a.Text);
         item.transparent = a.Flags[kWorldTransparent] != 0;
         item.back = static_cast<ColourRef>(a.Colours[printer ? kWorldPrinterBack : kWorldScreenBack]);
         items.push_back(item);
@@ -339,7 +335,7 @@ void CWorldAnnotationsView::Draw(QPainter& painter, const DeviceMetrics& dc, int
         }
         QPen pen(WorldLayerColour(item.colour, colourMode));
         // Quarter points; a file may hold any number, the line dialog gives up to 400 (100 points).
-        pen.setWidth(std::clamp(Scale(item.thickness, dpi, 288), 0, Scale(kMaxThickness, dpi, 288)));
+        pen.setWidth(AnnotationPenWidth(dpi, item.thickness));
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(item.start, item.end);

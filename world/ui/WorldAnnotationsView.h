@@ -12,7 +12,7 @@
 // "LineScreen", "LinePrinter".
 #pragma once
 
-#include "AnnotationTracker.h"
+#include "AnnotationTrackers.h"
 #include "ColourTables.h"
 #include "DeviceMetrics.h"
 #include "FontTables.h"
@@ -51,15 +51,16 @@ public:
     // The text dialog with the defaults, shown over the map's background; on OK its values become
     // the defaults and, for a text that is not empty, a tracker of textBoxWidth x textBoxHeight is
     // made in the middle of the window. Null when cancelled or empty.
-    std::unique_ptr<CAnnotationTracker> InsertText(QWidget* window, ColourRef background);
+    std::unique_ptr<CTextTracker> InsertText(QWidget* window, ColourRef background,
+                                             const DeviceMetrics& screen);
     // The line dialog; on OK a line tracker of lineBoxWidth x lineBoxHeight around the window's
     // centre. Null when cancelled.
-    std::unique_ptr<CAnnotationTracker> InsertLine(QWidget* window);
+    std::unique_ptr<CLineTracker> InsertLine(QWidget* window, ColourRef background);
     // The tracker's box becomes the record (and an item on the screen at once).
     void CommitText(CWorldAnnotations& annotations, const CWorldProjection& projection,
-                    const CAnnotationTracker& tracker, const DeviceMetrics& screen);
+                    const CTextTracker& tracker, const DeviceMetrics& screen);
     void CommitLine(CWorldAnnotations& annotations, const CWorldProjection& projection,
-                    const CAnnotationTracker& tracker, const DeviceMetrics& screen);
+                    const CLineTracker& tracker, const DeviceMetrics& screen);
 
     void Reproject(const CWorldAnnotations& annotations, const DeviceMetrics& dc,
                    const CWorldProjection& projection);
@@ -79,6 +80,3 @@ public:
 
     std::vector<AnnotationScreenItem> items;
 };
-
-// A font for a record whose height is in pixels of the device (negative: the characters' height).
-QFont AnnotationFont(const LogFont& font, int pixelHeight);

@@ -223,7 +223,10 @@ void CWorldView::paintEvent(QPaintEvent*) {
     }
     if (!m_ImageValid || m_Image.size() != size()) DrawPicture();
     painter.drawImage(0, 0, m_Image);
-    if (m_Tracker) m_Tracker->DrawOutline(painter);
+    if (m_Tracker) {
+        const DeviceMetrics dc = WindowMetrics();
+        m_Tracker->Draw(painter, dc.dpiX, dc.dpiY);
+    }
     if (m_Banding) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         QPen pen(Qt::white, 1, Qt::DotLine);
@@ -274,13 +277,12 @@ void CWorldView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     if (m_Tracker) {
-        m_TrackerHit = m_Tracker->HitTest(p);
-        if (m_TrackerHit == CAnnotationTracker::kHitNothing) {
-            // A click outside the tracker places it.
+        const int hit = m_Tracker->HitTest(p);
+        // A click outside the tracker places it; on it, the tracker is moved or sized.
+        if (hit == kTrackerNothing)
             CommitTracker();
-        } else {
-            m_DragLast = p;
-        }
+        else
+            m_Tracker->BeginTrack(hit, p);
         return;
     }
     m_Banding = true;
@@ -291,12 +293,15 @@ void CWorldView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     m_CursorInside = true;
     m_Cursor = p;
-    if (m_Tracker && m_TrackerHit != CAnnotationTracker::kHitNothing && (event->buttons() & Qt::LeftButton)) {
-        m_Tracker->Drag(m_TrackerHit, p.x() - m_DragLast.x(), p.y() - m_DragLast.y());
-        m_DragLast = p;
-        update();
+    if (m_Tracker) {
+        if (m_Tracker->IsTracking()) {
+            m_Tracker->TrackTo(p);
+            update();
+        }
+        setCursor(m_Tracker->CursorFor(m_Tracker->IsTracking() ? kTrackerMiddle : m_Tracker->HitTest(p)));
         return;
     }
+    unsetCursor();
     if (m_Banding) {
         m_BandEnd = p;
         update();
@@ -306,7 +311,11 @@ void CWorldView::mouseMoveEvent(QMouseEvent* event) {
 void CWorldView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     if (m_Tracker) {
-        m_TrackerHit = CAnnotationTracker::kHitNothing;
+        if (m_Tracker->IsTracking()) {
+            m_Tracker->TrackTo(event->position().toPoint());
+            m_Tracker->EndTrack();
+        }
+        update();
         return;
     }
     if (!m_Banding) return;

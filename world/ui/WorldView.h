@@ -24,7 +24,7 @@
 // "PrintLeftMargin", "PrintRightMargin", "PrintScale".
 #pragma once
 
-#include "AnnotationTracker.h"
+#include "AnnotationTrackers.h"
 #include "ColourTables.h"
 #include "CommandTarget.h"
 #include "DeviceMetrics.h"
@@ -205,8 +205,6 @@ private:
     // The left button: the rubber band, or a drag of the tracker.
     bool m_Banding = false;
     QPoint m_BandStart, m_BandEnd;
-    CAnnotationTracker::Hit m_TrackerHit = CAnnotationTracker::kHitNothing;
-    QPoint m_DragLast;
     // The cursor over the view, for the status bar.
     bool m_CursorInside = false;
     QPoint m_Cursor;

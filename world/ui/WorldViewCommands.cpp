@@ -277,23 +277,25 @@ void CWorldView::LocalCircumstancesAt(const QPoint& point) {
 void CWorldView::InsertText() {
     if (m_Tracker) return;
     const int mode = m_Program.ScreenColourMode();
-    m_Tracker = m_AnnotationsView.InsertText(this, FromQColor(BackgroundColour(mode)));
+    m_Tracker = m_AnnotationsView.InsertText(this, FromQColor(BackgroundColour(mode)), WindowMetrics());
     update();
 }
 
 void CWorldView::InsertLine() {
     if (m_Tracker) return;
-    m_Tracker = m_AnnotationsView.InsertLine(this);
+    m_Tracker =
+        m_AnnotationsView.InsertLine(this, FromQColor(BackgroundColour(m_Program.ScreenColourMode())));
     update();
 }
 
 void CWorldView::CommitTracker() {
     if (!m_Tracker) return;
     const std::unique_ptr<CAnnotationTracker> tracker = std::move(m_Tracker);
-    if (tracker->GetKind() == CAnnotationTracker::kText)
-        m_AnnotationsView.CommitText(m_Doc.m_Annotations, m_Projection, *tracker, WindowMetrics());
-    else
-        m_AnnotationsView.CommitLine(m_Doc.m_Annotations, m_Projection, *tracker, WindowMetrics());
+    if (const auto* text = dynamic_cast<const CTextTracker*>(tracker.get()))
+        m_AnnotationsView.CommitText(m_Doc.m_Annotations, m_Projection, *text, WindowMetrics());
+    else if (const auto* line = dynamic_cast<const CLineTracker*>(tracker.get()))
+        m_AnnotationsView.CommitLine(m_Doc.m_Annotations, m_Projection, *line, WindowMetrics());
+    unsetCursor();
     m_Doc.m_Modified = true;
     m_ImageValid = false;
     update();
@@ -301,6 +303,7 @@ void CWorldView::CommitTracker() {
 
 void CWorldView::DropTracker() {
     m_Tracker.reset();
+    unsetCursor();
     update();
 }
 
