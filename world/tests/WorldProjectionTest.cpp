@@ -63,7 +63,9 @@ TEST(WorldProjectionTest, AgreesWithProjForwardAndBack) {
         p.PlaneToGeo(-r.x, -r.y, lon, lat);
         EXPECT_NEAR(lat, r.lat * kDeg, 1e-11);
         // At a pole every longitude is the same place.
-        if (std::fabs(r.lat) < 90.0) EXPECT_NEAR(AngleDiff(lon, -r.lonEast * kDeg), 0.0, 1e-11);
+        if (std::fabs(r.lat) < 90.0) {
+            EXPECT_NEAR(AngleDiff(lon, -r.lonEast * kDeg), 0.0, 1e-11);
+        }
         EXPECT_GT(lon, -kPi);
         EXPECT_LE(lon, kPi);
     }
