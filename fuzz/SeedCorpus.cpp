@@ -10,6 +10,7 @@
 #include "BinaryWriter.h"
 #include "CatalogDefinition.h"
 #include "CatforgeDoc.h"
+#include "CbdTestWriter.h"
 #include "ChartFixture.h"
 #include "ConstellationWriters.h"
 #include "DataCatalogCompiler.h"
@@ -28,6 +29,7 @@
 #include "TargetList.h"
 #include "Tycho2Writer.h"
 #include "Utility.h"
+#include "WorldDoc.h"
 
 #include <cmath>
 #include <cstdio>
@@ -637,6 +639,52 @@ void EclipseLines() {
     Seed("eclipselines", "header-only", Bytes(w.Bytes().begin(), w.Bytes().begin() + 6));
 }
 
+void WorldMaps() {
+    // A world-map file: header, view block (title, print settings, heading), the document with a
+    // text and a line, the projection and the two display blocks.
+    CBinaryWriter w;
+    w.WriteRawString("Corvex");
+    w.WriteU8(0);
+    w.WriteU16(11);
+    w.WriteI16(3);
+    w.WriteFixedString("Total solar eclipse of 2024 Apr 08", 80);
+    for (int16_t v : {1, 1, 500, 500, 500, 500})
+        w.WriteI16(v);
+    const std::string heading = "Total solar eclipse of 2024 Apr 08";
+    w.WriteI16(static_cast<int16_t>(heading.size()));
+    w.WriteRawString(heading);
+    CWorldDoc doc('T', 2460409.262);
+    LogFont font;
+    font.faceName = "DejaVu Sans";
+    doc.m_Annotations.AddText(720, 360, 0, 0, "Corner", font, 3, 120, 1440, 720, true, true, 6, 0, 0, 0xFFFF,
+                              0);
+    doc.m_Annotations.AddLine(0, 0, 1.7, 0.5, 0, 0, 1.6, 0.4, 8, 2, 0xFF, 0);
+    doc.WriteMapFile(w);
+    for (double v : {1.7, 0.45, 45.0})
+        w.WriteF64(v);
+    for (int16_t v : {1, 1, 0, 5})
+        w.WriteI16(v);
+    Seed("worldmap", "eclipse", w.Bytes());
+
+    // Geography: a closed ring of short strokes and a line of long ones, of two ranks.
+    cbdtest::Segment ring;
+    ring.originLong = 7200;
+    ring.originLat = 180000;
+    for (const auto& [dx, dy] : {std::pair{60, 0}, {0, 120}, {-60, 0}, {0, -120}})
+        ring.strokes.push_back({dx, dy});
+    cbdtest::Segment line;
+    line.rank = 2;
+    line.originLong = -3600;
+    line.originLat = 176400;
+    line.strokes = {{900, -300}, {-30000, 20000}, {5, 5, true}};
+    Seed("cbd", "two-segments", cbdtest::MakeCbd({ring, line}));
+
+    Seed("cities", "classes",
+         FromText("; cities\r\n 51.508    0.126 0 0 London\r\n 35.690 -139.692 0 0 Tokyo\r\n"
+                  " 48.857   -2.351 1 0 Paris, \xc9le-de-France\r\n-33.869 -151.209 3 0 Sydney\n"
+                  "10.0 20.0 x 0 Not a city\r\n"));
+}
+
 void Locations() {
     Bytes shipped;
     Check(ReadWholeFile(g_source + "/data/root/Data/Location.dat", shipped), "Location.dat");
@@ -753,6 +801,7 @@ int main(int argc, char** argv) {
     AddIns();
     FileLists();
     EclipseLines();
+    WorldMaps();
     Locations();
     PageLinks();
     Overlays();
