@@ -39,7 +39,8 @@ bool DetectRecordLengthOfFile(const std::string& path, int32_t& length) {
     return true;
 }
 
-bool CountDataFileRecords(const std::string& path, int32_t recordLength, int64_t& records, bool& partialTail) {
+bool CountDataFileRecords(const std::string& path, int32_t recordLength, int64_t& records,
+                          bool& partialTail) {
     if (recordLength < 1) return false;
     std::ifstream file;
     const int64_t size = OpenForReading(path, file);

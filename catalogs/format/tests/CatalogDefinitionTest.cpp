@@ -337,7 +337,7 @@ TEST(CatalogDefinition, UserSymbolCodesFollowTheirSymbols) {
     const struct {
         int32_t before, after;
     } cases[] = {
-        {kSymbolStar, kSymbolStar},        // standard codes stay
+        {kSymbolStar, kSymbolStar},  // standard codes stay
         {UserSymbolCode(0), UserSymbolCode(0)},
         {UserSymbolCode(1), kSymbolUnspecified},  // the deleted symbol: the circle
         {UserSymbolCode(2), UserSymbolCode(1)},

@@ -95,12 +95,12 @@ TEST(DataFileRecords, FieldBytesStandAsTheyAreAndStopAtTheRecord) {
         int32_t start, end;
         const char* bytes;
     } cases[] = {
-        {1, 4, " 58A"},      // leading blank kept
-        {8, 11, "Ori "},     // trailing blank kept
-        {11, 20, " \n"},     // reaches past the record: only what the record holds
-        {13, 20, ""},        // starts past the record
-        {0, 2, " 5"},        // a start below 1 reads from the first column
-        {5, 4, ""},          // start after end
+        {1, 4, " 58A"},   // leading blank kept
+        {8, 11, "Ori "},  // trailing blank kept
+        {11, 20, " \n"},  // reaches past the record: only what the record holds
+        {13, 20, ""},     // starts past the record
+        {0, 2, " 5"},     // a start below 1 reads from the first column
+        {5, 4, ""},       // start after end
     };
     for (const auto& c : cases)
         EXPECT_EQ(FieldBytes(record, {"F", "", c.start, c.end}), c.bytes) << c.start << "-" << c.end;
