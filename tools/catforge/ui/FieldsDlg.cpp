@@ -143,6 +143,9 @@ void CFieldsDlg::OnDelete() {
                     MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     delete item;
+    // Nothing stays chosen, so a second Delete does not take the next row unasked.
+    m_List->setCurrentItem(nullptr);
+    m_List->clearSelection();
 }
 
 void CFieldsDlg::accept() {

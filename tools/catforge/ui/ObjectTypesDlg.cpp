@@ -186,6 +186,9 @@ void CObjectTypesDlg::OnDelete() {
     const int index = item->data(0, kRuleIndexRole).toInt();
     m_Rules.erase(m_Rules.begin() + index);
     delete item;
+    // Nothing stays chosen, so a second Delete does not take the next row unasked.
+    m_List->setCurrentItem(nullptr);
+    m_List->clearSelection();
     for (int row = 0; row < m_List->topLevelItemCount(); ++row) {
         QTreeWidgetItem* other = m_List->topLevelItem(row);
         const int data = other->data(0, kRuleIndexRole).toInt();

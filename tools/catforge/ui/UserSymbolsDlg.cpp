@@ -104,6 +104,9 @@ void CUserSymbolsDlg::OnDelete() {
     const int index = item->data(0, kSymbolIndexRole).toInt();
     m_Symbols.erase(m_Symbols.begin() + index);
     delete item;
+    // Nothing stays chosen, so a second Delete does not take the next row unasked.
+    m_List->setCurrentItem(nullptr);
+    m_List->clearSelection();
     for (int row = 0; row < m_List->topLevelItemCount(); ++row) {
         QTreeWidgetItem* other = m_List->topLevelItem(row);
         const int data = other->data(0, kSymbolIndexRole).toInt();
