@@ -1,14 +1,17 @@
 // Catforge's main window offscreen: its menus, toolbar and status bar, and the document handling
 // of New, Open, Save and Save As with the save question, the recent files, the command line and
 // dropped files.
-#include "AboutDlg.h"
+//
+// The main program has headers of the same names (its own frame and about box); these are
+// Catforge's, named by their folder.
+#include "../ui/AboutDlg.h"
+#include "../ui/MainFrame.h"
 #include "CatforgeApp.h"
 #include "CatforgeCommands.h"
 #include "CatforgeTestSupport.h"
 #include "CatforgeView.h"
 #include "CommandTable.h"
 #include "GeneralDlg.h"
-#include "MainFrame.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "TestEnvironment.h"
@@ -114,7 +117,7 @@ TEST_F(CatforgeAppTest, MenusToolbarAndStatusBar) {
 
     // Help says there is none; F1 too. About shows the name and version.
     Menu("Help", "Help topics");
-    GiveFocus(Frame());
+    ASSERT_TRUE(GiveFocus(Frame()));
     QTest::keyClick(Frame(), Qt::Key_F1);
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"No help is installed for Catforge.",
                                                           "No help is installed for Catforge."}));
@@ -191,7 +194,7 @@ TEST_F(CatforgeAppTest, OpenSaveAndSaveAs) {
 
     // Save writes to the definition's own file without asking.
     EditTitle("First, edited");
-    GiveFocus(Frame());
+    ASSERT_TRUE(GiveFocus(Frame()));
     QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(app.Document().IsModified());
     EXPECT_EQ(requests.size(), 1u);
@@ -280,6 +283,19 @@ TEST_F(CatforgeAppTest, TheCommandLineAndDroppedFilesOpenDefinitions) {
     CCatforgeApp refused;
     EXPECT_FALSE(refused.InitInstance({"catforge", QString::fromStdString(folder + "/missing.cdd")}));
     EXPECT_EQ(messages.Texts().back(), "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.");
+}
+
+// The desktop learns the file type from installed files: the MIME type knows definitions by their
+// name and by the file's magic, and the desktop entry opens them with the program.
+TEST(CatforgeDesktopFiles, NameTheDefinitionFileType) {
+    const std::string mime = ReadTextFile(SourceRoot() + "/tools/catforge/catforge-definition.xml");
+    const std::string entry = ReadTextFile(SourceRoot() + "/tools/catforge/catforge.desktop");
+    const std::string type = "application/x-catforge-definition";
+    EXPECT_NE(mime.find("<mime-type type=\"" + type + "\">"), std::string::npos);
+    EXPECT_NE(mime.find("<glob pattern=\"*.cdd\"/>"), std::string::npos);
+    EXPECT_NE(mime.find("value=\"" + std::string(kDefinitionMagic) + "\""), std::string::npos);
+    EXPECT_NE(entry.find("\nMimeType=" + type + ";\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nExec=catforge %f\n"), std::string::npos);
 }
 
 }  // namespace

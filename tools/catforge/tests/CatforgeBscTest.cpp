@@ -5,6 +5,10 @@
 //
 // The compiled file is left where the chart's own test reads it (a test fixture). With
 // CATFORGE_SCREENSHOTS set to a folder the test saves pictures of the windows there.
+//
+// The main program has a header of the same name (its own frame); this is Catforge's, named by
+// its folder.
+#include "../ui/MainFrame.h"
 #include "BrowseDataDlg.h"
 #include "CatforgeApp.h"
 #include "CatforgeTestSupport.h"
@@ -14,7 +18,6 @@
 #include "GeneralDlg.h"
 #include "LabelsDlg.h"
 #include "MagnitudesDlg.h"
-#include "MainFrame.h"
 #include "MessageRecorder.h"
 #include "ObjectTypesDlg.h"
 #include "RADecDlg.h"

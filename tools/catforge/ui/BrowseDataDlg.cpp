@@ -28,6 +28,9 @@ CBrowseDataDlg::CBrowseDataDlg(const std::vector<FieldDefinition>& fields, const
     m_Table->verticalHeader()->hide();
     m_Table->setWordWrap(false);
     const QFontMetrics metrics(m_Table->font());
+    // Rows as a list's: a line of text each.
+    m_Table->verticalHeader()->setMinimumSectionSize(metrics.height() + 4);
+    m_Table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     QStringList titles;
     for (const FieldDefinition& f : fields)
         titles << FromCp1252(f.Name);
