@@ -10,9 +10,12 @@
 #include "CommandIds.h"
 #include "ConstellationCommands.h"
 #include "CorvexApp.h"
+#include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "GridCommands.h"
+#include "GridListDlg.h"
 #include "LevelDefinition.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -24,6 +27,7 @@
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
+#include "StarCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -264,8 +268,20 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterGridCommands(
+        *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
+                m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
+    RegisterGridListCommand(*this, m_App);
     RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
+    // The target list's visible entries join the list of visible objects once its layer lists them.
+    RegisterDeepSkyCommands(*this, {m_DeepSkyLayer,
+                                    m_Doc.m_DeepSky,
+                                    m_DataCatalogLayer,
+                                    m_Doc.m_DataCatalogs,
+                                    m_Doc.m_QuickCatalog,
+                                    {}});
+    RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -279,6 +295,8 @@ void CMapView::RegisterCommands() {
     RegisterTelescopeCommands();
     RegisterViewCommands();
     RegisterPopupCommands();
+    RegisterAnnotationCommands();
+    RegisterTrackCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -489,6 +507,7 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     // loop, which delivers the frame's timer too.
     const int wasBusy = Busy;
     Busy = 1;
+    const bool fromScratch = m_Doc.ResetPending != 0;
     ChartComputed = 0;
     m_Projection.UpdateCentre(m_Doc.m_Observer);
     UpdateLockOn();
@@ -496,6 +515,11 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
     RebuildLayers(invalidate, resetRotation);
     m_LastComputeRect = rect();
+    // An annotation being placed follows the new chart; a chart computed from scratch ends it.
+    if (fromScratch)
+        CancelPendingAnnotation();
+    else
+        UpdatePendingAnnotation(WindowMetrics());
     Busy = wasBusy;
 }
 
@@ -952,6 +976,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintPendingAnnotation(painter);
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();
