@@ -21,9 +21,9 @@ namespace {
 std::string Records(int count) {
     std::string data;
     for (int i = 1; i <= count; ++i) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%04d  ab   \n", i);
-        data += line;
+        char number[12];
+        std::snprintf(number, sizeof number, "%04d", i);
+        data += std::string(number) + "  ab   \n";
     }
     return data;
 }

@@ -58,7 +58,9 @@ std::string BscData() {
 // Answers the next file dialog by typing the path into its name field and pressing Enter.
 void AnswerFileDialog(const std::string& path, const char* expectedFilter = nullptr) {
     WhenModalOf<QFileDialog>([path, expectedFilter](QFileDialog* dialog) {
-        if (expectedFilter) EXPECT_TRUE(dialog->nameFilters().contains(expectedFilter)) << expectedFilter;
+        if (expectedFilter) {
+            EXPECT_TRUE(dialog->nameFilters().contains(expectedFilter)) << expectedFilter;
+        }
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
         Type(name, QString::fromStdString(path));

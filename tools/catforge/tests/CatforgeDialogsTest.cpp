@@ -413,7 +413,9 @@ TEST(DefinitionDialogs, CancelChangesNothingAndOkMarksTheDocument) {
                 });
             EXPECT_EQ(doc.IsModified(), ok) << c.what;
             EXPECT_EQ(c.changed(doc.m_Definition), ok) << c.what;
-            if (!ok) EXPECT_EQ(doc.m_Definition, start) << c.what;
+            if (!ok) {
+                EXPECT_EQ(doc.m_Definition, start) << c.what;
+            }
         }
     }
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
@@ -542,10 +544,11 @@ TEST(LabelsAndMagnitudesDlg, TheCountDecidesWhatIsNeeded) {
         Click(magnitudes.OkButton());
         EXPECT_EQ(labels.result() == QDialog::Accepted, c.accepted) << c.count;
         EXPECT_EQ(magnitudes.result() == QDialog::Accepted, c.accepted) << c.count;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(messages.Texts(),
                       (std::vector<std::string>{"Please choose the fields that give the object labels.",
                                                 "Please choose the fields that give the magnitudes."}));
+        }
     }
 }
 
