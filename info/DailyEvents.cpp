@@ -17,11 +17,13 @@ DailyEventTimes ComputeDailyEventTimes(double jd, CObserverDoc& observer, CSolar
     DailyEventTimes times;
     solarSystem.TwilightTimes(jd, observer, times.morning, times.evening);
     for (int body = 0; body < kBodyCount; ++body)
-        solarSystem.RiseTransitSet(jd, observer, body, times.rise[body], times.set[body], times.transit[body]);
+        solarSystem.RiseTransitSet(jd, observer, body, times.rise[body], times.set[body],
+                                   times.transit[body]);
     return times;
 }
 
-std::vector<DailyEvent> CollectDailyEvents(const DailyEventTimes& times, bool showTwilight, bool showPlanets) {
+std::vector<DailyEvent> CollectDailyEvents(const DailyEventTimes& times, bool showTwilight,
+                                           bool showPlanets) {
     std::vector<DailyEvent> events;
     auto add = [&](int number, double t) {
         if (std::isfinite(t) && t >= 0 && t < 24) events.push_back({number, t});
@@ -48,7 +50,8 @@ std::vector<DailyEvent> CollectDailyEvents(const DailyEventTimes& times, bool sh
             add(6 + k, times.evening[k]);
         }
     }
-    std::sort(events.begin(), events.end(), [](const DailyEvent& a, const DailyEvent& b) { return a.time < b.time; });
+    std::sort(events.begin(), events.end(),
+              [](const DailyEvent& a, const DailyEvent& b) { return a.time < b.time; });
     return events;
 }
 
@@ -65,7 +68,8 @@ std::string DailyEventText(int number) {
                                           "Moonrise",
                                           "Moon transits the meridian",
                                           "Moonset"};
-    static const char* const planets[8] = {"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+    static const char* const planets[8] = {"Mercury", "Venus",  "Mars",    "Jupiter",
+                                           "Saturn",  "Uranus", "Neptune", "Pluto"};
     static const char* const verbs[3] = {" rises", " transits the meridian", " sets"};
     if (number >= 0 && number < 12) return fixed[number];
     if (number >= 12 && number < kDailyEventCount)

@@ -7,9 +7,9 @@
 #include "ObserverDoc.h"
 #include "SolarSystem.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 #ifndef CORVEX_WEB_ADDRESS
 #define CORVEX_WEB_ADDRESS "https://www.corvex.example/"
@@ -85,32 +85,48 @@ std::vector<int> DisplayedColumnKinds(const EventColumnFlags& f) {
 }
 
 const char* EventColumnHeader(int kind) {
-    static const char* const headers[kEventColumnKinds] = {"Date (UT)", "Separation",  "Distance (AU)",
-                                                           "Distance (km)", "Description", "El",
-                                                           "Dec",           "Dec"};
+    static const char* const headers[kEventColumnKinds] = {
+        "Date (UT)", "Separation", "Distance (AU)", "Distance (km)", "Description", "El", "Dec", "Dec"};
     return kind >= 0 && kind < kEventColumnKinds ? headers[kind] : "";
 }
 
 std::string EventResultsTitle(int type, const std::string& a, const std::string& b) {
     const std::string pair = a + " and " + b;
     switch (type) {
-        case 0: return "Conjunction in longitude " + pair;
-        case 1: return "Conjunction in RA " + pair;
-        case 2: return "Minimum separation " + pair;
-        case 3: return "Minimum distance between the Earth and " + a;
-        case 4: return "Opposition in longitude " + pair;
-        case 5: return "Opposition in RA " + pair;
-        case 6: return "Maximum separation " + pair;
-        case 7: return "Equinoxes and solstices";
-        case 8: return "Maximum distance between the Earth and " + a;
-        case 9: return "Quadrature in longitude " + pair;
-        case 10: return "Quadrature in RA " + pair;
-        case 11: return "Moon phases";
-        case 12: return "Stationary point " + a + " in longitude";
-        case 13: return "Stationary point " + a + " in RA";
-        case 14: return "Declination extremes " + a;
-        case 15: return "Perihelion and aphelion " + a;
-        default: return std::string();
+        case 0:
+            return "Conjunction in longitude " + pair;
+        case 1:
+            return "Conjunction in RA " + pair;
+        case 2:
+            return "Minimum separation " + pair;
+        case 3:
+            return "Minimum distance between the Earth and " + a;
+        case 4:
+            return "Opposition in longitude " + pair;
+        case 5:
+            return "Opposition in RA " + pair;
+        case 6:
+            return "Maximum separation " + pair;
+        case 7:
+            return "Equinoxes and solstices";
+        case 8:
+            return "Maximum distance between the Earth and " + a;
+        case 9:
+            return "Quadrature in longitude " + pair;
+        case 10:
+            return "Quadrature in RA " + pair;
+        case 11:
+            return "Moon phases";
+        case 12:
+            return "Stationary point " + a + " in longitude";
+        case 13:
+            return "Stationary point " + a + " in RA";
+        case 14:
+            return "Declination extremes " + a;
+        case 15:
+            return "Perihelion and aphelion " + a;
+        default:
+            return std::string();
     }
 }
 
@@ -121,7 +137,8 @@ std::string EventCellText(int kind, const AstroEvent& e, CObserverDoc& observer,
             const double ut = e.JD - observer.DeltaT(e.JD) / 86400.0;
             int second, minute, hour, day, month, year;
             CObserverDoc::CalendarDate(ut, second, minute, hour, day, month, year);
-            const std::string monthText = forFile ? EnglishMonthAbbreviation(month) : MonthAbbreviationText(month);
+            const std::string monthText =
+                forFile ? EnglishMonthAbbreviation(month) : MonthAbbreviationText(month);
             return StrFormat("%5d %s %02d %02d:%02d", year, monthText.c_str(), day, hour, minute);
         }
         case kEventColSeparation: {
@@ -154,13 +171,18 @@ void SortEvents(std::vector<AstroEvent>& events, int kind, int direction) {
     const int d = direction < 0 ? -1 : 1;
     auto key = [kind](const AstroEvent& e) {
         switch (kind) {
-            case kEventColSeparation: return e.separation;
+            case kEventColSeparation:
+                return e.separation;
             case kEventColDistanceAU:
-            case kEventColDistanceKm: return e.distance;
-            case kEventColElongation: return e.elongation;
+            case kEventColDistanceKm:
+                return e.distance;
+            case kEventColElongation:
+                return e.elongation;
             case kEventColDec:
-            case kEventColDecSeconds: return -e.declination;  // north first
-            default: return e.JD;
+            case kEventColDecSeconds:
+                return -e.declination;  // north first
+            default:
+                return e.JD;
         }
     };
     std::sort(events.begin(), events.end(), [&](const AstroEvent& a, const AstroEvent& b) {
@@ -196,8 +218,9 @@ std::vector<std::string> ColumnHelp(int kind, int type) {
             if (type == 15)
                 return {"The distance between the body and the Sun",
                         "at the time of perihelion or aphelion, measured in AU."};
-            return {"The geometric distance between the body and the Earth", "at the time of the event, measured in AU.",
-                    "", "For events involving two bodies, the distance is that of", "the first body."};
+            return {"The geometric distance between the body and the Earth",
+                    "at the time of the event, measured in AU.", "",
+                    "For events involving two bodies, the distance is that of", "the first body."};
         case kEventColDistanceKm:
             return {"The distance between the centres of the Earth and", "Moon, in km."};
         case kEventColDescription:

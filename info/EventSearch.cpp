@@ -202,7 +202,8 @@ bool CEventSearch::ComputePosition(EventSources& src, double jd, int kind, int i
         const double e = observer.MeanObliquity(jd);
         const double a = rec.ra, d = rec.dec;
         rec.ra = std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a));
-        rec.dec = std::asin(std::clamp(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a), -1.0, 1.0));
+        rec.dec = std::asin(
+            std::clamp(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a), -1.0, 1.0));
     }
     return true;
 }
@@ -220,7 +221,8 @@ std::string CEventSearch::ObjectName(const EventSources& src, int slot) const {
         case kSearchAsteroid:
             if (src.asteroids && index >= 0 && index < static_cast<int>(src.asteroids->Places().size())) {
                 const AsteroidPlace& place = src.asteroids->Places()[index];
-                return place.number > 0 ? StrFormat("(%1d) %s", place.number, place.name) : std::string(place.name);
+                return place.number > 0 ? StrFormat("(%1d) %s", place.number, place.name)
+                                        : std::string(place.name);
             }
             return std::string();
         default:
@@ -228,7 +230,8 @@ std::string CEventSearch::ObjectName(const EventSources& src, int slot) const {
     }
 }
 
-bool CEventSearch::Position(EventSources& src, int slot, double jd, BodyEphemeris& rec, bool equatorial) const {
+bool CEventSearch::Position(EventSources& src, int slot, double jd, BodyEphemeris& rec,
+                            bool equatorial) const {
     return ComputePosition(src, jd, ObjectKind[slot], ObjectIndex[slot], ObjectNames[slot], rec, equatorial);
 }
 
@@ -267,6 +270,7 @@ void CEventSearch::StepThrough(const std::function<void(double, Sample&)>& sampl
 bool CEventSearch::Search(EventSources& src, CEventProgress* progress) {
     Events.clear();
     Stopped = false;
+    HasSearched = true;
     m_Progress = progress;
     if (m_Progress) {
         m_Progress->SetPosition(0);
@@ -274,23 +278,56 @@ bool CEventSearch::Search(EventSources& src, CEventProgress* progress) {
     }
     bool found = false;
     switch (EventType) {
-        case 0: found = FindConjunctions(src, false); break;
-        case 1: found = FindConjunctions(src, true); break;
-        case 2: found = FindMinSeparations(src); break;
-        case 3: found = FindPerigees(src); break;
-        case 4: found = FindOppositions(src, false); break;
-        case 5: found = FindOppositions(src, true); break;
-        case 6: found = FindMaxSeparations(src); break;
-        case 7: found = FindEquinoxesSolstices(src); break;
-        case 8: found = FindApogees(src); break;
-        case 9: found = FindQuadratures(src, false); break;
-        case 10: found = FindQuadratures(src, true); break;
-        case 11: found = FindMoonPhases(src); break;
-        case 12: found = FindStationaryPoints(src, false); break;
-        case 13: found = FindStationaryPoints(src, true); break;
-        case 14: found = FindDeclinationExtremes(src); break;
-        case 15: found = FindPerihelionAphelion(src); break;
-        default: break;
+        case 0:
+            found = FindConjunctions(src, false);
+            break;
+        case 1:
+            found = FindConjunctions(src, true);
+            break;
+        case 2:
+            found = FindMinSeparations(src);
+            break;
+        case 3:
+            found = FindPerigees(src);
+            break;
+        case 4:
+            found = FindOppositions(src, false);
+            break;
+        case 5:
+            found = FindOppositions(src, true);
+            break;
+        case 6:
+            found = FindMaxSeparations(src);
+            break;
+        case 7:
+            found = FindEquinoxesSolstices(src);
+            break;
+        case 8:
+            found = FindApogees(src);
+            break;
+        case 9:
+            found = FindQuadratures(src, false);
+            break;
+        case 10:
+            found = FindQuadratures(src, true);
+            break;
+        case 11:
+            found = FindMoonPhases(src);
+            break;
+        case 12:
+            found = FindStationaryPoints(src, false);
+            break;
+        case 13:
+            found = FindStationaryPoints(src, true);
+            break;
+        case 14:
+            found = FindDeclinationExtremes(src);
+            break;
+        case 15:
+            found = FindPerihelionAphelion(src);
+            break;
+        default:
+            break;
     }
     m_Progress = nullptr;
     return found;
@@ -489,30 +526,31 @@ bool CEventSearch::FindSeparationExtremes(EventSources& src, bool minimum) {
         if (!Position(src, 0, t, a, true) || !Position(src, 1, t, b, true)) return kNaN;
         return EventSeparation(a.ra, a.dec, b.ra, b.dec);
     };
-    StepThrough([&](double t, Sample& out) {
-        out.v = separationAt(t);
-        out.ok = std::isfinite(out.v);
-    },
-                [&](const Sample* h, double t) {
-                    if (!h[0].ok || !h[1].ok || !h[2].ok) return;
-                    const bool extreme = minimum ? (h[1].v < h[0].v && h[1].v < h[2].v)
-                                                 : (h[1].v > h[0].v && h[1].v > h[2].v);
-                    if (!extreme) return;
-                    const double s = StepLength();
-                    double T = 0, value = 0;
-                    if (!RefineExtreme(separationAt, t - s, s / 10, minimum, true, T, value)) return;
-                    BodyEphemeris a, b;
-                    if (!Position(src, 0, T, a, true) || !Position(src, 1, T, b, true)) return;
-                    AstroEvent event;
-                    event.JD = T;
-                    event.separation = value;
-                    FillFirst(a, event);
-                    if (minimum)
-                        event.description = a.distance < 1 ? "Inferior" : "Superior";
-                    else
-                        event.description = WrapClosed(a.ra - b.ra) > 0 ? "East" : "West";
-                    Add(std::move(event));
-                });
+    StepThrough(
+        [&](double t, Sample& out) {
+            out.v = separationAt(t);
+            out.ok = std::isfinite(out.v);
+        },
+        [&](const Sample* h, double t) {
+            if (!h[0].ok || !h[1].ok || !h[2].ok) return;
+            const bool extreme =
+                minimum ? (h[1].v < h[0].v && h[1].v < h[2].v) : (h[1].v > h[0].v && h[1].v > h[2].v);
+            if (!extreme) return;
+            const double s = StepLength();
+            double T = 0, value = 0;
+            if (!RefineExtreme(separationAt, t - s, s / 10, minimum, true, T, value)) return;
+            BodyEphemeris a, b;
+            if (!Position(src, 0, T, a, true) || !Position(src, 1, T, b, true)) return;
+            AstroEvent event;
+            event.JD = T;
+            event.separation = value;
+            FillFirst(a, event);
+            if (minimum)
+                event.description = a.distance < 1 ? "Inferior" : "Superior";
+            else
+                event.description = WrapClosed(a.ra - b.ra) > 0 ? "East" : "West";
+            Add(std::move(event));
+        });
     return Events.size() > before;
 }
 
@@ -531,27 +569,28 @@ bool CEventSearch::FindDistanceExtremes(EventSources& src, bool minimum) {
         if (!Position(src, 0, t, a, true)) return kNaN;
         return a.distance;
     };
-    StepThrough([&](double t, Sample& out) {
-        out.v = distanceAt(t);
-        out.ok = std::isfinite(out.v);
-    },
-                [&](const Sample* h, double t) {
-                    if (!h[0].ok || !h[1].ok || !h[2].ok) return;
-                    const bool extreme = minimum ? (h[1].v < h[0].v && h[1].v < h[2].v)
-                                                 : (h[1].v > h[0].v && h[1].v > h[2].v);
-                    if (!extreme) return;
-                    const double s = StepLength();
-                    double T = 0, value = 0;
-                    if (!RefineExtreme(distanceAt, t - s, s / 10, minimum, false, T, value)) return;
-                    BodyEphemeris a;
-                    if (!Position(src, 0, T, a, true)) return;
-                    AstroEvent event;
-                    event.JD = T;
-                    event.distance = value;
-                    event.elongation = a.elongation;
-                    event.declination = a.dec;
-                    Add(std::move(event));
-                });
+    StepThrough(
+        [&](double t, Sample& out) {
+            out.v = distanceAt(t);
+            out.ok = std::isfinite(out.v);
+        },
+        [&](const Sample* h, double t) {
+            if (!h[0].ok || !h[1].ok || !h[2].ok) return;
+            const bool extreme =
+                minimum ? (h[1].v < h[0].v && h[1].v < h[2].v) : (h[1].v > h[0].v && h[1].v > h[2].v);
+            if (!extreme) return;
+            const double s = StepLength();
+            double T = 0, value = 0;
+            if (!RefineExtreme(distanceAt, t - s, s / 10, minimum, false, T, value)) return;
+            BodyEphemeris a;
+            if (!Position(src, 0, T, a, true)) return;
+            AstroEvent event;
+            event.JD = T;
+            event.distance = value;
+            event.elongation = a.elongation;
+            event.declination = a.dec;
+            Add(std::move(event));
+        });
     return Events.size() > before;
 }
 

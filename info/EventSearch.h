@@ -72,7 +72,8 @@ struct EventSources {
     CCometCatalog* comets = nullptr;
     CAsteroidCatalog* asteroids = nullptr;
     std::function<bool(const std::string& name, double jdTT, double& ra, double& dec)> starAtEpoch;
-    std::function<bool(const std::string& name, int type, double jdTT, double& ra, double& dec)> objectAtEpoch;
+    std::function<bool(const std::string& name, int type, double jdTT, double& ra, double& dec)>
+        objectAtEpoch;
 };
 
 // What a running search reports: the progress bar (0..100), the number of events so far; and
@@ -100,8 +101,8 @@ public:
     // equatorial, ecliptic longitude and latitude on the mean obliquity of date. Stars and other
     // objects get distance, radius vector and elongation 0. False, with RA and Dec -9999, when the
     // object is not found or has no place.
-    static bool ComputePosition(EventSources& sources, double jd, int kind, int index, const std::string& name,
-                                BodyEphemeris& rec, bool equatorial);
+    static bool ComputePosition(EventSources& sources, double jd, int kind, int index,
+                                const std::string& name, BodyEphemeris& rec, bool equatorial);
     // The display name of the validated object of slot 0 or 1 (UTF-8).
     std::string ObjectName(const EventSources& sources, int slot) const;
 
@@ -122,7 +123,8 @@ public:
 
     // ---- Results ----
     std::vector<AstroEvent> Events;
-    bool Stopped = false;  // the last search was stopped by the user
+    bool Stopped = false;      // the last search was stopped by the user
+    bool HasSearched = false;  // a search has run (its list, maybe empty, can be shown)
 
     static constexpr const char* kUnknownTypeMessage = "Unknown event search type.";
     static constexpr const char* kNoEventMessage = "No event was found in the specified period.";

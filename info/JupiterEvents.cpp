@@ -8,17 +8,17 @@
 #include "Profile.h"
 #include "SolarSystem.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <strings.h>
 
 namespace {
 
 constexpr const char* kSection = "JupEvents";
-constexpr double kSatelliteStep = 0.003472222222222222;  // 5 minutes
+constexpr double kSatelliteStep = 0.003472222222222222;     // 5 minutes
 constexpr double kBisectionWidth = 0.00034722222222222224;  // 30 seconds
-constexpr double kRedSpotStep = 0.16666666666666666;  // 4 hours
+constexpr double kRedSpotStep = 0.16666666666666666;        // 4 hours
 constexpr double kHalfMinute = 0.00034722222222222224;
 
 constexpr int32_t kTransit = 1, kOccultation = 2, kShadow = 4, kEclipse = 8;
@@ -31,20 +31,27 @@ bool Hidden(int32_t flags) {
 // begun; for an end, that it has ended.
 bool ChangeDone(int type, int32_t flags) {
     switch (type) {
-        case 0: return (flags & kTransit) != 0;
-        case 1: return (flags & kTransit) == 0;
-        case 2: return (flags & kShadow) != 0;
-        case 3: return (flags & kShadow) == 0;
+        case 0:
+            return (flags & kTransit) != 0;
+        case 1:
+            return (flags & kTransit) == 0;
+        case 2:
+            return (flags & kShadow) != 0;
+        case 3:
+            return (flags & kShadow) == 0;
         case 4:
-        case 6: return Hidden(flags);
-        default: return !Hidden(flags);
+        case 6:
+            return Hidden(flags);
+        default:
+            return !Hidden(flags);
     }
 }
 
 // Progress marks every length/100 days.
 class CMarks {
 public:
-    CMarks(double jd0, int days, CJupiterProgress* progress) : m_JD0(jd0), m_Step(days / 100.0), m_Progress(progress) {}
+    CMarks(double jd0, int days, CJupiterProgress* progress)
+        : m_JD0(jd0), m_Step(days / 100.0), m_Progress(progress) {}
     void At(double t) {
         if (!m_Progress || !(m_Step > 0)) return;
         const double k = std::floor((t - m_JD0) / m_Step);
@@ -94,7 +101,8 @@ double CJupiterEventSearch::StartJulianDate(CObserverDoc& observer) const {
     return jd;
 }
 
-void CJupiterEventSearch::Search(CObserverDoc& observer, CJupiterStateSource& source, CJupiterProgress* progress) {
+void CJupiterEventSearch::Search(CObserverDoc& observer, CJupiterStateSource& source,
+                                 CJupiterProgress* progress) {
     Events.clear();
     Title.clear();
     StartJD = StartJulianDate(observer);
@@ -148,7 +156,8 @@ void CJupiterEventSearch::SearchSatellites(double jd0, int days, CJupiterStateSo
     }
 }
 
-void CJupiterEventSearch::SearchRedSpot(double jd0, int days, CJupiterStateSource& source, CJupiterProgress* progress) {
+void CJupiterEventSearch::SearchRedSpot(double jd0, int days, CJupiterStateSource& source,
+                                        CJupiterProgress* progress) {
     if (progress) {
         progress->SetPhase(1);
         progress->SetPosition(0);
@@ -200,13 +209,15 @@ std::string CJupiterEventSearch::TimeHeader() const {
     return std::string("Time") + bases[std::clamp(TimeBase, 0, 2)];
 }
 
-std::string CJupiterEventSearch::TableText(const std::string& titleUtf8, const std::vector<JupiterEvent>& events,
+std::string CJupiterEventSearch::TableText(const std::string& titleUtf8,
+                                           const std::vector<JupiterEvent>& events,
                                            CObserverDoc& observer) const {
     const std::string headers[3] = {TimeHeader(), "Sat", "Event"};
     int widths[3] = {static_cast<int>(headers[0].size()), 3, 5};
     std::vector<std::array<std::string, 3>> rows;
     for (const JupiterEvent& e : events) {
-        rows.push_back({TimeText(e.JD, observer, true), JupiterSatelliteText(e.satellite), JupiterEventName(e.type)});
+        rows.push_back(
+            {TimeText(e.JD, observer, true), JupiterSatelliteText(e.satellite), JupiterEventName(e.type)});
         for (int c = 0; c < 3; ++c)
             widths[c] = std::max(widths[c], static_cast<int>(rows.back()[c].size()));
     }

@@ -24,9 +24,9 @@ class CObserverDoc;
 class CSolarSystem;
 
 struct JupiterEvent {
-    double JD = 0;           // TT
-    int16_t satellite = 0;   // 0 Io .. 3 Callisto; -1 a Red Spot transit
-    int16_t type = 0;        // 0..8 (JupiterEventName)
+    double JD = 0;          // TT
+    int16_t satellite = 0;  // 0 Io .. 3 Callisto; -1 a Red Spot transit
+    int16_t type = 0;       // 0..8 (JupiterEventName)
 };
 
 enum JupiterTimeBase : int { kJupiterLMT = 0, kJupiterUT = 1, kJupiterTDT = 2 };
@@ -97,7 +97,7 @@ public:
     bool EventSat = true, EventGRS = false;
     bool DateChosen = false;
     std::vector<JupiterEvent> Events;
-    std::string Title;  // UTF-8
+    std::string Title;   // UTF-8
     double StartJD = 0;  // TT
 };
 

@@ -98,7 +98,8 @@ double CrossingRate(EventSources& sources, const RefCase& c, double jd) {
         return std::remainder(a.ra - b.ra, 2 * kPi);
     };
     const double h = 0.01;
-    return std::fabs(std::remainder(difference(jd + h) - difference(jd - h), 2 * kPi)) / (2 * h) * kArcsecPerRad;
+    return std::fabs(std::remainder(difference(jd + h) - difference(jd - h), 2 * kPi)) / (2 * h) *
+           kArcsecPerRad;
 }
 
 class EventEngine : public ::testing::Test {
@@ -113,8 +114,8 @@ protected:
     EventSources sources;
 };
 
-void Configure(CEventSearch& s, int type, int b1, int b2, int y, int m, int d, int years, int days, int stepDays,
-               int stepHours) {
+void Configure(CEventSearch& s, int type, int b1, int b2, int y, int m, int d, int years, int days,
+               int stepDays, int stepHours) {
     s.EventType = type;
     s.ObjectKind[0] = s.ObjectKind[1] = kSearchPlanet;
     s.ObjectIndex[0] = b1;
@@ -140,7 +141,8 @@ TEST_F(EventEngine, AgreesWithAstronomyEngine) {
         // The reference holds the events more than a day inside the period; so must the engine.
         std::vector<AstroEvent> inside;
         for (const AstroEvent& e : search.Events)
-            if (e.JD > search.StartJD + 1 && e.JD < search.StartJD + search.DurationDays - 1) inside.push_back(e);
+            if (e.JD > search.StartJD + 1 && e.JD < search.StartJD + search.DurationDays - 1)
+                inside.push_back(e);
         ASSERT_EQ(inside.size(), c.events.size());
         double worst = 0, sum = 0;
         for (size_t i = 0; i < c.events.size(); ++i) {
@@ -156,7 +158,8 @@ TEST_F(EventEngine, AgreesWithAstronomyEngine) {
             }
         }
         RecordProperty(c.name, std::to_string(worst * 86400) + " s worst, " +
-                                   std::to_string(sum / std::max<size_t>(1, c.events.size()) * 86400) + " s mean");
+                                   std::to_string(sum / std::max<size_t>(1, c.events.size()) * 86400) +
+                                   " s mean");
     }
 }
 
@@ -230,7 +233,8 @@ TEST_F(EventEngine, MeeusWorkedExamples) {
 // (n = 0.39659, 1.3812030 AU), also through the grid refinement on that parabola.
 TEST(EventRefinements, MeeusChapterThreeExamples) {
     const double arcsec = 1.0 / 3600;
-    const double y1 = -(28 * 60 + 13.4) * arcsec, y2 = (6 * 60 + 46.3) * arcsec, y3 = (38 * 60 + 23.2) * arcsec;
+    const double y1 = -(28 * 60 + 13.4) * arcsec, y2 = (6 * 60 + 46.3) * arcsec,
+                 y3 = (38 * 60 + 23.2) * arcsec;
     double n = 0;
     ASSERT_TRUE(InterpolateZero(y1, y2, y3, n));
     EXPECT_NEAR(n, -0.20127, 1e-5);
@@ -260,15 +264,17 @@ TEST_F(EventEngine, EdgeCases) {
         // A period shorter than a step still samples the start date (one step, no event here).
         {"shorter than one step", 7, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 5, 0, 1, 2, 0, 0},
         // A step longer than a quarter of the Moon's synodic motion: at most one phase per step.
-        {"ten-day step, Moon phases", 11, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 1, 1, 0, 10, 0, -1},
+        {"ten-day step, Moon phases", 11, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 1, 1, 0, 10, 0,
+         -1},
         // Opposition of Mars with the Sun: 2020 October 13/14 only; the conjunction of 2019
         // September is not an opposition.
-        {"Mars opposition, not the conjunction", 4, kSearchPlanet, kBodyMars, kSearchPlanet, kBodySun, "", 2019, 6, 1, 2,
-         0, 1, 0, 1},
+        {"Mars opposition, not the conjunction", 4, kSearchPlanet, kBodyMars, kSearchPlanet, kBodySun, "",
+         2019, 6, 1, 2, 0, 1, 0, 1},
         // A star's radius vector is 0 throughout: no perihelion.
         {"perihelion of a star", 15, kSearchStar, 0, kSearchPlanet, 0, "Sirius", 2021, 1, 1, 1, 0, 1, 0, 0},
         // A name nothing finds gives no event.
-        {"unknown star", 0, kSearchStar, 0, kSearchPlanet, kBodySun, "No such star", 2021, 1, 1, 1, 0, 1, 0, 0},
+        {"unknown star", 0, kSearchStar, 0, kSearchPlanet, kBodySun, "No such star", 2021, 1, 1, 1, 0, 1, 0,
+         0},
         // An unknown type finds nothing.
         {"unknown type", 16, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 1, 1, 0, 1, 0, 0},
     };
@@ -319,11 +325,11 @@ TEST_F(EventEngine, EdgeCases) {
 // refinements refuse what would hang or mislead.
 TEST(EventRefinements, RefusalsInsteadOfWrongAnswers) {
     double n = 0;
-    EXPECT_FALSE(InterpolateZero(0, 0, 0, n));                                            // zero denominator
-    EXPECT_FALSE(InterpolateZero(1, std::numeric_limits<double>::quiet_NaN(), 2, n));     // not a number
-    EXPECT_FALSE(InterpolateZero(1, 2, std::numeric_limits<double>::infinity(), n));      // infinite
-    EXPECT_FALSE(InterpolateZero(1, 2, 3, n));                                            // zero at n = -3
-    EXPECT_FALSE(InterpolateExtremum(1, 2, 3, n));                                        // straight line
+    EXPECT_FALSE(InterpolateZero(0, 0, 0, n));                                         // zero denominator
+    EXPECT_FALSE(InterpolateZero(1, std::numeric_limits<double>::quiet_NaN(), 2, n));  // not a number
+    EXPECT_FALSE(InterpolateZero(1, 2, std::numeric_limits<double>::infinity(), n));   // infinite
+    EXPECT_FALSE(InterpolateZero(1, 2, 3, n));                                         // zero at n = -3
+    EXPECT_FALSE(InterpolateExtremum(1, 2, 3, n));                                     // straight line
     double T = 0, value = 0;
     EXPECT_FALSE(RefineExtreme([](double) { return std::numeric_limits<double>::quiet_NaN(); }, 0, 0.1, true,
                                true, T, value));
