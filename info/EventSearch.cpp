@@ -44,6 +44,16 @@ double WrapClosed(double a) {
     return a;
 }
 
+// Apparent RA and Dec of date to ecliptic longitude and latitude on the mean obliquity of the
+// same date (Meeus 13.1, 13.2).
+void ToEcliptic(CObserverDoc& observer, double jd, double& ra, double& dec) {
+    const double e = observer.MeanObliquity(jd);
+    const double a = ra, d = dec;
+    ra = std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a));
+    dec =
+        std::asin(std::clamp(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a), -1.0, 1.0));
+}
+
 }  // namespace
 
 const EventTypeEntry EventTypeTable[kEventTypeCount + 1] = {
@@ -198,13 +208,34 @@ bool CEventSearch::ComputePosition(EventSources& src, double jd, int kind, int i
         rec.ra = rec.dec = -9999;
         return false;
     }
-    if (!equatorial) {
-        const double e = observer.MeanObliquity(jd);
-        const double a = rec.ra, d = rec.dec;
-        rec.ra = std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a));
-        rec.dec = std::asin(
-            std::clamp(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a), -1.0, 1.0));
+    if (!equatorial) ToEcliptic(observer, jd, rec.ra, rec.dec);
+    return true;
+}
+
+bool CEventSearch::ComputePlace(EventSources& src, double jd, int kind, int index, const std::string& name,
+                                double& ra, double& dec, bool equatorial) {
+    if (kind != kSearchPlanet || !src.solarSystem || index < 0 || index >= kBodyCount) {
+        BodyEphemeris rec;
+        const bool found = ComputePosition(src, jd, kind, index, name, rec, equatorial);
+        ra = rec.ra;
+        dec = rec.dec;
+        return found;
     }
+    CObserverDoc& observer = *src.observer;
+    bool found = false;
+    if (index == kBodyMoon) {
+        double km = 0;
+        found = CSolarSystem::MoonPosition(jd, observer, ra, dec, km);
+    } else if (index == kBodySun) {
+        found = src.solarSystem->SunApparentRADec(observer, jd, ra, dec, 0, 0);
+    } else {
+        found = src.solarSystem->ApparentRADec(observer, index, jd, ra, dec, 0, 0);
+    }
+    if (!found || !std::isfinite(ra) || !std::isfinite(dec)) {
+        ra = dec = -9999;
+        return false;
+    }
+    if (!equatorial) ToEcliptic(observer, jd, ra, dec);
     return true;
 }
 
@@ -233,6 +264,11 @@ std::string CEventSearch::ObjectName(const EventSources& src, int slot) const {
 bool CEventSearch::Position(EventSources& src, int slot, double jd, BodyEphemeris& rec,
                             bool equatorial) const {
     return ComputePosition(src, jd, ObjectKind[slot], ObjectIndex[slot], ObjectNames[slot], rec, equatorial);
+}
+
+bool CEventSearch::Place(EventSources& src, int slot, double jd, double& ra, double& dec,
+                         bool equatorial) const {
+    return ComputePlace(src, jd, ObjectKind[slot], ObjectIndex[slot], ObjectNames[slot], ra, dec, equatorial);
 }
 
 void CEventSearch::Add(AstroEvent event) {
@@ -347,9 +383,9 @@ void FillFirst(const BodyEphemeris& first, AstroEvent& event) {
 bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
     auto difference = [&](double t, Sample& out) {
-        BodyEphemeris a, b;
-        out.ok = Position(src, 0, t, a, equatorial) && Position(src, 1, t, b, equatorial);
-        out.v = out.ok ? Wrap(a.ra - b.ra) : kNaN;
+        double ra1, dec1, ra2, dec2;
+        out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
+        out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
     };
     StepThrough(difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -372,9 +408,9 @@ bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
 bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
     auto difference = [&](double t, Sample& out) {
-        BodyEphemeris a, b;
-        out.ok = Position(src, 0, t, a, equatorial) && Position(src, 1, t, b, equatorial);
-        out.v = out.ok ? Wrap(a.ra - b.ra) : kNaN;
+        double ra1, dec1, ra2, dec2;
+        out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
+        out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
     };
     StepThrough(difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -400,9 +436,9 @@ bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
 bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
     auto difference = [&](double t, Sample& out) {
-        BodyEphemeris a, b;
-        out.ok = Position(src, 0, t, a, equatorial) && Position(src, 1, t, b, equatorial);
-        out.v = out.ok ? Wrap(a.ra - b.ra) : kNaN;
+        double ra1, dec1, ra2, dec2;
+        out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
+        out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
     };
     StepThrough(difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -436,10 +472,10 @@ bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
 bool CEventSearch::FindMoonPhases(EventSources& src) {
     const size_t before = Events.size();
     auto difference = [&](double t, Sample& out) {
-        BodyEphemeris moon, sun;
-        out.ok = ComputePosition(src, t, kSearchPlanet, kBodyMoon, "", moon, false) &&
-                 ComputePosition(src, t, kSearchPlanet, kBodySun, "", sun, false);
-        out.v = out.ok ? Wrap(moon.ra - sun.ra) : kNaN;
+        double moonLon, moonLat, sunLon, sunLat;
+        out.ok = ComputePlace(src, t, kSearchPlanet, kBodyMoon, "", moonLon, moonLat, false) &&
+                 ComputePlace(src, t, kSearchPlanet, kBodySun, "", sunLon, sunLat, false);
+        out.v = out.ok ? Wrap(moonLon - sunLon) : kNaN;
     };
     StepThrough(difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -480,9 +516,9 @@ bool CEventSearch::FindMoonPhases(EventSources& src) {
 bool CEventSearch::FindEquinoxesSolstices(EventSources& src) {
     const size_t before = Events.size();
     auto rightAscension = [&](double t, Sample& out) {
-        BodyEphemeris sun;
-        out.ok = ComputePosition(src, t, kSearchPlanet, kBodySun, "", sun, true);
-        out.v = out.ok ? std::fmod(std::fmod(sun.ra, kTwoPi) + kTwoPi, kTwoPi) : kNaN;
+        double ra, dec;
+        out.ok = ComputePlace(src, t, kSearchPlanet, kBodySun, "", ra, dec, true);
+        out.v = out.ok ? std::fmod(std::fmod(ra, kTwoPi) + kTwoPi, kTwoPi) : kNaN;
     };
     StepThrough(rightAscension, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -522,9 +558,9 @@ bool CEventSearch::FindEquinoxesSolstices(EventSources& src) {
 bool CEventSearch::FindSeparationExtremes(EventSources& src, bool minimum) {
     const size_t before = Events.size();
     auto separationAt = [&](double t) {
-        BodyEphemeris a, b;
-        if (!Position(src, 0, t, a, true) || !Position(src, 1, t, b, true)) return kNaN;
-        return EventSeparation(a.ra, a.dec, b.ra, b.dec);
+        double ra1, dec1, ra2, dec2;
+        if (!Place(src, 0, t, ra1, dec1, true) || !Place(src, 1, t, ra2, dec2, true)) return kNaN;
+        return EventSeparation(ra1, dec1, ra2, dec2);
     };
     StepThrough(
         [&](double t, Sample& out) {
@@ -606,9 +642,9 @@ bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
     StepThrough(
         [&](double t, Sample& out) {
-            BodyEphemeris a;
-            out.ok = Position(src, 0, t, a, equatorial);
-            out.v = out.ok ? a.ra : kNaN;
+            double ra, dec;
+            out.ok = Place(src, 0, t, ra, dec, equatorial);
+            out.v = out.ok ? ra : kNaN;
         },
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -633,9 +669,9 @@ bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
     const size_t before = Events.size();
     StepThrough(
         [&](double t, Sample& out) {
-            BodyEphemeris a;
-            out.ok = Position(src, 0, t, a, true);
-            out.v = out.ok ? a.dec : kNaN;
+            double ra, dec;
+            out.ok = Place(src, 0, t, ra, dec, true);
+            out.v = out.ok ? dec : kNaN;
         },
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;

@@ -103,6 +103,10 @@ public:
     // object is not found or has no place.
     static bool ComputePosition(EventSources& sources, double jd, int kind, int index,
                                 const std::string& name, BodyEphemeris& rec, bool equatorial);
+    // The same place without the rest of the record, as the samples take it: the Sun, the Moon and
+    // the planets through their apparent places alone. False (RA and Dec -9999) as above.
+    static bool ComputePlace(EventSources& sources, double jd, int kind, int index, const std::string& name,
+                             double& ra, double& dec, bool equatorial);
     // The display name of the validated object of slot 0 or 1 (UTF-8).
     std::string ObjectName(const EventSources& sources, int slot) const;
 
@@ -152,6 +156,7 @@ private:
     void StepThrough(const std::function<void(double, Sample&)>& sample,
                      const std::function<void(const Sample*, double)>& test);
     bool Position(EventSources& sources, int slot, double jd, BodyEphemeris& rec, bool equatorial) const;
+    bool Place(EventSources& sources, int slot, double jd, double& ra, double& dec, bool equatorial) const;
     void Add(AstroEvent event);
     // The separation and extreme searches share their refinement.
     bool FindSeparationExtremes(EventSources& sources, bool minimum);
