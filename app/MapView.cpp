@@ -297,6 +297,8 @@ void CMapView::RegisterCommands() {
     RegisterTelescopeCommands();
     RegisterViewCommands();
     RegisterPopupCommands();
+    RegisterAnnotationCommands();
+    RegisterTrackCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -507,6 +509,7 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     // loop, which delivers the frame's timer too.
     const int wasBusy = Busy;
     Busy = 1;
+    const bool fromScratch = m_Doc.ResetPending != 0;
     ChartComputed = 0;
     m_Projection.UpdateCentre(m_Doc.m_Observer);
     UpdateLockOn();
@@ -514,6 +517,11 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
     RebuildLayers(invalidate, resetRotation);
     m_LastComputeRect = rect();
+    // An annotation being placed follows the new chart; a chart computed from scratch ends it.
+    if (fromScratch)
+        CancelPendingAnnotation();
+    else
+        UpdatePendingAnnotation(WindowMetrics());
     Busy = wasBusy;
 }
 
@@ -970,6 +978,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintPendingAnnotation(painter);
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();
