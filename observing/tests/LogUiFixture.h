@@ -3,6 +3,7 @@
 // the installed windows, recorded message boxes, and real clicks and keys sent to named controls.
 #pragma once
 
+#include "BinaryReader.h"
 #include "ChartHost.h"
 #include "FontTables.h"
 #include "Format.h"
@@ -66,11 +67,19 @@ public:
         calls.push_back("picture " + path + " | " + caption);
         return 1;
     }
-    bool LogObservation(const std::string& name, int type, CObserverDoc&, double ra, double dec, double, double,
-                        int magnitude) override {
+    bool LogObservation(const std::string& name, int type, CObserverDoc&, double ra, double dec, double,
+                        double, int magnitude) override {
         calls.push_back(StrFormat("log '%s' %d %g %g %d", name.c_str(), type, ra, dec, magnitude));
         return false;
     }
+    const LevelTable& ViewLevels() const override {
+        static const LevelTable levels = DefaultLevels();
+        return levels;
+    }
+    const ColourTable& PrinterColourTable() const override { return DefaultPrinterColours(); }
+    const FontTable& PrinterFontTable() const override { return m_Fonts; }
+    bool ConfirmZoomPreference() const override { return false; }
+    CBinaryReader& MapFileReader() override { return m_NoMapFile; }
 
     CObserverDoc observer;
     CCommandTarget commands;
@@ -79,6 +88,7 @@ public:
 private:
     CMapProjection m_Projection{1, 0, 0, 10.0};
     FontTable m_Fonts;
+    CBinaryReader m_NoMapFile;
 };
 
 // The log of the window tests: two manufacturers and a type of each list, one instrument, one
@@ -142,8 +152,10 @@ protected:
     static void Choose(QWidget* parent, const QString& name, int index) {
         auto* combo = Child<QComboBox>(parent, name);
         if (!combo) return;
-        if (combo->currentIndex() >= 0) QTest::keyClick(combo, Qt::Key_Home);
-        else QTest::keyClick(combo, Qt::Key_Down);
+        if (combo->currentIndex() >= 0)
+            QTest::keyClick(combo, Qt::Key_Home);
+        else
+            QTest::keyClick(combo, Qt::Key_Down);
         for (int i = 0; i < index; ++i)
             QTest::keyClick(combo, Qt::Key_Down);
         EXPECT_EQ(combo->currentIndex(), index) << name.toStdString();

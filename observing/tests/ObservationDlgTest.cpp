@@ -64,7 +64,8 @@ TEST_F(ObservationEditor, TheEditorChecksItsFieldsInOrderAndStaysOpen) {
     EXPECT_EQ(Text(&dialog, "edit250"), "80");
     EXPECT_EQ(Text(&dialog, "edit217") + " " + Text(&dialog, "edit218"), "0 39");
     QTest::keyClick(Child<QComboBox>(&dialog, "combo621"), Qt::Key_Down);  // seeing I
-    QTest::mouseClick(Child<CUpDown>(&dialog, "spin390")->findChildren<QAbstractButton*>().first(), Qt::LeftButton);
+    QTest::mouseClick(Child<CUpDown>(&dialog, "spin390")->findChildren<QAbstractButton*>().first(),
+                      Qt::LeftButton);
     EXPECT_EQ(Text(&dialog, "edit216"), "South");
     auto* notes = Child<QPlainTextEdit>(&dialog, "text301");
     QTest::keyClicks(notes, "Dust lane");
@@ -170,7 +171,8 @@ TEST_F(ObservationEditor, APicturePathEnablesViewAndTheCopyHoldsTheObservation) 
 
     Click(&dialog, "button307");
     const QString copy = QApplication::clipboard()->text();
-    EXPECT_TRUE(copy.startsWith("Object details:\r\nName: M 31\r\nObject Type: Galaxy\r\n")) << copy.toStdString();
+    EXPECT_TRUE(copy.startsWith("Object details:\r\nName: M 31\r\nObject Type: Galaxy\r\n"))
+        << copy.toStdString();
     EXPECT_TRUE(copy.contains("Observation Time: 05 Oct 2023 21:30\r\n")) << copy.toStdString();
     EXPECT_TRUE(copy.contains("Site: Garden\r\n"));
     EXPECT_TRUE(copy.endsWith("Notes:\r\nDust lane\r\n")) << copy.toStdString();
