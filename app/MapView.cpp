@@ -1017,8 +1017,9 @@ std::vector<HitCandidate> CMapView::GatherHits(const DeviceMetrics& dc, int x, i
     TargetListHit = Step("hit target list",
                          [&] { return m_TargetListLayer.HitTest(doc.m_TargetList, dc, x, y, distance); });
     if (TargetListHit >= 0) candidates.push_back({distance, kHitTargetList});
-    QuickCatalogHit =
-        Step("hit quick catalog", [&] { return m_QuickCatalogLayer.HitTest(dc, x, y, distance); });
+    QuickCatalogHit = Step("hit quick catalog", [&] {
+        return m_QuickCatalogLayer.HitTest(doc.m_QuickCatalog, dc, x, y, distance);
+    });
     if (QuickCatalogHit >= 0) candidates.push_back({distance, kHitQuickCatalog});
     if (m_StarLayer.Visible) {
         Step("hit stars", [&] { return m_StarLayer.HitTest(doc.m_StarCatalog, dc, x, y, m_StarHits); });
