@@ -5,6 +5,7 @@
 #include "Codec.h"
 #include "CommandIds.h"
 #include "Launch.h"
+#include "MainFrame.h"
 #include "MapProjection.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -20,7 +21,8 @@ std::function<bool(const std::string& path)> CMapDoc::MailLauncher = [](const st
     return StartProgram("xdg-email", {"--attach", path});
 };
 
-CMapDoc::CMapDoc() {
+// The chart takes the program's catalog list as it stands when the chart is made.
+CMapDoc::CMapDoc() : m_DataCatalogs(UserCatalogList) {
     OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
 }
 

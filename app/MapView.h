@@ -455,6 +455,10 @@ private:
     void RegisterViewCommands();
     void RegisterCursorPanes();
     void RegisterPopupCommands();
+    // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
+    void RegisterCatalogCommands();
+    void OnCatalogLevels();
+    void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The information windows of the star and deep-sky hits, stepping with Previous and Next.

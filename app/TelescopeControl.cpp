@@ -161,6 +161,12 @@ void CMapView::RegisterTelescopeCommands() {
 
 bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string& name) {
     CMapDoc& doc = m_Doc;
+    // A user data catalog's object among the deep-sky hits: the catalog set gives place and name.
+    if (command == cmd::PopupSlewDeepSky && !m_DeepSkyHits.empty() &&
+        m_DeepSkyHits.front().Id >= kDataCatalogHitBase) {
+        const int found = m_DataCatalogLayer.GetObjectIndex(m_DeepSkyHits.front().Id - kDataCatalogHitBase);
+        return doc.m_DataCatalogs.GetSlewTarget(found, doc.m_Observer, &doc.m_SolarSystem, ra, dec, name);
+    }
     switch (command) {
         case cmd::PopupSlewStar: {
             if (m_StarHits.empty()) return false;
@@ -176,6 +182,11 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             doc.m_SolarSystem.GetTopocentricRADec(PlanetHit, ra, dec);
             name = Utf8ToCp1252(LoadResString(kBodyNameStringBase + PlanetHit));
             return true;
+        case cmd::PopupSlewQuickCatalog:
+            if (!doc.m_QuickCatalog.GetSlewTarget(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem, ra,
+                                                  dec))
+                return false;
+            return doc.m_QuickCatalog.GetEntryName(QuickCatalogHit, name);
         case cmd::PopupSlewPoint: {
             if (ClickPoint.x() < 0 || ClickPoint.y() < 0) return false;
             // The clicked pixel -> plane -> J2000 -> of date.
@@ -187,8 +198,8 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             return true;
         }
         default:
-            // Deep-sky and data-catalog objects, comets, asteroids, target-list and quick-catalog
-            // entries: their catalogues do not give a slew position yet.
+            // Deep-sky objects, comets, asteroids and target-list entries: their catalogues do not
+            // give a slew position yet.
             return false;
     }
 }

@@ -9,5 +9,6 @@ target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DataCatalogLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CatalogSymbolPlan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickCatalogFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuickCatalogFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickCatalogLayer.cpp)
 target_link_libraries(catalogs_core PUBLIC catalog_format)

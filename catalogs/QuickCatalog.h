@@ -11,6 +11,7 @@
 #pragma once
 
 #include "CatalogLevelRow.h"
+#include "FontTables.h"
 #include "QuickCatalogFile.h"
 #include "VisibleObjectRow.h"
 
@@ -110,8 +111,9 @@ public:
     // The quick catalog dialog on Path (catalogs/ui/QuickCatalogDlg.cpp): false when cancelled.
     // Path takes the file the dialog ended with. When the user asked to go to an entry and the
     // file reads, gotoRequested is 1 and ra, dec its apparent place of date.
-    bool ShowDialog(QWidget* parent, CObserverDoc& observer, CSolarSystem* solarSystem, int& gotoRequested,
-                    double& ra, double& dec);
+    // The list shows in the font table's report font.
+    bool ShowDialog(QWidget* parent, const FontTable& fonts, CObserverDoc& observer,
+                    CSolarSystem* solarSystem, int& gotoRequested, double& ra, double& dec);
 
     std::vector<QuickCatalogObject> Visible;
     std::string Path;

@@ -6,6 +6,8 @@
 // and extension.
 #pragma once
 
+#include "CatalogLevelRow.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     void ClearParsed() {}
     void SetViewLevel(int level) { m_Level = level; }
     int ItemCount() const { return 0; }
+    // The catalogue levels dialog: one row per overlay file (none yet).
+    void FillSelectionList(std::vector<CatalogLevelRow>& rows) const {}
 
 private:
     int m_Level = 0;

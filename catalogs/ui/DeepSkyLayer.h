@@ -5,6 +5,7 @@
 // objects belong to the deep-sky subsystem; until it is built the layer shows none.
 #pragma once
 
+#include "CatalogLevelRow.h"
 #include "CatalogTooltipHit.h"
 #include "ColourTables.h"
 #include "FontTables.h"
@@ -52,6 +53,13 @@ public:
                        CSolarSystem* solarSystem, DeepSkyObjectInfo& info) const {
         return false;
     }
+
+    // Takes the deep-sky row off the front of the levels dialog's rows: the catalogue's switch
+    // and level range; only when the switch changed the catalogue collects again and so does the
+    // layer. Does nothing without a row.
+    void ApplyCatalogLevels(const CMapProjection& projection, CDeepSkyCatalog& catalog,
+                            CObserverDoc& observer, CSolarSystem* solarSystem,
+                            std::vector<CatalogLevelRow>& rows);
 
     // 0 no labels, 1 designations, 2 popular names (designation when none), 3 both.
     int16_t LabelOption = 3;

@@ -7,11 +7,13 @@
 // before the document block).
 #pragma once
 
+#include "CatalogLevelRow.h"
 #include "ColourTables.h"
 #include "FontTables.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CAnnotationList;
 class CBinaryReader;
@@ -84,6 +86,9 @@ public:
     int BuildScreenPoints(COverlaySet& set, const CMapProjection& projection) { return 1; }
     void Reproject(COverlaySet& set, const CMapProjection& projection) {}
     void Draw(const COverlaySet& set, QPainter& dc, int colourMode) const {}
+    // After the catalogue levels dialog: the overlays' rows are taken back from the front (none yet).
+    void ApplySelection(const CMapProjection& projection, COverlaySet& set, CObserverDoc& observer,
+                        CSolarSystem* solarSystem, std::vector<CatalogLevelRow>& rows) {}
 };
 
 class CTrackLayer {
