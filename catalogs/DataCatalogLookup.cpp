@@ -6,6 +6,7 @@
 #include "DataCatalogFile.h"
 #include "DataCatalogReader.h"
 #include "DataCatalogSet.h"
+#include "NumberText.h"
 #include "ObserverDoc.h"
 #include "TextHelpers.h"
 #include "Utility.h"
@@ -92,7 +93,8 @@ bool CDataCatalogSet::FindObject(const std::string& name, int& type, std::string
     return FindRecord(name, type, false,
                       [&](int, const DataCatalogEntry& entry, std::span<const uint8_t> record, int32_t,
                           const std::string& recordName) {
-                          foundName = recordName;
+                          // As the record's own name field has it: without trailing blanks.
+                          foundName = std::string(TrimTrailingWhiteSpace(recordName));
                           // A catalogue with type rules gives each record its own type.
                           type = entry.HasTypeRules ? f::I16(record, f::kType) : entry.DefaultType;
                           return true;
