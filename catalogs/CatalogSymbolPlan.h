@@ -1,7 +1,8 @@
 // What the user data catalogs' and the quick catalog's layers draw, as plain data: one item per
 // object with its pen colour, its symbol (a built-in one, the star layer's star, or a catalogue's
-// own user symbol as lines and ellipses) and its label. The layers build the plan without a
-// display (tests check its numbers); one routine of catalogs_ui paints it on a QPainter.
+// own user symbol as lines and ellipses) and its label. The layers build the items without a
+// display (tests check their numbers, gathered into a plan); one painter of catalogs_ui takes them
+// one by one as they are made, so a chart of many objects builds no list of them.
 //
 // Boxes follow ObjectSymbols.h: left, top, right, bottom with the right and bottom edges outside
 // the figure.
@@ -11,6 +12,7 @@
 #include "ObjectSymbols.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +61,9 @@ struct CatalogDrawPlan {
     ColourRef TextColour = 0;  // the labels'
     std::vector<CatalogDrawItem> Items;
 };
+
+// Receives the items of a layer's drawing one by one (the item is reused for the next one).
+using CatalogDrawVisitor = std::function<void(const CatalogDrawItem& item)>;
 
 // The symbol colour and the label colour of a colour mode: the configured colours (0), black (1)
 // or pure red (2).

@@ -65,24 +65,22 @@ void CDataCatalogLayer::Reproject(const CDataCatalogSet&, const CMapProjection& 
         projection.PlaneToScreen(e.PlaneX, e.PlaneY, e.ScreenX, e.ScreenY);
 }
 
-CatalogDrawPlan CDataCatalogLayer::PlanDrawing(const CDataCatalogSet& set, const CMapProjection& projection,
-                                               const DeviceMetrics& dc, const ColourTable& colours,
-                                               int colourMode) const {
-    CatalogDrawPlan plan;
+ColourRef CDataCatalogLayer::DrawItems(const CDataCatalogSet& set, const CMapProjection& projection,
+                                       const DeviceMetrics& dc, const ColourTable& colours, int colourMode,
+                                       const CatalogDrawVisitor& visit) const {
     const ColourRef symbolColour = CatalogModeColour(colours[kColourDeepSkySymbols].colour, colourMode);
-    plan.TextColour = CatalogModeColour(colours[kColourDeepSkyLabels].colour, colourMode);
     const SymbolMeasures m = MeasureSymbols(dc, projection);
 
     ColourRef pens = symbolColour;
     int previousCatalog = -1;
     bool first = true;
+    CatalogDrawItem item;  // one item, reused: its strings and lists keep their room
     for (const DataCatalogDisplayEntry& e : Entries) {
         if (e.FoundIndex < 0 || e.FoundIndex >= static_cast<int>(set.Found.size())) continue;
         const DataCatalogObject& object = set.Found[static_cast<size_t>(e.FoundIndex)];
         if (!ActiveCatalog(set, object.Catalog)) continue;
         const DataCatalogEntry& catalog = set.Entries[static_cast<size_t>(object.Catalog)];
 
-        CatalogDrawItem item;
         // In the configured colours, a catalogue may have its own, on the screen and on paper.
         if (colourMode == kColourModeNormal && object.Catalog != previousCatalog) {
             const ColourRef own =
@@ -98,26 +96,40 @@ CatalogDrawPlan CDataCatalogLayer::PlanDrawing(const CDataCatalogSet& set, const
         item.PenColour = pens;
         item.X = e.ScreenX;
         item.Y = e.ScreenY;
-        item.Label = object.Name.data();
+        item.Label.assign(object.Name.data());
         item.Magnitude = object.Magnitude;
+        item.User.Shapes.clear();
+        item.BuiltIn = SymbolGeometry{};
 
         if (object.Symbol == 9) {
             // The star layer draws the star and its label.
             item.Symbol = CatalogDrawItem::Kind::Star;
+            item.LabelTop = -1;
         } else if (object.Symbol < 0) {
             item.Symbol = CatalogDrawItem::Kind::User;
             const int n = -object.Symbol - 1;
+            item.User.LabelTop = -1;
             if (n < static_cast<int>(catalog.UserSymbols.size()))
                 item.User = BuildUserSymbol(m, e.ScreenX, e.ScreenY,
                                             catalog.UserSymbols[static_cast<size_t>(n)], object.MajorSize);
             item.LabelTop = item.User.LabelTop;
         } else {
+            item.Symbol = CatalogDrawItem::Kind::BuiltIn;
             item.BuiltIn = BuildSymbol(m, e.ScreenX, e.ScreenY, object.Symbol, object.MajorSize,
                                        object.MinorSize, object.PositionAngle);
             item.LabelTop = item.BuiltIn.Drawn ? item.BuiltIn.LabelTop : -1;
         }
-        plan.Items.push_back(std::move(item));
+        visit(item);
     }
+    return CatalogModeColour(colours[kColourDeepSkyLabels].colour, colourMode);
+}
+
+CatalogDrawPlan CDataCatalogLayer::PlanDrawing(const CDataCatalogSet& set, const CMapProjection& projection,
+                                               const DeviceMetrics& dc, const ColourTable& colours,
+                                               int colourMode) const {
+    CatalogDrawPlan plan;
+    plan.TextColour = DrawItems(set, projection, dc, colours, colourMode,
+                                [&plan](const CatalogDrawItem& item) { plan.Items.push_back(item); });
     return plan;
 }
 

@@ -53,7 +53,10 @@ public:
     void Reproject(const CDataCatalogSet& set, const CMapProjection& projection);
 
     // What Draw paints, for a device of these metrics, in colour mode 0, 1 or 2 with the colour
-    // table (entries 5 and 6 and the catalogues' own colours).
+    // table (entries 5 and 6 and the catalogues' own colours): the items in drawing order to the
+    // visitor; the labels' colour is returned. PlanDrawing gathers them.
+    ColourRef DrawItems(const CDataCatalogSet& set, const CMapProjection& projection, const DeviceMetrics& dc,
+                        const ColourTable& colours, int colourMode, const CatalogDrawVisitor& visit) const;
     CatalogDrawPlan PlanDrawing(const CDataCatalogSet& set, const CMapProjection& projection,
                                 const DeviceMetrics& dc, const ColourTable& colours, int colourMode) const;
     // Paints the plan: symbols with the layer's pens, stars by the star layer (font entry 16,

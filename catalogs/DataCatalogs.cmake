@@ -12,3 +12,7 @@ target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/QuickCatalogFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickCatalogLayer.cpp)
 target_link_libraries(catalogs_core PUBLIC catalog_format)
+
+if(CORVEX_BUILD_BENCH)
+    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/bench/datacat)
+endif()

@@ -26,37 +26,47 @@ void CQuickCatalogLayer::Reproject(const CQuickCatalog& catalog, const CMapProje
                                  Points[i].Y);
 }
 
-CatalogDrawPlan CQuickCatalogLayer::PlanDrawing(const CQuickCatalog& catalog,
-                                                const CMapProjection& projection, const DeviceMetrics& dc,
-                                                const ColourTable& colours, int colourMode) const {
-    CatalogDrawPlan plan;
-    plan.TextColour = CatalogModeColour(colours[kColourDeepSkyLabels].colour, colourMode);
+ColourRef CQuickCatalogLayer::DrawItems(const CQuickCatalog& catalog, const CMapProjection& projection,
+                                        const DeviceMetrics& dc, const ColourTable& colours, int colourMode,
+                                        const CatalogDrawVisitor& visit) const {
     const ColourRef pens = CatalogModeColour(colours[kColourDeepSkySymbols].colour, colourMode);
     const SymbolMeasures m = MeasureSymbols(dc, projection);
     const size_t n = std::min(Points.size(), catalog.Visible.size());
+    CatalogDrawItem item;
     for (size_t i = 0; i < n; ++i) {
         const QuickCatalogObject& object = catalog.Visible[i];
-        CatalogDrawItem item;
         item.NewPens = i == 0;
         item.PenColour = pens;
         item.X = Points[i].X;
         item.Y = Points[i].Y;
         item.Label = object.Name;
         item.Magnitude = object.Magnitude;
+        item.BuiltIn = SymbolGeometry{};
+        item.LabelTop = -1;
         const int code = object.Symbol;
         if (code == 9) {
             item.Symbol = CatalogDrawItem::Kind::Star;
-        } else if (code >= 1 && code <= 10) {
-            item.BuiltIn = BuildSymbol(m, item.X, item.Y, code, object.MajorSize, object.MinorSize,
-                                       object.PositionAngle);
-            item.LabelTop = item.BuiltIn.Drawn ? item.BuiltIn.LabelTop : -1;
         } else {
-            // The general symbol: the object's size, never below the default one.
-            item.BuiltIn = BuildGeneralSymbolWithMinimum(m, item.X, item.Y, object.MajorSize);
+            item.Symbol = CatalogDrawItem::Kind::BuiltIn;
+            // Codes 1-10 are the built-in symbols; the general symbol (0, negative and larger codes)
+            // takes the object's size, never below the default one.
+            item.BuiltIn = code >= 1 && code <= 10
+                               ? BuildSymbol(m, item.X, item.Y, code, object.MajorSize, object.MinorSize,
+                                             object.PositionAngle)
+                               : BuildGeneralSymbolWithMinimum(m, item.X, item.Y, object.MajorSize);
             item.LabelTop = item.BuiltIn.Drawn ? item.BuiltIn.LabelTop : -1;
         }
-        plan.Items.push_back(std::move(item));
+        visit(item);
     }
+    return CatalogModeColour(colours[kColourDeepSkyLabels].colour, colourMode);
+}
+
+CatalogDrawPlan CQuickCatalogLayer::PlanDrawing(const CQuickCatalog& catalog,
+                                                const CMapProjection& projection, const DeviceMetrics& dc,
+                                                const ColourTable& colours, int colourMode) const {
+    CatalogDrawPlan plan;
+    plan.TextColour = DrawItems(catalog, projection, dc, colours, colourMode,
+                                [&plan](const CatalogDrawItem& item) { plan.Items.push_back(item); });
     return plan;
 }
 

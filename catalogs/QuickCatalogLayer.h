@@ -39,6 +39,9 @@ public:
 
     // What Draw paints: every visible entry in the colour table's entries 5 and 6 (or black, or
     // red), symbols 0-10 (a negative code draws the general symbol).
+    ColourRef DrawItems(const CQuickCatalog& catalog, const CMapProjection& projection,
+                        const DeviceMetrics& dc, const ColourTable& colours, int colourMode,
+                        const CatalogDrawVisitor& visit) const;
     CatalogDrawPlan PlanDrawing(const CQuickCatalog& catalog, const CMapProjection& projection,
                                 const DeviceMetrics& dc, const ColourTable& colours, int colourMode) const;
     void Draw(QPainter& dc, const CQuickCatalog& catalog, const CMapProjection& projection,

@@ -65,7 +65,12 @@ protected:
     CStarLayer stars;
 };
 
-TEST_F(CatalogRender, QuickCatalogBoxesAndModes) {
+// The chart's picture takes stamps and glyphs straight into its pixels; any other painter (here a
+// clipped one, as a printer's page) draws shapes and text itself. Both give the same figures.
+class CatalogRenderPaths : public CatalogRender, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CatalogRenderPaths, QuickCatalogBoxesAndModes) {
+    const bool clipped = GetParam();
     const CMapProjection p = ChartAt(*observer, 0, 0, 1.0, 400, 300);
     CQuickCatalog catalog;
     catalog.Visible.resize(2);
@@ -76,9 +81,10 @@ TEST_F(CatalogRender, QuickCatalogBoxesAndModes) {
     layer.Points = {{100, 100}, {200, 100}};
     {
         QPainter painter(&image);
+        if (clipped) painter.setClipRect(image.rect());
         layer.Draw(painter, catalog, p, stars, &colours, &fonts, false, kColourModeNormal);
     }
-    Save("quick-catalog");
+    Save(clipped ? "quick-catalog-painter" : "quick-catalog");
     const QRgb green = 0xFF00A000;
     // The box covers 96..104 each way: the right and bottom edges of the figure lie outside it.
     EXPECT_EQ(At(96, 100), green);
@@ -101,6 +107,7 @@ TEST_F(CatalogRender, QuickCatalogBoxesAndModes) {
     image.fill(kWhite);
     {
         QPainter painter(&image);
+        if (clipped) painter.setClipRect(image.rect());
         layer.Draw(painter, catalog, p, stars, &colours, &fonts, false, kColourModeRed);
     }
     EXPECT_EQ(At(96, 100), 0xFFFF0000);
@@ -108,6 +115,8 @@ TEST_F(CatalogRender, QuickCatalogBoxesAndModes) {
     EXPECT_TRUE(Holds(QRect(85, 105, 30, 20), 0xFFFF0000));
     EXPECT_FALSE(Holds(QRect(0, 0, 400, 300), green));
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureAndPainter, CatalogRenderPaths, ::testing::Bool());
 
 TEST_F(CatalogRender, ACatalogueInItsOwnColourWithItsUserSymbol) {
     const CMapProjection p = ChartAt(*observer, 0, 0, 1.0, 400, 300);

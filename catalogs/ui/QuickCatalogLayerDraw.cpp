@@ -9,6 +9,10 @@ void CQuickCatalogLayer::Draw(QPainter& dc, const CQuickCatalog& catalog, const 
                               const CStarLayer& starLayer, const ColourTable* colours, const FontTable* fonts,
                               bool, int colourMode) const {
     if (!colours || !fonts) return;
-    const CatalogDrawPlan plan = PlanDrawing(catalog, projection, PainterMetrics(dc), *colours, colourMode);
-    PaintCatalogPlan(dc, plan, starLayer, *colours, *fonts, colourMode);
+    const DeviceMetrics metrics = PainterMetrics(dc);
+    // The items are painted as they are made.
+    const ColourRef text = CatalogModeColour((*colours)[kColourDeepSkyLabels].colour, colourMode);
+    CCatalogPainter painter(dc, starLayer, *colours, *fonts, colourMode, text);
+    DrawItems(catalog, projection, metrics, *colours, colourMode,
+              [&painter](const CatalogDrawItem& item) { painter.Paint(item); });
 }
