@@ -47,7 +47,8 @@ struct BenchData {
         static char name[] = "datacat_bench";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
-        path = CompileDataCatalog(SyntheticDefinition(), SyntheticLines(RandomObjects(kRecords, 7)), root, "big.cvd");
+        path = CompileDataCatalog(SyntheticDefinition(), SyntheticLines(RandomObjects(kRecords, 7)), root,
+                                  "big.cvd");
         if (path.empty()) throw std::runtime_error("cannot compile the bench catalogue");
     }
     ~BenchData() {
