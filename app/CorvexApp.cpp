@@ -1144,7 +1144,7 @@ void CCorvexApp::RegisterCommands() {
                                            {MViewColourRed, kColourModeRed},
                                            {MViewColourMono, kColourModeMono}};
     for (auto [id, scheme] : schemes)
-        OnUpdate(id, [this, menuText, scheme](CCmdUI& ui) {
+        OnUpdate(id, [this, menuText, scheme = scheme](CCmdUI& ui) {
             menuText(ui);
             ui.SetRadio(ColourScheme == scheme);
         });

@@ -90,8 +90,9 @@ int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagL
     if (!LayersBuilt) {
         m_Tracks.Invalidate();
         m_Annotations.Invalidate();
-        m_Comets.Clear();
-        m_Asteroids.Clear();
+        // A new field keeps the comets' and asteroids' places of the same time.
+        m_Comets.ListCurrent = 0;
+        m_Asteroids.ListCurrent = 0;
         m_SearchMarker.Invalidate();
         m_HorizonProfile.Invalidate();
     }
@@ -124,16 +125,22 @@ bool CMapDoc::OnSaveDocument(const std::string& path) {
     return m_View->RenderToBitmap(kPictureFormatBitmap, path, m_View->width(), m_View->height());
 }
 
+std::string CMapDoc::AttachmentName(const std::string& title) {
+    // The name travels through the desktop's mail script and the mail program's command line:
+    // only letters, digits, blanks, '-', '_' and '.' are kept, anything else becomes '_'.
+    QString name = QString::fromStdString(Cp1252ToUtf8(title.empty() ? std::string("Map") : title));
+    for (QChar& c : name) {
+        const bool kept = c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'.';
+        if (!kept) c = u'_';
+    }
+    return name.toStdString() + ".BMP";
+}
+
 void CMapDoc::OnFileSendMail() {
     const int32_t modified = m_Modified;
     const std::string pathName = m_PathName;
     m_Modified = 1;
-    // The attachment is named after the chart; what the title holds that a file name cannot
-    // ('/' and the NUL) is replaced.
-    std::string name = Cp1252ToUtf8(m_Title.empty() ? std::string("Map") : m_Title);
-    std::replace(name.begin(), name.end(), '/', '_');
-    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    m_PathName = name + ".BMP";
+    m_PathName = AttachmentName(m_Title);
 
     // The mail program reads the attachment after this returns, so the folder is left for the
     // system's clean-up of its temporary folder.

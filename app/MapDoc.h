@@ -76,6 +76,9 @@ public:
     // Mails a picture of the chart: saves it as "<title>.BMP" in a new private temporary folder and
     // hands it to the mail launcher; the modified flag and the path name are kept.
     void OnFileSendMail();
+    // "<title>.BMP" (UTF-8; "Map" for an untitled chart) with every character of the title that
+    // is not a letter, a digit, a blank, '-', '_' or '.' replaced by '_'.
+    static std::string AttachmentName(const std::string& title);
     // Starts the user's mail program with the file attached; false when it could not be started.
     // The default runs xdg-email --attach <file>; tests replace it.
     static std::function<bool(const std::string& path)> MailLauncher;

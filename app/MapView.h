@@ -133,7 +133,7 @@ public:
     void PushViewHistory();
     // Centres on a right ascension and declination of date (radians), with a history entry and
     // the search marker at the new centre; the chart is computed again.
-    void CentreOnPosition(double ra, double dec);
+    void CentreOnPosition(double ra, double dec) override;
     // Centres on the sky under a client point (no history entry).
     void CentreOnClientPoint(int x, int y, int resetRotation);
     // Goes to a centre of date (radians) and half field (degrees): through the view-map dialog when
@@ -251,7 +251,7 @@ public:
     // Finds an object by name in the deep-sky database, the user catalogues and the quick
     // catalogue; shows its information window (showInfo) or centres on it. False when no source
     // knows it (reported with reportMissing).
-    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing);
+    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
 
     // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
     // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are
@@ -304,9 +304,14 @@ public:
     ChartState State() const override;
     void Recompute(Change change, int resetRotation = 1) override;
     void Reproject() override;
+    void EndLockOn(int kind) override;
     CCommandTarget& Commands() override { return *this; }
     QWidget* DialogParent() override { return window(); }
     CProgramHost& Program() override;
+    bool ShowStarInformation(int starObjectId) override;
+    void ClearObjectList() override { m_ObjectList.clear(); }
+    void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
+    void ShowTargetListDlg() override;
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
@@ -380,6 +385,14 @@ public:
     int VaryLighting = 1, Moonlight = 1;
     int16_t MinMoonAlt = 10, MinMoonPhase = 25, LowerTwilight = 6, UpperTwilight = 18;
     int16_t LightingLevelLow = 0, LightingLevelHigh = 2;
+
+    // The objects the list and search commands hand to the target-list window: names
+    // (Windows-1252) and ObjectType.
+    struct ObjectListEntry {
+        std::string Name;
+        int Type = 0;
+    };
+    std::vector<ObjectListEntry> m_ObjectList;
 
     // Objects under the cursor.
     std::vector<ChartHit> m_StarHits;

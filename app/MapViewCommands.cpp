@@ -185,8 +185,8 @@ void CMapView::RegisterViewCommands() {
     });
     for (const auto& [id, mode] : {std::pair{cmd::TScrollAltAz, int(CMapProjection::kCentreAltAz)},
                                    std::pair{cmd::TScrollRADec, int(CMapProjection::kCentreRADec)}}) {
-        OnCommand(id, [this, mode](int) { SetScrollMode(mode); });
-        OnUpdate(id, [this, mode](CCmdUI& ui) {
+        OnCommand(id, [this, mode = mode](int) { SetScrollMode(mode); });
+        OnUpdate(id, [this, mode = mode](CCmdUI& ui) {
             KeyText(ui);
             ui.SetCheck(m_Projection.m_CentreMode == mode);
         });

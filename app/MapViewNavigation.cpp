@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "DownloadDataDlg.h"
+#include "ElementFiles.h"
 #include "LightingDlg.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -354,12 +355,28 @@ DownloadInstallers CMapView::ChartDownloadInstallers() {
     CMapDoc& doc = m_Doc;
     DownloadInstallers installers;
     // The catalogues read their new files when they next collect.
-    installers.comets = [&doc](const std::string& path) { doc.m_Comets.Catalog = path; };
+    installers.comets = [&doc](const std::string& path) {
+        doc.m_Comets.Catalog = path;
+        doc.m_Comets.Clear();
+    };
     installers.asteroids = [&doc](const std::string& path) {
         doc.m_Asteroids.Catalog = path;
         doc.m_Asteroids.CatalogType = 0;
+        doc.m_Asteroids.Clear();
     };
     installers.satellites = [&doc](const std::string& path) { doc.m_Satellites.SetTleFile(path); };
+    installers.cometsReadable = [](const std::string& path) {
+        std::vector<CometElements> records;
+        ElementFileSummary summary;
+        ReadCometCatalog(path, nullptr, records, &summary);
+        return summary.records > 0;
+    };
+    installers.asteroidsReadable = [](const std::string& path) {
+        std::vector<AsteroidElements> records;
+        ElementFileSummary summary;
+        ReadAsteroidCatalog(path, nullptr, records, &summary);
+        return summary.records > 0;
+    };
     return installers;
 }
 

@@ -97,6 +97,8 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
             ShortcutEntry e;
             e.command = reader.ReadI32();
             e.key = reader.ReadI32();
+            // Keys are virtual-key codes; any other number is a damaged file.
+            if (e.key < 0 || e.key > kMaxVirtualKey) return false;
             e.ctrl = reader.ReadU8() == 1 ? 1 : 0;
             e.alt = reader.ReadU8() == 1 ? 1 : 0;
             e.shift = reader.ReadU8() == 1 ? 1 : 0;

@@ -32,13 +32,14 @@ class CShortcutTable {
 public:
     static constexpr int kDefaultCount = 71;
     static constexpr size_t kRecordSize = 11;
+    static constexpr int32_t kMaxVirtualKey = 255;
 
     // Loads keyboard.dat; without a readable file of a known version, the 71 defaults.
     CShortcutTable();
 
     // The file is read whole into a table of its own first: false, with this table untouched,
-    // when it cannot be read, is cut short or has a version above 1; otherwise the table holds
-    // the file's records (also none).
+    // when it cannot be read, is cut short, has a version above 1 or a key outside 0-255;
+    // otherwise the table holds the file's records (also none).
     bool Load();
     bool LoadFrom(const std::string& path);
     // Writes the whole file (temporary file and rename); false when it could not be written.

@@ -1,6 +1,5 @@
 #include "BinaryOrbits.h"
 
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 #include "Tycho2Catalog.h"
 
@@ -61,7 +60,7 @@ int LookupBinaryOrbit(int tycho2RecordIndex) {
     const uint8_t* record = Tycho2RecordBytes(tycho2RecordIndex);
     if (!record) return -1;
     const Tycho2Id id = Tycho2RecordId(record);
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\BinOrbit\\T2Id.idx", file)) return -1;
     const int64_t count = EntryCount(file.Size(), kBinaryOrbitIndexEntrySize);
     if (count <= 0) return -1;
@@ -76,7 +75,7 @@ int ReadBinaryOrbits(int recordIndex, std::vector<BinaryOrbitRecord>& records, s
     records.clear();
     note.clear();
     if (recordIndex < 0) return 0;
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\BinOrbit\\BinOrbit.dat", file)) return 0;
     const int64_t count = EntryCount(file.Size(), kBinaryOrbitRecordSize);
     if (recordIndex >= count) return 0;

@@ -1,6 +1,5 @@
 #include "Bsc5Catalog.h"
 
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 
 #include <cstdint>
@@ -42,7 +41,7 @@ bool ReadBsc5Remarks(int hr, std::string& lines, int& count) {
     lines.clear();
     count = 0;
     if (hr < 1) return false;
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\bsc5\\remarks.dat", file)) return false;
     const int64_t total = EntryCount(file.Size(), kBsc5RemarkLineSize);
     int64_t i = 0;

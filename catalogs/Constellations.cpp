@@ -1,5 +1,7 @@
 #include "Constellations.h"
 
+#include "StarFileAccess.h"
+
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "ChartCoreStrings.h"
@@ -23,8 +25,7 @@ constexpr size_t kFigureLineSize = 10;
 constexpr double kArcminToRad = std::numbers::pi / 180.0 / 60.0;
 
 bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes) {
-    std::string path;
-    return LocateDataFile(relativePath, path) && ReadWholeFile(path, bytes);
+    return starfiles::ReadDataFile(relativePath, bytes);
 }
 
 struct NameAnchorRecord {

@@ -99,7 +99,9 @@ ColourRef CDataCatalogLayer::DrawItems(const CDataCatalogSet& set, const CMapPro
         item.Label.assign(object.Name.data());
         item.Magnitude = object.Magnitude;
         item.User.Shapes.clear();
-        item.BuiltIn = SymbolGeometry{};
+        // Only what a symbol sets is read: a cleared geometry is one that draws nothing.
+        item.BuiltIn.Drawn = false;
+        item.BuiltIn.ShapeCount = item.BuiltIn.PointCount = 0;
 
         if (object.Symbol == 9) {
             // The star layer draws the star and its label.

@@ -316,7 +316,7 @@ bool CDeepSkyCatalog::CollectOutlines(CObserverDoc&, const CMapProjection& proje
     const double h = 2.0 * std::sin(r) / (1.0 + std::cos(r));
     const ClipBox box{-h, -h, h, h};
 
-    CMappedFile shapes;
+    CCatalogFile shapes;
     if (!MapDeepSkyFile(kDeepSkyShapeFile, shapes)) return true;
 
     auto add = [this](int code, double x, double y) {

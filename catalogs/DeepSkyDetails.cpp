@@ -14,7 +14,7 @@ bool ReadDetailRecord(const char* indexFile, const char* recordFile, size_t reco
                       Record& out, Fields fields) {
     int32_t k;
     {
-        CMappedFile index;
+        CCatalogFile index;
         if (!MapDeepSkyFile(indexFile, index)) return false;
         k = SearchDetailIndex(record, index.Bytes());
     }
@@ -74,7 +74,7 @@ bool ReadPnDetails(int32_t record, PnRecord& out) {
 }
 
 bool ReadLedaNames(const LedaRecord& leda, std::vector<std::string>& names) {
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDeepSkyFile(kLedaNameFile, file)) return false;
     std::vector<std::string> read;
     const int count = std::clamp<int>(leda.NameCount, 0, kLedaNameSlots);

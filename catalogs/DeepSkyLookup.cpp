@@ -5,12 +5,13 @@
 #include "DeepSkyCatalog.h"
 #include "DeepSkyReader.h"
 #include "ObserverDoc.h"
+#include "StarFileAccess.h"
 #include "TextHelpers.h"
 #include "Utility.h"
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -53,10 +54,9 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 // The name a popular name in PopName.dat stands for, or the name itself.
 std::string TranslatePopularName(const std::string& name) {
-    std::string path;
-    if (!LocateDataFile(kDeepSkyPopularNameFile, path)) return name;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return name;
+    std::vector<uint8_t> bytes;
+    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return name;
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
     std::string wanted = name;
     MakeSearchKey(wanted);
     std::string line;

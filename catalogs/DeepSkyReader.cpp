@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace {
 
@@ -30,9 +29,7 @@ DeepSkyTables& Tables() {
 }
 
 bool ReadWholeDataFile(const char* relativePath, std::vector<uint8_t>& bytes) {
-    std::string path;
-    if (!LocateDataFile(relativePath, path)) return false;
-    return ReadWholeFile(path, bytes);
+    return starfiles::ReadDataFile(relativePath, bytes);
 }
 
 // Radians to whole arcseconds, truncated toward zero (the window is at most a few turns wide, so
@@ -86,26 +83,13 @@ int32_t LoadI32(const uint8_t* p) {
 
 // ---- Files ----
 
-bool MapDeepSkyFile(const char* relativePath, CMappedFile& file) {
-    std::string path;
-    if (!LocateDataFile(relativePath, path)) return false;
-    return file.Open(path);
+bool MapDeepSkyFile(const char* relativePath, CCatalogFile& file) {
+    return starfiles::MapDataFile(relativePath, file);
 }
 
 bool ReadDeepSkyFileRange(const char* relativePath, uint64_t offset, size_t count,
                           std::vector<uint8_t>& bytes) {
-    std::string path;
-    if (!LocateDataFile(relativePath, path)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || offset > static_cast<uint64_t>(size) || count > static_cast<uint64_t>(size) - offset)
-        return false;
-    bytes.resize(count);
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(file.gcount()) == count;
+    return starfiles::ReadDataFileRange(relativePath, offset, count, bytes);
 }
 
 // ---- Global tables ----
@@ -288,7 +272,7 @@ int32_t CDeepSkyReader::FindRecord(const std::string& name, int type) {
 
     int32_t found = -1;
     {
-        CMappedFile index;
+        CCatalogFile index;
         if (!MapDeepSkyFile(kDeepSkyNameIndexFile, index)) return -1;
         // An empty or short index is an index of no entries: hi starts at -1.
         const int64_t count = static_cast<int64_t>(index.Size() / kNameIndexEntrySize);

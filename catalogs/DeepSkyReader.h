@@ -14,7 +14,7 @@
 #pragma once
 
 #include "DeepSkyFiles.h"
-#include "MappedFile.h"
+#include "StarFileAccess.h"
 
 #include <cstdint>
 #include <span>
@@ -76,8 +76,8 @@ public:
 
 private:
     std::vector<int32_t> m_Zones;
-    CMappedFile m_Records;
-    CMappedFile m_Names;
+    CCatalogFile m_Records;
+    CCatalogFile m_Names;
     int32_t m_RecordCount = 0;
     // The walk: record numbers of the current zone [m_ZoneFirst, m_ZoneEnd) and the next one.
     int32_t m_ZoneFirst = 0, m_ZoneEnd = 0, m_Current = 0;
@@ -109,4 +109,4 @@ bool TypeMatches(const DeepSkyRecord& record, int type);
 bool ReadDeepSkyFileRange(const char* relativePath, uint64_t offset, size_t count,
                           std::vector<uint8_t>& bytes);
 // Locates and maps a data file read-only; false when missing or unmappable.
-bool MapDeepSkyFile(const char* relativePath, CMappedFile& file);
+bool MapDeepSkyFile(const char* relativePath, CCatalogFile& file);

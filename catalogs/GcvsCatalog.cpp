@@ -1,7 +1,6 @@
 #include "GcvsCatalog.h"
 
 #include "HtmlText.h"
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 
 #include <algorithm>
@@ -104,7 +103,7 @@ int GcvsZoneStart(int j) {
 }
 
 bool ReadGcvsRecord(int constellation, int numberCode, GcvsRecord& record) {
-    CMappedFile names;
+    CCatalogFile names;
     if (!MapDataFile("star\\gcvs\\gcvsname.dat", names)) return false;
     const int64_t count = EntryCount(names.Size(), kGcvsNameEntrySize);
     if (count <= 0) return false;

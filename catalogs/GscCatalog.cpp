@@ -1,16 +1,17 @@
 #include "GscCatalog.h"
 
 #include "BinaryReader.h"
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 
 using namespace starfiles;
 
 namespace {
 
+constexpr int32_t kGscFullCircle = 36000000;  // 360 degrees in 1e-5 degree
+
 struct GscState {
     std::vector<uint32_t> starts;  // 9538 offsets when loaded
-    CMappedFile data;
+    CCatalogFile data;
     bool mapped = false;
 };
 
@@ -105,6 +106,10 @@ bool CGscRegionDecoder::Next(GscDecodedRecord& record) {
             else if (dRA == 255)
                 dRA = in.ReadI32();
             if (dDec == 255) dDec = in.ReadI16();
+            // Plates of one star differ by arcseconds; a difference of a full circle or more is
+            // damaged data (and could carry the sum out of an int32).
+            if (dRA <= -kGscFullCircle || dRA >= kGscFullCircle)
+                throw CFileFormatError("a GSC right ascension difference beyond a full circle");
             int band = (s >> 4) & 3;
             if (band == 3) band = in.ReadU8();
             record.Full = false;

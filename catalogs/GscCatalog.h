@@ -33,7 +33,8 @@
 //     w bits 22-31 magnitude difference x 100, signed; 511 = escape
 //     s bit 0 multiple flag; bits 1-3 class; bits 4-5 band, 3 = escape; bits 6-15 magnitude error x 100
 // - Kind 2 does not occur; it, a record cut by the region's end, a further record with no full
-//   record before it or a gap followed by another gap mark corrupt data, which ends the region.
+//   record before it, a further record whose RA difference is a full circle or more, or a gap
+//   followed by another gap mark corrupt data, which ends the region.
 // Signed fields are two's complement of their width; escapes are compared after sign extension.
 #pragma once
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GcvsCatalog.h"
-#include "MappedFile.h"
+#include "StarFileAccess.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +33,7 @@ public:
 
 private:
     std::vector<int16_t> m_zones;
-    CMappedFile m_file;
+    CCatalogFile m_file;
     bool m_open = false;
     bool m_inZone = false;
     int m_cursor = -1;

@@ -22,6 +22,11 @@ struct EllipseTable {
     }
 };
 
+// Half away from zero, as lround, for the small offsets of a symbol.
+int RoundToPixel(double v) {
+    return v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
+}
+
 const EllipseTable& Table() {
     static const EllipseTable table;
     return table;
@@ -123,8 +128,7 @@ SymbolGeometry BuildSymbol(const SymbolMeasures& m, int x, int y, int code, int3
                 const double px = m.Aspect * (a * st * cs - b * ct * sn);
                 const double py = a * ct * cs + b * st * sn;
                 // Rounded to the nearest pixel, so that the outline is symmetric about (x, y).
-                shapes.Point(x + static_cast<int>(std::lround(m.FlipH * px)),
-                             y + static_cast<int>(std::lround(m.FlipV * py)));
+                shapes.Point(x + RoundToPixel(m.FlipH * px), y + RoundToPixel(m.FlipV * py));
             }
             // Truncated; the nudge keeps a value such as 20 cos 120 degrees (-9.9999...) at 10.
             g.LabelTop = y + static_cast<int>(std::max(std::fabs(a * ct), std::fabs(b * st)) + 1e-9) + 1;

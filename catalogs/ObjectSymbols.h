@@ -3,9 +3,8 @@
 // one polyline with the top of its label, or "nothing drawn". One routine of the window library
 // paints that with the layer's own pens (ObjectSymbolPaint.h); the numbers are tested here.
 //
-// Boxes are given as the drawing library of the original program took them: left, top, right,
-// bottom with the right and bottom edges outside the figure, so a box (x - S, y - S, x + S + 1,
-// y + S + 1) covers 2 S + 1 pixels centred on (x, y).
+// Boxes are given as left, top, right, bottom with the right and bottom edges outside the figure,
+// so a box (x - S, y - S, x + S + 1, y + S + 1) covers 2 S + 1 pixels centred on (x, y).
 //
 // Codes (SymbolCode of the catalog format): 1 bright nebula, 2 dark nebula, 3 galaxy, 4 globular
 // cluster, 5 open cluster, 6 planetary nebula, 7 quasar, 8 radio source, 9 star (drawn by the star
@@ -40,17 +39,19 @@ struct SymbolMeasures {
 // flips and rotation, and the chart's width and height).
 SymbolMeasures MeasureSymbols(const DeviceMetrics& dc, const CMapProjection& projection);
 
+// Plain values (no initialisers): a symbol fills only as many as it uses, and a chart builds a
+// hundred thousand symbols a drawing.
 struct SymbolPoint {
-    int X = 0, Y = 0;
+    int X, Y;
 };
 
 enum class SymbolShapeKind : uint8_t { Rectangle, Ellipse, Line };
 
 struct SymbolShape {
-    SymbolShapeKind Kind = SymbolShapeKind::Line;
-    bool Dotted = false;
+    SymbolShapeKind Kind;
+    bool Dotted;
     // Boxes: left, top, right, bottom (right and bottom outside); lines: from (X1, Y1) to (X2, Y2).
-    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    int X1, Y1, X2, Y2;
 };
 
 struct SymbolGeometry {
@@ -58,12 +59,13 @@ struct SymbolGeometry {
     // The symbol's size came from the object (not the default shape of its code).
     bool SizeBased = false;
     int LabelTop = -1;  // pixels; a label is drawn only when this is 0 or more
+    // Only the first ShapeCount shapes and PointCount points are set.
     int ShapeCount = 0;
-    std::array<SymbolShape, 5> Shapes{};
+    std::array<SymbolShape, 5> Shapes;
     // A polyline drawn with the solid pen: the galaxy's ellipse (37 points) or the radio
     // source's triangle (4 points, back to the first).
     int PointCount = 0;
-    std::array<SymbolPoint, 37> Points{};
+    std::array<SymbolPoint, 37> Points;
 };
 
 // The geometry of symbol `code` at pixel (x, y) for an object of majorSize by minorSize

@@ -41,7 +41,9 @@ ColourRef CQuickCatalogLayer::DrawItems(const CQuickCatalog& catalog, const CMap
         item.Y = Points[i].Y;
         item.Label = object.Name;
         item.Magnitude = object.Magnitude;
-        item.BuiltIn = SymbolGeometry{};
+        // Only what a symbol sets is read: a cleared geometry is one that draws nothing.
+        item.BuiltIn.Drawn = false;
+        item.BuiltIn.ShapeCount = item.BuiltIn.PointCount = 0;
         item.LabelTop = -1;
         const int code = object.Symbol;
         if (code == 9) {

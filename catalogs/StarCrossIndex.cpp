@@ -1,6 +1,5 @@
 #include "StarCrossIndex.h"
 
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 
 #include <vector>
@@ -11,7 +10,7 @@ namespace {
 
 // Maps the index file and binary-searches it; the entry (inside file's mapping) or null.
 template <class Key, class KeyOf>
-const uint8_t* SearchIndex(const char* path, CMappedFile& file, size_t entrySize, const Key& key,
+const uint8_t* SearchIndex(const char* path, CCatalogFile& file, size_t entrySize, const Key& key,
                            KeyOf keyOf) {
     if (!MapDataFile(path, file)) return nullptr;
     const int64_t count = EntryCount(file.Size(), entrySize);
@@ -36,14 +35,14 @@ Tycho2Id RecordId(int recordIndex) {
 int LookupNumber(const char* path, int recordIndex) {
     const Tycho2Id id = RecordId(recordIndex);
     if (id == kNoTycho2Id) return -1;
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e = SearchIndex(path, file, kCrossIndexEntrySize, id, IdOfEntry);
     return e ? LoadI32(e + 8) : -1;
 }
 
 // *.idx sorted by an int32 number after the identifier.
 Tycho2Id FindByNumber(const char* path, int number) {
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e = SearchIndex(path, file, kCrossIndexEntrySize, static_cast<int32_t>(number),
                                    [](const uint8_t* p) { return LoadI32(p + 8); });
     return e ? IdOfEntry(e) : kNoTycho2Id;
@@ -52,7 +51,7 @@ Tycho2Id FindByNumber(const char* path, int number) {
 bool LookupZoneNumber(const char* path, int recordIndex, int16_t& zone, int16_t& number) {
     const Tycho2Id id = RecordId(recordIndex);
     if (id == kNoTycho2Id) return false;
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e = SearchIndex(path, file, kCrossIndexEntrySize, id, IdOfEntry);
     if (!e) return false;
     zone = LoadI16(e + 8);
@@ -61,7 +60,7 @@ bool LookupZoneNumber(const char* path, int recordIndex, int16_t& zone, int16_t&
 }
 
 Tycho2Id FindByZoneNumber(const char* path, int zone, int number) {
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e =
         SearchIndex(path, file, kCrossIndexEntrySize, CdSortKey(zone, number),
                     [](const uint8_t* p) { return CdSortKey(LoadI16(p + 8), LoadI16(p + 10)); });
@@ -98,7 +97,7 @@ int LookupHrNumber(int recordIndex) {
 bool LookupBdNumber(int recordIndex, int16_t& zone, int16_t& number, char& suffix) {
     const Tycho2Id id = RecordId(recordIndex);
     if (id == kNoTycho2Id) return false;
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e = SearchIndex("star\\Tycho2\\t2bd.idx", file, kCrossIndexEntrySize, id, IdOfEntry);
     if (!e) return false;
     zone = e[8];
@@ -116,7 +115,7 @@ bool LookupCpdNumber(int recordIndex, int16_t& zone, int16_t& number) {
 
 bool LookupGcvsDesignation(int recordIndex, int& constellation, char& component, int16_t& numberCode) {
     if (recordIndex < 0) return false;
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e =
         SearchIndex("star\\Tycho2\\gcvs.idx", file, kRecordIndexEntrySize, static_cast<int32_t>(recordIndex),
                     [](const uint8_t* p) { return LoadI32(p); });
@@ -129,7 +128,7 @@ bool LookupGcvsDesignation(int recordIndex, int& constellation, char& component,
 
 int LookupWdsRecord(int recordIndex) {
     if (recordIndex < 0) return -1;
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e =
         SearchIndex("star\\Tycho2\\wds.idx", file, kRecordIndexEntrySize, static_cast<int32_t>(recordIndex),
                     [](const uint8_t* p) { return LoadI32(p + 4); });
@@ -155,7 +154,7 @@ Tycho2Id FindTychoByHr(int number) {
 }
 
 Tycho2Id FindTychoByBd(int zone, int number, char suffix) {
-    CMappedFile file;
+    CCatalogFile file;
     const uint8_t* e = SearchIndex(
         "star\\Tycho2\\bd.idx", file, kCrossIndexEntrySize, BdSortKey(zone, number, suffix),
         [](const uint8_t* p) { return BdSortKey(p[8], LoadI16(p + 10), static_cast<char>(p[9])); });

@@ -8,20 +8,74 @@
 #include <cstring>
 #include <fstream>
 
-namespace starfiles {
+namespace {
 
-bool MapDataFile(const char* relativePath, CMappedFile& file, bool randomAccess) {
+const starfiles::MemoryDataFiles*& MemoryFiles() {
+    static const starfiles::MemoryDataFiles* files = nullptr;
+    return files;
+}
+
+// The bytes of a file in memory; null when it is not there.
+const std::vector<uint8_t>* MemoryFile(const char* relativePath) {
+    const starfiles::MemoryDataFiles* files = MemoryFiles();
+    const auto it = files->find(starfiles::MemoryDataFileKey(relativePath));
+    return it == files->end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void CCatalogFile::Close() {
+    m_mapped.Close();
+    m_view = {};
+    m_open = false;
+}
+
+bool OpenCatalogFile(const char* relativePath, CCatalogFile& file, bool randomAccess) {
     file.Close();
+    if (MemoryFiles()) {
+        const std::vector<uint8_t>* bytes = MemoryFile(relativePath);
+        if (!bytes) return false;
+        file.m_view = std::span<const uint8_t>(bytes->data(), bytes->size());
+        file.m_open = true;
+        return true;
+    }
     std::string path;
     if (!LocateDataFile(relativePath, path)) return false;
-    if (!file.Open(path)) return false;
-    if (randomAccess && file.Size() > 0)
-        ::madvise(const_cast<uint8_t*>(file.Data()), file.Size(), MADV_RANDOM);
+    if (!file.m_mapped.Open(path)) return false;
+    if (randomAccess && file.m_mapped.Size() > 0)
+        ::madvise(const_cast<uint8_t*>(file.m_mapped.Data()), file.m_mapped.Size(), MADV_RANDOM);
+    file.m_view = file.m_mapped.Bytes();
+    file.m_open = true;
     return true;
+}
+
+namespace starfiles {
+
+void SetMemoryDataFiles(const MemoryDataFiles* files) {
+    MemoryFiles() = files;
+}
+
+std::string MemoryDataFileKey(std::string_view relativePath) {
+    std::string key(relativePath);
+    for (char& c : key) {
+        if (c == '/') c = '\\';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+bool MapDataFile(const char* relativePath, CCatalogFile& file, bool randomAccess) {
+    return OpenCatalogFile(relativePath, file, randomAccess);
 }
 
 bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes) {
     bytes.clear();
+    if (MemoryFiles()) {
+        const std::vector<uint8_t>* file = MemoryFile(relativePath);
+        if (!file) return false;
+        bytes = *file;
+        return true;
+    }
     std::string path;
     if (!LocateDataFile(relativePath, path)) return false;
     return ReadWholeFile(path, bytes);
@@ -29,6 +83,13 @@ bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes) {
 
 bool ReadDataFileRange(const char* relativePath, uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
     bytes.clear();
+    if (MemoryFiles()) {
+        const std::vector<uint8_t>* file = MemoryFile(relativePath);
+        if (!file || offset > file->size() || count > file->size() - offset) return false;
+        bytes.assign(file->begin() + static_cast<ptrdiff_t>(offset),
+                     file->begin() + static_cast<ptrdiff_t>(offset + count));
+        return true;
+    }
     std::string path;
     if (!LocateDataFile(relativePath, path)) return false;
     std::ifstream in(path, std::ios::binary);

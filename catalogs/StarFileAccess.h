@@ -12,14 +12,44 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A catalogue file as the readers see it: mapped read-only from the data folders or, while a set
+// of files in memory is installed (SetMemoryDataFiles), a view of those bytes.
+class CCatalogFile {
+public:
+    bool IsOpen() const { return m_open; }
+    const uint8_t* Data() const { return m_view.data(); }
+    size_t Size() const { return m_view.size(); }
+    std::span<const uint8_t> Bytes() const { return m_view; }
+    void Close();
+
+private:
+    friend bool OpenCatalogFile(const char*, CCatalogFile&, bool);
+    CMappedFile m_mapped;
+    std::span<const uint8_t> m_view;
+    bool m_open = false;
+};
 
 namespace starfiles {
 
+// Data files held in memory under the program's relative names ("star\Tycho2\Tycho2.dat";
+// compared without regard to case, '/' and '\' alike). While installed, every reader of the star,
+// deep-sky and constellation files takes its files from here and from nowhere else, so that a
+// fuzzing harness parses buffers without writing, locating or mapping a file per lookup. The map
+// must outlive its use; null returns to the data folders.
+using MemoryDataFiles = std::map<std::string, std::vector<uint8_t>>;
+void SetMemoryDataFiles(const MemoryDataFiles* files);
+// The key under which a relative name is looked up in a MemoryDataFiles map.
+std::string MemoryDataFileKey(std::string_view relativePath);
+
 // Finds the data file through the data folders and maps it read-only; false when it is missing
 // or cannot be mapped. With randomAccess the kernel is told not to read ahead.
-bool MapDataFile(const char* relativePath, CMappedFile& file, bool randomAccess = false);
+bool MapDataFile(const char* relativePath, CCatalogFile& file, bool randomAccess = false);
 // Reads a whole data file; false when it is missing or unreadable.
 bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes);
 // Reads count bytes at offset of a data file; false when the file is missing or the range does

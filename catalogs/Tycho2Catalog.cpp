@@ -1,6 +1,5 @@
 #include "Tycho2Catalog.h"
 
-#include "MappedFile.h"
 #include "RegionBoundaries.h"
 #include "StarFileAccess.h"
 
@@ -13,7 +12,7 @@ namespace {
 // Process-wide state: loaded at most once, kept until FreeTycho2Tables.
 struct Tycho2State {
     std::vector<Tycho2Region> regions;  // 9538 entries when loaded
-    CMappedFile data;                   // Tycho2.dat
+    CCatalogFile data;                  // Tycho2.dat
     int recordCount = 0;
     bool mapped = false;
     std::vector<StarLabelEntry> labels;
@@ -258,7 +257,7 @@ const uint8_t* Tycho2RegionIterator::Next(int limit, std::span<const int16_t> re
 }
 
 int FindTycho2Record(Tycho2Id id) {
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\Tycho2\\T2Id.idx", file)) return -1;
     const int64_t count = EntryCount(file.Size(), kTycho2IdEntrySize);
     if (count <= 0) return -1;

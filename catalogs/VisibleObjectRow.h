@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr size_t kVisibleObjectTextLength = 31;  // char[32] in the original rows
+inline constexpr size_t kVisibleObjectTextLength = 31;  // the rows' fixed 32-byte text fields
 
 struct VisibleObjectRow {
     std::string Name;                      // Windows-1252, at most 31 characters

@@ -1,7 +1,6 @@
 #include "WdsCatalog.h"
 
 #include "Format.h"
-#include "MappedFile.h"
 #include "StarFileAccess.h"
 
 #include <cstring>
@@ -74,7 +73,7 @@ std::string WdsKey(const std::string& discoverer, int number) {
 int LookupWdsName(const std::string& discoverer, int number) {
     const std::string key = WdsKey(discoverer, number);
     if (key.size() >= kWdsNameKeySize) return -1;
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\wds\\name.idx", file)) return -1;
     const int64_t count = EntryCount(file.Size(), kWdsNameEntrySize);
     if (count <= 0) return -1;
@@ -89,7 +88,7 @@ int LookupWdsName(const std::string& discoverer, int number) {
 int ReadWdsRecords(int recordIndex, std::vector<WdsRecord>& records) {
     records.clear();
     if (recordIndex < 0) return 0;
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\wds\\wds.dat", file)) return 0;
     const int64_t count = EntryCount(file.Size(), kWdsRecordSize);
     if (recordIndex >= count) return 0;
@@ -109,7 +108,7 @@ int ReadWdsRecords(int recordIndex, std::vector<WdsRecord>& records) {
 
 bool ReadWdsDiscoverer(const std::string& discoverer, std::string& text) {
     text.clear();
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\wds\\discover.dat", file)) return false;
     const int64_t count = EntryCount(file.Size(), kWdsDiscovererEntrySize);
     if (count <= 0) return false;
@@ -123,7 +122,7 @@ bool ReadWdsDiscoverer(const std::string& discoverer, std::string& text) {
 bool ReadWdsNote(int noteIndex, std::string& text) {
     text.clear();
     if (noteIndex < 0) return false;
-    CMappedFile index;
+    CCatalogFile index;
     if (!MapDataFile("star\\wds\\Notes.idx", index)) return false;
     const int64_t count = EntryCount(index.Size(), kWdsNoteIndexEntrySize);
     if (noteIndex >= count) return false;
@@ -145,7 +144,7 @@ bool ReadWdsSynonymNote(const std::string& designation, std::string& text) {
     int number = 0;
     if (code.empty() || designation.size() <= 3 || !ParseColumnNumber(designation.substr(3, 4), number))
         return false;
-    CMappedFile file;
+    CCatalogFile file;
     if (!MapDataFile("star\\wds\\notessn.dat", file)) return false;
     const int64_t count = EntryCount(file.Size(), kWdsSynonymLineSize);
     const auto column = [&file](int64_t line, size_t from, size_t to) {  // 1-based, inclusive

@@ -16,6 +16,9 @@ using namespace sphere;
 namespace {
 constexpr const char* kSection = "Coordinates";
 constexpr double kOneArcminute = 0.0002908882086657216;  // radians
+// Room beyond +-90 degrees for a latitude read from a file: refraction added to an altitude at
+// the zenith, and rounding.
+constexpr double kLatitudeRounding = 1e-6;  // radians
 
 // A flip from the profile: -1 mirrors, anything else is read as normal.
 int16_t FlipFromProfile(int value) {
@@ -369,14 +372,18 @@ bool CMapProjection::ReadMapFile(CBinaryReader& file, int version) {
     const int16_t flipH = file.ReadI16();
     const int16_t flipV = file.ReadI16();
 
-    const bool valid = AllFinite(ra, dec) && AllFinite(alt, az) && IsValidField(field) &&
-                       mode >= kCentreAltAz && mode <= kCentreFree && (flipH == 1 || flipH == -1) &&
-                       (flipV == 1 || flipV == -1);
+    // Declination and altitude lie within +-90 degrees (with room for rounding); right ascension
+    // and azimuth are directions, brought into 0..2 pi. A file that gives more is damaged: such
+    // angles would later be cast to whole degrees and seconds for the printed status lines.
+    const auto isLatitude = [](double angle) { return std::fabs(angle) <= kHalfPi + kLatitudeRounding; };
+    const bool valid = AllFinite(ra, dec) && AllFinite(alt, az) && isLatitude(dec) && isLatitude(alt) &&
+                       IsValidField(field) && mode >= kCentreAltAz && mode <= kCentreFree &&
+                       (flipH == 1 || flipH == -1) && (flipV == 1 || flipV == -1);
     if (!valid) return false;
-    m_RA = ra;
+    m_RA = mod2pi(ra);
     m_Dec = dec;
     m_Alt = alt;
-    m_Az = az;
+    m_Az = mod2pi(az);
     m_CentreMode = mode;
     m_ZoomLocked = zoomLocked;
     m_Field = field;

@@ -103,8 +103,9 @@ public:
     void WriteMapFile(CBinaryWriter& file) const;
     // Reads the block of a file of format `version`. Throws CFileFormatError when the block is cut
     // short. Returns false, keeping every member as it was, when the values cannot describe a
-    // chart (field not a positive number, an angle not finite, centring mode not 0..2, a flip not
-    // +-1); the block is consumed either way.
+    // chart (field not a positive number, an angle not finite, a declination or altitude beyond
+    // +-90 degrees, centring mode not 0..2, a flip not +-1); the block is consumed either way.
+    // Right ascension and azimuth are brought into 0..2 pi.
     bool ReadMapFile(CBinaryReader& file, int version);
 
     // ---- State ----

@@ -305,21 +305,31 @@ void CObserverDoc::FileSave(CBinaryWriter& file) const {
 // CFileFormatError and leaves the observer as it was.
 void CObserverDoc::FileLoad(CBinaryReader& file) {
     file.Require(kFileBlockSize);
-    m_Second = file.ReadI16();
-    m_Minute = file.ReadI16();
-    m_Hour = file.ReadI16();
-    m_Day = file.ReadI16();
-    m_Month = file.ReadI16();
-    m_Year = file.ReadI16();
-    m_Latitude = file.ReadI32();
-    m_Longitude = file.ReadI32();
-    m_Height = file.ReadI16();
-    m_TimeDifference = file.ReadI16();
-    m_DST = file.ReadI16();
-    m_Reserved = file.ReadI16();
-    m_Temperature = file.ReadI16();
-    m_Pressure = file.ReadI16();
-    InvalidateDerivedData();
+    ObserverInfo info;
+    info.second = file.ReadI16();
+    info.minute = file.ReadI16();
+    info.hour = file.ReadI16();
+    info.day = file.ReadI16();
+    info.month = file.ReadI16();
+    info.year = file.ReadI16();
+    info.latitude = file.ReadI32();
+    info.longitude = file.ReadI32();
+    info.height = file.ReadI16();
+    info.timeDifference = file.ReadI16();
+    info.dst = file.ReadI16();
+    info.reserved = file.ReadI16();
+    info.temperature = file.ReadI16();
+    info.pressure = file.ReadI16();
+    // A block the program could not have written is damaged: a clock outside the calendar's
+    // fields, a place off the globe, or a temperature the refraction cannot divide by (kelvin,
+    // the range the location dialog and the profile accept).
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!within(info.second, 0, 59) || !within(info.minute, 0, 59) || !within(info.hour, 0, 23) ||
+        !within(info.day, 0, 31) || !within(info.month, 1, 12) ||
+        !within(info.latitude, -90 * 360000, 90 * 360000) ||
+        !within(info.longitude, -180 * 360000, 180 * 360000) || !within(info.temperature, 173, 373))
+        throw CFileFormatError("an observer block out of range");
+    LoadObserverInfo(info);
 }
 
 // ---- ObserverInfo ----

@@ -139,7 +139,11 @@ public:
     void SaveDefaults() const;
     // The 32-byte observer block of the map settings file, at the current position.
     void FileSave(CBinaryWriter& file) const;
-    void FileLoad(CBinaryReader& file);  // throws CFileFormatError on a short block, changing nothing
+    // Throws CFileFormatError, changing nothing, on a short block or one the program could not have
+    // written: a clock field outside the calendar's (second, minute 0-59, hour 0-23, day 0-31,
+    // month 1-12), a latitude beyond 90 or a longitude beyond 180 degrees, a temperature outside
+    // 173-373 K.
+    void FileLoad(CBinaryReader& file);
     void StoreObserverInfo(ObserverInfo& info) const;
     void LoadObserverInfo(const ObserverInfo& info);
 

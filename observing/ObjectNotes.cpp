@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -23,6 +24,20 @@ std::string_view KeyOf(const NoteEntry& entry) {
 // Plain byte order, as strcmp.
 int CompareKeys(std::string_view a, std::string_view b) {
     return a.compare(b);
+}
+
+// The entries are searched by binary search, so their keys must ascend without repeats; each
+// note's text must be in the pool, and belong to that note alone (removing one note's text must
+// not take another's).
+bool EntriesAreSound(const std::vector<NoteEntry>& entries, const CStringPool& pool) {
+    std::set<int32_t> texts;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0 && CompareKeys(KeyOf(entries[i - 1]), KeyOf(entries[i])) >= 0) return false;
+        const int32_t text = entries[i].text;
+        if (text == -1) continue;
+        if (!pool.GetText(text) || !texts.insert(text).second) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,7 +96,7 @@ bool CObjectNotes::Load() {
                     std::memcpy(entry.key, key.data(), std::min(key.size(), sizeof entry.key - 1));
                     entry.text = file.ReadI32();
                 }
-                ok = pool.Read(file);
+                ok = pool.Read(file) && EntriesAreSound(entries, pool);
             }
         } catch (const CFileFormatError&) {
             ok = false;

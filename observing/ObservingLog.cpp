@@ -7,10 +7,13 @@
 #include "Profile.h"
 #include "Utility.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -71,8 +74,17 @@ bool InRange(const std::vector<Record>& records, int index) {
     return index >= 0 && static_cast<size_t>(index) < records.size();
 }
 
+// A table's id counter stays below this bound: a file holding it, or a counter not above every
+// id of its table, is damaged (the next record would wrap the counter or repeat an id).
+constexpr int32_t kIdBound = std::numeric_limits<int32_t>::max();
+
+// Ids ascend in the tables that are searched by id (binary search); the observations, kept in
+// name order, need only be unique.
+enum class IdOrder { Ascending, Unique };
+
 template <class Record>
-void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize) {
+void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize,
+               IdOrder order = IdOrder::Ascending) {
     const int32_t count = file.ReadI32();
     if (count < 0) throw CFileFormatError("negative record count");
     file.CheckCount(static_cast<uint64_t>(count), recordSize);
@@ -80,6 +92,25 @@ void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize) 
     for (Record& record : table.records)
         ReadRecord(file, record);
     table.nextId = file.ReadI32();
+    if (table.nextId < 0 || table.nextId >= kIdBound) throw CFileFormatError("next id out of range");
+    std::vector<int32_t> ids;
+    ids.reserve(table.records.size());
+    for (const Record& record : table.records) {
+        if (record.id < 0 || record.id >= table.nextId) throw CFileFormatError("record id out of range");
+        ids.push_back(record.id);
+    }
+    if (order == IdOrder::Unique) std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<int32_t>()) != ids.end())
+        throw CFileFormatError(order == IdOrder::Unique ? "repeated record id" : "record ids out of order");
+}
+
+// Hands out the table's next id; false, with the table unchanged, once the counter would reach
+// the bound that a file may not hold.
+template <class Record>
+bool TakeNextId(LogTable<Record>& table, int32_t& id) {
+    if (table.nextId < 0 || table.nextId >= kIdBound - 1) return false;
+    id = table.nextId++;
+    return true;
 }
 
 template <class Record>
@@ -176,7 +207,7 @@ bool CObservingLog::ParseFile(const std::vector<uint8_t>& bytes, Content& conten
         ReadTable(file, content.barlows, kBarlowRecordSize);
         ReadTable(file, content.instruments, kInstrumentRecordSize);
         ReadTable(file, content.sites, kSiteRecordSize);
-        ReadTable(file, content.observations, kObservationRecordSize);
+        ReadTable(file, content.observations, kObservationRecordSize, IdOrder::Unique);
         return content.pool.Read(file);
     } catch (const CFileFormatError&) {
         return false;
@@ -270,7 +301,8 @@ const LogTable<TypeListEntry>* CObservingLog::GetTypeTable(int code) const {
 
 int32_t CObservingLog::NextTypeId(int code) {
     LogTable<TypeListEntry>* table = TypeTable(code);
-    return table ? table->nextId++ : -1;
+    int32_t id = -1;
+    return table && TakeNextId(*table, id) ? id : -1;
 }
 
 int CObservingLog::GetTypeCount(int code) const {
@@ -308,9 +340,8 @@ std::string CObservingLog::GetTypeName(int code, int32_t id) const {
 
 bool CObservingLog::AddTypeEntry(int code, const std::string& name) {
     LogTable<TypeListEntry>* table = TypeTable(code);
-    if (!table) return false;
     TypeListEntry entry;
-    entry.id = table->nextId++;
+    if (!table || !TakeNextId(*table, entry.id)) return false;
     entry.name = m_Data.pool.Add(name);
     table->records.push_back(entry);
     m_bModified = true;
@@ -343,7 +374,7 @@ bool CObservingLog::AddEyepiece(const std::string& name, int32_t manufacturer, i
                                 float focalLength, float apparentField, float barrel,
                                 const std::string& comments) {
     EyepieceRecord record;
-    record.id = m_Data.eyepieces.nextId++;
+    if (!TakeNextId(m_Data.eyepieces, record.id)) return false;
     record.name = m_Data.pool.Add(name);
     record.manufacturer = manufacturer;
     record.eyepieceType = eyepieceType;
@@ -425,7 +456,7 @@ bool CObservingLog::GetEyepieceById(int32_t id, EyepieceInfo& info) const {
 bool CObservingLog::AddBarlow(const std::string& name, int32_t manufacturer, float power,
                               const std::string& comments) {
     BarlowRecord record;
-    record.id = m_Data.barlows.nextId++;
+    if (!TakeNextId(m_Data.barlows, record.id)) return false;
     record.name = m_Data.pool.Add(name);
     record.manufacturer = manufacturer;
     record.power = power;
@@ -498,7 +529,7 @@ bool CObservingLog::AddInstrument(const std::string& name, int32_t manufacturer,
                                   int32_t mountType, float aperture, float focalRatio,
                                   const std::string& comments) {
     InstrumentRecord record;
-    record.id = m_Data.instruments.nextId++;
+    if (!TakeNextId(m_Data.instruments, record.id)) return false;
     record.name = m_Data.pool.Add(name);
     record.manufacturer = manufacturer;
     record.instrumentType = instrumentType;
@@ -580,7 +611,7 @@ bool CObservingLog::GetInstrumentById(int32_t id, InstrumentInfo& info) const {
 bool CObservingLog::AddSite(const std::string& name, double latitude, double longitude, float height,
                             const std::string& comments) {
     SiteRecord record;
-    record.id = m_Data.sites.nextId++;
+    if (!TakeNextId(m_Data.sites, record.id)) return false;
     record.name = m_Data.pool.Add(name);
     record.latitude = latitude;
     record.longitude = longitude;
@@ -704,7 +735,7 @@ int CObservingLog::InsertPosition(const char* name) const {
 }
 
 int CObservingLog::AddObservation(ObservationRecord& record) {
-    record.id = m_Data.observations.nextId++;
+    if (!TakeNextId(m_Data.observations, record.id)) return -1;
     const int position = InsertPosition(record.name);
     m_Data.observations.records.insert(m_Data.observations.records.begin() + position, record);
     m_bModified = true;

@@ -164,7 +164,10 @@ public:
     static std::string DefaultPath();
 
     // ---- Type lists (codes 0 to 3; any other code addresses no list) ----
+    // Every Add member gives the new record its table's next id, and refuses (false or -1,
+    // nothing changed) once a table's ids are used up.
 
+    // Hands out the list's next id; -1 for no list or when its ids are used up.
     int32_t NextTypeId(int code);
     int GetTypeCount(int code) const;
     bool GetTypeEntryAt(int code, int index, int32_t& id, int32_t& nameId) const;
@@ -230,7 +233,8 @@ public:
     // Removes the record and its five texts; the query result set follows the removal.
     bool DeleteObservation(int index);
     // Gives the record the next observation id and inserts it before the first record whose name
-    // sorts after it. Returns its index. The record's text ids pass to the log.
+    // sorts after it. Returns its index, or -1 when the ids are used up. The record's text ids
+    // pass to the log.
     int AddObservation(ObservationRecord& record);
     // Stores the record (keeping the stored id) at index. When the name changed other than in
     // case, the record moves to its new place in the name order and the query result set follows

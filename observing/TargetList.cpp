@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -109,8 +110,10 @@ bool CTargetList::ParseLine(const std::string& line, TargetListEntry& entry) {
     if (line.size() <= kNameColumns) return false;
     int numbers[5];
     size_t pos = kNameColumns;
+    // Each number is a 16-bit field of the file; one that does not fit is damaged (it would be
+    // saved as another number).
     for (int& number : numbers)
-        if (!ScanInt(line, pos, number)) return false;
+        if (!ScanInt(line, pos, number) || number < INT16_MIN || number > INT16_MAX) return false;
     std::string name = line.substr(0, kNameKept);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();

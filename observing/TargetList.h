@@ -10,7 +10,8 @@
 //     columns 33-    "%4hd %1hd %4hd %02hd %02hd": type, observed (0/1), year, month, day
 //                    (year, month and day 0 when not observed)
 // Reading takes the name from the first 31 columns less trailing blanks and the five numbers
-// from column 33 on; a line too short to hold them or without five numbers is skipped.
+// from column 33 on; a line too short to hold them, without five numbers or with a number
+// outside the 16-bit range of its field is skipped.
 //
 // Entries added through Add are unique by type and name without regard to case
 // (CompareNamesNoCase); MarkObserved and MarkNotObserved match names exactly.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 // Columns read from a TLE (counted from 1, inclusive):
 //
@@ -130,6 +131,8 @@ double JulianDateOfYear(int year) {
 }
 
 double EpochJulianDate(double epoch) {
+    // Two-digit years only: outside them (NaN included) the epoch names no date.
+    if (!(epoch >= 0.0 && epoch < 100000.0)) return std::numeric_limits<double>::quiet_NaN();
     const int yy = static_cast<int>(epoch / 1000.0);
     const double day = epoch - 1000.0 * yy;
     const int year = yy > 56 ? 1900 + yy : 2000 + yy;
@@ -161,8 +164,19 @@ SatelliteElements ParseTle(const std::string& nameLine, const std::string& line1
     const std::string designator = Columns(line1, 10, 17);
     std::memcpy(sat.intlDesignator, designator.data(), designator.size());
     sat.intlDesignator[designator.size()] = '\0';
-    const double year = real(line1, 19, 20, true);
-    const double day = real(line1, 21, 32, true);
+    // The epoch must be one the format can write: a two-digit year and a day of the year (with
+    // fraction) below 367; "1E300" reads as a number but is no day. Outside, the field counts as
+    // unreadable (0).
+    double year = real(line1, 19, 20, true);
+    double day = real(line1, 21, 32, true);
+    if (!(year >= 0.0 && year < 100.0)) {
+        year = 0.0;
+        parsed = false;
+    }
+    if (!(day >= 0.0 && day < 367.0)) {
+        day = 0.0;
+        parsed = false;
+    }
     sat.epoch = year * 1000.0 + day;
     // A blank B* reads as no drag; a B* that holds something else than a number does not parse.
     const double mantissa = real(line1, 54, 59, false) * 1e-5;

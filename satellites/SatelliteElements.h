@@ -34,17 +34,16 @@ struct SatelliteElements {
     // but its period is 0 and the propagator refuses it, so no caller loops on an infinite
     // period or propagates numbers that are not numbers.
     bool usable = false;
-
-    SatelliteElements& operator=(const SatelliteElements&) = default;
 };
 
 // Parses one element set from its name line, line 1 and line 2. Never fails: fields that cannot
-// be read become 0 and the set is marked unusable. The name is the name line without trailing
+// be read become 0 and the set is marked unusable; so do an epoch year outside 0-99 and an epoch
+// day outside 0 <= day < 367. The name is the name line without trailing
 // white space, cut to its first 14 characters when it is exactly 37 characters long.
 SatelliteElements ParseTle(const std::string& nameLine, const std::string& line1, const std::string& line2);
 
 // Julian date (UT) of an epoch in the yyddd.dddddddd form: years 57-99 are 1957-1999, 00-56 are
-// 2000-2056.
+// 2000-2056. NaN for an epoch outside 0 <= epoch < 100000, which names no two-digit year.
 double EpochJulianDate(double epoch);
 
 // Julian date of day 0.0 of January of a Gregorian year (0 h UT on 31 December of the year before).

@@ -335,6 +335,7 @@ TEST_F(ChartPipelineTest, ALockedChartFollowsItsBodyWhenTheTimeChanges) {
 // ---- Painting ----
 
 TEST_F(ChartPipelineTest, AChartWindowPaintsOffscreen) {
+    HideGridsInNewCharts();
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
@@ -381,6 +382,7 @@ TEST_F(ChartPipelineTest, ResizingPaintsNothingUntilItStopsThenRecomputesOnce) {
 // ---- Pictures ----
 
 TEST_F(ChartPipelineTest, AChartIsSavedAsBmpPngAndJpeg) {
+    HideGridsInNewCharts();
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
@@ -457,6 +459,20 @@ TEST_F(ChartPipelineTest, SendMailAttachesAPictureAndKeepsTheDocument) {
     };
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSendTo));
     EXPECT_EQ(QFileInfo(QString::fromStdString(attached)).fileName(), "Orion tonight.BMP");
+    // What reaches the mail script keeps letters, digits, blanks, '-', '_' and '.' only.
+    const struct {
+        std::string title;
+        std::string name;
+    } names[] = {
+        {"", "Map.BMP"},
+        {"M 31-v2_final.x", "M 31-v2_final.x.BMP"},
+        {"a/b\\c$(rm -rf ~);`x`'\"|&<img src=x>", "a_b_c__rm -rf ____x______img src_x_.BMP"},
+        {"C\xE9ph\xE9"
+         "e \xAB\xBB",
+         "C\u00e9ph\u00e9e __.BMP"},  // Windows-1252 letters are letters
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(CMapDoc::AttachmentName(n.title), n.name) << n.title;
     std::ifstream in(attached, std::ios::binary);
     char magic[2] = {};
     in.read(magic, 2);

@@ -209,6 +209,18 @@ TEST_F(ShortcutTableTest, FileRoundTripAndItsFailures) {
     // Modifier bytes other than exactly 1 read as not held.
     WriteFile(1, 1, {{cmd::TZoomIn, 'Z', 2, 255, 1}});
     EXPECT_EQ(CShortcutTable().Entries()[0], (ShortcutEntry{cmd::TZoomIn, 'Z', 0, 0, 1}));
+
+    // A key outside the virtual-key codes is a damaged file, refused whole (0x60300000 once
+    // overflowed the sort key of the list); 0 and 255 are codes.
+    for (const int32_t key : {0x60300000, 256, -1}) {
+        WriteFile(1, 2, {{cmd::MFileNew, 'N', 1, 0, 0}, {cmd::TZoomIn, key, 0, 0, 0}});
+        CShortcutTable kept;
+        kept.SetEntries(mine);
+        EXPECT_FALSE(kept.Load()) << key;
+        EXPECT_EQ(kept.Entries(), mine) << key;
+    }
+    WriteFile(1, 2, {{cmd::MFileNew, 0, 1, 0, 0}, {cmd::TZoomIn, 255, 0, 0, 0}});
+    EXPECT_EQ(CShortcutTable().Entries().size(), 2u);
 }
 
 TEST_F(ShortcutTableTest, TextsAndMenuText) {

@@ -95,8 +95,9 @@ bool CDataCatalogCompiler::CompileRecords(CCatforgeDoc& doc) {
 }
 
 bool CDataCatalogCompiler::CheckDefinition(const CatalogDefinition& definition) {
-    // A record length of 0 would never advance through the data file.
-    if (definition.RecordLength < 1) {
+    // A record length of 0 would never advance through the data file, and one whose records
+    // could not be addressed by the chart's 32-bit file offsets cannot be compiled either.
+    if (definition.RecordLength < 1 || definition.RecordLength > kMaxRecordLength) {
         ShowError(
             StrFormat("The record length is %d.\n"
                       "Please enter the correct record length in the General dialog before compiling.",
@@ -151,11 +152,14 @@ bool CDataCatalogCompiler::CountRecords(const CatalogDefinition& definition, int
         ShowError(StrFormat("Unable to open file\n\"%s\"", path.c_str()));
         return false;
     }
+    // The bytes are counted through a small buffer: the record length comes from the definition,
+    // and no block of that size is allocated before the file shows it holds one.
     const size_t length = static_cast<size_t>(definition.RecordLength);
-    std::vector<char> block(length);
-    int64_t whole = 0;
-    while (file.read(block.data(), static_cast<std::streamsize>(length)))
-        ++whole;
+    std::vector<char> block(64 * 1024);
+    uint64_t total = 0;
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
+        total += static_cast<uint64_t>(file.gcount());
+    const int64_t whole = static_cast<int64_t>(total / length);
     if (whole == 0) {
         ShowError(StrFormat("There is no data in file\n\"%s\"", path.c_str()));
         return false;

@@ -11,6 +11,7 @@
 #include "CatforgeDoc.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,8 +32,12 @@ public:
     // the last one).
     bool CompileRecords(CCatforgeDoc& doc);
 
-    // Refuses a definition whose record length is below 1 (nothing could be read) or that has a
-    // field whose columns do not lie within the record.
+    // The longest record whose data catalog file the chart can still address with 32-bit offsets
+    // (record size = length + 68, with room for the header).
+    static constexpr int32_t kMaxRecordLength = std::numeric_limits<int32_t>::max() - (1 << 20) - 68;
+
+    // Refuses a definition whose record length is below 1 (nothing could be read) or above
+    // kMaxRecordLength, or that has a field whose columns do not lie within the record.
     static bool CheckDefinition(const CatalogDefinition& definition);
     // Julian date of the epoch and the precession from it to J2000. "B" followed by the year is a
     // Besselian epoch; any other text is Julian. A Julian epoch of exactly 2000 is not precessed; a

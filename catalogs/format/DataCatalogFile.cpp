@@ -147,6 +147,10 @@ DataCatalogReadStatus DecodeDataCatalogHeader(std::span<const uint8_t> bytes, Da
         const int64_t length = h.Layout.RecordLength;
         if (length < 0 || h.RecordSize != length + static_cast<int64_t>(kDataCatalogRecordHeaderSize))
             return DataCatalogReadStatus::Damaged;
+        // Columns count from 1; one below names no byte of a record (columns past its end are
+        // cut when a field is read).
+        for (const FieldDefinition& f : h.Layout.Fields)
+            if (f.StartColumn < 1 || f.EndColumn < 1) return DataCatalogReadStatus::Damaged;
         if (h.RecordCount < 0) return DataCatalogReadStatus::Damaged;
         int32_t previous = 0;
         for (int32_t entry : h.HourIndex) {

@@ -107,7 +107,8 @@ DataCatalogReadStatus DecodeDataCatalogPreamble(std::span<const uint8_t> bytes, 
                                                 std::string& title, std::string& notes);
 // The header of a whole file. Damaged when the bytes end early, a text or list
 // count is negative (notes and label prefixes excepted: 0 or less is empty) or exceeds the bytes
-// that remain, the record size is not the record length + 68, the record count is negative, the
+// that remain, a field column is below 1, the record size is not the record length + 68, the
+// record count is negative, the
 // hour index decreases or leaves 0..N, or the N records do not fit in the
 // bytes after the header. firstRecordOffset receives the offset of record 0. The version is
 // returned in header.Version, not judged.

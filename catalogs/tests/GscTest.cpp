@@ -123,6 +123,16 @@ TEST(GscCodecTest, CorruptStreamsEndTheRegionWithoutReadingPastIt) {
         {"kind 2", {0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
         {"a further record before any full one", {0x01, 0x00, 0, 0, 0, 0, 0, 0}, 0},
         {"a gap followed by a gap", {0x17, 0x00, 0x17, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        // A further record whose int32 RA escape (w = 0x000000FF) holds 0x7FFDC800: the sum with
+        // its star's RA once overflowed.
+        {"an RA difference beyond int32 reach",
+         {0x00, 0x00, 0,    0,    0,    0,    0,    0,    0x40, 0x06, 0x00, 0x01,
+          0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC8, 0xFD, 0x7F},
+         1},
+        {"an RA difference of a full circle",
+         {0x00, 0x00, 0,    0,    0,    0,    0,    0,    0x40, 0x06, 0x00, 0x01,
+          0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAF, 0xDA, 0xFD},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // Tycho-2 files: round trips through the writer, the magnitude-limited region walk against a
 // brute-force scan, label and name lookups, the region boundary table, and damaged files.
+#include "StarFileAccess.h"
 #include "StarTestSupport.h"
 #include "Tycho2Catalog.h"
 #include "Tycho2Writer.h"
@@ -309,6 +310,40 @@ TEST_F(Tycho2Test, MissingFilesGiveNothing) {
     EXPECT_EQ(it.Next(30000, regions), nullptr);
     EXPECT_EQ(FindTycho2Record(1000011), -1);
     EXPECT_EQ(FindStarByProperName("Vega"), kNoTycho2Id);
+}
+
+TEST_F(Tycho2Test, FilesInMemoryReplaceTheDataFolderWhileInstalled) {
+    // On disk a catalogue of one star; in memory another of two, under names spelt otherwise.
+    CTycho2Writer disk;
+    disk.Add(Star(1, 1, 1, 100));
+    std::string error;
+    ASSERT_TRUE(disk.Save(m_root, &error)) << error;
+    CTycho2Writer memory;
+    memory.Add(Star(2, 5, 1, 300));
+    memory.Add(Star(2, 6, 1, 400));
+    ASSERT_TRUE(memory.Build(&error)) << error;
+    const starfiles::MemoryDataFiles files = {
+        {starfiles::MemoryDataFileKey("STAR/tycho2/Tycho2.DAT"), memory.DataBytes()},
+        {starfiles::MemoryDataFileKey("star\\Tycho2\\t2region.idx"), memory.RegionIndexBytes()},
+        {starfiles::MemoryDataFileKey("star/Tycho2/T2Id.idx"), memory.IdIndexBytes()},
+    };
+    starfiles::SetMemoryDataFiles(&files);
+    ASSERT_TRUE(OpenTycho2Data());
+    EXPECT_EQ(Tycho2RecordCount(), 2);
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(2, 6, 1)), memory.RecordIndexOf(MakeTycho2Id(2, 6, 1)));
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 1, 1)), -1);
+    // A file missing from memory is missing, whatever the data folder holds.
+    EXPECT_FALSE(LoadStarNameTables());
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(starfiles::ReadDataFileRange("star\\Tycho2\\T2Id.idx", 10, 10, bytes));
+    EXPECT_EQ(bytes.size(), 10u);
+    EXPECT_FALSE(starfiles::ReadDataFileRange("star\\Tycho2\\T2Id.idx", 11, 10, bytes));
+
+    starfiles::SetMemoryDataFiles(nullptr);
+    FreeAllStarTables();
+    ASSERT_TRUE(OpenTycho2Data());
+    EXPECT_EQ(Tycho2RecordCount(), 1);
+    EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 1, 1)), 0);
 }
 
 // ---- the region boundary table ----

@@ -17,6 +17,7 @@
 namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * kPi;
+constexpr double kHalfPi = kPi / 2;
 constexpr double kDeg = kPi / 180;
 constexpr double kRoundoff = 1e-12;    // radians or plane units: a few rounding errors
 constexpr double kFarRoundoff = 1e-9;  // radians: round trips far from the centre
@@ -509,6 +510,59 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBlock{"NaN field", NAN, 1.0, 0, 1}, BadBlock{"infinite field", INFINITY, 1.0, 0, 1},
                       BadBlock{"NaN centre", 10.0, NAN, 0, 1}, BadBlock{"centring mode 7", 10.0, 1.0, 7, 1},
                       BadBlock{"flip 0", 10.0, 1.0, 0, 0}));
+
+TEST(ProjectionFile, AnglesAreCheckedAgainstTheirRangeWhenRead) {
+    // A version-1 block (centre, field, flips) whose declination of 7.5e293 rad once reached the
+    // printed status line's conversion to whole degrees.
+    struct Case {
+        const char* name;
+        int version;
+        double ra, dec, alt, az;
+    };
+    const Case refused[] = {
+        {"declination 7.5e293", 1, 1.0, 7.5e293, 0, 0},
+        {"declination just past the pole", 11, 1.0, kHalfPi + 1e-3, 0.2, 0.3},
+        {"altitude below the nadir", 11, 1.0, 0.2, -kHalfPi - 1e-3, 0.3},
+        {"altitude 1e300", 11, 1.0, 0.2, 1e300, 0.3},
+    };
+    for (const Case& c : refused) {
+        CBinaryWriter w;
+        w.WriteF64(c.ra);
+        w.WriteF64(c.dec);
+        if (c.version >= 5) {
+            w.WriteF64(c.alt);
+            w.WriteF64(c.az);
+            w.WriteI32(1);
+            w.WriteI16(1);
+        }
+        w.WriteF64(20.0);
+        w.WriteI16(1);
+        w.WriteI16(1);
+        CMapProjection p(1, 0.5, 0.6, 33.0);
+        CBinaryReader r(w.Bytes().data(), w.Size());
+        EXPECT_FALSE(p.ReadMapFile(r, c.version)) << c.name;
+        EXPECT_TRUE(r.AtEnd()) << c.name;
+        EXPECT_EQ(p.m_Dec, 0.6) << c.name;
+        EXPECT_EQ(p.m_Field, 33.0) << c.name;
+    }
+
+    // The poles themselves are charts; right ascension and azimuth are directions, brought into
+    // one turn.
+    CMapProjection a = Sample();
+    a.m_RA = -0.5;
+    a.m_Dec = -kHalfPi;
+    a.m_Alt = kHalfPi;
+    a.m_Az = 1e6;
+    CBinaryWriter w;
+    a.WriteMapFile(w);
+    CMapProjection b(1, 0, 0, 45);
+    CBinaryReader r(w.Bytes().data(), w.Size());
+    ASSERT_TRUE(b.ReadMapFile(r, 11));
+    EXPECT_NEAR(b.m_RA, kTwoPi - 0.5, kRoundoff);
+    EXPECT_EQ(b.m_Dec, -kHalfPi);
+    EXPECT_EQ(b.m_Alt, kHalfPi);
+    EXPECT_NEAR(b.m_Az, std::fmod(1e6, kTwoPi), kFarRoundoff);
+}
 
 TEST(ProjectionFile, ShortBlockThrowsAndChangesNothing) {
     CBinaryWriter w;

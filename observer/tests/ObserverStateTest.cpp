@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -359,6 +360,61 @@ TEST_F(ObserverState, ShortFileBlockThrowsAndChangesNothing) {
     EXPECT_EQ(Fields(before), Fields(after));
     EXPECT_EQ(observer.m_JDValid, 1);
     EXPECT_EQ(reader.Tell(), 0u);
+}
+
+TEST_F(ObserverState, FileBlockOutsideItsRangesIsRefusedAndChangesNothing) {
+    // A temperature of 0 K once made every refraction 0/0, and with it the chart's centre NaN.
+    struct Case {
+        const char* what;
+        size_t offset;  // of the field in the block
+        int32_t value;
+        bool wide;  // an int32 field
+    };
+    const Case cases[] = {
+        {"temperature 0 K", 28, 0, false},
+        {"temperature 374 K", 28, 374, false},
+        {"second 60", 0, 60, false},
+        {"minute -1", 2, -1, false},
+        {"hour 24", 4, 24, false},
+        {"day 32", 6, 32, false},
+        {"month 0", 8, 0, false},
+        {"month 13", 8, 13, false},
+        {"latitude 90.0001", 12, 32400036, true},
+        {"longitude -180.0001", 16, -64800036, true},
+    };
+    CObserverDoc source;
+    source.SetTime(1, 2, 3, 4, 5, 2006);
+    CBinaryWriter good;
+    source.FileSave(good);
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good.Bytes();
+        for (size_t i = 0; i < (c.wide ? 4u : 2u); ++i)
+            bytes[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (8 * i));
+        CObserverDoc observer;
+        observer.SetTime(7, 8, 9, 10, 11, 1999);
+        ObserverInfo before;
+        observer.StoreObserverInfo(before);
+        CBinaryReader reader(bytes.data(), bytes.size());
+        EXPECT_THROW(observer.FileLoad(reader), CFileFormatError) << c.what;
+        ObserverInfo after;
+        observer.StoreObserverInfo(after);
+        EXPECT_EQ(Fields(before), Fields(after)) << c.what;
+    }
+    // The edges of each range are kept.
+    CObserverDoc edges;
+    edges.SetTime(59, 59, 23, 31, 12, -44);
+    edges.SetLatitude(-90.0);
+    edges.SetLongitude(180.0);
+    edges.SetWeather(-100, 0);
+    CBinaryWriter writer;
+    edges.FileSave(writer);
+    CObserverDoc loaded;
+    CBinaryReader reader(writer.Bytes().data(), writer.Size());
+    loaded.FileLoad(reader);
+    ObserverInfo x, y;
+    edges.StoreObserverInfo(x);
+    loaded.StoreObserverInfo(y);
+    EXPECT_EQ(Fields(x), Fields(y));
 }
 
 TEST_F(ObserverState, ObserverInfoRoundTripInvalidates) {

@@ -187,27 +187,38 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectNotesBadFile,
-    ::testing::Values(BadNotesFile{"foreign_magic", LeBytes().raw("CorvexLogDB").i32(1).i32(0).data},
-                      BadNotesFile{"negative_count",
-                                   [] {
-                                       auto b = NotesFile({}, kEmptyPool).data;
-                                       b[17] = b[18] = b[19] = b[20] = 0xFF;  // count -1
-                                       return b;
-                                   }()},
-                      BadNotesFile{"count_beyond_the_data",
-                                   [] {
-                                       auto b = NotesFile({}, kEmptyPool).data;
-                                       b[17] = 5;
-                                       return b;
-                                   }()},
-                      BadNotesFile{"cut_in_an_entry", Cut(GoodNotes(), 40)},
-                      BadNotesFile{"cut_in_the_pool", Cut(GoodNotes(), GoodNotes().size() - 3)},
-                      BadNotesFile{"text_offset_outside_the_pool",
-                                   [] {
-                                       auto b = GoodNotes();
-                                       b[63 + 8] = 99;  // the entry's offset field
-                                       return b;
-                                   }()}),
+    ::testing::Values(
+        BadNotesFile{"foreign_magic", LeBytes().raw("CorvexLogDB").i32(1).i32(0).data},
+        BadNotesFile{"negative_count",
+                     [] {
+                         auto b = NotesFile({}, kEmptyPool).data;
+                         b[17] = b[18] = b[19] = b[20] = 0xFF;  // count -1
+                         return b;
+                     }()},
+        BadNotesFile{"count_beyond_the_data",
+                     [] {
+                         auto b = NotesFile({}, kEmptyPool).data;
+                         b[17] = 5;
+                         return b;
+                     }()},
+        BadNotesFile{"cut_in_an_entry", Cut(GoodNotes(), 40)},
+        BadNotesFile{"cut_in_the_pool", Cut(GoodNotes(), GoodNotes().size() - 3)},
+        BadNotesFile{"text_offset_outside_the_pool",
+                     [] {
+                         auto b = GoodNotes();
+                         b[63 + 8] = 99;  // the entry's offset field
+                         return b;
+                     }()},
+        // Lookups are binary searches over the keys, and a deleted note removes its
+        // text: keys must ascend, texts must exist and belong to one note.
+        BadNotesFile{"keys_out_of_order", NotesFile({{"M 8_6", -1}, {"M 13_4", -1}}, kEmptyPool).data},
+        BadNotesFile{"repeated_key", NotesFile({{"M 8_6", -1}, {"M 8_6", -1}}, kEmptyPool).data},
+        BadNotesFile{"text_missing_from_the_pool", NotesFile({{"M 8_6", 3}}, kEmptyPool).data},
+        BadNotesFile{
+            "text_shared_by_two_notes",
+            NotesFile({{"M 13_4", 0}, {"M 8_6", 0}},
+                      LeBytes().i32(1).i32(0).i32(0).i32(0).i32(1).i32(7).raw(std::string("Lagoon\0", 7)))
+                .data}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ObjectNotesFailedLoad, ANewPathThatCannotBeReadIsNotWrittenOver) {

@@ -172,14 +172,23 @@ std::vector<uint8_t> FullLogBytes() {
     return file.data;
 }
 
+// 11 + 4 + 9 x 8 + 16 bytes: magic, version 1, nine empty tables, an empty pool. Table t's next
+// id lies at 19 + 8 t.
+std::vector<uint8_t> EmptyLogBytes() {
+    LeBytes empty = Header();
+    for (int table = 0; table < 9; ++table)
+        empty.append(EmptyTable());
+    empty.i32(0).i32(0).i32(0).i32(0);
+    return empty.data;
+}
+constexpr size_t kEmptyManufacturersNextId = 19;
+constexpr size_t kEmptyObservationsNextId = 19 + 8 * 8;
+
 }  // namespace
 
 TEST(ObservingLogFile, FreshLogIs103Bytes) {
-    // 11 + 4 + 9 x 8 + 16 bytes: magic, version 1, nine empty tables, an empty pool.
-    LeBytes expected = Header();
-    for (int table = 0; table < 9; ++table)
-        expected.append(EmptyTable());
-    expected.i32(0).i32(0).i32(0).i32(0);
+    LeBytes expected;
+    expected.data = EmptyLogBytes();
     ASSERT_EQ(expected.data.size(), 103u);
 
     CObservingLog log;
@@ -313,6 +322,7 @@ TEST_P(ObservingLogBadFile, IsRefusedAndTheLogInMemoryStays) {
 // Barlows 28, instruments 40, sites 40), then the observations (4 + 2 x 106 + 4) and the pool,
 // whose second entry's offset field lies 4 + 8 + 4 bytes in.
 constexpr size_t kManufacturerCount = 15;
+constexpr size_t kMountTypeCount = kManufacturerCount + 16 + 16;
 constexpr size_t kObservationCount = kManufacturerCount + 16 + 16 + 24 + 16 + 40 + 28 + 40 + 40;
 constexpr size_t kPoolStart = kObservationCount + 4 + 2 * 106 + 4;
 constexpr size_t kSecondTextOffset = kPoolStart + 4 + 8 + 4;
@@ -324,7 +334,11 @@ TEST(ObservingLogFile, FixtureOffsetsAreWhereTheBadFilesExpectThem) {
                                     bytes[offset + 3] << 24);
     };
     EXPECT_EQ(at(kManufacturerCount), 1);
+    EXPECT_EQ(at(kMountTypeCount), 2);
+    EXPECT_EQ(at(kMountTypeCount + 4 + 8), 1);  // the second mount type's id
     EXPECT_EQ(at(kObservationCount), 2);
+    EXPECT_EQ(at(kObservationCount + 4), 1);  // "M 31", added second, sorts first
+    EXPECT_EQ(at(kObservationCount + 4 + 106), 0);
     EXPECT_EQ(at(kPoolStart), 15);
     EXPECT_EQ(at(kSecondTextOffset), 9);  // "Tele Vue" and its NUL come first
 }
@@ -341,7 +355,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogFile{"shorter than the magic", {'C', 'o', 'r'}},
         BadLogFile{"negative table count", WithInt32At(FullLogBytes(), kManufacturerCount, -1)},
         BadLogFile{"huge observation count", WithInt32At(FullLogBytes(), kObservationCount, 0x7FFFFFFF)},
-        BadLogFile{"pool offset outside the block", WithInt32At(FullLogBytes(), kSecondTextOffset, 5000)}),
+        BadLogFile{"pool offset outside the block", WithInt32At(FullLogBytes(), kSecondTextOffset, 5000)},
+        // The next Add would overflow the counter.
+        BadLogFile{"next id at the top of the id range",
+                   WithInt32At(EmptyLogBytes(), kEmptyManufacturersNextId, 0x7FFFFFFF)},
+        // The next Add would repeat the id of the manufacturer present.
+        BadLogFile{"next id not above every id", WithInt32At(FullLogBytes(), kManufacturerCount + 12, 0)},
+        BadLogFile{"negative next id", WithInt32At(EmptyLogBytes(), kEmptyObservationsNextId, -5)},
+        BadLogFile{"negative record id", WithInt32At(FullLogBytes(), kManufacturerCount + 4, -1)},
+        // Ids are looked up by binary search: a repeated or descending id hides a record.
+        BadLogFile{"mount type ids out of order", WithInt32At(FullLogBytes(), kMountTypeCount + 4, 1)},
+        BadLogFile{"repeated observation id", WithInt32At(FullLogBytes(), kObservationCount + 4 + 106, 1)}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -360,4 +384,25 @@ TEST(ObservingLogFile, EveryTruncationIsRefused) {
         EXPECT_FALSE(log.IsLoaded());
         EXPECT_EQ(log.GetSiteCount(), 0);
     }
+}
+
+TEST(ObservingLogFile, ATableWhoseIdsAreUsedUpRefusesNewRecords) {
+    // The largest counter a file may hold: the next record would leave no id for the one after.
+    const std::string path = MakeScratchFolder("full-ids") + "/Log.cdb";
+    WriteFileBytes(path, WithInt32At(WithInt32At(EmptyLogBytes(), kEmptyManufacturersNextId, 0x7FFFFFFE),
+                                     kEmptyObservationsNextId, 0x7FFFFFFE));
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    EXPECT_FALSE(log.AddTypeEntry(kManufacturers, "Tele Vue"));
+    EXPECT_EQ(log.NextTypeId(kManufacturers), -1);
+    ObservationRecord record;
+    record.SetName("M 31");
+    EXPECT_EQ(log.AddObservation(record), -1);
+    EXPECT_EQ(log.GetTypeCount(kManufacturers), 0);
+    EXPECT_EQ(log.GetObservationCount(), 0);
+    EXPECT_FALSE(log.IsModified());
+    EXPECT_EQ(log.GetStringPool().GetCount(), 0);
+    // The other tables go on as before.
+    EXPECT_TRUE(log.AddTypeEntry(kMountTypes, "Dobsonian"));
 }

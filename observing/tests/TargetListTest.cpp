@@ -99,8 +99,11 @@ TEST(TargetListLine, LinesTooShortOrWithoutTheirNumbersAreSkipped) {
     TargetListEntry entry;
     for (const std::string& line :
          {std::string(), std::string("M 31"), Line("M 31", ""), Line("M 31", "   1 0 0 0"),
-          Line("M 31", "   x 0 0 0 0"), Line("M 31", "   1 0 0 0 99999999999"), std::string(40, ' ')})
+          Line("M 31", "   x 0 0 0 0"), Line("M 31", "   1 0 0 0 99999999999"), std::string(40, ' '),
+          // The five numbers are 16-bit fields: a type of 111111 would be saved as another type.
+          Line("M 31", "111111 0 0 0 0"), Line("M 31", "   1 1 -32769 01 02")})
         EXPECT_FALSE(CTargetList::ParseLine(line, entry)) << '"' << line << '"';
+    EXPECT_TRUE(CTargetList::ParseLine(Line("M 31", "32767 1 -32768 01 02"), entry));
 }
 
 TEST_F(TargetListTest, AFileIsWrittenAndReadLineByLine) {

@@ -5,20 +5,6 @@
 
 #include <cstring>
 
-void CLevelledLayer::WriteMapFile(CBinaryWriter& file) const {
-    file.WriteI16(Visible ? 1 : 0);
-    file.WriteI16(LevelLow);
-    file.WriteI16(LevelHigh);
-}
-
-void CLevelledLayer::ReadBlock(CBinaryReader& file, int version, int firstVersion, int levelsVersion) {
-    if (version < firstVersion) return;
-    Visible = file.ReadI16() != 0 ? 1 : 0;
-    if (version < levelsVersion) return;
-    LevelLow = file.ReadI16();
-    LevelHigh = file.ReadI16();
-}
-
 void CAnnotationLayer::SkipLegacyAnnotationBlock(CBinaryReader& file, int version) {
     if (version > 3) return;
     const int16_t count = file.ReadI16();

@@ -1,15 +1,14 @@
-// The view parts of the other overlay components of the chart: compass rose, scale bar, horizon,
-// annotations, overlay files, tracks and background images. Each keeps its display switch and
-// level range; what it draws is built by the overlay subsystem and is nothing so far.
-//
-// Layer blocks of three i16 (visible flag written 0 or 1, LevelLow, LevelHigh): the compass and the
-// horizon from version 7; the scale bar from version 4, its levels from version 5 (it stands
-// before the document block).
+// The view parts of the other overlay components of the chart: compass rose, scale bar and horizon
+// (MarkLayers.h, HorizonLayer.h), annotations, overlay files, tracks and background images. Each
+// keeps its display switch and level range; what the last four draw is built by the overlay
+// subsystem and is nothing so far.
 #pragma once
 
 #include "CatalogLevelRow.h"
 #include "ColourTables.h"
 #include "FontTables.h"
+#include "HorizonLayer.h"
+#include "MarkLayers.h"
 
 #include <cstdint>
 #include <string>
@@ -27,45 +26,6 @@ class CTrackList;
 class QPainter;
 class QRect;
 struct DeviceMetrics;
-
-// A visible flag and a level range, as the small layer blocks store them.
-class CLevelledLayer {
-public:
-    void SetViewLevel(int level) { m_Level = level; }
-    void SaveSettings() const {}
-    void WriteMapFile(CBinaryWriter& file) const;
-    // Reads the block when the file has it: from firstVersion, the levels from levelsVersion.
-    void ReadBlock(CBinaryReader& file, int version, int firstVersion, int levelsVersion);
-
-    int16_t Visible = 0;
-    int16_t LevelLow = -1, LevelHigh = -1;
-
-protected:
-    int m_Level = 0;
-};
-
-class CCompassLayer : public CLevelledLayer {
-public:
-    void Draw(QPainter& dc, const QRect& rect, double rotation, bool flipVertical, bool flipHorizontal,
-              const ColourEntry& colour, const LogFont& font, int colourMode) const {}
-    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 7, 7); }
-};
-
-class CScaleLineLayer : public CLevelledLayer {
-public:
-    void ChooseLength(const DeviceMetrics& dc, double fullFieldDegrees, const QRect& rect, int printSize) {}
-    void Draw(QPainter& dc, const QRect& rect, int corner, const ColourEntry& colour, const LogFont& font,
-              int colourMode) const {}
-    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 4, 5); }
-};
-
-class CHorizonLayer : public CLevelledLayer {
-public:
-    int BuildFromProfile(const CHorizonProfile& profile, const CMapProjection& projection) { return 1; }
-    void Reproject(const CHorizonProfile& profile, const CMapProjection& projection) {}
-    void Draw(QPainter& dc, const ColourEntry& colour, int colourMode) const {}
-    void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 7, 7); }
-};
 
 class CAnnotationLayer {
 public:

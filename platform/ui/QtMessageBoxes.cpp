@@ -11,6 +11,9 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.caption.empty() ? QApplication::applicationDisplayName()
                                                : QString::fromStdString(request.caption));
+    // Messages name files and carry texts from catalogues: a name such as "<img src=...>.cvd"
+    // must show as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(request.text));
     switch (request.icon) {
         case MsgIcon::Error:

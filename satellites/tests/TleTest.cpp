@@ -182,13 +182,24 @@ TEST(TleParse, SetsTheModelCannotUseAreMarked) {
         {"epoch day garbage", "1 25544U 98067A   08264.5178ABCD -.00002182  00000-0 -11606-4 0  2927",
          kIss[2]},
         {"B* garbage", "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -116X6-4 0  2927", kIss[2]},
+        // Numbers, but no epoch of the format: the day once reached an int conversion.
+        {"epoch day 1E300", Line1("081E300       ", " 12345-3"), kIss[2]},
+        {"epoch day 367", Line1("08367.00000000", " 12345-3"), kIss[2]},
+        {"negative epoch day", Line1("08-12.5000000 ", " 12345-3"), kIss[2]},
+        {"negative epoch year", Line1("-1264.51782528", " 12345-3"), kIss[2]},
         {"empty lines", "", ""},
     };
     for (const Case& c : cases) {
         const SatelliteElements s = ParseTle("X", c.line1, c.line2);
         EXPECT_FALSE(s.usable) << c.what;
         EXPECT_EQ(s.period, 0.0) << c.what;
+        EXPECT_TRUE(s.epoch >= 0.0 && s.epoch < 100000.0) << c.what;
     }
+    // The last day of a leap year is still an epoch.
+    EXPECT_TRUE(ParseTle("L", Line1("08366.99999999", " 12345-3"), kIss[2]).usable);
+    // An epoch no two-digit year can name has no date.
+    EXPECT_TRUE(std::isnan(EpochJulianDate(1e300)));
+    EXPECT_TRUE(std::isnan(EpochJulianDate(-0.5)));
     // A circular orbit is a valid set.
     EXPECT_TRUE(ParseTle("C", kIss[1], Line2(51.6, 0, 0, 0, 0, 15.5)).usable);
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -386,6 +387,26 @@ TEST_F(Compiler, RefusesRecordLengthsAndFieldsThatCannotBeRead) {
               "Please correct the fields or the record length before compiling.");
     for (const auto& m : messages.Messages())
         EXPECT_EQ(m.icon, MsgIcon::Error);
+    EXPECT_EQ(doc.m_RecordCount, 0);
+}
+
+TEST_F(Compiler, HugeRecordLengthsAllocateNothingBeforeTheDataShowsThem) {
+    // A damaged .cdd once made the compiler allocate and zero a 2 GiB block before reading a byte.
+    CatalogDefinition d;
+    d.RecordLength = std::numeric_limits<int32_t>::max();
+    EXPECT_FALSE(Compile(d, {"one short line\n"}));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "The record length is 2147483647.\nPlease enter the correct record length in the General dialog "
+        "before compiling.");
+
+    // The longest length the chart can address is read through a small buffer: the file holds
+    // no whole record.
+    d.RecordLength = CDataCatalogCompiler::kMaxRecordLength;
+    EXPECT_FALSE(Compile(d, {"one short line\n"}));
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Texts()[1], "There is no data in file\n\"" + folder + "/data.dat\"");
     EXPECT_EQ(doc.m_RecordCount, 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,9 @@ TEST_F(TinyCatalog, DamagedHeadersAreRefused) {
     const size_t countAt = recordsAt - 8, sizeAt = recordsAt - 4, indexAt = recordsAt - 8 - 96;
     const size_t symbolCountAt = indexAt - 8 - (4 + (4 + 6) + 4);  // S, list 0, list 1, first and last RA
     ASSERT_EQ(I32At(file, symbolCountAt), 2);
+    const size_t firstColumnAt = fieldCountAt + 4 + (4 + 4) + 4;  // field "Name", unit ""
+    ASSERT_EQ(I32At(file, firstColumnAt), 1);
+    ASSERT_EQ(I32At(file, firstColumnAt + 4), 4);
     const struct {
         const char* what;
         size_t offset;
@@ -227,6 +231,10 @@ TEST_F(TinyCatalog, DamagedHeadersAreRefused) {
         {"record size not length + 68", sizeAt, 80},
         {"negative record count", countAt, -1},
         {"more records than the file holds", countAt, 4},
+        // 1-based columns: the chart keeps them less 1, which the lowest int32 cannot be.
+        {"first column 0", firstColumnAt, 0},
+        {"first column the lowest int32", firstColumnAt, std::numeric_limits<int32_t>::min()},
+        {"last column -3", firstColumnAt + 4, -3},
     };
     for (const auto& d : damages) {
         std::vector<uint8_t> bad = file;

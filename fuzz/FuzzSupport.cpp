@@ -1,0 +1,161 @@
+#include "FuzzSupport.h"
+
+#include "MessageBox.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_scratch;
+std::string g_dataRoot;
+
+void RemoveScratchFolder() {
+    std::error_code ec;
+    if (!g_scratch.empty()) fs::remove_all(g_scratch, ec);
+}
+
+std::string DataPath(const char* relativePath) {
+    std::string path = g_dataRoot + "/" + relativePath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+void WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+namespace fuzz {
+
+void CheckFailed(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
+    std::abort();
+}
+
+void InitEnvironment() {
+    if (!g_scratch.empty()) return;
+    std::string pattern = (fs::temp_directory_path() / "corvex-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the fuzzing folder");
+    g_scratch = pattern;
+    g_dataRoot = g_scratch + "/dataroot";
+    for (const char* folder : {"/config", "/data", "/cache", "/dataroot"})
+        fs::create_directories(g_scratch + folder);
+    setenv("XDG_CONFIG_HOME", (g_scratch + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_scratch + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (g_scratch + "/cache").c_str(), 1);
+    setenv("CORVEX_DATA_ROOT", g_dataRoot.c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+    setenv("LANG", "C", 1);
+    setenv("TZ", "UTC", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_FONT_DPI", "96", 1);
+    std::setlocale(LC_ALL, "C");
+    SetMessageHandler([](const MessageRequest& request) { return SafeAnswer(request.buttons); });
+    std::atexit(RemoveScratchFolder);
+}
+
+const std::string& ScratchFolder() {
+    return g_scratch;
+}
+
+const std::string& DataRoot() {
+    return g_dataRoot;
+}
+
+std::string WriteScratchFile(const std::string& name, std::span<const uint8_t> bytes) {
+    const std::string path = g_scratch + "/" + name;
+    WriteBytes(path, bytes);
+    return path;
+}
+
+void WriteDataFile(const char* relativePath, std::span<const uint8_t> bytes) {
+    const std::string path = DataPath(relativePath);
+    fs::create_directories(fs::path(path).parent_path());
+    WriteBytes(path, bytes);
+}
+
+void RemoveDataFile(const char* relativePath) {
+    std::error_code ec;
+    fs::remove(DataPath(relativePath), ec);
+}
+
+std::vector<std::span<const uint8_t>> SplitParts(const uint8_t* data, size_t size, size_t count) {
+    std::vector<std::span<const uint8_t>> parts;
+    const size_t separatorSize = std::strlen(kPartSeparator);
+    const auto* separator = reinterpret_cast<const uint8_t*>(kPartSeparator);
+    const uint8_t* begin = data;
+    const uint8_t* end = data + size;
+    while (parts.size() + 1 < count) {
+        const uint8_t* at = std::search(begin, end, separator, separator + separatorSize);
+        if (at == end) break;
+        parts.emplace_back(begin, at);
+        begin = at + separatorSize;
+    }
+    parts.emplace_back(begin, end);
+    while (parts.size() < count)
+        parts.emplace_back();
+    return parts;
+}
+
+std::vector<uint8_t> JoinParts(const std::vector<std::vector<uint8_t>>& parts) {
+    std::vector<uint8_t> out;
+    const size_t separatorSize = std::strlen(kPartSeparator);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out.insert(out.end(), kPartSeparator, kPartSeparator + separatorSize);
+        out.insert(out.end(), parts[i].begin(), parts[i].end());
+    }
+    return out;
+}
+
+bool SetPart(FileMap& files, const std::string& key, std::span<const uint8_t> part, size_t entrySize,
+             size_t entries) {
+    struct Made {
+        std::vector<uint8_t> part;
+        size_t entrySize = 0, entries = 0;
+    };
+    static std::map<std::string, Made> made;
+    Made& last = made[key];
+    const auto it = files.find(key);
+    const bool same = it != files.end() && last.entrySize == entrySize && last.entries == entries &&
+                      std::equal(part.begin(), part.end(), last.part.begin(), last.part.end());
+    if (same) return false;
+    last = {std::vector<uint8_t>(part.begin(), part.end()), entrySize, entries};
+    files[key] = entries > 0 ? FillTable(part, entrySize, entries) : last.part;
+    return true;
+}
+
+void KeepOnly(FileMap& files, const std::vector<std::string>& keys) {
+    for (auto it = files.begin(); it != files.end();)
+        it = std::find(keys.begin(), keys.end(), it->first) == keys.end() ? files.erase(it) : std::next(it);
+}
+
+std::vector<uint8_t> FillTable(std::span<const uint8_t> bytes, size_t entrySize, size_t entries) {
+    const size_t whole = std::min(bytes.size() / entrySize, entries);
+    std::vector<uint8_t> table(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(whole * entrySize));
+    if (whole == 0) {
+        table.assign(entrySize * entries, 0);
+        return table;
+    }
+    const std::vector<uint8_t> last(table.end() - static_cast<ptrdiff_t>(entrySize), table.end());
+    table.reserve(entrySize * entries);
+    while (table.size() < entrySize * entries)
+        table.insert(table.end(), last.begin(), last.end());
+    return table;
+}
+
+}  // namespace fuzz
