@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -17,8 +18,14 @@ void Sexagesimal(double value, int& whole, int& minutes, double& seconds) {
     seconds = std::trunc(rest * 360000.0) / 100.0;
 }
 
-int32_t Rounded(double value) {
-    return static_cast<int32_t>(std::lround(value));
+// Rounded half away from zero and held in the field's range (the dialog lets through only values
+// well inside it; the fields of an entry read from a file may hold anything).
+template <class T>
+T Rounded(double value) {
+    constexpr double low = std::numeric_limits<T>::min(), high = std::numeric_limits<T>::max();
+    if (!(value > low)) return std::numeric_limits<T>::min();
+    if (!(value < high)) return std::numeric_limits<T>::max();
+    return static_cast<T>(std::round(value));
 }
 
 }  // namespace
@@ -55,12 +62,12 @@ QuickCatalogEntry EntryFromFields(const QuickCatalogEntryFields& f, uint8_t show
     e.Type = static_cast<int16_t>(f.Type);
     e.Symbol = static_cast<int16_t>(f.Symbol);
     // Seconds of time x 1500 = hundredths of an arcsecond.
-    e.RA = Rounded((f.RAHours * 3600.0 + f.RAMinutes * 60.0 + f.RASeconds) * 1500.0);
-    e.Dec = Rounded((f.DecDegrees * 3600.0 + f.DecMinutes * 60.0 + f.DecSeconds) * 100.0);
-    if (f.South) e.Dec = -e.Dec;
-    e.Magnitude = f.MagnitudeKnown ? static_cast<int16_t>(Rounded(f.Magnitude * 100.0)) : int16_t{9999};
-    e.MajorSize = f.SizeKnown ? Rounded(f.MajorSize * 60.0) : 0;
-    e.MinorSize = f.SizeKnown ? Rounded(f.MinorSize * 60.0) : 0;
-    e.PositionAngle = f.PositionAngleKnown ? static_cast<int16_t>(f.PositionAngle) : int16_t{-1};
+    e.RA = Rounded<int32_t>((f.RAHours * 3600.0 + f.RAMinutes * 60.0 + f.RASeconds) * 1500.0);
+    const double dec = (f.DecDegrees * 3600.0 + f.DecMinutes * 60.0 + f.DecSeconds) * 100.0;
+    e.Dec = Rounded<int32_t>(f.South ? -dec : dec);
+    e.Magnitude = f.MagnitudeKnown ? Rounded<int16_t>(f.Magnitude * 100.0) : int16_t{9999};
+    e.MajorSize = f.SizeKnown ? Rounded<int32_t>(f.MajorSize * 60.0) : 0;
+    e.MinorSize = f.SizeKnown ? Rounded<int32_t>(f.MinorSize * 60.0) : 0;
+    e.PositionAngle = f.PositionAngleKnown ? Rounded<int16_t>(f.PositionAngle) : int16_t{-1};
     return e;
 }

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -284,6 +285,26 @@ TEST(QuickCatalogFields, TypedValuesComeBackAsTyped) {
     EXPECT_EQ(wrapped.RAHours, 0);
     EXPECT_EQ(wrapped.RAMinutes, 0);
     EXPECT_DOUBLE_EQ(wrapped.RASeconds, 0.0);
+}
+
+TEST(QuickCatalogFields, ValuesOfADamagedFileStayInTheirFields) {
+    // An entry as a damaged file may give it: the edit dialog would refuse to take these values
+    // back, and the conversion itself holds every result inside its field.
+    QuickCatalogEntry damaged;
+    damaged.RA = std::numeric_limits<int32_t>::max();
+    damaged.Dec = std::numeric_limits<int32_t>::min();
+    damaged.MajorSize = std::numeric_limits<int32_t>::max();
+    damaged.Magnitude = -32768;
+    const QuickCatalogEntry back = EntryFromFields(FieldsFromEntry(damaged), 1);
+    EXPECT_EQ(back.Dec, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(back.MajorSize, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(back.Magnitude, -32768);
+    QuickCatalogEntryFields wild;
+    wild.DecDegrees = 1 << 30;
+    wild.South = 1;
+    wild.Magnitude = 1e6;
+    EXPECT_EQ(EntryFromFields(wild, 1).Dec, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(EntryFromFields(wild, 1).Magnitude, 32767);
 }
 
 // ---- The chart's document part ----
