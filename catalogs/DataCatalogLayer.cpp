@@ -3,6 +3,7 @@
 #include "Constellation.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
+#include "DeepSkyLayer.h"
 #include "DeviceMetrics.h"
 #include "MapProjection.h"
 
@@ -189,6 +190,14 @@ void CDataCatalogLayer::ListVisible(const CDataCatalogSet& set, std::vector<Visi
         row.MinorSize = object.MinorSize;
         row.Constellation = ConstellationFromPosition(object.RA * kRadToDeg, object.Dec * kRadToDeg, kJ2000);
         rows.push_back(std::move(row));
+    }
+}
+
+void CDataCatalogLayer::GetDistances(double a, double b, std::vector<PlaneDistanceEntry>& list) const {
+    list.reserve(list.size() + Entries.size());
+    for (const DataCatalogDisplayEntry& e : Entries) {
+        const double dx = a - e.PlaneX, dy = b - e.PlaneY;
+        list.push_back({e.PlaneX, e.PlaneY, dx * dx + dy * dy});
     }
 }
 

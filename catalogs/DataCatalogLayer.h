@@ -30,6 +30,7 @@ class CSolarSystem;
 class CStarLayer;
 class QPainter;
 struct DeviceMetrics;
+struct PlaneDistanceEntry;
 
 struct DataCatalogDisplayEntry {
     double PlaneX = 0, PlaneY = 0;
@@ -75,6 +76,9 @@ public:
     int GetObjectIndex(int n) const;
     // Appends a row per object of a switched-on catalogue in the display list.
     void ListVisible(const CDataCatalogSet& set, std::vector<VisibleObjectRow>& rows) const;
+    // Per display entry {PlaneX, PlaneY, (a - PlaneX)^2 + (b - PlaneY)^2} (the steps to the next
+    // and previous object shown).
+    void GetDistances(double a, double b, std::vector<PlaneDistanceEntry>& list) const;
 
     // After the catalogue levels dialog: the first rows, one per catalogue in entry order, give
     // each catalogue its levels and switch and are removed; then the set collects what is newly

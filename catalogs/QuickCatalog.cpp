@@ -4,6 +4,7 @@
 #include "CatalogSymbolPlan.h"
 #include "Constellation.h"
 #include "DataCatalogSet.h"
+#include "DeepSkyLayer.h"
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
@@ -234,6 +235,13 @@ void CQuickCatalog::ListVisible(std::vector<VisibleObjectRow>& rows) const {
         row.MinorSize = v.MinorSize;
         row.Constellation = ConstellationFromPosition(v.RA2000 * kRadToDeg, v.Dec2000 * kRadToDeg, kJ2000);
         rows.push_back(std::move(row));
+    }
+}
+
+void CQuickCatalog::GetDistances(double a, double b, std::vector<PlaneDistanceEntry>& list) const {
+    for (const QuickCatalogObject& v : Visible) {
+        const double dx = a - v.PlaneX, dy = b - v.PlaneY;
+        list.push_back({v.PlaneX, v.PlaneY, dx * dx + dy * dy});
     }
 }
 

@@ -23,6 +23,7 @@ class CMapProjection;
 class CObserverDoc;
 class CSolarSystem;
 class QWidget;
+struct PlaneDistanceEntry;
 
 // One entry of the field.
 struct QuickCatalogObject {
@@ -94,6 +95,8 @@ public:
                        double& dec) const;
     // While switched on, a row per visible entry.
     void ListVisible(std::vector<VisibleObjectRow>& rows) const;
+    // Per visible entry {PlaneX, PlaneY, (a - PlaneX)^2 + (b - PlaneY)^2}.
+    void GetDistances(double a, double b, std::vector<PlaneDistanceEntry>& list) const;
 
     // ---- By name (blanks and case ignored) ----
     // Any entry, shown or not: its name and type.

@@ -5,6 +5,7 @@
 #include "DataCatalogLayer.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
+#include "DeepSkyLayer.h"
 #include "DeviceMetrics.h"
 #include "QuickCatalog.h"
 #include "QuickCatalogLayer.h"
@@ -389,6 +390,13 @@ TEST_F(DataCatalogLayerTest, HitsSkipFaintStarsAndSwitchedOffCatalogues) {
     EXPECT_EQ(hits[2].Distance, 2);  // sqrt(5), truncated
     EXPECT_EQ(hits[2].MajorSize, 45);
     EXPECT_EQ(layer.GetTooltipText(set, hits[2]), "Obj 2\nGalaxy\nMag: 14.0\nSize: 45.0\"");
+
+    // The distances for the steps between shown objects: every display entry.
+    std::vector<PlaneDistanceEntry> distances;
+    layer.GetDistances(set.Found[1].PlaneX, set.Found[1].PlaneY + 0.001, distances);
+    ASSERT_EQ(distances.size(), 5u);
+    EXPECT_NEAR(distances[1].Distance2, 1e-6, 1e-12);
+    EXPECT_DOUBLE_EQ(distances[4].X, set.Found[4].PlaneX);
 
     // The list of visible objects leaves the switched-off catalogue out.
     std::vector<VisibleObjectRow> rows;
