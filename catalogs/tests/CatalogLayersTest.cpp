@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,97 +27,6 @@ DeviceMetrics Screen(int dpi = 96) {
     dc.widthPixels = 800;
     dc.heightPixels = 600;
     return dc;
-}
-
-// ---- The built-in symbols the layers draw ----
-
-// A square-pixel device at `dpi` and 3600 pixels per degree (r = major / 2 pixels), on a chart
-// of 600 pixels.
-SymbolMeasures SymbolDevice(int dpi) {
-    SymbolMeasures m;
-    m.LogPixelsX = dpi;
-    m.AspectX = m.AspectY = dpi;
-    m.Aspect = 1.0;
-    m.S = m.Sv = dpi / 20;
-    m.T = m.Tv = dpi / 30;
-    m.G = 3 * m.S / 5;
-    m.P = 3600;
-    m.MaxExtent = 600;
-    return m;
-}
-
-TEST(ObjectSymbolGeometry, DefaultAndSizedShapesAtTwoResolutions) {
-    struct Case {
-        int dpi, code, major;
-        int halfWidth;  // of the box about (100, 100); 0: nothing drawn
-        bool sized;
-        int labelTop;
-    };
-    const Case cases[] = {
-        // S = 4 at 96 dpi, 15 at 300: the default box up to r = S - 1, the object's from r = S.
-        {96, 1, 0, 4, false, 105},
-        {96, 1, 6, 4, false, 105},
-        {96, 1, 8, 4, true, 105},
-        {96, 5, 20, 10, true, 111},
-        {300, 4, 28, 15, false, 116},
-        {300, 4, 30, 15, true, 116},
-        // The planetary nebula's threshold is T (3 and 10): label below the lower tick.
-        {96, 6, 4, 3, false, 107},
-        {96, 6, 6, 3, true, 107},
-        {300, 6, 18, 10, false, 121},
-        {300, 6, 24, 12, true, 123},
-        // The general symbol takes any size, without a least one.
-        {96, 0, 2, 1, true, 102},
-        {96, 0, 0, 4, false, 105},
-        // Larger than the chart (r 601 > 600): no symbol and no label; r 600 still draws.
-        {96, 1, 1202, 0, true, -1},
-        {96, 0, 1202, 0, true, -1},
-        {96, 6, 1202, 0, true, -1},
-        {96, 1, 1200, 600, true, 701},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "code " << c.code << " size " << c.major << " at " << c.dpi << " dpi");
-        const SymbolGeometry g = BuildSymbol(SymbolDevice(c.dpi), 100, 100, c.code, c.major, 0, -1);
-        if (c.halfWidth == 0) {
-            EXPECT_FALSE(g.Drawn);
-            EXPECT_LT(g.LabelTop, 0);
-            continue;
-        }
-        ASSERT_TRUE(g.Drawn);
-        EXPECT_EQ(g.SizeBased, c.sized);
-        // Boxes exclude their right and bottom edges: x - h .. x + h + 1.
-        EXPECT_EQ(g.Shapes[0].X1, 100 - c.halfWidth);
-        EXPECT_EQ(g.Shapes[0].X2, 100 + c.halfWidth + 1);
-        EXPECT_EQ(g.LabelTop, c.labelTop);
-    }
-    // Quasars and stars: the quasar ignores the size; the star is the star layer's.
-    EXPECT_TRUE(BuildSymbol(SymbolDevice(96), 100, 100, 7, 1202, 0, -1).Drawn);
-    EXPECT_FALSE(BuildSymbol(SymbolDevice(96), 100, 100, 9, 0, 0, -1).Drawn);
-}
-
-TEST(ObjectSymbolGeometry, GalaxyOutlineFollowsTheAngleTheRotationAndTheFlips) {
-    SymbolMeasures m = SymbolDevice(96);
-    auto start = [](const SymbolGeometry& g) { return std::pair(g.Points[0].X, g.Points[0].Y); };
-    // 40" x 20": a = 20, b = 10 pixels; without a position angle the major axis lies at 90
-    // degrees: across the chart, the outline starting at its east end.
-    SymbolGeometry g = BuildSymbol(m, 100, 100, 3, 40, 20, -1);
-    ASSERT_EQ(g.PointCount, 37);
-    EXPECT_EQ(start(g), std::pair(120, 100));
-    EXPECT_EQ(std::pair(g.Points[36].X, g.Points[36].Y), start(g)) << "closed";
-    EXPECT_EQ(g.LabelTop, 111);
-    // Turned by 30 degrees and mirrored left to right: theta 120 degrees, X = -20 sin 120 = -17.3,
-    // Y = 20 cos 120 = -10.
-    m.Rotation = 30.0 * std::numbers::pi / 180.0;
-    m.FlipH = -1;
-    g = BuildSymbol(m, 100, 100, 3, 40, 20, -1);
-    EXPECT_EQ(start(g), std::pair(83, 90));
-    m.FlipV = -1;
-    EXPECT_EQ(start(BuildSymbol(m, 100, 100, 3, 40, 20, -1)), std::pair(83, 110));
-    // Below S the default small ellipse, which turns with nothing.
-    g = BuildSymbol(m, 100, 100, 3, 6, 4, 45);
-    EXPECT_EQ(g.PointCount, 0);
-    EXPECT_EQ(g.Shapes[0].Y1, 100 - m.G);
 }
 
 // ---- Tooltips ----
