@@ -100,7 +100,9 @@ protected:
     void NextEntry(const std::string& path, const char* low, const char* high,
                    const char* caption = nullptr) {
         WhenModalOf<CDataCatalogEntryDlg>([=](CDataCatalogEntryDlg* dlg) {
-            if (caption) EXPECT_EQ(dlg->windowTitle().toStdString(), caption);
+            if (caption) {
+                EXPECT_EQ(dlg->windowTitle().toStdString(), caption);
+            }
             dlg->findChild<QLineEdit*>("edit184")->setText(QString::fromStdString(path));
             dlg->findChild<QLineEdit*>("edit463")->setText(low);
             dlg->findChild<QLineEdit*>("edit464")->setText(high);

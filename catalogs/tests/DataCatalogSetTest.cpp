@@ -51,7 +51,8 @@ void AddCluster(std::vector<SyntheticObject>& objects, double raDeg, double decD
                                            std::cos(d) - std::sin(dec0) * std::sin(dec));
         o.raDeg = std::fmod(ra / kDeg + 720.0, 360.0);
         o.decDeg = dec / kDeg;
-        o.name = "C" + std::to_string(objects.size());
+        o.name = std::to_string(objects.size());
+        o.name.insert(0, 1, 'C');
         objects.push_back(o);
     }
 }
