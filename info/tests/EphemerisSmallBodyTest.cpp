@@ -34,16 +34,10 @@ struct Orbit {
 
 // The fixture's Vesta (asteroid.cat) and Encke (comet.cat: q = 0.330885933 AU, e = 0.8502196,
 // perihelion 1990 October 28.54502 TT, as Meeus's example 33.a).
-const Orbit kVesta = {2.3619872, 0.08840189, 7.140783, 103.800810, 151.257780, 61.192299, 2459800.5, 3.20, 0.32};
-const Orbit kEncke = {0.330885933 / (1 - 0.8502196),
-                      0.8502196,
-                      11.94524,
-                      334.75006,
-                      186.23352,
-                      0.0,
-                      2448193.04502,
-                      11.5,
-                      6.0};
+const Orbit kVesta = {2.3619872, 0.08840189, 7.140783, 103.800810, 151.257780,
+                      61.192299, 2459800.5,  3.20,     0.32};
+const Orbit kEncke = {
+    0.330885933 / (1 - 0.8502196), 0.8502196, 11.94524, 334.75006, 186.23352, 0.0, 2448193.04502, 11.5, 6.0};
 
 constexpr double kGauss = 0.01720209895;
 constexpr double kObliquityJ2000 = 84381.448 / kArcsecPerRad;
@@ -202,10 +196,10 @@ TEST_F(SmallBodyTables, RowsAgreeWithATwoBodyReference) {
             EXPECT_NEAR(v(kEphDistance), ref.geometric, 1e-6) << where;
             EXPECT_NEAR(v(kEphRadiusVector), ref.r, 1e-6) << where;
             EXPECT_NEAR(v(kEphLightTime), ref.tau * 1440, 1e-5) << where;
-            const double beta = std::acos((ref.r * ref.r + ref.delta * ref.delta - ref.R * ref.R) /
-                                          (2 * ref.r * ref.delta));
-            const double elongation = std::acos((ref.R * ref.R + ref.delta * ref.delta - ref.r * ref.r) /
-                                                (2 * ref.R * ref.delta));
+            const double beta =
+                std::acos((ref.r * ref.r + ref.delta * ref.delta - ref.R * ref.R) / (2 * ref.r * ref.delta));
+            const double elongation =
+                std::acos((ref.R * ref.R + ref.delta * ref.delta - ref.r * ref.r) / (2 * ref.R * ref.delta));
             EXPECT_NEAR(v(kEphPhaseAngle), beta / kDeg, 1e-3) << where;
             EXPECT_NEAR(v(kEphElongation), elongation / kDeg, 1e-3) << where;
             EXPECT_NEAR(v(kEphPhase), (1 + std::cos(beta)) / 2, 1e-5) << where;
