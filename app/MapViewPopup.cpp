@@ -289,13 +289,17 @@ void CMapView::RegisterPopupCommands() {
     item(
         cmd::PopupAboutComet,
         [this] {
-            if (CometHit >= 0) ShowCometInfo(m_CometLayer.GetElementIndex(CometHit), 0);
+            // The window and its ephemeris name the comet by its place, not its element: an
+            // earlier comet without a place makes the two differ.
+            if (CometHit >= 0 && static_cast<size_t>(CometHit) < m_CometLayer.Items().size())
+                ShowCometInfo(m_CometLayer.Items()[static_cast<size_t>(CometHit)].placeIndex, 0);
         },
         infoWindows);
     item(
         cmd::PopupAboutAsteroid,
         [this] {
-            if (AsteroidHit >= 0) ShowAsteroidInfo(m_AsteroidLayer.GetElementIndex(AsteroidHit), 0);
+            if (AsteroidHit >= 0 && static_cast<size_t>(AsteroidHit) < m_AsteroidLayer.Items().size())
+                ShowAsteroidInfo(m_AsteroidLayer.Items()[static_cast<size_t>(AsteroidHit)].placeIndex, 0);
         },
         infoWindows);
     item(
