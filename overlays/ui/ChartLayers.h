@@ -7,6 +7,7 @@
 // before the document block).
 #pragma once
 
+#include "BkImageLayer.h"
 #include "ColourTables.h"
 #include "FontTables.h"
 
@@ -103,16 +104,4 @@ public:
                         const CMapProjection& projection, std::string& text) const {
         return -1.0;
     }
-};
-
-class CBkImageLayer {
-public:
-    void RenderTiles(const DeviceMetrics& dc, CObserverDoc& observer, CSolarSystem* solarSystem,
-                     const CMapProjection& projection) {}
-    void Draw(QPainter& dc) const {}
-    void SaveSettings() const {}
-    // Runs the display dialog; nonzero when the chart must be redrawn.
-    int ConfigureDisplay() { return 0; }
-    bool IsImageAvailableAt(int x, int y, const CMapProjection& projection) const { return false; }
-    void RemoveAll() {}
 };
