@@ -17,6 +17,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -147,11 +148,16 @@ const OpticsEntry* CEyepieceFovDlg::Selected(const ListPart& part) const {
     return &(*part.entries)[index];
 }
 
+std::unique_ptr<COpticsDetailsDlg> CEyepieceFovDlg::Details(OpticsKind kind) {
+    if (kind == OpticsKind::Eyepiece) return std::make_unique<CEyepieceDetailsDlg>(this);
+    return std::make_unique<CScopeDetailsDlg>(this);
+}
+
 void CEyepieceFovDlg::Add(ListPart& part) {
-    COpticsDetailsDlg details(part.kind, this);
-    details.Entry = part.kind == OpticsKind::Eyepiece ? OpticsEntry{"", 25, 50} : OpticsEntry{"", 200, 6.3};
-    if (details.exec() != QDialog::Accepted) return;
-    part.entries->push_back(details.Entry);
+    const std::unique_ptr<COpticsDetailsDlg> details = Details(part.kind);
+    details->Entry = part.kind == OpticsKind::Eyepiece ? OpticsEntry{"", 25, 50} : OpticsEntry{"", 200, 6.3};
+    if (details->exec() != QDialog::Accepted) return;
+    part.entries->push_back(details->Entry);
     part.changed = true;
     Fill(part, int(part.entries->size()) - 1);
     Recompute();
@@ -161,10 +167,10 @@ void CEyepieceFovDlg::Edit(ListPart& part) {
     const OpticsEntry* selected = Selected(part);
     if (!selected) return;
     const int index = int(selected - part.entries->data());
-    COpticsDetailsDlg details(part.kind, this);
-    details.Entry = *selected;
-    if (details.exec() != QDialog::Accepted) return;
-    (*part.entries)[index] = details.Entry;
+    const std::unique_ptr<COpticsDetailsDlg> details = Details(part.kind);
+    details->Entry = *selected;
+    if (details->exec() != QDialog::Accepted) return;
+    (*part.entries)[index] = details->Entry;
     part.changed = true;
     Fill(part, index);
     Recompute();

@@ -13,10 +13,12 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CInstrumentStyleBox;
+class COpticsDetailsDlg;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -56,6 +58,8 @@ private:
     void Fill(ListPart& part, int selectIndex);
     void SelectByPrefix(ListPart& part, const std::string& prefix);
     const OpticsEntry* Selected(const ListPart& part) const;
+    // The details dialog of an eyepiece (181) or a telescope (182).
+    std::unique_ptr<COpticsDetailsDlg> Details(OpticsKind kind);
     void Add(ListPart& part);
     void Edit(ListPart& part);
     void Delete(ListPart& part);
