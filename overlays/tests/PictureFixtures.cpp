@@ -106,7 +106,7 @@ std::vector<FitsCard> PlateSolutionCards(double raDeg, double decDeg) {
 }
 
 FitsFixture PlateExtract(double raDeg, double decDeg, int width, int height, double starX, double starY,
-                         int peak) {
+                         int peak, int skySlope) {
     FitsFixture f;
     f.axes = {width, height};
     f.cards = PlateSolutionCards(raDeg, decDeg);
@@ -118,7 +118,7 @@ FitsFixture PlateExtract(double raDeg, double decDeg, int width, int height, dou
         for (int i = 0; i < width; ++i) {
             const double dx = i + 1 - starX, dy = j + 1 - starY;
             const double star = peak * std::exp(-(dx * dx + dy * dy) / (2 * kSigma * kSigma));
-            f.pixels[size_t(j) * width + i] = int16_t(std::min(32767.0, 2000.0 + i + j + star));
+            f.pixels[size_t(j) * width + i] = int16_t(std::min(32767.0, 2000.0 + skySlope * (i + j) + star));
         }
     return f;
 }

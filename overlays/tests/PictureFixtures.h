@@ -41,10 +41,10 @@ std::vector<int16_t> ReadFitsPixels(const std::string& path);
 // 4000), a linear solution with a small skew and a cubic term, as the survey's cards hold one.
 std::vector<FitsCard> PlateSolutionCards(double raDeg, double decDeg);
 // An extract of width x height pixels of that plate about its centre (CNPIX = 4000 - size / 2):
-// a sky of 2000 rising by 1 a row and a column, and a star (a Gaussian of peak `peak` above the
-// sky, sigma 1.2 pixels) centred on the FITS pixel (starX, starY), 1-based.
+// a sky of 2000 rising by `skySlope` a row and a column, and a star (a Gaussian of peak `peak`
+// above the sky, sigma 1.2 pixels) centred on the FITS pixel (starX, starY), 1-based.
 FitsFixture PlateExtract(double raDeg, double decDeg, int width, int height, double starX, double starY,
-                         int peak = 20000);
+                         int peak = 20000, int skySlope = 1);
 
 // The J2000 place (degrees) xy2sky gives for FITS pixels (1-based), or nothing when WCSTools is
 // not installed or fails.
