@@ -2,6 +2,7 @@
 
 #include "BinaryReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -45,6 +46,7 @@ public:
         return p;
     }
     bool Skip(size_t n) { return Take(n) != nullptr; }
+    size_t Remaining() const { return m_Bytes.size() - m_Pos; }
 
 private:
     std::span<const uint8_t> m_Bytes;
@@ -64,7 +66,7 @@ bool SkipSubBlocks(Input& in) {
 // The variable-length-code LZW decoder of one image.
 class Lzw {
 public:
-    Lzw(Input& in, int initialSize) : m_In(in), m_Initial(initialSize) {
+    Lzw(std::span<const uint8_t> data, int initialSize) : m_Data(data), m_Initial(initialSize) {
         m_Clear = 1 << initialSize;
         m_End = m_Clear + 1;
         Reset();
@@ -118,9 +120,6 @@ public:
         return kGifNoError;
     }
 
-    // The rest of the image's data: the current sub-block and those after it, to the zero-length one.
-    bool Finish() { return m_In.Skip(m_BlockLeft) && SkipSubBlocks(m_In); }
-
 private:
     void Reset() {
         m_Prefix.fill(kNoCode);
@@ -131,15 +130,8 @@ private:
 
     bool ReadCode(int& code) {
         while (m_Bits < m_Size) {
-            if (m_BlockLeft == 0) {
-                uint8_t length = 0;
-                if (!m_In.Byte(length) || length == 0) return false;
-                m_BlockLeft = length;
-            }
-            uint8_t b = 0;
-            if (!m_In.Byte(b)) return false;
-            --m_BlockLeft;
-            m_Buffer |= uint32_t(b) << m_Bits;
+            if (m_Pos >= m_Data.size()) return false;
+            m_Buffer |= uint32_t(m_Data[m_Pos++]) << m_Bits;
             m_Bits += 8;
         }
         code = int(m_Buffer & ((1u << m_Size) - 1));
@@ -164,13 +156,13 @@ private:
         return true;
     }
 
-    Input& m_In;
+    std::span<const uint8_t> m_Data;  // the image's data sub-blocks joined
+    size_t m_Pos = 0;
     int m_Initial;
     int m_Clear = 0, m_End = 0, m_Next = 0, m_Size = 0;
     int m_Previous = kNoCode;
     uint32_t m_Buffer = 0;
     int m_Bits = 0;
-    int m_BlockLeft = 0;
     std::array<uint16_t, kTableSize> m_Prefix{};
     std::array<uint8_t, kTableSize> m_Suffix{};
     std::array<uint8_t, kStackSize> m_Stack{};
@@ -226,6 +218,9 @@ int DecodeImage(std::span<const uint8_t> bytes, PackedDib& dib) {
     uint8_t initialSize = 0;
     if (!in.Byte(initialSize)) return kGifReadFailed;
     if (width == 0 || height == 0 || initialSize < 1 || initialSize > 11) return kGifBadData;
+    // Every code takes at least two bits and gives at most 4097 pixels: data that cannot hold the
+    // image end early, and no bitmap is made for them.
+    if (uint64_t(width) * height > uint64_t(in.Remaining()) * 4 * (kStackSize + 1)) return kGifReadFailed;
 
     dib = DibCreate(width, height, 8);
     if (dib.empty()) return kGifNoMemory;
@@ -247,19 +242,33 @@ int DecodeImage(std::span<const uint8_t> bytes, PackedDib& dib) {
         return bits + size_t(height - 1 - row) * pitch;
     };
     uint8_t* out = rowStart(0);
-    Lzw lzw(in, initialSize);
+    // The image's data: sub-blocks (a length byte 1..255, then the bytes) up to the zero-length
+    // one, joined so that codes are read across their borders.
+    std::vector<uint8_t> data;
+    data.reserve(in.Remaining());
+    for (;;) {
+        uint8_t length = 0;
+        if (!in.Byte(length)) return kGifReadFailed;
+        if (length == 0) break;
+        const uint8_t* block = in.Take(length);
+        if (!block) return kGifReadFailed;
+        data.insert(data.end(), block, block + length);
+    }
+    Lzw lzw(data, initialSize);
     const int error = lzw.Decode(uint64_t(width) * height, [&](const uint8_t* pixels, int n) {
-        for (int i = 0; i < n; ++i) {
-            out[column] = pixels[i];
-            if (++column == width) {
+        while (n > 0) {
+            const int k = std::min(n, width - column);
+            std::memcpy(out + column, pixels, size_t(k));
+            pixels += k;
+            n -= k;
+            column += k;
+            if (column == width) {
                 column = 0;
                 if (++arrival < height) out = rowStart(arrival);
             }
         }
     });
-    if (error != kGifNoError) return error;
-    if (!lzw.Finish()) return kGifReadFailed;
-    return kGifNoError;
+    return error;
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "Utility.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QSlider>
 #include <QStandardPaths>
 
@@ -49,6 +51,17 @@ QPointF Peak(const BkImageTile& tile) {
             }
         }
     return {tile.Rect.left + sx / n, tile.Rect.top + sy / n};
+}
+
+// With CORVEX_SCREENSHOT_DIR set, the window goes to <folder>/<name>.png: the screen on a real
+// display (Xvfb), else the window as it paints itself.
+void SaveScreenshot(QWidget* window, const char* name) {
+    const char* folder = std::getenv("CORVEX_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    const QImage shot = QGuiApplication::platformName() == "xcb"
+                            ? QGuiApplication::primaryScreen()->grabWindow(0).toImage()
+                            : window->grab().toImage();
+    shot.save(QString::fromUtf8(folder) + "/" + name + ".png");
 }
 
 class BackgroundImagesViewTest : public ChartFixtureTest {
@@ -155,6 +168,34 @@ TEST_F(BackgroundImagesViewTest, ThePlantedStarLandsUnderItsPlaceAtAnyRotationAn
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewCleanUpMap));
     EXPECT_TRUE(view->m_BkImageLayer.Tiles().empty());
     EXPECT_TRUE(std::filesystem::exists(plate));
+}
+
+TEST_F(BackgroundImagesViewTest, TheChartCopiesEachTilePixelForPixelAndNothingAroundIt) {
+    CMapView* view = Chart(0.4);
+    ASSERT_NE(view, nullptr);
+    const double ra = view->m_Projection.m_RA2000 / kDeg, dec = view->m_Projection.m_Dec2000 / kDeg;
+    const std::string path = folder + "/field.fits";
+    ASSERT_EQ(WriteFits(path, StarFieldExtract(ra, dec, 600, 600, 300)), "");
+    ASSERT_TRUE(view->m_BkImageLayer.AddImage(path, false));
+    view->Rotate(30);
+    ASSERT_TRUE(Settle(*view));
+    const BkImageTile& tile = view->m_BkImageLayer.Tiles().at(0);
+    ASSERT_FALSE(tile.Bitmap.isNull());
+    const QImage& chart = view->ChartImage();
+    const QRgb sky = chart.pixel(tile.Rect.left - 5, tile.Rect.top - 5);
+    int shown = 0;
+    for (int y = tile.Rect.top; y < tile.Rect.bottom; y += 3)
+        for (int x = tile.Rect.left; x < tile.Rect.right; x += 3) {
+            const int index = tile.Bitmap.pixelIndex(x - tile.Rect.left, y - tile.Rect.top);
+            ASSERT_EQ(chart.pixel(x, y) & 0xFFFFFF, qRgb(2 * index, 2 * index, 2 * index) & 0xFFFFFF)
+                << x << "," << y;
+            shown += index > 0;
+        }
+    EXPECT_GT(shown, 1000) << "the field's sky shows";
+    for (int x = 0; x < chart.width(); x += 7)
+        if (x < tile.Rect.left - 1 || x > tile.Rect.right)
+            EXPECT_EQ(chart.pixel(x, tile.Rect.top + 10), sky) << x;
+    SaveScreenshot(view->window(), "chart-with-background-image");
 }
 
 TEST_F(BackgroundImagesViewTest, ATileLargerThanTheChartIsCutToItAndStillPlacesItsStar) {

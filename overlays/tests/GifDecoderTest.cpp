@@ -245,12 +245,18 @@ TEST(DibHelpersTest, CreateRaisesTheBitCountAndCapsTheSize) {
     uint8_t core[12] = {12, 0, 0, 0, 4, 0, 4, 0, 1, 0, 4, 0};
     EXPECT_EQ(DibColourCount(core), 16u);
     EXPECT_EQ(DibPaletteBytes(core), 48u);
-    // 65535 x 65535 at 8 bits would be 4 GB: refused as no memory, in 64-bit arithmetic.
+    // 65535 x 65535 at 8 bits would be 4 GB: refused, in 64-bit arithmetic.
     EXPECT_TRUE(DibCreate(65535, 65535, 8).empty());
+    // A picture of 400 million pixels is refused as not enough memory before it is decoded, when its
+    // data could hold it; when they could not, the file ended early and no bitmap is made at all.
+    std::vector<int> codes = {4};
+    codes.insert(codes.end(), 50000, 1);
     PackedDib dib;
     CGifDecoder decoder;
-    EXPECT_FALSE(decoder.DecodeToDib(HandMadeGif(65535, 65535, 2, 2, {4, 0, 5}), dib));
+    EXPECT_FALSE(decoder.DecodeToDib(HandMadeGif(20000, 20000, 2, 2, codes), dib));
     EXPECT_EQ(decoder.LastError(), kGifNoMemory);
+    EXPECT_FALSE(decoder.DecodeToDib(HandMadeGif(20000, 20000, 2, 2, {4, 0, 5}), dib));
+    EXPECT_EQ(decoder.LastError(), kGifReadFailed);
 }
 
 }  // namespace

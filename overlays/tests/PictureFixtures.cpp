@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include <spawn.h>
@@ -120,6 +121,29 @@ FitsFixture PlateExtract(double raDeg, double decDeg, int width, int height, dou
             const double star = peak * std::exp(-(dx * dx + dy * dy) / (2 * kSigma * kSigma));
             f.pixels[size_t(j) * width + i] = int16_t(std::min(32767.0, 2000.0 + skySlope * (i + j) + star));
         }
+    return f;
+}
+
+FitsFixture StarFieldExtract(double raDeg, double decDeg, int width, int height, int stars, unsigned seed) {
+    FitsFixture f = PlateExtract(raDeg, decDeg, width, height, -100, -100, 0, 0);
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0, 60);
+    std::uniform_real_distribution<double> at(0, 1);
+    std::vector<double> sky(f.pixels.size());
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            sky[size_t(j) * width + i] = 3000 + 0.5 * (i + j) + noise(rng);
+    for (int s = 0; s < stars; ++s) {
+        const double cx = at(rng) * width, cy = at(rng) * height;
+        const double peak = 25000 * std::pow(at(rng), 3), sigma = 1.0 + 1.5 * peak / 25000;
+        const int reach = int(4 * sigma) + 1;
+        for (int y = std::max(0, int(cy) - reach); y < std::min(height, int(cy) + reach + 1); ++y)
+            for (int x = std::max(0, int(cx) - reach); x < std::min(width, int(cx) + reach + 1); ++x)
+                sky[size_t(y) * width + x] +=
+                    peak * std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (2 * sigma * sigma));
+    }
+    for (size_t i = 0; i < sky.size(); ++i)
+        f.pixels[i] = int16_t(std::clamp(sky[i], -32768.0, 32767.0));
     return f;
 }
 

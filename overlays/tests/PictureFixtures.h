@@ -46,6 +46,11 @@ std::vector<FitsCard> PlateSolutionCards(double raDeg, double decDeg);
 FitsFixture PlateExtract(double raDeg, double decDeg, int width, int height, double starX, double starY,
                          int peak = 20000, int skySlope = 1);
 
+// The same extract as a field of stars: a sky of 3000 with noise and a gentle gradient, and `stars`
+// stars of random places and brightness (a fixed sequence for a seed).
+FitsFixture StarFieldExtract(double raDeg, double decDeg, int width, int height, int stars,
+                             unsigned seed = 1);
+
 // The J2000 place (degrees) xy2sky gives for FITS pixels (1-based), or nothing when WCSTools is
 // not installed or fails.
 std::optional<std::vector<std::pair<double, double>>> Xy2Sky(

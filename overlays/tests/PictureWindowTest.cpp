@@ -94,6 +94,13 @@ TEST_F(PictureWindowTest, APictureLargerThanTheScreenScrollsAndTheKeysMoveIt) {
         EXPECT_EQ(v->value(), s.expectV == -1 ? v->maximum() : s.expectV) << "key " << s.key;
     }
 
+    if (const char* folder = std::getenv("CORVEX_SCREENSHOT_DIR"); folder && *folder) {
+        QTest::keyClick(window.data(), Qt::Key_PageDown);
+        const QImage shot = QGuiApplication::platformName() == "xcb"
+                                ? QGuiApplication::primaryScreen()->grabWindow(0).toImage()
+                                : window->grab().toImage();
+        shot.save(QString::fromUtf8(folder) + "/picture-window.png");
+    }
     // Closing writes its place and deletes the window.
     window->move(123, 87);
     window->close();
