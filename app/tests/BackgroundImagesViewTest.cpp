@@ -192,9 +192,11 @@ TEST_F(BackgroundImagesViewTest, TheChartCopiesEachTilePixelForPixelAndNothingAr
             shown += index > 0;
         }
     EXPECT_GT(shown, 1000) << "the field's sky shows";
-    for (int x = 0; x < chart.width(); x += 7)
-        if (x < tile.Rect.left - 1 || x > tile.Rect.right)
+    for (int x = 0; x < chart.width(); x += 7) {
+        if (x < tile.Rect.left - 1 || x > tile.Rect.right) {
             EXPECT_EQ(chart.pixel(x, tile.Rect.top + 10), sky) << x;
+        }
+    }
     SaveScreenshot(view->window(), "chart-with-background-image");
 }
 

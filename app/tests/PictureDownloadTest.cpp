@@ -176,8 +176,11 @@ TEST_F(PictureDownloadTest, FailedDownloadsAndUnreadablePicturesAreReportedAndKe
         EXPECT_TRUE(TempIsEmpty()) << c.name;
         const std::vector<std::string> texts = messages.Texts();
         ASSERT_EQ(texts.size(), 1 + c.messages.size()) << c.name;
-        for (size_t i = 0; i < c.messages.size(); ++i)
-            if (!c.messages[i].empty()) EXPECT_EQ(texts[1 + i], c.messages[i]) << c.name;
+        for (size_t i = 0; i < c.messages.size(); ++i) {
+            if (!c.messages[i].empty()) {
+                EXPECT_EQ(texts[1 + i], c.messages[i]) << c.name;
+            }
+        }
     }
 }
 

@@ -164,7 +164,9 @@ TEST_F(FitsImageTest, WithoutTablesOrCornersTheHistogramAndTheCornersAreComputed
         };
         EXPECT_GT(atMost(v) * 100, k * 10000) << "entry " << k;
         EXPECT_LE(atMost(v - 1) * 100 / 10000, k) << "entry " << k << " is the first such value";
-        if (k > 0) EXPECT_GE(v, table[k - 1]);
+        if (k > 0) {
+            EXPECT_GE(v, table[k - 1]);
+        }
     }
     // Corners 1 to 4 at the grey image's top-left, top-right, bottom-left and bottom-right pixel
     // edges; the centre at the middle (integer halves).

@@ -37,7 +37,8 @@ std::vector<uint8_t> Pattern(int width, int height, int colours) {
 std::vector<uint8_t> Palette(int colours) {
     std::vector<uint8_t> rgb;
     for (int i = 0; i < colours; ++i)
-        rgb.insert(rgb.end(), {uint8_t(i), uint8_t(255 - i), uint8_t((i * 37) & 0xFF)});
+        for (int v : {i, 255 - i, (i * 37) & 0xFF})
+            rgb.push_back(uint8_t(v));
     return rgb;
 }
 
@@ -81,7 +82,9 @@ protected:
         CGifDecoder decoder;
         const bool ok = decoder.DecodeToDib(bytes, dib);
         EXPECT_EQ(ok, decoder.LastError() == 0);
-        if (!ok) EXPECT_TRUE(dib.empty());
+        if (!ok) {
+            EXPECT_TRUE(dib.empty());
+        }
         return decoder.LastError();
     }
 

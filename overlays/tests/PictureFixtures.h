@@ -59,6 +59,15 @@ std::optional<std::vector<std::pair<double, double>>> Xy2Sky(
 // ---- GIF ----
 
 struct GifFixture {
+    GifFixture() = default;
+    GifFixture(int w, int h, std::vector<uint8_t> pixels, std::vector<uint8_t> global,
+               std::vector<uint8_t> local = {})
+        : width(w),
+          height(h),
+          indices(std::move(pixels)),
+          globalPalette(std::move(global)),
+          localPalette(std::move(local)) {}
+
     int width = 0, height = 0;
     std::vector<uint8_t> indices;        // row by row, top row first
     std::vector<uint8_t> globalPalette;  // RGB triples (a power of two of them); empty: none
