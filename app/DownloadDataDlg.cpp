@@ -35,6 +35,8 @@ constexpr const char* kMakeDefault =
     "In both cases the saved catalog becomes the current one.";
 constexpr const char* kCannotCreateTemp = "Unable to create a temporary file in\n\"%s\"";
 constexpr const char* kCancelled = "Operation cancelled";
+constexpr const char* kNothingReadable =
+    "The downloaded file holds no %s elements that can be read:\n\"%s\"\nThe catalog was not replaced.";
 
 // One row of the three downloads.
 struct DownloadKind {
@@ -184,6 +186,17 @@ void CDownloadDataDlg::OnDownload(int button) {
     const bool downloaded = DownloadTextFile(url, temp, lines, maxLines, true, kind->statusInterval);
     if (!downloaded) {
         // The download reported its failure; the empty temporary file is ours to remove.
+        std::remove(temp.c_str());
+        return;
+    }
+
+    // A page the server sent instead of the elements must not cost the user a catalogue.
+    const auto& readable = button == kComets      ? m_Installers.cometsReadable
+                           : button == kAsteroids ? m_Installers.asteroidsReadable
+                                                  : std::function<bool(const std::string&)>();
+    if (readable && !readable(temp)) {
+        ShowMessage(StrFormat(kNothingReadable, button == kComets ? "comet" : "asteroid", url.c_str()),
+                    MsgIcon::Warning);
         std::remove(temp.c_str());
         return;
     }

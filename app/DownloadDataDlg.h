@@ -16,6 +16,10 @@ struct DownloadInstallers {
     std::function<void(const std::string& path)> comets;      // the comet catalogue takes the file
     std::function<void(const std::string& path)> asteroids;   // the asteroid catalogue takes it, type 0
     std::function<void(const std::string& path)> satellites;  // the satellite list loads it
+    // Whether a downloaded comet or asteroid file holds a record its catalogue can read; a file
+    // without one (a server's error page) replaces nothing. Empty: not checked.
+    std::function<bool(const std::string& path)> cometsReadable;
+    std::function<bool(const std::string& path)> asteroidsReadable;
 };
 
 // The save dialog the download dialog shows when the user does not want the default file.

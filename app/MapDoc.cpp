@@ -5,6 +5,7 @@
 #include "Codec.h"
 #include "CommandIds.h"
 #include "Launch.h"
+#include "MainFrame.h"
 #include "MapProjection.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -20,7 +21,7 @@ std::function<bool(const std::string& path)> CMapDoc::MailLauncher = [](const st
     return StartProgram("xdg-email", {"--attach", path});
 };
 
-CMapDoc::CMapDoc() {
+CMapDoc::CMapDoc() : m_Overlays(OverlayList) {
     OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
 }
 
@@ -88,8 +89,9 @@ int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagL
     if (!LayersBuilt) {
         m_Tracks.Invalidate();
         m_Annotations.Invalidate();
-        m_Comets.Clear();
-        m_Asteroids.Clear();
+        // A new field keeps the comets' and asteroids' places of the same time.
+        m_Comets.ListCurrent = 0;
+        m_Asteroids.ListCurrent = 0;
         m_SearchMarker.Invalidate();
         m_HorizonProfile.Invalidate();
     }

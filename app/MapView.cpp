@@ -11,18 +11,24 @@
 #include "CommandIds.h"
 #include "ConstellationCommands.h"
 #include "CorvexApp.h"
+#include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "GridCommands.h"
+#include "GridListDlg.h"
 #include "LevelDefinition.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "PictureWriter.h"
+#include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SkyLighting.h"
+#include "SmallBodyCommands.h"
+#include "StarCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -264,6 +270,20 @@ void CMapView::RegisterCommands() {
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
     RegisterBkImageCommands(*this, m_BkImageLayer);
+    RegisterGridCommands(
+        *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
+                m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
+    RegisterGridListCommand(*this, m_App);
+    RegisterPlanetCommands(*this, m_PlanetLayer);
+    RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
+    // The target list's visible entries join the list of visible objects once its layer lists them.
+    RegisterDeepSkyCommands(*this, {m_DeepSkyLayer,
+                                    m_Doc.m_DeepSky,
+                                    m_DataCatalogLayer,
+                                    m_Doc.m_DataCatalogs,
+                                    m_Doc.m_QuickCatalog,
+                                    {}});
+    RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -277,6 +297,8 @@ void CMapView::RegisterCommands() {
     RegisterTelescopeCommands();
     RegisterViewCommands();
     RegisterPopupCommands();
+    RegisterAnnotationCommands();
+    RegisterTrackCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -487,6 +509,7 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     // loop, which delivers the frame's timer too.
     const int wasBusy = Busy;
     Busy = 1;
+    const bool fromScratch = m_Doc.ResetPending != 0;
     ChartComputed = 0;
     m_Projection.UpdateCentre(m_Doc.m_Observer);
     UpdateLockOn();
@@ -494,6 +517,11 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
     RebuildLayers(invalidate, resetRotation);
     m_LastComputeRect = rect();
+    // An annotation being placed follows the new chart; a chart computed from scratch ends it.
+    if (fromScratch)
+        CancelPendingAnnotation();
+    else
+        UpdatePendingAnnotation(WindowMetrics());
     Busy = wasBusy;
 }
 
@@ -508,29 +536,38 @@ void CMapView::UpdateLockOn() {
         doc.m_SolarSystem.GetTopocentricRADec(LockOnBody, ra, dec);
         found = true;
     } else if (LockOnKind == 3) {
-        // The comet among those the layer shows, at the observer's dynamical time.
         doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
-        doc.m_Comets.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
-        m_CometLayer.BuildDisplayList(doc.m_Comets, m_Projection);
-        const int item = m_CometLayer.FindElementIndex(LockOnName, doc.m_Comets);
-        if (item >= 0) {
-            doc.m_Comets.LoadOrbit(m_CometLayer.GetElementIndex(item));
+        // The comet among those the layer showed; when it shows none yet, among those it collects.
+        int element = m_CometLayer.FindElementIndex(LockOnName, doc.m_Comets);
+        if (element < 0) {
+            doc.m_Comets.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
+            m_CometLayer.BuildDisplayList(doc.m_Comets, m_Projection);
+            element = m_CometLayer.FindElementIndex(LockOnName, doc.m_Comets);
+        }
+        if (element >= 0) {
+            doc.m_Comets.LoadOrbit(element);
             int16_t magnitude = 0;
             doc.m_Comets.ApparentPosition(doc.m_Observer, &doc.m_SolarSystem, doc.m_Observer.JulianDateTDT(),
                                           ra, dec, magnitude, 0, 0);
-            found = true;
+            // A place that cannot be had ends the lock below.
+            found = std::isfinite(ra) && std::isfinite(dec);
         }
     } else if (LockOnKind == 4) {
         doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
-        doc.m_Asteroids.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
-        m_AsteroidLayer.BuildDisplayList(doc.m_Asteroids, m_Projection);
-        const int item = m_AsteroidLayer.FindElementIndex(LockOnName, doc.m_Asteroids);
-        if (item >= 0) {
-            doc.m_Asteroids.LoadOrbit(m_AsteroidLayer.GetElementIndex(item));
+        // The asteroid among those the layer showed; when it shows none yet, among those it collects.
+        int element = m_AsteroidLayer.FindElementIndex(LockOnName, doc.m_Asteroids);
+        if (element < 0) {
+            doc.m_Asteroids.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
+            m_AsteroidLayer.BuildDisplayList(doc.m_Asteroids, m_Projection);
+            element = m_AsteroidLayer.FindElementIndex(LockOnName, doc.m_Asteroids);
+        }
+        if (element >= 0) {
+            doc.m_Asteroids.LoadOrbit(element);
             int16_t magnitude = 0;
             doc.m_Asteroids.ApparentPosition(doc.m_Observer, &doc.m_SolarSystem,
                                              doc.m_Observer.JulianDateTDT(), ra, dec, magnitude, 0, 0);
-            found = true;
+            // A place that cannot be had ends the lock below.
+            found = std::isfinite(ra) && std::isfinite(dec);
         }
     } else {
         return;
@@ -900,6 +937,10 @@ void CMapView::Reproject() {
     Redraw();
 }
 
+void CMapView::EndLockOn(int kind) {
+    if (LockOn && LockOnKind == kind) LockOn = 0;
+}
+
 CProgramHost& CMapView::Program() {
     return m_App;
 }
@@ -937,6 +978,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintPendingAnnotation(painter);
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();

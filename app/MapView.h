@@ -58,6 +58,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class CCorvexApp;
 class CMapDoc;
 struct DownloadInstallers;
 class QFocusEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class QPrinter;
@@ -133,7 +135,7 @@ public:
     void PushViewHistory();
     // Centres on a right ascension and declination of date (radians), with a history entry and
     // the search marker at the new centre; the chart is computed again.
-    void CentreOnPosition(double ra, double dec);
+    void CentreOnPosition(double ra, double dec) override;
     // Centres on the sky under a client point (no history entry).
     void CentreOnClientPoint(int x, int y, int resetRotation);
     // Goes to a centre of date (radians) and half field (degrees): through the view-map dialog when
@@ -251,7 +253,7 @@ public:
     // Finds an object by name in the deep-sky database, the user catalogues and the quick
     // catalogue; shows its information window (showInfo) or centres on it. False when no source
     // knows it (reported with reportMissing).
-    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing);
+    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
 
     // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
     // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are
@@ -284,6 +286,22 @@ public:
     // leave no room on the paper are reported).
     bool PrintChart(QPrinter& printer);
 
+    // ---- Annotations being placed (MapViewAnnotations.cpp) ----
+    // A tracker from one of the layer's Begin functions becomes the pending one and is shown.
+    void StartPendingAnnotation(std::unique_ptr<CAnnotationTracker> tracker);
+    // The pending tracker becomes a mark where it stands; cancelling drops it.
+    void PlacePendingAnnotation();
+    void CancelPendingAnnotation();
+    // After the chart changed: circles and frames take the new field's sizes about their centre.
+    void UpdatePendingAnnotation(const DeviceMetrics& dc);
+    // The rotation commands turn a pending camera frame instead of the chart; false when none.
+    bool RotatePendingFrame(int degrees);
+    CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
+    // The text and line commands; the delete command, true when marks were deleted.
+    void OnInsertText();
+    void OnInsertLine();
+    bool OnDeleteAnnotations();
+
     // ---- Map key ----
     // Opens the chart's map key window unless it is open.
     void OpenMapKey();
@@ -304,9 +322,14 @@ public:
     ChartState State() const override;
     void Recompute(Change change, int resetRotation = 1) override;
     void Reproject() override;
+    void EndLockOn(int kind) override;
     CCommandTarget& Commands() override { return *this; }
     QWidget* DialogParent() override { return window(); }
     CProgramHost& Program() override;
+    bool ShowStarInformation(int starObjectId) override;
+    void ClearObjectList() override { m_ObjectList.clear(); }
+    void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
+    void ShowTargetListDlg() override;
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
@@ -381,6 +404,14 @@ public:
     int16_t MinMoonAlt = 10, MinMoonPhase = 25, LowerTwilight = 6, UpperTwilight = 18;
     int16_t LightingLevelLow = 0, LightingLevelHigh = 2;
 
+    // The objects the list and search commands hand to the target-list window: names
+    // (Windows-1252) and ObjectType.
+    struct ObjectListEntry {
+        std::string Name;
+        int Type = 0;
+    };
+    std::vector<ObjectListEntry> m_ObjectList;
+
     // Objects under the cursor.
     std::vector<ChartHit> m_StarHits;
     std::vector<CatalogTooltipHit> m_DeepSkyHits;
@@ -441,6 +472,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     template <class Call>
@@ -482,8 +514,6 @@ private:
     enum LogLookup { kLogStar, kLogObject, kLogStarOrObject };
     void LogNamedObject(const std::string& name, int type, LogLookup lookup);
     void QueryNames(const std::string& name, int type);
-    // The end of a pending annotation's placing (the annotation trackers' work; none so far).
-    void CancelPendingAnnotation() {}
     void CleanUpMap();
     void FlipChart(bool horizontal);
     void SetScrollMode(int mode);
@@ -531,6 +561,19 @@ private:
     void ShowCrossHair(bool show);
     void MoveCrossHair(int x, int y);  // centre on the pixel
     void PaintCrossHair(QPainter& painter) const;
+    void RegisterAnnotationCommands();
+    // The object menu's track commands (MapViewTracks.cpp): the track dialog, then the positions of
+    // the object (kind 1 body by index, 3 comet and 4 asteroid by element index) from the start of
+    // TrackStart (dynamical time, and local time for the record) at the layer's interval.
+    void RegisterTrackCommands();
+    void TrackStart(double& jdTT, double& jdLocal);
+    void ComputeTrack(int kind, int object, const std::string& name);
+    QPoint ClientCentre() const;
+    void PaintPendingAnnotation(QPainter& painter) const;
+    // The pending tracker's part of the mouse: true when it took the event.
+    bool AnnotationMousePress(QMouseEvent* event);
+    bool AnnotationMouseMove(QMouseEvent* event);
+    bool AnnotationMouseRelease(QMouseEvent* event);
 
     CCorvexApp& m_App;
     CMapDoc& m_Doc;
@@ -556,6 +599,8 @@ private:
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
+    // The annotation being placed, null when none is.
+    std::unique_ptr<CAnnotationTracker> m_PendingTracker;
 };
 
 // Each step announces itself to the hook, then runs.

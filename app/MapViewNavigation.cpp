@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "DownloadDataDlg.h"
+#include "ElementFiles.h"
 #include "LightingDlg.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -102,6 +103,7 @@ void CMapView::GoToPosition(double ra, double dec, double halfField, bool showDi
 // ---- Rotation, zoom and scrolling ----
 
 void CMapView::Rotate(int degrees) {
+    if (RotatePendingFrame(degrees)) return;
     m_Projection.Rotate(RotationAsSeen(degrees, m_Projection.m_FlipH, m_Projection.m_FlipV));
     ReprojectLayers(WindowMetrics());
     Redraw();
@@ -223,6 +225,7 @@ void CMapView::OnLeftButtonReleased(const QPoint& start, const QPoint& end) {
 }
 
 void CMapView::mousePressEvent(QMouseEvent* event) {
+    if (AnnotationMousePress(event)) return;
     if (event->button() == Qt::RightButton) {
         m_RightButtonTurned = false;
         event->accept();
@@ -238,6 +241,7 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (AnnotationMouseMove(event)) return;
     if (m_Tracking) {
         m_TrackEnd = event->position().toPoint();
         update();
@@ -249,6 +253,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (AnnotationMouseRelease(event)) return;
     if (event->button() == Qt::RightButton) {
         // The object menu follows the button's release, as the system's context menu does; a
         // release that ends a turn of the chart with the wheel opens none.
@@ -354,12 +359,28 @@ DownloadInstallers CMapView::ChartDownloadInstallers() {
     CMapDoc& doc = m_Doc;
     DownloadInstallers installers;
     // The catalogues read their new files when they next collect.
-    installers.comets = [&doc](const std::string& path) { doc.m_Comets.Catalog = path; };
+    installers.comets = [&doc](const std::string& path) {
+        doc.m_Comets.Catalog = path;
+        doc.m_Comets.Clear();
+    };
     installers.asteroids = [&doc](const std::string& path) {
         doc.m_Asteroids.Catalog = path;
         doc.m_Asteroids.CatalogType = 0;
+        doc.m_Asteroids.Clear();
     };
     installers.satellites = [&doc](const std::string& path) { doc.m_Satellites.SetTleFile(path); };
+    installers.cometsReadable = [](const std::string& path) {
+        std::vector<CometElements> records;
+        ElementFileSummary summary;
+        ReadCometCatalog(path, nullptr, records, &summary);
+        return summary.records > 0;
+    };
+    installers.asteroidsReadable = [](const std::string& path) {
+        std::vector<AsteroidElements> records;
+        ElementFileSummary summary;
+        ReadAsteroidCatalog(path, nullptr, records, &summary);
+        return summary.records > 0;
+    };
     return installers;
 }
 

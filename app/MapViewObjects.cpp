@@ -1,12 +1,14 @@
 // Objects of the chart by index and by name: the deep-sky hits' objects, the chart rectangle, the
-// pictures of named objects, and the name lookups, summaries and finds that the object menu and
-// the information windows use.
+// pictures of named objects, the name lookups, summaries and finds that the object menu and the
+// information windows use, the star information window of the star lists, and the object list
+// handed to the target list.
 //
 // The lookups by name belong to the object-name resolver and the star finder. Until they are
 // built an object is known under the name it was given (its display name is that name, its only
 // name is that name), no summary can be made, and a find finds nothing.
 #include "Codec.h"
 #include "Format.h"
+#include "InfoWindows.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -90,4 +92,21 @@ bool CMapView::FindAndShowObject(const std::string& name, int, int, int reportMi
     if (reportMissing)
         ShowMessage(StrFormat(kObjectNotFound, Cp1252ToUtf8(name).c_str()), MsgIcon::Information);
     return false;
+}
+
+bool CMapView::ShowStarInformation(int starObjectId) {
+    CMapDoc& doc = m_Doc;
+    CInfoStarDlg window(this->window());
+    if (!FillStarInfoFromHit(m_StarLayer, doc.m_StarCatalog, doc.m_Observer, &doc.m_SolarSystem, starObjectId,
+                             window.Info))
+        return false;
+    window.Name = window.Info.Name;
+    window.Observer = &doc.m_Observer;
+    window.View = this;
+    window.DoModal();
+    return true;
+}
+
+void CMapView::ShowTargetListDlg() {
+    // The target-list window is not built yet: the object list waits for it.
 }

@@ -176,6 +176,16 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             doc.m_SolarSystem.GetTopocentricRADec(PlanetHit, ra, dec);
             name = Utf8ToCp1252(LoadResString(kBodyNameStringBase + PlanetHit));
             return true;
+        case cmd::PopupSlewDeepSky: {
+            // Deep-sky objects; the user data catalogs' objects (ids from kDataCatalogHitBase)
+            // give no slew position yet.
+            if (m_DeepSkyHits.empty() || m_DeepSkyHits.front().Id >= kDataCatalogHitBase) return false;
+            const int n = m_DeepSkyHits.front().Id;
+            if (!m_DeepSkyLayer.GetSlewTarget(n, doc.m_DeepSky, doc.m_Observer, &doc.m_SolarSystem, ra, dec))
+                return false;
+            name = m_DeepSkyLayer.GetObjectName(doc.m_DeepSky, n, m_DeepSkyLayer.LabelOption > 1);
+            return true;
+        }
         case cmd::PopupSlewPoint: {
             if (ClickPoint.x() < 0 || ClickPoint.y() < 0) return false;
             // The clicked pixel -> plane -> J2000 -> of date.
@@ -186,9 +196,17 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             name = kUserPosition;
             return true;
         }
+        case cmd::PopupSlewComet:
+            // The topocentric place of the hit comet, named by its name.
+            return doc.m_Comets.GetItemRADec(m_CometLayer.PlaceIndex(CometHit), ra, dec) &&
+                   m_CometLayer.GetItemName(CometHit, name);
+        case cmd::PopupSlewAsteroid:
+            // The topocentric place of the hit asteroid, named by its label ("number name").
+            return doc.m_Asteroids.GetItemRADec(m_AsteroidLayer.PlaceIndex(AsteroidHit), ra, dec) &&
+                   m_AsteroidLayer.GetItemLabel(AsteroidHit, name);
         default:
-            // Deep-sky and data-catalog objects, comets, asteroids, target-list and quick-catalog
-            // entries: their catalogues do not give a slew position yet.
+            // Target-list and quick-catalog entries: their catalogues do not give a slew position
+            // yet.
             return false;
     }
 }

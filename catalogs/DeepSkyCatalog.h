@@ -25,10 +25,12 @@
 
 class CBinaryReader;
 class CBinaryWriter;
+class CDeepSkyLayer;
 class CDeepSkyReader;
 class CMapProjection;
 class CObserverDoc;
 class CSolarSystem;
+class QWidget;
 
 inline constexpr const char* kDeepSkySection = "DeepSky";
 inline constexpr size_t kDesignationLength = 17;  // char[18]
@@ -90,6 +92,13 @@ public:
     int IsAlwaysVisible(int type) const;  // types 1..12, else 0
     int GetVisLevel(int type) const;      // types 1..12, else -1
     void AddLevelListEntry(std::vector<CatalogLevelRow>& rows) const;
+    // The "Deep Sky Objects" settings sheet on this catalogue and the chart's deep-sky layer (in
+    // the catalogues' window library, catalogs/ui/DeepSkySheet.cpp). True on OK, with the objects
+    // to be collected again; nameFilterChanged says the name filter changed (the user data
+    // catalogs then collect again too), levelsEdited that a type's level was edited. Cancel
+    // changes nothing.
+    bool Configure(CDeepSkyLayer& layer, int& nameFilterChanged, int& levelsEdited,
+                   QWidget* parent = nullptr);
 
     // ---- The shown objects ----
     void Invalidate();

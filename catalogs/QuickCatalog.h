@@ -5,8 +5,11 @@
 // Profile section "QuickCat": Path (the file, empty for none), LevelLow (0), LevelHigh (9).
 #pragma once
 
+#include "VisibleObjectRow.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMapProjection;
 class CObserverDoc;
@@ -23,6 +26,8 @@ public:
     void Invalidate() { Computed = 0; }
     // Collects the entries in the field (nothing while switched off or already collected); true.
     bool Collect(CObserverDoc& observer, CSolarSystem* solarSystem, const CMapProjection& projection);
+    // Appends a row per entry in the field while switched on (none are collected yet).
+    void ListVisible(std::vector<VisibleObjectRow>& rows) const {}
     // A visible entry's name (false when there is no such entry) and ObjectType (9999 then).
     bool GetEntryName(int entry, std::string& name) const { return false; }
     int GetEntryType(int entry) const { return 9999; }

@@ -30,6 +30,7 @@ class CStarBitmaps;
 class CStarCanvas;
 class CStarCatalog;
 class QPainter;
+class QWidget;
 struct DeviceMetrics;
 struct GscListEntry;
 struct LevelDefinition;
@@ -70,6 +71,11 @@ public:
     // every field. Throws CFileFormatError when the block is cut short.
     void WriteMapFile(CBinaryWriter& file, const CStarCatalog& catalog) const;
     void ReadMapFile(CBinaryReader& file, int version, CStarCatalog& catalog);
+
+    // The "Stars" settings sheet (catalogs/ui/StarSheet.cpp); true on OK, when every setting has
+    // been taken (a fainter magnitude limit collects the stars it adds). Cancel changes nothing.
+    bool Configure(const CMapProjection& projection, CStarCatalog& catalog, CObserverDoc& observer,
+                   CSolarSystem* solarSystem, QWidget* parent = nullptr);
 
     // ---- Magnitude limit ----
     // A fainter limit than the catalogue holds collects the stars in between and rebuilds the

@@ -20,6 +20,7 @@ constexpr StringResource kStrings[] = {
     {IDS_DEFAULT_CUSTOM_COLOUR, "255 255 255"},
     {IDS_SAVE_DEFAULTS_QUESTION,
      "Do you want the settings of this chart to become the defaults\nfor every new chart?"},
+    {IDS_OBJECT_NOT_FOUND, "The object could not be found."},
     {IDS_MAPFILE_CANNOT_CREATE, "Unable to create the map settings file\n\"%s\""},
     {IDS_MAPFILE_MAGIC, "Corvex"},
     {IDS_MAPFILE_CANNOT_OPEN, "Unable to open the map settings file\n\"%s\""},

@@ -171,6 +171,10 @@ bool CSolarSystem::ApparentPlaceOfDate(CObserverDoc& doc, int body, double jd, d
     return true;
 }
 
+void CSolarSystem::FixedHorizonPlace(CObserverDoc& doc, double jd, double& ra, double& dec) {
+    KeepHorizonPlace(doc, jd, ra, dec);
+}
+
 bool CSolarSystem::ApparentRADec(CObserverDoc& doc, int body, double jd, double& ra, double& dec, int toJ2000,
                                  int fixedHorizon) {
     if (body < 1 || body > 9 || !ApparentPlaceOfDate(doc, body, jd, ra, dec)) {

@@ -40,9 +40,11 @@ double Interpolate(const double y[3], double n) {
     return y[1] + (n / 2) * (y[2] - y[0] + n * (y[0] + y[2] - 2 * y[1]));
 }
 
-// The day's sidereal time, Delta T, and the body's three places; false when a place is missing.
-bool SetUpDay(CSolarSystem& ss, double jd, CObserverDoc& doc, int body, Day& day) {
-    if (!std::isfinite(jd) || body < 0 || body >= kBodyCount) return false;
+// The day's sidereal time and Delta T, and the three places at D0 - 1, D0 and D0 + 1 from place;
+// false when a place is missing.
+template <typename PlaceAt>
+bool SetUpDay(double jd, CObserverDoc& doc, Day& day, PlaceAt place) {
+    if (!std::isfinite(jd)) return false;
     day.TD = doc.TimeDifference();
     const double x = jd - day.TD;
     const double n = std::trunc(x);
@@ -58,20 +60,10 @@ bool SetUpDay(CSolarSystem& ss, double jd, CObserverDoc& doc, int body, Day& day
     day.theta0 = theta0 + dpsi * std::cos(doc.MeanObliquity(jd) + deps) * kRadToDeg;
     day.dT = doc.DeltaT(jd) / 86400.0;
 
-    double distanceKm = 0;
     for (int i = 0; i < 3; ++i) {
         const double t = D0 - 1 + i;  // taken as dynamical time
-        double ra, dec, km;
-        bool ok;
-        if (body == kBodyMoon) {
-            ok = CSolarSystem::MoonPosition(t, doc, ra, dec, km);
-            if (i == 1) distanceKm = km;
-        } else if (body == kBodySun) {
-            ok = ss.SunApparentRADec(doc, t, ra, dec, 0, 0);
-        } else {
-            ok = ss.ApparentRADec(doc, body, t, ra, dec, 0, 0);
-        }
-        if (!ok || !std::isfinite(ra) || !std::isfinite(dec)) return false;
+        double ra, dec;
+        if (!place(i, t, ra, dec) || !std::isfinite(ra) || !std::isfinite(dec)) return false;
         day.a[i] = ra * kRadToDeg;
         day.d[i] = dec;
     }
@@ -88,7 +80,24 @@ bool SetUpDay(CSolarSystem& ss, double jd, CObserverDoc& doc, int body, Day& day
     } else if (a[2] - a[1] < -20) {
         a[2] += 360;
     }
+    return true;
+}
 
+// The same for body 0..9, with its horizon altitude.
+bool SetUpDay(CSolarSystem& ss, double jd, CObserverDoc& doc, int body, Day& day) {
+    if (body < 0 || body >= kBodyCount) return false;
+    double distanceKm = 0;
+    const bool ok = SetUpDay(jd, doc, day, [&](int i, double t, double& ra, double& dec) {
+        if (body == kBodyMoon) {
+            double km;
+            const bool found = CSolarSystem::MoonPosition(t, doc, ra, dec, km);
+            if (i == 1) distanceKm = km;
+            return found;
+        }
+        if (body == kBodySun) return ss.SunApparentRADec(doc, t, ra, dec, 0, 0);
+        return ss.ApparentRADec(doc, body, t, ra, dec, 0, 0);
+    });
+    if (!ok) return false;
     if (body == kBodyMoon) {
         // The Moon's upper limb with refraction: 0.7275 of its horizontal parallax less 34'.
         const double parallaxDeg = std::asin(kEarthRadiusRhoKm / distanceKm) * kRadToDeg;
@@ -185,16 +194,35 @@ double HorizonCrossing(const Day& day, double mT, int side) {
 
 }  // namespace
 
-void CSolarSystem::RiseTransitSet(double jd, CObserverDoc& doc, int body, double& rise, double& set,
-                                  double& transit) {
-    rise = set = transit = kNoEvent;
-    Day day;
-    if (!SetUpDay(*this, jd, doc, body, day)) return;
+namespace {
+
+void DayEvents(const Day& day, double& rise, double& set, double& transit) {
     auto transitRule = [&](double m) { return IterateTransit(day, m); };
     const double mT = KeepInDay(day, IterateTransit(day, TransitEstimate(day)), transitRule);
     transit = HoursInDay(day, mT);
     rise = HorizonCrossing(day, mT, -1);
     set = HorizonCrossing(day, mT, +1);
+}
+
+}  // namespace
+
+void CSolarSystem::RiseTransitSet(double jd, CObserverDoc& doc, int body, double& rise, double& set,
+                                  double& transit) {
+    rise = set = transit = kNoEvent;
+    Day day;
+    if (!SetUpDay(*this, jd, doc, body, day)) return;
+    DayEvents(day, rise, set, transit);
+}
+
+void CSolarSystem::RiseTransitSetOfPlace(double jd, CObserverDoc& doc, const PlaceFunction& place,
+                                         double h0Deg, double& rise, double& set, double& transit) {
+    rise = set = transit = kNoEvent;
+    Day day;
+    if (!place || !std::isfinite(h0Deg) ||
+        !SetUpDay(jd, doc, day, [&](int, double t, double& ra, double& dec) { return place(t, ra, dec); }))
+        return;
+    day.h0 = h0Deg;
+    DayEvents(day, rise, set, transit);
 }
 
 // The next local day's events are that day's own, counted from this day's midnight: the day

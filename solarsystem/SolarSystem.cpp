@@ -16,6 +16,7 @@
 #include "Profile.h"
 #include "SolarMath.h"
 #include "StringTable.h"
+#include "Tass17.h"
 #include "TextHelpers.h"
 #include "TheoryHelpers.h"
 
@@ -39,6 +40,9 @@ constexpr double kSmallestChartRadius = 0.008726646259971648;
 constexpr double kFarSideCosine = -0.09;
 // The step north that gives the direction of north on the chart (radians).
 constexpr double kNorthStep = 0.0001;
+// Saturn's and Uranus's satellites are placed when the planet lies within about a degree of the
+// chart centre.
+constexpr double kSatelliteCosine = 0.99985;
 
 double ParseGRSLong(const std::string& text) {
     const char* first = text.data();
@@ -124,6 +128,7 @@ bool CSolarSystem::ReadMapFile(CBinaryReader& file, int version) {
 }
 
 void CSolarSystem::ReleaseDataFiles() {
+    FreeTass17();
     UnloadEphem96();
     UnloadVSOP87();
 }
@@ -341,6 +346,10 @@ int CSolarSystem::PrepareChart(CObserverDoc& doc, const CMapProjection& proj, in
         y = k * (sinDec0 * std::cos(b) * std::cos(a - ra0) - cosDec0 * std::sin(b));
         return cosC;
     };
+    for (SatelliteRecord& s : m_SaturnMoons)
+        s.visible = 0;
+    for (SatelliteRecord& s : m_UranusMoons)
+        s.visible = 0;
     for (int body = 0; body < kBodyCount; ++body) {
         BodyChartPlacement& place = m_Placements[body];
         const BodyEphemeris& rec = m_Bodies[body];
@@ -349,6 +358,29 @@ int CSolarSystem::PrepareChart(CObserverDoc& doc, const CMapProjection& proj, in
         ::PrecessRADec(doc, a, b, +1);
         double x = 0, y = 0;
         const double cosC = project(a, b, x, y);
+        // Satellites only where they can be told from their planet: within about a degree of the
+        // centre.
+        if (cosC > kSatelliteCosine && (body == kBodySaturn || body == kBodyUranus)) {
+            const bool saturn = body == kBodySaturn;
+            if (saturn ? SaturnMoons(doc) : UranusMoons(doc)) {
+                SatelliteRecord* moons = saturn ? m_SaturnMoons : m_UranusMoons;
+                const int count = saturn ? 8 : 5;
+                const double D = rec.distance;
+                for (int i = 0; i < count; ++i) {
+                    SatelliteRecord& moon = moons[i];
+                    const double X = moon.offset[0], Y = moon.offset[1], Z = moon.offset[2];
+                    const double as = a + ((Y * std::cos(a) - X * std::sin(a)) / D) / std::cos(b);
+                    const double bs =
+                        b +
+                        (Z * std::cos(b) - X * std::cos(a) * std::sin(b) - Y * std::sin(a) * std::sin(b)) / D;
+                    double xs = 0, ys = 0;
+                    project(as, bs, xs, ys);
+                    moon.visible = (std::fabs(xs) <= E && std::fabs(ys) <= E) ? 1 : 0;
+                    moon.planeX = xs;
+                    moon.planeY = ys;
+                }
+            }
+        }
         if (cosC >= kFarSideCosine) {
             double aN = rec.topoRa, bN = rec.topoDec + kNorthStep, xN, yN;
             ::PrecessRADec(doc, aN, bN, +1);
@@ -363,11 +395,6 @@ int CSolarSystem::PrepareChart(CObserverDoc& doc, const CMapProjection& proj, in
             place.planeY = static_cast<float>(y);
         }
     }
-    // No satellite theory yet: no satellite is placed.
-    for (SatelliteRecord& s : m_SaturnMoons)
-        s.visible = 0;
-    for (SatelliteRecord& s : m_UranusMoons)
-        s.visible = 0;
     return 1;
 }
 
@@ -420,12 +447,6 @@ void CSolarSystem::GetEarthPosition(double rect[3]) const {
         rect[k] = m_EarthRect[k];
 }
 
-// ---- Satellites ----
-
-int CSolarSystem::GetSatellitePositions(int body, SatelliteView out[], CObserverDoc& doc) {
-    return 0;
-}
-
 // ---- Information and the day-and-night chart ----
 
 void CSolarSystem::FillInfo(int body, CObserverDoc& doc, PlanetInfo& info) {
@@ -458,7 +479,7 @@ void CSolarSystem::FillInfo(int body, CObserverDoc& doc, PlanetInfo& info) {
         MarsPhysical(doc);
         info.mars = m_Mars;
     } else if (body == kBodyJupiter) {
-        // The Jupiter block as the Jupiter code left it for the chart's time.
+        JupiterPhysical(doc);
         info.jupiterDe = m_Jupiter.De;
         info.jupiterDs = m_Jupiter.Ds;
         info.jupiterP = m_Jupiter.P;

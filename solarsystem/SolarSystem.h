@@ -33,6 +33,7 @@ class CBinaryReader;
 class CBinaryWriter;
 class CMapProjection;
 class CObserverDoc;
+struct JupiterSatelliteOrbits;
 
 // Numbering of the bodies everywhere. Index 3 is the Sun in geocentric results and the Earth in
 // heliocentric theory calls.
@@ -308,6 +309,9 @@ public:
                        int fixedHorizon);
     bool SunApparentRADec(CObserverDoc& doc, double jd, double& ra, double& dec, int toJ2000,
                           int fixedHorizon);
+    // A place of date at jd re-expressed for the document's clock: it keeps the altitude and
+    // azimuth it has at jd (the fixedHorizon option of the places above and of the catalogues).
+    static void FixedHorizonPlace(CObserverDoc& doc, double jd, double& ra, double& dec);
     // Precession of a place between J2000 and the equinox of jd (TT): dir -1 J2000 to date, +1
     // date to J2000.
     static void PrecessRADec(double jd, CObserverDoc& doc, double& ra, double& dec, int dir);
@@ -345,6 +349,12 @@ public:
     void RiseTime(double jd, CObserverDoc& doc, int body, double& t);
     void TransitTime(double jd, CObserverDoc& doc, int body, double& t);
     void SetTime(double jd, CObserverDoc& doc, int body, double& t);
+    // The same method for a body given by its place (asteroids, comets): place(jdTT, ra, dec)
+    // gives its apparent place of date, false where it has none; h0Deg is the altitude of its
+    // centre at rise and set.
+    using PlaceFunction = std::function<bool(double jdTT, double& ra, double& dec)>;
+    static void RiseTransitSetOfPlace(double jd, CObserverDoc& doc, const PlaceFunction& place, double h0Deg,
+                                      double& rise, double& set, double& transit);
     // Morning and evening times at which the Sun's centre reaches -6, -12 and -18 degrees (index
     // 0, 1, 2) in the local day of jd (UT); -999 where it does not within the day.
     void TwilightTimes(double jd, CObserverDoc& doc, double morning[3], double evening[3]);
@@ -360,10 +370,33 @@ public:
     void SaturnRingTilt(CObserverDoc& doc, double jd, const double earthEcl[3], const BodyEphemeris& saturn,
                         double& B, double& deltaU);
 
-    // ---- Satellites ----
+    // ---- Satellites of Saturn and Uranus ----
+    // The eight satellites of Saturn (TASS 1.7, "Data\tass17.dat") or the five of Uranus (GUST86)
+    // for the document's time, seen with the planet's light time: offsets from the planet
+    // (equatorial J2000, AU) and magnitudes, from the cached records. SaturnMoons returns 0, the
+    // satellites marked not available, when the TASS series are missing or were refused.
+    int SaturnMoons(CObserverDoc& doc);
+    int UranusMoons(CObserverDoc& doc);
     // The satellites of Saturn (8) or Uranus (5) as seen beside the planet; returns how many were
-    // filled. Their theories are not part of this library yet: none for every body.
+    // filled: 0 for other bodies and for Saturn without the TASS series.
     int GetSatellitePositions(int body, SatelliteView out[], CObserverDoc& doc);
+
+    // ---- Jupiter (Meeus, Astronomical Algorithms: the physical ephemeris of Jupiter, and the
+    // satellites of Jupiter by the higher-accuracy method of the book's first edition) ----
+    // Makes m_Jupiter current for the document's time: D_E, D_S, P, the central meridians, the
+    // Galilean satellites and the Great Red Spot. Returns 1.
+    int JupiterPhysical(CObserverDoc& doc);
+    // The satellites as seen from the Earth and from the Sun at jd (TT) into m_Jupiter (X, Y, Z,
+    // shadow points, flags). The Earth place kept for the chart's time is left alone; the Jupiter
+    // block is marked stale, so that the chart's next JupiterPhysical computes its own time again.
+    int ComputeJupiterMoons(CObserverDoc& doc, double jd);
+    // One view (earthView 1 the Earth, 0 the Sun) at jd (TT). Returns 1.
+    int GalileanMoons(CObserverDoc& doc, double jd, int earthView);
+    // The Red Spot's flag and box from the System II central meridian (degrees).
+    void RedSpotOutline(double centralMeridian2);
+    // System II central meridian at jd (TT) minus GRSLong, degrees in (-180, 180]: 0 when the spot
+    // is on the central meridian, negative before it gets there. The kept Earth place is left alone.
+    double JupiterCentralMeridian2(CObserverDoc& doc, double jd);
 
     // ---- Information and the day-and-night chart ----
     // The planet information record of body 0..9 for the observer's time.
@@ -396,6 +429,13 @@ public:
     double m_TwilightEvening[3] = {kNoEvent, kNoEvent, kNoEvent};
 
 private:
+    // One view of the satellites (the Earth's or the Sun's) from their orbits of the instant, with
+    // Jupiter's record and the Earth's ecliptic place of that instant, into m_Jupiter.
+    void ApplyGalileanView(const JupiterSatelliteOrbits& orbits, const BodyEphemeris& jupiter,
+                           const double earthEcl[3], bool earthView);
+    // Jupiter's heliocentric place, distance, light time and phase angle at jd (TT), as
+    // ComputeBody fills them, and the Earth's ecliptic place; false when not available.
+    bool JupiterAndEarthAt(CObserverDoc& doc, double jd, BodyEphemeris& jupiter, double earthEcl[3]);
     // The reduction steps' aberration: the velocity as held, with no check of its date (the
     // callers have just set it for theirs).
     void AberrateWithHeldVelocity(double u[3]) const;

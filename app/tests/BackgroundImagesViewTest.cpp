@@ -81,10 +81,13 @@ protected:
         ChartFixtureTest::TearDown();
     }
 
-    // A settled chart with a field of `fieldDeg` (centre to top edge) about its present centre.
+    // A settled chart with a field of `fieldDeg` (centre to top edge) about its present centre,
+    // without the grids' lines and labels, which are drawn over the images.
     CMapView* Chart(double fieldDeg) {
         CMapView* view = SettledChart();
         if (!view) return nullptr;
+        view->m_RADecGridLayer.Visible = view->m_AltAzGridLayer.Visible = 0;
+        view->m_EclipticGridLayer.Visible = view->m_GalacticGridLayer.Visible = 0;
         view->m_Projection.SetField(fieldDeg);
         view->Moved();
         return view;

@@ -21,3 +21,5 @@ corvex_add_test(stars_chart_tests
             StarDrawingTest.cpp
     LIBS star_chart_test_support PkgConfig::ERFA)
 corvex_add_test(stars_render_tests QT SOURCES StarRenderTest.cpp LIBS star_chart_test_support catalogs_ui)
+# The star settings sheet offscreen on a synthetic field.
+corvex_add_test(stars_sheet_tests QT SOURCES StarSheetTest.cpp LIBS star_chart_test_support catalogs_ui Qt6::Test)

@@ -6,6 +6,7 @@
 #include "CatalogTooltipHit.h"
 #include "ColourTables.h"
 #include "FontTables.h"
+#include "VisibleObjectRow.h"
 
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
         return false;
     }
     std::string GetTooltipText(const CDataCatalogSet& set, const CatalogTooltipHit& hit) const { return {}; }
+    // Appends a row per object of an active catalogue in the display list.
+    void ListVisible(const CDataCatalogSet& set, std::vector<VisibleObjectRow>& rows) const {}
     // The set's found index of display item n; -1 when there is no such item.
     int GetObjectIndex(int n) const { return -1; }
 };

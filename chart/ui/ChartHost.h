@@ -32,9 +32,11 @@
 #include "ColourTables.h"
 #include "CommandTarget.h"
 #include "FontTables.h"
+#include "LevelDefinition.h"
 
 #include <string>
 
+class CBinaryReader;
 class CMapProjection;
 class CObserverDoc;
 class CProgramHost;
@@ -71,6 +73,28 @@ public:
     virtual void Reproject() = 0;
     // The chart is drawn again from the layers as they are.
     virtual void Redraw() = 0;
+    // Ends a lock that makes the chart follow a moving object of that kind (1 a planet, 3 a comet,
+    // 4 an asteroid); a lock on another kind stays.
+    virtual void EndLockOn(int kind) = 0;
+    // Centres the chart on a right ascension and declination of date (radians), with a view
+    // history entry and the search marker at the new centre, and computes it again.
+    virtual void CentreOnPosition(double ra, double dec) = 0;
+
+    // ---- Objects by name ----
+    // Finds a named object (deep sky, then the user data catalogs, then the quick catalog): with
+    // showInfo 0 centres the chart on it, with 1 opens its information window. False when no
+    // source knows it, after the not-found message when reportMissing is set. Names are
+    // Windows-1252.
+    virtual bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) = 0;
+    // The star information window of a star of the chart's star lists (its StarObjectId); false,
+    // with nothing shown, when the star's record cannot be filled.
+    virtual bool ShowStarInformation(int starObjectId) = 0;
+
+    // ---- The view's object list (handed to the target-list window) ----
+    virtual void ClearObjectList() = 0;
+    virtual void AddToObjectList(const std::string& name, int type) = 0;
+    // The target-list window on the object list.
+    virtual void ShowTargetListDlg() = 0;
 
     // ---- Commands and windows ----
     // The chart view's command target: handlers registered here run while the chart is active.
@@ -110,6 +134,16 @@ public:
     // Shows a picture as the program's options say: in the picture window (its result) or the
     // external viewer (0).
     virtual int ShowPicture(const std::string& path, const std::string& caption) = 0;
+
+    // ---- What the world map reads of the program ----
+    // The main frame's ten view levels.
+    virtual const LevelTable& ViewLevels() const = 0;
+    virtual const ColourTable& PrinterColourTable() const = 0;
+    virtual const FontTable& PrinterFontTable() const = 0;
+    // Whether a zoom to a dragged rectangle shows the view-map dialog first.
+    virtual bool ConfirmZoomPreference() const = 0;
+    // The map settings file being opened, positioned after its header (while MapFileBeingOpened).
+    virtual CBinaryReader& MapFileReader() = 0;
 
     // ---- The observing log ----
     // The observation editor for an object (magnitude in hundredths); true when one was logged.

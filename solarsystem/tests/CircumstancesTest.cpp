@@ -263,11 +263,11 @@ TEST_F(Circumstances, ChartPlacement) {
     EXPECT_EQ(p.azimuth, az);
     // The Sun, far from a half-degree chart, is not on it, and keeps its old plane point.
     EXPECT_EQ(ss.m_Placements[kBodySun].onChart, 0);
+    // Saturn at the centre: its satellites are placed beside it, Uranus's are not.
     for (const SatelliteRecord& s : ss.m_SaturnMoons)
+        EXPECT_EQ(s.visible, 1);
+    for (const SatelliteRecord& s : ss.m_UranusMoons)
         EXPECT_EQ(s.visible, 0);
-    SatelliteView views[8];
-    EXPECT_EQ(ss.GetSatellitePositions(kBodySaturn, views, doc), 0);
-    EXPECT_EQ(ss.GetSatellitePositions(kBodyUranus, views, doc), 0);
 
     // A chart of 170 degrees radius centred 96 degrees from Saturn: off it all the same.
     proj.SetCentreRADec(doc, std::fmod(saturn.topoRa + 96 * kDeg, 2 * kPi), 0);
@@ -276,6 +276,8 @@ TEST_F(Circumstances, ChartPlacement) {
     ASSERT_LT(cosC, -0.09);
     ss.PrepareChart(doc, proj, 1);
     EXPECT_EQ(ss.m_Placements[kBodySaturn].onChart, 0);
+    for (const SatelliteRecord& s : ss.m_SaturnMoons)
+        EXPECT_EQ(s.visible, 0);
 }
 
 // The Moon's cached rise and set belong to a date like the others': a new date clears them.
@@ -360,7 +362,15 @@ TEST_F(Circumstances, InformationRecord) {
               ConstellationFromPosition(mars.topoRa / kDeg, mars.topoDec / kDeg, doc.JulianDateTDT()));
     ss.FillInfo(kBodySaturn, doc, info);
     EXPECT_EQ(info.ringB, ss.m_SaturnRing.B);
-    EXPECT_EQ(info.satelliteCount, 0);
+    EXPECT_EQ(info.satelliteCount, 8);
+    ss.FillInfo(kBodyUranus, doc, info);
+    EXPECT_EQ(info.satelliteCount, 5);
+    // Jupiter's block is made current for the record.
+    ss.FillInfo(kBodyJupiter, doc, info);
+    EXPECT_EQ(ss.m_Jupiter.valid, 1);
+    EXPECT_EQ(info.jupiterCM2, ss.m_Jupiter.centralMeridian2);
+    EXPECT_EQ(info.jupiterX[2], ss.m_Jupiter.X[2]);
+    EXPECT_TRUE(std::isfinite(info.jupiterP));
     ss.FillInfo(12, doc, info);
     EXPECT_EQ(info.valid, 0);
 }

@@ -1,21 +1,35 @@
-// The comet layer of the chart view: the comets' display settings (profile section "Comets") and
-// the layer's block of the map settings file, which also carries the comet catalogue's selection,
-// level range and element file. Building, drawing and hit-testing the comets belong to the comet
-// subsystem; until it is built the layer shows none.
+// The comet layer of the chart view: the comets of the document's catalogue that lie in the chart,
+// each a small circle with five tail strokes toward the upper right of the screen and optional name
+// and magnitude labels; their tooltips and hit test; the display settings (profile section
+// "Comets") and the layer's block of the map settings file, which also carries the comet
+// catalogue's selection, level range and file; and the comet catalogue dialog (command 10018).
 #pragma once
 
 #include "ColourTables.h"
 #include "FontTables.h"
+#include "SmallBodyElements.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CBinaryReader;
 class CBinaryWriter;
 class CCometCatalog;
 class CMapProjection;
 class QPainter;
+class QWidget;
 struct DeviceMetrics;
+
+// One comet inside the chart.
+struct CometDisplayItem {
+    char name[kSmallBodyNameSize] = {};
+    int16_t magnitude = 9999;  // x 100
+    float planeX = 0, planeY = 0;
+    int32_t screenX = 0, screenY = 0;
+    int32_t placeIndex = 0;
+    int32_t elementIndex = 0;  // the element the place belongs to (comets without a place have none)
+};
 
 class CCometLayer {
 public:
@@ -27,28 +41,50 @@ public:
 
     // i16 Visible, LabelName, LabelMag, MagFilter, MagLimit; the catalogue's SelectionMethod,
     // SelectionInterval, LevelLow, LevelHigh; i16 path length and the path (at most 259 bytes).
-    // The reader throws CFileFormatError when the block is cut short or the path is longer.
+    // A file of version below 5 holds Visible, a skipped word and (from version 2) MagFilter and
+    // MagLimit only. The reader throws CFileFormatError when the block is cut short or the path is
+    // longer.
     void WriteMapFile(CBinaryWriter& file, const CCometCatalog& catalog) const;
     void ReadMapFile(CBinaryReader& file, int version, CCometCatalog& catalog);
 
     // ---- The layer protocol ----
-    int BuildDisplayList(const CCometCatalog& catalog, const CMapProjection& projection) { return 1; }
-    void Project(const CMapProjection& projection) {}
+    int BuildDisplayList(const CCometCatalog& catalog, const CMapProjection& projection);
+    void Project(const CMapProjection& projection);
     void Draw(QPainter& dc, const ColourEntry& symbols, const ColourEntry& labels, const LogFont& font,
-              int colourMode) const {}
-    // The display item nearest to the point within a tenth of an inch, with its distance; -1.
-    int HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const { return -1; }
-    // The display item of the object of that name (exact), and the selected-list entry of an item;
-    // -1 when there is none.
-    int FindElementIndex(const std::string& name, const CCometCatalog& catalog) const { return -1; }
-    int GetElementIndex(int item) const { return -1; }
-    // The name of a display item's comet; false when there is no such item.
-    bool GetItemName(int item, std::string& name) const { return false; }
-    std::string GetToolTipText(const CCometCatalog& catalog, int item) const { return {}; }
+              int colourMode) const;
+    // The drawn item nearest to the point within a tenth of an inch (the first on ties), with its
+    // whole-pixel distance; -1.
+    int HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const;
+    // The magnitude limit of drawing (hundredths; none: a value above any).
+    int MagnitudeLimit() const;
+
+    std::string GetToolTipText(const CCometCatalog& catalog, int item) const;
+    // A display item's name; false when there is no such item.
+    bool GetItemName(int item, std::string& name) const;
+    // The index in the catalogue's place list of an item; -1 for no such item.
+    int PlaceIndex(int item) const;
+    // The element index of the item's place; -1 for no such item.
+    int GetElementIndex(int item) const;
+    // The element index of the first item of that name (case counts); -1.
+    int FindElementIndex(const std::string& name, const CCometCatalog& catalog) const;
+
+    // The comet catalogue dialog. Whether it ended with OK or not, the catalogue is cleared and the
+    // items dropped when its selection or file changed; true then.
+    bool ConfigureDialog(CCometCatalog& catalog, QWidget* parent);
+
+    // The display list (built from the catalogue; tests and the chart's popups read it).
+    const std::vector<CometDisplayItem>& Items() const { return m_Items; }
+    std::vector<CometDisplayItem>& Items() { return m_Items; }
+    // The device points of an item's tail strokes: five lines from the circle outward at 15, 30,
+    // 45, 60 and 75 degrees above the screen's horizontal, toward the right.
+    static void TailStrokes(int x, int y, int rx, int ry, int out[5][4]);
 
     int32_t Visible = 1;
     int32_t LabelName = 1;
     int32_t LabelMag = 1;
-    int32_t MagFilter = 1;
+    int32_t MagFilter = 1;    // 0 all comets, otherwise those brighter than MagLimit
     int32_t MagLimit = 1300;  // x 100
+
+private:
+    std::vector<CometDisplayItem> m_Items;
 };

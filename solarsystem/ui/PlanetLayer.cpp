@@ -2,7 +2,12 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "DeviceMetrics.h"
+#include "MapProjection.h"
+#include "PlanetSheet.h"
 #include "Profile.h"
+#include "SolarSystem.h"
+#include "StarLayer.h"
 
 namespace {
 constexpr const char* kSection = "Planets";
@@ -53,4 +58,76 @@ void CPlanetLayer::ReadMapFile(CBinaryReader& file, int version) {
         LabelSatellites = file.ReadI16();
         SatStarMagLimit = file.ReadI16();
     }
+}
+
+// ---- The layer protocol ----
+
+int CPlanetLayer::CollectVisible(const CSolarSystem& solarSystem, const CMapProjection& projection) {
+    return CollectPlanetBodies(m_State, solarSystem, projection);
+}
+
+void CPlanetLayer::Project(const CSolarSystem& solarSystem, const CMapProjection& projection) {
+    ProjectPlanetBodies(m_State, solarSystem, projection);
+}
+
+void CPlanetLayer::BuildScene(PlanetScene& scene, const DeviceMetrics& dc, CObserverDoc& observer,
+                              CSolarSystem& solarSystem, const CMapProjection& projection,
+                              const CStarLayer& starLayer) const {
+    scene.clear();
+    if (!Visible) return;
+    PlanetDrawSettings settings;
+    settings.PlanetAbbrev = PlanetAbbrev;
+    settings.LabelOutline = LabelOutline;
+    settings.DrawOutlines = DrawOutlines;
+    settings.MoonDarkLimb = MoonDarkLimb;
+    settings.DrawFeatures = DrawFeatures;
+    settings.LabelSatellites = LabelSatellites;
+    settings.SatStarMagLimit = SatStarMagLimit;
+    const SymbolRadiusRule symbolRadius = [&](int16_t magnitude, int& rx, int& ry) {
+        starLayer.MagnitudeToRadius(dc, magnitude, &rx, &ry);
+    };
+    BuildPlanetScene(scene, m_State, settings, observer, solarSystem, projection, dc, symbolRadius,
+                     starLayer.MagLimit);
+}
+
+int CPlanetLayer::HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const {
+    if (!Visible) return -1;
+    return HitTestPlanetBodies(m_State, dc, x, y, distance);
+}
+
+std::string CPlanetLayer::GetToolTipText(const CSolarSystem& solarSystem, int body) const {
+    return PlanetToolTipText(solarSystem, body);
+}
+
+bool CPlanetLayer::ConfigureDialog(QWidget* parent, CSolarSystem& solarSystem) {
+    PlanetSheetValues v;
+    v.PlanetAbbrev = PlanetAbbrev;
+    v.LabelOutline = LabelOutline;
+    v.DrawOutlines = DrawOutlines ? 1 : 0;
+    v.OutlineLevel = OutlineLevel;
+    v.Visible = Visible;
+    v.MoonDarkLimb = MoonDarkLimb;
+    v.DrawFeatures = DrawFeatures;
+    v.LabelSatellites = LabelSatellites;
+    v.SatStarMagLimit = SatStarMagLimit ? 1 : 0;
+    v.GRSLong = solarSystem.m_Jupiter.grsLong;
+    CPlanetSheet sheet(parent);
+    sheet.Show(v);
+    if (sheet.exec() != QDialog::Accepted) return false;
+    const PlanetSheetValues& r = sheet.Values();
+    PlanetAbbrev = r.PlanetAbbrev;
+    LabelOutline = r.LabelOutline;
+    DrawOutlines = r.DrawOutlines;
+    OutlineLevel = r.OutlineLevel;
+    Visible = r.Visible;
+    MoonDarkLimb = r.MoonDarkLimb;
+    DrawFeatures = r.DrawFeatures;
+    LabelSatellites = r.LabelSatellites;
+    SatStarMagLimit = r.SatStarMagLimit;
+    if (r.GRSLong != solarSystem.m_Jupiter.grsLong) {
+        solarSystem.m_Jupiter.grsLong = r.GRSLong;
+        // The Red Spot's box follows at the next drawing.
+        solarSystem.m_Jupiter.valid = 0;
+    }
+    return true;
 }

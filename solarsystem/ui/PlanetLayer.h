@@ -1,12 +1,16 @@
-// The planet layer of the chart view: the display settings of the Sun, the Moon, the planets and
-// their moons (profile section "Planets"), the level rule that switches the planets to discs of
-// their true size, and the layer's block of the map settings file. Copying the bodies from the
-// solar system, drawing them and hit-testing belong to the planet subsystem; until it is built the
-// layer shows no body.
+// The planet layer of the chart view: the Sun, the Moon, the planets and Pluto, with the moons of
+// Jupiter, Saturn and Uranus. Its settings (profile section "Planets"), the level rule that
+// switches the planets to discs of their true size, the layer's block of the map settings file,
+// the bodies it copies from the solar system after a recompute, their drawing in the three colour
+// modes, hit testing, tooltips and the display settings sheet (command 32854).
+//
+// The drawing is computed as shapes in device pixels by the solar system's core (PlanetScene.h)
+// and painted here.
 #pragma once
 
 #include "ColourTables.h"
 #include "FontTables.h"
+#include "PlanetScene.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +23,7 @@ class CObserverDoc;
 class CSolarSystem;
 class CStarLayer;
 class QPainter;
+class QWidget;
 struct DeviceMetrics;
 
 class CPlanetLayer {
@@ -40,14 +45,24 @@ public:
     void ReadMapFile(CBinaryReader& file, int version);
 
     // ---- The layer protocol ----
-    int CollectVisible(const CSolarSystem& solarSystem, const CMapProjection& projection) { return 1; }
-    void Project(const CSolarSystem& solarSystem, const CMapProjection& projection) {}
-    void Draw(QPainter& dc, CObserverDoc& observer, const CSolarSystem& solarSystem,
+    int CollectVisible(const CSolarSystem& solarSystem, const CMapProjection& projection);
+    void Project(const CSolarSystem& solarSystem, const CMapProjection& projection);
+    // Nothing when Visible is 0. Makes Mars's and Jupiter's physical ephemerides current.
+    void Draw(QPainter& dc, CObserverDoc& observer, CSolarSystem& solarSystem,
               const CMapProjection& projection, const CStarLayer& starLayer, const Colours& colours,
-              const LogFont& labelFont, const LogFont& satelliteFont, int colourMode) const {}
-    // The body (0..9) nearest to the point within a tenth of an inch, with its distance; -1.
-    int HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const { return -1; }
-    std::string GetToolTipText(const CSolarSystem& solarSystem, int body) const { return {}; }
+              const LogFont& labelFont, const LogFont& satelliteFont, int colourMode) const;
+    // The shapes Draw paints, for a device of the given metrics.
+    void BuildScene(PlanetScene& scene, const DeviceMetrics& dc, CObserverDoc& observer,
+                    CSolarSystem& solarSystem, const CMapProjection& projection,
+                    const CStarLayer& starLayer) const;
+    // The body (0..9) nearest to the point within a tenth of an inch, with its distance; -1 (also
+    // when the layer is hidden).
+    int HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const;
+    std::string GetToolTipText(const CSolarSystem& solarSystem, int body) const;
+    // The sheet "Planets and Satellites"; true after OK (the chart is then redrawn).
+    bool ConfigureDialog(QWidget* parent, CSolarSystem& solarSystem);
+
+    const PlanetLayerState& State() const { return m_State; }
 
     // ---- Settings ----
     int32_t PlanetAbbrev = 0;  // 0 full names, 1 abbreviations, 2 none
@@ -59,4 +74,12 @@ public:
     int32_t DrawFeatures = 1;
     int32_t LabelSatellites = 1;  // 0 Roman numerals, 1 abbreviations, 2 none
     int32_t SatStarMagLimit = 0;
+
+private:
+    PlanetLayerState m_State;
 };
+
+// Paints the shapes of the planet layer with the colour entries and fonts in colour mode 0 (the
+// entries), 1 (black on white) or 2 (red).
+void PaintPlanetScene(QPainter& dc, const PlanetScene& scene, const CPlanetLayer::Colours& colours,
+                      const LogFont& labelFont, const LogFont& satelliteFont, int colourMode);

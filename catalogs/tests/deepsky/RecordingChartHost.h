@@ -1,0 +1,98 @@
+// A chart and program that the catalogues' commands and windows can be run against without the
+// program: it keeps the registered commands, answers with a projection, an observer and the
+// default font table, and records every request as a line of text ("find NGC 224 1 8 1",
+// "star info 2000003", "centre 1.234567 0.123456", "target M 31 1", "target list window").
+#pragma once
+
+#include "BinaryReader.h"
+#include "ChartHost.h"
+#include "FontTables.h"
+#include "Format.h"
+#include "MapProjection.h"
+#include "ObserverDoc.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CRecordingChartHost : public CChartHost, public CProgramHost {
+public:
+    CRecordingChartHost() : m_Observer(std::make_unique<CObserverDoc>()), m_Fonts(DefaultScreenFonts()) {}
+
+    // ---- CChartHost ----
+    CObserverDoc& Observer() override { return *m_Observer; }
+    // The commands run here never hand the solar system on.
+    CSolarSystem& SolarSystem() override { std::abort(); }
+    const CMapProjection& Projection() const override { return projection; }
+    ChartState State() const override { return state; }
+    void Recompute(Change change, int) override {
+        calls.push_back(change == Change::Time ? "recompute time" : "recompute field");
+    }
+    void Reproject() override { calls.push_back("reproject"); }
+    void Redraw() override { calls.push_back("redraw"); }
+    void EndLockOn(int kind) override { calls.push_back(StrFormat("end lock %d", kind)); }
+    void CentreOnPosition(double ra, double dec) override {
+        calls.push_back(StrFormat("centre %.6f %.6f", ra, dec));
+    }
+    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override {
+        calls.push_back(StrFormat("find %s %d %d %d", name.c_str(), showInfo, type, reportMissing));
+        return found;
+    }
+    bool ShowStarInformation(int starObjectId) override {
+        calls.push_back(StrFormat("star info %d", starObjectId));
+        return found;
+    }
+    void ClearObjectList() override { calls.push_back("clear object list"); }
+    void AddToObjectList(const std::string& name, int type) override {
+        calls.push_back(StrFormat("target %s %d", name.c_str(), type));
+    }
+    void ShowTargetListDlg() override { calls.push_back("target list window"); }
+    CCommandTarget& Commands() override { return m_Commands; }
+    QWidget* DialogParent() override { return nullptr; }
+    CProgramHost& Program() override { return *this; }
+
+    // ---- CProgramHost ----
+    const ColourTable& ScreenColourTable() const override { return DefaultScreenColours(); }
+    const FontTable& ScreenFontTable() const override { return m_Fonts; }
+    int ScreenColourMode() const override { return 0; }
+    void UpdateMenuText(CCmdUI&) const override {}
+    void GetInitialView(int&, double&, double&, double&) const override {}
+    bool MapFileBeingOpened(std::string&) const override { return false; }
+    void CloseMapFile() override {}
+    void AddToRecentFileList(const std::string&) override {}
+    void NewChart(int, double, double, double) override {}
+    void NewWorldMap(int, double) override {}
+    int ShowPicture(const std::string&, const std::string&) override { return 0; }
+    bool LogObservation(const std::string&, int, CObserverDoc&, double, double, double, double,
+                        int) override {
+        return false;
+    }
+    const LevelTable& ViewLevels() const override {
+        static const LevelTable levels = DefaultLevels();
+        return levels;
+    }
+    const ColourTable& PrinterColourTable() const override { return DefaultPrinterColours(); }
+    const FontTable& PrinterFontTable() const override { return m_Fonts; }
+    bool ConfirmZoomPreference() const override { return false; }
+    CBinaryReader& MapFileReader() override { return m_NoMapFile; }
+
+    // Runs a registered command; false when there is none.
+    bool Run(int id) {
+        const auto* handler = m_Commands.FindHandler(id);
+        if (!handler) return false;
+        (*handler)(id);
+        return true;
+    }
+
+    CMapProjection projection{1, 0, 0, 10.0};
+    ChartState state{true, true, true};
+    bool found = true;  // what the finding and information requests answer
+    std::vector<std::string> calls;
+
+private:
+    std::unique_ptr<CObserverDoc> m_Observer;
+    FontTable m_Fonts;
+    CCommandTarget m_Commands;
+    CBinaryReader m_NoMapFile;
+};

@@ -1,0 +1,314 @@
+#include "SymbolRaster.h"
+
+#include "Codec.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+constexpr int kGlyphPad = 4;            // room for the parts of a glyph left of its pen position
+constexpr int kMaxCachedEllipse = 256;  // larger ellipses are traced each time
+
+}  // namespace
+
+// The drawings of a font's characters, by Windows-1252 code, kept for the run: a chart draws with
+// a handful of fonts.
+struct SymbolGlyphTable {
+    // A run of a glyph's pixels on one row: from x (from the pen position) on, with an alpha each.
+    struct Span {
+        int16_t Y = 0, X = 0;
+        int32_t First = 0, Count = 0;  // into Alpha
+    };
+    struct Glyph {
+        int Advance = 0;
+        std::vector<Span> Spans;
+    };
+    std::array<Glyph, 256> Glyphs;
+    std::vector<uint8_t> Alpha;
+    int Height = 0, Ascent = 0;
+};
+
+namespace {
+
+using GlyphTable = SymbolGlyphTable;
+
+const GlyphTable& GlyphsOf(const QFont& font) {
+    static std::map<QString, GlyphTable> tables;
+    const QString key = font.key();
+    auto it = tables.find(key);
+    if (it != tables.end()) return it->second;
+    GlyphTable table;
+    const QFontMetrics metrics(font);
+    table.Height = metrics.height();
+    table.Ascent = metrics.ascent();
+    for (int c = 32; c < 256; ++c) {
+        const std::string text(1, static_cast<char>(c));
+        const QString ch = FromCp1252(text);
+        GlyphTable::Glyph& glyph = table.Glyphs[static_cast<size_t>(c)];
+        glyph.Advance = metrics.horizontalAdvance(ch);
+        const int width = glyph.Advance + 2 * kGlyphPad;
+        QImage drawing(width, table.Height, QImage::Format_ARGB32_Premultiplied);
+        drawing.fill(Qt::transparent);
+        QPainter p(&drawing);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(kGlyphPad, table.Ascent, ch);
+        p.end();
+        // Runs of the pixels the glyph covers, row by row, without the uncovered ones.
+        for (int y = 0; y < drawing.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+            for (int x = 0; x < width;) {
+                if (qAlpha(row[x]) == 0) {
+                    ++x;
+                    continue;
+                }
+                GlyphTable::Span span;
+                span.Y = static_cast<int16_t>(y);
+                span.X = static_cast<int16_t>(x - kGlyphPad);
+                span.First = static_cast<int32_t>(table.Alpha.size());
+                for (; x < width && qAlpha(row[x]) != 0; ++x)
+                    table.Alpha.push_back(static_cast<uint8_t>(qAlpha(row[x])));
+                span.Count = static_cast<int32_t>(table.Alpha.size()) - span.First;
+                glyph.Spans.push_back(span);
+            }
+        }
+    }
+    return tables.emplace(key, std::move(table)).first->second;
+}
+
+// x a + y b over 255, channel by channel, for a + b = 255: source-over of premultiplied pixels.
+inline uint Interpolate255(uint x, uint a, uint y, uint b) {
+    uint t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// Cuts the segment to the rectangle [0, w) x [0, h) widened by a pixel (Liang and Barsky); false
+// when nothing of it is inside.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double w, double h) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + 1, w - x1, y1 + 1, h - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = x1 + t0 * dx;
+    y1 = y1 + t0 * dy;
+    return true;
+}
+
+}  // namespace
+
+QImage* CSymbolRaster::TargetOf(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) return nullptr;
+    if (!painter.deviceTransform().isIdentity() || painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return image;
+}
+
+CSymbolRaster::CSymbolRaster(QImage& target, QColor pen, QColor text, const QFont& font)
+    : m_Target(target),
+      m_Bits(target.bits()),
+      m_Stride(static_cast<size_t>(target.bytesPerLine())),
+      m_Width(static_cast<unsigned>(target.width())),
+      m_HeightPixels(static_cast<unsigned>(target.height())),
+      m_Pen(pen.rgb() | 0xFF000000u),
+      m_TextColour(text),
+      m_Glyphs(GlyphsOf(font)),
+      m_Height(m_Glyphs.Height) {}
+
+void CSymbolRaster::Line(int x1, int y1, int x2, int y2, bool dotted) {
+    double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
+    // Long lines are cut to the picture first; the short ones of the symbols are drawn as they are.
+    const bool inside = static_cast<unsigned>(x1) < m_Width && static_cast<unsigned>(y1) < m_HeightPixels &&
+                        static_cast<unsigned>(x2) < m_Width && static_cast<unsigned>(y2) < m_HeightPixels;
+    bool last = false;  // the last pixel is left out, unless the cut moved the end
+    if (!inside) {
+        if (!ClipSegment(fx1, fy1, fx2, fy2, m_Width, m_HeightPixels)) return;
+        last = fx2 != x2 || fy2 != y2;
+        x1 = static_cast<int>(std::lround(fx1));
+        y1 = static_cast<int>(std::lround(fy1));
+        x2 = static_cast<int>(std::lround(fx2));
+        y2 = static_cast<int>(std::lround(fy2));
+    }
+    // Bresenham.
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy, x = x1, y = y1;
+    bool on = true;
+    while (x != x2 || y != y2) {
+        if (on) Plot(x, y);
+        if (dotted) on = !on;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    if (last && on) Plot(x, y);
+}
+
+void CSymbolRaster::Box(int left, int top, int right, int bottom, bool dotted) {
+    const int r = right - 1, b = bottom - 1;
+    if (r < left || b < top) return;
+    if (r < 0 || b < 0 || left >= static_cast<int>(m_Width) || top >= static_cast<int>(m_HeightPixels))
+        return;
+    if (!dotted) {
+        for (int x = left; x <= r; ++x) {
+            Plot(x, top);
+            Plot(x, b);
+        }
+        for (int y = top; y <= b; ++y) {
+            Plot(left, y);
+            Plot(r, y);
+        }
+        return;
+    }
+    // Round the box from its top-left corner, every other pixel.
+    bool on = true;
+    auto step = [&](int x, int y) {
+        if (on) Plot(x, y);
+        on = !on;
+    };
+    for (int x = left; x < r; ++x)
+        step(x, top);
+    for (int y = top; y < b; ++y)
+        step(r, y);
+    for (int x = r; x > left; --x)
+        step(x, b);
+    for (int y = b; y > top; --y)
+        step(left, y);
+}
+
+const std::vector<std::pair<int16_t, int16_t>>& CSymbolRaster::EllipsePixels(int width, int height) {
+    const uint32_t key = (static_cast<uint32_t>(width) << 16) | static_cast<uint32_t>(height);
+    auto it = m_Ellipses.find(key);
+    if (it != m_Ellipses.end()) return it->second;
+    // The outline in order round the ellipse, from sample points close enough to touch every pixel.
+    std::vector<std::pair<int16_t, int16_t>> pixels;
+    const double a = (width - 1) / 2.0, b = (height - 1) / 2.0;
+    const int steps = std::max(16, 8 * std::max(width, height));
+    for (int i = 0; i < steps; ++i) {
+        const double t = 2.0 * 3.14159265358979323846 * i / steps;
+        const auto px = static_cast<int16_t>(std::lround(a + a * std::cos(t)));
+        const auto py = static_cast<int16_t>(std::lround(b + b * std::sin(t)));
+        if (pixels.empty() || pixels.back() != std::make_pair(px, py)) pixels.emplace_back(px, py);
+    }
+    while (pixels.size() > 1 && pixels.back() == pixels.front())
+        pixels.pop_back();
+    return m_Ellipses.emplace(key, std::move(pixels)).first->second;
+}
+
+void CSymbolRaster::Ellipse(int left, int top, int right, int bottom, bool dotted) {
+    const int width = right - left, height = bottom - top;
+    if (width <= 0 || height <= 0) return;
+    if (right < 0 || bottom < 0 || left >= static_cast<int>(m_Width) ||
+        top >= static_cast<int>(m_HeightPixels))
+        return;
+    if (width > kMaxCachedEllipse || height > kMaxCachedEllipse) {
+        // Traced each time (rare: objects the size of a large part of the chart).
+        const std::vector<std::pair<int16_t, int16_t>> pixels = EllipsePixels(width, height);
+        m_Ellipses.erase((static_cast<uint32_t>(width) << 16) | static_cast<uint32_t>(height));
+        for (size_t i = 0; i < pixels.size(); i += dotted ? 2 : 1)
+            Plot(left + pixels[i].first, top + pixels[i].second);
+        return;
+    }
+    const std::vector<std::pair<int16_t, int16_t>>& pixels = EllipsePixels(width, height);
+    for (size_t i = 0; i < pixels.size(); i += dotted ? 2 : 1)
+        Plot(left + pixels[i].first, top + pixels[i].second);
+}
+
+void CSymbolRaster::Symbol(const SymbolGeometry& symbol) {
+    if (!symbol.Drawn) return;
+    for (int i = 0; i < symbol.ShapeCount; ++i) {
+        const SymbolShape& s = symbol.Shapes[static_cast<size_t>(i)];
+        switch (s.Kind) {
+            case SymbolShapeKind::Rectangle:
+                Box(s.X1, s.Y1, s.X2, s.Y2, s.Dotted);
+                break;
+            case SymbolShapeKind::Ellipse:
+                Ellipse(s.X1, s.Y1, s.X2, s.Y2, s.Dotted);
+                break;
+            case SymbolShapeKind::Line:
+                Line(s.X1, s.Y1, s.X2, s.Y2, s.Dotted);
+                break;
+        }
+    }
+    for (int i = 1; i < symbol.PointCount; ++i) {
+        const SymbolPoint& a = symbol.Points[static_cast<size_t>(i - 1)];
+        const SymbolPoint& b = symbol.Points[static_cast<size_t>(i)];
+        Line(a.X, a.Y, b.X, b.Y, false);
+    }
+}
+
+int CSymbolRaster::TextWidth(const std::string& text) const {
+    int width = 0;
+    for (const char c : text)
+        width += m_Glyphs.Glyphs[static_cast<unsigned char>(c)].Advance;
+    return width;
+}
+
+void CSymbolRaster::Text(int left, int top, const std::string& text) {
+    if (top >= static_cast<int>(m_HeightPixels) || top + m_Height <= 0 || left >= static_cast<int>(m_Width))
+        return;
+    const uint solid = m_TextColour.rgb() | 0xFF000000u;
+    const uint8_t* alpha = m_Glyphs.Alpha.data();
+    // The label's rows are fetched together, before the first glyph needs them: labels land all
+    // over a picture far larger than the caches.
+    const int x0 = std::clamp(left, 0, static_cast<int>(m_Width) - 1);
+    const int x1 = std::clamp(left + TextWidth(text), 0, static_cast<int>(m_Width) - 1);
+    for (int y = std::max(top, 0); y < std::min(top + m_Height, static_cast<int>(m_HeightPixels)); ++y) {
+        const uchar* row = m_Bits + static_cast<size_t>(y) * m_Stride;
+        for (int x = x0; x <= x1; x += 16)
+            __builtin_prefetch(row + 4 * x, 1);
+        __builtin_prefetch(row + 4 * x1, 1);
+    }
+    int pen = left;
+    for (const char c : text) {
+        const SymbolGlyphTable::Glyph& glyph = m_Glyphs.Glyphs[static_cast<unsigned char>(c)];
+        for (const SymbolGlyphTable::Span& span : glyph.Spans) {
+            const int y = top + span.Y;
+            if (static_cast<unsigned>(y) >= m_HeightPixels) continue;
+            // The part of the run on the picture.
+            const int x0 = pen + span.X;
+            const int from = std::max(0, -x0), to = std::min(span.Count, static_cast<int>(m_Width) - x0);
+            QRgb* out = reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride) + x0;
+            const uint8_t* a = alpha + span.First;
+            for (int i = from; i < to; ++i)
+                out[i] = Interpolate255(solid, a[i], out[i], 255u - a[i]);
+        }
+        pen += glyph.Advance;
+        if (pen >= static_cast<int>(m_Width)) break;
+    }
+}

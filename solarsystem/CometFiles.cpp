@@ -1,0 +1,99 @@
+// comet.cat: the comet catalogue's text file.
+
+#include "BinaryWriter.h"
+#include "ElementFiles.h"
+#include "ElementText.h"
+#include "Format.h"
+#include "MappedFile.h"
+#include "SmallBodyOrbit.h"
+
+#include <cmath>
+
+using namespace elementtext;
+
+namespace {
+
+constexpr size_t kNameWidth = 31;
+constexpr size_t kFlagColumn = 45;
+
+}  // namespace
+
+bool ParseCometCatalogLine(std::string_view line, CometElements& r) {
+    if (line.empty() || line.front() == ';' || line.size() <= kFlagColumn) return false;
+    CometElements e;
+    SetSmallBodyName(e.name, std::string(TrimRight(Columns(line, 0, kNameWidth))));
+    CFieldScanner in(line.substr(kFlagColumn));
+    if (!in.Char(e.flag) || !in.Int16(e.periYear) || !in.Int16(e.periMonth) || !in.Double(e.periDay) ||
+        !in.Double(e.periDistance) || !in.Double(e.eccentricity) || !in.Double(e.argPerihelion) ||
+        !in.Double(e.ascendingNode) || !in.Double(e.inclination) || !in.Double(e.absMagH) ||
+        !in.Double(e.slopeK))
+        return false;
+    if (!ElementsGiveOrbit(e)) return false;
+    e.periJD = PerihelionJD(e);
+    if (!std::isfinite(e.periJD)) return false;
+    r = e;
+    return true;
+}
+
+std::string FormatCometCatalogLine(const CometElements& r) {
+    std::string line(r.name);
+    line.resize(kFlagColumn, ' ');
+    return line + StrFormat("%c %1d %02d %7.4lf %.7lf %.7lf %8.4lf %8.4lf %8.4lf %4.1lf %4.1lf\n",
+                            r.flag ? r.flag : ' ', r.periYear, r.periMonth, r.periDay, r.periDistance,
+                            r.eccentricity, r.argPerihelion, r.ascendingNode, r.inclination, r.absMagH,
+                            r.slopeK);
+}
+
+bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
+                      std::vector<CometElements>& records, ElementFileSummary* summary) {
+    records.clear();
+    ElementFileSummary counts;
+    CMappedFile file;
+    if (path.empty() || !file.Open(path)) {
+        if (summary) *summary = counts;
+        return false;
+    }
+    counts.opened = true;
+    ForEachLine(file.Bytes(), [&](std::string_view line) {
+        if (!line.empty() && line.front() == ';') {
+            ++counts.comments;
+            return true;
+        }
+        if (Trim(line).empty()) {
+            ++counts.blank;
+            return true;
+        }
+        CometElements e;
+        if (!ParseCometCatalogLine(line, e)) {
+            ++counts.foreign;
+            return true;
+        }
+        ++counts.records;
+        bool keep = true;
+        if (selection) {
+            switch (selection->method) {
+                case 0:
+                    keep = e.flag == 'A';
+                    break;
+                case 1:
+                    keep = std::fabs(selection->jdTT - e.periJD) <= selection->interval;
+                    break;
+                default:
+                    keep = false;
+            }
+        }
+        if (keep) records.push_back(e);
+        return true;
+    });
+    if (summary) *summary = counts;
+    return true;
+}
+
+bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
+                       std::string* error) {
+    std::string text;
+    text.reserve(records.size() * 112);
+    for (const CometElements& r : records)
+        text += FormatCometCatalogLine(r);
+    return SaveFileAtomically(path, text, error);
+}

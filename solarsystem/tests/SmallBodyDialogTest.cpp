@@ -1,0 +1,525 @@
+// The "Asteroids" sheet, the comet catalogue dialog and the orbit dialogs offscreen, driven by real
+// clicks and keys: check boxes and Space, All and None, Find with its wrap, sorting by a column,
+// Delete with the records renumbered, Open asking to save first, the saves, what OK and Cancel
+// hand back, and orbits that are refused.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AsterPageCatalog.h"
+#include "AsterPageDisplay.h"
+#include "AsteroidCatalog.h"
+#include "AsteroidLayer.h"
+#include "AsteroidOrbitDlg.h"
+#include "AsteroidSheet.h"
+#include "CometCatalog.h"
+#include "CometCatalogDlg.h"
+#include "CometLayer.h"
+#include "CometOrbitDlg.h"
+#include "ElementCheckList.h"
+#include "ElementFiles.h"
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "TestEnvironment.h"
+#include "UpDown.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+AsteroidElements Asteroid(int number, const char* name, char flag) {
+    AsteroidElements a;
+    a.number = number;
+    SetSmallBodyName(a.name, name);
+    a.flag = flag;
+    a.epochYear = 2022, a.epochMonth = 8, a.epochDay = 9;
+    a.meanAnomaly = 10.0 * number, a.semiMajorAxis = 2.0 + number / 100.0, a.eccentricity = 0.1;
+    a.argPerihelion = 20, a.ascendingNode = 30, a.inclination = 5;
+    a.absMagH = 8.5, a.slopeG = 0.15;
+    return a;
+}
+
+CometElements Comet(const char* name, char flag) {
+    CometElements c;
+    SetSmallBodyName(c.name, name);
+    c.flag = flag;
+    c.periYear = 2022, c.periMonth = 9, c.periDay = 1.5;
+    c.periDistance = 1.2, c.eccentricity = 0.98;
+    c.argPerihelion = 10, c.ascendingNode = 20, c.inclination = 30;
+    c.absMagH = 8, c.slopeK = 4;
+    return c;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A click on a row's check box, where the view's delegate draws it.
+void ClickCheckBox(QTreeWidget* list, QTreeWidgetItem* item) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(item);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = item->checkState(0);
+    option.widget = list;
+    const QRect check = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
+}
+
+void ClickHeader(QTreeWidget* list, int column) {
+    QHeaderView* header = list->header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+template <class T = QPushButton>
+T* Control(QWidget* dialog, const char* name) {
+    T* control = dialog->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void Click(QWidget* dialog, const char* name) {
+    QPushButton* button = Control(dialog, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+std::vector<std::string> Names(QTreeWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return names;
+}
+
+class SmallBodyDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppProfile().DeleteAll();
+        folder = MakeScratchFolder("smallbody-dialogs");
+        savedBeep = CAsterPageCatalog::Beep;
+        CAsterPageCatalog::Beep = [this] { ++beeps; };
+    }
+    void TearDown() override {
+        CAsterPageCatalog::Beep = savedBeep;
+        AppProfile().DeleteAll();
+    }
+
+    std::string WriteAsteroids(const char* name, const std::vector<AsteroidElements>& records,
+                               const std::string& extra = {}) {
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(WriteAsteroidCatalog(path, records));
+        if (!extra.empty()) std::ofstream(path, std::ios::app) << extra;
+        return path;
+    }
+
+    std::string folder;
+    CMessageRecorder messages;
+    std::function<void()> savedBeep;
+    int beeps = 0;
+};
+
+const std::vector<AsteroidElements> kFive = {Asteroid(1, "Ceres", 'A'), Asteroid(2, "Pallas", ' '),
+                                             Asteroid(3, "Juno", ' '), Asteroid(10, "Hygiea", 'A'),
+                                             Asteroid(0, "1927 LA", ' ')};
+
+TEST_F(SmallBodyDialogs, CatalogPageChecksAllNoneAndFind) {
+    const std::string path = WriteAsteroids("five.cat", kFive);
+    CAsterPageCatalog page;
+    page.Show(0, path);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_FALSE(page.List()->isVisible());
+    EXPECT_FALSE(Control(&page, "button1005")->isEnabled());
+    Click(&page, "button1027");
+    ASSERT_TRUE(page.List()->isVisible());
+    EXPECT_FALSE(Control(&page, "button1027")->isVisible());
+    EXPECT_TRUE(Control(&page, "button1005")->isEnabled());
+    EXPECT_EQ(page.windowTitle().toStdString(), "Asteroids: " + path);
+    QTreeWidget* list = page.List();
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"Ceres", "Pallas", "Juno", "Hygiea", "1927 LA"}));
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(4)->text(1), "0");
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+
+    // A click on Pallas' check box selects it and sets its flag; Space on it clears it again.
+    ClickCheckBox(list, list->topLevelItem(1));
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    EXPECT_EQ(page.Records()[1].flag, 'A');
+    EXPECT_TRUE(page.Modified());
+    ASSERT_TRUE(GiveFocus(list));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(page.Records()[1].flag, ' ');
+
+    Click(&page, "button1005");  // All
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(page.Records()[static_cast<size_t>(i)].flag, 'A');
+    Click(&page, "button1006");  // None
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(page.Records()[static_cast<size_t>(i)].flag, ' ');
+        EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    }
+
+    // Find from the row after the selected one, wrapping past the end; without a match, a beep.
+    QLineEdit* findText = Control<QLineEdit>(&page, "edit1025");
+    findText->setText("h");
+    list->setCurrentItem(list->topLevelItem(3));  // Hygiea itself
+    Click(&page, "button1026");
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(3)) << "the only match, found after the wrap";
+    findText->setText("j");
+    Click(&page, "button1026");
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+    EXPECT_EQ(beeps, 0);
+    findText->setText("Vesta");
+    Click(&page, "button1026");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+}
+
+TEST_F(SmallBodyDialogs, CatalogPageSortsByNumberDescendingFirstAndByName) {
+    CAsterPageCatalog page;
+    page.Show(0, WriteAsteroids("sort.cat", kFive));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    Click(&page, "button1027");
+    QTreeWidget* list = page.List();
+    ClickHeader(list, 1);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Hygiea", "Juno", "Pallas", "Ceres", "1927 LA"}));
+    ClickHeader(list, 1);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"1927 LA", "Ceres", "Pallas", "Juno", "Hygiea"}));
+    ClickHeader(list, 0);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"1927 LA", "Ceres", "Hygiea", "Juno", "Pallas"}));
+    // Rows keep their records: the check box of a sorted row still sets its own record's flag.
+    ClickCheckBox(list, list->topLevelItem(3));  // Juno
+    EXPECT_EQ(page.Records()[2].flag, 'A');
+}
+
+TEST_F(SmallBodyDialogs, DeletingTheThirdOfFiveRenumbersTheRows) {
+    const std::string path = WriteAsteroids("delete.cat", kFive);
+    CAsterPageCatalog page;
+    page.Show(0, path);
+    page.show();
+    Click(&page, "button1027");
+    QTreeWidget* list = page.List();
+    list->setCurrentItem(list->topLevelItem(2));
+    messages.Answer(MsgAnswer::No);
+    Click(&page, "button1003");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Delete asteroid \"3 Juno\" from the catalog?");
+    EXPECT_EQ(list->topLevelItemCount(), 5);
+    messages.Answer(MsgAnswer::Yes);
+    Click(&page, "button1003");
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    ASSERT_EQ(page.Records().size(), 4u);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2)) << "the row now at that place";
+    for (int i = 0; i < 4; ++i) {
+        const int data = CElementCheckList::RecordIndex(list->topLevelItem(i));
+        EXPECT_EQ(data, i);
+        EXPECT_EQ(list->topLevelItem(i)->text(0).toStdString(),
+                  page.Records()[static_cast<size_t>(data)].name);
+    }
+    // OK saves the four over the file; the file is read back the same.
+    ASSERT_TRUE(page.Take());
+    EXPECT_TRUE(page.Changed());
+    std::vector<AsteroidElements> back;
+    ASSERT_TRUE(ReadAsteroidCatalog(path, nullptr, back));
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_STREQ(back[2].name, "Hygiea");
+}
+
+TEST_F(SmallBodyDialogs, OpenOffersToSaveFirstAndReadsTheChosenFile) {
+    const std::string first = WriteAsteroids("first.cat", kFive);
+    const std::string second = WriteAsteroids("second.cat", {Asteroid(433, "Eros", 'A')});
+    CAsterPageCatalog page;
+    page.Show(0, first);
+    page.show();
+    Click(&page, "button1027");
+    ClickCheckBox(page.List(), page.List()->topLevelItem(2));
+    catalogfile::OpenRequest asked;
+    page.AskOpenPath = [&](QWidget*, const catalogfile::OpenRequest& request, std::string& chosen) {
+        asked = request;
+        chosen = second;
+        return true;
+    };
+    WriteProfileString("Paths", "AsteroidCat", "/somewhere/");
+    messages.Answer(MsgAnswer::Yes);
+    Click(&page, "button1004");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The current asteroid catalog has been changed.\nDo you want to save these changes before\n"
+              "opening a different catalog?");
+    EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(asked.path, first);
+    std::vector<AsteroidElements> saved;
+    ASSERT_TRUE(ReadAsteroidCatalog(first, nullptr, saved));
+    EXPECT_EQ(saved[2].flag, 'A') << "saved before the other file was opened";
+    EXPECT_EQ(Names(page.List()), std::vector<std::string>{"Eros"});
+    EXPECT_FALSE(page.Modified());
+    EXPECT_TRUE(page.PathChanged());
+    EXPECT_EQ(page.Catalog(), second);
+    EXPECT_EQ(GetProfileString("Paths", "AsteroidCat"), folder + "/");
+    ASSERT_TRUE(page.Take());
+    EXPECT_EQ(GetProfileString("Asteroids", "Catalog"), second);
+    EXPECT_EQ(GetProfileInt("Asteroids", "CatalogType", -1), 0);
+}
+
+// A file that holds other lines than records and comments is only replaced when the user agrees;
+// a save that fails is reported and keeps the changes.
+TEST_F(SmallBodyDialogs, SavesAskBeforeDroppingForeignLinesAndReportFailures) {
+    const std::string path = WriteAsteroids("foreign.cat", kFive, "this line is no asteroid\n");
+    const std::string before = ReadText(path);
+    CAsterPageCatalog page;
+    page.Show(0, path);
+    page.show();
+    Click(&page, "button1027");
+    ClickCheckBox(page.List(), page.List()->topLevelItem(1));
+    messages.Answer(MsgAnswer::No);
+    EXPECT_TRUE(page.Take());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    EXPECT_NE(messages.Texts()[0].find("holds 1 lines that are not asteroid records"), std::string::npos);
+    EXPECT_EQ(ReadText(path), before);
+    messages.Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(page.Take());
+    EXPECT_EQ(ReadText(path).find("no asteroid"), std::string::npos);
+
+    // A file in a folder that went away cannot be written: reported, still modified.
+    const std::string gone = folder + "/gone";
+    fs::create_directories(gone);
+    const std::string lost = WriteAsteroids("gone/lost.cat", kFive);
+    CAsterPageCatalog other;
+    other.Show(0, lost);
+    Click(&other, "button1027");
+    ClickCheckBox(other.List(), other.List()->topLevelItem(1));
+    fs::remove_all(gone);
+    messages.Clear();
+    EXPECT_FALSE(other.Take());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("Unable to save the catalog\n\"" + lost + "\"", 0), 0u);
+    EXPECT_TRUE(other.Modified());
+}
+
+TEST_F(SmallBodyDialogs, ExternalCatalogueTypesDisableTheEditor) {
+    CAsterPageCatalog page;
+    page.Show(2, WriteAsteroids("ext.cat", kFive));
+    page.show();
+    EXPECT_FALSE(Control(&page, "button1027")->isEnabled());
+    EXPECT_FALSE(Control(&page, "button1004")->isEnabled());
+    QTest::mouseClick(Control<QRadioButton>(&page, "radio1029"), Qt::LeftButton);
+    EXPECT_TRUE(Control(&page, "button1027")->isEnabled());
+    Click(&page, "button1027");
+    QTest::mouseClick(Control<QRadioButton>(&page, "radio1030"), Qt::LeftButton);
+    EXPECT_FALSE(page.List()->isVisible());
+    EXPECT_FALSE(Control(&page, "button1001")->isEnabled());
+    EXPECT_EQ(page.CatalogType(), 1);
+    ASSERT_TRUE(page.Take());
+    EXPECT_TRUE(page.Changed());
+    EXPECT_EQ(GetProfileInt("Asteroids", "CatalogType", -1), 1);
+}
+
+// ---- The sheet through the layer's command ----
+
+TEST_F(SmallBodyDialogs, SheetTakesTheValuesAndAsksForAReloadWhenTheSelectionChanged) {
+    CAsteroidCatalog catalog;
+    catalog.Catalog = WriteAsteroids("sheet.cat", kFive);
+    catalog.SelectionMethod = 1;
+    catalog.NumberLimit = 100;
+    catalog.ListCurrent = catalog.PositionsComputed = 1;
+    CAsteroidLayer layer;
+    layer.MagLimit = 1200;
+    WhenModalOf<CAsteroidSheet>([](CAsteroidSheet* sheet) {
+        EXPECT_EQ(sheet->windowTitle(), "Asteroids");
+        EXPECT_EQ(sheet->Tabs()->count(), 2);
+        EXPECT_EQ(Control<QLineEdit>(sheet, "edit1020")->text(), "100");
+        EXPECT_EQ(Control<QLineEdit>(sheet, "edit1010")->text(), "12");
+        EXPECT_TRUE(Control<QRadioButton>(sheet, "radio1024")->isChecked());
+        EXPECT_EQ(Control<QLineEdit>(sheet, "edit1013")->text(), "1");
+        EXPECT_EQ(Control<QLineEdit>(sheet, "edit1015")->text(), "5");
+        QTest::mouseClick(Control<QRadioButton>(sheet, "radio1009"), Qt::LeftButton);
+        Control<QLineEdit>(sheet, "edit1021")->setText("2.5");
+        Control<QLineEdit>(sheet, "edit1022")->setText("3.3");
+        QTest::mouseClick(Control<QRadioButton>(sheet, "radio1012"), Qt::LeftButton);
+        Control<QLineEdit>(sheet, "edit1010")->setText("11.255");
+        Control<QLineEdit>(sheet, "edit1015")->setText("7");
+        sheet->accept();
+    });
+    EXPECT_TRUE(layer.ConfigureDialog(catalog, nullptr));
+    EXPECT_EQ(catalog.SelectionMethod, 2);
+    EXPECT_EQ(catalog.ALow, 2.5);
+    EXPECT_EQ(catalog.AHigh, 3.3);
+    EXPECT_EQ(catalog.LevelHigh, 6);
+    EXPECT_EQ(layer.MagFilter, 1);
+    EXPECT_EQ(layer.MagLimit, 1126);
+    EXPECT_EQ(catalog.ListCurrent, 0) << "cleared, so the chart reads the file again";
+    EXPECT_EQ(catalog.PositionsComputed, 0);
+
+    // A number out of range keeps the sheet open on its page; Cancel then changes nothing.
+    catalog.ListCurrent = catalog.PositionsComputed = 1;
+    WhenModalOf<CAsteroidSheet>([this](CAsteroidSheet* sheet) {
+        sheet->Tabs()->setCurrentIndex(1);
+        Control<QLineEdit>(sheet, "edit1020")->setText("0");
+        sheet->accept();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 0);
+        EXPECT_EQ(messages.Texts().back(), "Please enter an integer between 1 and 99999.");
+        sheet->reject();
+    });
+    EXPECT_FALSE(layer.ConfigureDialog(catalog, nullptr));
+    EXPECT_EQ(catalog.ListCurrent, 1);
+}
+
+// ---- The comet catalogue dialog ----
+
+class CometDialog : public SmallBodyDialogs {
+protected:
+    void SetUp() override {
+        SmallBodyDialogs::SetUp();
+        catalog.Catalog = folder + "/comet.cat";
+        ASSERT_TRUE(WriteCometCatalog(catalog.Catalog, {Comet("2P/Encke", 'A'), Comet("C/2022 E3 (ZTF)", ' '),
+                                                        Comet("12P/Pons-Brooks", ' ')}));
+        catalog.ListCurrent = catalog.PositionsComputed = 1;
+    }
+    CCometCatalog catalog;
+    CCometLayer layer;
+};
+
+TEST_F(CometDialog, ATogglePlusCancelStillReloadsFlaggedComets) {
+    for (int method : {0, 1}) {
+        catalog.SelectionMethod = method;
+        catalog.ListCurrent = catalog.PositionsComputed = 1;
+        WhenModalOf<CCometCatalogDlg>([](CCometCatalogDlg* dlg) {
+            QTreeWidget* list = dlg->List();
+            ASSERT_EQ(list->topLevelItemCount(), 3);
+            ClickCheckBox(list, list->topLevelItem(1));
+            EXPECT_EQ(dlg->Records()[1].flag, 'A');
+            EXPECT_TRUE(dlg->SelectionChanged());
+            dlg->reject();
+        });
+        EXPECT_EQ(layer.ConfigureDialog(catalog, nullptr), method == 0) << "method " << method;
+        EXPECT_EQ(catalog.ListCurrent, method == 0 ? 0 : 1) << "method " << method;
+    }
+    std::vector<CometElements> records;
+    ASSERT_TRUE(ReadCometCatalog(catalog.Catalog, nullptr, records));
+    EXPECT_EQ(records[1].flag, ' ') << "Cancel saves nothing";
+}
+
+TEST_F(CometDialog, AddEditDeleteAllNoneAndOk) {
+    WhenModalOf<CCometCatalogDlg>([this](CCometCatalogDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle().toStdString(), "Comets: " + catalog.Catalog);
+        EXPECT_EQ(Control<QLineEdit>(dlg, "edit1009")->text(), "180");
+        // Add: the orbit dialog with q = 1, e = 1 (refused first with q = 0).
+        WhenModalOf<CCometOrbitDlg>([this](CCometOrbitDlg* orbit) {
+            EXPECT_EQ(Control<QLineEdit>(orbit, "edit195")->text(), "1");
+            EXPECT_EQ(Control<QLineEdit>(orbit, "edit196")->text(), "1");
+            EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(orbit, "edit203"));
+            Control<QLineEdit>(orbit, "edit203")->setText("C/2099 Z1 (Test)");
+            Control<QLineEdit>(orbit, "edit195")->setText("0");
+            orbit->accept();
+            EXPECT_TRUE(orbit->isVisible());
+            EXPECT_EQ(messages.Texts().back(), "Please enter a perihelion distance greater than 0.");
+            Control<QLineEdit>(orbit, "edit195")->setText("0.75");
+            // The month by its arrows: the name follows.
+            orbit->findChild<CUpDown*>("spin370")->Step(+1);
+            orbit->accept();
+        });
+        Click(dlg, "button1001");
+        ASSERT_EQ(dlg->Records().size(), 4u);
+        EXPECT_STREQ(dlg->Records()[3].name, "C/2099 Z1 (Test)");
+        EXPECT_EQ(dlg->Records()[3].periDistance, 0.75);
+        EXPECT_EQ(dlg->List()->topLevelItem(3)->checkState(0), Qt::Unchecked);
+        // Delete the first: the rest keep pointing at their records.
+        dlg->List()->setCurrentItem(dlg->List()->topLevelItem(0));
+        messages.Answer(MsgAnswer::Yes);
+        Click(dlg, "button1003");
+        EXPECT_EQ(messages.Texts().back(), "Delete comet \"2P/Encke\" from the catalog?");
+        ASSERT_EQ(dlg->List()->topLevelItemCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CElementCheckList::RecordIndex(dlg->List()->topLevelItem(i)), i);
+        Click(dlg, "button1005");
+        for (const CometElements& c : dlg->Records())
+            EXPECT_EQ(c.flag, 'A');
+        QTest::mouseClick(Control<QRadioButton>(dlg, "radio1007"), Qt::LeftButton);
+        Control<QLineEdit>(dlg, "edit1010")->setText("9.5");
+        dlg->accept();
+    });
+    EXPECT_TRUE(layer.ConfigureDialog(catalog, nullptr));
+    EXPECT_EQ(catalog.SelectionMethod, 0);
+    EXPECT_EQ(layer.MagLimit, 950);
+    std::vector<CometElements> records;
+    ASSERT_TRUE(ReadCometCatalog(catalog.Catalog, nullptr, records));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_STREQ(records[2].name, "C/2099 Z1 (Test)");
+    EXPECT_EQ(records[2].flag, 'A');
+    // One step on from this month (the arrows stop at December).
+    EXPECT_EQ(records[2].periMonth, std::min(QDate::currentDate().month() + 1, 12));
+}
+
+TEST_F(CometDialog, OpenAsksToSaveAndAChosenFileGoesToTheProfile) {
+    const std::string other = folder + "/other.cat";
+    ASSERT_TRUE(WriteCometCatalog(other, {Comet("1P/Halley", 'A')}));
+    WhenModalOf<CCometCatalogDlg>([&](CCometCatalogDlg* dlg) {
+        ClickCheckBox(dlg->List(), dlg->List()->topLevelItem(2));
+        dlg->AskOpenPath = [&](QWidget*, const catalogfile::OpenRequest&, std::string& chosen) {
+            chosen = other;
+            return true;
+        };
+        messages.Answer(MsgAnswer::No);
+        Click(dlg, "button1004");
+        EXPECT_EQ(messages.Texts().back(),
+                  "The current comet catalog has been changed.\nDo you want to save these changes before\n"
+                  "opening a different catalog?");
+        EXPECT_EQ(dlg->List()->topLevelItemCount(), 1);
+        EXPECT_FALSE(dlg->Modified());
+        dlg->accept();
+    });
+    EXPECT_TRUE(layer.ConfigureDialog(catalog, nullptr));
+    EXPECT_EQ(catalog.Catalog, other);
+    EXPECT_EQ(GetProfileString("Comets", "Catalog"), other);
+    std::vector<CometElements> records;
+    ASSERT_TRUE(ReadCometCatalog(folder + "/comet.cat", nullptr, records));
+    EXPECT_EQ(records[2].flag, ' ') << "No kept the first file as it was";
+}
+
+TEST_F(SmallBodyDialogs, AsteroidOrbitsThatGiveNoOrbitAreRefusedAndNumberZeroIsAccepted) {
+    CAsteroidOrbitDlg dlg;
+    dlg.Record = Asteroid(0, "1927 LA", ' ');
+    WhenModalOf<CAsteroidOrbitDlg>([this](CAsteroidOrbitDlg* d) {
+        EXPECT_EQ(Control<QLineEdit>(d, "edit206")->text(), "0");
+        EXPECT_EQ(Control<QLineEdit>(d, "edit202")->text(), "Aug");
+        Control<QLineEdit>(d, "edit196")->setText("1");
+        d->accept();
+        EXPECT_EQ(messages.Texts().back(),
+                  "Please enter an eccentricity less than 1:\nan asteroid's orbit is an ellipse.");
+        Control<QLineEdit>(d, "edit196")->setText("0.2");
+        Control<QLineEdit>(d, "edit230")->setText("0");
+        d->accept();
+        EXPECT_EQ(messages.Texts().back(), "Please enter a semi-major axis greater than 0.");
+        Control<QLineEdit>(d, "edit230")->setText("3.3");
+        d->accept();
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Record.number, 0);
+    EXPECT_EQ(dlg.Record.eccentricity, 0.2);
+    EXPECT_EQ(dlg.Record.semiMajorAxis, 3.3);
+    EXPECT_EQ(dlg.Record.epochMonth, 8);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The catalogue page of the "Asteroids" sheet (dialog 3003): which element file the chart reads
+// (radios 1029 the program's own catalogue, 1030 astorb.dat, 1031 mpcorb.dat) and an editor of the
+// own catalogue: Edit catalogue (1027) shows its asteroids in list 1000 (Name, Number; a check box
+// per asteroid is its selection flag; a click on a column header sorts by it), with Open (1004),
+// Edit (1002, or a double click), Add (1001), Delete (1003), All (1005), None (1006) and Find (1026)
+// of the text in edit 1025.
+//
+// The page edits its own copy of the file's records. On the sheet's OK the records are saved over
+// the file when they changed (atomically; a failed save is reported and the sheet stays open), and
+// a new catalogue type or file goes to the profile at once. A save goes only to the file the
+// records were read from or chosen with Open; when that file held lines other than records and
+// comments, the user is asked first.
+#pragma once
+
+#include "CatalogFileSupport.h"
+#include "SmallBodyElements.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CElementCheckList;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidgetItem;
+
+class CAsterPageCatalog : public QWidget {
+    Q_OBJECT
+public:
+    explicit CAsterPageCatalog(QWidget* parent = nullptr);
+
+    // The values the page starts from: the catalogue type and the own catalogue's file ("" the
+    // default per-user file).
+    void Show(int catalogType, const std::string& catalog);
+    // On the sheet's OK: saves what changed; false when a save failed (the sheet stays open).
+    bool Take();
+    int CatalogType() const;
+    const std::string& Catalog() const { return m_Catalog; }
+    // The catalogue type, the modified records or the file changed.
+    bool Changed() const { return m_Changed; }
+    bool Modified() const { return m_Modified; }
+    bool PathChanged() const { return m_PathChanged; }
+    bool ListShown() const { return m_ListShown; }
+
+    // The buttons.
+    void OnEditCatalog();
+    void OnOpen();
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnAll(bool selected);
+    void OnFind();
+    // A click on the header of a column.
+    void OnSort(int column);
+
+    CElementCheckList* List() const { return m_List; }
+    const std::vector<AsteroidElements>& Records() const { return m_Records; }
+    // The file dialog of Open and the error sound; tests replace them.
+    catalogfile::OpenFunction AskOpenPath = catalogfile::RunOpenDialog;
+    static std::function<void()> Beep;
+
+private:
+    void OnTypeChosen();
+    void EnableEditing(bool on);
+    void LoadList();
+    catalogfile::SaveResult Save();
+    std::string FilePath() const;
+    QTreeWidgetItem* SelectedItem() const;
+    QStringList RowTexts(const AsteroidElements& a) const;
+
+    std::vector<AsteroidElements> m_Records;
+    std::string m_Catalog;
+    int m_InitialType = 0;
+    int m_ForeignLines = 0;
+    int m_SortColumn = 1;
+    bool m_Ascending = true;
+    bool m_Modified = false, m_PathChanged = false, m_ListShown = false, m_Changed = false;
+
+    CElementCheckList* m_List = nullptr;
+    QRadioButton* m_Own = nullptr;
+    QRadioButton* m_Astorb = nullptr;
+    QRadioButton* m_Mpcorb = nullptr;
+    QPushButton* m_Open = nullptr;
+    QPushButton* m_Edit = nullptr;
+    QPushButton* m_Add = nullptr;
+    QPushButton* m_Delete = nullptr;
+    QPushButton* m_All = nullptr;
+    QPushButton* m_None = nullptr;
+    QPushButton* m_Find = nullptr;
+    QPushButton* m_EditCatalog = nullptr;
+    QLineEdit* m_FindText = nullptr;
+};

@@ -1,0 +1,88 @@
+// The comet catalogue dialog (dialog 3000, command 10018): the comets of the catalogue file in a
+// list whose check boxes are their selection flags (list 1000), with Open (1004), Add (1001), Edit
+// (1002, or a double click), Delete (1003), All (1005) and None (1006); the selection (radios 1007
+// flagged comets / 1008 comets within the days of edit 1009 of perihelion), the layer's display
+// (check 1016 shown, radios 1011 all / 1012 brighter than edit 1010, checks 1018 names and 1019
+// magnitudes) and its level range (edits 1013 and 1015 with arrows 1014 and 1017, shown 1 to 10,
+// 0 never).
+//
+// The dialog edits its own copy of the file's records. OK saves them over the file when they
+// changed (atomically; a failed save is reported and the dialog stays open), writes a newly chosen
+// file to the profile at once and takes the values. A save goes only to the file the records were
+// read from or chosen with Open; when that file held lines other than records and comments, the
+// user is asked first.
+#pragma once
+
+#include "CatalogFileSupport.h"
+#include "SmallBodyElements.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CElementCheckList;
+class CUpDown;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QTreeWidgetItem;
+
+class CCometCatalogDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCometCatalogDlg(QWidget* parent = nullptr);
+
+    // ---- Values (filled by the caller, taken back after OK) ----
+    std::string Catalog;  // the file, as the file system spells it
+    int32_t SelectionMethod = 1;
+    int32_t SelectionInterval = 180;
+    int LevelLow = 1, LevelHigh = 5;  // as shown: 1 to 10, 0 never
+    int32_t Visible = 1, MagFilter = 1, LabelName = 1, LabelMag = 1;
+    double MagLimit = 13.0;
+
+    // ---- State the caller reads afterwards ----
+    bool Modified() const { return m_Modified; }
+    bool SelectionChanged() const { return m_SelectionChanged; }
+    bool PathChanged() const { return m_PathChanged; }
+
+    int exec() override;
+    void accept() override;
+
+    // The buttons.
+    void OnOpen();
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnAll(bool selected);
+
+    // The file dialog of Open; tests replace it.
+    catalogfile::OpenFunction AskOpenPath = catalogfile::RunOpenDialog;
+    CElementCheckList* List() const { return m_List; }
+    const std::vector<CometElements>& Records() const { return m_Records; }
+
+private:
+    void LoadList();
+    catalogfile::SaveResult Save();
+    QTreeWidgetItem* SelectedItem() const;
+
+    std::vector<CometElements> m_Records;
+    int m_ForeignLines = 0;
+    bool m_Modified = false, m_SelectionChanged = false, m_PathChanged = false;
+
+    CElementCheckList* m_List = nullptr;
+    QRadioButton* m_Flagged = nullptr;
+    QRadioButton* m_Interval = nullptr;
+    QLineEdit* m_Days = nullptr;
+    QCheckBox* m_Visible = nullptr;
+    QRadioButton* m_AllComets = nullptr;
+    QRadioButton* m_Brighter = nullptr;
+    QLineEdit* m_MagLimit = nullptr;
+    QCheckBox* m_LabelName = nullptr;
+    QCheckBox* m_LabelMag = nullptr;
+    QLineEdit* m_Low = nullptr;
+    QLineEdit* m_High = nullptr;
+    CUpDown* m_LowSpin = nullptr;
+    CUpDown* m_HighSpin = nullptr;
+};
