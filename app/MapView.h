@@ -298,6 +298,9 @@ public:
     bool RotatePendingFrame(int degrees);
     CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
     // The text and line commands; the delete command, true when marks were deleted.
+    void OnInsertFinder();
+    void OnInsertEyepiece();
+    void OnInsertFrame();
     void OnInsertText();
     void OnInsertLine();
     bool OnDeleteAnnotations();
