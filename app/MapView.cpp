@@ -229,6 +229,7 @@ void CMapView::SaveDefaults() {
     m_ScaleLineLayer.SaveSettings();
     m_HorizonLayer.SaveSettings();
     m_TargetListLayer.SaveSettings();
+    m_EphemerisTable.SaveSettings();
 }
 
 // ---- Commands and status panes ----
@@ -284,6 +285,7 @@ void CMapView::RegisterCommands() {
                                     m_Doc.m_QuickCatalog,
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
+    RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
