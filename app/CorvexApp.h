@@ -117,15 +117,11 @@ public:
 
     // ---- Services of the observing log and the pictures, used by the chart's object menu ----
     // Opens the observation editor for the object (magnitude in hundredths); true when an
-    // observation was added (the log is then saved at once). The editor belongs to the observing
-    // log's windows; until they are built nothing is logged.
+    // observation was added, which is then saved at once.
     bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
                         double alt, double az, int magnitude) override;
-    // The observing-log records of an object, under one name or several.
+    // The observing-log records of an object, under one name or several, in the results window.
     void ShowLogRecords(const std::string& name, int type);
-    // Whether the observing log's windows (the observation editor, the record lists) are there:
-    // the chart's log and query items wait for them.
-    bool LogWindowsAvailable() const { return false; }
     void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
     // Downloads the object's picture for (ra, dec), J2000 radians, from URLImage when the user
     // allows downloads and says Yes; the GIF87a picture is saved as fileKey + ".jpg" in the picture
@@ -265,6 +261,7 @@ private:
     void OnPicturesOptions();
     void OnBackgroundImages();
     void OnSatelliteOptions();
+    void OnDatabaseConfiguration();
     void OnGeneralOptions();
     void OnStatusBarOptions();
     void OnAbout();

@@ -22,6 +22,7 @@
 #include "MapDoc.h"
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
+#include "ObservingLogCommands.h"
 #include "PictureWriter.h"
 #include "PlanetCommands.h"
 #include "Profile.h"
@@ -285,6 +286,7 @@ void CMapView::RegisterCommands() {
                                     m_Doc.m_QuickCatalog,
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
+    RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {

@@ -69,7 +69,9 @@ TEST(Precession, MeeusExample21b) {
     const double epoch = 2000 + (2462088.69 - 2451545.0) / 365.25;
     double from = 0, to = 0;
     ASSERT_TRUE(EpochTextToJD("J2000.0", from));
-    ASSERT_TRUE(EpochTextToJD(("J" + std::to_string(epoch)).c_str(), to));
+    std::string epochText = "J";
+    epochText += std::to_string(epoch);
+    ASSERT_TRUE(EpochTextToJD(epochText.c_str(), to));
     ASSERT_NEAR(to, 2462088.69, 1e-4);
     PrecessBetweenEpochs(doc, from, 2462088.69, ra, dec);
     const double meeusRa = (2 + 46 / 60.0 + 11.331 / 3600) * kHourRad;
