@@ -3,14 +3,33 @@
 // catalog subsystem; until it is built nothing is collected.
 #pragma once
 
+#include "CatalogSearch.h"
 #include "DataCatalogEntry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CMapProjection;
 class CObserverDoc;
 class CSolarSystem;
+
+// What a user-catalogue object's information window receives.
+struct DataCatalogObjectInfo {
+    std::vector<uint8_t> Record;
+    std::string Name;
+    int16_t Magnitude = 9999;
+    int16_t SurfaceBrightness = 9999;
+    int16_t MajorSize = 0, MinorSize = 0;
+    int16_t PositionAngle = -1;
+    int16_t Constellation = -1;
+    double Altitude = 0, Azimuth = 0;
+    double RA2000 = 0, Dec2000 = 0;
+    double RAApparent = 0, DecApparent = 0;
+    double Rise = -999, Transit = -999, Set = -999;
+    std::string DateTimeText;
+    double JulianDate = 0;
+};
 
 class CDataCatalogSet {
 public:
@@ -35,6 +54,34 @@ public:
     // when there is no such object.
     bool GetFoundObjectName(int n, std::string& name) const { return false; }
     int GetFoundObjectType(int n) const { return 9999; }
+
+    // ---- By name, details and the advanced search: nothing is found until the catalogues are
+    // read ----
+    bool FindObject(const std::string& name, int& type, std::string& foundName) const { return false; }
+    bool FindObjectPosition(const std::string& name, int type, CObserverDoc& observer,
+                            CSolarSystem* solarSystem, double& ra, double& dec, int& catalog, int32_t& offset,
+                            int noCorrection) const {
+        return false;
+    }
+    bool FindObjectPositionAtEpoch(const std::string& name, int type, CObserverDoc& observer,
+                                   CSolarSystem* solarSystem, double julianDate, double& ra, double& dec,
+                                   int& catalog, int32_t& offset, int noCorrection) const {
+        return false;
+    }
+    bool FindObjectDetails(const std::string& name, int type, CObserverDoc& observer,
+                           CSolarSystem* solarSystem, double& ra, double& dec, int16_t& magnitude,
+                           int32_t& majorSize, int32_t& minorSize, int16_t& positionAngle, int& catalog,
+                           int32_t& offset, int noCorrection) const {
+        return false;
+    }
+    bool GetObjectInfoAt(int catalog, int32_t offset, CObserverDoc& observer, CSolarSystem* solarSystem,
+                         DataCatalogObjectInfo& info) const {
+        return false;
+    }
+    void Search(const DeepSkySearchCriteria& criteria, std::vector<SearchResultEntry>& results,
+                CObserverDoc& observer) const {}
+    void GetSearchSelection(std::vector<CatalogSearchSelection>& rows) const {}
+    void SetSearchSelection(std::vector<CatalogSearchSelection>& rows) {}
 
     std::vector<DataCatalogEntry> Entries;
 
