@@ -19,6 +19,7 @@
 #include "FindStarDlg.h"
 #include "InfoWindows.h"
 #include "SearchHistory.h"
+#include "SearchMarker.h"
 #include "SearchPages.h"
 #include "SearchSheet.h"
 #include "SearchToolBar.h"
@@ -529,6 +530,65 @@ TEST_F(SearchChartView, TheMarkerInvertsTheScreenAndStaysOffPaper) {
     // The clean-up clears it.
     ASSERT_TRUE(Dispatch(cmd::MViewCleanUpMap));
     EXPECT_FALSE(doc.m_SearchMarker.HasPosition());
+}
+
+TEST(SearchMarker, ProjectionAndVisibility) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    // A chart about RA 3h, Dec +20 (J2000) with a 90-degree field on 800 x 600 pixels: its
+    // covering circle reaches beyond 100 degrees from the centre.
+    auto chart = [](double fieldDeg) {
+        CMapProjection p(1, 45.0 * kDeg, 20.0 * kDeg, fieldDeg);
+        DeviceMetrics dc;
+        dc.dpiX = dc.dpiY = 96;
+        dc.widthPixels = 800;
+        dc.heightPixels = 600;
+        p.m_RA2000 = 45.0 * kDeg;
+        p.m_Dec2000 = 20.0 * kDeg;
+        p.FitToRect(dc, 800, 600);
+        return p;
+    };
+    const CMapProjection wide = chart(90.0);
+    ASSERT_GT(wide.m_CoverRadius, 100.0 * kDeg);
+    CObserverDoc observer;
+    struct Case {
+        double raDeg, decDeg;
+        bool visible;
+    } const cases[] = {
+        {45.0, 20.0, true},    // the centre
+        {60.0, 35.0, true},    // near it
+        {45.0, -74.0, true},   // 94 degrees away: cos c = -0.07
+        {45.0, -80.0, false},  // 100 degrees away: cos c = -0.17, beyond the mark's limit
+        {225.0, 20.0, false},  // the far side
+    };
+    for (const Case& c : cases) {
+        CSearchMarker marker;
+        marker.Project(observer, wide);  // nothing while not set
+        EXPECT_EQ(marker.Projected, 0);
+        marker.Set(c.raDeg * kDeg, c.decDeg * kDeg);
+        marker.Project(observer, wide);
+        EXPECT_EQ(marker.Projected, 1);
+        EXPECT_EQ(marker.Visible, c.visible ? 1 : 0) << c.raDeg << " " << c.decDeg;
+        if (!c.visible) continue;
+        // The stereographic projection about the J2000 centre (a0, d0).
+        const double a = c.raDeg * kDeg, d = c.decDeg * kDeg, a0 = 45.0 * kDeg, d0 = 20.0 * kDeg;
+        const double cosC = std::cos(d) * std::cos(d0) * std::cos(a - a0) + std::sin(d) * std::sin(d0);
+        const double k = 2.0 / (1.0 + cosC);
+        EXPECT_NEAR(marker.PlaneX, k * std::cos(d) * std::sin(a - a0), 1e-12);
+        EXPECT_NEAR(marker.PlaneY, k * (std::cos(d) * std::sin(d0) * std::cos(a - a0) - std::sin(d) * std::cos(d0)),
+                    1e-12);
+    }
+    // A narrow chart: outside its covering circle the marker is hidden.
+    const CMapProjection narrow = chart(5.0);
+    CSearchMarker marker;
+    marker.Set(45.0 * kDeg, 30.0 * kDeg);
+    marker.Project(observer, narrow);
+    EXPECT_EQ(marker.Visible, 0);
+    marker.Set(46.0 * kDeg, 21.0 * kDeg);
+    marker.Project(observer, narrow);
+    EXPECT_EQ(marker.Visible, 1);
+    marker.Clear();
+    EXPECT_FALSE(marker.HasPosition());
+    EXPECT_EQ(marker.Enabled + marker.Visible + marker.Projected, 0);
 }
 
 // ---- Stepping through the objects shown ----
