@@ -62,7 +62,10 @@ std::vector<std::string> CSearchHistory::Parse(std::string_view bytes) {
         const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
         if (end == std::string_view::npos) end = bytes.size();
         if (end > start && bytes[end - 1] == '\r') --end;
-        const std::string line(bytes.substr(start, end - start));
+        std::string line(bytes.substr(start, end - start));
+        // A stray carriage return inside a line is a blank, as the box makes of one pasted in.
+        for (char& c : line)
+            if (c == '\r') c = ' ';
         // A repeated entry keeps its first place, the newer one.
         if (!line.empty() && history.Find(line) < 0) history.m_Entries.push_back(line);
         start = next;

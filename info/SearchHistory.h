@@ -4,8 +4,9 @@
 // "SrchStar.dat").
 //
 // File: text, one entry a line, each followed by "\n" (a "\r" before it is taken as part of the
-// line end), newest first. Lines are read whole, whatever their length; empty lines are skipped;
-// a repeated entry keeps its first (newer) place; entries past the 100th are dropped. The file is
+// line end; another "\r" becomes a blank), newest first. Lines are read whole, whatever their
+// length; empty lines are skipped; a repeated entry keeps its first (newer) place; entries past
+// the 100th are dropped. The file is
 // replaced whole through a temporary file beside it, so a failed write keeps the old history.
 // Entries are Windows-1252 bytes, as the user typed them.
 #pragma once

@@ -63,6 +63,7 @@ TEST(SearchHistory, ReadingTheFile) {
         {"a long line is read whole", longLine + "\nVega\n", {longLine, "Vega"}},
         {"a repeated entry keeps its newer place", "Vega\nM 31\nVEGA\n", {"Vega", "M 31"}},
         {"a blank is part of the entry", " M 31 \n", {" M 31 "}},
+        {"a stray carriage return is a blank", "M\r31\r\r\nVega\n", {"M 31 ", "Vega"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSearchHistory::Parse(c.bytes), c.entries) << c.name;
