@@ -41,6 +41,12 @@ void RegisterChartDialogCommands(CMapView& view, CCorvexApp& app) {
 }
 
 void SaveChartAsPicture(CMapView& view, CCorvexApp& app) {
+    SaveWindowAsPicture(view, app, [&view](int format, const std::string& path, int width, int height, int) {
+        return view.RenderToBitmap(format, path, width, height);
+    });
+}
+
+void SaveWindowAsPicture(QWidget& view, CCorvexApp& app, const PictureRenderer& render) {
     CSavePictureDlg picture(app.MainFrame());
     if (picture.exec() != QDialog::Accepted) return;
 
@@ -69,7 +75,8 @@ void SaveChartAsPicture(CMapView& view, CCorvexApp& app) {
         height = picture.Height;
     }
     const std::string file = path.toStdString();
-    if (view.RenderToBitmap(picture.Format, file, width, height))
+    const int flags = picture.Format == kPictureFormatJpeg ? app.QualityJPEG : 0;
+    if (render(picture.Format, file, width, height, flags))
         ShowMessage(StrFormat("The map has been saved to the picture file\n%s", file.c_str()),
                     MsgIcon::Information);
 }

@@ -29,6 +29,7 @@
 #include "TipDlg.h"
 #include "Utility.h"
 #include "WorldChildFrame.h"
+#include "WorldMapCommands.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -170,7 +171,9 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
                                return new CMapChildFrame(app, frame);
                            }});
     m_Factories.push_back({"World Map", [](CCorvexApp& app, CMainFrame&) -> CChildFrame* {
-                               return new CWorldChildFrame(app);
+                               auto* child = new CWorldChildFrame(app);
+                               PrepareWorldMapWindow(*child, app);
+                               return child;
                            }});
     // The data root is found from the program's folder before the data check needs it.
     StoreDataPath(m_ProgramPath.empty() ? QApplication::applicationFilePath().toUtf8().constData()
@@ -624,6 +627,11 @@ void CCorvexApp::AddToRecentFileList(const std::string& path) {
     std::erase(m_RecentFiles, path);
     m_RecentFiles.insert(m_RecentFiles.begin(), path);
     if (m_RecentFiles.size() > static_cast<size_t>(kRecentFileCount)) m_RecentFiles.resize(kRecentFileCount);
+}
+
+const LevelTable& CCorvexApp::ViewLevels() const {
+    static const LevelTable defaults = DefaultLevels();
+    return m_MainFrame ? m_MainFrame->Levels : defaults;
 }
 
 CMainFrame* CCorvexApp::MainFrame() const {

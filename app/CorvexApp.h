@@ -148,6 +148,11 @@ public:
     const ColourTable& ScreenColourTable() const override { return ScreenColours; }
     const FontTable& ScreenFontTable() const override { return ScreenFonts; }
     int ScreenColourMode() const override { return ColourScheme; }
+    const ColourTable& PrinterColourTable() const override { return PrinterColours; }
+    const FontTable& PrinterFontTable() const override { return PrinterFonts; }
+    const LevelTable& ViewLevels() const override;
+    bool ConfirmZoomPreference() const override { return ConfirmZoom != 0; }
+    CBinaryReader& MapFileReader() override { return MapFile; }
 
     // ---- Data CD ----
     bool CheckDataCD();

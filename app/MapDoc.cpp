@@ -5,6 +5,7 @@
 #include "Codec.h"
 #include "CommandIds.h"
 #include "Launch.h"
+#include "MainFrame.h"
 #include "MapProjection.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -20,7 +21,7 @@ std::function<bool(const std::string& path)> CMapDoc::MailLauncher = [](const st
     return StartProgram("xdg-email", {"--attach", path});
 };
 
-CMapDoc::CMapDoc() {
+CMapDoc::CMapDoc() : m_Overlays(OverlayList) {
     OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
 }
 

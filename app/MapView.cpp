@@ -14,6 +14,8 @@
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "GridCommands.h"
+#include "GridListDlg.h"
 #include "LevelDefinition.h"
 #include "MainFrame.h"
 #include "MapDoc.h"
@@ -267,6 +269,10 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterGridCommands(
+        *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
+                m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
+    RegisterGridListCommand(*this, m_App);
     RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
     // The target list's visible entries join the list of visible objects once its layer lists them.
@@ -291,6 +297,8 @@ void CMapView::RegisterCommands() {
     RegisterViewCommands();
     RegisterPopupCommands();
     RegisterSearchCommands();
+    RegisterAnnotationCommands();
+    RegisterTrackCommands();
 }
 
 void CMapView::OnFileSave() {
@@ -501,6 +509,7 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     // loop, which delivers the frame's timer too.
     const int wasBusy = Busy;
     Busy = 1;
+    const bool fromScratch = m_Doc.ResetPending != 0;
     ChartComputed = 0;
     m_Projection.UpdateCentre(m_Doc.m_Observer);
     UpdateLockOn();
@@ -508,6 +517,11 @@ void CMapView::RecomputeMap(int invalidate, int resetRotation) {
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
     RebuildLayers(invalidate, resetRotation);
     m_LastComputeRect = rect();
+    // An annotation being placed follows the new chart; a chart computed from scratch ends it.
+    if (fromScratch)
+        CancelPendingAnnotation();
+    else
+        UpdatePendingAnnotation(WindowMetrics());
     Busy = wasBusy;
 }
 
@@ -972,6 +986,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
     DrawTracker(painter);
+    PaintPendingAnnotation(painter);
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();

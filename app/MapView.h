@@ -60,6 +60,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ class CCorvexApp;
 class CMapDoc;
 struct DownloadInstallers;
 class QFocusEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class QPrinter;
@@ -315,6 +317,22 @@ public:
     // leave no room on the paper are reported).
     bool PrintChart(QPrinter& printer);
 
+    // ---- Annotations being placed (MapViewAnnotations.cpp) ----
+    // A tracker from one of the layer's Begin functions becomes the pending one and is shown.
+    void StartPendingAnnotation(std::unique_ptr<CAnnotationTracker> tracker);
+    // The pending tracker becomes a mark where it stands; cancelling drops it.
+    void PlacePendingAnnotation();
+    void CancelPendingAnnotation();
+    // After the chart changed: circles and frames take the new field's sizes about their centre.
+    void UpdatePendingAnnotation(const DeviceMetrics& dc);
+    // The rotation commands turn a pending camera frame instead of the chart; false when none.
+    bool RotatePendingFrame(int degrees);
+    CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
+    // The text and line commands; the delete command, true when marks were deleted.
+    void OnInsertText();
+    void OnInsertLine();
+    bool OnDeleteAnnotations();
+
     // ---- Map key ----
     // Opens the chart's map key window unless it is open.
     void OpenMapKey();
@@ -485,6 +503,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     template <class Call>
@@ -530,8 +549,6 @@ private:
     enum LogLookup { kLogStar, kLogObject, kLogStarOrObject };
     void LogNamedObject(const std::string& name, int type, LogLookup lookup);
     void QueryNames(const std::string& name, int type);
-    // The end of a pending annotation's placing (the annotation trackers' work; none so far).
-    void CancelPendingAnnotation() {}
     void CleanUpMap();
     void FlipChart(bool horizontal);
     void SetScrollMode(int mode);
@@ -579,6 +596,19 @@ private:
     void ShowCrossHair(bool show);
     void MoveCrossHair(int x, int y);  // centre on the pixel
     void PaintCrossHair(QPainter& painter) const;
+    void RegisterAnnotationCommands();
+    // The object menu's track commands (MapViewTracks.cpp): the track dialog, then the positions of
+    // the object (kind 1 body by index, 3 comet and 4 asteroid by element index) from the start of
+    // TrackStart (dynamical time, and local time for the record) at the layer's interval.
+    void RegisterTrackCommands();
+    void TrackStart(double& jdTT, double& jdLocal);
+    void ComputeTrack(int kind, int object, const std::string& name);
+    QPoint ClientCentre() const;
+    void PaintPendingAnnotation(QPainter& painter) const;
+    // The pending tracker's part of the mouse: true when it took the event.
+    bool AnnotationMousePress(QMouseEvent* event);
+    bool AnnotationMouseMove(QMouseEvent* event);
+    bool AnnotationMouseRelease(QMouseEvent* event);
 
     CCorvexApp& m_App;
     CMapDoc& m_Doc;
@@ -606,6 +636,8 @@ private:
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
+    // The annotation being placed, null when none is.
+    std::unique_ptr<CAnnotationTracker> m_PendingTracker;
 };
 
 // Each step announces itself to the hook, then runs.

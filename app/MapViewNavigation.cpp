@@ -105,6 +105,7 @@ void CMapView::GoToPosition(double ra, double dec, double halfField, bool showDi
 // ---- Rotation, zoom and scrolling ----
 
 void CMapView::Rotate(int degrees) {
+    if (RotatePendingFrame(degrees)) return;
     m_Projection.Rotate(RotationAsSeen(degrees, m_Projection.m_FlipH, m_Projection.m_FlipV));
     ReprojectLayers(WindowMetrics());
     Redraw();
@@ -226,6 +227,7 @@ void CMapView::OnLeftButtonReleased(const QPoint& start, const QPoint& end) {
 }
 
 void CMapView::mousePressEvent(QMouseEvent* event) {
+    if (AnnotationMousePress(event)) return;
     if (event->button() == Qt::RightButton) {
         m_RightButtonTurned = false;
         event->accept();
@@ -241,6 +243,7 @@ void CMapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (AnnotationMouseMove(event)) return;
     if (m_Tracking) {
         m_TrackEnd = event->position().toPoint();
         update();
@@ -252,6 +255,7 @@ void CMapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (AnnotationMouseRelease(event)) return;
     if (event->button() == Qt::RightButton) {
         // The object menu follows the button's release, as the system's context menu does; a
         // release that ends a turn of the chart with the wheel opens none.

@@ -4,7 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+namespace {
+
+// The centre's antipode has no place on the plane (1 + cos c = 0 divides by zero). Within rounding
+// of it the formula gives arbitrary numbers (two rounding errors divided by each other, often of
+// the size of the chart), so such a direction gets no position: NaN, outside every window.
+void NoPlaceAtTheAntipode(SkyPlanePoint& p) {
+    if (!(p.CosDistance + 1.0 > 1e-14)) p.X = p.Y = std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
 
 CSkyPlane::CSkyPlane(const CMapProjection& projection) {
     m_SinRA0 = std::sin(projection.m_RA2000);
@@ -25,11 +37,37 @@ SkyPlanePoint CSkyPlane::Project(double sinRA, double cosRA, double sinDec, doub
     const double k = 2.0 / (p.CosDistance + 1.0);
     p.X = k * cosDec * (sinRA * m_CosRA0 - cosRA * m_SinRA0);
     p.Y = k * (e * m_SinDec0 - sinDec * m_CosDec0);
+    NoPlaceAtTheAntipode(p);
     return p;
 }
 
 SkyPlanePoint CSkyPlane::ProjectRADec(double ra, double dec) const {
     return Project(std::sin(ra), std::cos(ra), std::sin(dec), std::cos(dec));
+}
+
+SkyPlanePoint CSkyPlane::ProjectVector(const double v[3]) const {
+    // The direction's sines and cosines are v[2], hypot(v[0], v[1]) and v[0], v[1] over it; the
+    // formula of Project multiplied out needs no division by cos dec.
+    SkyPlanePoint p;
+    const double e = v[0] * m_CosRA0 + v[1] * m_SinRA0;
+    p.CosDistance = e * m_CosDec0 + v[2] * m_SinDec0;
+    const double k = 2.0 / (p.CosDistance + 1.0);
+    p.X = k * (v[1] * m_CosRA0 - v[0] * m_SinRA0);
+    p.Y = k * (e * m_SinDec0 - v[2] * m_CosDec0);
+    NoPlaceAtTheAntipode(p);
+    return p;
+}
+
+void CSkyPlane::Axes(double centre[3], double east[3], double south[3]) const {
+    centre[0] = m_CosRA0 * m_CosDec0;
+    centre[1] = m_SinRA0 * m_CosDec0;
+    centre[2] = m_SinDec0;
+    east[0] = -m_SinRA0;
+    east[1] = m_CosRA0;
+    east[2] = 0;
+    south[0] = m_CosRA0 * m_SinDec0;
+    south[1] = m_SinRA0 * m_SinDec0;
+    south[2] = -m_CosDec0;
 }
 
 bool CSkyPlane::InView(const SkyPlanePoint& p) const {

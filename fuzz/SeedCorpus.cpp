@@ -10,6 +10,7 @@
 #include "BinaryWriter.h"
 #include "CatalogDefinition.h"
 #include "CatforgeDoc.h"
+#include "CbdTestWriter.h"
 #include "ChartFixture.h"
 #include "ConstellationWriters.h"
 #include "DataCatalogCompiler.h"
@@ -27,7 +28,9 @@
 #include "TargetList.h"
 #include "Tycho2Writer.h"
 #include "Utility.h"
+#include "WorldDoc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -635,6 +638,52 @@ void EclipseLines() {
     Seed("eclipselines", "header-only", Bytes(w.Bytes().begin(), w.Bytes().begin() + 6));
 }
 
+void WorldMaps() {
+    // A world-map file: header, view block (title, print settings, heading), the document with a
+    // text and a line, the projection and the two display blocks.
+    CBinaryWriter w;
+    w.WriteRawString("Corvex");
+    w.WriteU8(0);
+    w.WriteU16(11);
+    w.WriteI16(3);
+    w.WriteFixedString("Total solar eclipse of 2024 Apr 08", 80);
+    for (int16_t v : {1, 1, 500, 500, 500, 500})
+        w.WriteI16(v);
+    const std::string heading = "Total solar eclipse of 2024 Apr 08";
+    w.WriteI16(static_cast<int16_t>(heading.size()));
+    w.WriteRawString(heading);
+    CWorldDoc doc('T', 2460409.262);
+    LogFont font;
+    font.faceName = "DejaVu Sans";
+    doc.m_Annotations.AddText(720, 360, 0, 0, "Corner", font, 3, 120, 1440, 720, true, true, 6, 0, 0, 0xFFFF,
+                              0);
+    doc.m_Annotations.AddLine(0, 0, 1.7, 0.5, 0, 0, 1.6, 0.4, 8, 2, 0xFF, 0);
+    doc.WriteMapFile(w);
+    for (double v : {1.7, 0.45, 45.0})
+        w.WriteF64(v);
+    for (int16_t v : {1, 1, 0, 5})
+        w.WriteI16(v);
+    Seed("worldmap", "eclipse", w.Bytes());
+
+    // Geography: a closed ring of short strokes and a line of long ones, of two ranks.
+    cbdtest::Segment ring;
+    ring.originLong = 7200;
+    ring.originLat = 180000;
+    for (const auto& [dx, dy] : {std::pair{60, 0}, {0, 120}, {-60, 0}, {0, -120}})
+        ring.strokes.push_back({dx, dy});
+    cbdtest::Segment line;
+    line.rank = 2;
+    line.originLong = -3600;
+    line.originLat = 176400;
+    line.strokes = {{900, -300}, {-30000, 20000}, {5, 5, true}};
+    Seed("cbd", "two-segments", cbdtest::MakeCbd({ring, line}));
+
+    Seed("cities", "classes",
+         FromText("; cities\r\n 51.508    0.126 0 0 London\r\n 35.690 -139.692 0 0 Tokyo\r\n"
+                  " 48.857   -2.351 1 0 Paris, \xc9le-de-France\r\n-33.869 -151.209 3 0 Sydney\n"
+                  "10.0 20.0 x 0 Not a city\r\n"));
+}
+
 void Locations() {
     Bytes shipped;
     Check(ReadWholeFile(g_source + "/data/root/Data/Location.dat", shipped), "Location.dat");
@@ -652,6 +701,42 @@ void PageLinks() {
     Seed("pagelink", "header", FromText("file:///tmp/Pages\\header3"));
     Seed("pagelink", "picture", FromText("file:///tmp/Pages/ShowPic"));
     Seed("pagelink", "web", FromText("https://example.org/index.html"));
+}
+
+void Overlays() {
+    // The first boundary lines of the shipped conbound.dat, as the overlay tests write them.
+    Bytes conbound;
+    Check(ReadWholeFile(g_source + "/data/root/Data/conbound.dat", conbound), "conbound.dat");
+    std::string boundaries =
+        "title Boundaries\ndefine line bounds dash, 4, dkcyan, grey\nselect line bounds\n";
+    CBinaryReader in(conbound);
+    for (int i = 0; i < 60 && in.Remaining() >= 28; ++i) {
+        in.Skip(8);
+        const double sinRA = in.ReadF32(), cosRA = in.ReadF32(), sinDec = in.ReadF32(), cosDec = in.ReadF32();
+        const int32_t pen = in.ReadI32();
+        double ra = std::atan2(sinRA, cosRA);
+        if (ra < 0) ra += 2 * M_PI;
+        char line[80];
+        std::snprintf(line, sizeof line, "%s %.6f, %.5f\n", pen == 0 ? "move" : "draw", ra * 12 / M_PI,
+                      std::atan2(sinDec, cosDec) * 180 / M_PI);
+        boundaries += line;
+    }
+    Seed("overlay", "boundaries", FromText(boundaries));
+    Seed("overlay", "labels",
+         FromText(
+             "; Gemini\r\ntitle Gemini\r\ndefine colour amber 255,176,0\r\n"
+             "define font names DejaVu Sans, 11, 1, 0, yellow, amber\r\ndefine line figure dot, 3, amber\r\n"
+             "select font names\r\nselect line figure\r\nselect textalign left, bottom\r\n"
+             "move 7 34 36, 31 53 18\r\ndraw 7 45 19, 28 1 34\r\ntext 7 34 36, 31 53 18, Castor\r\n"
+             "select textalign right\r\ntext 7 45 19, 28 1 34, Pollux\r\n"));
+    Seed("overlay", "epochs",
+         FromText("epoch B1950.0\nmove 5 32.8, -0 19\ndraw 5 36.2, -1 13.5\nepoch J2000\n"
+                  "move 23 50, 10\ndraw 0 10, 12\nepoch X\ntext 0, 89 59 59, pole\n"));
+    Seed(
+        "overlay", "odd-lines",
+        FromText("move 1 2\nmove abc, 10\nmove 1 2 3 4, 5\ndefine font nosize Helvetica\nselect font nosize\n"
+                 "define colour x 1,2\nselect\n" +
+                 std::string(1100, 'x') + "\nmove 12, 0\ndraw 0, 0\n"));
 }
 
 }  // namespace
@@ -679,8 +764,10 @@ int main(int argc, char** argv) {
     AddIns();
     FileLists();
     EclipseLines();
+    WorldMaps();
     Locations();
     PageLinks();
+    Overlays();
     std::printf("seeds written to %s\n", g_out.c_str());
     return 0;
 }

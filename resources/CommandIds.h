@@ -256,6 +256,8 @@ enum : int {
     PopupOrbitBody = 10028,
     PopupTrackTime = 10033,  // the time of an object track's label
     PopupPassTime = 10017,   // the time of a satellite pass point
+    // The world map's context menu: the eclipse seen from the clicked place.
+    PopupWorldLocalCircumstances = 10051,
     // Slew items of the object menu: each sends the telescope to the object it names.
     PopupSlewStar = 10041,
     PopupSlewBody = 10042,

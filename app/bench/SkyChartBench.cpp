@@ -5,9 +5,11 @@
 //
 //     sky_chart_bench [benchmark options]
 //     sky_chart_bench --screenshots=FOLDER   writes the default chart and Orion at a 10-degree field
-//                                            as the program's window shows them, and the deep-sky
+//                                            as the program's window shows them, the deep-sky
 //                                            objects of Sagittarius with the deep-sky sheet and the
-//                                            list of visible objects open (run it under Xvfb)
+//                                            list of visible objects open, and a chart with every
+//                                            grid, the horizon, the ground, the compass and the
+//                                            scale bar, normal and red (run it under Xvfb)
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "LevelDefinition.h"
@@ -32,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +210,35 @@ int Screenshots(const std::string& folder) {
     });
     if (const auto* handler = view.FindHandler(cmd::TObjectDeepSky)) (*handler)(cmd::TObjectDeepSky);
     ok = dialogs && ok;
+    // Every grid, a horizon of hills and a tree line over the ground, the compass and the scale
+    // bar, low in the south-east; in the normal colours and at night.
+    CMapDoc& doc = view.GetDocument();
+    for (CGridLayer* layer :
+         std::initializer_list<CGridLayer*>{&view.m_RADecGridLayer, &view.m_AltAzGridLayer,
+                                            &view.m_EclipticGridLayer, &view.m_GalacticGridLayer}) {
+        layer->LevelLow = 0;
+        layer->LevelHigh = 9;
+    }
+    view.m_AltAzGridLayer.SolidHorizonLevelLow = view.m_HorizonLayer.LevelLow = 0;
+    view.m_AltAzGridLayer.SolidHorizonLevelHigh = view.m_HorizonLayer.LevelHigh = 9;
+    view.m_CompassLayer.LevelLow = view.m_ScaleLineLayer.LevelLow = 0;
+    view.m_CompassLayer.LevelHigh = view.m_ScaleLineLayer.LevelHigh = 9;
+    HorizonAltitudes skyline{};
+    for (int i = 0; i < 360; ++i)
+        skyline[static_cast<size_t>(i)] = static_cast<int8_t>(
+            i >= 100 && i < 125 ? 12 : 3 + 3 * std::sin(i * kDeg * 7) + (i > 150 && i < 200 ? 4 : 0));
+    doc.m_HorizonProfile.SetAltitudes(skyline);
+    doc.m_HorizonProfile.SetLoaded(true);
+    doc.m_HorizonProfile.Invalidate();
+    view.m_Projection.m_CentreMode = CMapProjection::kCentreAltAz;
+    view.m_Projection.SetCentreAltAz(doc.m_Observer, 20 * kDeg, 135 * kDeg);
+    view.m_Projection.SetField(40.0);
+    view.SetViewLevel(LevelForField(DefaultLevels(), 40.0), 0, 1, 1);
+    ok = Grab(program, folder + "/grids-normal.png") && ok;
+    program.App().ColourScheme = kColourModeRed;
+    view.Redraw();
+    ok = Grab(program, folder + "/grids-red.png") && ok;
+    program.App().ColourScheme = kColourModeNormal;
     std::printf(
         "%s: level %d, stars to %.2f, %zu stars, field %.1f degrees, %zu figure segments, %zu boundary "
         "points, %zu deep-sky objects\n",

@@ -48,8 +48,8 @@ inline constexpr int16_t DeepSkyMagLimit = 1111, DeepSkyVisible = 0, DeepSkySize
 inline constexpr uint32_t DeepSkyObjectTypes = 0x1Eu;
 inline const std::string DeepSkyPrefix = "IC";
 inline constexpr int16_t RADecGridVisible = 2, RADecGridLevelLow = 4, RADecGridLevelLow2 = 6;
-inline constexpr int16_t AltAzGridVisible = 1, AltAzSolidHorizon = 1;
-inline constexpr int16_t EclipticGridVisible = 1, GalacticGridVisible = 2;
+inline constexpr int16_t AltAzGridVisible = 1, AltAzSolidHorizon = 0;
+inline constexpr int16_t EclipticGridVisible = 2, GalacticGridVisible = 2;
 inline constexpr int16_t ConBoundaryVisible = 1, ConLevelAbbrev = 5, ConNamesAbbreviated = 0,
                          ConCornerLevelLow = 1;
 inline constexpr int16_t ConCorners[4] = {3, 2, 1, 0};

@@ -335,6 +335,7 @@ TEST_F(ChartPipelineTest, ALockedChartFollowsItsBodyWhenTheTimeChanges) {
 // ---- Painting ----
 
 TEST_F(ChartPipelineTest, AChartWindowPaintsOffscreen) {
+    HideGridsInNewCharts();
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
@@ -381,6 +382,7 @@ TEST_F(ChartPipelineTest, ResizingPaintsNothingUntilItStopsThenRecomputesOnce) {
 // ---- Pictures ----
 
 TEST_F(ChartPipelineTest, AChartIsSavedAsBmpPngAndJpeg) {
+    HideGridsInNewCharts();
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();

@@ -164,6 +164,7 @@ TEST_F(ChartPrintTest, ThePageCarriesTitleStatusAndKeyAroundTheFramedChart) {
 }
 
 TEST_F(ChartPrintTest, WithoutKeyOrStatusTheChartIsClosedOnAllSides) {
+    HideGridsInNewCharts();
     CMapView& view = View();
     view.PrintText1.clear();  // a title switched on without a text prints no title box
     view.PrintTitle = 1;

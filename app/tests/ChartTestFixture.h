@@ -39,6 +39,18 @@ protected:
         return WaitFor([&view] { return view.IsChartCurrent(); });
     }
 
+    // New charts show no coordinate grid, horizon or ground: for tests that look at the pixels of an
+    // empty chart.
+    static void HideGridsInNewCharts() {
+        for (const char* section : {"RADecGrid", "AltAzGrid", "EclipticGrid", "GalacticGrid"}) {
+            WriteProfileInt(section, "Visible", 0);
+            for (const char* key : {"LevelLow", "LevelHigh", "LevelLow2", "LevelHigh2"})
+                WriteProfileInt(section, key, -1);
+        }
+        WriteProfileInt("AltAzGrid", "SolidHorizonLevelLow", -1);
+        WriteProfileInt("AltAzGrid", "SolidHorizonLevelHigh", -1);
+    }
+
     // A new chart, settled; null when it did not open or never settled.
     CMapView* SettledChart() {
         CMapChildFrame* chart = NewChart();

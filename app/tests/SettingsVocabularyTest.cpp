@@ -27,27 +27,7 @@ struct Unwritten {
 // What the copy list names and the program does not write (yet), with the reason.
 const std::map<Name, std::string>& NotWrittenYet() {
     static const std::map<Name, std::string> names = [] {
-        const char* grid = "the grid layers' settings are not built yet";
         const Unwritten groups[] = {
-            {"RADecGrid",
-             {"Visible", "LabelVisible", "Method", "LevelLow", "LevelHigh", "LevelLow2", "LevelHigh2",
-              "RAInterval", "DecInterval"},
-             grid},
-            {"AltAzGrid",
-             {"Visible", "LabelVisible", "Method", "LevelLow", "LevelHigh", "LevelLow2", "LevelHigh2",
-              "AltInterval", "AzInterval"},
-             grid},
-            {"EclipticGrid",
-             {"Visible", "LabelVisible", "Method", "LevelLow", "LevelHigh", "LevelLow2", "LevelHigh2",
-              "LatInterval", "LongInterval"},
-             grid},
-            {"GalacticGrid",
-             {"Visible", "LabelVisible", "Method", "LevelLow", "LevelHigh", "LevelLow2", "LevelHigh2",
-              "LatInterval", "LongInterval"},
-             grid},
-            {"Horizon", {"LevelLow", "LevelHigh"}, "the horizon layer's settings are not built yet"},
-            {"Compass", {"Visible", "LevelLow", "LevelHigh"}, "the compass rose is not built yet"},
-            {"ScaleLine", {"Visible", "LevelLow", "LevelHigh"}, "the scale bar's settings are not built yet"},
             {"Shadow", {"Visible", "LevelLow", "LevelHigh"}, "the Earth's shadow layer is not built yet"},
             {"BkImage",
              {"Black", "Brightness", "CentreMap", "Contrast", "DataSource", "DataURL", "ImageHeight",

@@ -32,9 +32,11 @@
 #include "ColourTables.h"
 #include "CommandTarget.h"
 #include "FontTables.h"
+#include "LevelDefinition.h"
 
 #include <string>
 
+class CBinaryReader;
 class CMapProjection;
 class CObserverDoc;
 class CProgramHost;
@@ -132,6 +134,16 @@ public:
     // Shows a picture as the program's options say: in the picture window (its result) or the
     // external viewer (0).
     virtual int ShowPicture(const std::string& path, const std::string& caption) = 0;
+
+    // ---- What the world map reads of the program ----
+    // The main frame's ten view levels.
+    virtual const LevelTable& ViewLevels() const = 0;
+    virtual const ColourTable& PrinterColourTable() const = 0;
+    virtual const FontTable& PrinterFontTable() const = 0;
+    // Whether a zoom to a dragged rectangle shows the view-map dialog first.
+    virtual bool ConfirmZoomPreference() const = 0;
+    // The map settings file being opened, positioned after its header (while MapFileBeingOpened).
+    virtual CBinaryReader& MapFileReader() = 0;
 
     // ---- The observing log ----
     // The observation editor for an object (magnitude in hundredths); true when one was logged.

@@ -98,6 +98,19 @@ TEST(MapBlocks, GridAndLayerValues) {
     }
 }
 
+TEST(MapBlocks, TheHorizonLineIsShownOnlyForTheValue1) {
+    for (int16_t flag : {1, 2}) {
+        CBinaryWriter w;
+        for (int v : {int{flag}, 3, 4})
+            w.WriteI16(static_cast<int16_t>(v));
+        CBinaryReader r(w.Bytes());
+        CHorizonLayer layer;
+        layer.ReadMapFile(r, 7);
+        EXPECT_EQ(layer.Visible, flag == 1 ? 1 : 0);
+        EXPECT_EQ(layer.LevelHigh, 4);
+    }
+}
+
 TEST(MapBlocks, HorizonProfileRoundTripAndDamage) {
     CBinaryWriter w;
     w.WriteZeros(360);
@@ -111,11 +124,24 @@ TEST(MapBlocks, HorizonProfileRoundTripAndDamage) {
     profile.WriteMapFile(out);
     EXPECT_EQ(out.Bytes(), w.Bytes());
 
-    for (int16_t length : {-1, 261}) {
+    // A name longer than any path is passed over and the name kept; a negative length, or one
+    // beyond the bytes that are left, is a damaged file.
+    CBinaryWriter longName;
+    longName.WriteZeros(359);
+    longName.WriteU8(0xF6);  // -10 degrees at azimuth 359
+    longName.WriteI16(261);
+    longName.WriteZeros(261);
+    longName.WriteI16(0x7777);  // the next block
+    CBinaryReader lr(longName.Bytes());
+    profile.ReadMapFile(lr, 7);
+    EXPECT_EQ(profile.FileName(), "a.hzn");
+    EXPECT_EQ(profile.Altitudes()[359], -10);
+    EXPECT_EQ(lr.ReadI16(), 0x7777);
+    for (const auto& [length, left] : {std::pair{-1, 300}, std::pair{261, 260}, std::pair{100, 99}}) {
         CBinaryWriter bad;
         bad.WriteZeros(360);
-        bad.WriteI16(length);
-        bad.WriteZeros(300);
+        bad.WriteI16(static_cast<int16_t>(length));
+        bad.WriteZeros(static_cast<size_t>(left));
         CBinaryReader br(bad.Bytes());
         EXPECT_THROW(CHorizonProfile().ReadMapFile(br, 7), CFileFormatError) << length;
     }

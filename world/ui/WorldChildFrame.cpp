@@ -1,21 +1,52 @@
 #include "WorldChildFrame.h"
 
+#include "ChartHost.h"
+#include "Codec.h"
+#include "CommandIds.h"
+#include "Launch.h"
+#include "MessageBox.h"
+#include "PictureFormats.h"
+#include "ProgramStrings.h"
+#include "StringTable.h"
 #include "WorldDoc.h"
 #include "WorldView.h"
 
+#include <QDir>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
 namespace {
 int g_untitledMaps = 0;
-}
+// The picture library's format number of a bitmap.
+constexpr int kBitmapFormat = 0;
 
-CWorldChildFrame::CWorldChildFrame(CProgramHost& program) : m_Doc(std::make_unique<CWorldDoc>()) {
+std::unique_ptr<CWorldDoc> MakeDocument(CProgramHost& program) {
+    int mode = 0;
+    double jd = 0, b = 0, c = 0;
+    program.GetInitialView(mode, jd, b, c);
+    return std::make_unique<CWorldDoc>(mode, jd);
+}
+}  // namespace
+
+std::function<bool(const std::string& path)> CWorldChildFrame::MailLauncher = [](const std::string& path) {
+    return StartProgram("xdg-email", {"--attach", path});
+};
+
+CWorldChildFrame::CWorldChildFrame(CProgramHost& program) : m_Program(program), m_Doc(MakeDocument(program)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    m_Doc->TitleChanged = [this] { setWindowTitle(FromCp1252(m_Doc->GetTitle())); };
+    m_Doc->SetTitle("World Map" + std::to_string(++g_untitledMaps));
     m_View = new CWorldView(program, *m_Doc, this);
     setWidget(m_View);
-    setWindowTitle(QString("World Map%1").arg(++g_untitledMaps));
-    resize(480, 300);
+    resize(640, 420);
+    m_DocumentCommands.OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
+    m_DocumentCommands.OnUpdate(cmd::MFileSendTo, [this](CCmdUI& ui) { m_Program.UpdateMenuText(ui); });
 }
 
 CWorldChildFrame::~CWorldChildFrame() {
+    m_Doc->TitleChanged = nullptr;
     delete m_View;
     m_View = nullptr;
 }
@@ -25,14 +56,39 @@ CCommandTarget* CWorldChildFrame::ViewTarget() {
 }
 
 CCommandTarget* CWorldChildFrame::DocumentTarget() {
-    return m_Doc.get();
+    return &m_DocumentCommands;
 }
 
 void CWorldChildFrame::OnInitialUpdate() {
-    m_View->OnInitialUpdate();
+    if (!m_View->OnInitialUpdate()) {
+        if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);
+        hide();
+        deleteLater();
+        return;
+    }
     m_View->setFocus();
+    if (InitialUpdateDone) InitialUpdateDone(*this);
 }
 
 bool CWorldChildFrame::PrintDocument(QPrinter& printer) {
     return m_View->PrintMap(printer);
+}
+
+void CWorldChildFrame::OnFileSendMail() {
+    // The attachment is a bitmap of the window named after the map; the document's modified flag
+    // and path name stay as they were, and the map settings file is not written.
+    std::string name = Cp1252ToUtf8(m_Doc->GetTitle().empty() ? std::string("World Map") : m_Doc->GetTitle());
+    std::replace(name.begin(), name.end(), '/', '_');
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    QTemporaryDir folder(QDir::tempPath() + "/CorvexMail-XXXXXX");
+    // The mail program reads the attachment after this returns.
+    folder.setAutoRemove(false);
+    if (!folder.isValid()) {
+        ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
+        return;
+    }
+    const std::string file = folder.filePath(QString::fromStdString(name + ".BMP")).toStdString();
+    if (m_View->SavePicture(kBitmapFormat, file, m_View->width(), m_View->height()) &&
+        !(MailLauncher && MailLauncher(file)))
+        ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
 }

@@ -1,8 +1,11 @@
-// The MDI child window of a world map: it owns the map's document and view.
+// The MDI child window of a world map: it owns the map's document and view. The document is made
+// from the program's pending window request (the eclipse's type letter and date).
 #pragma once
 
 #include "ChildFrame.h"
+#include "CommandTarget.h"
 
+#include <functional>
 #include <memory>
 
 class CProgramHost;
@@ -18,12 +21,23 @@ public:
     std::string DocumentName() const override { return "World Map"; }
     CCommandTarget* ViewTarget() override;
     CCommandTarget* DocumentTarget() override;
+    // The view's first update; a map file that could not be read closes the window.
     void OnInitialUpdate() override;
     bool PrintDocument(QPrinter& printer) override;
 
     CWorldView& View() { return *m_View; }
+    CWorldDoc& Document() { return *m_Doc; }
+    // Run after a successful first update (the program prints a map opened to be printed).
+    std::function<void(CWorldChildFrame&)> InitialUpdateDone;
+    // Starts the user's mail program with a picture attached; tests replace it.
+    static std::function<bool(const std::string& path)> MailLauncher;
 
 private:
+    // The document's commands (the route's second target): sending the map by mail.
+    void OnFileSendMail();
+
+    CProgramHost& m_Program;
     std::unique_ptr<CWorldDoc> m_Doc;
     CWorldView* m_View = nullptr;
+    CCommandTarget m_DocumentCommands;
 };

@@ -4,6 +4,7 @@
 // "star info 2000003", "centre 1.234567 0.123456", "target M 31 1", "target list window").
 #pragma once
 
+#include "BinaryReader.h"
 #include "ChartHost.h"
 #include "FontTables.h"
 #include "Format.h"
@@ -67,6 +68,14 @@ public:
                         int) override {
         return false;
     }
+    const LevelTable& ViewLevels() const override {
+        static const LevelTable levels = DefaultLevels();
+        return levels;
+    }
+    const ColourTable& PrinterColourTable() const override { return DefaultPrinterColours(); }
+    const FontTable& PrinterFontTable() const override { return m_Fonts; }
+    bool ConfirmZoomPreference() const override { return false; }
+    CBinaryReader& MapFileReader() override { return m_NoMapFile; }
 
     // Runs a registered command; false when there is none.
     bool Run(int id) {
@@ -85,4 +94,5 @@ private:
     std::unique_ptr<CObserverDoc> m_Observer;
     FontTable m_Fonts;
     CCommandTarget m_Commands;
+    CBinaryReader m_NoMapFile;
 };

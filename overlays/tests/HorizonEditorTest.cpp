@@ -1,0 +1,234 @@
+// The horizon editor with real clicks: the markers under the mouse, the altitude arrows writing the
+// profile (loading them never does), the zoom ends, Join and Raise/Lower, and Open, Save and OK
+// with their questions, file dialogs and failure messages.
+#include "HorizonEditorDlg.h"
+
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "TestEnvironment.h"
+#include "UpDown.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+HorizonAltitudes Ramp() {
+    HorizonAltitudes a{};
+    for (int i = 0; i < 360; ++i)
+        a[static_cast<size_t>(i)] = static_cast<int8_t>(i % 60);
+    return a;
+}
+
+std::string WriteFile(const std::string& path, const HorizonAltitudes& altitudes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(altitudes.data()),
+               static_cast<std::streamsize>(altitudes.size()));
+    return path;
+}
+
+// A file that exists but that no one can open for reading: a socket bound to the path.
+class BoundSocket {
+public:
+    explicit BoundSocket(const std::string& path) {
+        m_Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        m_Bound = m_Fd >= 0 && ::bind(m_Fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() {
+        if (m_Fd >= 0) ::close(m_Fd);
+    }
+    bool Bound() const { return m_Bound; }
+
+private:
+    int m_Fd = -1;
+    bool m_Bound = false;
+};
+
+// Chooses the path in the next file dialog and confirms it.
+void ChooseInFileDialog(const std::string& path) {
+    WhenModalOf<QFileDialog>([path](QFileDialog* files) {
+        // Typed into the name field, as the user does: the dialog's list may still be loading.
+        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(path));
+        static_cast<QDialog*>(files)->accept();  // the dialog's own accept, through its base
+    });
+}
+
+class HorizonEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = MakeScratchFolder("horizon-editor");
+        WriteProfileString("Horizon", "Filename", "");
+    }
+
+    // Runs the editor on the profile; `act` acts on it while it is open, and must close it.
+    int Run(CHorizonEditorDlg& editor, const std::function<void(CHorizonEditorDlg*)>& act) {
+        WhenModalOf<CHorizonEditorDlg>([act](CHorizonEditorDlg* dialog) { act(dialog); });
+        return editor.exec();
+    }
+
+    static QPushButton* Button(QWidget* dialog, int id) {
+        return dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+    }
+    static CUpDown* Spin(QWidget* dialog, int id) {
+        return dialog->findChild<CUpDown*>(QStringLiteral("spin%1").arg(id));
+    }
+
+    CMessageRecorder messages;
+    std::string folder;
+};
+
+}  // namespace
+
+TEST_F(HorizonEditorTest, ClicksSetTheMarkersAndTheArrowsSetTheProfile) {
+    CHorizonEditorDlg editor;
+    editor.Altitudes = Ramp();
+    editor.Altitudes[200] = -5;  // from a file: below what the arrows can show
+    editor.LevelLow = 1;
+    editor.LevelHigh = 3;
+    const int result = Run(editor, [&](CHorizonEditorDlg* dlg) {
+        CHorizonGraph* graph = dlg->Graph();
+        EXPECT_EQ(dlg->windowTitle(), "Horizon Editor");
+        EXPECT_EQ(dlg->Readout(0), "A 90:30");
+        EXPECT_EQ(dlg->Readout(1), "B 270:30");
+        const int y = graph->height() / 2;
+        QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(graph->XOfAzimuth(45), y));
+        QTest::mouseClick(graph, Qt::RightButton, {}, QPoint(graph->XOfAzimuth(200), y));
+        EXPECT_EQ(dlg->MarkerAzimuth(0), 45);
+        EXPECT_EQ(dlg->MarkerAzimuth(1), 200);
+        EXPECT_EQ(dlg->Readout(0), "A 45:45");
+        // Loading B's arrows from the profile leaves the profile's -5 as it is.
+        EXPECT_EQ(dlg->Readout(1), "B 200:-5");
+        EXPECT_EQ(dlg->Altitudes[200], -5);
+        EXPECT_FALSE(dlg->IsModified());
+        // A click left of the altitude axis places nothing.
+        QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(1, y));
+        EXPECT_EQ(dlg->MarkerAzimuth(0), 45);
+        // A's arrow up writes the profile at A.
+        Spin(dlg, 651)->Step(1);
+        EXPECT_EQ(dlg->Altitudes[45], 46);
+        EXPECT_TRUE(dlg->IsModified());
+        // Join: 46 at 45 to -5 at 200 in a straight line.
+        QTest::mouseClick(Button(dlg, 652), Qt::LeftButton);
+        EXPECT_EQ(dlg->Altitudes[46], 46);
+        EXPECT_EQ(dlg->Altitudes[199], -5);
+        // Raise A to B: the -5 stays where the arrows cannot go below.
+        Spin(dlg, 660)->Step(1);
+        EXPECT_EQ(dlg->Altitudes[45], 47);
+        EXPECT_EQ(dlg->Altitudes[200], -4);
+        // Zooming past the ends changes nothing.
+        for (int i = 0; i < 8; ++i)
+            QTest::mouseClick(Button(dlg, 646), Qt::LeftButton);
+        EXPECT_EQ(graph->AzimuthZoom, 5);
+        QTest::mouseClick(Button(dlg, 645), Qt::LeftButton);
+        EXPECT_EQ(graph->AltitudeZoom, 0);
+        // Panning by the tick step of 30 degrees' range: 5.
+        Spin(dlg, 656)->Step(1);
+        EXPECT_EQ(graph->CentreAzimuth, 185);
+        messages.Answer(MsgAnswer::No);
+        dlg->accept();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(
+        messages.Messages()[0].text,
+        "The changes you have made to the horizon line\nhave not been saved to a file. Do you want to\nsave "
+        "the changes before exiting the horizon\neditor?");
+    // The caller receives the edited profile although it was not saved.
+    EXPECT_EQ(editor.Altitudes[45], 47);
+    EXPECT_EQ(editor.LevelLow, 1);
+    EXPECT_EQ(editor.LevelHigh, 3);
+}
+
+TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {
+    const std::string ramp = WriteFile(folder + "/ramp.hzn", Ramp());
+    CHorizonEditorDlg editor;
+    const int result = Run(editor, [&](CHorizonEditorDlg* dlg) {
+        // Unsaved changes: asked first (No), then the file opened.
+        Spin(dlg, 651)->Step(1);
+        messages.Answer(MsgAnswer::No);
+        ChooseInFileDialog(ramp);
+        QTest::mouseClick(Button(dlg, 661), Qt::LeftButton);
+        EXPECT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(dlg->Altitudes, Ramp());
+        EXPECT_EQ(dlg->FileName, ramp);
+        EXPECT_EQ(dlg->windowTitle(), "Horizon Editor - ramp.hzn");
+        EXPECT_EQ(dlg->Readout(0), "A 90:30");
+        EXPECT_TRUE(dlg->IsModified()) << "Open leaves the flag as it was";
+
+        // A file that exists but cannot be read: the message, and the editor keeps its state.
+        BoundSocket socket(folder + "/socket.hzn");
+        ASSERT_TRUE(socket.Bound());
+        messages.Answer(MsgAnswer::No);
+        ChooseInFileDialog(folder + "/socket.hzn");
+        dlg->Open();
+        ASSERT_EQ(messages.Count(), 3u);
+        EXPECT_EQ(messages.Messages()[2].text, "Unable to open file\n\"" + folder + "/socket.hzn\"");
+        EXPECT_EQ(messages.Messages()[2].icon, MsgIcon::Error);
+        EXPECT_EQ(dlg->FileName, ramp);
+        EXPECT_EQ(dlg->Altitudes, Ramp());
+
+        // Saved: the file holds the 360 bytes, the flag is cleared.
+        dlg->Altitudes[10] = 77;
+        ChooseInFileDialog(folder + "/saved.hzn");
+        QTest::mouseClick(Button(dlg, 506), Qt::LeftButton);
+        EXPECT_FALSE(dlg->IsModified());
+        EXPECT_EQ(dlg->windowTitle(), "Horizon Editor - saved.hzn");
+        HorizonAltitudes back{};
+        ASSERT_TRUE(ReadHorizonFile(folder + "/saved.hzn", back));
+        EXPECT_EQ(back[10], 77);
+        EXPECT_EQ(std::filesystem::file_size(folder + "/saved.hzn"), 360u);
+
+        // A file that cannot be created: reported, nothing else changes.
+        Spin(dlg, 655)->Step(1);
+        ChooseInFileDialog(folder + "/no-such-folder/x.hzn");
+        EXPECT_FALSE(dlg->Save());
+        ASSERT_EQ(messages.Count(), 4u);
+        EXPECT_EQ(messages.Messages()[3].text,
+                  "Unable to create file\n\"" + folder + "/no-such-folder/x.hzn\"");
+        EXPECT_TRUE(dlg->IsModified());
+        EXPECT_EQ(dlg->FileName, folder + "/saved.hzn");
+
+        // OK with changes: Yes saves and keeps the editor open; then OK closes it.
+        messages.Answer(MsgAnswer::Yes);
+        ChooseInFileDialog(folder + "/final.hzn");
+        dlg->accept();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(dlg->IsModified());
+        dlg->accept();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(messages.Count(), 5u);
+    EXPECT_EQ(editor.FileName, folder + "/final.hzn");
+    // The next start loads it.
+    EXPECT_EQ(GetProfileString("Horizon", "Filename", ""), folder + "/final.hzn");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/final.hzn"));
+}
+
+TEST_F(HorizonEditorTest, CancelKeepsTheProfileName) {
+    CHorizonEditorDlg editor;
+    editor.FileName = folder + "/a.hzn";
+    const int result = Run(editor, [](CHorizonEditorDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), "Horizon Editor - a.hzn");
+        dlg->reject();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(GetProfileString("Horizon", "Filename", ""), "");
+}
