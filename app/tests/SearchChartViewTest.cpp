@@ -574,8 +574,8 @@ TEST(SearchMarker, ProjectionAndVisibility) {
         const double cosC = std::cos(d) * std::cos(d0) * std::cos(a - a0) + std::sin(d) * std::sin(d0);
         const double k = 2.0 / (1.0 + cosC);
         EXPECT_NEAR(marker.PlaneX, k * std::cos(d) * std::sin(a - a0), 1e-12);
-        EXPECT_NEAR(marker.PlaneY, k * (std::cos(d) * std::sin(d0) * std::cos(a - a0) - std::sin(d) * std::cos(d0)),
-                    1e-12);
+        EXPECT_NEAR(marker.PlaneY,
+                    k * (std::cos(d) * std::sin(d0) * std::cos(a - a0) - std::sin(d) * std::cos(d0)), 1e-12);
     }
     // A narrow chart: outside its covering circle the marker is hidden.
     const CMapProjection narrow = chart(5.0);

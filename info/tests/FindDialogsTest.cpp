@@ -73,7 +73,8 @@ TEST(FindSmallBodyDlg, TargetListTakesTheSelectedRowsOrEveryRow) {
 }
 
 TEST(FindSmallBodyDlg, CometsKeepTheirOrderAndOneColumn) {
-    CFindSmallBodyDlg dlg(CFindSmallBodyDlg::kComets, {{"C/2023 A3", 0, 0}, {"1P/Halley", 0, 1}, {"2P/Encke", 0, 2}});
+    CFindSmallBodyDlg dlg(CFindSmallBodyDlg::kComets,
+                          {{"C/2023 A3", 0, 0}, {"1P/Halley", 0, 1}, {"2P/Encke", 0, 2}});
     CMessageRecorder messages;
     WhenModalOf<CFindSmallBodyDlg>([](CFindSmallBodyDlg* d) {
         QTreeWidget* list = d->List();
