@@ -1,5 +1,6 @@
 // The comet and asteroid dialogs' target-list button, and the find-star dialog without proper
 // names, with real clicks.
+#include "FindObjectDlgs.h"
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
 #include "MessageRecorder.h"
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +113,25 @@ TEST(FindStarDlg, WithoutProperNamesTheFirstListHasTheFocus) {
         d->reject();
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+}
+
+// Every caption with an underlined letter names the control that letter reaches, and none shows a
+// bare "&".
+TEST(FindDialogs, CaptionLettersReachTheirControls) {
+    StoreDataRoot(MakeScratchFolder("captions").c_str());
+    CFindPlanetDlg planet;
+    CFindConstellationDlg constellation;
+    CFindCommonNameDlg commonName;
+    CFindDeepSkyDlg deepSky;
+    CFindStarDlg star;
+    for (QDialog* dlg :
+         std::initializer_list<QDialog*>{&planet, &constellation, &commonName, &deepSky, &star}) {
+        for (QLabel* label : dlg->findChildren<QLabel*>()) {
+            if (!label->text().contains('&')) continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_NE(label->buddy(), nullptr);
+        }
+    }
 }
 
 }  // namespace

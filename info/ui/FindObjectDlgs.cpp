@@ -25,6 +25,13 @@ int CFindDeepSkyDlg::RememberedType = 0;
 
 namespace {
 
+// A caption whose "&" letter takes the focus to the control it names.
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 // The bodies in list order: the planets outward, then the Sun, then the Moon.
 constexpr int kPlanetListOrder[] = {kBodyMercury, kBodyVenus,   kBodyMars,  kBodyJupiter, kBodySaturn,
                                     kBodyUranus,  kBodyNeptune, kBodyPluto, kBodySun,     kBodyMoon};
@@ -90,7 +97,7 @@ CFindPlanetDlg::CFindPlanetDlg(QWidget* parent) : QDialog(parent) {
     buttons->addButton(m_Information, QDialogButtonBox::ActionRole);
     buttons->addButton(ephemeris, QDialogButtonBox::ActionRole);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("&Planet:"), this));
+    layout->addWidget(BuddyLabel(tr("&Planet:"), m_List, this));
     layout->addWidget(m_List, 1);
     layout->addWidget(buttons);
 }
@@ -135,7 +142,7 @@ CFindConstellationDlg::CFindConstellationDlg(QWidget* parent) : QDialog(parent) 
     m_List->setFocus();
     connect(m_List, &QListWidget::itemDoubleClicked, this, &CFindConstellationDlg::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("&Constellation:"), this));
+    layout->addWidget(BuddyLabel(tr("&Constellation:"), m_List, this));
     layout->addWidget(m_List, 1);
     layout->addWidget(OkCancel(this, tr("&Go To")));
 }
@@ -179,7 +186,7 @@ CFindCommonNameDlg::CFindCommonNameDlg(QWidget* parent) : QDialog(parent) {
     auto* buttons = OkCancel(this, tr("&Go To"));
     buttons->addButton(m_Information, QDialogButtonBox::ActionRole);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("&Common name:"), this));
+    layout->addWidget(BuddyLabel(tr("&Common name:"), m_List, this));
     layout->addWidget(m_List, 1);
     layout->addWidget(buttons);
 }
@@ -234,9 +241,9 @@ CFindDeepSkyDlg::CFindDeepSkyDlg(QWidget* parent) : QDialog(parent) {
     auto* buttons = OkCancel(this, tr("&Go To"));
     buttons->addButton(m_Information, QDialogButtonBox::ActionRole);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Catalog &number (for example M 31, NGC 7000, IC 434):"), this));
+    layout->addWidget(BuddyLabel(tr("Catalog &number (for example M 31, NGC 7000, IC 434):"), m_Name, this));
     layout->addWidget(m_Name);
-    layout->addWidget(new QLabel(tr("Object &type:"), this));
+    layout->addWidget(BuddyLabel(tr("Object &type:"), m_Type, this));
     layout->addWidget(m_Type);
     layout->addWidget(buttons);
 }

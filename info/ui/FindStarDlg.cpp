@@ -97,10 +97,12 @@ CFindStarDlg::CFindStarDlg(QWidget* parent) : QDialog(parent) {
     lists->setColumnStretch(4, 3);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(tr("Star &name or designation (for example Vega, alp Lyr, 61 Cyg, HD 172167, "
-                      "RR Lyr, STF 2272, GSC 1234-567):"),
-                   this));
+    // The label's "&n" takes the focus to the name box.
+    auto* caption = new QLabel(tr("Star &name or designation (for example Vega, alp Lyr, 61 Cyg, HD 172167, "
+                                  "RR Lyr, STF 2272, GSC 1234-567):"),
+                               this);
+    caption->setBuddy(m_Name);
+    layout->addWidget(caption);
     layout->addWidget(m_Name);
     layout->addLayout(lists, 1);
     layout->addWidget(box);
