@@ -190,8 +190,13 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
     ASSERT_NE(chart, nullptr);
     CMapView& view = *chart;
     CMapDoc& doc = view.GetDocument();
+    // The chart follows the Moon; going to a star ends that.
+    view.PlanetHit = kBodyMoon;
+    ASSERT_TRUE(Dispatch(cmd::PopupLockPlanet));
+    ASSERT_EQ(view.LockOn, 1);
     const int history = view.m_ViewHistory.GetCount();
     Search(view, "alp ori");
+    EXPECT_EQ(view.LockOn, 0);
     EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
     // The box turns the text to capitals and keeps it at the top of its history.
     EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "ALP ORI");
