@@ -20,13 +20,10 @@ EventSources CMapView::EventSearchSources() {
     sources.comets = &doc.m_Comets;
     sources.asteroids = &doc.m_Asteroids;
     sources.starAtEpoch = [&doc](const std::string& name, double jd, double& ra, double& dec) {
-        return CStarCatalog::FindStarPositionAtEpoch(name, doc.m_Observer, &doc.m_SolarSystem, jd, ra, dec,
-                                                     false);
+        return doc.FindStarPositionAtEpoch(name, jd, ra, dec);
     };
     sources.objectAtEpoch = [&doc](const std::string& name, int type, double jd, double& ra, double& dec) {
-        int32_t record = 0;
-        return doc.m_DeepSky.FindObjectPositionAtEpoch(name, type, doc.m_Observer, &doc.m_SolarSystem, jd, ra,
-                                                       dec, record, 0);
+        return doc.FindObjectPositionAtEpoch(name, type, jd, ra, dec);
     };
     return sources;
 }
