@@ -321,6 +321,34 @@ TEST_F(EventEngine, EdgeCases) {
     EXPECT_LE(s.Events.size(), 37u);
 }
 
+// Two made-up stars whose difference in right ascension passes through 0 exactly at a sample:
+// the product test is strict, so no conjunction; half a step later it is found, at its time.
+TEST_F(EventEngine, ExactZeroAtASampleIsNoCrossing) {
+    for (const double offset : {3.0, 3.5}) {
+        SCOPED_TRACE(offset);
+        CEventSearch s;
+        Configure(s, 1, 0, 0, 2021, 1, 1, 0, 10, 1, 0);
+        s.ObjectKind[0] = s.ObjectKind[1] = kSearchStar;
+        s.ObjectNames[0] = "A";
+        s.ObjectNames[1] = "B";
+        const double zero = s.StartJD + offset;
+        sources.starAtEpoch = [zero](const std::string& name, double jd, double& ra, double& dec) {
+            ra = name == "A" ? 1.0 : 1.0 + (jd - zero) * 0.01;
+            dec = 0;
+            return true;
+        };
+        s.Search(sources);
+        if (offset == 3.0) {
+            EXPECT_TRUE(s.Events.empty());
+        } else {
+            ASSERT_EQ(s.Events.size(), 1u);
+            EXPECT_NEAR(s.Events[0].JD, zero, 1e-6);
+            EXPECT_EQ(s.Events[0].description, "Inferior");  // a star's distance is 0
+            EXPECT_EQ(s.Events[0].separation, 0.0);
+        }
+    }
+}
+
 // A difference of exactly 0 at a sample is no crossing (the product test is strict), and the
 // refinements refuse what would hang or mislead.
 TEST(EventRefinements, RefusalsInsteadOfWrongAnswers) {
