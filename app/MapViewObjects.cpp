@@ -103,6 +103,7 @@ bool CMapView::ShowStarInformation(int starObjectId) {
     window.Name = window.Info.Name;
     window.Observer = &doc.m_Observer;
     window.View = this;
+    window.Services = InfoServices();
     window.DoModal();
     return true;
 }

@@ -307,6 +307,7 @@ void CMapView::RegisterPopupCommands() {
             if (!quick(window.Name, type)) return;
             window.Index = QuickCatalogHit;
             window.Observer = &doc.m_Observer;
+            window.Services = InfoServices();
             CBusyScope busy(Busy);
             window.DoModal();
         },

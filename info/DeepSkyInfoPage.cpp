@@ -1,6 +1,7 @@
 #include "DeepSkyInfoPage.h"
 
 #include "AtlasReferences.h"
+#include "DeepSkyLayer.h"
 #include "Format.h"
 #include "HtmlPage.h"
 #include "HtmlText.h"

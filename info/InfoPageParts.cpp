@@ -105,14 +105,6 @@ std::string FormatObjectSize(double major, double minor) {
     return StrFormat("%.1f%c", major, unit);
 }
 
-std::string DeepSkyTypeText(int type) {
-    static const char* const kTypes[13] = {
-        "Unclassified",     "Galaxy",        "Galaxy cluster", "Open cluster", "Globular cluster",
-        "Planetary nebula", "Bright nebula", "Dark nebula",    "Star",         "Supernova remnant",
-        "Quasar",           "Radio source",  "X-ray source"};
-    return type >= 0 && type < 13 ? kTypes[type] : std::string();
-}
-
 std::string ConstellationText(int index) {
     if (index < 0 || index >= static_cast<int>(ConstellationNames.size())) return {};
     return ConstellationNames[static_cast<size_t>(index)];

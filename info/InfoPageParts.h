@@ -50,8 +50,6 @@ void WriteRiseTransitSetRows(CHtmlPage& page, double rise, double transit, doubl
 // else arcseconds ("45.0\""); empty when the major axis is 0.
 std::string FormatObjectSize(double major, double minor);
 
-// The deep-sky object type text (0 unclassified .. 12 X-ray source); empty beyond.
-std::string DeepSkyTypeText(int type);
 // The constellation's full name; empty for an index outside the table.
 std::string ConstellationText(int index);
 // A text of a record (Windows-1252) for the page.
