@@ -8,6 +8,7 @@
 #include "ColourListDlg.h"
 #include "CommandIds.h"
 #include "Constellation.h"
+#include "DatabaseSheet.h"
 #include "DialogSupport.h"
 #include "FontListDlg.h"
 #include "Format.h"
@@ -709,13 +710,24 @@ bool CCorvexApp::GetChartMenu(QMenu*& menu) const {
     return menu != nullptr;
 }
 
-bool CCorvexApp::LogObservation(const std::string&, int, CObserverDoc&, double, double, double, double, int) {
-    return false;
+bool CCorvexApp::LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra,
+                                double dec, double alt, double az, int magnitude) {
+    if (!ObservingLog.LogObservation(name, type, observer, ra, dec, alt, az, magnitude)) return false;
+    ObservingLog.SaveIfModified(false);
+    return true;
 }
 
-void CCorvexApp::ShowLogRecords(const std::string&, int) {}
+void CCorvexApp::ShowLogRecords(const std::string& name, int type) {
+    ObservingLog.ShowObjectRecords(name, type);
+}
 
-void CCorvexApp::ShowLogRecordsForNames(const std::vector<std::string>&, int) {}
+void CCorvexApp::ShowLogRecordsForNames(const std::vector<std::string>& names, int type) {
+    ObservingLog.ShowRecordsForNames(names, type);
+}
+
+void CCorvexApp::OnDatabaseConfiguration() {
+    RunDatabaseSheet(m_MainFrame, ObservingLog, Notes);
+}
 
 bool CCorvexApp::DownloadObjectPicture(const std::string&, double, double, const std::string&, std::string&) {
     return false;
@@ -1138,6 +1150,7 @@ void CCorvexApp::RegisterCommands() {
     add(MFilePrefPictures, [this] { OnPicturesOptions(); });
     add(MFilePrefBkImages, [this] { OnBackgroundImages(); });
     add(MFilePrefSatellite, [this] { OnSatelliteOptions(); });
+    add(MFilePrefDataConfigure, [this] { OnDatabaseConfiguration(); });
     add(MPrefDownloadedData, [this] { CConfigureDownloadedDataDlg::EditAddresses(*this, m_MainFrame); });
     add(MFilePrefGeneral, [this] { OnGeneralOptions(); });
     add(MFilePrefStatusBar, [this] { OnStatusBarOptions(); });

@@ -116,15 +116,11 @@ public:
 
     // ---- Services of the observing log and the pictures, used by the chart's object menu ----
     // Opens the observation editor for the object (magnitude in hundredths); true when an
-    // observation was added (the log is then saved at once). The editor belongs to the observing
-    // log's windows; until they are built nothing is logged.
+    // observation was added, which is then saved at once.
     bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
                         double alt, double az, int magnitude) override;
-    // The observing-log records of an object, under one name or several.
+    // The observing-log records of an object, under one name or several, in the results window.
     void ShowLogRecords(const std::string& name, int type);
-    // Whether the observing log's windows (the observation editor, the record lists) are there:
-    // the chart's log and query items wait for them.
-    bool LogWindowsAvailable() const { return false; }
     void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
     // Downloads the object's picture into the picture cache under the file key; true with the path
     // when a picture is ready. Downloading belongs to the download subsystem; until then false.
@@ -252,6 +248,7 @@ private:
     void OnPicturesOptions();
     void OnBackgroundImages();
     void OnSatelliteOptions();
+    void OnDatabaseConfiguration();
     void OnGeneralOptions();
     void OnStatusBarOptions();
     void OnAbout();

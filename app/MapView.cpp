@@ -21,6 +21,7 @@
 #include "MapDoc.h"
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
+#include "ObservingLogCommands.h"
 #include "PictureWriter.h"
 #include "PlanetCommands.h"
 #include "Profile.h"
@@ -228,6 +229,7 @@ void CMapView::SaveDefaults() {
     m_ScaleLineLayer.SaveSettings();
     m_HorizonLayer.SaveSettings();
     m_TargetListLayer.SaveSettings();
+    m_EphemerisTable.SaveSettings();
 }
 
 // ---- Commands and status panes ----
@@ -282,6 +284,8 @@ void CMapView::RegisterCommands() {
                                     m_Doc.m_QuickCatalog,
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
+    RegisterObservingLogCommands(*this, m_App.ObservingLog);
+    RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;

@@ -74,6 +74,7 @@ class QMouseEvent;
 class QPainter;
 class QPrinter;
 class QWheelEvent;
+struct TableGoTo;
 
 // Picture formats of the picture library that the chart names.
 enum : int { kPictureFormatBitmap = 0, kPictureFormatJpeg = 2 };
@@ -265,8 +266,11 @@ public:
     void Moved();
     // The observer's local clock to a local Julian date (to the second), then TimeChanged.
     void SetLocalTime(double jdLocal);
-    // The observer's clock to a UT Julian date, then TimeChanged.
+    // The chart's time set from a result (a table's row, an event, a converted date): real time
+    // and animation stop, the observer's local clock goes to the UT Julian date (or the
+    // dynamical-time one, less Delta T), and the chart is computed again.
     void SetTimeTo(double jdUT);
+    void SetTimeToDynamical(double jdTT);
     // The magnitude (x 100; 9999 off) and size (arcseconds; 0 off) limits the user catalogues are
     // collected with: the deep-sky catalogue's, while it uses them.
     int DataCatalogMagLimit() const;
@@ -490,6 +494,12 @@ private:
     void RegisterViewCommands();
     void RegisterCursorPanes();
     void RegisterPopupCommands();
+    // The tools (MapViewTools.cpp): data tables, the planet visibility report, the precession
+    // and date conversion tools and the day-and-night chart; and the ephemeris tables' windows.
+    void RegisterToolCommands();
+    // A table row's Go to: the row's date in its time scale becomes the chart's time; the chart
+    // is centred on the row's body and takes its field, when the table names them.
+    void GoToTableRow(const TableGoTo& row);
     // The object menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The information windows of the star and deep-sky hits, stepping with Previous and Next.

@@ -38,7 +38,7 @@ InfoWindowServices CMapView::InfoServices() {
     CCorvexApp& app = m_App;
     InfoWindowServices services;
     services.Notes = &app.Notes;
-    services.LogAvailable = [&app] { return app.LogWindowsAvailable() && app.ObservingLog.IsLoaded(); };
+    services.LogAvailable = [&app] { return app.ObservingLog.IsLoaded(); };
     services.LogObservation = [&app](const std::string& name, int type, CObserverDoc& observer, double ra,
                                      double dec, double alt, double az, int magnitude) {
         return app.LogObservation(name, type, observer, ra, dec, alt, az, magnitude);

@@ -250,7 +250,6 @@ void CMapView::RegisterPopupCommands() {
         });
     };
     const auto infoWindows = [] { return InfoWindowsAvailable(); };
-    const auto logWindows = [this] { return m_App.LogWindowsAvailable(); };
     // The remembered hit of each kind: its name (and type), false when there is none or its index
     // no longer fits its list.
     auto star = [this](std::string& name) {
@@ -409,60 +408,44 @@ void CMapView::RegisterPopupCommands() {
     });
 
     // ---- The observing log ----
-    item(
-        cmd::PopupLogStar,
-        [this, star] {
-            std::string name;
-            if (!star(name)) return;
-            int type = 8;
-            const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, kLogStarOrObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogDeepSky,
-        [this] {
-            std::string name;
-            int type = 0;
-            if (!DeepSkyHitObject(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, kLogObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogTargetList,
-        [this, target] {
-            std::string name;
-            int type = 0;
-            if (!target(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, IsStarType(type) ? kLogStar : kLogObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogQuickCatalog,
-        [this, quick] {
-            std::string name;
-            int type = 0;
-            if (quick(name, type)) LogNamedObject(name, type, IsStarType(type) ? kLogStar : kLogObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogBody,
-        [this, &doc, body] {
-            std::string name;
-            if (!body(name)) return;
-            double ra = 0, dec = 0;
-            doc.m_SolarSystem.GetApparentRADec(PlanetHit, ra, dec);
-            const BodyChartState& state = doc.m_SolarSystem.m_Placements[PlanetHit];
-            ObjectSummary summary;
-            summary.Name = name;
-            summary.Type = 100;
-            const int magnitude = GetPlanetSummary(PlanetHit, summary) ? summary.Magnitude : 9999;
-            m_App.LogObservation(name, 100, doc.m_Observer, ra, dec, state.altitude, state.azimuth,
-                                 magnitude);
-        },
-        logWindows);
+    item(cmd::PopupLogStar, [this, star] {
+        std::string name;
+        if (!star(name)) return;
+        int type = 8;
+        const std::string display = GetDisplayName(name, type);
+        LogNamedObject(display, type, kLogStarOrObject);
+    });
+    item(cmd::PopupLogDeepSky, [this] {
+        std::string name;
+        int type = 0;
+        if (!DeepSkyHitObject(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        LogNamedObject(display, type, kLogObject);
+    });
+    item(cmd::PopupLogTargetList, [this, target] {
+        std::string name;
+        int type = 0;
+        if (!target(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        LogNamedObject(display, type, IsStarType(type) ? kLogStar : kLogObject);
+    });
+    item(cmd::PopupLogQuickCatalog, [this, quick] {
+        std::string name;
+        int type = 0;
+        if (quick(name, type)) LogNamedObject(name, type, IsStarType(type) ? kLogStar : kLogObject);
+    });
+    item(cmd::PopupLogBody, [this, &doc, body] {
+        std::string name;
+        if (!body(name)) return;
+        double ra = 0, dec = 0;
+        doc.m_SolarSystem.GetApparentRADec(PlanetHit, ra, dec);
+        const BodyChartState& state = doc.m_SolarSystem.m_Placements[PlanetHit];
+        ObjectSummary summary;
+        summary.Name = name;
+        summary.Type = 100;
+        const int magnitude = GetPlanetSummary(PlanetHit, summary) ? summary.Magnitude : 9999;
+        m_App.LogObservation(name, 100, doc.m_Observer, ra, dec, state.altitude, state.azimuth, magnitude);
+    });
     // A comet's or asteroid's place comes with its orbit record; without one the place is 0.
     auto logSmallBody = [this, &doc](const std::string& name, int type, int index) {
         ObjectSummary summary;
@@ -471,67 +454,46 @@ void CMapView::RegisterPopupCommands() {
         const bool made = type == 101 ? GetCometSummary(index, summary) : GetAsteroidSummary(index, summary);
         m_App.LogObservation(name, type, doc.m_Observer, 0, 0, 0, 0, made ? summary.Magnitude : 9999);
     };
-    item(
-        cmd::PopupLogComet,
-        [this, comet, logSmallBody] {
-            std::string name;
-            if (comet(name)) logSmallBody(name, 101, m_CometLayer.GetElementIndex(CometHit));
-        },
-        logWindows);
-    item(
-        cmd::PopupLogAsteroid,
-        [this, asteroid, logSmallBody] {
-            std::string name;
-            if (asteroid(name)) logSmallBody(name, 102, m_AsteroidLayer.GetElementIndex(AsteroidHit));
-        },
-        logWindows);
+    item(cmd::PopupLogComet, [this, comet, logSmallBody] {
+        std::string name;
+        if (comet(name)) logSmallBody(name, 101, m_CometLayer.GetElementIndex(CometHit));
+    });
+    item(cmd::PopupLogAsteroid, [this, asteroid, logSmallBody] {
+        std::string name;
+        if (asteroid(name)) logSmallBody(name, 102, m_AsteroidLayer.GetElementIndex(AsteroidHit));
+    });
 
     // ---- Observations on record ----
-    item(
-        cmd::PopupQueryStar,
-        [this, star] {
-            std::string name;
-            if (star(name)) QueryNames(name, 8);
-        },
-        logWindows);
-    item(
-        cmd::PopupQueryDeepSky,
-        [this] {
-            std::string name;
-            int type = 0;
-            if (DeepSkyHitObject(name, type)) QueryNames(name, type);
-        },
-        logWindows);
+    item(cmd::PopupQueryStar, [this, star] {
+        std::string name;
+        if (star(name)) QueryNames(name, 8);
+    });
+    item(cmd::PopupQueryDeepSky, [this] {
+        std::string name;
+        int type = 0;
+        if (DeepSkyHitObject(name, type)) QueryNames(name, type);
+    });
     for (const auto& [id, type] : {std::pair{cmd::PopupQueryBody, 100}, std::pair{cmd::PopupQueryComet, 101},
                                    std::pair{cmd::PopupQueryAsteroid, 102}}) {
         const int kind = type;
-        item(
-            id,
-            [this, kind, body, comet, asteroid] {
-                std::string name;
-                const bool found = kind == 100 ? body(name) : kind == 101 ? comet(name) : asteroid(name);
-                if (found) m_App.ShowLogRecords(name, kind);
-            },
-            logWindows);
+        item(id, [this, kind, body, comet, asteroid] {
+            std::string name;
+            const bool found = kind == 100 ? body(name) : kind == 101 ? comet(name) : asteroid(name);
+            if (found) m_App.ShowLogRecords(name, kind);
+        });
     }
-    item(
-        cmd::PopupQueryTargetList,
-        [this, target] {
-            std::string name;
-            int type = 0;
-            if (!target(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            m_App.ShowLogRecords(display, type);
-        },
-        logWindows);
-    item(
-        cmd::PopupQueryQuickCatalog,
-        [this, quick] {
-            std::string name;
-            int type = 0;
-            if (quick(name, type)) m_App.ShowLogRecords(name, type);
-        },
-        logWindows);
+    item(cmd::PopupQueryTargetList, [this, target] {
+        std::string name;
+        int type = 0;
+        if (!target(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        m_App.ShowLogRecords(display, type);
+    });
+    item(cmd::PopupQueryQuickCatalog, [this, quick] {
+        std::string name;
+        int type = 0;
+        if (quick(name, type)) m_App.ShowLogRecords(name, type);
+    });
 
     // ---- Time jumps ----
     item(cmd::PopupTrackTime, [this] {

@@ -17,6 +17,7 @@
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyWriters.h"
 #include "EclipseLineList.h"
+#include "EphemerisTable.h"
 #include "ExternalFileList.h"
 #include "GcvsWriter.h"
 #include "GscPacker.h"
@@ -739,6 +740,42 @@ void Overlays() {
                  std::string(1100, 'x') + "\nmove 12, 0\ndraw 0, 0\n"));
 }
 
+void EphemerisItems() {
+    const std::string path = fuzz::ScratchFolder() + "/seed.eph";
+    Check(WriteEphemerisItemFile(path, {kEphDate, kEphTime, kEphMagnitude}), "seed.eph");
+    Bytes bytes;
+    Check(ReadWholeFile(path, bytes), "seed.eph");
+    Seed("ephitems", "date-time-magnitude", bytes);
+    Check(WriteEphemerisItemFile(path, {kEphRA, kEphDec, kEphRise, kEphSet, kEphSiderealTime, kEphParallax}),
+          "seed.eph");
+    Check(ReadWholeFile(path, bytes), "seed.eph");
+    bytes.insert(bytes.end(), {0x20, 0x00, 0xFF, 0xFF, 0x07});  // an id past 31, a negative one, an odd byte
+    Seed("ephitems", "places-and-odd-ends", bytes);
+}
+
+// Tables as the event searches write them, and one whose rows are in a file of their own.
+void Tables() {
+    Seed("tables", "events",
+         fuzz::JoinParts(
+             {FromText("TABLE\nTITLE Conjunctions of Venus and Mars\nSOURCE Computed.\n;\n"
+                       "COLUMN 1 18 Date (UT)\nCOLHELP The date and time of the event.\n;\n"
+                       "COLUMN 21 10 Separation\nCOLHELP\n;\nDATE 1 YYYYY MMM DD hh:mm\nTIMEBASE UT\n;\n"
+                       "END\n 2025 Feb 03 04:05   1\xB0"
+                       "02' 03\"\n  -44 Mar 15 12:00  10\xB0"
+                       "00' 00\"\n"),
+              Bytes()}));
+    Seed("tables", "jupiter",
+         fuzz::JoinParts({FromText("table\r\nTITLE Jupiter satellite events\r\nCOLUMN 1 17 Time(TDT)\r\n"
+                                   "COLUMN 20 3 Sat\r\nCOLUMN 25 24 Event\r\nDATE 1 YYYY MMM DD hh:mm\r\n"
+                                   "TIMEBASE TDT\r\nOBJECT JUPITER\r\nFIELD 0.5\r\nEND\r\n"
+                                   "2025 Jan 14 21:07  II   Shadow transit begins\r\n"),
+                          Bytes()}));
+    Seed("tables", "rows-file",
+         fuzz::JoinParts({FromText("TABLE\nTITLE Rows apart\nCOLUMN 1 10 Date\nDATE 1 DD.MM.YYYY\n"
+                                   "FILENAME rows.txt\nEND\n"),
+                          FromText("03.02.2025\n31.12.-044\n\n")}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -768,6 +805,8 @@ int main(int argc, char** argv) {
     Locations();
     PageLinks();
     Overlays();
+    EphemerisItems();
+    Tables();
     std::printf("seeds written to %s\n", g_out.c_str());
     return 0;
 }

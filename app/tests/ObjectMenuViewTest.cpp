@@ -115,12 +115,11 @@ TEST_F(ObjectMenuView, RightClickOnAStarOpensItsGroup) {
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(view.ClickPoint, star);
     // No picture file and no download: no picture item; no background images; no telescope.
-    // Log and query wait for the log's windows.
     const std::vector<std::pair<QString, bool>> expected = {{"Centre", true},
                                                             {"About " + name, true},
                                                             {"Add " + name + " to Target List", true},
-                                                            {"Log Observation of " + name, false},
-                                                            {"Query Observations of " + name, false}};
+                                                            {"Log Observation of " + name, true},
+                                                            {"Query Observations of " + name, true}};
     ASSERT_EQ(shown.size(), expected.size());
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].text, expected[i].first) << i;
