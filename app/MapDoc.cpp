@@ -21,7 +21,8 @@ std::function<bool(const std::string& path)> CMapDoc::MailLauncher = [](const st
     return StartProgram("xdg-email", {"--attach", path});
 };
 
-CMapDoc::CMapDoc() : m_Overlays(OverlayList) {
+// The chart takes the program's catalog and overlay lists as they stand when the chart is made.
+CMapDoc::CMapDoc() : m_DataCatalogs(UserCatalogList), m_Overlays(OverlayList) {
     OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
 }
 

@@ -270,6 +270,7 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterCatalogCommands();
     RegisterGridCommands(
         *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
                 m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
@@ -1063,8 +1064,9 @@ std::vector<HitCandidate> CMapView::GatherHits(const DeviceMetrics& dc, int x, i
     TargetListHit = Step("hit target list",
                          [&] { return m_TargetListLayer.HitTest(doc.m_TargetList, dc, x, y, distance); });
     if (TargetListHit >= 0) candidates.push_back({distance, kHitTargetList});
-    QuickCatalogHit =
-        Step("hit quick catalog", [&] { return m_QuickCatalogLayer.HitTest(dc, x, y, distance); });
+    QuickCatalogHit = Step("hit quick catalog", [&] {
+        return m_QuickCatalogLayer.HitTest(doc.m_QuickCatalog, dc, x, y, distance);
+    });
     if (QuickCatalogHit >= 0) candidates.push_back({distance, kHitQuickCatalog});
     if (m_StarLayer.Visible) {
         Step("hit stars", [&] { return m_StarLayer.HitTest(doc.m_StarCatalog, dc, x, y, m_StarHits); });

@@ -500,6 +500,10 @@ private:
     // A table row's Go to: the row's date in its time scale becomes the chart's time; the chart
     // is centred on the row's body and takes its field, when the table names them.
     void GoToTableRow(const TableGoTo& row);
+    // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
+    void RegisterCatalogCommands();
+    void OnCatalogLevels();
+    void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The information windows of the star and deep-sky hits, stepping with Previous and Next.

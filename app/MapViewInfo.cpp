@@ -228,6 +228,12 @@ void CMapView::ShowDeepSkyHitWindows() {
             window.Name = GetDeepSkyObjectName(hit.Id);
             if (window.Name.empty()) return;
             window.Index = m_DataCatalogLayer.GetObjectIndex(hit.Id - kDataCatalogHitBase);
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_DataCatalogs.GetObjectInfo(window.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                      window.Info))
+                    return;
+            }
             window.Services = InfoServices();
             window.Observer = &doc.m_Observer;
             window.PreviousEnabled = previous;

@@ -304,6 +304,9 @@ void CMapView::RegisterPopupCommands() {
             CInfoQuickCatDlg window(this->window());
             int type = 0;
             if (!quick(window.Name, type)) return;
+            if (!doc.m_QuickCatalog.GetObjectInfo(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem,
+                                                  window.Info))
+                return;
             window.Index = QuickCatalogHit;
             window.Observer = &doc.m_Observer;
             window.Services = InfoServices();

@@ -24,6 +24,7 @@
 #include "ObjectNotes.h"
 #include "ObjectTypes.h"
 #include "ObservingLog.h"
+#include "QuickCatalogFile.h"
 #include "ShortcutTable.h"
 #include "StarDetailWriters.h"
 #include "TargetList.h"
@@ -278,6 +279,32 @@ void DataCatalogs() {
     Bytes bytes;
     Check(ReadWholeFile(path, bytes), "the seed data catalog cannot be read");
     Seed("cvd", "seed", bytes);
+    Seed("catalogset", "seed", bytes);
+}
+
+void QuickCatalogs() {
+    QuickCatalogEntry galaxy;
+    galaxy.Name = "M 31";
+    galaxy.Notes = "Andromeda";
+    galaxy.Type = 1;
+    galaxy.Symbol = 3;
+    galaxy.RA = 3844800;  // 0h42m44s
+    galaxy.Dec = 14856800;
+    galaxy.MajorSize = 11400;
+    galaxy.MinorSize = 3720;
+    galaxy.Magnitude = 340;
+    galaxy.PositionAngle = 35;
+    QuickCatalogEntry star;
+    star.Show = 0;
+    star.Name = "Star";
+    star.Epoch = "B1950.0";
+    star.Type = 8;
+    star.Symbol = 9;
+    star.RA = 20000000;
+    star.Dec = -1800000;
+    star.Magnitude = 9999;
+    Seed("qct", "two", EncodeQuickCatalog({galaxy, star}));
+    Seed("qct", "empty", EncodeQuickCatalog({}));
 }
 
 void DeepSky() {
@@ -793,6 +820,7 @@ int main(int argc, char** argv) {
     TwoLineElements();
     CatalogDefinitions();
     DataCatalogs();
+    QuickCatalogs();
     DeepSky();
     Stars();
     Constellations();

@@ -1,7 +1,10 @@
 // The object information pages: their number forms and the rows each record gives.
+#include "CatalogInfoPages.h"
+#include "DataCatalogFile.h"
 #include "DeepSkyInfoPage.h"
 #include "HtmlPage.h"
 #include "InfoPageParts.h"
+#include "ObjectTypes.h"
 #include "PlanetInfoPage.h"
 #include "Sexagesimal.h"
 #include "SmallBodyInfoPage.h"
@@ -225,6 +228,101 @@ TEST(PlanetPage, BodyRowsAndSatellites) {
                     "<td class=\"TabularReportBody\">Enceladus </td>"))
         << saturnPage;
     EXPECT_FALSE(Has(saturnPage, "Tethys"));
+}
+
+// ---- User data catalogs and the quick catalog ----
+
+// A catalogue of fixed columns: name 0-7, RA h 9-10, m 12-13, s 15-18, sign 20, d 21-22, m 24-25,
+// s 27-28, a magnitude 30-33 with the suffix " mag", a class 35-39.
+DataCatalogEntry MakeCatalog(int raForm) {
+    DataCatalogEntry c;
+    c.Name = "Test & Clusters";
+    c.Epoch = "J2000";
+    auto field = [&c](const char* name, int first, int last, const char* units = "") {
+        c.Fields.push_back(DataCatalogField{name, units, first, last});
+    };
+    field("Name", 0, 7);
+    field("RAh", 9, 10);
+    field("RAm", 12, 13);
+    field("RAs", 15, 18);
+    field("DE-", 20, 20);
+    field("DEd", 21, 22);
+    field("DEm", 24, 25);
+    field("DEs", 27, 28);
+    field("Vmag", 30, 33, " mag");
+    field("Class", 35, 44);  // reaches past the line
+    c.FieldCount = static_cast<int32_t>(c.Fields.size());
+    if (raForm == 0) c.RALayout = {0, 1, 2, 3};
+    // Form 2 keeps its unused minute and second fields: they stay out of the other data too.
+    if (raForm == 2) c.RALayout = {2, 1, 2, 3};
+    c.DecLayout = {0, 4, 5, 6, 7};
+    return c;
+}
+
+DataCatalogObjectInfo MakeObject(int16_t type) {
+    DataCatalogObjectInfo info;
+    DataCatalogRecord r;
+    r.Name = "Obj 1";
+    r.ObjectType = type;
+    info.Record.resize(kDataCatalogRecordHeaderSize);
+    EncodeDataCatalogRecord(r, info.Record);
+    const std::string line = "Obj 1    05 34 31.9 +22 00 52  8.4 II3m\r\n";
+    info.Record.insert(info.Record.end(), line.begin(), line.end());
+    info.Rise = -999;
+    info.Transit = 21.5;
+    info.Altitude = 0.3;
+    return info;
+}
+
+TEST(CatalogPages, DataCatalogPositionFormsAndOtherFields) {
+    for (int form : {0, 2}) {
+        const DataCatalogEntry catalog = MakeCatalog(form);
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = "Obj 1";
+        WriteDataCatalogInfoPage(page, MakeObject(3), catalog, in);
+        const std::string& html = page.Html();
+        EXPECT_TRUE(Has(html, "<i>Test &amp; Clusters</i>\n")) << html;
+        EXPECT_TRUE(Has(html, Row("Object type", ObjectTypeName(3))));
+        EXPECT_TRUE(Has(html, "<h2>Object position (epoch J2000)</h2>"));
+        EXPECT_TRUE(Has(html, Row("RA", form == 0 ? "05h 34m 31.9s" : "05h")));
+        EXPECT_TRUE(Has(html, Row("Dec", "+22\u00b0 00&#39; 52&quot;")));
+        EXPECT_TRUE(Has(html, Row("Vmag", " 8.4 mag")));
+        // The class field runs past the line: the part that exists.
+        EXPECT_TRUE(Has(html, Row("Class", "II3m")));
+        EXPECT_TRUE(Has(html, Row("Name", "Obj 1   ")));
+        // The position fields never come back under the other data, whatever the form.
+        for (const char* label : {"RAh", "RAm", "RAs", "DE-", "DEd", "DEm", "DEs"})
+            EXPECT_FALSE(Has(html, std::string(">") + label + ": <")) << form << " " << label;
+        // Never rises, above the horizon: circumpolar.
+        EXPECT_TRUE(Has(html, Row("Transit", "21h 30m 0s") +
+                                  Row("Remark", "The object is circumpolar: it never rises or sets.")));
+    }
+    DataCatalogEntry catalog = MakeCatalog(0);
+    EXPECT_EQ(DataCatalogFieldText(catalog, "abc", 9), "");
+    EXPECT_EQ(DataCatalogFieldText(catalog, "abc", 42), "");
+}
+
+TEST(CatalogPages, QuickCatalogTypeZeroAndTheRemarkBelowTheHorizon) {
+    QuickCatalogObjectInfo info;
+    info.Name = "My <target>";
+    info.Notes = "Seen in 10x50";
+    info.Epoch = "B1950";
+    info.RA = (5 * 3600 + 59 * 60 + 59.97) * 15 * 100;  // 5h 59m 59.97s rounds to 6h 00m 00.0s
+    info.Dec = -(1 * 3600 + 0 * 60 + 0.4) * 100;
+    info.Rise = -999;
+    info.Altitude = -0.2;
+    CHtmlPage page("/s/normal.css");
+    InfoPageInputs in;
+    in.Name = "My <target>";
+    WriteQuickCatalogInfoPage(page, info, in);
+    const std::string& html = page.Html();
+    EXPECT_FALSE(Has(html, "Object type"));
+    EXPECT_TRUE(Has(html, "<h1>My &lt;target&gt; information</h1>"));
+    EXPECT_TRUE(Has(html, Row("RA", "06h 00m 00.0s"))) << html;
+    EXPECT_TRUE(Has(html, Row("Dec", "-1\u00b00&#39; 00&quot;")));
+    EXPECT_TRUE(Has(html, Row("Remark", "The object cannot be seen from this place.")));
+    EXPECT_TRUE(Has(html, "<h2>Comments</h2>\nSeen in 10x50\n"));
 }
 
 }  // namespace

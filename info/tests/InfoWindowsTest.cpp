@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "ObjectNotes.h"
 #include "ObjectNotesEditor.h"
+#include "ObserverDoc.h"
 #include "PlanetDiagramDlg.h"
 #include "QtTestWaits.h"
 #include "TestEnvironment.h"
@@ -404,6 +405,32 @@ TEST(PlanetDiagram, LimbTerminatorSaturnAndNightColours) {
     moon.body = kBodyMoon;
     const QImage none = Diagram(moon);
     EXPECT_EQ(none.pixelColor(146, 105), QColor(Qt::white));
+}
+
+TEST(InfoWindow, QuickCatalogTypeZeroIsFiledAs9999) {
+    CInfoQuickCatDlg window;
+    window.Name = "Target 1";
+    window.Info.Name = "Target 1";
+    window.Services.LogAvailable = [] { return true; };
+    int logged = -1, listed = -1, queried = -1;
+    window.Services.LogObservation = [&](const std::string&, int type, CObserverDoc&, double, double, double,
+                                         double, int) {
+        logged = type;
+        return true;
+    };
+    window.Services.ShowLogRecords = [&](const std::string&, int type) { queried = type; };
+    window.Services.AddToTargetList = [&](const std::string&, int type) { listed = type; };
+    CObserverDoc observer;
+    window.Observer = &observer;
+    RunWith(window, [](CInfoWindow* w) {
+        w->Action(ID_INFO_LOG)->trigger();
+        w->Action(ID_INFO_QUERY)->trigger();
+        w->Action(ID_INFO_TARGET_LIST)->trigger();
+        Click(w, IDC_INFO_CLOSE);
+    });
+    EXPECT_EQ(logged, 9999);
+    EXPECT_EQ(queried, 9999);
+    EXPECT_EQ(listed, 9999);
 }
 
 }  // namespace

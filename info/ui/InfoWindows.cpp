@@ -1,5 +1,6 @@
 #include "InfoWindows.h"
 
+#include "CatalogInfoPages.h"
 #include "Codec.h"
 #include "DeepSkyInfoPage.h"
 #include "Format.h"
@@ -376,23 +377,36 @@ CInfoDataCatDlg::CInfoDataCatDlg(QWidget* parent) : CInfoWindow(Kind::DataCatalo
     AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
 }
 
+int CInfoDataCatDlg::LogType() const {
+    // Notes, log, query and target list all take a type of 0 as 9999.
+    const int type = DataCatalogRecordType(Info);
+    return type == 0 ? 9999 : type;
+}
+
 void CInfoDataCatDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = dec = alt = az = 0;
-    magnitude = 9999;
+    ra = Info.RAApparent;
+    dec = Info.DecApparent;
+    alt = Info.Altitude;
+    az = Info.Azimuth;
+    magnitude = Info.Magnitude;
 }
 
 void CInfoDataCatDlg::GoToPosition(double& ra, double& dec) const {
-    ra = dec = 0;
+    ra = Info.RAApparent;
+    dec = Info.DecApparent;
 }
 
 void CInfoDataCatDlg::J2000Position(double& ra, double& dec) const {
-    ra = dec = 0;
+    ra = Info.RA2000;
+    dec = Info.Dec2000;
+}
+
+void CInfoDataCatDlg::InitialiseClass() {
+    if (Info.Catalog) Catalog = *Info.Catalog;
 }
 
 void CInfoDataCatDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
-    WriteInfoHeading(page, in.Name);
-    WritePictureLink(page, in, false);
-    WriteNotesSection(page, in.NoteText);
+    WriteDataCatalogInfoPage(page, Info, Catalog, in);
 }
 
 CInfoQuickCatDlg::CInfoQuickCatDlg(QWidget* parent)
@@ -401,22 +415,25 @@ CInfoQuickCatDlg::CInfoQuickCatDlg(QWidget* parent)
 }
 
 void CInfoQuickCatDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = dec = alt = az = 0;
-    magnitude = 9999;
+    ra = Info.RAApparent;
+    dec = Info.DecApparent;
+    alt = Info.Altitude;
+    az = Info.Azimuth;
+    magnitude = Info.Magnitude;
 }
 
 void CInfoQuickCatDlg::GoToPosition(double& ra, double& dec) const {
-    ra = dec = 0;
+    ra = Info.RAApparent;
+    dec = Info.DecApparent;
 }
 
 void CInfoQuickCatDlg::J2000Position(double& ra, double& dec) const {
-    ra = dec = 0;
+    ra = Info.RA2000;
+    dec = Info.Dec2000;
 }
 
 void CInfoQuickCatDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
-    WriteInfoHeading(page, in.Name);
-    WritePictureLink(page, in, false);
-    WriteNotesSection(page, in.NoteText);
+    WriteQuickCatalogInfoPage(page, Info, in);
 }
 
 // ---- The Sun, the Moon and the planets ----

@@ -17,9 +17,11 @@
 // closes; a note the notes database refuses is reported before the window goes.
 #pragma once
 
+#include "DataCatalogSet.h"
 #include "DeepSkyDetails.h"
 #include "HtmlReportDlg.h"
 #include "InfoPageParts.h"
+#include "QuickCatalog.h"
 #include "SmallBodyElements.h"
 #include "SolarSystem.h"
 #include "StarInfo.h"
@@ -219,13 +221,17 @@ class CInfoDataCatDlg : public CInfoWindow {
     Q_OBJECT
 public:
     explicit CInfoDataCatDlg(QWidget* parent = nullptr);
+    DataCatalogObjectInfo Info;
+    // The object's catalogue, copied from Info.Catalog when the window opens.
+    DataCatalogEntry Catalog;
 
 protected:
-    int LogType() const override { return 0; }
+    int LogType() const override;
     void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
     void GoToPosition(double& ra, double& dec) const override;
     void J2000Position(double& ra, double& dec) const override;
     bool CanDownloadPicture() const override { return true; }
+    void InitialiseClass() override;
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
 };
 
@@ -233,9 +239,11 @@ class CInfoQuickCatDlg : public CInfoWindow {
     Q_OBJECT
 public:
     explicit CInfoQuickCatDlg(QWidget* parent = nullptr);
+    QuickCatalogObjectInfo Info;
 
 protected:
-    int LogType() const override { return 0; }
+    // Notes, log, query and target list all take a type of 0 as 9999.
+    int LogType() const override { return Info.Type == 0 ? 9999 : Info.Type; }
     void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
     void GoToPosition(double& ra, double& dec) const override;
     void J2000Position(double& ra, double& dec) const override;
