@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "BkImageCommands.h"
 #include "ChartDialogCommands.h"
 #include "ChildFrame.h"
 #include "Codec.h"
@@ -271,6 +272,7 @@ void CMapView::RegisterCommands() {
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
     RegisterCatalogCommands();
+    RegisterBkImageCommands(*this, m_BkImageLayer);
     RegisterGridCommands(
         *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
                 m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});

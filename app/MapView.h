@@ -305,6 +305,9 @@ public:
     bool RotatePendingFrame(int degrees);
     CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
     // The text and line commands; the delete command, true when marks were deleted.
+    void OnInsertFinder();
+    void OnInsertEyepiece();
+    void OnInsertFrame();
     void OnInsertText();
     void OnInsertLine();
     bool OnDeleteAnnotations();
@@ -515,6 +518,15 @@ private:
     // download) a picture fetched for its place; shown under a caption with the name used.
     void ShowObjectPicture(const std::vector<std::string>& names, const std::string& displayName,
                            bool starPosition, int type, bool download);
+    // The background-image commands 10096-10099 for the remembered hit of their kind.
+    void OnBkImageDeepSky();
+    void OnBkImageStar();
+    void OnBkImageTarget();
+    void OnBkImageQuickCat();
+    // The stored background image of the named object, or else one fetched for its J2000 place
+    // (from the star catalogue with starPosition); the tiles are rendered and the chart redrawn
+    // when one was added.
+    void ShowBackgroundImage(const std::string& name, int type, bool starPosition);
     void AddToTargetList(const std::string& name, int type);
     // Logs an observation of a star or an object of the databases by its name and type: its place
     // and summary from the star catalogue (kLogStar), from the object databases (kLogObject), or

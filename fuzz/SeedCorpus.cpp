@@ -21,10 +21,12 @@
 #include "ExternalFileList.h"
 #include "GcvsWriter.h"
 #include "GscPacker.h"
+#include "InstrumentFiles.h"
 #include "ObjectNotes.h"
 #include "ObjectTypes.h"
 #include "ObservingLog.h"
 #include "QuickCatalogFile.h"
+#include "PictureFixtures.h"
 #include "ShortcutTable.h"
 #include "StarDetailWriters.h"
 #include "TargetList.h"
@@ -731,6 +733,83 @@ void PageLinks() {
     Seed("pagelink", "web", FromText("https://example.org/index.html"));
 }
 
+// FITS plates and extracts written by cfitsio, GIF pictures by giflib and by hand, the instrument
+// lists by their writers.
+void Pictures() {
+    const std::string scratch = fuzz::ScratchFolder() + "/seed-pictures";
+    fs::create_directories(scratch);
+    auto fits = [&scratch](const std::string& harness, const std::string& name, const FitsFixture& fixture) {
+        const std::string path = scratch + "/" + name;
+        Check(WriteFits(path, fixture).empty(), "cfitsio: " + name);
+        Seed(harness, name, ReadBytes(path));
+    };
+    fits("fits", "extract", PlateExtract(150.0, 20.0, 12, 9, 5, 4));
+    FitsFixture tables = PlateExtract(10.0, -30.0, 6, 4, 2, 2);
+    for (int n = 0; n < 10; ++n) {
+        std::string card = "CONTRAS" + std::to_string(n) + "= ";
+        for (int k = 0; k < 10; ++k)
+            card += std::to_string(2000 + 10 * (n * 10 + k)) + " ";
+        tables.records.push_back(card);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        tables.cards.push_back({"CORN" + std::to_string(i) + "RA", 10.0 + 0.01 * i});
+        tables.cards.push_back({"CORN" + std::to_string(i) + "DEC", -30.0 - 0.01 * i});
+    }
+    fits("fits", "tables-corners", tables);
+    fits("dssplate", "plate", PlateExtract(83.0, -5.0, 64, 48, 30, 20));
+
+    auto gif = [&scratch](const std::string& name, const GifFixture& g) {
+        const std::string path = scratch + "/" + name;
+        Check(WriteGif(path, g), "giflib: " + name);
+        Seed("gif", name, ReadBytes(path));
+    };
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 16; ++i)
+        grey.insert(grey.end(), {uint8_t(16 * i), uint8_t(16 * i), uint8_t(16 * i)});
+    std::vector<uint8_t> pixels(24 * 10);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t((i * 5 + i / 24) % 16);
+    gif("sixteen-greys", GifFixture{24, 10, pixels, grey});
+    GifFixture interlaced{24, 10, pixels, grey};
+    interlaced.interlaced = true;
+    interlaced.extensionBlock = true;
+    gif("interlaced-extension", interlaced);
+    GifFixture local{24, 10, pixels, {}, grey};
+    gif("local-table", local);
+    Seed("gif", "hand-made-repeat", HandMadeGif(4, 2, 2, 2, {4, 1, 6, 2, 7, 3, 5}));
+
+    std::string finders, frames;
+    FinderRecord finder;
+    finder.Name = "Finder 8x50";
+    finder.Count = 2;
+    finder.Diameters = {360, 60, 0};
+    FrameRecord frame;
+    frame.Name = "Camera";
+    frame.Width = 3713;
+    frame.Height = 2475;
+    frame.GuideFrame = 1;
+    frame.GuideWidth = 600;
+    frame.GuideHeight = 400;
+    frame.GuideSeparation = 1800;
+    Seed("instruments", "lists",
+         fuzz::JoinParts(
+             {FromText(FormatOpticsList({{"Refractor 80 mm f/6", 80, 6}, {"Newtonian 200 mm", 200, 6.3}},
+                                        OpticsKind::Telescope)),
+              FromText("; eyepieces\n" + FormatOpticsList({{"Plossl 25 mm", 25, 52}}, OpticsKind::Eyepiece)),
+              FormatFinderFile({finder}), FormatFrameFile({frame})}));
+    // A frame file of the first version: the five angles as uint16.
+    CBinaryWriter v1;
+    v1.WriteI32(1);
+    v1.WriteFixedString("Old camera", 32);
+    for (int a : {3713, 2475, 0, 0, 0})
+        v1.WriteU16(uint16_t(a));
+    for (double d : {36.0, 24.0, 0.0, 0.0, 0.0, 2000.0})
+        v1.WriteF64(d);
+    v1.WriteU8(1);
+    v1.WriteU8(0);
+    Seed("instruments", "frame-version-1", fuzz::JoinParts({{}, {}, {}, v1.Bytes()}));
+}
+
 void Overlays() {
     // The first boundary lines of the shipped conbound.dat, as the overlay tests write them.
     Bytes conbound;
@@ -832,6 +911,7 @@ int main(int argc, char** argv) {
     WorldMaps();
     Locations();
     PageLinks();
+    Pictures();
     Overlays();
     EphemerisItems();
     Tables();
