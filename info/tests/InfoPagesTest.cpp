@@ -325,4 +325,146 @@ TEST(CatalogPages, QuickCatalogTypeZeroAndTheRemarkBelowTheHorizon) {
     EXPECT_TRUE(Has(html, "<h2>Comments</h2>\nSeen in 10x50\n"));
 }
 
+// ---- A whole page, written out by hand from the page's formats ----
+
+TEST(SmallBodyPage, NumberedAsteroidWholePage) {
+    ConstellationNames.assign(88, "");
+    ConstellationNames[77] = "Taurus";
+    SmallBodyInfo info;
+    info.kind = kSmallBodyKindAsteroid;
+    info.number = 4;
+    std::strcpy(info.name, "Vesta");
+    std::strcpy(info.dateText, "01 Mar 2026 22:00:00");
+    info.julianDate = 2461101.375;
+    info.magnitude = 612;
+    info.elongation = 1.0;  // 57.2958 degrees
+    info.distance = 1.5;
+    info.r = 2.25;
+    info.parallax = 5.86;
+    // 3h 10m 30.26s, +15 30' 29.6"
+    info.topoRa = info.ra = (3 + 10 / 60.0 + 30.26 / 3600) * 15 * kDeg;
+    info.topoDec = info.dec = (15 + 30 / 60.0 + 29.6 / 3600) * kDeg;
+    info.constellation = 77;
+    info.altitude = 0.5;  // 28.6479 degrees: 28 38'
+    info.azimuth = 4.0;   // 229.1831 degrees: 229 10'
+    info.rise = -1.25;
+    info.transit = 5.5;
+    info.set = 12.2;
+    InfoPageInputs in;
+    in.Name = "4 Vesta";
+    in.LastHours = 6.0;  // hour angle (90 - 47.62608) / 15 h = 2h 49m 29.74s
+    in.NoteText = "Near\nopposition";
+    CHtmlPage page("/s/normal.css");
+    WriteSmallBodyInfoPage(page, info, in);
+    const std::string& html = page.Finish();
+    const std::string body = html.substr(html.find("<h1>"));
+    // The atlas charts of 47.26, +15.42 at J2000 (the place precessed from 2026): AstroAtlas C-55,
+    // Millennium 189-190, Sky Atlas 11, Uranometria 176.
+    const std::string expected =
+        "<h1>4 Vesta information</h1>\n"
+        "01 Mar 2026 22:00:00 (Julian day 2461101.37500)<br>\n"
+        "<h2>Basic information</h2>\n<table class=\"Info\">\n" +
+        Row("Magnitude", "6.1") + Row("Elongation", "57.3\u00b0") +
+        Row("Distance", "1.5000 AU (224.4 million km)  ") +
+        Row("Radius vector", "2.2500 AU (336.6 million km)  ") + Row("Horizontal parallax", "5.86&quot;") +
+        "</table>\n"
+        "<h2>Topocentric information </h2>\n"
+        "<h3>Apparent topocentric coordinates for the epoch of date</h3>\n<table class=\"Info\">\n" +
+        Row("Right ascension", "3h 10m 30.3s") + Row("Declination", "+15\u00b030&#39; 30&quot;") +
+        Row("Constellation", "Taurus") + Row("Altitude", " 28\u00b038&#39;") +
+        Row("Azimuth", "229\u00b010&#39;") + Row("Hour angle", "2h 49m 30s") + Row("Rise", "22h 45m 0s -") +
+        Row("Transit", "5h 30m 0s") + Row("Set", "12h 12m 0s  ") +
+        "</table>\n"
+        "<h2>Chart numbers in printed atlases</h2>\n"
+        "<table class=\"Info\">\n"
+        "<tr class=\"Info\">\n<td class=\"InfoName\">Herald-Bobroff Astroatlas:</td>"
+        "<td class=\"InfoValue\">Chart C-55</td>\n</tr>\n"
+        "<tr class=\"Info\">\n<td class=\"InfoName\">Millennium Star Atlas:</td>"
+        "<td class=\"InfoValue\">Charts 189-190 (Vol I) </td></tr>\n"
+        "<tr class=\"Info\">\n<td class=\"InfoName\">Sky Atlas 2000.0:</td><td class=\"InfoValue\">Chart "
+        "11</td>\n"
+        "</tr>\n"
+        "<tr class=\"Info\">\n<td class=\"InfoName\">Uranometria 2000:</td>"
+        "<td class=\"InfoValue\">Chart 176, Vol 1 </td></tr>\n"
+        "</table>\n"
+        "<h2>Geocentric information</h2>\n"
+        "<h3>Apparent geocentric coordinates for the epoch of date</h3>\n<table class=\"Info\">\n" +
+        Row("Right ascension", "3h 10m 30.3s") + Row("Declination", "+15\u00b030&#39; 30&quot;") +
+        "</table>\n"
+        "<h2>User notes</h2>\nNear<P>opposition\n"
+        "</body>\n</html>\n";
+    EXPECT_EQ(body, expected);
+}
+
+TEST(DeepSkyPage, SectionsInOrderAndOnlyWhenFound) {
+    DeepSkyObjectInfo info;
+    info.PopularName = "Ring Nebula";
+    info.Type = 5;
+    info.Names = {"M 57", "NGC 6720"};
+    info.Magnitude = 7990;  // none
+    info.MajorSize = 90;
+    info.MinorSize = 30;
+    info.PositionAngle = 45;
+    auto pageOf = [](const DeepSkyObjectInfo& object) {
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = "M 57";
+        WriteDeepSkyInfoPage(page, object, in);
+        return page.Html();
+    };
+    // Known only to the database: the general section, the names and the atlas, no catalogue.
+    const std::string plain = pageOf(info);
+    EXPECT_TRUE(Has(plain, Row("Common name", "Ring Nebula")));
+    EXPECT_FALSE(Has(plain, ">Magnitude: <"));
+    EXPECT_TRUE(Has(plain, Row("Size", "1.5&#39;x0.5&#39;") + Row("Position angle", "45\u00b0")));
+    EXPECT_TRUE(Has(plain, "<ul>\n<li>Ring Nebula</li>\n<li>M 57</li>\n<li>NGC 6720</li>\n</ul>\n"));
+    EXPECT_TRUE(Has(plain, "<h2>Chart numbers in printed atlases</h2>\n<table class=\"Info\">\n"));
+    for (const char* heading :
+         {"Revised NGC/IC", "Saguaro", "PGC 1999", "Globular cluster", "Strasbourg-ESO"})
+        EXPECT_FALSE(Has(plain, heading)) << heading;
+
+    info.HasNgcIc = info.HasSac = info.HasLeda = info.HasHarris = info.HasPn = 1;
+    info.NgcIc.Dec = -12345678;  // truncated, not rounded: -34 17' 36"
+    info.NgcIc.Class = 4;
+    info.Sac.Type = 16;
+    info.Sac.StarMagnitude = 1480;
+    info.Leda.Flags = 1 | 2 | 8;
+    info.Leda.Diameter = 123;
+    info.Harris.X = 1.5f;
+    info.Harris.Y = -2.0f;
+    info.Harris.Z = 0.25f;
+    info.Harris.ConcentrationFlags = {'c', ':'};
+    info.Harris.Concentration = 250;
+    info.Pn.DistanceCount = 2;
+    info.Pn.Distances[0] = PnDistance{'K', '-', "0.7", "1.2", ':', "Ref9"};
+    info.Pn.Distances[1] = PnDistance{'W', '>', "", "2.5", ' ', ""};
+    info.Pn.RA = (18 * 3600 + 53 * 60 + 35.079) * 15 * 100;
+    info.Pn.Flags = 1;
+    const std::string full = pageOf(info);
+    size_t last = 0;
+    for (const char* heading : {"<h2>Revised NGC/IC catalogue data</h2>", "<h2>Saguaro", "<h2>PGC 1999</h2>",
+                                "<h2>Globular cluster catalogue data</h2>", "<h2>Strasbourg-ESO"}) {
+        const size_t at = full.find(heading);
+        ASSERT_NE(at, std::string::npos) << heading;
+        EXPECT_GT(at, last) << heading;
+        last = at;
+    }
+    EXPECT_TRUE(Has(full, Row("Dec (J2000.0)", "-34\u00b017&#39; 36&quot;")));
+    EXPECT_TRUE(Has(full, Row("Object type", "Planetary nebula")));
+    EXPECT_TRUE(Has(full, Row("Magnitude of the central star", "14.8")));
+    EXPECT_TRUE(Has(full, Row("Remarks", "barred, multiple")));
+    EXPECT_TRUE(Has(full, Row("Major isophotal diameter (D25)", "1.2&#39;")));
+    EXPECT_TRUE(Has(full, "(high precision)"));
+    EXPECT_TRUE(Has(full, Row("Solar-centred position components", "") +
+                              Row("X", "1.5 kpc towards the galactic centre")));
+    EXPECT_TRUE(Has(full, Row("Central concentration [log10(Rt/Rc)]",
+                              "2.50 (core-collapsed cluster) (value uncertain)")));
+    EXPECT_TRUE(
+        Has(full, Row("Kinematic", "0.7 - 1.2 kpc (uncertain) Ref: Ref9") + Row("Wind", "&gt;2.5 kpc")));
+    EXPECT_TRUE(Has(full, Row("RA (J2000.0)", "18h 53m 35.1s (low precision)")));
+    // Rows of missing values stay out.
+    EXPECT_FALSE(Has(full, "Total B magnitude"));
+    EXPECT_FALSE(Has(full, "Central star</h3>"));
+}
+
 }  // namespace
