@@ -109,6 +109,7 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
       m_App(app),
       m_Doc(doc) {
     setObjectName("MapView");
+    SearchCriteria = InitialSearchCriteria();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -302,6 +303,7 @@ void CMapView::RegisterCommands() {
     RegisterTelescopeCommands();
     RegisterViewCommands();
     RegisterPopupCommands();
+    RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
 }
@@ -593,7 +595,8 @@ void CMapView::RebuildLayers(int invalidate, int resetRotation) {
     m_DataCatalogLayer.Clear();
     m_QuickCatalogLayer.Clear();
     if (!doc.TimeValid && !LoadedFromFile) m_TrackLayer.FreeScreenPoints();
-    // A recomputed chart ends the distance measurement.
+    // A recomputed chart ends the distance measurement, and the step commands gather afresh.
+    m_VisibleObjectCursor.Invalidate();
     MeasuredDistance = -1;
     MeasureStarted = 0;
     {
@@ -850,7 +853,14 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
                                   c[kColourSatelliteTrackLabels], f[kFontSatelliteTrackLabels], mode);
     });
     Step("draw annotations", [&] { m_AnnotationLayer.Draw(p, dc, mode); });
-    Step("draw search marker", [&] { doc.m_SearchMarker.Draw(dc, p); });
+    Step("draw search marker", [&] {
+        // The marker inverts a screen's picture: the window, a saved picture; never a printed page.
+        const QPaintDevice* device = dc.device();
+        const int kind = device ? device->devType() : QInternal::UnknownDevice;
+        const bool rasterDisplay = !m_Printing && (kind == QInternal::Widget || kind == QInternal::Image ||
+                                                   kind == QInternal::Pixmap);
+        doc.m_SearchMarker.Draw(dc, p, rasterDisplay);
+    });
     if (m_ScaleLineLayer.Visible)
         Step("draw scale bar", [&] {
             m_ScaleLineLayer.Draw(dc, ToQRect(p.m_Rect), 3, c[kColourScaleLine], f[kFontMapScale], mode);

@@ -44,9 +44,11 @@
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
 #include "SatellitePassLayer.h"
+#include "SearchCriteriaValues.h"
 #include "StarLayer.h"
 #include "TargetListLayer.h"
 #include "ViewHistory.h"
+#include "VisibleObjectCursor.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -241,10 +243,14 @@ public:
     bool IsInChartRect(int x, int y) const;
     // Whether a picture file exists under the file key of any of the object's names.
     bool HasObjectPicture(const std::string& name, int type);
-    // The name an object is shown under (the type may change), and all its names.
+    // The lookups of the object-name resolver (ObjectResolver.h) on this chart's document.
+    // Position (radians, of date) by type; the type of a bare name; the name an object is shown
+    // under (the type may change), and all its names.
+    bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec);
+    bool IdentifyObjectName(const std::string& name, int& type);
     std::string GetDisplayName(const std::string& name, int& type);
     std::vector<std::string> GetAlternativeNames(const std::string& name, int& type);
-    // Summaries for the observing log: the summary's Name and Type are set by the caller; false
+    // Summaries: the summary's Name and Type are set by the caller; false (the record untouched)
     // when the object is not found.
     bool GetStarSummary(ObjectSummary& summary);
     bool GetObjectSummary(ObjectSummary& summary);
@@ -252,12 +258,37 @@ public:
     bool GetCometSummary(int item, ObjectSummary& summary);
     bool GetAsteroidSummary(int item, ObjectSummary& summary);
     // Finds a star by name and shows its information window (or centres on it); false when none
-    // is found (reported with `report`; the find dialog opened again with `reopen`).
+    // is found (reported with `report`; the find-star dialog opened again with `reopen`).
     bool FindStar(const std::string& name, int reopen, int showWindow, int report);
     // Finds an object by name in the deep-sky database, the user catalogues and the quick
     // catalogue; shows its information window (showInfo) or centres on it. False when no source
     // knows it (reported with reportMissing).
     bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
+    // Go to a body (topocentric place), a comet or an asteroid of the catalogue's place list, as
+    // CentreOnPosition does; a constellation's label point likewise but without the search marker
+    // (nothing when it has none).
+    void CentreOnPlanet(int body);
+    void CentreOnAsteroid(int index);
+    void CentreOnComet(int index);
+    void CentreOnConstellation(int index);
+
+    // ---- Finding objects (MapViewSearch.cpp) ----
+    // The search box's Enter: the focus to the chart, the box's text (put into its history) to
+    // the planets, constellations, asteroids, comets, catalogue objects and stars, the first that
+    // knows it; "Unable to find the object" when none does. Returns 0.
+    int OnSearchToolbarEnter();
+    // The step commands: the search marker to the next (or previous) object shown near the mouse
+    // cursor; a beep when there is none. Nothing while the cursor is not over the chart itself.
+    void StepToVisibleObject(bool forward);
+    // The object search's criteria, kept from one search to the next.
+    DeepSkySearchCriteria SearchCriteria;
+    // The objects the step commands walk through, gathered on the first step after a recompute.
+    CVisibleObjectCursor m_VisibleObjectCursor;
+    // The system beep of a step that finds nothing; tests replace it.
+    static std::function<void()> Beep;
+    // Whether the target-list window is there to show found objects (it comes with the observing
+    // planner).
+    bool HasTargetListWindow() const { return false; }
 
     // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
     // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are
@@ -497,6 +528,19 @@ private:
     void RegisterViewCommands();
     void RegisterCursorPanes();
     void RegisterPopupCommands();
+    void RegisterSearchCommands();
+    // The find commands' dialogs and what follows their OK.
+    void OnFindPlanet();
+    void OnFindConstellation();
+    void OnFindCommonName();
+    void OnFindDeepSky();
+    void OnFindAsteroid();
+    void OnFindComet();
+    void OnFindStar();
+    void OnObjectSearch();
+    // A command for this view after the current one has finished (the find commands open their
+    // dialog again this way).
+    void PostCommand(int id);
     // The tools (MapViewTools.cpp): data tables, the planet visibility report, the precession
     // and date conversion tools and the day-and-night chart; and the ephemeris tables' windows.
     void RegisterToolCommands();
@@ -616,6 +660,8 @@ private:
     bool m_CursorOverView = false;
     // The chart's map key window while it is open.
     QPointer<CMapKeyWnd> m_MapKey;
+    // True while the chart is drawn for a printed page (the search marker stays off paper).
+    bool m_Printing = false;
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;

@@ -26,10 +26,6 @@ namespace {
 // The message of a body, comet or asteroid name that names none.
 constexpr const char* kNoSuchObject = "The object \"%s\" was not found.";
 
-bool IsStarType(int type) {
-    return type == 8 || type == 103 || type == 104;
-}
-
 }  // namespace
 
 // ---- What the windows use of the program ----
@@ -202,7 +198,7 @@ void CMapView::ShowStarHitWindows() {
                                      hits[static_cast<size_t>(i)].Id, window.Info))
                 return;
         }
-        window.Name = window.Info.Name;
+        window.Name = StarInfoDisplayName(window.Info);
         window.Services = InfoServices();
         window.Index = i;
         window.Observer = &doc.m_Observer;

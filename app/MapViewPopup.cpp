@@ -33,10 +33,6 @@ namespace {
 // A picture window's caption: these words, then the name the picture was found or fetched under.
 constexpr const char* kPictureCaption = "Picture   ";
 
-bool IsStarType(int type) {
-    return type == 8 || type == 103 || type == 104;
-}
-
 // A menu item's text on the screen; an ampersand in a name is shown, not taken for a shortcut.
 QString MenuText(const std::string& text) {
     QString shown = FromCp1252(text);

@@ -27,6 +27,7 @@
 #include "ObservingLog.h"
 #include "QuickCatalogFile.h"
 #include "PictureFixtures.h"
+#include "SearchHistory.h"
 #include "ShortcutTable.h"
 #include "StarDetailWriters.h"
 #include "TargetList.h"
@@ -846,6 +847,30 @@ void Overlays() {
                  std::string(1100, 'x') + "\nmove 12, 0\ndraw 0, 0\n"));
 }
 
+void SearchHistories() {
+    CSearchHistory history;
+    for (const char* text : {"Vega", "M 31", "NGC 7000", "alp Ori", "\xc9toile du Berger", "vega"})
+        history.Add(text);
+    Seed("searchhistory", "written", FromText(history.Serialise()));
+    Seed("searchhistory", "odd-lines",
+         FromText("M 31\r\n\n\nVega\r\r\n M 42 \nm 31\n" + std::string(600, 'x') + "\nlast without end"));
+}
+
+// Names of the stars of the harness's small sky, by every kind of designation, and some misses.
+void StarNames() {
+    const std::pair<const char*, const char*> names[] = {
+        {"proper", "Betelgeuse"}, {"bayer", "alp1 Ori"},       {"bayer-long", "alpha1 Orionis"},
+        {"flamsteed", "58 Ori"},  {"tycho", "TYC 5096-1-1"},   {"hip", "HIP 27989"},
+        {"hd", "HD 39801"},       {"hdec", "HDEC 272151"},     {"sao", "SAO 113271"},
+        {"hr", "HR 2061"},        {"bd", "BD +7 1055"},        {"bd-south", "BD -5 0042a"},
+        {"cd", "CD -22 00012"},   {"cpd", "CPD -60 00007"},    {"ppm", "PPM 149643"},
+        {"variable", "RR Lyr"},   {"variable-v", "V1000 Lyr"}, {"wds", "BU 1264"},
+        {"wds-dm", "STF 2000"},   {"gsc", "GSC 6462-0002"},    {"miss", "nothing at all"},
+    };
+    for (const auto& [file, name] : names)
+        Seed("starfinder", file, FromText(name));
+}
+
 void EphemerisItems() {
     const std::string path = fuzz::ScratchFolder() + "/seed.eph";
     Check(WriteEphemerisItemFile(path, {kEphDate, kEphTime, kEphMagnitude}), "seed.eph");
@@ -913,6 +938,8 @@ int main(int argc, char** argv) {
     PageLinks();
     Pictures();
     Overlays();
+    SearchHistories();
+    StarNames();
     EphemerisItems();
     Tables();
     std::printf("seeds written to %s\n", g_out.c_str());
