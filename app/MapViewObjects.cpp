@@ -177,8 +177,8 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
             CInfoDataCatDlg window(this->window());
             {
                 CWaitCursorScope wait;
-                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer, &doc.m_SolarSystem,
-                                                        window.Info))
+                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
+                                                        &doc.m_SolarSystem, window.Info))
                     break;
             }
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
@@ -188,7 +188,8 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
         }
         case CatalogObjectHit::QuickCatalog: {
             CInfoQuickCatDlg window(this->window());
-            if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem, window.Info))
+            if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                    window.Info))
                 break;
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Index;

@@ -113,33 +113,43 @@ TEST_F(InfoWindowsData, JupiterAndSaturnFromTheChart) {
     EXPECT_NEAR(view->m_Projection.m_Dec, saturn.topoDec, 1e-6);
 }
 
-TEST_F(InfoWindowsData, AndromedaGalaxyFromTheDeepSkyDatabase) {
+TEST_F(InfoWindowsData, AndromedaGalaxyAndBetelgeuseByName) {
     double ra = 0, dec = 0;
     int32_t record = -1;
     ASSERT_TRUE(doc->m_DeepSky.FindObjectPosition("M 31", 0, doc->m_Observer, &doc->m_SolarSystem, ra, dec,
                                                   record, 0));
-    CInfoDeepSkyDlg window(view.get());
-    ASSERT_TRUE(doc->m_DeepSky.GetObjectInfo(record, doc->m_Observer, &doc->m_SolarSystem, window.Info));
-    window.Name = "M 31";
-    window.Observer = &doc->m_Observer;
-    window.View = view.get();
-    window.Services = view->InfoServices();
-    window.Flag = 1;
     std::string page;
     WhenModalOf<CInfoDeepSkyDlg>([&page](CInfoDeepSkyDlg* w) {
         w->resize(760, 720);
         page = ReadBytes(w->PagePath());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kTestDeadlineMs));
         SaveShot(w, "info-m31");
+        EXPECT_TRUE(w->Button(IDC_INFO_GOTO)->isVisible());
         QTest::mouseClick(w->Button(IDC_INFO_GOTO), Qt::LeftButton);
     });
-    ASSERT_EQ(window.DoModal(), QDialog::Accepted);
-    EXPECT_EQ(window.Result, kInfoGoTo);
-    EXPECT_NE(page.find("<h1>M 31 information</h1>"), std::string::npos);
-    EXPECT_NE(page.find("Andromeda"), std::string::npos) << page;
+    ASSERT_TRUE(view->FindAndShowObject("M 31", 1, 0, 1));
+    // A found object goes by its display name.
+    EXPECT_NE(page.find("<h1>NGC 224 information</h1>"), std::string::npos) << page;
+    EXPECT_NE(page.find("Andromeda"), std::string::npos);
     EXPECT_NE(page.find("Constellation: </td><td class=\"InfoValue\">Andromeda </td>"), std::string::npos);
-    EXPECT_NEAR(window.GoToRA, ra, 1e-9);
-    EXPECT_NEAR(window.GoToDec, dec, 1e-9);
+    EXPECT_NEAR(view->m_Projection.m_RA, ra, 1e-6);
+    EXPECT_NEAR(view->m_Projection.m_Dec, dec, 1e-6);
+
+    std::string star;
+    WhenModalOf<CInfoStarDlg>([&star](CInfoStarDlg* w) {
+        w->resize(760, 720);
+        star = ReadBytes(w->PagePath());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kTestDeadlineMs));
+        SaveShot(w, "info-betelgeuse");
+        QTest::mouseClick(w->Button(IDC_INFO_CLOSE), Qt::LeftButton);
+    });
+    ASSERT_TRUE(view->FindStar("Betelgeuse", 0, 1, 0));
+    EXPECT_NE(star.find("Betelgeuse"), std::string::npos);
+    EXPECT_NE(star.find("HIP 27989"), std::string::npos) << star;
+    EXPECT_NE(star.find("Bayer letter: </td><td class=\"InfoValue\">\u03b1 Orionis </td>"),
+              std::string::npos);
+    EXPECT_NE(star.find("<a name=\"hip\"></a>"), std::string::npos);
+    EXPECT_NE(star.find("Constellation: </td><td class=\"InfoValue\">Orion </td>"), std::string::npos);
 }
 
 }  // namespace

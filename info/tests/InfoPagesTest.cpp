@@ -8,6 +8,7 @@
 #include "PlanetInfoPage.h"
 #include "Sexagesimal.h"
 #include "SmallBodyInfoPage.h"
+#include "StarInfoPage.h"
 
 #include "Constellation.h"
 
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#include "Format.h"
 
 namespace {
 
@@ -465,6 +468,139 @@ TEST(DeepSkyPage, SectionsInOrderAndOnlyWhenFound) {
     // Rows of missing values stay out.
     EXPECT_FALSE(Has(full, "Total B magnitude"));
     EXPECT_FALSE(Has(full, "Central star</h3>"));
+}
+
+// ---- Stars ----
+
+void PutText(GcvsRecord& g, size_t offset, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        g.Bytes[offset + i] = static_cast<uint8_t>(text[i]);
+}
+
+GcvsRecord MakeGcvs(const std::string& maximum, int32_t dec) {
+    GcvsRecord g;
+    g.Bytes.fill(' ');
+    g.Bytes[0] = 61;  // Orionis (1-based)
+    g.Bytes[1] = ' ';
+    const int16_t code = 9001;  // alpha
+    std::memcpy(&g.Bytes[2], &code, 2);
+    const uint32_t ra = 88 * 360000;
+    std::memcpy(&g.Bytes[4], &ra, 4);
+    std::memcpy(&g.Bytes[8], &dec, 4);
+    std::memset(&g.Bytes[12], 0, 4);
+    PutText(g, 26, "SRC      ");
+    PutText(g, 36, maximum);
+    PutText(g, 45, "  1.3 ");
+    g.Bytes[119] = 0;
+    return g;
+}
+
+std::string StarPage(const StarInfo& info, std::vector<std::string>* names = nullptr,
+                     int16_t* magnitude = nullptr) {
+    CHtmlPage page("/s/normal.css");
+    InfoPageInputs in;
+    in.Name = "Star";
+    std::vector<std::string> list;
+    int16_t m = 0;
+    WriteStarInfoPage(page, info, in, list, m);
+    if (names) *names = list;
+    if (magnitude) *magnitude = m;
+    return page.Html();
+}
+
+TEST(StarPage, DistanceAndLuminosityFromTheParallax) {
+    StarInfo info;
+    info.Kind = kStarKindTycho;
+    info.HasTycho = 1;
+    info.Tycho2Entry.Magnitude = 525;
+    info.HasHipparcos = 1;
+    info.Hipparcos.VMagnitude = 412;
+    info.Hipparcos.Parallax = 25.0f;     // mas
+    info.Hipparcos.ErrorParallax = 100;  // 1e-5 arcsec: 1 mas
+    // The formulas, evaluated here: d = 3261.6 / p ly; e = d - 3.2616 / (s + p / 1000);
+    // M = V + 5 - 5 log10(d / 3.2616); L = 10^(0.4 (4.772 - M)).
+    const double d = 3261.6 / 25.0, e = d - 3.2616 / (0.001 + 0.025);
+    auto lum = [](double v, double dist) {
+        return std::pow(10.0, 0.4 * (4.772 - (v + 5 - 5 * std::log10(dist / 3.2616))));
+    };
+    const double l = lum(4.12, d), le = lum(4.12, d + e) - l;
+    const StarSummary s = ComputeStarSummary(info);
+    EXPECT_EQ(s.Magnitude, 412);
+    ASSERT_TRUE(s.HasDistance);
+    EXPECT_NEAR(s.DistanceLy, d, 1e-9);
+    EXPECT_NEAR(s.DistanceErrorLy, e, 1e-9);
+    ASSERT_TRUE(s.HasLuminosity);
+    EXPECT_NEAR(s.Luminosity, l, 1e-9 * l);
+    EXPECT_NEAR(s.LuminosityError, le, 1e-9 * l);
+    const std::string html = StarPage(info);
+    EXPECT_TRUE(
+        Has(html, Row("Distance", StrFormat("%1d +/- %1d light years", static_cast<int>(std::lround(d)),
+                                            static_cast<int>(std::lround(e))))))
+        << html;
+    EXPECT_TRUE(
+        Has(html, Row("Luminosity", StrFormat("%.1lf +/- %.1lf times the Sun&#39;s luminosity", l, le))));
+    EXPECT_TRUE(Has(html, "<a href=\"#hip\">") && Has(html, "<a href=\"#tycho\">"));
+    EXPECT_FALSE(Has(html, "<a href=\"#gcvs\">"));
+
+    // Without a V magnitude there is no luminosity (the distance stays).
+    info.Hipparcos.VMagnitude = -9999;
+    info.HasTycho = 0;
+    const StarSummary noV = ComputeStarSummary(info);
+    EXPECT_TRUE(noV.HasDistance);
+    EXPECT_FALSE(noV.HasLuminosity);
+    EXPECT_EQ(noV.Magnitude, 9999);
+}
+
+TEST(StarPage, VariableGscAndOrbits) {
+    // A GCVS variable: the magnitudes from the GCVS, no distance or luminosity; Dec -1 degree.
+    StarInfo variable;
+    variable.Kind = kStarKindVariable;
+    variable.GcvsFound = 1;
+    variable.Gcvs = MakeGcvs("  0.0  ", -360000);
+    variable.HasHipparcos = 1;
+    variable.Hipparcos.Parallax = 7.6f;
+    variable.Hipparcos.VMagnitude = 50;
+    int16_t magnitude = 0;
+    const std::string html = StarPage(variable, nullptr, &magnitude);
+    EXPECT_EQ(magnitude, 0);
+    EXPECT_TRUE(Has(html, Row("Brightest magnitude", "  0.0  ")));
+    EXPECT_TRUE(Has(html, Row("Dec", "-1\u00b000.0&#39;"))) << html;
+    EXPECT_FALSE(Has(html, "Visual magnitude"));
+    EXPECT_FALSE(Has(html, "Luminosity"));
+    // A maximum that is not a number: unknown, not 0.00.
+    variable.Gcvs = MakeGcvs("  <?>  ", -360000);
+    EXPECT_EQ(GcvsSummaryMagnitude(variable.Gcvs), 9999);
+
+    // A GSC star: its number only, one subsection per plate entry, no distance.
+    StarInfo gsc;
+    gsc.Kind = kStarKindGsc;
+    gsc.GscRegion = 4770;
+    gsc.Number1 = 1234;
+    gsc.GscEntries.resize(2);
+    gsc.GscEntries[0].Magnitude = 1312;
+    gsc.Rise = -999;
+    gsc.Altitude = -0.1f;
+    std::vector<std::string> names;
+    const std::string gscPage = StarPage(gsc, &names);
+    EXPECT_EQ(names, std::vector<std::string>{"GSC-4770-1234"});
+    EXPECT_TRUE(Has(gscPage, Row("Magnitude", "13.12")));
+    EXPECT_TRUE(Has(gscPage, "<h3>Record 1</h3>") && Has(gscPage, "<h3>Record 2</h3>"));
+    EXPECT_FALSE(Has(gscPage, "Distance"));
+    EXPECT_TRUE(Has(gscPage, Row("Remark", "The star cannot be seen from the current location.")));
+    gsc.Altitude = 0.0f;
+    EXPECT_TRUE(Has(StarPage(gsc), Row("Remark", "The star is circumpolar: it never rises or sets.")));
+
+    // Three orbit solutions.
+    StarInfo binary;
+    binary.Kind = kStarKindDouble;
+    binary.BinaryOrbits.resize(3);
+    binary.BinaryOrbitPositions.resize(3);
+    const std::string orbits = StarPage(binary);
+    EXPECT_TRUE(Has(orbits, "<p>There are 3 orbit records for the star system"));
+    for (const char* heading : {"<h4>Orbit 1</h4>", "<h4>Orbit 2</h4>", "<h4>Orbit 3</h4>"})
+        EXPECT_TRUE(Has(orbits, heading)) << heading;
+    EXPECT_TRUE(Has(orbits, "<a name=\"orbit\"></a>\n"));
+    EXPECT_TRUE(Has(orbits, "<a name=\"top\"></a>\n"));
 }
 
 }  // namespace

@@ -433,4 +433,25 @@ TEST(InfoWindow, QuickCatalogTypeZeroIsFiledAs9999) {
     EXPECT_EQ(listed, 9999);
 }
 
+TEST(InfoWindow, StarQueryPassesEachDesignationOnce) {
+    CInfoStarDlg window;
+    window.Name = "Alpha";
+    window.Info.Kind = kStarKindTycho;
+    window.Info.ProperName = "Alpha";
+    window.Services.LogAvailable = [] { return true; };
+    std::vector<std::string> queried;
+    window.Services.ShowLogRecordsForNames = [&](const std::vector<std::string>& names, int type) {
+        queried = names;
+        EXPECT_EQ(type, 8);
+    };
+    RunWith(window, [](CInfoWindow* w) {
+        auto* star = static_cast<CInfoStarDlg*>(w);
+        // The same HD number from two sources.
+        star->NameList = {"Alpha", "HD 100", "HIP 5", "HD 100"};
+        w->Action(ID_INFO_QUERY)->trigger();
+        Click(w, IDC_INFO_CLOSE);
+    });
+    EXPECT_EQ(queried, (std::vector<std::string>{"Alpha", "HD 100", "HIP 5"}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "PlanetDiagramDlg.h"
 #include "PlanetInfoPage.h"
 #include "SmallBodyInfoPage.h"
+#include "StarInfoPage.h"
 #include "TextHelpers.h"
 #include "Utility.h"
 
@@ -284,22 +285,50 @@ CInfoStarDlg::CInfoStarDlg(QWidget* parent) : CInfoWindow(Kind::Star, "InfoStar"
 
 void CInfoStarDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
     GoToPosition(ra, dec);
-    alt = az = 0;
-    magnitude = 9999;
+    alt = Info.Altitude;
+    az = Info.Azimuth;
+    magnitude = SummaryMagnitude;
 }
 
 void CInfoStarDlg::GoToPosition(double& ra, double& dec) const {
-    ra = dec = 0;
+    ra = Info.RA / kRadToCentiArcsec;
+    dec = Info.Dec / kRadToCentiArcsec;
 }
 
 void CInfoStarDlg::J2000Position(double& ra, double& dec) const {
-    ra = dec = 0;
+    ra = Info.RA2000;
+    dec = Info.Dec2000;
+}
+
+void CInfoStarDlg::FindPicture() {
+    std::vector<std::string> names;
+    if (Services.AlternativeNames) names = Services.AlternativeNames(Name, 8);
+    if (names.empty()) names = StarInfoDesignations(Info);
+    if (std::find(names.begin(), names.end(), Name) == names.end()) names.insert(names.begin(), Name);
+    for (const std::string& name : names) {
+        std::string key, path;
+        MakeFileNameKey(key, name, true);
+        if (FindImageFile(key, path)) {
+            PicturePath = path;
+            return;
+        }
+    }
+}
+
+std::vector<std::string> CInfoStarDlg::QueryNames() const {
+    std::vector<std::string> names;
+    for (const std::string& name : NameList)
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    return names;
+}
+
+void CInfoStarDlg::OnQuery() {
+    if (LogAvailable && Services.ShowLogRecordsForNames) Services.ShowLogRecordsForNames(QueryNames(), 8);
 }
 
 void CInfoStarDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
-    WriteInfoHeading(page, in.Name);
-    WritePictureLink(page, in, true);
-    WriteNotesSection(page, in.NoteText);
+    WriteStarInfoPage(page, Info, in, NameList, SummaryMagnitude);
 }
 
 // ---- Deep-sky objects ----

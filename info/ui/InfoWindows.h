@@ -188,12 +188,20 @@ class CInfoStarDlg : public CInfoWindow {
 public:
     explicit CInfoStarDlg(QWidget* parent = nullptr);
     StarInfo Info;
+    // The designations the page lists (rebuilt with the page) and the summary's magnitude.
+    std::vector<std::string> NameList;
+    int16_t SummaryMagnitude = 9999;
+    // The names passed to Query: the page's designations, each spelling once.
+    std::vector<std::string> QueryNames() const;
+    void OnQuery() override;
 
 protected:
     int LogType() const override { return 8; }
     void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
     void GoToPosition(double& ra, double& dec) const override;
     void J2000Position(double& ra, double& dec) const override;
+    void FindPicture() override;
+    bool CanDownloadPicture() const override { return true; }
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
 };
 
