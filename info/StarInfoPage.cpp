@@ -362,10 +362,27 @@ void WdsSection(CHtmlPage& page, const StarInfo& info) {
         if (w.PmDec != 9999)
             page.InfoRow("Proper motion in Dec",
                          StrFormat("%.3f \"/year", w.PmDec / (hundredthsDec ? 100.0 : 1000.0)));
+        if (w.DmZone != 255) {
+            // The catalogue by the zone: BD below 90 and 128..150, CD 151..179, otherwise CPD.
+            const int zone = w.DmZone;
+            const char* catalogue = (zone < 90 || (zone >= 128 && zone <= 150)) ? "BD"
+                                    : (zone >= 151 && zone <= 179)              ? "CD"
+                                                                                : "CPD";
+            const int number = zone >= 128 ? zone - 128 : zone;
+            page.InfoRow("DM designation",
+                         StrFormat("%s %c%02d %d", catalogue, zone >= 128 ? '-' : '+', number, w.DmNumber));
+        }
         if (w.Flags & 1) {
             std::string note;
             if (ReadWdsNote(w.NoteIndex, note)) page.InfoRow("Note", RecordText(Trim(note)));
         }
+        if (w.Flags & 2) page.InfoRow("Remark", "An orbit has been computed for this pair.");
+        if (w.Flags & (1u << 7))
+            page.InfoRow("Remark", "This pair is a duplicate discovery; the notes give its synonym.");
+        if (w.Flags & (1u << 8)) page.InfoRow("Remark", "The magnitude difference of this pair is given.");
+        if (w.Flags & (1u << 11))
+            page.InfoRow("Remark",
+                         "Coordinates and proper motions come from the ACRS, PPM, IRS and FK5 catalogues.");
         if (w.Flags & (1u << 5))
             page.InfoRow("Remark",
                          "This pair appears in an appendix list, and is not a part of the discoverer's "
@@ -489,6 +506,12 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
     page.InfoRow("Galactic longitude", StrFormat("%.2f\u00b0", g.GalacticLongitude() / 100.0));
     page.InfoRow("Galactic latitude", StrFormat("%.2f\u00b0", g.GalacticLatitude() / 100.0));
     page.EndInfoTable();
+    if (!IsBlank(g.Text(16, 5)) || !IsBlank(g.Text(21, 5))) {
+        BeginInfoSection(page, "Bibliography");
+        page.InfoRow("Study for the star", RecordText(g.Text(16, 5)));
+        page.InfoRow("Chart or photograph of the field", RecordText(g.Text(21, 5)));
+        page.EndInfoTable();
+    }
     BeginInfoSection(page, "General information");
     const std::string type = Trim(g.Text(26, 9));
     page.InfoRow("Variability type", RecordText(type));
@@ -500,8 +523,16 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
     if (!IsBlank(epoch) && TextNumber(epoch, jd)) {
         int s = 0, mi = 0, h = 0, d = 0, mo = 0, y = 0;
         CObserverDoc::CalendarDate(jd, s, mi, h, d, mo, y);
-        page.InfoRow("Epoch", StrFormat("JD %s (%04d-%02d-%02d)", RecordText(epoch).c_str(), y, mo, d));
+        std::string text = StrFormat("JD %s (%04d-%02d-%02d)", RecordText(epoch).c_str(), y, mo, d);
+        const std::string mark = g.Text(69, 1);
+        if (mark == "+") text += " (possibly later)";
+        if (mark == "-") text += " (possibly earlier)";
+        if (mark == ":") text += " (uncertain)";
+        page.InfoRow("Epoch", text);
     }
+    if (!IsBlank(g.Text(71, 4)))
+        page.InfoRow("Year of outburst",
+                     RecordText(g.Text(71, 4)) + (g.Text(76, 1) == ":" ? " (uncertain)" : ""));
     const std::string period = Trim(g.Text(78, 16));
     if (!IsBlank(period)) {
         std::string text = RecordText(period);
@@ -510,6 +541,25 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
         text += " days";
         if (g.Text(94, 1) == ":") text += " (uncertain)";
         page.InfoRow("Period", text);
+        if (g.Text(95, 1) == "N")
+            page.InfoRow("Remark",
+                         "The actual period is unknown. The value given is only a time interval between "
+                         "two maxima [or minima] separated by an unknown number of cycles)");
+        if (g.Text(77, 1) == "(" && g.Text(96, 1) == ")")
+            page.InfoRow("Remark",
+                         "The value given is a mean cycle value, not a regular or semiregular period.");
+    }
+    if (g.Text(101, 1) == "*") {
+        page.InfoRow("Duration",
+                     "The duration of the light constancy phase at minimum light (d) for this eclipsing "
+                     "variable is equal to zero.");
+    } else if (!IsBlank(g.Text(97, 3))) {
+        page.InfoRow(
+            "Duration",
+            "Duration of light increase from minimum to maximum (M-m) for physical variables, or the "
+            "duration of eclipse (D) for Algol-type stars: " +
+                RecordText(Trim(g.Text(97, 3))) + "% of the period" +
+                (g.Text(100, 1) == ":" ? " (uncertain)" : ""));
     }
     if (!IsBlank(g.Text(102, 17))) page.InfoRow("Spectrum", RecordText(Trim(g.Text(102, 17))));
     page.EndInfoTable();
@@ -551,6 +601,9 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
                                                 "Variable, amplitude 0.06 to 0.6 magnitude",
                                                 "Variable, amplitude above 0.6 magnitude"};
     if ((h.Flags1 >> 2) & 3) page.InfoRow("Variability", kVariability[(h.Flags1 >> 2) & 3]);
+    static const char* const kVSource[4] = {"No data", "Ground-based photometry in or reduced to Johnson UBV",
+                                            "Hipparcos Hp with colour information", "Tycho photometry"};
+    page.InfoRow("Source of the V magnitude", kVSource[(h.Flags1 >> 4) & 3]);
     page.EndInfoTable();
     BeginInfoSection(page, "Astrometric data (ICRS, J1991.25)");
     {
@@ -590,12 +643,26 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
                      h.ErrorVT != -9999 ? StrFormat("%.3lf", h.ErrorVT / 1000.0) : std::string());
     }
     if (h.BV != -9999) page.InfoRow("Johnson B-V", StrFormat("%.3lf", h.BV / 1000.0));
+    if (h.ErrorBV != -9999) page.InfoRow("Standard error of B-V", StrFormat("%.3lf", h.ErrorBV / 1000.0));
+    static const char* const kBVSource[4] = {"No data", "Ground-based", "From Tycho BT-VT", ""};
+    if ((h.Flags1 >> 6) & 3) page.InfoRow("Source of B-V", kBVSource[(h.Flags1 >> 6) & 3]);
+    if (h.Flags1 & (1u << 8))
+        page.InfoRow("Remark", "The photometry refers to the combined light of the system");
     if (h.VI != -9999) page.InfoRow("Cousins V-I", StrFormat("%.2lf", h.VI / 100.0));
     if (h.Hp != -9999) page.InfoRow("Median Hp magnitude", StrFormat("%.4lf", h.Hp));
     if (h.HpMaximum != -9999) page.InfoRow("Hp at maximum", StrFormat("%.2f (5 %%)", h.HpMaximum / 100.0));
     if (h.HpMinimum != -9999) page.InfoRow("Hp at minimum", StrFormat("%.2f (95 %%)", h.HpMinimum / 100.0));
     if (h.VariabilityPeriod != -9999)
         page.InfoRow("Variability period", StrFormat("%.2f days", h.VariabilityPeriod));
+    static const char* const kVariabilityType[8] = {"",
+                                                    "Duplicity-induced variability",
+                                                    "Possibly micro-variable, amplitude below 0.03 mag",
+                                                    "Periodic variable",
+                                                    "Variable with a revised colour index",
+                                                    "Unsolved variable",
+                                                    "Variable that could not be classified",
+                                                    "Constant"};
+    if ((h.Flags1 >> 9) & 7) page.InfoRow("Variability type", kVariabilityType[(h.Flags1 >> 9) & 7]);
     page.EndInfoTable();
     BeginInfoSection(page, "Miscellaneous data");
     if (h.CcdmRA != -1) page.InfoRow("CCDM identifier", StrFormat("%05d%+05d", h.CcdmRA, h.CcdmDec));
@@ -603,10 +670,54 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
     if (h.Separation != -9999) page.InfoRow("Separation", StrFormat("%.2f arcseconds", h.Separation / 100.0));
     if (h.MagnitudeDifference != -9999)
         page.InfoRow("Magnitude difference", StrFormat("%.2f mag", h.MagnitudeDifference / 100.0));
-    if (h.Hd != -1) page.InfoRow("HD number", StrFormat("HD %1d", h.Hd));
+    static const char* const kMultiplicity[4] = {"", "Newly resolved by Hipparcos",
+                                                 "Previously known (input catalogue annex 1)",
+                                                 "Previously known from later catalogues"};
+    if ((h.Flags1 >> 16) & 3) page.InfoRow("Multiplicity history", kMultiplicity[(h.Flags1 >> 16) & 3]);
+    if ((h.Flags1 >> 18) & 3)
+        page.InfoRow("Number of separate catalogue entries", StrFormat("%1u", (h.Flags1 >> 18) & 3));
+    if ((h.Flags1 >> 20) & 7) page.InfoRow("Number of components", StrFormat("%1u", (h.Flags1 >> 20) & 7));
+    static const char* const kQuality[8] = {
+        "",
+        "Reliable",
+        "Fair",
+        "Partly reliable",
+        "Uncertain",
+        "Possibly not a single star although no double or multiple solution "
+        "was found",
+        "",
+        ""};
+    if ((h.Flags1 >> 29) & 7) page.InfoRow("Solution quality", kQuality[(h.Flags1 >> 29) & 7]);
+    if (h.ReferenceComponent != ' ' || h.OtherComponent != ' ')
+        page.InfoRow("Component designations", StrFormat("%c%c", h.ReferenceComponent, h.OtherComponent));
+    if (h.Flags2 & 1) page.InfoRow("Remark", "Survey star");
+    if (h.Hd != -1)
+        page.InfoRow("HD number",
+                     StrFormat(h.Hd > 272150 ? "HDEC %1d" : (h.Hd > 225300 ? "HDE %1d" : "HD %1d"), h.Hd));
     if (!IsBlank(h.SpectralType)) page.InfoRow("Spectral type", RecordText(h.SpectralType));
     page.EndInfoTable();
     BackToTop(page);
+}
+
+std::string RemarkCategoryLabel(const std::string& code) {
+    static const struct {
+        const char* code;
+        const char* label;
+    } kCategories[] = {{"N: ", "Name"},
+                       {"C: ", "Colour"},
+                       {"S: ", "Spectrum"},
+                       {"VAR", "Variability"},
+                       {"SB:", "Spectroscopic binary"},
+                       {"RV:", "Radial and/or rotational velocity"},
+                       {"D: ", "Double or multiple star"},
+                       {"DYN", "Dynamical parallax"},
+                       {"R: ", "Stellar radius or diameter"},
+                       {"P: ", "Polarization"},
+                       {"G: ", "Group membership"},
+                       {"M: ", "Miscellaneous"}};
+    for (const auto& c : kCategories)
+        if (code == c.code) return c.label;
+    return RecordText(Trim(code));
 }
 
 void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
@@ -630,7 +741,87 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     page.InfoRow("V magnitude", f(102, 5));
     if (!IsBlank(f(109, 6))) page.InfoRow("Johnson B-V", f(109, 6));
     if (!IsBlank(f(115, 6))) page.InfoRow("Johnson U-B", f(115, 6));
-    if (!IsBlank(f(127, 20))) page.InfoRow("Spectral type", Trim(f(127, 20)));
+    if (!IsBlank(f(121, 6))) {
+        const std::string code = f(126, 1);
+        std::string note = code == " "   ? "Johnson system"
+                           : code == "C" ? "Cousins (near the Kron system)"
+                           : code == "E" ? "Eggen (Kron system)"
+                                         : code;
+        page.InfoRow("R-I", f(121, 6) + " (" + note + ")");
+    }
+    if (!IsBlank(f(127, 20)))
+        page.InfoRow("Spectral type", Trim(f(127, 20)) + (IsBlank(f(147, 1)) ? "" : " (" + f(147, 1) + ")"));
+    page.EndInfoTable();
+    BeginInfoSection(page, "Annual proper motion (FK5 system, J2000.0)");
+    page.InfoRow("RA", f(148, 6) + "\"");
+    page.InfoRow("Dec", f(154, 6) + "\"");
+    page.EndInfoTable();
+    BeginInfoSection(page, "Parallax and radial velocity");
+    if (!IsBlank(f(161, 5)))
+        page.InfoRow(f(160, 1) == "D" ? "Dynamical parallax" : "Trigonometric parallax", f(161, 5) + "\"");
+    if (!IsBlank(f(166, 4))) page.InfoRow("Heliocentric radial velocity", f(166, 4) + " km/sec");
+    if (!IsBlank(f(170, 4))) {
+        // Each code up to the first blank; "SB" is one code of two characters.
+        const std::string codes = f(170, 4);
+        std::string remark;
+        for (size_t k = 0; k < codes.size() && codes[k] != ' '; ++k) {
+            if (!remark.empty()) remark += "; ";
+            if (codes.compare(k, 2, "SB") == 0) {
+                remark += "spectroscopic binary";
+                ++k;
+                continue;
+            }
+            switch (codes[k]) {
+                case 'V':
+                    remark += "variable radial velocity";
+                    break;
+                case '?':
+                    remark += "uncertain";
+                    break;
+                case '1':
+                    remark += "single-lined spectrum";
+                    break;
+                case '2':
+                    remark += "double-lined spectrum";
+                    break;
+                case 'O':
+                    remark += "orbital data available";
+                    break;
+                default:
+                    remark += std::string(1, codes[k]);
+                    break;
+            }
+        }
+        page.InfoRow("Radial velocity remark", remark);
+    }
+    if (!IsBlank(f(176, 3))) {
+        std::string limits = IsBlank(f(174, 2)) ? std::string() : f(174, 2);
+        page.InfoRow("Rotational velocity (v sin i)",
+                     limits + f(176, 3) + " km/sec" + (f(179, 1) == ":" ? " uncertain" : ""));
+    }
+    page.EndInfoTable();
+    if (!IsBlank(f(43, 8))) {
+        BeginInfoSection(page, "Double and multiple star information");
+        page.InfoRow("Double-star code", f(43, 1));
+        if (!IsBlank(f(44, 5))) page.InfoRow("ADS number", "ADS " + Trim(f(44, 5)));
+        if (!IsBlank(f(49, 2))) page.InfoRow("Components", f(49, 2));
+        page.EndInfoTable();
+    }
+    if (!IsBlank(f(190, 4))) {
+        BeginInfoSection(page, "Component data");
+        page.InfoRow("Components", f(190, 4));
+        page.InfoRow("Magnitude difference", f(180, 4));
+        page.InfoRow("Separation", f(184, 6) + "\"");
+        page.InfoRow("Number of components known", f(194, 2));
+        page.EndInfoTable();
+    }
+    BeginInfoSection(page, "Cross references");
+    if (!IsBlank(f(51, 9))) page.InfoRow("Variable star name", Trim(f(51, 9)));
+    if (!IsBlank(f(14, 11))) page.InfoRow("DM designation", Trim(f(14, 11)));
+    if (!IsBlank(f(25, 6))) page.InfoRow("HD number", "HD " + Trim(f(25, 6)));
+    if (!IsBlank(f(31, 6))) page.InfoRow("SAO number", "SAO " + Trim(f(31, 6)));
+    if (!IsBlank(f(37, 4))) page.InfoRow("FK5 number", Trim(f(37, 4)));
+    if (f(41, 1) == "I") page.InfoRow("Infrared source", "Reference code " + f(42, 1));
     page.EndInfoTable();
     if (info.Bsc5RemarkCount > 0 && !info.Bsc5Remarks.empty()) {
         page.Heading(3, "Remarks");
@@ -643,7 +834,7 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
             if (category != previous) {
                 page.Html("<i>");
                 if (!firstLine) page.Html("<br>\n");
-                page.Html(HtmlEscape(RecordText(category)) + "</i>");
+                page.Html(HtmlEscape(RemarkCategoryLabel(category)) + ": </i>");
             } else {
                 page.Html(" ");
             }

@@ -603,4 +603,28 @@ TEST(StarPage, VariableGscAndOrbits) {
     EXPECT_TRUE(Has(orbits, "<a name=\"top\"></a>\n"));
 }
 
+TEST(StarPage, BrightStarCodesAndRemarks) {
+    StarInfo info;
+    info.Kind = kStarKindTycho;
+    info.Bsc5Record.assign(199, ' ');
+    info.Bsc5Record.replace(0, 4, "2061");
+    info.Bsc5Record.replace(170, 4, "SB1O");
+    // Two name lines, then a colour line: the category shows once per run of lines.
+    auto remark = [](const char* category, const char* text) {
+        std::string line(134, ' ');
+        line.replace(7, 3, category);
+        line.replace(12, std::strlen(text), text);
+        return line;
+    };
+    info.Bsc5Remarks = remark("N: ", "Betelgeuse") + remark("N: ", "<Ibt al Jauzah>") + remark("C: ", "Red");
+    info.Bsc5RemarkCount = 3;
+    const std::string html = StarPage(info);
+    EXPECT_TRUE(Has(html, Row("Radial velocity remark",
+                              "spectroscopic binary; single-lined spectrum; orbital data available")))
+        << html;
+    EXPECT_TRUE(Has(
+        html, "<h3>Remarks</h3>\n<i>Name: </i>Betelgeuse &lt;Ibt al Jauzah&gt;<i><br>\nColour: </i>Red\n"));
+    EXPECT_TRUE(Has(html, "<a href=\"#bsc\">"));
+}
+
 }  // namespace
