@@ -138,10 +138,11 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
         CWaitCursorScope wait;
         hit = doc.Resolver().FindCatalogObject(name, type, false);
     }
-    if (hit.From == CatalogObjectHit::None) {
+    auto missing = [reportMissing] {
         if (reportMissing) ShowMessage(LoadResString(IDS_OBJECT_NOT_FOUND), MsgIcon::Information);
         return false;
-    }
+    };
+    if (hit.From == CatalogObjectHit::None) return missing();
     if (!showInfo) {
         CentreOnPosition(hit.RA, hit.Dec);
         return true;
@@ -183,6 +184,12 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
             }
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Catalog;
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
+                                                        &doc.m_SolarSystem, window.Info))
+                    return missing();
+            }
             run(window);
             break;
         }
@@ -193,6 +200,12 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
                 break;
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Index;
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                        window.Info))
+                    return missing();
+            }
             run(window);
             break;
         }
