@@ -376,6 +376,7 @@ bool CEventProgressDlg::StopRequested() {
 CEventResultsDlg::CEventResultsDlg(CEventSearch& search, EventSources& sources, QWidget* parent)
     : CHtmlReportDlg("EventResults", parent, "EVT"), m_Search(search), m_Sources(sources) {
     setObjectName(QStringLiteral("EventResultsDlg"));
+    RegisterSolarSystemStrings();  // the planets' names in the title
     AddTitleEdit();
     AddButton(IDC_EVENT_TABLE, tr("Table"), LowerLeft);
     AddReportButtons(LowerLeft);

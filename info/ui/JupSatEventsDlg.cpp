@@ -108,6 +108,8 @@ void CJupSatEventsDlg::accept() {
 
 CJupSatEventProgressDlg::CJupSatEventProgressDlg(QWidget* parent) : CEventProgressDlg(parent) {
     setObjectName(QStringLiteral("JupSatEventProgressDlg"));
+    // The satellite search runs to its end: it has nothing to stop.
+    StopButton()->hide();
 }
 
 void CJupSatEventProgressDlg::SetPhase(int phase) {
