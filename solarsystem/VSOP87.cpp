@@ -92,6 +92,7 @@ bool IsVSOP87Loaded() {
 }
 
 bool VSOP87Series(int body, double jd, double lbr[3]) {
+    theory::ClearUpperVectorState();
     const Vsop87Files& files = Files();
     if (!files.loaded || body < 1 || body > kPlanets || !std::isfinite(jd)) {
         theory::SetUnavailable(nullptr, lbr);
