@@ -27,9 +27,11 @@ inline int16_t LoadInt16(const uint8_t* p) {
 // merges with them, and the series run several times slower (measured: the lunar series 210 us
 // instead of 35, the Earth-Moon offset 11.5 us instead of 1.5). Code elsewhere in the process can
 // leave them so, and nothing built for SSE clears them, so the theories clear them on entry. The
-// low halves, the only ones SSE code uses, are kept: no result changes.
+// low halves, the only ones SSE code uses, are kept: no result changes. A build for AVX encodes
+// its instructions so that they do not wait, and may keep values in the upper halves: there this
+// does nothing.
 inline void ClearUpperVectorState() {
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__AVX__)
     static const bool avx = [] {
         __builtin_cpu_init();  // may run before the constructors that set up the CPU model
         return __builtin_cpu_supports("avx") != 0;
