@@ -457,7 +457,7 @@ TEST(DeepSkyPage, SectionsInOrderAndOnlyWhenFound) {
     EXPECT_TRUE(Has(full, Row("Magnitude of the central star", "14.8")));
     EXPECT_TRUE(Has(full, Row("Remarks", "barred, multiple")));
     EXPECT_TRUE(Has(full, Row("Major isophotal diameter (D25)", "1.2&#39;")));
-    EXPECT_TRUE(Has(full, "(high precision)"));
+    EXPECT_TRUE(Has(full, Row("RA (J2000.0)", "00h 00m 00.0s (low precision)")));
     EXPECT_TRUE(Has(full, Row("Solar-centred position components", "") +
                               Row("X", "1.5 kpc towards the galactic centre")));
     EXPECT_TRUE(Has(full, Row("Central concentration [log10(Rt/Rc)]",
