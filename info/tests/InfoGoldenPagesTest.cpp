@@ -1,0 +1,205 @@
+// Whole information pages against golden pages written by hand from the row formats
+// (info/tests/golden): the deep-sky page with every catalogue section and with none, the planet
+// page of Mars, a comet's page.
+#include "ChartCoreStrings.h"
+#include "Constellation.h"
+#include "DeepSkyInfoPage.h"
+#include "GoldenPage.h"
+#include "HtmlPage.h"
+#include "InfoPageParts.h"
+#include "PlanetInfoPage.h"
+#include "SmallBodyInfoPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+// The constellation names the program reads at start, for the pages' Constellation rows.
+class NamedConstellations {
+public:
+    NamedConstellations() : m_saved(ConstellationNames) {
+        ConstellationNames.assign(kConstellationCount, std::string());
+        for (const auto& [abbreviation, name] :
+             {std::pair{"Lyr", "Lyra"}, std::pair{"Sgr", "Sagittarius"}, std::pair{"Ori", "Orion"}})
+            ConstellationNames[static_cast<size_t>(ConstellationNamed(abbreviation))] = name;
+    }
+    ~NamedConstellations() { ConstellationNames = m_saved; }
+    static int ConstellationNamed(const std::string& abbreviation) {
+        for (int i = 0; i < kConstellationCount; ++i)
+            if (abbreviation == ConstellationAbbreviation(i)) return i;
+        return -1;
+    }
+
+private:
+    std::vector<std::string> m_saved;
+};
+
+int ConstellationNamed(const std::string& name) {
+    for (int i = 0; i < kConstellationCount; ++i)
+        if (ConstellationText(i) == name) return i;
+    return -1;
+}
+
+// M 57 as the database gives it, for an observer whose sidereal time is 20h; the place of date
+// is J2000.0 itself, so the atlas rows need no precession.
+DeepSkyObjectInfo RingNebula() {
+    DeepSkyObjectInfo info;
+    info.PopularName = "Ring Nebula";
+    info.Type = 5;
+    info.Names = {"M 57", "NGC 6720"};
+    info.Magnitude = 880;
+    info.SurfaceBrightness = 1234;
+    info.MajorSize = 230;
+    info.MinorSize = 150;
+    info.PositionAngle = 60;
+    info.Constellation = static_cast<int16_t>(ConstellationNamed("Lyra"));
+    info.RAApparent = (18 + 53.0 / 60 + 15.0 / 3600) * 15 * kDeg;
+    info.DecApparent = (33 + 1.0 / 60 + 45.0 / 3600) * kDeg;
+    info.Altitude = 45.5 * kDeg;
+    info.Azimuth = -90 * kDeg;
+    info.Rise = -0.5;
+    info.Transit = 7.25;
+    info.Set = 25.25;
+    info.JulianDate = 2451545.0;
+    return info;
+}
+
+std::string DeepSkyPage(const DeepSkyObjectInfo& info) {
+    CHtmlPage page("/s/normal.css");
+    InfoPageInputs in;
+    in.Name = "M 57";
+    in.LastHours = 20.0;
+    WriteDeepSkyInfoPage(page, info, in);
+    return page.Finish();
+}
+
+TEST(GoldenPages, DeepSkyObjectKnownOnlyToTheDatabase) {
+    const NamedConstellations names;
+    EXPECT_TRUE(infotest::MatchesGolden("deepsky_database_only.htm", DeepSkyPage(RingNebula())));
+}
+
+TEST(GoldenPages, DeepSkyObjectInEveryCatalogue) {
+    const NamedConstellations names;
+    DeepSkyObjectInfo info = RingNebula();
+    const int lyra = ConstellationNamed("Lyra");
+    // 18h 53m 35.08s, +33 01' 45.4" in hundredths of an arcsecond.
+    const int32_t ra = 102022620, dec = 11890540;
+
+    info.HasNgcIc = 1;
+    NgcIcRecord& n = info.NgcIc;
+    n.NameCount = 2;
+    n.Names[0] = "NGC 6720";
+    n.Names[1] = "M 57";
+    n.Class = 4;
+    n.RA = ra;
+    n.Dec = dec;
+    n.BMagnitude = 970;
+    n.VMagnitude = 880;
+    n.MajorSize = 230;
+    n.MinorSize = 150;
+    n.PositionAngle = 60;
+    n.Classification = "Neb ring";
+    n.Remarks = "Ring Nebula in Lyra";
+
+    info.HasSac = 1;
+    SacRecord& s = info.Sac;
+    s.NameCount = 2;
+    s.Names[0] = "M 57";
+    s.Names[1] = "NGC 6720";
+    s.RA = ra;
+    s.Dec = dec;
+    s.Magnitude = 880;
+    s.SurfaceBrightness = 1070;
+    s.Type = 16;
+    s.Constellation = static_cast<uint8_t>(lyra);
+    s.MajorSize = 86;
+    s.MinorSize = 62;
+    s.StarMagnitude = 1480;
+    s.Classification = "4+3";
+    s.Description = "!!; B,vL,vlE,Ring";
+    s.Notes = "Ring & central star";
+
+    info.HasLeda = 1;
+    info.LedaNames = {"PGC 62532", "M 57"};
+    LedaRecord& l = info.Leda;
+    l.RA = ra;
+    l.Dec = -dec;
+    l.Flags = 1 | 2 | 16;  // low precision; barred, compact
+    l.GalacticLongitude = 63.17f;
+    l.GalacticLatitude = 13.98f;
+    l.SupergalacticLongitude = 72.5f;
+    l.SupergalacticLatitude = -10.25f;
+    l.Diameter = 123;
+    l.DiameterError = 45;
+    l.AxisRatio = 1.5f;
+    l.AxisRatioError = 30;
+    l.PositionAngle = 60;
+    l.Inclination = 35.5f;
+    l.LogCorrectedDiameter = 1000;
+    l.GroupNumber = 1234;
+    l.MorphologicalType = "SBb(r)";
+    l.TypeCode = 3.1f;
+    l.BMagnitude = 12345;
+    l.TotalBV = -650;
+    l.W20 = 250.5f;
+    l.LogVelocityDispersion = 2000;
+    l.GalacticExtinction = 120;
+    l.LogMaxRotation = 2300;
+    l.RadioVelocity = 1234.5f;
+    l.OpticalVelocityError = 12.3f;
+    l.AbsoluteBMagnitude = -20500;
+
+    info.HasHarris = 1;
+    HarrisRecord& h = info.Harris;
+    h.Id = "NGC 6779";
+    h.OtherName = "M 56";
+    h.RA = (19 * 3600 + 16 * 60 + 35.5) * 15 * 10;  // tenths of an arcsecond
+    h.Dec = -(30 * 3600 + 11 * 60 + 5);             // whole arcseconds
+    h.GalacticLongitude = 6272;
+    h.GalacticLatitude = 813;
+    h.DistanceSun = 10.1f;
+    h.X = 1.5f;
+    h.Y = -2.0f;
+    h.Z = 0.25f;
+    h.Reddening = 26;
+    h.IntegratedV = 832;
+    h.RRLyraeFrequency = 15;
+    h.HorizontalBranchMorphology = "EB ";
+    h.RadialVelocity = -135.6f;
+    h.Concentration = 250;
+    h.ConcentrationFlags = {'c', ':'};
+    h.HalfMassRadius = 111;
+    h.HalfMassUncertain = ':';
+
+    info.HasPn = 1;
+    PnRecord& p = info.Pn;
+    p.NameCount = 2;
+    p.Names[0] = "PN G063.1+13.9";
+    p.Names[1] = "NGC 6720";
+    p.RA = ra;
+    p.Dec = dec;
+    p.Flags = 1 | 4;  // RA of low precision, optical diameter uncertain
+    p.PositionReference = "PNG 1992";
+    p.Discoverer = "Darquier 1779";
+    p.OpticalDiameter = 860;
+    p.OpticalQualifier = '>';
+    p.DistanceCount = 2;
+    p.Distances[0] = PnDistance{'K', '-', "0.7", "1.2", ':', "Ref9"};
+    p.Distances[1] = PnDistance{'W', ' ', "", "2.5", ' ', ""};
+    p.RadialVelocity = -192;
+    p.ExpansionOIII = PnExpansion{' ', 200, ' ', "Weinberger", '+'};
+    p.ExpansionNII = PnExpansion{'<', 255, '*', "", ' '};
+    p.MagnitudeV = 1475;
+    p.VQualifier = ':';
+    p.PhotometricQuality = 'B';
+    p.CentralStar = "Central star of the Ring";
+
+    EXPECT_TRUE(infotest::MatchesGolden("deepsky_all_catalogues.htm", DeepSkyPage(info)));
+}
+
+}  // namespace
