@@ -24,8 +24,8 @@ class NamedConstellations {
 public:
     NamedConstellations() : m_saved(ConstellationNames) {
         ConstellationNames.assign(kConstellationCount, std::string());
-        for (const auto& [abbreviation, name] :
-             {std::pair{"Lyr", "Lyra"}, std::pair{"Sgr", "Sagittarius"}, std::pair{"Ori", "Orion"}})
+        for (const auto& [abbreviation, name] : {std::pair{"Lyr", "Lyra"}, std::pair{"Sgr", "Sagittarius"},
+                                                 std::pair{"Ori", "Orion"}, std::pair{"Tau", "Taurus"}})
             ConstellationNames[static_cast<size_t>(ConstellationNamed(abbreviation))] = name;
     }
     ~NamedConstellations() { ConstellationNames = m_saved; }
@@ -200,6 +200,47 @@ TEST(GoldenPages, DeepSkyObjectInEveryCatalogue) {
     p.CentralStar = "Central star of the Ring";
 
     EXPECT_TRUE(infotest::MatchesGolden("deepsky_all_catalogues.htm", DeepSkyPage(info)));
+}
+
+// Mars with every row of its own: a set but no transit, the south pole sunlit, the north pole
+// tilted towards the Earth; the Julian date is J2000.0, so the atlas rows need no precession.
+TEST(GoldenPages, Mars) {
+    const NamedConstellations names;
+    PlanetInfo mars;
+    mars.body = kBodyMars;
+    mars.topoRa = (5 + 30.0 / 60 + 15.25 / 3600) * 15 * kDeg;
+    mars.topoDec = (23 + 26.0 / 60 + 21.5 / 3600) * kDeg;
+    mars.constellation = static_cast<uint8_t>(ConstellationNamed("Taurus"));
+    mars.altitude = -12.25 * kDeg;
+    mars.azimuth = 300.5 * kDeg;
+    mars.rise = 16.75;
+    mars.transit = -999;
+    mars.set = 8.125;
+    mars.ra = (5 + 30.0 / 60 + 16.123 / 3600) * 15 * kDeg;
+    mars.dec = (23 + 26.0 / 60 + 20.75 / 3600) * kDeg;
+    mars.distance = 0.6234567;
+    mars.parallax = 14.1;
+    mars.lon = -30 * kDeg;
+    mars.lat = -1.5 * kDeg;
+    mars.r = 1.3812345;
+    mars.magnitude = -123;
+    mars.fraction = 0.93;
+    mars.phaseAngle = 30 * kDeg;
+    mars.elongation = 140 * kDeg;
+    mars.equatorialSD = 7.55;
+    mars.polarSD = 7.5;
+    mars.lightTime = 311.3;
+    mars.brightLimb = 250 * kDeg;
+    mars.mars.omega = 123.4;
+    mars.mars.De = 12.5 * kDeg;
+    mars.mars.Ds = -5 * kDeg;
+    mars.mars.P = 340.3 * kDeg;
+    CHtmlPage page("/s/normal.css");
+    InfoPageInputs in;
+    in.Name = "Mars";
+    in.LastHours = 7.0;
+    WritePlanetInfoPage(page, mars, "14 Dec 2026 20:00:00", 2451545.0, in);
+    EXPECT_TRUE(infotest::MatchesGolden("planet_mars.htm", page.Finish()));
 }
 
 }  // namespace
