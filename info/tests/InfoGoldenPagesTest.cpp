@@ -24,8 +24,9 @@ class NamedConstellations {
 public:
     NamedConstellations() : m_saved(ConstellationNames) {
         ConstellationNames.assign(kConstellationCount, std::string());
-        for (const auto& [abbreviation, name] : {std::pair{"Lyr", "Lyra"}, std::pair{"Sgr", "Sagittarius"},
-                                                 std::pair{"Ori", "Orion"}, std::pair{"Tau", "Taurus"}})
+        for (const auto& [abbreviation, name] :
+             {std::pair{"Lyr", "Lyra"}, std::pair{"Sgr", "Sagittarius"}, std::pair{"Ori", "Orion"},
+              std::pair{"Tau", "Taurus"}, std::pair{"Aqr", "Aquarius"}})
             ConstellationNames[static_cast<size_t>(ConstellationNamed(abbreviation))] = name;
     }
     ~NamedConstellations() { ConstellationNames = m_saved; }
@@ -241,6 +242,39 @@ TEST(GoldenPages, Mars) {
     in.LastHours = 7.0;
     WritePlanetInfoPage(page, mars, "14 Dec 2026 20:00:00", 2451545.0, in);
     EXPECT_TRUE(infotest::MatchesGolden("planet_mars.htm", page.Finish()));
+}
+
+// A comet that does not rise on the day (it is up at midnight) and sets the next day, with a
+// southern declination that rounds to whole arcminutes.
+TEST(GoldenPages, Comet) {
+    const NamedConstellations names;
+    SmallBodyInfo comet;
+    comet.kind = kSmallBodyKindComet;
+    comet.number = 7;
+    std::strcpy(comet.name, "C/1995 O1 (Hale-Bopp)");
+    std::strcpy(comet.dateText, "01 Jan 2000 12:00:00");
+    comet.julianDate = 2451545.0;
+    comet.magnitude = -80;
+    comet.elongation = 45 * kDeg;
+    comet.distance = 1.3151;
+    comet.r = 0.9141;
+    comet.parallax = 6.69;
+    comet.topoRa = (23 + 5.0 / 60 + 30.04 / 3600) * 15 * kDeg;
+    comet.topoDec = -(12 + 29.0 / 60 + 59.7 / 3600) * kDeg;
+    comet.ra = (23 + 5.0 / 60 + 31.96 / 3600) * 15 * kDeg;
+    comet.dec = -(12 + 29.0 / 60 + 59.4 / 3600) * kDeg;
+    comet.constellation = ConstellationNamed("Aquarius");
+    comet.altitude = -5.75 * kDeg;
+    comet.azimuth = 100.999 * kDeg;
+    comet.rise = -999;
+    comet.transit = 23.75;
+    comet.set = 24.5;
+    CHtmlPage page("/s/normal.css");
+    InfoPageInputs in;
+    in.Name = SmallBodyDisplayName(comet);
+    in.LastHours = 1.0;
+    WriteSmallBodyInfoPage(page, comet, in);
+    EXPECT_TRUE(infotest::MatchesGolden("comet.htm", page.Finish()));
 }
 
 }  // namespace
