@@ -968,7 +968,12 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
             } else {
                 page.Html(" ");
             }
-            page.Html(HtmlEscape(RecordText(Trim(line.substr(12)))));
+            // The line ends in blanks and its line break.
+            std::string text = line.substr(12);
+            while (!text.empty() &&
+                   (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '\0'))
+                text.pop_back();
+            page.Html(HtmlEscape(RecordText(text)));
             previous = category;
             firstLine = false;
         }
@@ -1011,11 +1016,12 @@ StarSummary ComputeStarSummary(const StarInfo& info) {
         p = info.Tycho2Entry.Parallax;
         if (info.Tycho2Entry.ParallaxError != 0) error = info.Tycho2Entry.ParallaxError / 1000.0;
     }
-    if (p > 0 && std::isfinite(p)) {
+    // A variable's summary gives its magnitudes from the GCVS and neither distance nor luminosity.
+    if (p > 0 && std::isfinite(p) && !info.GcvsFound) {
         s.HasDistance = true;
         s.DistanceLy = 3261.6 / p;
         if (error >= 0) s.DistanceErrorLy = s.DistanceLy - 3.2616 / (error + p / 1000.0);
-        if (!info.GcvsFound && knownV) {
+        if (knownV) {
             s.HasLuminosity = true;
             s.Luminosity = LuminosityOf(v, s.DistanceLy);
             if (s.DistanceErrorLy >= 0)
