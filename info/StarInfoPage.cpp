@@ -575,7 +575,8 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
                 GetGcvsClassDescription(token, description);
                 if (!description.empty()) {
                     page.Heading(4, "Variable class: " + RecordText(token));
-                    page.Html(HtmlEscape(RecordText(description)) + "\n");
+                    // The description comes as markup already (escaped text, "<p>" between paragraphs).
+                    page.Html(RecordText(description) + "\n");
                 }
             }
             token.clear();

@@ -138,6 +138,11 @@ protected:
         SetGcvsText(rs, 95, 2, "N)");
         SetGcvsText(rs, 97, 4, " 12:");
         ASSERT_TRUE(WriteGcvsFiles(m_root, {alpha, rs}, nullptr, &e)) << e;
+        ASSERT_TRUE(WriteGcvsClassInfo(m_root,
+                                       ":EA\nAlgol type eclipsing binaries, B-V < 0.5 & spherical.\n\n"
+                                       "Second paragraph.\n:DM\n:DS\nDetached main-sequence systems.\n",
+                                       &e))
+            << e;
         ASSERT_TRUE(WriteGcvsIndex(m_root, {{record, static_cast<uint8_t>(orion + 1), ' ', 9001}}, &e)) << e;
 
         // The WDS: the Tycho-2 star's system (two component records) and H 5, only in the WDS.
