@@ -1,8 +1,11 @@
 // Whole information pages against golden pages written by hand from the row formats
-// (info/tests/golden): the deep-sky page with every catalogue section and with none, the planet
-// page of Mars, a comet's page.
+// (info/tests/golden): the deep-sky page with every catalogue section and with none, a user data
+// catalogue's object with the right ascension in hours, minutes and seconds and in hours alone, a
+// quick-catalog entry of type 0, the planet page of Mars, a comet's page.
+#include "CatalogInfoPages.h"
 #include "ChartCoreStrings.h"
 #include "Constellation.h"
+#include "DataCatalogFile.h"
 #include "DeepSkyInfoPage.h"
 #include "GoldenPage.h"
 #include "HtmlPage.h"
@@ -275,6 +278,87 @@ TEST(GoldenPages, Comet) {
     in.LastHours = 1.0;
     WriteSmallBodyInfoPage(page, comet, in);
     EXPECT_TRUE(infotest::MatchesGolden("comet.htm", page.Finish()));
+}
+
+// A catalogue of fixed columns: name 0-7, RA h 9-10, m 12-13, s 15-18, sign 20, d 21-22, m 24-25,
+// s 27-28, a magnitude 30-33 with the suffix " mag", a class 35-44 that reaches past the line.
+DataCatalogEntry ClusterCatalog(int raForm) {
+    DataCatalogEntry c;
+    c.Name = "Test & Clusters";
+    c.Epoch = "J2000";
+    auto field = [&c](const char* name, int first, int last, const char* units = "") {
+        c.Fields.push_back(DataCatalogField{name, units, first, last});
+    };
+    field("Name", 0, 7);
+    field("RAh", 9, 10);
+    field("RAm", 12, 13);
+    field("RAs", 15, 18);
+    field("DE-", 20, 20);
+    field("DEd", 21, 22);
+    field("DEm", 24, 25);
+    field("DEs", 27, 28);
+    field("Vmag", 30, 33, " mag");
+    field("Class", 35, 44);
+    c.FieldCount = static_cast<int32_t>(c.Fields.size());
+    c.RALayout = raForm == 0 ? std::array<int32_t, 4>{0, 1, 2, 3} : std::array<int32_t, 4>{2, 1, 2, 3};
+    c.DecLayout = {0, 4, 5, 6, 7};
+    return c;
+}
+
+TEST(GoldenPages, DataCatalogObjectInBothRightAscensionForms) {
+    const NamedConstellations names;
+    DataCatalogObjectInfo info;
+    DataCatalogRecord record;
+    record.Name = "Obj 1";
+    record.ObjectType = 3;
+    info.Record.resize(kDataCatalogRecordHeaderSize);
+    EncodeDataCatalogRecord(record, info.Record);
+    const std::string line = "Obj 1    05 34 31.9 +22 00 52  8.4 II3m\r\n";
+    info.Record.insert(info.Record.end(), line.begin(), line.end());
+    info.Magnitude = 840;
+    info.MajorSize = 420;
+    info.Constellation = static_cast<int16_t>(ConstellationNamed("Taurus"));
+    info.RAApparent = (5 + 34.0 / 60 + 31.96 / 3600) * 15 * kDeg;
+    info.DecApparent = (22 + 0.0 / 60 + 52.4 / 3600) * kDeg;
+    info.Altitude = 17.2 * kDeg;
+    info.Azimuth = 95 * kDeg;
+    info.Rise = 20.5;
+    info.Transit = 3.25;
+    info.Set = 10.0;
+    info.DateTimeText = "01 Jan 2000 12:00:00";
+    info.JulianDate = 2451545.0;
+    for (int form : {0, 2}) {
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = "Obj 1";
+        in.LastHours = 6.0;
+        WriteDataCatalogInfoPage(page, info, ClusterCatalog(form), in);
+        EXPECT_TRUE(infotest::MatchesGolden(
+            form == 0 ? "datacatalog_ra_form0.htm" : "datacatalog_ra_form2.htm", page.Finish()));
+    }
+}
+
+TEST(GoldenPages, QuickCatalogEntryOfTypeZero) {
+    const NamedConstellations names;
+    QuickCatalogObjectInfo info;
+    info.Name = "My <target>";
+    info.Notes = "Seen in 10x50";
+    info.Epoch = "B1950";
+    info.RA = (5 * 3600 + 59 * 60 + 59.97) * 15 * 100;  // rounds to 6h 00m 00.0s
+    info.Dec = -(1 * 3600 + 0 * 60 + 0.4) * 100;
+    info.Constellation = static_cast<int16_t>(ConstellationNamed("Orion"));
+    info.RAApparent = (6 + 0.5 / 60) * 15 * kDeg;
+    info.DecApparent = -(59.0 / 60 + 30.0 / 3600) * kDeg;
+    info.Altitude = -0.2;
+    info.Transit = 12.0;
+    info.DateTimeText = "01 Jan 2000 12:00:00";
+    info.JulianDate = 2451545.0;
+    CHtmlPage page("/s/normal.css");
+    InfoPageInputs in;
+    in.Name = info.Name;
+    in.LastHours = 6.0;
+    WriteQuickCatalogInfoPage(page, info, in);
+    EXPECT_TRUE(infotest::MatchesGolden("quickcatalog_type0.htm", page.Finish()));
 }
 
 }  // namespace
