@@ -361,4 +361,92 @@ TEST(GoldenPages, QuickCatalogEntryOfTypeZero) {
     EXPECT_TRUE(infotest::MatchesGolden("quickcatalog_type0.htm", page.Finish()));
 }
 
+// The Sun, the Moon, Venus, Jupiter and Saturn at the place and times of the Mars page, each with
+// the rows of its own.
+TEST(GoldenPages, SunMoonVenusJupiterSaturn) {
+    const NamedConstellations names;
+    auto body = [](int index) {
+        PlanetInfo p;
+        p.body = index;
+        p.topoRa = (5 + 30.0 / 60 + 15.25 / 3600) * 15 * kDeg;
+        p.topoDec = (23 + 26.0 / 60 + 21.5 / 3600) * kDeg;
+        p.constellation = static_cast<uint8_t>(ConstellationNamed("Taurus"));
+        p.altitude = -12.25 * kDeg;
+        p.azimuth = 300.5 * kDeg;
+        p.rise = 16.75;
+        p.transit = 0.5;
+        p.set = 8.125;
+        p.ra = (5 + 30.0 / 60 + 16.123 / 3600) * 15 * kDeg;
+        p.dec = (23 + 26.0 / 60 + 20.75 / 3600) * kDeg;
+        p.distance = 4.2345678;
+        p.parallax = 2.08;
+        p.lon = 75 * kDeg;
+        p.lat = 1.25 * kDeg;
+        p.r = 5.1234567;
+        p.magnitude = -220;
+        p.fraction = 0.99;
+        p.phaseAngle = 10 * kDeg;
+        p.elongation = 170 * kDeg;
+        p.equatorialSD = 22.0;
+        p.polarSD = 20.6;
+        p.lightTime = 2111.6;
+        return p;
+    };
+    PlanetInfo sun = body(kBodySun);
+    sun.magnitude = -2674;
+    sun.distance = 0.9833;
+    sun.lon = sun.lat = sun.r = 0;
+    sun.equatorialSD = 975.5;
+    sun.polarSD = 0;
+    sun.lightTime = 499.0;
+    PlanetInfo moon = body(kBodyMoon);
+    moon.distance = 384400.04;
+    moon.parallax = 3420.55;
+    moon.equatorialSD = 932.6;
+    moon.polarSD = 0;
+    moon.lightTime = 1.3;
+    PlanetInfo venus = body(kBodyVenus);
+    venus.equatorialSD = 12.34;
+    venus.polarSD = 0;
+    venus.brightLimb = 250 * kDeg;
+    PlanetInfo jupiter = body(kBodyJupiter);
+    jupiter.jupiterCM1 = 123.4;
+    jupiter.jupiterCM2 = 234.6;
+    jupiter.jupiterP = 20.5 * kDeg;
+    const double x[4] = {1.2345, -3.5, 10.25, -20.0625}, y[4] = {0.125, -0.5, 0.75, 1.0};
+    const int32_t flags[4] = {1 | 8, 2 | 4, 0, 4};
+    for (int i = 0; i < 4; ++i) {
+        jupiter.jupiterX[i] = x[i];
+        jupiter.jupiterY[i] = y[i];
+        jupiter.jupiterFlags[i] = flags[i];
+    }
+    PlanetInfo saturn = body(kBodySaturn);
+    saturn.ringSemiMajor = 20.25;
+    saturn.ringSemiMinor = 4.1;
+    saturn.ringB = 12.34 * kDeg;
+    saturn.ringBprime = 11.5 * kDeg;
+    saturn.ringP = 6.78 * kDeg;
+    saturn.satelliteCount = 3;
+    saturn.satellites[0] = SatelliteView{12.9, 30.44, 1290};
+    saturn.satellites[1] = SatelliteView{271.9, 12.34, 1050};
+    saturn.satellites[2] = SatelliteView{90.0, 45.06, 1030};
+    const struct {
+        const PlanetInfo* info;
+        const char* name;
+        const char* golden;
+    } cases[] = {{&sun, "Sun", "planet_sun.htm"},
+                 {&moon, "Moon", "planet_moon.htm"},
+                 {&venus, "Venus", "planet_venus.htm"},
+                 {&jupiter, "Jupiter", "planet_jupiter.htm"},
+                 {&saturn, "Saturn", "planet_saturn.htm"}};
+    for (const auto& c : cases) {
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = c.name;
+        in.LastHours = 7.0;
+        WritePlanetInfoPage(page, *c.info, "14 Dec 2026 20:00:00", 2451545.0, in);
+        EXPECT_TRUE(infotest::MatchesGolden(c.golden, page.Finish()));
+    }
+}
+
 }  // namespace
