@@ -1,5 +1,6 @@
 #include "SolarCircumstancesRecord.h"
 
+#include "EclipseReports.h"
 #include "Format.h"
 #include "MoonPhases.h"
 #include "ObserverDoc.h"
@@ -10,15 +11,6 @@
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;
-
-std::string LocalTimeText(double jd) {
-    int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
-    CObserverDoc::CalendarDate(jd, second, minute, hour, day, month, year);
-    const std::string m = MonthAbbreviationText(month);
-    if (year <= 0)
-        return StrFormat("%4dBC %s %02d  %02d:%02d:%02d", 1 - year, m.c_str(), day, hour, minute, second);
-    return StrFormat("%4d %s %02d  %02d:%02d:%02d", year, m.c_str(), day, hour, minute, second);
-}
 }  // namespace
 
 SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclipse, CObserverDoc& observer,
@@ -39,7 +31,7 @@ SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclip
     const double localEpoch = epochUT - observer.TimeDifference();
     for (int i = 0; i < 5; ++i) {
         r.present[i] = i != kSolarC2 && i != kSolarC3 ? true : central;
-        r.time[i] = LocalTimeText(localEpoch + result.time[i] / 24.0);
+        r.time[i] = EclipseLocalTimeText(localEpoch + result.time[i] / 24.0);
         r.positionAngle[i] = result.positionAngle[i] * kRadToDeg;
         r.sunAltitude[i] = result.sunAltitude[i] * kRadToDeg;
     }
