@@ -297,6 +297,7 @@ void CMapView::RegisterCommands() {
     RegisterPopupCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
+    RegisterEclipseChartCommands();
 }
 
 void CMapView::OnFileSave() {

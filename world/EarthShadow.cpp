@@ -29,7 +29,8 @@ void CEarthShadow::ShadowCentre(CObserverDoc& observer, double sunRa, double sun
     ra = mod2pi(last * kHourToRad - hTopo);
 }
 
-void CEarthShadow::Compute(CObserverDoc& observer, const CMapProjection& projection, CSolarSystem* solarSystem) {
+void CEarthShadow::Compute(CObserverDoc& observer, const CMapProjection& projection,
+                           CSolarSystem* solarSystem) {
     m_Geometry = EarthShadowGeometry{};
     if (!solarSystem) return;
     const BodyEphemeris& sun = solarSystem->GetBody(kBodySun);

@@ -60,8 +60,8 @@ int EclipseListFileOfYear(int year) {
 }
 
 const char* EclipseListFileRange(int file) {
-    static constexpr const char* kRanges[kEclipseListFiles] = {"2000BC to 1001BC", "1000BC to 1BC", "1AD to 1000AD",
-                                                               "1001AD to 2000AD", "2001AD to 3000AD"};
+    static constexpr const char* kRanges[kEclipseListFiles] = {
+        "2000BC to 1001BC", "1000BC to 1BC", "1AD to 1000AD", "1001AD to 2000AD", "2001AD to 3000AD"};
     return file >= 1 && file <= kEclipseListFiles ? kRanges[file - 1] : "";
 }
 

@@ -31,8 +31,8 @@ std::string DurationText(double hours) {
 std::string SubPointText(double dec, double gha) {
     const int lat = NearestInt(std::fabs(dec * kRadToDeg) * 60.0);
     const int lon = NearestInt(std::fabs(gha * kRadToDeg) * 60.0);
-    return StrFormat("%02d\xc2\xb0%02d'%c %03d\xc2\xb0%02d'%c", lat / 60, lat % 60, dec < 0 ? 'S' : 'N', lon / 60,
-                     lon % 60, gha >= 0 ? 'W' : 'E');
+    return StrFormat("%02d\xc2\xb0%02d'%c %03d\xc2\xb0%02d'%c", lat / 60, lat % 60, dec < 0 ? 'S' : 'N',
+                     lon / 60, lon % 60, gha >= 0 ? 'W' : 'E');
 }
 
 std::string Degrees(double value) {
@@ -82,7 +82,8 @@ std::string LunarCircumstancesTitle(const LunarCircumstancesRecord& r) {
     return StrFormat("%s lunar eclipse --- %s", type, EclipseListDateText(r.year, r.month, r.day).c_str());
 }
 
-void WriteEclipseSiteSection(CHtmlPage& page, double latitude, double longitude, int height, int timeDifference) {
+void WriteEclipseSiteSection(CHtmlPage& page, double latitude, double longitude, int height,
+                             int timeDifference) {
     page.Heading(3, "Observing site");
     page.BeginInfoTable();
     page.InfoRow("Latitude", DmsText(latitude, 'N', 'S'));
@@ -156,8 +157,9 @@ void WriteLunarCircumstancesBody(CHtmlPage& page, const LunarCircumstancesRecord
         const char* name;
     };
     static constexpr Instant kInstants[] = {
-        {kLunarP1, "Moon enters penumbra"}, {kLunarU1, "Moon enters umbra"}, {kLunarU2, "Totality begins"},
-        {kLunarGreatest, "Greatest eclipse"}, {kLunarU3, "Totality ends"},  {kLunarU4, "Moon leaves umbra"},
+        {kLunarP1, "Moon enters penumbra"}, {kLunarU1, "Moon enters umbra"},
+        {kLunarU2, "Totality begins"},      {kLunarGreatest, "Greatest eclipse"},
+        {kLunarU3, "Totality ends"},        {kLunarU4, "Moon leaves umbra"},
         {kLunarP4, "Moon leaves penumbra"},
     };
     auto occurs = [&](int i) { return c.time[i] != kLunarNoContact; };
@@ -171,14 +173,15 @@ void WriteLunarCircumstancesBody(CHtmlPage& page, const LunarCircumstancesRecord
     page.Heading(3, "Visibility");
     page.Html("<p>");
     page.Text(occurring > 0 && above == occurring ? "The whole eclipse is visible here."
-              : above > 0                          ? "Part of the eclipse is visible here."
-                                                   : "The eclipse is not visible here.");
+              : above > 0                         ? "Part of the eclipse is visible here."
+                                                  : "The eclipse is not visible here.");
     page.Html("</p>\n");
 
     page.Heading(3, "Eclipse details");
     page.BeginInfoTable();
     for (const Instant& x : kInstants)
-        if (occurs(x.index)) page.InfoRow(x.name, EclipseLocalTimeText(r.localEpoch + c.time[x.index] / 24.0));
+        if (occurs(x.index))
+            page.InfoRow(x.name, EclipseLocalTimeText(r.localEpoch + c.time[x.index] / 24.0));
     page.EndInfoTable();
 
     page.Heading(3, "Magnitudes and durations");
@@ -186,7 +189,8 @@ void WriteLunarCircumstancesBody(CHtmlPage& page, const LunarCircumstancesRecord
     if (c.type >= 2) page.InfoRow("Umbral magnitude", StrFormat("%.3f", c.umbralMagnitude));
     page.InfoRow("Penumbral magnitude", StrFormat("%.3f", c.penumbralMagnitude));
     if (c.type == 3) page.InfoRow("Duration of totality", DurationText(c.time[kLunarU3] - c.time[kLunarU2]));
-    if (c.type >= 2) page.InfoRow("Duration of the umbral phase", DurationText(c.time[kLunarU4] - c.time[kLunarU1]));
+    if (c.type >= 2)
+        page.InfoRow("Duration of the umbral phase", DurationText(c.time[kLunarU4] - c.time[kLunarU1]));
     if (c.type >= 1)
         page.InfoRow("Duration of the penumbral phase", DurationText(c.time[kLunarP4] - c.time[kLunarP1]));
     page.EndInfoTable();

@@ -40,6 +40,7 @@ LunarCircumstancesRecord MakeLunarCircumstancesRecord(const EclipseListEntry& en
 std::string LunarCircumstancesTitle(const LunarCircumstancesRecord& record);
 
 // The observing-site section: latitude, longitude (W for 0 and west), height, time zone.
-void WriteEclipseSiteSection(CHtmlPage& page, double latitude, double longitude, int height, int timeDifference);
+void WriteEclipseSiteSection(CHtmlPage& page, double latitude, double longitude, int height,
+                             int timeDifference);
 void WriteSolarCircumstancesBody(CHtmlPage& page, const SolarCircumstancesRecord& record);
 void WriteLunarCircumstancesBody(CHtmlPage& page, const LunarCircumstancesRecord& record);

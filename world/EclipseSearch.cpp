@@ -45,8 +45,10 @@ void WriteEclipseSearchSettings(const EclipseSearchSettings& s) {
 }
 
 std::string EclipseSearchSettingsError(const EclipseSearchSettings& s) {
-    if (!s.solar && !s.lunar) return "You must select at least one of the solar\nor lunar eclipse search options.";
-    if (s.startYear < -1999 || s.startYear > 3000) return "Please enter a start year between 2000 BC and 3000 AD.";
+    if (!s.solar && !s.lunar)
+        return "You must select at least one of the solar\nor lunar eclipse search options.";
+    if (s.startYear < -1999 || s.startYear > 3000)
+        return "Please enter a start year between 2000 BC and 3000 AD.";
     if (s.endYear < -1999 || s.endYear > 3000) return "Please enter an end year between 2000 BC and 3000 AD.";
     if (s.endYear < s.startYear) return "The end year must be after the start year.";
     return std::string();
@@ -75,13 +77,15 @@ std::vector<uint8_t> EncodeEclipseSearchResults(int startYear, int endYear,
 
 bool DecodeEclipseSearchResults(std::span<const uint8_t> bytes, int& startYear, int& endYear,
                                 std::vector<EclipseSearchResult>& results) {
-    if (bytes.size() < kEclipseSearchHeaderSize || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) return false;
+    if (bytes.size() < kEclipseSearchHeaderSize || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0)
+        return false;
     try {
         CBinaryReader r(bytes);
         r.ReadSpan(kMagicSize);
         if (r.ReadI16() > kEclipseSearchVersion) return false;
         const int start = r.ReadI16(), end = r.ReadI16(), count = r.ReadI16();
-        if (count < 0 || static_cast<size_t>(count) * kEclipseSearchRecordSize > bytes.size() - kEclipseSearchHeaderSize)
+        if (count < 0 ||
+            static_cast<size_t>(count) * kEclipseSearchRecordSize > bytes.size() - kEclipseSearchHeaderSize)
             return false;
         std::vector<EclipseSearchResult> read(static_cast<size_t>(count));
         for (EclipseSearchResult& x : read) {
@@ -89,7 +93,8 @@ bool DecodeEclipseSearchResults(std::span<const uint8_t> bytes, int& startYear, 
             x.solar = r.ReadU8();
             x.total = r.ReadU8();
             x.annular = r.ReadU8();
-            for (double* v : {&x.greatest, &x.magnitude, &x.altitude, &x.start, &x.end, &x.centralStart, &x.centralEnd})
+            for (double* v :
+                 {&x.greatest, &x.magnitude, &x.altitude, &x.start, &x.end, &x.centralStart, &x.centralEnd})
                 *v = r.ReadF64();
         }
         startYear = start;

@@ -28,9 +28,9 @@ inline constexpr size_t kEclipseSearchRecordSize = 67;
 struct EclipseSearchResult {
     EclipseListEntry entry;
     uint8_t solar = 0;
-    uint8_t total = 0;    // solar: total here; lunar: type letter T
-    uint8_t annular = 0;  // solar: annular here; lunar: 0
-    double greatest = 0;  // local civil Julian date
+    uint8_t total = 0;     // solar: total here; lunar: type letter T
+    uint8_t annular = 0;   // solar: annular here; lunar: 0
+    double greatest = 0;   // local civil Julian date
     double magnitude = 0;  // solar: here; lunar: penumbral for type N, else umbral
     double altitude = 0;   // the Sun's or the Moon's at greatest eclipse, degrees
     double start = kEclipseNoTime, end = kEclipseNoTime;                // solar C1, C4; lunar U1, U4
@@ -78,7 +78,8 @@ int EclipseSearchSteps(const EclipseSearchSettings& settings);
 // Scans the solar, then the lunar lists and keeps what can be seen from the observer's place, in
 // list order.
 std::vector<EclipseSearchResult> SearchEclipses(const EclipseSearchSettings& settings, CObserverDoc& observer,
-                                                CSolarSystem& solarSystem, const EclipseSearchProgress& progress,
+                                                CSolarSystem& solarSystem,
+                                                const EclipseSearchProgress& progress,
                                                 const EclipseListSource& source = ReadEclipseListFile);
 
 // One entry examined: true, with the record, when the eclipse is seen from the place.

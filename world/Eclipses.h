@@ -14,8 +14,8 @@ class CSolarSystem;
 // Where the Earth's shadow falls at the Moon's distance, on the chart's plane.
 struct EarthShadowGeometry {
     uint8_t inField = 0;
-    double x = 0, y = 0;               // the shadow's centre on the chart's plane
-    double penumbra = 0, umbra = 0;    // radii, degrees
+    double x = 0, y = 0;             // the shadow's centre on the chart's plane
+    double penumbra = 0, umbra = 0;  // radii, degrees
 };
 
 // The Earth's umbra and penumbra on the sky chart (document part): the antisolar point seen from
@@ -32,8 +32,8 @@ public:
     // The shadow's centre of date (right ascension, declination, radians) for the observer, from
     // the Sun's apparent place, the Moon's horizontal parallax (arcseconds) and the local apparent
     // sidereal time (hours).
-    static void ShadowCentre(CObserverDoc& observer, double sunRa, double sunDec, double moonParallax, double last,
-                             double& ra, double& dec);
+    static void ShadowCentre(CObserverDoc& observer, double sunRa, double sunDec, double moonParallax,
+                             double last, double& ra, double& dec);
 
 private:
     EarthShadowGeometry m_Geometry;

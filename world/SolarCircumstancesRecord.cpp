@@ -42,32 +42,3 @@ SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclip
     r.timeDifference = observer.TimeDifferenceMin();
     return r;
 }
-
-std::vector<std::string> SolarCircumstancesLines(const SolarCircumstancesRecord& r) {
-    std::vector<std::string> lines;
-    lines.push_back(r.heading);
-    lines.push_back(StrFormat("Latitude: %.4f  Longitude: %.4f  Height: %d m  Time difference: %d min",
-                              r.latitude, r.longitude, r.height, r.timeDifference));
-    if (!r.visible) {
-        lines.push_back("No eclipse occurs here.");
-        return lines;
-    }
-    const char* kind = r.total ? "total" : r.annular ? "annular" : "partial";
-    if (r.total || r.annular) {
-        const int minutes = static_cast<int>(r.durationSeconds / 60.0);
-        lines.push_back(StrFormat("The eclipse here is %s: %dm %.1fs.", kind, minutes,
-                                  r.durationSeconds - minutes * 60.0));
-    } else {
-        lines.push_back(StrFormat("The eclipse here is %s.", kind));
-    }
-    static constexpr const char* kNames[5] = {"Maximum eclipse", "Partial phase begins",
-                                              "Central phase begins", "Central phase ends",
-                                              "Partial phase ends"};
-    for (int i : {kSolarC1, kSolarC2, kSolarMaximum, kSolarC3, kSolarC4}) {
-        if (!r.present[i]) continue;
-        lines.push_back(StrFormat("%s: %s  position angle %.1f\xb0  Sun's altitude %.1f\xb0", kNames[i],
-                                  r.time[i].c_str(), r.positionAngle[i], r.sunAltitude[i]));
-    }
-    lines.push_back(StrFormat("Magnitude %.3f, Moon/Sun size ratio %.3f", r.magnitude, r.ratio));
-    return lines;
-}
