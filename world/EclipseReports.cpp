@@ -14,12 +14,9 @@ namespace {
 constexpr double kRadToDeg = 57.29577951308232;
 
 std::string DmsText(double degrees, char positive, char negative) {
-    int s = static_cast<int>(degrees * 3600.0 + 0.5);
-    char letter = positive;
-    if (s < 0) {
-        letter = negative;
-        s = -s;
-    }
+    // Rounded on the size of the angle, so that south and east round as north and west do.
+    const int s = static_cast<int>(std::fabs(degrees) * 3600.0 + 0.5);
+    const char letter = degrees < 0 ? negative : positive;
     return StrFormat("%1d\xc2\xb0%1d' %1d\" %c", s / 3600, s / 60 % 60, s % 60, letter);
 }
 

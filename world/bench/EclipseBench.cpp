@@ -121,7 +121,8 @@ void BM_SearchThousandYears(benchmark::State& state) {
     settings.endYear = settings.startYear + 999;
     size_t found = 0;
     for (auto _ : state) {
-        const std::vector<EclipseSearchResult> results = SearchEclipses(settings, b.doc, b.ss, nullptr, source);
+        const std::vector<EclipseSearchResult> results =
+            SearchEclipses(settings, b.doc, b.ss, nullptr, source);
         found = results.size();
         benchmark::DoNotOptimize(results.data());
     }

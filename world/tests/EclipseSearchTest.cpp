@@ -36,8 +36,9 @@ struct RefSearchEclipse {
 #include "EclipseSearchReference.inc"
 
 std::vector<uint8_t> ShippedListBytes(bool solar, int file) {
-    std::ifstream in(SourceRoot() + "/data/root/Data/" + (solar ? "solar" : "lunar") + std::to_string(file) + ".dat",
-                     std::ios::binary);
+    std::ifstream in(
+        SourceRoot() + "/data/root/Data/" + (solar ? "solar" : "lunar") + std::to_string(file) + ".dat",
+        std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -127,7 +128,8 @@ TEST(EclipseList, SampleGivesEclipsesOfTheListedKind) {
             const int expected = e.type == 'T' ? 3 : e.type == 'P' ? 2 : 1;
             // Older eclipses are marginal over a wider band: the two Moons part as the years go back.
             const double band = e.year < 1000 ? 0.03 : 0.01;
-            const bool nearEdge = std::fabs(c.penumbralMagnitude) < band || std::fabs(c.umbralMagnitude) < band ||
+            const bool nearEdge = std::fabs(c.penumbralMagnitude) < band ||
+                                  std::fabs(c.umbralMagnitude) < band ||
                                   std::fabs(c.umbralMagnitude - 1) < band;
             if (c.type != expected && nearEdge) {
                 ++marginal;
@@ -242,7 +244,7 @@ TEST(EclipseSearchScan, CrossesFilesCountsYearsAndKeepsListOrder) {
         std::vector<std::pair<bool, int>> files;
     };
     const Case cases[] = {
-        {2001, 2010, {{true, 5}, {false, 5}}},                       // the defaults: file 5 only
+        {2001, 2010, {{true, 5}, {false, 5}}},                        // the defaults: file 5 only
         {995, 1005, {{true, 3}, {true, 4}, {false, 3}, {false, 4}}},  // on into the next file
         {-5, 5, {{true, 2}, {true, 3}, {false, 2}, {false, 3}}},
         {1950, 1950, {{true, 4}, {false, 4}}},  // one year
@@ -271,7 +273,8 @@ TEST(EclipseSearchScan, CrossesFilesCountsYearsAndKeepsListOrder) {
             source);
         EXPECT_EQ(opened, c.files);
         EXPECT_LE(lastYears, EclipseSearchSteps(s));
-        EXPECT_GE(lastYears, EclipseSearchSteps(s) - 4);  // a year without an eclipse of a kind is not counted
+        EXPECT_GE(lastYears,
+                  EclipseSearchSteps(s) - 4);  // a year without an eclipse of a kind is not counted
         for (size_t i = 0; i < results.size(); ++i) {
             EXPECT_GE(results[i].entry.year, c.start);
             EXPECT_LE(results[i].entry.year, c.end);
@@ -350,8 +353,9 @@ TEST(EclipseSearchReference, ThreePlacesOverTwoCenturies) {
                 if (near(o, *r)) isMarginal = true;
             if (isMarginal) continue;
             if (!ref) {
-                ADD_FAILURE() << "not in the reference: " << (o.solar ? "solar " : "lunar ") << o.entry.year << "-"
-                              << int(o.entry.month) << "-" << int(o.entry.day) << " altitude " << o.altitude;
+                ADD_FAILURE() << "not in the reference: " << (o.solar ? "solar " : "lunar ") << o.entry.year
+                              << "-" << int(o.entry.month) << "-" << int(o.entry.day) << " altitude "
+                              << o.altitude;
                 continue;
             }
             ++matched;
@@ -375,8 +379,8 @@ TEST(EclipseSearchReference, ThreePlacesOverTwoCenturies) {
         }
         EXPECT_EQ(matched, expected.size());
         for (const RefSearchEclipse* r : marginal)
-            std::printf("%s marginal: %s JD(TT) %.4f magnitude %.4f\n", place.name, r->solar ? "solar" : "lunar",
-                        r->greatestTT, r->magnitude);
+            std::printf("%s marginal: %s JD(TT) %.4f magnitude %.4f\n", place.name,
+                        r->solar ? "solar" : "lunar", r->greatestTT, r->magnitude);
     }
 }
 
