@@ -28,6 +28,8 @@ public:
     void Compute(CObserverDoc& observer, const CMapProjection& projection, CSolarSystem* solarSystem);
     bool HasShadow() const { return m_Geometry.inField != 0; }
     const EarthShadowGeometry& Geometry() const { return m_Geometry; }
+    // A geometry given outright (pictures and tests).
+    void SetGeometry(const EarthShadowGeometry& geometry) { m_Geometry = geometry; }
 
     // The shadow's centre of date (right ascension, declination, radians) for the observer, from
     // the Sun's apparent place, the Moon's horizontal parallax (arcseconds) and the local apparent

@@ -77,9 +77,11 @@ int CEclipseListDlg::exec() {
     const int file = GetProfileInt(m_Section, "FileNumber", -1);
     const int line = GetProfileInt(m_Section, "LineNumber", -1);
     const bool known = file >= 1 && file <= kEclipseListFiles;
-    const QSignalBlocker block0(m_Files[0]), block1(m_Files[1]), block2(m_Files[2]), block3(m_Files[3]),
-        block4(m_Files[4]);
-    m_Files[(known ? file : kEclipseListFiles) - 1]->setChecked(true);
+    {
+        const QSignalBlocker block0(m_Files[0]), block1(m_Files[1]), block2(m_Files[2]), block3(m_Files[3]),
+            block4(m_Files[4]);
+        m_Files[(known ? file : kEclipseListFiles) - 1]->setChecked(true);
+    }
     ShowFile(known ? file : kEclipseListFiles);
     if (known && line >= 0 && line < m_List->topLevelItemCount()) {
         QTreeWidgetItem* item = m_List->topLevelItem(line);
