@@ -4,12 +4,14 @@
 #include "EclipseList.h"
 #include "EclipseSearch.h"
 #include "FuzzSupport.h"
+#include "Utility.h"
 
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::InitEnvironment();
+    StoreDataRoot(fuzz::DataRoot().c_str());
     return 0;
 }
 
