@@ -3,6 +3,7 @@
 // flips, scroll modes, star bitmaps, the Moon phases and closing the window; the cursor panes of
 // the status bar; and the steps the chart's commands end with.
 #include "AstroHelpers.h"
+#include "ChartTime.h"
 #include "ChildFrame.h"
 #include "Clipboard.h"
 #include "CommandIds.h"
@@ -36,7 +37,12 @@ void CMapView::SetLocalTime(double jdLocal) {
 }
 
 void CMapView::SetTimeTo(double jdUT) {
+    if (TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
     SetLocalTime(jdUT - m_Doc.m_Observer.TimeDifference());
+}
+
+void CMapView::SetTimeToDynamical(double jdTT) {
+    SetTimeTo(jdTT - m_Doc.m_Observer.DeltaT(jdTT) / 86400.0);
 }
 
 // ---- The deep-sky magnitude limit ----
@@ -158,7 +164,7 @@ void CMapView::RegisterViewCommands() {
     OnCommand(cmd::MViewCopy, [this](int) { CopyWindowToClipboard(*this); });
     OnCommand(cmd::MViewCleanUpMap, [this](int) { CleanUpMap(); });
     OnCommand(cmd::MViewToggleSearchTarget, [this, &doc](int) {
-        doc.m_SearchMarker.Shown = !doc.m_SearchMarker.Shown;
+        doc.m_SearchMarker.Enabled = doc.m_SearchMarker.Enabled ? 0 : 1;
         Redraw();
     });
     OnUpdate(cmd::MViewToggleSearchTarget, [this, &doc](CCmdUI& ui) {

@@ -13,6 +13,7 @@
 #include "InfoWindows.h"
 #include "MapDoc.h"
 #include "MapView.h"
+#include "StarCatalog.h"
 #include "StringTable.h"
 #include "TextHelpers.h"
 #include "Utility.h"
@@ -32,10 +33,6 @@ namespace {
 // A picture window's caption: these words, then the name the picture was found or fetched under.
 constexpr const char* kPictureCaption = "Picture   ";
 
-bool IsStarType(int type) {
-    return type == 8 || type == 103 || type == 104;
-}
-
 // A menu item's text on the screen; an ampersand in a name is shown, not taken for a shortcut.
 QString MenuText(const std::string& text) {
     QString shown = FromCp1252(text);
@@ -45,6 +42,19 @@ QString MenuText(const std::string& text) {
 
 std::string BodyName(int body) {
     return Utf8ToCp1252(LoadResString(kBodyNameStringBase + body));
+}
+
+// The J2000 place of a named object (radians), as the picture and background-image addresses
+// and the background images' centres take it: stars from the star catalogue, other objects from
+// the deep-sky database.
+bool FindJ2000Position(CMapDoc& doc, const std::string& name, int type, bool starPosition, double& ra,
+                       double& dec) {
+    CWaitCursorScope wait;
+    if (starPosition)
+        return CStarCatalog::FindStarPosition(name, doc.m_Observer, &doc.m_SolarSystem, ra, dec, true);
+    int32_t record = 0;
+    return doc.m_DeepSky.FindObjectPosition(name, type, doc.m_Observer, &doc.m_SolarSystem, ra, dec, record,
+                                            1);
 }
 
 // A picture file named by the whole name's file key.
@@ -143,7 +153,8 @@ std::vector<ObjectMenuItem> CMapView::ObjectMenuAt(int x, int y) {
     }
     hits.PassTime = PassTime;
     hits.PassSatellite = PassSatellite;
-    hits.ImageAvailable = m_BkImageLayer.IsImageAvailableAt(x, y, m_Projection);
+    hits.ImageAvailable =
+        m_BkImageLayer.IsImageAvailableAt(x, y, m_Projection, m_App.BackgroundImageSources());
     return BuildObjectMenu(hits, settings);
 }
 
@@ -195,15 +206,59 @@ void CMapView::ShowObjectPicture(const std::vector<std::string>& names, const st
             return;
         }
     if (!download) return;
-    // None is here: fetch one for the object's place (the download says what goes wrong).
+    // None is here: fetch one for the object's J2000 place, which the address takes (the
+    // download says what goes wrong).
     double ra = 0, dec = 0;
-    const bool found = starPosition ? m_Doc.FindStarPosition(displayName, ra, dec, true)
-                                    : m_Doc.FindObjectPosition(displayName, type, ra, dec, true);
-    if (!found) return;
+    if (!FindJ2000Position(m_Doc, displayName, type, starPosition, ra, dec)) return;
     std::string key;
     MakeFileNameKey(key, displayName, true);
     if (m_App.DownloadObjectPicture(displayName, ra, dec, key, path))
         m_App.ShowPicture(path, kPictureCaption + Cp1252ToUtf8(displayName));
+}
+
+void CMapView::ShowBackgroundImage(const std::string& name, int type, bool starPosition) {
+    std::string key, path;
+    MakeFileNameKey(key, name, true);
+    bool added = !key.empty() && FindBGImageFile(key.c_str(), path) && m_BkImageLayer.AddImage(path, false);
+    if (!added) {
+        double ra = 0, dec = 0;
+        if (!FindJ2000Position(m_Doc, name, type, starPosition, ra, dec)) return;
+        added = m_BkImageLayer.ShowImageFor(m_App.BackgroundImageSources(), name, ra, dec, key);
+    }
+    if (!added) return;
+    m_BkImageLayer.RenderTiles(WindowMetrics(), m_Doc.m_Observer, &m_Doc.m_SolarSystem, m_Projection);
+    Redraw();
+}
+
+void CMapView::OnBkImageDeepSky() {
+    std::string name;
+    int type = 0;
+    if (!DeepSkyHitObject(name, type)) return;
+    const std::string display = GetDisplayName(name, type);
+    ShowBackgroundImage(display, type, false);
+}
+
+void CMapView::OnBkImageStar() {
+    if (m_StarHits.empty() || m_StarHits.front().Designation.empty()) return;
+    int type = 8;
+    const std::string display = GetDisplayName(m_StarHits.front().Designation, type);
+    ShowBackgroundImage(display, 8, true);
+}
+
+// Stars of the target list take their place from the star catalogue, as the quick catalogue's do.
+void CMapView::OnBkImageTarget() {
+    std::string name;
+    if (TargetListHit < 0 || !m_Doc.m_TargetList.GetEntryName(TargetListHit, name)) return;
+    int type = m_Doc.m_TargetList.GetEntryType(TargetListHit);
+    const std::string display = GetDisplayName(name, type);
+    ShowBackgroundImage(display, type, IsStarType(type));
+}
+
+void CMapView::OnBkImageQuickCat() {
+    std::string name;
+    if (QuickCatalogHit < 0 || !m_Doc.m_QuickCatalog.GetEntryName(QuickCatalogHit, name)) return;
+    const int type = m_Doc.m_QuickCatalog.GetEntryType(QuickCatalogHit);
+    ShowBackgroundImage(name, type, IsStarType(type));
 }
 
 void CMapView::AddToTargetList(const std::string& name, int type) {
@@ -250,7 +305,6 @@ void CMapView::RegisterPopupCommands() {
         });
     };
     const auto infoWindows = [] { return InfoWindowsAvailable(); };
-    const auto logWindows = [this] { return m_App.LogWindowsAvailable(); };
     // The remembered hit of each kind: its name (and type), false when there is none or its index
     // no longer fits its list.
     auto star = [this](std::string& name) {
@@ -290,13 +344,17 @@ void CMapView::RegisterPopupCommands() {
     item(
         cmd::PopupAboutComet,
         [this] {
-            if (CometHit >= 0) ShowCometInfo(m_CometLayer.GetElementIndex(CometHit), 0);
+            // The window and its ephemeris name the comet by its place, not its element: an
+            // earlier comet without a place makes the two differ.
+            if (CometHit >= 0 && static_cast<size_t>(CometHit) < m_CometLayer.Items().size())
+                ShowCometInfo(m_CometLayer.Items()[static_cast<size_t>(CometHit)].placeIndex, 0);
         },
         infoWindows);
     item(
         cmd::PopupAboutAsteroid,
         [this] {
-            if (AsteroidHit >= 0) ShowAsteroidInfo(m_AsteroidLayer.GetElementIndex(AsteroidHit), 0);
+            if (AsteroidHit >= 0 && static_cast<size_t>(AsteroidHit) < m_AsteroidLayer.Items().size())
+                ShowAsteroidInfo(m_AsteroidLayer.Items()[static_cast<size_t>(AsteroidHit)].placeIndex, 0);
         },
         infoWindows);
     item(
@@ -305,6 +363,9 @@ void CMapView::RegisterPopupCommands() {
             CInfoQuickCatDlg window(this->window());
             int type = 0;
             if (!quick(window.Name, type)) return;
+            if (!doc.m_QuickCatalog.GetObjectInfo(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem,
+                                                  window.Info))
+                return;
             window.Index = QuickCatalogHit;
             window.Observer = &doc.m_Observer;
             CBusyScope busy(Busy);
@@ -379,6 +440,12 @@ void CMapView::RegisterPopupCommands() {
             ShowObjectPicture({label}, label, false, 102, false);
     });
 
+    // ---- Background images ----
+    item(cmd::PopupBkImageDeepSky, [this] { OnBkImageDeepSky(); });
+    item(cmd::PopupBkImageStar, [this] { OnBkImageStar(); });
+    item(cmd::PopupBkImageTargetList, [this] { OnBkImageTarget(); });
+    item(cmd::PopupBkImageQuickCatalog, [this] { OnBkImageQuickCat(); });
+
     // ---- The target list ----
     item(cmd::PopupAddStar, [this, star] {
         std::string name;
@@ -408,60 +475,44 @@ void CMapView::RegisterPopupCommands() {
     });
 
     // ---- The observing log ----
-    item(
-        cmd::PopupLogStar,
-        [this, star] {
-            std::string name;
-            if (!star(name)) return;
-            int type = 8;
-            const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, kLogStarOrObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogDeepSky,
-        [this] {
-            std::string name;
-            int type = 0;
-            if (!DeepSkyHitObject(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, kLogObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogTargetList,
-        [this, target] {
-            std::string name;
-            int type = 0;
-            if (!target(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            LogNamedObject(display, type, IsStarType(type) ? kLogStar : kLogObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogQuickCatalog,
-        [this, quick] {
-            std::string name;
-            int type = 0;
-            if (quick(name, type)) LogNamedObject(name, type, IsStarType(type) ? kLogStar : kLogObject);
-        },
-        logWindows);
-    item(
-        cmd::PopupLogBody,
-        [this, &doc, body] {
-            std::string name;
-            if (!body(name)) return;
-            double ra = 0, dec = 0;
-            doc.m_SolarSystem.GetApparentRADec(PlanetHit, ra, dec);
-            const BodyChartState& state = doc.m_SolarSystem.m_Placements[PlanetHit];
-            ObjectSummary summary;
-            summary.Name = name;
-            summary.Type = 100;
-            const int magnitude = GetPlanetSummary(PlanetHit, summary) ? summary.Magnitude : 9999;
-            m_App.LogObservation(name, 100, doc.m_Observer, ra, dec, state.altitude, state.azimuth,
-                                 magnitude);
-        },
-        logWindows);
+    item(cmd::PopupLogStar, [this, star] {
+        std::string name;
+        if (!star(name)) return;
+        int type = 8;
+        const std::string display = GetDisplayName(name, type);
+        LogNamedObject(display, type, kLogStarOrObject);
+    });
+    item(cmd::PopupLogDeepSky, [this] {
+        std::string name;
+        int type = 0;
+        if (!DeepSkyHitObject(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        LogNamedObject(display, type, kLogObject);
+    });
+    item(cmd::PopupLogTargetList, [this, target] {
+        std::string name;
+        int type = 0;
+        if (!target(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        LogNamedObject(display, type, IsStarType(type) ? kLogStar : kLogObject);
+    });
+    item(cmd::PopupLogQuickCatalog, [this, quick] {
+        std::string name;
+        int type = 0;
+        if (quick(name, type)) LogNamedObject(name, type, IsStarType(type) ? kLogStar : kLogObject);
+    });
+    item(cmd::PopupLogBody, [this, &doc, body] {
+        std::string name;
+        if (!body(name)) return;
+        double ra = 0, dec = 0;
+        doc.m_SolarSystem.GetApparentRADec(PlanetHit, ra, dec);
+        const BodyChartState& state = doc.m_SolarSystem.m_Placements[PlanetHit];
+        ObjectSummary summary;
+        summary.Name = name;
+        summary.Type = 100;
+        const int magnitude = GetPlanetSummary(PlanetHit, summary) ? summary.Magnitude : 9999;
+        m_App.LogObservation(name, 100, doc.m_Observer, ra, dec, state.altitude, state.azimuth, magnitude);
+    });
     // A comet's or asteroid's place comes with its orbit record; without one the place is 0.
     auto logSmallBody = [this, &doc](const std::string& name, int type, int index) {
         ObjectSummary summary;
@@ -470,67 +521,46 @@ void CMapView::RegisterPopupCommands() {
         const bool made = type == 101 ? GetCometSummary(index, summary) : GetAsteroidSummary(index, summary);
         m_App.LogObservation(name, type, doc.m_Observer, 0, 0, 0, 0, made ? summary.Magnitude : 9999);
     };
-    item(
-        cmd::PopupLogComet,
-        [this, comet, logSmallBody] {
-            std::string name;
-            if (comet(name)) logSmallBody(name, 101, m_CometLayer.GetElementIndex(CometHit));
-        },
-        logWindows);
-    item(
-        cmd::PopupLogAsteroid,
-        [this, asteroid, logSmallBody] {
-            std::string name;
-            if (asteroid(name)) logSmallBody(name, 102, m_AsteroidLayer.GetElementIndex(AsteroidHit));
-        },
-        logWindows);
+    item(cmd::PopupLogComet, [this, comet, logSmallBody] {
+        std::string name;
+        if (comet(name)) logSmallBody(name, 101, m_CometLayer.GetElementIndex(CometHit));
+    });
+    item(cmd::PopupLogAsteroid, [this, asteroid, logSmallBody] {
+        std::string name;
+        if (asteroid(name)) logSmallBody(name, 102, m_AsteroidLayer.GetElementIndex(AsteroidHit));
+    });
 
     // ---- Observations on record ----
-    item(
-        cmd::PopupQueryStar,
-        [this, star] {
-            std::string name;
-            if (star(name)) QueryNames(name, 8);
-        },
-        logWindows);
-    item(
-        cmd::PopupQueryDeepSky,
-        [this] {
-            std::string name;
-            int type = 0;
-            if (DeepSkyHitObject(name, type)) QueryNames(name, type);
-        },
-        logWindows);
+    item(cmd::PopupQueryStar, [this, star] {
+        std::string name;
+        if (star(name)) QueryNames(name, 8);
+    });
+    item(cmd::PopupQueryDeepSky, [this] {
+        std::string name;
+        int type = 0;
+        if (DeepSkyHitObject(name, type)) QueryNames(name, type);
+    });
     for (const auto& [id, type] : {std::pair{cmd::PopupQueryBody, 100}, std::pair{cmd::PopupQueryComet, 101},
                                    std::pair{cmd::PopupQueryAsteroid, 102}}) {
         const int kind = type;
-        item(
-            id,
-            [this, kind, body, comet, asteroid] {
-                std::string name;
-                const bool found = kind == 100 ? body(name) : kind == 101 ? comet(name) : asteroid(name);
-                if (found) m_App.ShowLogRecords(name, kind);
-            },
-            logWindows);
+        item(id, [this, kind, body, comet, asteroid] {
+            std::string name;
+            const bool found = kind == 100 ? body(name) : kind == 101 ? comet(name) : asteroid(name);
+            if (found) m_App.ShowLogRecords(name, kind);
+        });
     }
-    item(
-        cmd::PopupQueryTargetList,
-        [this, target] {
-            std::string name;
-            int type = 0;
-            if (!target(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            m_App.ShowLogRecords(display, type);
-        },
-        logWindows);
-    item(
-        cmd::PopupQueryQuickCatalog,
-        [this, quick] {
-            std::string name;
-            int type = 0;
-            if (quick(name, type)) m_App.ShowLogRecords(name, type);
-        },
-        logWindows);
+    item(cmd::PopupQueryTargetList, [this, target] {
+        std::string name;
+        int type = 0;
+        if (!target(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        m_App.ShowLogRecords(display, type);
+    });
+    item(cmd::PopupQueryQuickCatalog, [this, quick] {
+        std::string name;
+        int type = 0;
+        if (quick(name, type)) m_App.ShowLogRecords(name, type);
+    });
 
     // ---- Time jumps ----
     item(cmd::PopupTrackTime, [this] {

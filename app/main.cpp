@@ -3,6 +3,7 @@
 #include "CorvexApp.h"
 #include "MainFrame.h"
 #include "ObjectNotesDlg.h"
+#include "ObservingLogWindowsQt.h"
 #include "PageFiles.h"
 #include "ProgramStrings.h"
 #include "QtMessageBoxes.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!request.print) InstallQtMessageBoxes();
 
     CCorvexApp app;
+    InstallObservingLogWindows(&app);
     // Every HTML page links the style sheet of the current colour scheme.
     SetPageColourModeSource([] { return TheApp() ? TheApp()->ColourScheme : 0; });
     if (!app.InitInstance(arguments)) {

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+class CObserverDoc;
+
 // A calendar date and clock time (the search bounds of the log).
 struct LogDateTime {
     int year = 2000;
@@ -274,6 +276,59 @@ public:
     // Puts the observations in the name order of CompareNamesNoCase, equal names keeping their
     // order: the order that adding them one by one gives, in one sort.
     void SortObservations();
+
+    // ---- Queries over the observations (ObservingLogQuery.cpp) ----
+    //
+    // A query fills the result set with entries of observation indices, all selected; filters
+    // only deselect. The set holds each observation once.
+
+    // With clearFirst, empties the set first. A name (cut to 31 characters) adds the observation
+    // found by name, then its neighbours of the same name below it (walking down), then those
+    // above it (walking up); an empty name adds every observation in index order. The selected
+    // count becomes the size of the set.
+    void QueryByName(const std::string& name, bool clearFirst);
+    // Lists the observations of one object in the results window, or says there are none. Type 0
+    // is taken as 9999; type -1 lists every type.
+    void ShowObjectRecords(const std::string& name, int type);
+    // The same for an object known under several names.
+    void ShowRecordsForNames(const std::vector<std::string>& names, int type);
+    // The date of the earliest (or latest) observation of an object under any of its names, of
+    // its type unless the type is -1 or 9999 (0 counts as 9999), and with filterByObserver only
+    // those by that observer (compared without regard to case). False when there is none.
+    bool FindObservedDate(const std::vector<std::string>& names, int type, const std::string& observer,
+                          bool filterByObserver, bool earliest, double& julianDate);
+    // The search of the stored criteria once the dialog has been answered: the name query, then
+    // the type, site, instrument, date (lowerJD to upperJD, both inclusive), observer and notes
+    // filters. Returns the selected count.
+    int ApplySearchCriteria(double lowerJD, double upperJD);
+    // Deselects every selected entry whose observation has another type.
+    void DeselectOtherTypes(int type);
+
+    // ---- The log's windows ----
+    //
+    // They run the dialogs observing_ui installs (LogWindows.h). Search, LogObservation and
+    // EditObservation need the observer library's calendar and are defined in observing_log_core
+    // (ObservationEntry.cpp); the program links it, the log tools do not need it.
+
+    // The search dialog on the stored criteria; on OK the search, then the results window or the
+    // message that nothing matched.
+    void Search();
+    // The observation editor for a new observation of an object (right ascension, declination,
+    // altitude and azimuth in radians; magnitude in hundredths, 9999 for none). True when an
+    // observation was added.
+    bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
+                        double altitude, double azimuth, int magnitude);
+    // The observation editor on the observation at index (a valid index), with its "<<" and ">>"
+    // buttons enabled as given. Returns 0, or 2 when closed with "<<" and 1 with ">>". changed
+    // tells whether the record was stored; newIndex is its index afterwards (it moves when its
+    // name changed).
+    int EditObservation(int index, bool previousEnabled, bool nextEnabled, bool& changed, int& newIndex);
+    // The list editors of the sites, the four type lists, instruments, eyepieces and Barlow lenses.
+    void EditSites(CObserverDoc& observer);
+    void EditTypeList(int code);
+    void EditInstruments();
+    void EditEyepieces();
+    void EditBarlows();
 
     // ---- Texts, query results, remembered values ----
 

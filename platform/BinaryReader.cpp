@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 static_assert(std::endian::native == std::endian::little, "the binary readers assume a little-endian host");
@@ -139,6 +140,12 @@ std::string CBinaryReader::ReadVarCountedString() {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+    // A folder opens as a stream too, and reports a size of the largest offset there is.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path;

@@ -121,7 +121,30 @@ bool LoadEphem96() {
     return true;
 }
 
+// The places last computed: an ephemeris table asks for the same body at the same instants again
+// and again (the days of each rise, set and twilight, the instants of the Earth's velocity), and
+// a place costs far more than a look-up. Forgotten whenever the file is let go. Like the file, kept
+// for the process: the program computes on one thread.
+struct RememberedPlaces {
+    static constexpr int kCount = 32;
+    int body[kCount] = {};
+    double jd[kCount] = {};
+    double rect[kCount][3] = {};
+    int next = 0;
+    void Forget() {
+        for (int& b : body)
+            b = 0;
+        next = 0;
+    }
+};
+
+RememberedPlaces& Remembered() {
+    static RememberedPlaces places;
+    return places;
+}
+
 void UnloadEphem96() {
+    Remembered().Forget();
     SeriesFile& series = Series();
     for (auto& body : series.body)
         body = SeriesBody{};
@@ -138,6 +161,14 @@ bool Ephem96Rect(int body, double jd, double rect[3]) {
     if (!series.loaded || body < 1 || body > kBodies || !std::isfinite(jd)) {
         theory::SetUnavailable(nullptr, rect);
         return false;
+    }
+    RememberedPlaces& remembered = Remembered();
+    for (int r = 0; r < RememberedPlaces::kCount; ++r) {
+        if (remembered.body[r] == body && remembered.jd[r] == jd) {
+            for (int c = 0; c < 3; ++c)
+                rect[c] = remembered.rect[r][c];
+            return true;
+        }
     }
     const SeriesBody& b = series.body[body - 1];
     // floor, not truncation: a date before the first span must not land in span 0.
@@ -179,6 +210,12 @@ bool Ephem96Rect(int body, double jd, double rect[3]) {
         theory::SetUnavailable(nullptr, rect);
         return false;
     }
+    const int slot = remembered.next;
+    remembered.next = (slot + 1) % RememberedPlaces::kCount;
+    remembered.body[slot] = body;
+    remembered.jd[slot] = jd;
+    for (int c = 0; c < 3; ++c)
+        remembered.rect[slot][c] = rect[c];
     return true;
 }
 

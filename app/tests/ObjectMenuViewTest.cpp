@@ -115,12 +115,12 @@ TEST_F(ObjectMenuView, RightClickOnAStarOpensItsGroup) {
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(view.ClickPoint, star);
     // No picture file and no download: no picture item; no background images; no telescope.
-    // About waits for the information windows, log and query for the log's windows.
+    // About waits for the information windows.
     const std::vector<std::pair<QString, bool>> expected = {{"Centre", true},
                                                             {"About " + name, false},
                                                             {"Add " + name + " to Target List", true},
-                                                            {"Log Observation of " + name, false},
-                                                            {"Query Observations of " + name, false}};
+                                                            {"Log Observation of " + name, true},
+                                                            {"Query Observations of " + name, true}};
     ASSERT_EQ(shown.size(), expected.size());
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].text, expected[i].first) << i;

@@ -174,3 +174,53 @@ int FirstFieldOutsideRecord(const CatalogDefinition& d) {
     }
     return -1;
 }
+
+namespace {
+
+// A field reference into the old list, moved to the new list of newCount fields.
+int32_t FollowFieldReference(int32_t reference, std::span<const int> newIndexOfOld, size_t newCount) {
+    if (reference < 0) return reference;
+    if (static_cast<size_t>(reference) < newIndexOfOld.size()) {
+        const int moved = newIndexOfOld[static_cast<size_t>(reference)];
+        return moved < 0 ? -1 : moved;
+    }
+    return static_cast<size_t>(reference) < newCount ? -1 : reference;
+}
+
+}  // namespace
+
+void RenumberFieldReferences(CatalogDefinition& d, std::span<const int> newIndexOfOld) {
+    const size_t count = d.Fields.size();
+    auto follow = [&](int32_t& field) { field = FollowFieldReference(field, newIndexOfOld, count); };
+    for (int32_t& f : d.RAFields)
+        follow(f);
+    for (int32_t& f : d.DecFields)
+        follow(f);
+    for (int32_t& f : d.LabelFields)
+        follow(f);
+    follow(d.MajorAxisField);
+    follow(d.MinorAxisField);
+    follow(d.PositionAngleField);
+    for (int32_t& f : d.MagnitudeFields)
+        follow(f);
+    for (TypeRule& r : d.TypeRules)
+        follow(r.Field);
+}
+
+void RenumberUserSymbolCodes(CatalogDefinition& d, std::span<const int> newIndexOfOld) {
+    const int64_t oldCount = static_cast<int64_t>(newIndexOfOld.size());
+    const int64_t newCount = static_cast<int64_t>(d.UserSymbols.size());
+    auto follow = [&](int32_t& code) {
+        if (code >= 0) return;
+        const int64_t k = -static_cast<int64_t>(code) - 1;  // in 64 bits: the code may be INT32_MIN
+        if (k < oldCount) {
+            const int moved = newIndexOfOld[static_cast<size_t>(k)];
+            code = moved < 0 ? kSymbolUnspecified : UserSymbolCode(moved);
+        } else if (k < newCount) {
+            code = kSymbolUnspecified;
+        }
+    };
+    follow(d.DefaultSymbol);
+    for (TypeRule& r : d.TypeRules)
+        follow(r.Symbol);
+}

@@ -101,7 +101,8 @@ constexpr int ListPositionForSymbolCode(int32_t code) {
 constexpr size_t kDataFilePathSize = 260;  // bytes of the path field, terminator included
 
 // The whole definition, member by member in the order of the .cdd file. Field indexes are 0-based
-// positions in Fields; -1 chooses no field. Editing the field list does not renumber them.
+// positions in Fields; -1 chooses no field. The list edits of Catforge renumber them
+// (RenumberFieldReferences, RenumberUserSymbolCodes).
 struct CatalogDefinition {
     std::string DataFilePath;  // at most 259 bytes are kept in the file
     std::string Title;
@@ -173,3 +174,19 @@ void ReadDefinitionLayout(CBinaryReader& in, CatalogDefinition& definition, bool
 // The index of the first field whose columns do not lie within 1..RecordLength with the start
 // not after the end, or -1 when every field fits the record.
 int FirstFieldOutsideRecord(const CatalogDefinition& definition);
+
+// ---- References that follow what they name ----
+
+// After the field list was edited: newIndexOfOld[i] is the position in the new list of the field
+// that stood at position i (-1 when it was deleted), and definition.Fields already holds the new
+// list. Every field reference (RA, Dec, label, size, position-angle, magnitude and rule fields)
+// is moved to its field's new position; a reference to a deleted field becomes -1. A reference
+// that named no field keeps naming none: unchanged while it lies outside the new list, -1 when it
+// would otherwise land on a field.
+void RenumberFieldReferences(CatalogDefinition& definition, std::span<const int> newIndexOfOld);
+// The same for the user symbols: newIndexOfOld[k] is the new position of user symbol k (-1 when it
+// was deleted) and definition.UserSymbols already holds the new list. Codes of the default symbol
+// and of the rules follow their symbols; codes of a deleted symbol become 0, the circle. A user
+// code that named no symbol keeps naming none (0 when it would otherwise land on a symbol);
+// standard codes are left as they are.
+void RenumberUserSymbolCodes(CatalogDefinition& definition, std::span<const int> newIndexOfOld);

@@ -1,6 +1,7 @@
 #include "DataCatalogCompiler.h"
 
 #include "Codec.h"
+#include "DataFileRecords.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "NumberText.h"
@@ -195,12 +196,8 @@ bool CDataCatalogCompiler::BuildRecords(const CatalogDefinition& definition, int
 std::string_view CDataCatalogCompiler::FieldText(const CatalogDefinition& definition,
                                                  std::span<const uint8_t> textRecord, int32_t fieldIndex) {
     if (fieldIndex < 0 || static_cast<size_t>(fieldIndex) >= definition.Fields.size()) return {};
-    const FieldDefinition& f = definition.Fields[static_cast<size_t>(fieldIndex)];
-    const int64_t first = std::max<int64_t>(f.StartColumn, 1) - 1;
-    const int64_t end = std::min<int64_t>(f.EndColumn, static_cast<int64_t>(textRecord.size()));
-    if (end <= first) return {};
-    return std::string_view(reinterpret_cast<const char*>(textRecord.data()) + first,
-                            static_cast<size_t>(end - first));
+    return FieldBytes(std::string_view(reinterpret_cast<const char*>(textRecord.data()), textRecord.size()),
+                      definition.Fields[static_cast<size_t>(fieldIndex)]);
 }
 
 bool CDataCatalogCompiler::IsBlank(std::string_view text) {

@@ -118,4 +118,9 @@ TEST(BinaryIo, ReadWholeFileReportsMissingFiles) {
     std::string error;
     EXPECT_FALSE(ReadWholeFile(MakeScratchFolder("missing") + "/none.dat", bytes, &error));
     EXPECT_FALSE(error.empty());
+    // A folder is no file (it opens as a stream whose size is the largest offset there is).
+    error.clear();
+    EXPECT_FALSE(ReadWholeFile(MakeScratchFolder("a-folder"), bytes, &error));
+    EXPECT_FALSE(ReadWholeFile(MakeScratchFolder("a-folder") + "/.", bytes, &error));
+    EXPECT_FALSE(error.empty());
 }

@@ -9,6 +9,7 @@ bool ChooseFileWithQt(const ToolFileRequest& request, std::string& path) {
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromStdString(request.nameFilters));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.initialPath.empty()) {
         const QFileInfo initial(QString::fromStdString(request.initialPath));
         dialog.setDirectory(initial.absolutePath());

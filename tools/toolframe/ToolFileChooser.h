@@ -12,6 +12,7 @@ struct ToolFileRequest {
     std::string initialPath;       // the file shown first; may be empty
     std::string nameFilters;       // Qt name filters: "CDB Databases (*.cdb);;All files (*)"
     std::string defaultExtension;  // without the dot
+    std::string title;             // the dialog's caption; empty: Qt's own
     QWidget* owner = nullptr;
 };
 

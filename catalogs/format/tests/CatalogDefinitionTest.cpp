@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -301,3 +303,60 @@ TEST(CatforgeDoc, ProposedCatalogNameReplacesOnlyTheFileExtension) {
 }
 
 }  // namespace
+
+// The field list 0 A, 1 B, 2 C, 3 D becomes B, X (new), D, A, Y (new): C deleted, A moved to the end.
+TEST(CatalogDefinition, FieldReferencesFollowTheirFields) {
+    CatalogDefinition d;
+    d.Fields = {{"B", "", 1, 1}, {"X", "", 2, 2}, {"D", "", 3, 3}, {"A", "", 4, 4}, {"Y", "", 5, 5}};
+    const std::vector<int> newIndexOfOld = {3, 0, -1, 2};
+    d.RAFields = {0, 1, 2};
+    d.DecFields = {3, -1, 2, 0};
+    d.LabelFields = {1, 3, -1};
+    d.MajorAxisField = 2;
+    d.MinorAxisField = 3;
+    d.PositionAngleField = 0;
+    d.MagnitudeFields = {-1, 1, 0};
+    // References that named no field: 4 would land on Y and so becomes -1; 9 stays outside the list.
+    d.TypeRules = {{1, 0, 0, "a"}, {2, 0, 0, "b"}, {4, 0, 0, "c"}, {9, 0, 0, "d"}, {-1, 0, 0, "e"}};
+    RenumberFieldReferences(d, newIndexOfOld);
+    EXPECT_EQ(d.RAFields, (std::array<int32_t, 3>{3, 0, -1}));
+    EXPECT_EQ(d.DecFields, (std::array<int32_t, 4>{2, -1, -1, 3}));
+    EXPECT_EQ(d.LabelFields, (std::array<int32_t, 3>{0, 2, -1}));
+    EXPECT_EQ(d.MajorAxisField, -1);
+    EXPECT_EQ(d.MinorAxisField, 2);
+    EXPECT_EQ(d.PositionAngleField, 3);
+    EXPECT_EQ(d.MagnitudeFields, (std::array<int32_t, 3>{-1, 0, 3}));
+    std::vector<int32_t> ruleFields;
+    for (const TypeRule& r : d.TypeRules)
+        ruleFields.push_back(r.Field);
+    EXPECT_EQ(ruleFields, (std::vector<int32_t>{0, -1, -1, 9, -1}));
+}
+
+// Three user symbols; the second is deleted, so the third becomes the second.
+TEST(CatalogDefinition, UserSymbolCodesFollowTheirSymbols) {
+    const struct {
+        int32_t before, after;
+    } cases[] = {
+        {kSymbolStar, kSymbolStar},  // standard codes stay
+        {UserSymbolCode(0), UserSymbolCode(0)},
+        {UserSymbolCode(1), kSymbolUnspecified},  // the deleted symbol: the circle
+        {UserSymbolCode(2), UserSymbolCode(1)},
+        {UserSymbolCode(7), UserSymbolCode(7)},  // named nothing and still names nothing
+        {INT32_MIN, INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        CatalogDefinition d;
+        d.UserSymbols = {{"S0", ""}, {"S2", ""}};
+        d.DefaultSymbol = c.before;
+        d.TypeRules = {{0, c.before, 0, ""}};
+        RenumberUserSymbolCodes(d, std::vector<int>{0, -1, 1});
+        EXPECT_EQ(d.DefaultSymbol, c.after) << c.before;
+        EXPECT_EQ(d.TypeRules[0].Symbol, c.after) << c.before;
+    }
+    // A code that named no symbol is not given to a symbol added later.
+    CatalogDefinition d;
+    d.UserSymbols = {{"S0", ""}, {"S1", ""}, {"S2", ""}};
+    d.DefaultSymbol = UserSymbolCode(2);
+    RenumberUserSymbolCodes(d, std::vector<int>{0});
+    EXPECT_EQ(d.DefaultSymbol, kSymbolUnspecified);
+}

@@ -1,0 +1,53 @@
+// The observing log's entry points that run its windows: logging and editing an observation and
+// the observation search.
+#include "LogWindows.h"
+#include "MessageBox.h"
+#include "ObservationForm.h"
+#include "ObservingLog.h"
+
+bool CObservingLog::LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra,
+                                   double dec, double altitude, double azimuth, int magnitude) {
+    const auto& editor = InstalledObservingLogWindows().observationEditor;
+    if (!editor) return false;
+    ObservationForm form =
+        NewObservationForm(*this, name, type, observer, ra, dec, altitude, azimuth, magnitude);
+    int navigation = 0;
+    if (!editor(*this, form, navigation)) return false;
+    return StoreNewObservation(*this, form) >= 0;
+}
+
+int CObservingLog::EditObservation(int index, bool previousEnabled, bool nextEnabled, bool& changed,
+                                   int& newIndex) {
+    changed = false;
+    newIndex = index;
+    const auto& editor = InstalledObservingLogWindows().observationEditor;
+    ObservationForm form;
+    if (!editor || !ObservationFormOfRecord(*this, index, form)) return 0;
+    form.previousEnabled = previousEnabled;
+    form.nextEnabled = nextEnabled;
+    int navigation = 0;
+    if (!editor(*this, form, navigation)) return 0;
+    const int stored = StoreEditedObservation(*this, index, form);
+    if (stored >= 0) {
+        changed = true;
+        newIndex = stored;
+    }
+    // "<<" answers 2 and ">>" 1.
+    return navigation == 1 ? 2 : (navigation == 2 ? 1 : 0);
+}
+
+void CObservingLog::Search() {
+    const ObservingLogWindows& windows = InstalledObservingLogWindows();
+    LogSearchForm form = SearchFormOfCriteria(*this);
+    if (!windows.searchDialog || !windows.searchDialog(*this, form)) return;
+    StoreSearchForm(*this, form);
+    // The bounds as entered: the lower one normally at 00:00, the upper one at its clock time.
+    const int selected =
+        ApplySearchCriteria(FormJulianDate(m_Search.lowerDate), FormJulianDate(m_Search.upperDate));
+    if (selected > 0) {
+        if (windows.resultsWindow) windows.resultsWindow(*this);
+        return;
+    }
+    ShowMessage("No entries in the observing log match\nthe specified search conditions.",
+                MsgIcon::Information);
+}

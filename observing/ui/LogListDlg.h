@@ -1,0 +1,67 @@
+// The list editors of the observing log's reference tables: sites, instruments, eyepieces,
+// Barlow lenses and the four type lists. One dialog serves them all, driven by a description of
+// its table: the column title, the record a new entry starts from, the warning before a delete,
+// and how a missing record is reported. Every add, edit and delete changes the log at once; the
+// list has no Cancel.
+//
+// Controls: the list "list182", buttons "button274" (Add), "button275" (Edit), "button276"
+// (Delete) and "button1" (OK); a double click edits.
+#pragma once
+
+#include "MessageBox.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CObservingLog;
+class CObserverDoc;
+class QListWidget;
+
+struct LogListTable {
+    QString caption;
+    QString columnTitle;
+    std::function<int()> count;
+    std::function<int32_t(int index)> idAt;
+    std::function<std::string(int index)> nameAt;  // Windows-1252
+    // The details dialog for a new record; true when one was added.
+    std::function<bool(QWidget* parent)> add;
+    // The details dialog on a record; false when the record was not found (nothing shown).
+    std::function<bool(QWidget* parent, int32_t id)> edit;
+    // Deletes a record; false when it was not there.
+    std::function<bool(int32_t id)> remove;
+    std::string deleteWarning;
+    // "Record not found" when editing: its icon, or no message at all (the type lists edit an
+    // absent entry as one without a name).
+    bool reportMissing = true;
+    MsgIcon missingIcon = MsgIcon::Error;
+};
+
+LogListTable SiteListTable(CObservingLog& log, CObserverDoc& observer);
+LogListTable InstrumentListTable(CObservingLog& log);
+LogListTable EyepieceListTable(CObservingLog& log);
+LogListTable BarlowListTable(CObservingLog& log);
+LogListTable TypeListTable(CObservingLog& log, int code);
+
+class CLogListDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum Control { IDC_LIST = 182, IDC_ADD = 274, IDC_EDIT = 275, IDC_DELETE = 276 };
+
+    CLogListDlg(LogListTable table, QWidget* parent = nullptr);
+
+    QListWidget* List() const { return m_List; }
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+
+private:
+    // Fills the list again and selects the entry of id (none when absent).
+    void Refill(int32_t selectId);
+    int32_t SelectedId() const;
+
+    LogListTable m_Table;
+    QListWidget* m_List = nullptr;
+};

@@ -1,0 +1,411 @@
+#include "ObservationDlg.h"
+
+#include "ChartHost.h"
+#include "DialogControls.h"
+#include "DialogExchange.h"
+#include "FontConvert.h"
+#include "FontTables.h"
+#include "LogDialogSupport.h"
+#include "ObjectTypes.h"
+#include "ObservingLog.h"
+#include "Profile.h"
+#include "UpDown.h"
+#include "Utility.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNorth = QStringLiteral("North");
+const QString kSouth = QStringLiteral("South");
+// The caption of the picture window: this word, three blanks and the object's name.
+constexpr const char* kPictureWord = "Picture";
+
+QLabel* Label(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
+}
+
+// "12" "h" "34" "m" ... in one row.
+QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+    layout->addStretch();
+    return box;
+}
+
+void ShowReal(QLineEdit* edit, double value) {
+    ShowDouble(edit, value);
+}
+
+QDateTime ToQDateTime(const LogDateTime& t) {
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute));
+}
+
+}  // namespace
+
+CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form, CProgramHost* program,
+                                 QWidget* parent)
+    : QDialog(parent), m_Log(log), m_Form(form), m_Program(program), m_ImagePath(form.image) {
+    setWindowTitle(tr("Observation"));
+
+    // ---- The object ----
+    auto* object = new QGroupBox(tr("Object"), this);
+    auto* og = new QGridLayout(object);
+    m_Name = MakeEdit(IDC_NAME, object, 180);
+    m_Name->setMaxLength(ObservationLimits::kMaxNameLength);
+    m_Type = MakeCombo(IDC_TYPE, object);
+    m_RaH = MakeEdit(IDC_RA_H, object, 32);
+    m_RaM = MakeEdit(IDC_RA_M, object, 32);
+    m_RaS = MakeEdit(IDC_RA_S, object, 32);
+    m_DecD = MakeEdit(IDC_DEC_D, object, 32);
+    m_DecM = MakeEdit(IDC_DEC_M, object, 32);
+    m_DecS = MakeEdit(IDC_DEC_S, object, 32);
+    m_DecSign = MakeEdit(IDC_DEC_SIGN, object, 48, true);
+    m_DecSpin = MakeSpin(IDC_DEC_SPIN, nullptr, 0, 1, object);
+    ConnectHemisphere(m_DecSpin, m_DecSign, kNorth, kSouth);
+    m_Altitude = MakeEdit(IDC_ALTITUDE, object, 56);
+    m_Azimuth = MakeEdit(IDC_AZIMUTH, object, 56);
+    m_Magnitude = MakeEdit(IDC_MAGNITUDE, object, 56);
+    og->addWidget(Label(tr("Name:"), object), 0, 0);
+    og->addWidget(m_Name, 0, 1);
+    og->addWidget(Label(tr("Type:"), object), 0, 2);
+    og->addWidget(m_Type, 0, 3);
+    og->addWidget(Label(tr("RA:"), object), 1, 0);
+    og->addWidget(
+        Row(object, {m_RaH, Label("h", object), m_RaM, Label("m", object), m_RaS, Label("s", object)}), 1, 1);
+    og->addWidget(Label(tr("Dec:"), object), 1, 2);
+    og->addWidget(Row(object, {m_DecD, Label(QStringLiteral("\u00b0"), object), m_DecM, Label("'", object),
+                               m_DecS, Label("\"", object), m_DecSign, m_DecSpin}),
+                  1, 3);
+    og->addWidget(Label(tr("Altitude:"), object), 2, 0);
+    og->addWidget(Row(object, {m_Altitude, Label(tr("Azimuth:"), object), m_Azimuth}), 2, 1);
+    og->addWidget(Label(tr("Magnitude:"), object), 2, 2);
+    og->addWidget(m_Magnitude, 2, 3);
+
+    // ---- The observation ----
+    auto* observation = new QGroupBox(tr("Observation"), this);
+    auto* ob = new QGridLayout(observation);
+    m_Time = new QDateTimeEdit(observation);
+    m_Time->setObjectName(QStringLiteral("date%1").arg(IDC_TIME));
+    m_Time->setDisplayFormat(QStringLiteral("dd MMM yyyy  HH:mm"));
+    m_Time->setDateRange(QDate(101, 1, 1), QDate(9998, 12, 31));
+    m_Duration = MakeEdit(IDC_DURATION, observation, 56);
+    m_Site = MakeCombo(IDC_SITE, observation);
+    m_Seeing = MakeCombo(IDC_SEEING, observation);
+    m_Weather = MakeEdit(IDC_WEATHER, observation, 180);
+    m_Weather->setMaxLength(ObservationLimits::kMaxTextLength);
+    m_Observer = MakeEdit(IDC_OBSERVER, observation, 80);
+    m_Observer->setMaxLength(ObservationLimits::kMaxObserverLength);
+    ob->addWidget(Label(tr("Date/Time:"), observation), 0, 0);
+    ob->addWidget(m_Time, 0, 1);
+    ob->addWidget(Label(tr("Duration (min):"), observation), 0, 2);
+    ob->addWidget(m_Duration, 0, 3);
+    ob->addWidget(Label(tr("Site:"), observation), 1, 0);
+    ob->addWidget(m_Site, 1, 1);
+    ob->addWidget(Label(tr("Seeing:"), observation), 1, 2);
+    ob->addWidget(m_Seeing, 1, 3);
+    ob->addWidget(Label(tr("Weather:"), observation), 2, 0);
+    ob->addWidget(m_Weather, 2, 1);
+    ob->addWidget(Label(tr("Obs:"), observation), 2, 2);
+    ob->addWidget(m_Observer, 2, 3);
+
+    // ---- The equipment ----
+    auto* equipment = new QGroupBox(tr("Equipment"), this);
+    auto* eg = new QGridLayout(equipment);
+    m_Instrument = MakeCombo(IDC_INSTRUMENT, equipment);
+    m_Eyepiece = MakeCombo(IDC_EYEPIECE, equipment);
+    m_Barlow = MakeCombo(IDC_BARLOW, equipment);
+    m_Magnification = MakeEdit(IDC_MAGNIFICATION, equipment, 56);
+    m_FovDeg = MakeEdit(IDC_FOV_DEG, equipment, 40);
+    m_FovMin = MakeEdit(IDC_FOV_MIN, equipment, 40);
+    m_Aids = MakeEdit(IDC_AIDS, equipment, 180);
+    m_Aids->setMaxLength(ObservationLimits::kMaxTextLength);
+    eg->addWidget(Label(tr("Instrument:"), equipment), 0, 0);
+    eg->addWidget(m_Instrument, 0, 1);
+    eg->addWidget(Label(tr("Magnification:"), equipment), 0, 2);
+    eg->addWidget(m_Magnification, 0, 3);
+    eg->addWidget(Label(tr("Eyepiece:"), equipment), 1, 0);
+    eg->addWidget(m_Eyepiece, 1, 1);
+    eg->addWidget(Label(tr("Field of view:"), equipment), 1, 2);
+    eg->addWidget(Row(equipment, {m_FovDeg, Label(QStringLiteral("\u00b0"), equipment), m_FovMin,
+                                  Label("'", equipment)}),
+                  1, 3);
+    eg->addWidget(Label(tr("Barlow:"), equipment), 2, 0);
+    eg->addWidget(m_Barlow, 2, 1);
+    eg->addWidget(Label(tr("Observing aids:"), equipment), 2, 2);
+    eg->addWidget(m_Aids, 2, 3);
+
+    // ---- Notes and buttons ----
+    auto* notesLabel = Label(tr("Notes:"), this);
+    m_Notes = MakeTextField(IDC_NOTES, this);
+    m_Notes->setMinimumHeight(90);
+
+    m_Previous = MakeButton(IDC_PREVIOUS, QStringLiteral("<<"), this);
+    m_Next = MakeButton(IDC_NEXT, QStringLiteral(">>"), this);
+    auto* picture = MakeButton(IDC_PICTURE, tr("Picture..."), this);
+    m_View = MakeButton(IDC_VIEW, tr("View"), this);
+    auto* copy = MakeButton(IDC_COPY, tr("Copy"), this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {m_Previous, m_Next, picture, m_View, copy})
+        row->addWidget(b);
+    row->addStretch();
+    row->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(object);
+    layout->addWidget(observation);
+    layout->addWidget(equipment);
+    layout->addWidget(notesLabel);
+    layout->addWidget(m_Notes, 1);
+    layout->addLayout(row);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { Confirm(0); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_Previous, &QPushButton::clicked, this, [this] { Confirm(1); });
+    connect(m_Next, &QPushButton::clicked, this, [this] { Confirm(2); });
+    connect(picture, &QPushButton::clicked, this, &CObservationDlg::OnPicture);
+    connect(m_View, &QPushButton::clicked, this, &CObservationDlg::OnView);
+    connect(copy, &QPushButton::clicked, this, &CObservationDlg::OnCopy);
+
+    Fill();
+    for (QComboBox* combo : {m_Instrument, m_Eyepiece, m_Barlow})
+        connect(combo, &QComboBox::currentIndexChanged, this, &CObservationDlg::OnEquipmentChanged);
+    m_Name->setFocus();
+}
+
+QPushButton* CObservationDlg::Button(int id) const {
+    return findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+}
+
+void CObservationDlg::Fill() {
+    const ObservationForm& f = m_Form;
+    m_Previous->setEnabled(f.previousEnabled);
+    m_Next->setEnabled(f.nextEnabled);
+
+    m_Name->setText(LogText(f.name));
+    for (const ObjectTypeEntry* e = ObjectTypeTable; e->code >= 0; ++e)
+        m_Type->addItem(QString::fromUtf8(e->name), e->code);
+    SelectComboId(m_Type, f.type);
+    ShowInt(m_RaH, nullptr, f.raHours);
+    ShowInt(m_RaM, nullptr, f.raMinutes);
+    ShowInt(m_RaS, nullptr, f.raSeconds);
+    ShowInt(m_DecD, nullptr, f.decDegrees);
+    ShowInt(m_DecM, nullptr, f.decMinutes);
+    ShowInt(m_DecS, nullptr, f.decSeconds);
+    SetHemisphere(m_DecSpin, m_DecSign, f.decSouth, kNorth, kSouth);
+    ShowReal(m_Altitude, f.altitude);
+    ShowReal(m_Azimuth, f.azimuth);
+    ShowReal(m_Magnitude, f.magnitude);
+
+    m_Time->setDateTime(ToQDateTime(f.time));
+    ShowInt(m_Duration, nullptr, f.duration);
+    FillSiteCombo(m_Site, m_Log);
+    SelectComboId(m_Site, f.site);
+    for (int i = 0; i < 5; ++i)
+        m_Seeing->addItem(QString::fromStdString(SeeingChoiceText(i)));
+    m_Seeing->setCurrentIndex(f.seeingIndex >= 0 && f.seeingIndex < 5 ? f.seeingIndex : -1);
+    m_Weather->setText(LogText(f.weather));
+    m_Observer->setText(LogText(f.observer));
+
+    FillInstrumentCombo(m_Instrument, m_Log);
+    SelectComboId(m_Instrument, f.instrument);
+    FillEyepieceCombo(m_Eyepiece, m_Log);
+    SelectComboId(m_Eyepiece, f.eyepiece);
+    FillBarlowCombo(m_Barlow, m_Log);
+    SelectComboId(m_Barlow, f.barlow);
+    ShowReal(m_Magnification, f.magnification);
+    ShowInt(m_FovDeg, nullptr, f.fovDegrees);
+    ShowInt(m_FovMin, nullptr, f.fovMinutes);
+    m_Aids->setText(LogText(f.aids));
+
+    if (m_Program) {
+        const LogFont& font = m_Program->ScreenFontTable()[kFontObservationNotes];
+        if (font.height != 0 || !font.faceName.empty())
+            m_Notes->setFont(FontFromLogFont(font, logicalDpiY()));
+    }
+    m_Notes->setPlainText(LogLines(f.notes));
+    LimitTextField(m_Notes, ObservationLimits::kMaxNotesLength);
+    m_View->setEnabled(!m_ImagePath.empty());
+}
+
+void CObservationDlg::OnEquipmentChanged() {
+    ObservationForm computed;
+    if (!EquipmentMagnification(m_Log, ComboId(m_Instrument), ComboId(m_Eyepiece), ComboId(m_Barlow),
+                                computed))
+        return;
+    ShowInt(m_Magnification, nullptr, static_cast<int>(computed.magnification));
+    if (computed.magnification > 0) {
+        ShowInt(m_FovDeg, nullptr, computed.fovDegrees);
+        ShowInt(m_FovMin, nullptr, computed.fovMinutes);
+    }
+}
+
+void CObservationDlg::OnPicture() {
+    CObsImageDlg dialog(LogText(m_ImagePath).toStdString(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_ImagePath = StoredText(QString::fromStdString(dialog.Path()));
+    m_View->setEnabled(!m_ImagePath.empty());
+}
+
+void CObservationDlg::OnView() {
+    if (m_ImagePath.empty() || !m_Program) return;
+    const std::string caption = std::string(kPictureWord) + "   " + m_Name->text().toStdString();
+    m_Program->ShowPicture(LogText(m_ImagePath).toStdString(), caption);
+}
+
+void CObservationDlg::OnCopy() {
+    ObservationTexts t;
+    const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+    t.name = text(m_Name);
+    t.type = m_Type->currentText().toStdString();
+    t.magnitude = text(m_Magnitude);
+    t.raHours = text(m_RaH), t.raMinutes = text(m_RaM), t.raSeconds = text(m_RaS);
+    t.decDegrees = text(m_DecD), t.decMinutes = text(m_DecM), t.decSeconds = text(m_DecS);
+    t.decSign = text(m_DecSign);
+    t.altitude = text(m_Altitude), t.azimuth = text(m_Azimuth);
+    const QDateTime when = m_Time->dateTime();
+    t.date = QLocale().toString(when.date(), QStringLiteral("dd MMM yyyy")).toStdString();
+    t.hour = when.time().hour();
+    t.minute = when.time().minute();
+    t.duration = text(m_Duration);
+    t.observer = text(m_Observer);
+    t.site = m_Site->currentText().toStdString();
+    t.seeing = m_Seeing->currentText().toStdString();
+    t.weather = text(m_Weather);
+    t.instrument = m_Instrument->currentText().toStdString();
+    t.eyepiece = m_Eyepiece->currentText().toStdString();
+    t.barlow = m_Barlow->currentText().toStdString();
+    t.magnification = text(m_Magnification);
+    t.fovDegrees = text(m_FovDeg), t.fovMinutes = text(m_FovMin);
+    t.aids = text(m_Aids);
+    t.notes = m_Notes->toPlainText().toStdString();
+    if (QClipboard* clipboard = QApplication::clipboard())
+        clipboard->setText(QString::fromStdString(ObservationCopyText(t)));
+}
+
+bool CObservationDlg::TakeFields(ObservationForm& f) {
+    using namespace ObservationLimits;
+    if (!TakeInt(m_RaH, 0, 23, f.raHours) || !TakeInt(m_RaM, 0, 59, f.raMinutes) ||
+        !TakeInt(m_RaS, 0, 59, f.raSeconds) || !TakeInt(m_DecD, 0, 90, f.decDegrees) ||
+        !TakeInt(m_DecM, 0, 59, f.decMinutes) || !TakeInt(m_DecS, 0, 59, f.decSeconds) ||
+        !TakeDouble(m_Altitude, -90, 90, f.altitude) || !TakeDouble(m_Azimuth, 0, 360, f.azimuth) ||
+        !TakeDouble(m_Magnitude, -kMagnitudeLimit, kMagnitudeLimit, f.magnitude) ||
+        !TakeInt(m_Duration, 0, kMaxDuration, f.duration) ||
+        !TakeDouble(m_Magnification, 0, kMaxMagnification, f.magnification) ||
+        !TakeInt(m_FovDeg, 0, kMaxFovDegrees, f.fovDegrees) ||
+        !TakeInt(m_FovMin, 0, kMaxFovMinutes, f.fovMinutes))
+        return false;
+    if (m_Name->text().isEmpty()) {
+        RefuseField(m_Name, "Please enter an object name.");
+        return false;
+    }
+    const struct {
+        QComboBox* combo;
+        const char* message;
+    } required[] = {{m_Type, "Please select an object type."},
+                    {m_Site, "Please select a site name."},
+                    {m_Instrument, "Please select an instrument name."},
+                    {m_Eyepiece, "Please select an eyepiece name."},
+                    {m_Barlow, "Please select a Barlow name."}};
+    for (const auto& r : required)
+        if (ComboId(r.combo) < 0) {
+            RefuseCombo(r.combo, r.message);
+            return false;
+        }
+
+    f.name = StoredText(m_Name->text());
+    f.type = ComboId(m_Type);
+    f.decSouth = m_DecSpin->Position();
+    const QDateTime when = m_Time->dateTime();
+    f.time = {when.date().year(), when.date().month(),  when.date().day(),
+              when.time().hour(), when.time().minute(), 0};
+    f.site = ComboId(m_Site);
+    f.seeingIndex = m_Seeing->currentIndex();
+    f.weather = StoredText(m_Weather->text());
+    f.observer = StoredText(m_Observer->text());
+    f.instrument = ComboId(m_Instrument);
+    f.eyepiece = ComboId(m_Eyepiece);
+    f.barlow = ComboId(m_Barlow);
+    f.aids = StoredText(m_Aids->text());
+    f.notes = StoredLines(m_Notes->toPlainText());
+    f.image = m_ImagePath;
+    return true;
+}
+
+void CObservationDlg::Confirm(int navigation) {
+    ObservationForm form = m_Form;
+    if (!TakeFields(form)) return;
+    m_Form = form;
+    m_Navigation = navigation;
+    accept();
+}
+
+// ---- The picture ----
+
+CObsImageDlg::CObsImageDlg(const std::string& path, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Observation Picture"));
+    m_Path = MakeEdit(IDC_PATH, this, 320);
+    m_Path->setMaxLength(kMaxPathLength);
+    m_Path->setText(QString::fromStdString(path));
+    auto* browse = MakeButton(IDC_BROWSE, QStringLiteral("..."), this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Picture file:"), this));
+    row->addWidget(m_Path, 1);
+    row->addWidget(browse);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    connect(browse, &QPushButton::clicked, this, &CObsImageDlg::OnBrowse);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_Path->setFocus();
+}
+
+std::string CObsImageDlg::Path() const {
+    return m_Path->text().toStdString();
+}
+
+void CObsImageDlg::OnBrowse() {
+    QFileDialog files(this, tr("Observation Picture"));
+    files.setObjectName(QStringLiteral("ObsImageFileDlg"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setFileMode(QFileDialog::ExistingFile);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setNameFilter(tr("All files (*)"));
+    const QString current = m_Path->text();
+    if (current.isEmpty()) {
+        const std::string folder = GetProfileString("Paths", "ObsImage", "");
+        if (!folder.empty()) files.setDirectory(QString::fromStdString(folder));
+    } else {
+        files.selectFile(current);
+    }
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+    const QString chosen = files.selectedFiles().first();
+    m_Path->setText(chosen);
+    WriteProfileString("Paths", "ObsImage", QFileInfo(chosen).absolutePath().toStdString() + "/");
+}

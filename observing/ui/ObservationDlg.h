@@ -1,0 +1,124 @@
+// The observation editor (dialog 3021): the one form through which observations enter and change
+// in the observing log, with a picture attachment and a text copy of the observation. It edits an
+// ObservationForm; on OK (or "<<" / ">>") every field is checked in the order of the form and the
+// form is filled, otherwise nothing of it changes.
+//
+// Controls are named by their ids: "edit<id>" for edits, "combo<id>" for lists, "button<id>" for
+// buttons, "date178" for the date and time, "text301" for the notes, "spin390" for the arrows of the
+// declination's hemisphere (shown in "edit216").
+#pragma once
+
+#include "ObservationForm.h"
+
+#include <QDialog>
+
+class CObservingLog;
+class CProgramHost;
+class CUpDown;
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class CObservationDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum Control {
+        IDC_NAME = 253,
+        IDC_TYPE = 623,
+        IDC_RA_H = 210,
+        IDC_RA_M = 211,
+        IDC_RA_S = 212,
+        IDC_DEC_D = 213,
+        IDC_DEC_M = 214,
+        IDC_DEC_S = 215,
+        IDC_DEC_SIGN = 216,
+        IDC_DEC_SPIN = 390,
+        IDC_ALTITUDE = 638,
+        IDC_AZIMUTH = 639,
+        IDC_MAGNITUDE = 179,
+        IDC_TIME = 178,
+        IDC_DURATION = 620,
+        IDC_SITE = 616,
+        IDC_SEEING = 621,
+        IDC_WEATHER = 619,
+        IDC_OBSERVER = 717,
+        IDC_INSTRUMENT = 612,
+        IDC_EYEPIECE = 617,
+        IDC_BARLOW = 618,
+        IDC_MAGNIFICATION = 250,
+        IDC_FOV_DEG = 217,
+        IDC_FOV_MIN = 218,
+        IDC_AIDS = 624,
+        IDC_NOTES = 301,
+        IDC_PREVIOUS = 331,
+        IDC_NEXT = 332,
+        IDC_PICTURE = 431,
+        IDC_VIEW = 633,
+        IDC_COPY = 307,
+    };
+
+    // program gives the notes' font and shows the picture; it may be null (no picture is shown).
+    CObservationDlg(CObservingLog& log, const ObservationForm& form, CProgramHost* program,
+                    QWidget* parent = nullptr);
+
+    // The form as confirmed (unchanged until then) and how the dialog was closed: 0 OK, 1 "<<",
+    // 2 ">>".
+    const ObservationForm& Form() const { return m_Form; }
+    int Navigation() const { return m_Navigation; }
+
+    QPushButton* Button(int id) const;
+
+    // Copies the observation as text to the clipboard (button 307).
+    void OnCopy();
+
+private:
+    void Fill();
+    void OnPicture();
+    void OnView();
+    void OnEquipmentChanged();
+    // Checks every field in order; the first refused one keeps the dialog open.
+    bool TakeFields(ObservationForm& form);
+    void Confirm(int navigation);
+
+    CObservingLog& m_Log;
+    ObservationForm m_Form;
+    CProgramHost* m_Program = nullptr;
+    std::string m_ImagePath;
+    int m_Navigation = 0;
+
+    QLineEdit* m_Name = nullptr;
+    QComboBox* m_Type = nullptr;
+    QLineEdit *m_RaH = nullptr, *m_RaM = nullptr, *m_RaS = nullptr;
+    QLineEdit *m_DecD = nullptr, *m_DecM = nullptr, *m_DecS = nullptr;
+    QLineEdit* m_DecSign = nullptr;
+    CUpDown* m_DecSpin = nullptr;
+    QLineEdit *m_Altitude = nullptr, *m_Azimuth = nullptr, *m_Magnitude = nullptr;
+    QDateTimeEdit* m_Time = nullptr;
+    QLineEdit* m_Duration = nullptr;
+    QComboBox *m_Site = nullptr, *m_Seeing = nullptr;
+    QLineEdit *m_Weather = nullptr, *m_Observer = nullptr;
+    QComboBox *m_Instrument = nullptr, *m_Eyepiece = nullptr, *m_Barlow = nullptr;
+    QLineEdit *m_Magnification = nullptr, *m_FovDeg = nullptr, *m_FovMin = nullptr, *m_Aids = nullptr;
+    QPlainTextEdit* m_Notes = nullptr;
+    QPushButton *m_Previous = nullptr, *m_Next = nullptr, *m_View = nullptr;
+};
+
+// The picture of an observation (dialog 318): the path of a picture file, typed or browsed for.
+class CObsImageDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum Control { IDC_PATH = 188, IDC_BROWSE = 635 };
+    static constexpr int kMaxPathLength = 260;
+
+    explicit CObsImageDlg(const std::string& path, QWidget* parent = nullptr);
+    // The path as confirmed (UTF-8).
+    std::string Path() const;
+    QLineEdit* PathEdit() const { return m_Path; }
+    // The file dialog of "..." (the folder of "Paths" "ObsImage" when no path is typed yet).
+    void OnBrowse();
+
+private:
+    QLineEdit* m_Path = nullptr;
+};

@@ -1,0 +1,163 @@
+// Browsing the data file before compiling: pages as many records long as the table shows, the
+// fields' bytes as they stand, and the refusals of the command.
+#include "BrowseDataDlg.h"
+#include "CatforgeDoc.h"
+#include "CatforgeTestSupport.h"
+#include "CatforgeView.h"
+#include "MessageRecorder.h"
+#include "TestEnvironment.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Records of 12 bytes: a 4-digit number, a blank, " ab ", two blanks and a line feed.
+std::string Records(int count) {
+    std::string data;
+    for (int i = 1; i <= count; ++i) {
+        char number[12];
+        std::snprintf(number, sizeof number, "%04d", i);
+        data += std::string(number) + "  ab   \n";
+    }
+    return data;
+}
+
+CatalogDefinition BrowseDefinition(const std::string& path) {
+    CatalogDefinition d;
+    d.DataFilePath = path;
+    d.RecordLength = 12;
+    // The last field reaches past the record: its cells hold only what the record has.
+    d.Fields = {{"Number", "", 1, 4}, {"Text", "", 5, 9}, {"Past", "", 10, 20}};
+    return d;
+}
+
+int PageSize() {
+    const std::string folder = MakeScratchFolder("browse-page");
+    WriteTextFile(folder + "/one.dat", Records(1));
+    CBrowseDataDlg probe(BrowseDefinition("").Fields, folder + "/one.dat", 12, 1);
+    probe.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    return probe.RecordsPerPage();
+}
+
+TEST(BrowseData, PagesThroughTheFileAndEndsOnAnEmptyPage) {
+    CMessageRecorder messages;
+    const int page = PageSize();
+    ASSERT_GE(page, 5);  // the table shows a good number of rows at its first size
+    const int total = 2 * page;
+    const std::string folder = MakeScratchFolder("browse");
+    CCatforgeDoc doc;
+    doc.m_Definition = BrowseDefinition(folder + "/data.dat");
+    WriteTextFile(doc.m_Definition.DataFilePath, Records(total));
+    CCatforgeView view(doc);
+    view.show();
+    const QString of = QStringLiteral(" of %1").arg(total);
+    WithModal<CBrowseDataDlg>(
+        [&] { view.OnBrowseData(); },
+        [&](CBrowseDataDlg* dialog) {
+            QTableWidget* table = dialog->Table();
+            ASSERT_EQ(table->columnCount(), 3);
+            EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Text");
+            EXPECT_EQ(dialog->PageLabel()->text(), QStringLiteral("Records 1 to %1").arg(page) + of);
+            EXPECT_EQ(table->rowCount(), page);
+            EXPECT_EQ(table->item(0, 0)->text(), "0001");
+            EXPECT_EQ(table->item(0, 1)->text(), "  ab ");  // blanks kept
+            EXPECT_EQ(table->item(0, 2)->text(), "  \n");   // what the record has
+            EXPECT_FALSE(dialog->PreviousButton()->isEnabled());
+            EXPECT_TRUE(dialog->NextButton()->isEnabled());
+
+            // The second page ends exactly at the end of the file: Next
+            // stays on, and leads to an empty page.
+            Click(dialog->NextButton());
+            EXPECT_EQ(dialog->PageLabel()->text(),
+                      QStringLiteral("Records %1 to %2").arg(page + 1).arg(total) + of);
+            EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("%1").arg(page + 1, 4, 10, QLatin1Char('0')));
+            EXPECT_TRUE(dialog->PreviousButton()->isEnabled());
+            EXPECT_TRUE(dialog->NextButton()->isEnabled());
+            Click(dialog->NextButton());
+            EXPECT_EQ(dialog->PageLabel()->text(),
+                      QStringLiteral("Records %1 to %2").arg(total + 1).arg(total) + of);
+            EXPECT_EQ(table->rowCount(), 0);
+            EXPECT_FALSE(dialog->NextButton()->isEnabled());
+
+            Click(dialog->PreviousButton());
+            Click(dialog->PreviousButton());
+            EXPECT_EQ(dialog->FirstRecord(), 0);
+            EXPECT_EQ(table->item(0, 0)->text(), "0001");
+            EXPECT_FALSE(dialog->PreviousButton()->isEnabled());
+            Click(dialog->OkButton());
+        });
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(BrowseData, TheCommandRefusesWhatItCannotShow) {
+    const std::string folder = MakeScratchFolder("browse-refuse");
+    WriteTextFile(folder + "/short.dat", Records(3) + "0004  a");  // a last record cut short
+    const struct {
+        const char* what;
+        std::string path;
+        int32_t recordLength;
+        std::string message;
+        MsgIcon icon;
+        bool opens;
+    } cases[] = {
+        {"no record length", folder + "/short.dat", 0,
+         "Please enter the correct record length in the General dialog before browsing.", MsgIcon::Error,
+         false},
+        {"negative record length", folder + "/short.dat", -12,
+         "Please enter the correct record length in the General dialog before browsing.", MsgIcon::Error,
+         false},
+        {"missing file", folder + "/missing.dat", 12, "Unable to open file\n\"" + folder + "/missing.dat\"",
+         MsgIcon::Error, false},
+        {"short last record", folder + "/short.dat", 12,
+         "The data file is not a whole number of records of 12 bytes: it may be damaged.\n"
+         "All records must have the same length, and the last line must end with a line end.",
+         MsgIcon::Warning, true},
+    };
+    for (const auto& c : cases) {
+        CMessageRecorder messages;
+        CCatforgeDoc doc;
+        doc.m_Definition = BrowseDefinition(c.path);
+        doc.m_Definition.RecordLength = c.recordLength;
+        CCatforgeView view(doc);
+        view.show();
+        bool opened = false;
+        if (c.opens) {
+            WithModal<CBrowseDataDlg>([&] { view.OnBrowseData(); },
+                                      [&](CBrowseDataDlg* dialog) {
+                                          opened = true;
+                                          // The total counts whole records; the short one is never shown.
+                                          EXPECT_EQ(dialog->PageLabel()->text(), "Records 1 to 3 of 3");
+                                          EXPECT_EQ(dialog->Table()->rowCount(), 3);
+                                          EXPECT_FALSE(dialog->NextButton()->isEnabled());
+                                          Click(dialog->OkButton());
+                                      });
+        } else {
+            view.OnBrowseData();
+        }
+        EXPECT_EQ(opened, c.opens) << c.what;
+        ASSERT_EQ(messages.Count(), 1u) << c.what;
+        EXPECT_EQ(messages.Texts()[0], c.message) << c.what;
+        EXPECT_EQ(messages.Messages()[0].icon, c.icon) << c.what;
+    }
+}
+
+TEST(BrowseData, APageHoldsAtLeastOneRecord) {
+    const std::string folder = MakeScratchFolder("browse-small");
+    WriteTextFile(folder + "/data.dat", Records(2));
+    CBrowseDataDlg dialog(BrowseDefinition("").Fields, folder + "/data.dat", 12, 2);
+    dialog.Table()->setFixedHeight(4);  // too low for a single row
+    Show(dialog);
+    EXPECT_EQ(dialog.RecordsPerPage(), 1);
+    Click(dialog.NextButton());
+    EXPECT_EQ(dialog.PageLabel()->text(), "Records 2 to 2 of 2");
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// Catforge's main window offscreen: its menus, toolbar and status bar, and the document handling
+// of New, Open, Save and Save As with the save question, the recent files, the command line and
+// dropped files.
+//
+// The main program has headers of the same names (its own frame and about box); these are
+// Catforge's, named by their folder.
+#include "../ui/AboutDlg.h"
+#include "../ui/MainFrame.h"
+#include "CatforgeApp.h"
+#include "CatforgeCommands.h"
+#include "CatforgeTestSupport.h"
+#include "CatforgeView.h"
+#include "CommandTable.h"
+#include "GeneralDlg.h"
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "TestEnvironment.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CatforgeAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CProfile("Catforge").DeleteSection("Recent File List");
+        folder = MakeScratchFolder("catforge-app");
+    }
+    // Starts the program; file dialogs are answered from `answers` (empty: Cancel).
+    void Start(const QStringList& arguments = {"catforge"}) {
+        ASSERT_TRUE(app.InitInstance(arguments));
+        app.SetFileChooser([this](const ToolFileRequest& request, std::string& path) {
+            requests.push_back(request);
+            if (answers.empty()) return false;
+            path = answers.front();
+            answers.erase(answers.begin());
+            return !path.empty();
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    }
+    CMainFrame* Frame() const { return app.MainFrame(); }
+    void Menu(const QString& menu, const QString& item) { ClickMenuItem(Frame()->menuBar(), menu, item); }
+    // Changes the title through the General dialog, as a user would.
+    void EditTitle(const QString& title) {
+        WithModal<CGeneralDlg>([&] { Menu("Operations", "General..."); },
+                               [&](CGeneralDlg* dialog) {
+                                   Type(dialog->TitleEdit(), title);
+                                   Click(dialog->OkButton());
+                               });
+    }
+    std::string SavedDefinition(const std::string& name, const std::string& title) {
+        CCatforgeDoc doc;
+        doc.m_Definition.Title = title;
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return path;
+    }
+
+    CMessageRecorder messages;
+    CCatforgeApp app;
+    std::string folder;
+    std::vector<ToolFileRequest> requests;
+    std::vector<std::string> answers;
+};
+
+TEST_F(CatforgeAppTest, MenusToolbarAndStatusBar) {
+    Start();
+    EXPECT_EQ(Frame()->windowTitle(), "Untitled - Catforge");
+    std::vector<std::string> menus;
+    for (QAction* a : Frame()->menuBar()->actions())
+        menus.push_back(a->text().remove('&').toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"File", "View", "Operations", "Tools", "Help"}));
+    std::vector<std::string> operations;
+    for (QAction* a : Frame()->MenuNamed("Operations")->actions())
+        operations.push_back(a->text().remove('&').toStdString());
+    EXPECT_EQ(operations, (std::vector<std::string>{"General...", "Fields...", "User-defined symbols...",
+                                                    "Object types and symbols...", "RA/Dec...", "Labels...",
+                                                    "Size...", "Magnitudes..."}));
+    CCommandTable& table = app.Commands();
+    EXPECT_EQ(table.Action(catforge_cmd::Fields)->statusTip(), "Define the fields used in each record");
+    EXPECT_EQ(table.Action(catforge_cmd::FileOpen)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    // The toolbar: the editing and printing buttons are there but have nothing to do.
+    std::vector<std::string> buttons;
+    for (QAction* a : Frame()->ToolBar()->actions())
+        buttons.push_back(
+            a->isSeparator() ? "|" : a->text().remove('&').toStdString() + (a->isEnabled() ? "" : " (off)"));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"New", "Open...", "Save", "|", "Cut (off)", "Copy (off)",
+                                                 "Paste (off)", "|", "Print... (off)", "About Catforge..."}));
+    EXPECT_FALSE(table.Dispatch(catforge_cmd::EditCopy));
+
+    // The status bar: the message pane and three lock-key panes, blank where the window system
+    // reports no lock state (as offscreen).
+    EXPECT_EQ(Frame()->MessagePane()->text(), "Ready");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Frame()->LockPane(i)->text().isEmpty());
+
+    // View switches the bars.
+    Menu("View", "Toolbar");
+    EXPECT_FALSE(Frame()->ToolBar()->isVisible());
+    Menu("View", "Toolbar");
+    EXPECT_TRUE(Frame()->ToolBar()->isVisible());
+    EXPECT_TRUE(table.Action(catforge_cmd::ViewToolbar)->isChecked());
+
+    // Help says there is none; F1 too. About shows the name and version.
+    Menu("Help", "Help topics");
+    ASSERT_TRUE(GiveFocus(Frame()));
+    QTest::keyClick(Frame(), Qt::Key_F1);
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"No help is installed for Catforge.",
+                                                          "No help is installed for Catforge."}));
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    QToolButton* about = nullptr;
+    for (QToolButton* b : Frame()->ToolBar()->findChildren<QToolButton*>())
+        if (b->defaultAction() == table.Action(catforge_cmd::AppAbout)) about = b;
+    WithModal<CAboutDlg>([&] { Click(about); },
+                         [](CAboutDlg* box) {
+                             EXPECT_EQ(box->VersionLabel()->text(), "Catforge Version 2.1");
+                             Click(box->OkButton());
+                         });
+}
+
+TEST_F(CatforgeAppTest, TheSaveQuestionGuardsAModifiedDefinition) {
+    Start();
+    EditTitle("Bright stars");
+    ASSERT_TRUE(app.Document().IsModified());
+
+    // New: Cancel keeps everything, No discards the changes.
+    messages.Answer(MsgAnswer::Cancel);
+    Menu("File", "New");
+    EXPECT_EQ(app.Document().m_Definition.Title, "Bright stars");
+    messages.Answer(MsgAnswer::No);
+    Menu("File", "New");
+    EXPECT_EQ(app.Document().m_Definition, CatalogDefinition());
+    EXPECT_FALSE(app.Document().IsModified());
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Texts()[0], "Save changes to Untitled?");
+    EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNoCancel);
+
+    // Yes on an untitled definition asks for a name; cancelling that dialog stops New too.
+    EditTitle("Bright stars");
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    Menu("File", "New");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_EQ(requests[0].initialPath, "Untitled.cdd");
+    EXPECT_EQ(requests[0].defaultExtension, "cdd");
+    EXPECT_EQ(app.Document().m_Definition.Title, "Bright stars");
+    EXPECT_TRUE(app.Document().IsModified());
+
+    // Yes with a name saves, and then New goes on.
+    const std::string path = folder + "/bright.cdd";
+    answers = {path};
+    messages.Answer(MsgAnswer::Yes);
+    Menu("File", "New");
+    EXPECT_EQ(app.Document().m_Definition.Title, "");
+    CCatforgeDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(path));
+    EXPECT_EQ(saved.m_Definition.Title, "Bright stars");
+    EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{path});
+
+    // Closing the window asks too: Cancel keeps it open, No closes it.
+    EditTitle("Faint stars");
+    messages.Answer(MsgAnswer::Cancel);
+    Frame()->close();
+    EXPECT_TRUE(Frame()->isVisible());
+    messages.Answer(MsgAnswer::No);
+    Frame()->close();
+    EXPECT_FALSE(Frame()->isVisible());
+}
+
+TEST_F(CatforgeAppTest, OpenSaveAndSaveAs) {
+    Start();
+    const std::string first = SavedDefinition("first.cdd", "First");
+    answers = {first};
+    Menu("File", "Open...");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].save);
+    EXPECT_EQ(app.Document().m_Definition.Title, "First");
+    EXPECT_EQ(Frame()->windowTitle(), "first.cdd - Catforge");
+
+    // Save writes to the definition's own file without asking.
+    EditTitle("First, edited");
+    ASSERT_TRUE(GiveFocus(Frame()));
+    QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(app.Document().IsModified());
+    EXPECT_EQ(requests.size(), 1u);
+    CCatforgeDoc check;
+    ASSERT_TRUE(check.OnOpenDocument(first));
+    EXPECT_EQ(check.m_Definition.Title, "First, edited");
+
+    // Save As proposes the file's own path and writes the new one.
+    const std::string copy = folder + "/copy.cdd";
+    answers = {copy};
+    Menu("File", "Save As...");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].initialPath, first);
+    EXPECT_EQ(app.Document().GetPathName(), copy);
+    EXPECT_EQ(Frame()->windowTitle(), "copy.cdd - Catforge");
+    EXPECT_EQ(ReadTextFile(copy), ReadTextFile(first));
+
+    // A file that cannot be read leaves the definition as it was; one of another kind leaves a
+    // new, untitled definition. Each says why.
+    answers = {folder + "/missing.cdd"};
+    Menu("File", "Open...");
+    EXPECT_EQ(app.Document().m_Definition.Title, "First, edited");
+    EXPECT_EQ(app.Document().GetPathName(), copy);
+    WriteTextFile(folder + "/other.cdd", "cvd0Data....");
+    answers = {folder + "/other.cdd"};
+    Menu("File", "Open...");
+    EXPECT_EQ(app.Document().m_Definition, CatalogDefinition());
+    EXPECT_EQ(Frame()->windowTitle(), "Untitled - Catforge");
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.",
+                  "File \"" + folder + "/other.cdd\"\nis not a Catforge catalog definition file."}));
+}
+
+TEST_F(CatforgeAppTest, FourRecentFilesKeptInTheProfile) {
+    Start();
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 5; ++i)
+        paths.push_back(
+            SavedDefinition("def" + std::to_string(i) + ".cdd", "Definition " + std::to_string(i)));
+    for (const std::string& p : paths)
+        ASSERT_TRUE(app.OpenDocumentFile(p));
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{paths[4], paths[3], paths[2], paths[1]}));
+    app.ExitInstance();
+    CProfile profile("Catforge");
+    EXPECT_EQ(profile.GetString("Recent File List", "File1"), paths[4]);
+    EXPECT_EQ(profile.GetString("Recent File List", "File4"), paths[1]);
+    EXPECT_FALSE(profile.HasKey("Recent File List", "File5"));
+
+    // The next run offers them in the File menu; one that has gone since leaves the list.
+    CCatforgeApp next;
+    ASSERT_TRUE(next.InitInstance({"catforge"}));
+    EXPECT_EQ(next.RecentFiles(), app.RecentFiles());
+    std::filesystem::remove(paths[3]);
+    ClickMenuItem(next.MainFrame()->menuBar(), "File",
+                  QStringLiteral("2 ") + QString::fromStdString(paths[3]));
+    EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{paths[4], paths[2], paths[1]}));
+    ClickMenuItem(next.MainFrame()->menuBar(), "File",
+                  QStringLiteral("3 ") + QString::fromStdString(paths[1]));
+    EXPECT_EQ(next.Document().m_Definition.Title, "Definition 2");
+    EXPECT_EQ(next.RecentFiles().front(), paths[1]);
+}
+
+TEST_F(CatforgeAppTest, TheCommandLineAndDroppedFilesOpenDefinitions) {
+    const std::string path = SavedDefinition("cli.cdd", "From the command line");
+    // A relative name is taken from the current folder and kept as a full path.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Start({"catforge", "cli.cdd"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(app.Document().GetPathName(), path);
+    EXPECT_EQ(app.Document().m_Definition.Title, "From the command line");
+
+    const std::string dropped = SavedDefinition("dropped.cdd", "Dropped");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    const QPoint at = Frame()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &drop);
+    EXPECT_EQ(app.Document().m_Definition.Title, "Dropped");
+
+    // A file on the command line that cannot be opened ends the program after its message.
+    CCatforgeApp refused;
+    EXPECT_FALSE(refused.InitInstance({"catforge", QString::fromStdString(folder + "/missing.cdd")}));
+    EXPECT_EQ(messages.Texts().back(), "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.");
+}
+
+// The desktop learns the file type from installed files: the MIME type knows definitions by their
+// name and by the file's magic, and the desktop entry opens them with the program.
+TEST(CatforgeDesktopFiles, NameTheDefinitionFileType) {
+    const std::string mime = ReadTextFile(SourceRoot() + "/tools/catforge/catforge-definition.xml");
+    const std::string entry = ReadTextFile(SourceRoot() + "/tools/catforge/catforge.desktop");
+    const std::string type = "application/x-catforge-definition";
+    EXPECT_NE(mime.find("<mime-type type=\"" + type + "\">"), std::string::npos);
+    EXPECT_NE(mime.find("<glob pattern=\"*.cdd\"/>"), std::string::npos);
+    EXPECT_NE(mime.find("value=\"" + std::string(kDefinitionMagic) + "\""), std::string::npos);
+    EXPECT_NE(entry.find("\nMimeType=" + type + ";\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nExec=catforge %f\n"), std::string::npos);
+}
+
+}  // namespace
