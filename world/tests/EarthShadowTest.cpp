@@ -35,7 +35,8 @@ TEST(EarthShadow, AtGreatestEclipseTheEnginesDistanceAndRadii) {
         // The chart's clock at greatest eclipse, to the second; the engine at that very instant.
         const double epochUT = engine.m_T0 - engine.m_DeltaT / 86400.0;
         int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
-        CObserverDoc::CalendarDate(epochUT + c.time[kLunarGreatest] / 24.0, second, minute, hour, day, month, year);
+        CObserverDoc::CalendarDate(epochUT + c.time[kLunarGreatest] / 24.0, second, minute, hour, day, month,
+                                   year);
         observer.SetTime(second, minute, hour, day, month, year);
         engine.EvaluateElements((observer.JulianDate() - epochUT) * 24.0);
         ss.ComputeAll(observer);

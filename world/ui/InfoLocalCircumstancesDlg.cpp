@@ -8,6 +8,7 @@ CInfoLocalCircumstancesDlg::CInfoLocalCircumstancesDlg(SolarCircumstancesRecord 
     AddReportButtons(LowerLeft);
     AddButton(IDC_REPORT_OK, tr("OK"), LowerRight);
     SetTitle(m_Record.heading);
+    BuildPage();
 }
 
 void CInfoLocalCircumstancesDlg::WriteBody(CHtmlPage& page) {

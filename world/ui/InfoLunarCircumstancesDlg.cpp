@@ -7,6 +7,7 @@ CInfoLunarCircumstancesDlg::CInfoLunarCircumstancesDlg(LunarCircumstancesRecord 
     AddReportButtons(LowerLeft);
     AddButton(IDC_REPORT_OK, tr("OK"), LowerRight);
     SetTitle(LunarCircumstancesTitle(m_Record));
+    BuildPage();
 }
 
 void CInfoLunarCircumstancesDlg::WriteBody(CHtmlPage& page) {
