@@ -1,10 +1,14 @@
 // The eclipse windows offscreen with real events: the search results (sorting, "n/a", the saved
 // column layout, Escape, Local, Goto, Map), the eclipse lists (first use, the chosen entry, no
 // selection), and the Earth's shadow and the eclipse curves drawn in their colour modes.
+#include "CommandIds.h"
 #include "DeviceMetrics.h"
 #include "EarthShadowLayer.h"
+#include "EclipseCommands.h"
 #include "EclipseCurvesView.h"
+#include "EclipseSearchOptionsDlg.h"
 #include "EclipseSearchResultsDlg.h"
+#include "EclipseTestSupport.h"
 #include "Eclipses.h"
 #include "FontConvert.h"
 #include "ListTable.h"
@@ -12,6 +16,7 @@
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "RecordingChartHost.h"
 #include "SolarEclipseListDlg.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
@@ -20,11 +25,14 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +229,68 @@ TEST_F(EclipseWindows, ListsFirstUseChosenEntryAndNoSelection) {
         d->reject();
     });
     solar.exec();
+}
+
+// A chart whose solar system is the program's own on the shipped data.
+class CEclipseChartHost : public CRecordingChartHost {
+public:
+    CSolarSystem& SolarSystem() override { return eclipsetest::OwnSolarSystem(); }
+};
+
+// The search command from options to results: one year, a lunar eclipse chosen with Goto; then
+// the stored results command, enabled while the results file exists, and a damaged file that
+// shows nothing.
+TEST_F(EclipseWindows, SearchCommandFromOptionsToGoto) {
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    CEclipseChartHost host;
+    host.Observer().SetLatitude(51.5);
+    host.Observer().SetLongitude(0.0);
+    host.Observer().SetTimeDifference(0);
+    std::vector<std::string> chart;
+    EclipseChartView view;
+    view.SetChartToEclipse = [&](const EclipseListEntry& e) {
+        chart.push_back(StrFormat("solar %d", e.year));
+    };
+    view.SetChartToLunarEclipse = [&](const EclipseListEntry& e) {
+        chart.push_back(StrFormat("lunar %d-%02d-%02d", e.year, e.month, e.day));
+    };
+    RegisterEclipseCommands(host, view);
+    std::remove(EclipseSearchFilePath().c_str());
+    auto enabled = [&] {
+        CCmdUI ui(cmd::MToolsEclipseSearchResults);
+        (*host.Commands().FindUpdate(cmd::MToolsEclipseSearchResults))(ui);
+        return ui.IsEnabled();
+    };
+    EXPECT_FALSE(enabled());
+
+    WhenModalOf<CEclipseSearchOptionsDlg>([](CEclipseSearchOptionsDlg* d) {
+        d->findChild<QLineEdit*>("edit109")->setText("2025");
+        d->findChild<QLineEdit*>("edit110")->setText("2025");
+        d->findChild<QPushButton*>("button1")->click();
+    });
+    QStringList rows;
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        for (int i = 0; i < d->List()->topLevelItemCount(); ++i)
+            rows << d->List()->topLevelItem(i)->text(0) + " " + d->List()->topLevelItem(i)->text(1);
+        for (int i = 0; i < d->List()->topLevelItemCount(); ++i)
+            if (d->List()->topLevelItem(i)->text(1) == "Total Lunar") ClickItem(d->List(), i);
+        d->findChild<QPushButton*>("button455")->click();
+    });
+    (*host.Commands().FindHandler(cmd::MToolsEclipseSearch))(cmd::MToolsEclipseSearch);
+    // From London in 2025 (UT): the total lunar eclipses of March 14 and September 7 (greatest at
+    // 06:58 and 18:11 UT in the published circumstances) and the partial solar eclipse of March 29
+    // (greatest at 11:03 UT in London).
+    EXPECT_EQ(rows, (QStringList{"2025 Mar 14 06:58 Total Lunar", "2025 Mar 29 11:03 Partial Solar",
+                                 "2025 Sep 07 18:11 Total Lunar"}));
+    EXPECT_EQ(GetProfileInt("EclipseSearch", "StartYear", 0), 2025);
+    ASSERT_EQ(chart.size(), 1u);
+    EXPECT_EQ(chart[0].rfind("lunar 2025-", 0), 0u) << chart[0];
+    EXPECT_TRUE(enabled());
+
+    // A damaged results file: the results command shows nothing.
+    std::ofstream(EclipseSearchFilePath(), std::ios::binary | std::ios::trunc) << "EclipseSearch";
+    (*host.Commands().FindHandler(cmd::MToolsEclipseSearchResults))(cmd::MToolsEclipseSearchResults);
+    EXPECT_EQ(chart.size(), 1u);
 }
 
 // The shadow's discs in the three colour modes: the umbra over the penumbra; nothing when the
