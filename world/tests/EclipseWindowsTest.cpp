@@ -5,6 +5,7 @@
 #include "DeviceMetrics.h"
 #include "EarthShadowLayer.h"
 #include "EclipseCommands.h"
+#include "EclipseCurveLayer.h"
 #include "EclipseCurvesView.h"
 #include "EclipseSearchOptionsDlg.h"
 #include "EclipseSearchResultsDlg.h"
@@ -20,6 +21,7 @@
 #include "SolarEclipseListDlg.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
+#include "WorldProjection.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -332,6 +334,74 @@ TEST(EclipseDrawing, ShadowInItsColourModes) {
     EXPECT_EQ(red.pixelColor(50, 50), QColor(Qt::black));
     EXPECT_TRUE(crossed(red, 70, QColor(255, 0, 0)));
     EXPECT_EQ(normal.pixelColor(95, 50), QColor(Qt::gray));
+}
+
+// The curves in black and white: every line and label black; a line of 50% carries its label.
+TEST(EclipseDrawing, CurvesInBlackAndWhiteWithTheirLabels) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    CWorldProjection projection;
+    projection.m_CentreLong = 0;
+    projection.m_CentreLat = 0;
+    projection.m_HalfField = 30;
+    DeviceMetrics dc;
+    dc.widthPixels = dc.heightPixels = 300;
+    dc.page = dc.paper = {0, 0, 300, 300};
+    projection.SetupBitmap(dc, 300, 300);
+    CSolarEclipse eclipse;
+    for (int kind : {kCurveCentral, kCurveMagnitudeNorth, kCurveOutline}) {
+        for (int i = 0; i <= 10; ++i) {
+            EclipseCurvePoint p;
+            p.kind = static_cast<int16_t>(kind);
+            p.pen = i == 0 ? 0 : 1;
+            p.parameter = kind == kCurveMagnitudeNorth ? 50 : 615;  // 50%, 10:15
+            p.longitude = (i * 4 - 20) * kDeg;
+            p.latitude = (kind * 2 - 5) * kDeg;
+            eclipse.m_Points.push_back(p);
+        }
+    }
+    CEclipseCurves curves;
+    curves.Compute(eclipse, projection);
+    CEclipseCurvesView view;
+    view.Reproject(curves, projection);
+    ASSERT_EQ(view.Points().size(), eclipse.m_Points.size());
+    ColourTable colours = DefaultScreenColours();
+    const FontTable fonts = DefaultScreenFonts();
+    auto draw = [&](int mode) {
+        QImage image(300, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.Draw(painter, dc, colours, fonts, mode);
+        painter.end();
+        return image;
+    };
+    const QImage mono = draw(kColourModeMono), normal = draw(kColourModeNormal);
+    int black = 0, other = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const QColor c = mono.pixelColor(x, y);
+            if (c == QColor(Qt::black)) {
+                ++black;
+            } else if (c != QColor(Qt::white)) {
+                // Anti-aliased text edges are grey, never coloured.
+                if (c.red() != c.green() || c.green() != c.blue()) ++other;
+            }
+        }
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(other, 0);
+    int coloured = 0;  // the configured colours are colours
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const QColor c = normal.pixelColor(x, y);
+            if (c.red() != c.green() || c.green() != c.blue()) ++coloured;
+        }
+    EXPECT_GT(coloured, 100);
+    // The labels stand at the start of their lines: text above the first point of the 50% line.
+    const CurvePixelPoint& start = view.Points()[11];
+    bool labelled = false;
+    for (int y = start.py - 12; y < start.py - 1; ++y)
+        for (int x = start.px; x < start.px + 20; ++x)
+            if (normal.pixelColor(x, y) != QColor(Qt::white)) labelled = true;
+    EXPECT_TRUE(labelled);
 }
 
 }  // namespace
