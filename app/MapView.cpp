@@ -307,6 +307,7 @@ void CMapView::RegisterCommands() {
     RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
+    RegisterEclipseChartCommands();
 }
 
 void CMapView::OnFileSave() {
