@@ -66,6 +66,7 @@ CCentralLineTableDlg::CCentralLineTableDlg(const std::vector<EclipseCurvePoint>&
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Vertical, this);
     box->button(QDialogButtonBox::Ok)->setObjectName("button1");
     connect(box, &QDialogButtonBox::accepted, this, &CCentralLineTableDlg::accept);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(box);
     buttons->addWidget(copy);
