@@ -10,12 +10,19 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kGlyphPad = 4;            // room for the parts of a glyph left of its pen position
 constexpr int kMaxCachedEllipse = 256;  // larger ellipses are traced each time
+constexpr int kMaxMaskWidth = 8192;     // wider labels are set glyph by glyph
 
 }  // namespace
 
@@ -30,9 +37,15 @@ struct SymbolGlyphTable {
     struct Glyph {
         int Advance = 0;
         std::vector<Span> Spans;
+        // The rectangle of the pixels the glyph covers (Left from the pen position), its alphas
+        // row by row from Mask on, Chunks 8-byte words a row, uncovered pixels 0; Width 0 for a
+        // glyph that covers nothing.
+        int Left = 0, Top = 0, Width = 0, Rows = 0, Chunks = 0;
+        int32_t Mask = 0;  // into Masks
     };
     std::array<Glyph, 256> Glyphs;
     std::vector<uint8_t> Alpha;
+    std::vector<uint64_t> Masks;
     int Height = 0, Ascent = 0;
 };
 
@@ -62,7 +75,38 @@ const GlyphTable& GlyphsOf(const QFont& font) {
         p.setPen(Qt::white);
         p.drawText(kGlyphPad, table.Ascent, ch);
         p.end();
-        // Runs of the pixels the glyph covers, row by row, without the uncovered ones.
+        // The rectangle of the covered pixels, then the runs of them, row by row, without the
+        // uncovered ones.
+        int minX = width, maxX = -1, minY = table.Height, maxY = -1;
+        for (int y = 0; y < drawing.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                if (qAlpha(row[x]) != 0) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        }
+        if (maxX >= 0) {
+            glyph.Left = minX - kGlyphPad;
+            glyph.Top = minY;
+            glyph.Width = maxX - minX + 1;
+            glyph.Rows = maxY - minY + 1;
+            glyph.Chunks = (glyph.Width + 7) / 8;
+            glyph.Mask = static_cast<int32_t>(table.Masks.size());
+            for (int y = minY; y <= maxY; ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+                std::vector<uint8_t> bytes(static_cast<size_t>(glyph.Chunks) * 8, 0);
+                for (int x = minX; x <= maxX; ++x)
+                    bytes[static_cast<size_t>(x - minX)] = static_cast<uint8_t>(qAlpha(row[x]));
+                for (int k = 0; k < glyph.Chunks; ++k) {
+                    uint64_t word;
+                    std::memcpy(&word, bytes.data() + 8 * k, 8);
+                    table.Masks.push_back(word);
+                }
+            }
+        }
         for (int y = 0; y < drawing.height(); ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
             for (int x = 0; x < width;) {
@@ -91,6 +135,46 @@ inline uint Interpolate255(uint x, uint a, uint y, uint b) {
     x = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
     x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
     return x | t;
+}
+
+// The high bit of each byte of the word that is not 0.
+inline uint64_t NonZeroBytes(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    return (((word & kLow7) + kLow7) | word) & ~kLow7;
+}
+
+// Source-over of the solid colour with the alphas a[0..n) on the pixels out[0..n): Interpolate255
+// channel by channel, four pixels at a time where the processor allows. An alpha of 0 leaves
+// the pixel as it is.
+void BlendRow(QRgb* out, const uint8_t* a, int n, uint solid) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), zero);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i pixels, __m128i alphas) {
+        // x a + y (255 - a), then over 255 rounded as Interpolate255 does: (t + t / 256 + 128) / 256.
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(source, alphas),
+                                  _mm_mullo_epi16(pixels, _mm_sub_epi16(full, alphas)));
+        t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half);
+        return _mm_srli_epi16(t, 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, a + i, 4);
+        if (four == 0) continue;
+        __m128i alphas = _mm_cvtsi32_si128(static_cast<int>(four));
+        alphas = _mm_unpacklo_epi8(alphas, alphas);
+        alphas = _mm_unpacklo_epi16(alphas, alphas);  // each alpha four times
+        auto* p = reinterpret_cast<__m128i*>(out + i);
+        const __m128i pixels = _mm_loadu_si128(p);
+        const __m128i low = mix(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(alphas, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(alphas, zero));
+        _mm_storeu_si128(p, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i)
+        if (a[i] != 0) out[i] = Interpolate255(solid, a[i], out[i], 255u - a[i]);
 }
 
 // Cuts the segment to the rectangle [0, w) x [0, h) widened by a pixel (Liang and Barsky); false
@@ -282,18 +366,103 @@ int CSymbolRaster::TextWidth(const std::string& text) const {
 void CSymbolRaster::Text(int left, int top, const std::string& text) {
     if (top >= static_cast<int>(m_HeightPixels) || top + m_Height <= 0 || left >= static_cast<int>(m_Width))
         return;
+    // The glyphs set (those up to the one that takes the pen past the right edge) and the
+    // rectangle of the pixels they cover.
+    size_t count = 0;
+    int inkLeft = std::numeric_limits<int>::max(), inkRight = std::numeric_limits<int>::min();
+    int inkTop = m_Height, inkBottom = 0;
+    for (int pen = left; count < text.size();) {
+        const SymbolGlyphTable::Glyph& glyph = m_Glyphs.Glyphs[static_cast<unsigned char>(text[count++])];
+        if (glyph.Width > 0) {
+            inkLeft = std::min(inkLeft, pen + glyph.Left);
+            inkRight = std::max(inkRight, pen + glyph.Left + glyph.Width);
+            inkTop = std::min(inkTop, glyph.Top);
+            inkBottom = std::max(inkBottom, glyph.Top + glyph.Rows);
+        }
+        pen += glyph.Advance;
+        if (pen >= static_cast<int>(m_Width)) break;
+    }
+    if (inkLeft >= inkRight) return;
+    // The part on the picture.
+    const int x0 = std::max(inkLeft, 0), x1 = std::min(inkRight, static_cast<int>(m_Width));
+    const int y0 = std::max(top + inkTop, 0),
+              y1 = std::min(top + inkBottom, static_cast<int>(m_HeightPixels));
+    if (x0 >= x1 || y0 >= y1) return;
+    const int width = inkRight - inkLeft;
+    if (width > kMaxMaskWidth) {
+        TextByGlyph(left, top, text);
+        return;
+    }
+    // The label's rows are fetched together, before they are needed: labels land all over a
+    // picture far larger than the caches.
+    for (int y = y0; y < y1; ++y) {
+        const uchar* row = m_Bits + static_cast<size_t>(y) * m_Stride;
+        for (int x = x0; x < x1; x += 16)
+            __builtin_prefetch(row + 4 * x, 1);
+        __builtin_prefetch(row + 4 * (x1 - 1), 1);
+    }
+
+    // The glyphs' alphas side by side in one mask of the label, blended row by row. Glyphs that
+    // reach into pixels an earlier glyph covers (overhangs, narrow advances) start a new mask
+    // after the pixels so far are blended: each pixel takes its glyphs one after the other, as
+    // glyph by glyph.
+    const uint solid = m_TextColour.rgb() | 0xFF000000u;
+    const int rows = inkBottom - inkTop;
+    // Rows of whole words, with room for a glyph's last word past the label's right edge.
+    const int stride = (width + 7) / 8 + 1;
+    thread_local std::vector<uint64_t> mask;
+    mask.assign(static_cast<size_t>(stride) * static_cast<size_t>(rows), 0);
+    auto* bytes = reinterpret_cast<uint8_t*>(mask.data());
+    auto blend = [&] {
+        for (int y = y0; y < y1; ++y)
+            BlendRow(reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride) + x0,
+                     bytes + static_cast<size_t>(y - top - inkTop) * 8 * stride + (x0 - inkLeft), x1 - x0,
+                     solid);
+    };
+    const uint64_t* masks = m_Glyphs.Masks.data();
+    int covered = 0;  // the mask's pixels from this on are all uncovered
+    int pen = left - inkLeft;
+    for (size_t i = 0; i < count; ++i) {
+        const SymbolGlyphTable::Glyph& glyph = m_Glyphs.Glyphs[static_cast<unsigned char>(text[i])];
+        const int gx = pen + glyph.Left;
+        pen += glyph.Advance;
+        if (glyph.Width == 0) continue;
+        const uint64_t* g = masks + glyph.Mask;
+        uint8_t* m = bytes + static_cast<size_t>(glyph.Top - inkTop) * 8 * stride + gx;
+        const int chunks = glyph.Chunks, glyphRows = glyph.Rows;
+        const size_t rowBytes = 8 * static_cast<size_t>(stride);
+        if (gx < covered) {
+            // Pixels covered by both: blend what the mask holds first.
+            uint64_t shared = 0;
+            for (int r = 0; r < glyphRows; ++r)
+                for (int k = 0; k < chunks; ++k) {
+                    uint64_t word;
+                    std::memcpy(&word, m + r * rowBytes + 8 * k, 8);
+                    shared |= NonZeroBytes(word) & NonZeroBytes(g[r * chunks + k]);
+                }
+            if (shared != 0) {
+                blend();
+                std::fill(mask.begin(), mask.end(), 0);
+            }
+        }
+        for (int r = 0; r < glyphRows; ++r)
+            for (int k = 0; k < chunks; ++k) {
+                uint8_t* at = m + r * rowBytes + 8 * k;
+                uint64_t word;
+                std::memcpy(&word, at, 8);
+                word |= g[r * chunks + k];
+                std::memcpy(at, &word, 8);
+            }
+        covered = std::max(covered, gx + glyph.Width);
+    }
+    blend();
+}
+
+void CSymbolRaster::TextByGlyph(int left, int top, const std::string& text) {
+    if (top >= static_cast<int>(m_HeightPixels) || top + m_Height <= 0 || left >= static_cast<int>(m_Width))
+        return;
     const uint solid = m_TextColour.rgb() | 0xFF000000u;
     const uint8_t* alpha = m_Glyphs.Alpha.data();
-    // The label's rows are fetched together, before the first glyph needs them: labels land all
-    // over a picture far larger than the caches.
-    const int x0 = std::clamp(left, 0, static_cast<int>(m_Width) - 1);
-    const int x1 = std::clamp(left + TextWidth(text), 0, static_cast<int>(m_Width) - 1);
-    for (int y = std::max(top, 0); y < std::min(top + m_Height, static_cast<int>(m_HeightPixels)); ++y) {
-        const uchar* row = m_Bits + static_cast<size_t>(y) * m_Stride;
-        for (int x = x0; x <= x1; x += 16)
-            __builtin_prefetch(row + 4 * x, 1);
-        __builtin_prefetch(row + 4 * x1, 1);
-    }
     int pen = left;
     for (const char c : text) {
         const SymbolGlyphTable::Glyph& glyph = m_Glyphs.Glyphs[static_cast<unsigned char>(c)];

@@ -44,6 +44,8 @@ public:
     int TextWidth(const std::string& text) const;
     int TextHeight() const { return m_Height; }
     void Text(int left, int top, const std::string& text);
+    // The same pixels set glyph by glyph and run by run (slower: the reference of Text).
+    void TextByGlyph(int left, int top, const std::string& text);
 
 private:
     void Plot(int x, int y) {
