@@ -413,10 +413,16 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
     thread_local std::vector<uint64_t> mask;
     mask.assign(static_cast<size_t>(stride) * static_cast<size_t>(rows), 0);
     auto* bytes = reinterpret_cast<uint8_t*>(mask.data());
-    auto blend = [&] {
-        for (int y = y0; y < y1; ++y)
-            BlendRow(reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride) + x0,
-                     bytes + static_cast<size_t>(y - top - inkTop) * 8 * stride + (x0 - inkLeft), x1 - x0,
+    const size_t rowBytes = 8 * static_cast<size_t>(stride);
+    // Blends the mask's columns [from, to) of its rows [rowFrom, rowTo) (label coordinates), the
+    // part on the picture.
+    auto blend = [&](int from, int to, int rowFrom, int rowTo) {
+        from = std::max(from + inkLeft, x0);
+        to = std::min(to + inkLeft, x1);
+        if (from >= to) return;
+        for (int y = std::max(top + inkTop + rowFrom, y0); y < std::min(top + inkTop + rowTo, y1); ++y)
+            BlendRow(reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride) + from,
+                     bytes + static_cast<size_t>(y - top - inkTop) * rowBytes + (from - inkLeft), to - from,
                      solid);
     };
     const uint64_t* masks = m_Glyphs.Masks.data();
@@ -430,9 +436,9 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
         const uint64_t* g = masks + glyph.Mask;
         uint8_t* m = bytes + static_cast<size_t>(glyph.Top - inkTop) * 8 * stride + gx;
         const int chunks = glyph.Chunks, glyphRows = glyph.Rows;
-        const size_t rowBytes = 8 * static_cast<size_t>(stride);
         if (gx < covered) {
-            // Pixels covered by both: blend what the mask holds first.
+            // Pixels covered by both: those columns of the glyph's rows take what the mask holds
+            // first.
             uint64_t shared = 0;
             for (int r = 0; r < glyphRows; ++r)
                 for (int k = 0; k < chunks; ++k) {
@@ -441,8 +447,10 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
                     shared |= NonZeroBytes(word) & NonZeroBytes(g[r * chunks + k]);
                 }
             if (shared != 0) {
-                blend();
-                std::fill(mask.begin(), mask.end(), 0);
+                const int to = std::min(covered, gx + glyph.Width), rowFrom = glyph.Top - inkTop;
+                blend(gx, to, rowFrom, rowFrom + glyphRows);
+                for (int r = 0; r < glyphRows; ++r)
+                    std::fill(m + r * rowBytes, m + r * rowBytes + (to - gx), uint8_t{0});
             }
         }
         for (int r = 0; r < glyphRows; ++r)
@@ -455,7 +463,7 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
             }
         covered = std::max(covered, gx + glyph.Width);
     }
-    blend();
+    blend(0, width, 0, rows);
 }
 
 void CSymbolRaster::TextByGlyph(int left, int top, const std::string& text) {
