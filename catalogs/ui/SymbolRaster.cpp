@@ -17,6 +17,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CORVEX_RASTER_AVX2
+#endif
 
 namespace {
 
@@ -143,11 +147,10 @@ inline uint64_t NonZeroBytes(uint64_t word) {
     return (((word & kLow7) + kLow7) | word) & ~kLow7;
 }
 
-// Source-over of the solid colour with the alphas a[0..n) on the pixels out[0..n): Interpolate255
+// Source-over of the solid colour with the alphas a[i..n) on the pixels out[i..n): Interpolate255
 // channel by channel, four pixels at a time where the processor allows. An alpha of 0 leaves
 // the pixel as it is.
-void BlendRow(QRgb* out, const uint8_t* a, int n, uint solid) {
-    int i = 0;
+void BlendRowFrom(QRgb* out, const uint8_t* a, int i, int n, uint solid) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), zero);
@@ -175,6 +178,59 @@ void BlendRow(QRgb* out, const uint8_t* a, int n, uint solid) {
 #endif
     for (; i < n; ++i)
         if (a[i] != 0) out[i] = Interpolate255(solid, a[i], out[i], 255u - a[i]);
+}
+
+#if defined(CORVEX_RASTER_AVX2)
+// Interpolate255 of the source with the alphas on the pixels, channels as 16-bit numbers.
+__attribute__((target("avx2"))) inline __m256i Mix(__m256i source, __m256i pixels, __m256i alphas) {
+    const __m256i full = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(source, alphas),
+                                 _mm256_mullo_epi16(pixels, _mm256_sub_epi16(full, alphas)));
+    t = _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), half);
+    return _mm256_srli_epi16(t, 8);
+}
+
+// BlendRowFrom eight pixels at a time.
+__attribute__((target("avx2"))) void BlendRowAvx2(QRgb* out, const uint8_t* a, int n, uint solid) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i source = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(solid)), zero);
+    // Each alpha as the four 16-bit channels of its pixel, in the order the unpacking of the
+    // pixels gives: pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 (the two 128-bit halves apart).
+    constexpr char z = -128;                                                                    // a zero byte
+    const __m256i spreadLow = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z,  //
+                                               4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i spreadHigh = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,  //
+                                                6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        int64_t eight;
+        std::memcpy(&eight, a + i, 8);
+        if (eight == 0) continue;
+        const __m256i alphas = _mm256_set1_epi64x(eight);
+        auto* p = reinterpret_cast<__m256i*>(out + i);
+        const __m256i pixels = _mm256_loadu_si256(p);
+        const __m256i low =
+            Mix(source, _mm256_unpacklo_epi8(pixels, zero), _mm256_shuffle_epi8(alphas, spreadLow));
+        const __m256i high =
+            Mix(source, _mm256_unpackhi_epi8(pixels, zero), _mm256_shuffle_epi8(alphas, spreadHigh));
+        _mm256_storeu_si256(p, _mm256_packus_epi16(low, high));
+    }
+    // Leaving the wide registers clean: the rest takes the older instructions, which pay dearly
+    // for switching otherwise.
+    _mm256_zeroupper();
+    BlendRowFrom(out, a, i, n, solid);
+}
+#endif
+
+void BlendRow(QRgb* out, const uint8_t* a, int n, uint solid) {
+#if defined(CORVEX_RASTER_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        BlendRowAvx2(out, a, n, solid);
+        return;
+    }
+#endif
+    BlendRowFrom(out, a, 0, n, solid);
 }
 
 // Cuts the segment to the rectangle [0, w) x [0, h) widened by a pixel (Liang and Barsky); false
