@@ -141,6 +141,16 @@ inline uint Interpolate255(uint x, uint a, uint y, uint b) {
     return x | t;
 }
 
+// Eight bytes of a mask, wherever they start.
+inline uint64_t Word(const uint8_t* at) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+inline void SetWord(uint8_t* at, uint64_t word) {
+    std::memcpy(at, &word, 8);
+}
+
 // The high bit of each byte of the word that is not 0.
 inline uint64_t NonZeroBytes(uint64_t word) {
     constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
@@ -471,11 +481,13 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
     auto* bytes = reinterpret_cast<uint8_t*>(mask.data());
     const size_t rowBytes = 8 * static_cast<size_t>(stride);
     // Blends the mask's columns [from, to) of its rows [rowFrom, rowTo) (label coordinates), the
-    // part on the picture.
-    auto blend = [&](int from, int to, int rowFrom, int rowTo) {
+    // part on the picture. The last blend may take columns on to a multiple of eight: the mask
+    // is 0 right of the label, and the picture's pixels there stay as they are.
+    auto blend = [&](int from, int to, int rowFrom, int rowTo, bool last) {
         from = std::max(from + inkLeft, x0);
         to = std::min(to + inkLeft, x1);
         if (from >= to) return;
+        if (last) to = std::min(from + (to - from + 7) / 8 * 8, static_cast<int>(m_Width));
         for (int y = std::max(top + inkTop + rowFrom, y0); y < std::min(top + inkTop + rowTo, y1); ++y)
             BlendRow(reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride) + from,
                      bytes + static_cast<size_t>(y - top - inkTop) * rowBytes + (from - inkLeft), to - from,
@@ -496,30 +508,35 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
             // Pixels covered by both: those columns of the glyph's rows take what the mask holds
             // first.
             uint64_t shared = 0;
-            for (int r = 0; r < glyphRows; ++r)
-                for (int k = 0; k < chunks; ++k) {
-                    uint64_t word;
-                    std::memcpy(&word, m + r * rowBytes + 8 * k, 8);
-                    shared |= NonZeroBytes(word) & NonZeroBytes(g[r * chunks + k]);
-                }
+            if (chunks == 1) {
+                for (int r = 0; r < glyphRows; ++r)
+                    shared |= NonZeroBytes(Word(m + r * rowBytes)) & NonZeroBytes(g[r]);
+            } else {
+                for (int r = 0; r < glyphRows; ++r)
+                    for (int k = 0; k < chunks; ++k)
+                        shared |=
+                            NonZeroBytes(Word(m + r * rowBytes + 8 * k)) & NonZeroBytes(g[r * chunks + k]);
+            }
             if (shared != 0) {
                 const int to = std::min(covered, gx + glyph.Width), rowFrom = glyph.Top - inkTop;
-                blend(gx, to, rowFrom, rowFrom + glyphRows);
+                blend(gx, to, rowFrom, rowFrom + glyphRows, false);
                 for (int r = 0; r < glyphRows; ++r)
                     std::fill(m + r * rowBytes, m + r * rowBytes + (to - gx), uint8_t{0});
             }
         }
-        for (int r = 0; r < glyphRows; ++r)
-            for (int k = 0; k < chunks; ++k) {
-                uint8_t* at = m + r * rowBytes + 8 * k;
-                uint64_t word;
-                std::memcpy(&word, at, 8);
-                word |= g[r * chunks + k];
-                std::memcpy(at, &word, 8);
-            }
+        if (chunks == 1) {
+            for (int r = 0; r < glyphRows; ++r)
+                SetWord(m + r * rowBytes, Word(m + r * rowBytes) | g[r]);
+        } else {
+            for (int r = 0; r < glyphRows; ++r)
+                for (int k = 0; k < chunks; ++k) {
+                    uint8_t* at = m + r * rowBytes + 8 * k;
+                    SetWord(at, Word(at) | g[r * chunks + k]);
+                }
+        }
         covered = std::max(covered, gx + glyph.Width);
     }
-    blend(0, width, 0, rows);
+    blend(0, width, 0, rows, true);
 }
 
 void CSymbolRaster::TextByGlyph(int left, int top, const std::string& text) {
