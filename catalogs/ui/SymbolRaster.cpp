@@ -518,10 +518,21 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
                             NonZeroBytes(Word(m + r * rowBytes + 8 * k)) & NonZeroBytes(g[r * chunks + k]);
             }
             if (shared != 0) {
-                const int to = std::min(covered, gx + glyph.Width), rowFrom = glyph.Top - inkTop;
-                blend(gx, to, rowFrom, rowFrom + glyphRows, false);
-                for (int r = 0; r < glyphRows; ++r)
-                    std::fill(m + r * rowBytes, m + r * rowBytes + (to - gx), uint8_t{0});
+                // A few pixels: one by one.
+                const int from = std::max(gx, x0 - inkLeft),
+                          to = std::min({covered, gx + glyph.Width, x1 - inkLeft});
+                const int rowFrom = std::max(glyph.Top, y0 - top),
+                          rowTo = std::min(glyph.Top + glyphRows, y1 - top);
+                for (int row = rowFrom; row < rowTo; ++row) {
+                    uint8_t* a = bytes + static_cast<size_t>(row - inkTop) * rowBytes;
+                    QRgb* out =
+                        reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(top + row) * m_Stride) + inkLeft;
+                    for (int c = from; c < to; ++c)
+                        if (a[c] != 0) {
+                            out[c] = Interpolate255(solid, a[c], out[c], 255u - a[c]);
+                            a[c] = 0;
+                        }
+                }
             }
         }
         if (chunks == 1) {
