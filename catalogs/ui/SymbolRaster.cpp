@@ -200,8 +200,9 @@ __attribute__((target("avx2"))) inline __m256i Mix(__m256i source, __m256i pixel
     return _mm256_srli_epi16(t, 8);
 }
 
-// BlendRowFrom eight pixels at a time.
-__attribute__((target("avx2"))) void BlendRowAvx2(QRgb* out, const uint8_t* a, int n, uint solid) {
+// BlendRowFrom eight pixels at a time, row after row: rows of n pixels (strides in bytes).
+__attribute__((target("avx2"))) void BlendRowsAvx2(uchar* out, size_t outStride, const uint8_t* a,
+                                                   size_t aStride, int rows, int n, uint solid) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i source = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(solid)), zero);
     // Each alpha as the four 16-bit channels of its pixel, in the order the unpacking of the
@@ -211,36 +212,41 @@ __attribute__((target("avx2"))) void BlendRowAvx2(QRgb* out, const uint8_t* a, i
                                                4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
     const __m256i spreadHigh = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,  //
                                                 6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        int64_t eight;
-        std::memcpy(&eight, a + i, 8);
-        if (eight == 0) continue;
-        const __m256i alphas = _mm256_set1_epi64x(eight);
-        auto* p = reinterpret_cast<__m256i*>(out + i);
-        const __m256i pixels = _mm256_loadu_si256(p);
-        const __m256i low =
-            Mix(source, _mm256_unpacklo_epi8(pixels, zero), _mm256_shuffle_epi8(alphas, spreadLow));
-        const __m256i high =
-            Mix(source, _mm256_unpackhi_epi8(pixels, zero), _mm256_shuffle_epi8(alphas, spreadHigh));
-        _mm256_storeu_si256(p, _mm256_packus_epi16(low, high));
+    const int whole = n / 8 * 8;
+    for (int row = 0; row < rows; ++row, out += outStride, a += aStride) {
+        auto* pixels = reinterpret_cast<QRgb*>(out);
+        for (int i = 0; i < whole; i += 8) {
+            int64_t eight;
+            std::memcpy(&eight, a + i, 8);
+            if (eight == 0) continue;
+            const __m256i alphas = _mm256_set1_epi64x(eight);
+            auto* p = reinterpret_cast<__m256i*>(pixels + i);
+            const __m256i was = _mm256_loadu_si256(p);
+            const __m256i low =
+                Mix(source, _mm256_unpacklo_epi8(was, zero), _mm256_shuffle_epi8(alphas, spreadLow));
+            const __m256i high =
+                Mix(source, _mm256_unpackhi_epi8(was, zero), _mm256_shuffle_epi8(alphas, spreadHigh));
+            _mm256_storeu_si256(p, _mm256_packus_epi16(low, high));
+        }
+        for (int i = whole; i < n; ++i)
+            if (a[i] != 0) pixels[i] = Interpolate255(solid, a[i], pixels[i], 255u - a[i]);
     }
-    // Leaving the wide registers clean: the rest takes the older instructions, which pay dearly
-    // for switching otherwise.
+    // Leaving the wide registers clean: older instructions pay dearly for switching otherwise.
     _mm256_zeroupper();
-    BlendRowFrom(out, a, i, n, solid);
 }
 #endif
 
-void BlendRow(QRgb* out, const uint8_t* a, int n, uint solid) {
+// Blends rows of n pixels with rows of alphas (strides in bytes).
+void BlendRows(uchar* out, size_t outStride, const uint8_t* a, size_t aStride, int rows, int n, uint solid) {
 #if defined(CORVEX_RASTER_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2) {
-        BlendRowAvx2(out, a, n, solid);
+        BlendRowsAvx2(out, outStride, a, aStride, rows, n, solid);
         return;
     }
 #endif
-    BlendRowFrom(out, a, 0, n, solid);
+    for (int row = 0; row < rows; ++row, out += outStride, a += aStride)
+        BlendRowFrom(reinterpret_cast<QRgb*>(out), a, 0, n, solid);
 }
 
 // Cuts the segment to the rectangle [0, w) x [0, h) widened by a pixel (Liang and Barsky); false
@@ -480,19 +486,6 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
     mask.assign(static_cast<size_t>(stride) * static_cast<size_t>(rows), 0);
     auto* bytes = reinterpret_cast<uint8_t*>(mask.data());
     const size_t rowBytes = 8 * static_cast<size_t>(stride);
-    // Blends the mask's columns [from, to) of its rows [rowFrom, rowTo) (label coordinates), the
-    // part on the picture. The last blend may take columns on to a multiple of eight: the mask
-    // is 0 right of the label, and the picture's pixels there stay as they are.
-    auto blend = [&](int from, int to, int rowFrom, int rowTo, bool last) {
-        from = std::max(from + inkLeft, x0);
-        to = std::min(to + inkLeft, x1);
-        if (from >= to) return;
-        if (last) to = std::min(from + (to - from + 7) / 8 * 8, static_cast<int>(m_Width));
-        for (int y = std::max(top + inkTop + rowFrom, y0); y < std::min(top + inkTop + rowTo, y1); ++y)
-            BlendRow(reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride) + from,
-                     bytes + static_cast<size_t>(y - top - inkTop) * rowBytes + (from - inkLeft), to - from,
-                     solid);
-    };
     const uint64_t* masks = m_Glyphs.Masks.data();
     int covered = 0;  // the mask's pixels from this on are all uncovered
     int pen = left - inkLeft;
@@ -547,7 +540,12 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
         }
         covered = std::max(covered, gx + glyph.Width);
     }
-    blend(0, width, 0, rows, true);
+    // The mask on the picture, in whole groups of eight pixels where the picture allows: the mask
+    // is 0 right of the label, and the picture's pixels there stay as they are.
+    const int n = std::min((x1 - x0 + 7) / 8 * 8, static_cast<int>(m_Width) - x0);
+    BlendRows(m_Bits + static_cast<size_t>(y0) * m_Stride + 4 * static_cast<size_t>(x0), m_Stride,
+              bytes + static_cast<size_t>(y0 - top - inkTop) * rowBytes + (x0 - inkLeft), rowBytes, y1 - y0,
+              n, solid);
 }
 
 void CSymbolRaster::TextByGlyph(int left, int top, const std::string& text) {
