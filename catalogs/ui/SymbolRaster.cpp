@@ -407,6 +407,26 @@ void CSymbolRaster::Ellipse(int left, int top, int right, int bottom, bool dotte
 
 void CSymbolRaster::Symbol(const SymbolGeometry& symbol) {
     if (!symbol.Drawn) return;
+    // Every pixel of a shape lies in the box of its corners or ends, every line's in its ends':
+    // a symbol wholly off the picture (a wide field has many) has nothing to draw.
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+    int top = left, bottom = right;
+    auto take = [&](int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (int i = 0; i < symbol.ShapeCount; ++i) {
+        const SymbolShape& s = symbol.Shapes[static_cast<size_t>(i)];
+        take(s.X1, s.Y1);
+        take(s.X2, s.Y2);
+    }
+    for (int i = 0; i < symbol.PointCount; ++i)
+        take(symbol.Points[static_cast<size_t>(i)].X, symbol.Points[static_cast<size_t>(i)].Y);
+    if (right < 0 || bottom < 0 || left >= static_cast<int>(m_Width) ||
+        top >= static_cast<int>(m_HeightPixels))
+        return;
     for (int i = 0; i < symbol.ShapeCount; ++i) {
         const SymbolShape& s = symbol.Shapes[static_cast<size_t>(i)];
         switch (s.Kind) {
