@@ -75,9 +75,7 @@ std::vector<Font> Fonts() {
             {"bold serif", bold}};
 }
 
-// Sets the labels one after the other on two copies of the picture, one path each, comparing
-// after every label.
-void ExpectSamePixels(const std::vector<Label>& labels) {
+void ExpectSamePixelsNow(const std::vector<Label>& labels) {
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
         for (const Font& font : Fonts())
             for (const QColor text : {QColor(255, 255, 0), QColor(30, 60, 200), QColor(0, 0, 0)}) {
@@ -94,6 +92,18 @@ void ExpectSamePixels(const std::vector<Label>& labels) {
                         << '"' << label.text << "\" at (" << label.left << ", " << label.top << ")";
                 }
             }
+}
+
+// Sets the labels one after the other on two copies of the picture, one path each, comparing
+// after every label; with the processor's wider instructions where it has them, and without.
+void ExpectSamePixels(const std::vector<Label>& labels) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(CSymbolRaster::AllowWideInstructions(wide) ? "wide instructions"
+                                                                : "narrow instructions");
+        ExpectSamePixelsNow(labels);
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    CSymbolRaster::AllowWideInstructions(true);
 }
 
 TEST(SymbolRasterText, EdgesCharactersAndOverlaps) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -236,11 +237,15 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(uchar* out, size_t outStride,
 }
 #endif
 
+#if defined(CORVEX_RASTER_AVX2)
+std::atomic<bool> g_WideAllowed{true};
+#endif
+
 // Blends rows of n pixels with rows of alphas (strides in bytes).
 void BlendRows(uchar* out, size_t outStride, const uint8_t* a, size_t aStride, int rows, int n, uint solid) {
 #if defined(CORVEX_RASTER_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+    if (avx2 && g_WideAllowed.load(std::memory_order_relaxed)) {
         BlendRowsAvx2(out, outStride, a, aStride, rows, n, solid);
         return;
     }
@@ -276,6 +281,16 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double w, doubl
 }
 
 }  // namespace
+
+bool CSymbolRaster::AllowWideInstructions(bool allow) {
+#if defined(CORVEX_RASTER_AVX2)
+    g_WideAllowed = allow;
+    return allow && __builtin_cpu_supports("avx2");
+#else
+    (void)allow;
+    return false;
+#endif
+}
 
 QImage* CSymbolRaster::TargetOf(QPainter& painter) {
     QPaintDevice* device = painter.device();

@@ -28,6 +28,10 @@ struct SymbolGlyphTable;
 
 class CSymbolRaster {
 public:
+    // Whether labels may be blended with the processor's wider instructions where it has them
+    // (the default); returns whether they now are. For tests of the narrower way.
+    static bool AllowWideInstructions(bool allow);
+
     // The picture the painter paints on, when this path applies to it; null otherwise.
     static QImage* TargetOf(QPainter& painter);
 
