@@ -290,6 +290,7 @@ void CMapView::RegisterCommands() {
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterToolCommands();
+    RegisterEventCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -306,6 +307,7 @@ void CMapView::RegisterCommands() {
     RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
+    RegisterEclipseChartCommands();
 }
 
 void CMapView::OnFileSave() {
