@@ -509,9 +509,9 @@ void CSymbolRaster::Text(int left, int top, const std::string& text) {
         __builtin_prefetch(row + 4 * (x1 - 1), 1);
     }
 
-    // The glyphs' alphas side by side in one mask of the label, blended row by row. Glyphs that
-    // reach into pixels an earlier glyph covers (overhangs, narrow advances) start a new mask
-    // after the pixels so far are blended: each pixel takes its glyphs one after the other, as
+    // The glyphs' alphas side by side in one mask of the label, blended row by row. Where a glyph
+    // reaches into pixels an earlier one covers (overhangs, antialiased edges that touch), those
+    // pixels take the earlier alphas first: each pixel takes its glyphs one after the other, as
     // glyph by glyph.
     const uint solid = m_TextColour.rgb() | 0xFF000000u;
     const int rows = inkBottom - inkTop;
