@@ -702,15 +702,15 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
     }
     if (h.VariabilityPeriod != -9999)
         page.InfoRow("Variability period", StrFormat("%.2f days", h.VariabilityPeriod));
-    static const char* const kVariabilityType[8] = {"",
+    // The record's codes: 0 constant, 1..6 the kinds of variability, 7 no statement (no row).
+    static const char* const kVariabilityType[7] = {"Constant",
                                                     "Duplicity-induced variability",
                                                     "Possibly micro-variable, amplitude below 0.03 mag",
                                                     "Periodic variable",
                                                     "Variable with a revised colour index",
                                                     "Unsolved variable",
-                                                    "Variable that could not be classified",
-                                                    "Constant"};
-    if (bits(9, 7)) page.InfoRow("Variability type", kVariabilityType[bits(9, 7)]);
+                                                    "Variable that could not be classified"};
+    if (bits(9, 7) != 7) page.InfoRow("Variability type", kVariabilityType[bits(9, 7)]);
     static const char* const kVariabilityAnnex[4] = {"", "The star is in the annex of periodic variables",
                                                      "The star is in the annex of unsolved variables", ""};
     if (bits(12, 3) == 1 || bits(12, 3) == 2) page.InfoRow("Remark", kVariabilityAnnex[bits(12, 3)]);

@@ -658,6 +658,30 @@ TEST(StarPage, WdsRemarksByTheirOwnBits) {
     }
 }
 
+// The Hipparcos variability type as the record codes it: 0 constant, 1..6 the kinds, 7 no statement.
+TEST(StarPage, HipparcosVariabilityTypeByItsCode) {
+    const struct {
+        uint32_t code;
+        const char* text;  // null: no row
+    } cases[] = {{0, "Constant"},
+                 {1, "Duplicity-induced variability"},
+                 {5, "Unsolved variable"},
+                 {6, "Variable that could not be classified"},
+                 {7, nullptr}};
+    for (const auto& c : cases) {
+        StarInfo info;
+        info.Kind = kStarKindTycho;
+        info.HasHipparcos = 1;
+        info.Hipparcos.Flags1 = c.code << 9;
+        const std::string html = StarPage(info);
+        if (c.text) {
+            EXPECT_TRUE(Has(html, Row("Variability type", c.text))) << c.code;
+        } else {
+            EXPECT_FALSE(Has(html, ">Variability type")) << c.code;
+        }
+    }
+}
+
 // A Hipparcos record whose values are all marked none: none of their rows, remarks or sources.
 TEST(StarPage, HipparcosValuesMarkedNoneLeaveTheirRowsOut) {
     StarInfo info;
