@@ -117,6 +117,29 @@ bool CMapDoc::FindStarPosition(const std::string& name, double& ra, double& dec,
     return CStarCatalog::FindStarPosition(name, m_Observer, &m_SolarSystem, ra, dec, false);
 }
 
+bool CMapDoc::FindObjectData(const std::string& name, int type, double& ra, double& dec, int16_t& magnitude,
+                             int32_t& size1, int32_t& size2, int16_t& positionAngle, bool j2000) {
+    // The user data catalogs and the quick catalog have no lookup by name yet: the deep-sky
+    // database alone.
+    int32_t record = 0;
+    return m_DeepSky.FindObjectDetails(name, type == 9999 ? 0 : type, m_Observer, &m_SolarSystem, ra, dec,
+                                       magnitude, size1, size2, positionAngle, record, j2000 ? 1 : 0);
+}
+
+CTargetLookup& CMapDoc::TargetLookup() {
+    return m_TargetLookup;
+}
+
+bool CMapDoc::TargetLookupAdapter::FindStarPosition(const std::string& name, double& ra, double& dec) {
+    return CStarCatalog::FindStarPosition(name, m_Doc.m_Observer, &m_Doc.m_SolarSystem, ra, dec, true);
+}
+
+bool CMapDoc::TargetLookupAdapter::FindObjectData(const std::string& name, int type, double& ra, double& dec,
+                                                  int16_t& magnitude, int32_t& size1, int32_t& size2,
+                                                  int16_t& positionAngle) {
+    return m_Doc.FindObjectData(name, type, ra, dec, magnitude, size1, size2, positionAngle, true);
+}
+
 // ---- Saving as a picture and mailing ----
 
 bool CMapDoc::OnSaveDocument(const std::string& path) {

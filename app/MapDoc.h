@@ -69,6 +69,13 @@ public:
     // when not found. With waitCursor the wait cursor shows meanwhile.
     bool FindObjectPosition(const std::string& name, int type, double& ra, double& dec, bool waitCursor);
     bool FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor);
+    // The same lookup as FindObjectPosition with the object's magnitude (x 100, 9999 none),
+    // diameters (arcseconds) and position angle (degrees, -1 none); with j2000 the mean J2000
+    // place, else the apparent place of date.
+    bool FindObjectData(const std::string& name, int type, double& ra, double& dec, int16_t& magnitude,
+                        int32_t& size1, int32_t& size2, int16_t& positionAngle, bool j2000);
+    // What the target-list catalogue looks names up through: mean J2000 places.
+    CTargetLookup& TargetLookup();
 
     // Renders the chart of its view into a bitmap file at the view's size; false (reported) when
     // the picture could not be made or written. The map settings file is not written here.
@@ -125,6 +132,17 @@ public:
     int32_t LayersBuilt = 0;     // the view's layers were built from the current data
 
 private:
+    class TargetLookupAdapter : public CTargetLookup {
+    public:
+        explicit TargetLookupAdapter(CMapDoc& doc) : m_Doc(doc) {}
+        bool FindStarPosition(const std::string& name, double& ra, double& dec) override;
+        bool FindObjectData(const std::string& name, int type, double& ra, double& dec, int16_t& magnitude,
+                            int32_t& size1, int32_t& size2, int16_t& positionAngle) override;
+
+    private:
+        CMapDoc& m_Doc;
+    };
+    TargetLookupAdapter m_TargetLookup{*this};
     int32_t m_Modified = 0;
     std::string m_Title;
     std::string m_PathName;
