@@ -3,22 +3,28 @@
 #include "ConfigureDownloadedDataDlg.h"
 
 #include "AboutDlg.h"
+#include "BkImageLayer.h"
 #include "BkImagePages.h"
 #include "ChildFrame.h"
+#include "Codec.h"
 #include "ColourListDlg.h"
 #include "CommandIds.h"
 #include "Constellation.h"
 #include "DatabaseSheet.h"
 #include "DialogSupport.h"
+#include "Download.h"
 #include "FontListDlg.h"
 #include "Format.h"
 #include "GeneralOptionsDlg.h"
+#include "GifDecoder.h"
 #include "ImageDisplayWnd.h"
+#include "ImageTemplate.h"
 #include "Launch.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
+#include "PictureFiles.h"
 #include "PictureOptionsPages.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
@@ -27,6 +33,7 @@
 #include "StatusBarOptionsDlg.h"
 #include "StringTable.h"
 #include "TargetListPromptsQt.h"
+#include "TempFile.h"
 #include "TipDlg.h"
 #include "Utility.h"
 #include "WorldChildFrame.h"
@@ -34,6 +41,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -729,8 +738,99 @@ void CCorvexApp::OnDatabaseConfiguration() {
     RunDatabaseSheet(m_MainFrame, ObservingLog, Notes);
 }
 
-bool CCorvexApp::DownloadObjectPicture(const std::string&, double, double, const std::string&, std::string&) {
+// ---- Pictures and background images from the internet ----
+
+bool CCorvexApp::FetchImageFromTemplate(const std::string& pattern, double ra, double dec, std::string& path,
+                                        bool temporary) {
+    std::string address, token;
+    if (!ExpandImageTemplate(pattern, ra, dec, address, token)) {
+        if (!token.empty())
+            ShowMessage(StrFormat("The token \"%s\" has not been recognised.", token.c_str()),
+                        MsgIcon::Error);
+        return false;
+    }
+    if (temporary) {
+        path = MakeTempFile("IMG");
+        if (path.empty()) return false;
+    }
+    if (DownloadFile(address, path, true, 4096)) return true;
+    // The download leaves nothing of its own; the empty temporary file goes too.
+    if (temporary) QFile::remove(QString::fromStdString(path));
     return false;
+}
+
+bool CCorvexApp::DownloadObjectPicture(const std::string& name, double ra, double dec,
+                                       const std::string& fileKey, std::string& path) {
+    path.clear();
+    if (!DownloadPicture || fileKey.empty()) return false;
+    const std::string shown = Cp1252ToUtf8(name);
+    if (ShowMessage(
+            StrFormat("No picture of %s is currently available.\nWould you like to try to download one?",
+                      shown.c_str()),
+            MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    std::string download;
+    if (!FetchImageFromTemplate(URLImage, ra, dec, download, true)) {
+        ShowMessage(StrFormat("Unable to download a picture of %s.", shown.c_str()), MsgIcon::Information);
+        return false;
+    }
+    // The temporary download goes whatever happens next.
+    struct Remove {
+        std::string path;
+        ~Remove() { QFile::remove(QString::fromStdString(path)); }
+    } removeDownload{download};
+
+    CGifDecoder decoder;
+    PackedDib dib;
+    if (!decoder.DecodeToDib(download, dib)) {
+        ShowMessage(StrFormat("The picture of %s that was downloaded could not be read.", shown.c_str()),
+                    MsgIcon::Warning);
+        return false;
+    }
+    // The cache folder as the user set it, with or without a separator at its end.
+    std::string folder = ToNativePath(GetImageCacheDirectory());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string target = folder + "/" + fileKey + ".jpg";
+    if (!SaveDibAsJpeg(dib, target, QualityJPEG)) {
+        ShowMessage(StrFormat("Unable to save the picture\n\"%s\"", target.c_str()), MsgIcon::Error);
+        return false;
+    }
+    path = target;
+    return true;
+}
+
+bool CCorvexApp::DownloadBackgroundImage(const std::string& name, double ra, double dec,
+                                         const std::string& path) {
+    if (!name.empty() &&
+        ShowMessage(StrFormat("No background image of %s is currently available.\nWould you like to try to "
+                              "download one?",
+                              Cp1252ToUtf8(name).c_str()),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    std::string target = path;
+    if (FetchImageFromTemplate(URLBGImage, ra, dec, target, false)) return true;
+    ShowMessage("Unable to download image.", MsgIcon::Information);
+    return false;
+}
+
+BkImageSources CCorvexApp::BackgroundImageSources() {
+    BkImageSources s;
+    s.DataSource = BkDataSource;
+    s.CacheImages = BkCacheImages;
+    s.ShareCD = BkShareCD;
+    s.RealSkyCD = BkRealSkyCD;
+    s.RealSkyVolume = BkRealSkyVolume;
+    s.RealSkyOverlap = BkRealSkyOverlap;
+    s.ImageWidth = BkImageWidth;
+    s.ImageHeight = BkImageHeight;
+    s.Subsample = BkSubsample;
+    s.MainWindow = m_MainFrame;
+    s.Download = [this](const std::string& name, double ra, double dec, const std::string& path) {
+        return DownloadBackgroundImage(name, ra, dec, path);
+    };
+    return s;
 }
 
 void CCorvexApp::WinHelp(int, int) {
@@ -921,6 +1021,14 @@ public:
         layout->addWidget(buttons);
     }
     void AddPage(QWidget* page, const QString& title) { m_Tabs->addTab(page, title); }
+    // The page the sheet opens on.
+    void SetActivePage(int index) { m_Tabs->setCurrentIndex(index); }
+    // Asked on OK: false keeps the sheet open (the pages have said why).
+    std::function<bool()> Validate;
+
+    void accept() override {
+        if (!Validate || Validate()) QDialog::accept();
+    }
 
 private:
     QTabWidget* m_Tabs;
@@ -944,9 +1052,9 @@ void CCorvexApp::OnPicturesOptions() {
     search->UpdateData(false);
     sheet.AddPage(view, tr("View"));
     sheet.AddPage(search, tr("Search"));
+    sheet.SetActivePage(PicturesSheetPage);
+    sheet.Validate = [view, search] { return view->UpdateData(true) && search->UpdateData(true); };
     if (sheet.exec() != QDialog::Accepted) return;
-    view->UpdateData(true);
-    search->UpdateData(true);
     ImageDisplayMethod = view->DisplayMethod;
     ImageViewer = view->ViewerProgram;
     ImageViewerCmd = view->ViewerCommand;
@@ -986,9 +1094,9 @@ void CCorvexApp::OnBackgroundImages() {
     realSky->UpdateData(false);
     sheet.AddPage(general, tr("General"));
     sheet.AddPage(realSky, tr("Survey Images"));
+    sheet.SetActivePage(BkImageSheetPage);
+    sheet.Validate = [general, realSky] { return general->UpdateData(true) && realSky->UpdateData(true); };
     if (sheet.exec() != QDialog::Accepted) return;
-    general->UpdateData(true);
-    realSky->UpdateData(true);
     BkDataSource = general->DataSource;
     BkCacheImages = general->CacheImages != 0;
     BkLevel = general->Level - 1;

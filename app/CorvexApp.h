@@ -34,6 +34,7 @@
 
 class CChildFrame;
 class CMainFrame;
+struct BkImageSources;
 class CObserverDoc;
 class CTargetListPromptsQt;
 class QMenu;
@@ -122,10 +123,22 @@ public:
     // The observing-log records of an object, under one name or several, in the results window.
     void ShowLogRecords(const std::string& name, int type);
     void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
-    // Downloads the object's picture into the picture cache under the file key; true with the path
-    // when a picture is ready. Downloading belongs to the download subsystem; until then false.
+    // Downloads the object's picture for (ra, dec), J2000 radians, from URLImage when the user
+    // allows downloads and says Yes; the GIF87a picture is saved as fileKey + ".jpg" in the picture
+    // cache folder with the QualityJPEG flag. True with the path when the picture is there; every
+    // failure is reported and leaves no file.
     bool DownloadObjectPicture(const std::string& name, double ra, double dec, const std::string& fileKey,
                                std::string& path);
+    // Expands the address template for (ra, dec), J2000 radians (ImageTemplate.h), and downloads
+    // it into path; with temporary, path becomes a new temporary "IMG" file first. False for an
+    // unknown token (reported), a '<' without '>' or a failed download (no file is left).
+    bool FetchImageFromTemplate(const std::string& pattern, double ra, double dec, std::string& path,
+                                bool temporary);
+    // Downloads a background image (FITS) for (ra, dec) from URLBGImage into path, after asking
+    // when a name is given; "Unable to download image." when it fails.
+    bool DownloadBackgroundImage(const std::string& name, double ra, double dec, const std::string& path);
+    // Where background images come from, as the settings stand, with this program's download.
+    BkImageSources BackgroundImageSources();
     // Stands in for the help system: says that no help is installed.
     void WinHelp(int data = 0, int command = 0);
 

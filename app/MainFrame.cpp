@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "CorvexApp.h"
+#include "DataCatalogListDlg.h"
 #include "Format.h"
 #include "LevelsSheet.h"
 #include "MessageBox.h"
@@ -41,10 +42,12 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 uint32_t TickCount = 0;
 std::vector<CatalogListEntry> UserCatalogList;
+std::vector<FileListRecord> UnreadCatalogRecords;
 std::vector<ExternalFileEntry> OverlayList;
 
 namespace {
@@ -464,6 +467,8 @@ void CMainFrame::RegisterCommands() {
     auto menuText = [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); };
 
     RegisterFrameTelescopeCommands(*this, m_App.Telescope, menuText);
+    OnCommand(cmd::MFilePrefExternCatalog, [this](int) { OnDataCatalogList(); });
+    OnUpdate(cmd::MFilePrefExternCatalog, menuText);
     OnCommand(cmd::MFilePrefExternOverlay, [this](int) { OnOverlayList(); });
     OnUpdate(cmd::MFilePrefExternOverlay, menuText);
     OnCommand(cmd::MFilePrefLevels, [this](int) { OnViewLevels(); });
@@ -533,6 +538,14 @@ void CMainFrame::OnToolbars() {
     if (dlg.exec() != QDialog::Accepted) return;
     for (int i = 0; i < CToolbarsDlg::kBarCount; ++i)
         if (bars[i]) bars[i]->setVisible(dlg.Visible[i]);
+}
+
+void CMainFrame::OnDataCatalogList() {
+    CDataCatalogListDlg dlg(this);
+    dlg.CatalogList = UserCatalogList;
+    if (dlg.exec() != QDialog::Accepted) return;
+    UserCatalogList = dlg.CatalogList;
+    CatalogListChanged = true;
 }
 
 void CMainFrame::OnOverlayList() {
@@ -677,6 +690,7 @@ void CMainFrame::OnTimer(int id) {
 
 void CMainFrame::LoadCatalogList() {
     UserCatalogList.clear();
+    UnreadCatalogRecords.clear();
     std::vector<FileListRecord> records;
     if (!ReadFileList(UserCatalogListPath(), records)) return;
     const auto& readHeader = m_App.Hooks().ReadCatalogHeader;
@@ -685,8 +699,11 @@ void CMainFrame::LoadCatalogList() {
         entry.Path = r.path;
         entry.LevelLow = r.LevelLow;
         entry.LevelHigh = r.LevelHigh;
-        // Catalogues whose header does not read are dropped without a word.
-        if (readHeader && readHeader(r.path, entry.Name, entry.Description)) UserCatalogList.push_back(entry);
+        // Catalogues whose header does not read are left out without a word, and kept for the file.
+        if (readHeader && readHeader(r.path, entry.Name, entry.Description))
+            UserCatalogList.push_back(entry);
+        else
+            UnreadCatalogRecords.push_back(r);
     }
 }
 
@@ -716,6 +733,12 @@ bool CMainFrame::SaveCatalogList() {
     std::vector<FileListRecord> records;
     for (const CatalogListEntry& e : UserCatalogList)
         records.push_back({e.Path, e.LevelLow, e.LevelHigh});
+    // The catalogues that could not be read at start-up follow unchanged, unless the list names
+    // their file again.
+    for (const FileListRecord& r : UnreadCatalogRecords)
+        if (std::none_of(UserCatalogList.begin(), UserCatalogList.end(),
+                         [&r](const CatalogListEntry& e) { return e.Path == r.path; }))
+            records.push_back(r);
     return SaveList(UserCatalogListPath(), records);
 }
 

@@ -39,6 +39,9 @@ class QToolBar;
 extern uint32_t TickCount;
 // The user data catalogs and the overlay files, loaded when the frame is created.
 extern std::vector<CatalogListEntry> UserCatalogList;
+// The catalog list file's records whose catalogue could not be read at start-up (a file on a disk
+// not mounted): left out of the list and the charts, and written back as they were.
+extern std::vector<FileListRecord> UnreadCatalogRecords;
 extern std::vector<ExternalFileEntry> OverlayList;
 
 class CMainFrame : public QMainWindow, public CCommandTarget {
@@ -132,6 +135,9 @@ private:
     void OnActiveChildChanged();
     void OnSearchEnter();
     void OnOverlayList();
+    // The data catalog list dialog on a copy of the list; OK replaces the list and marks it for
+    // writing at close.
+    void OnDataCatalogList();
     // The View Levels sheet on the ten definitions; OK marks them for writing at close.
     void OnViewLevels();
     void UpdateClockPanes();

@@ -62,6 +62,10 @@ void CMapChildFrame::OnInitialUpdate() {
     }
 }
 
+void CMapChildFrame::OnSearchEnter() {
+    m_View->OnSearchToolbarEnter();
+}
+
 bool CMapChildFrame::PrintDocument(QPrinter& printer) {
     return m_View->PrintChart(printer);
 }

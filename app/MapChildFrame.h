@@ -21,6 +21,7 @@ public:
     CCommandTarget* DocumentTarget() override;
     void OnInitialUpdate() override;
     bool PrintDocument(QPrinter& printer) override;
+    void OnSearchEnter() override;
 
     CMapDoc& Document() { return *m_Doc; }
     CMapView& View() { return *m_View; }

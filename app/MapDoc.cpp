@@ -21,7 +21,8 @@ std::function<bool(const std::string& path)> CMapDoc::MailLauncher = [](const st
     return StartProgram("xdg-email", {"--attach", path});
 };
 
-CMapDoc::CMapDoc() : m_Overlays(OverlayList) {
+// The chart takes the program's catalog and overlay lists as they stand when the chart is made.
+CMapDoc::CMapDoc() : m_DataCatalogs(UserCatalogList), m_Overlays(OverlayList) {
     OnCommand(cmd::MFileSendTo, [this](int) { OnFileSendMail(); });
 }
 
@@ -105,25 +106,38 @@ int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagL
 
 // ---- Objects by name ----
 
-bool CMapDoc::FindObjectPosition(const std::string& name, int type, double& ra, double& dec,
-                                 bool waitCursor) {
-    CWaitCursorScope wait(waitCursor);
-    int32_t record = 0;
-    return m_DeepSky.FindObjectPosition(name, type, m_Observer, &m_SolarSystem, ra, dec, record, 0);
+CObjectResolver CMapDoc::Resolver() {
+    return CObjectResolver(m_Observer, m_SolarSystem, m_DeepSky, m_DataCatalogs, m_QuickCatalog, m_Asteroids,
+                           m_Comets);
 }
 
-bool CMapDoc::FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor) {
+bool CMapDoc::FindObjectPosition(const std::string& name, int type, double& ra, double& dec, bool waitCursor,
+                                 bool j2000) {
     CWaitCursorScope wait(waitCursor);
-    return CStarCatalog::FindStarPosition(name, m_Observer, &m_SolarSystem, ra, dec, false);
+    return Resolver().FindObjectPosition(name, type, ra, dec, j2000);
+}
+
+bool CMapDoc::FindObjectPositionAtEpoch(const std::string& name, int type, double jd, double& ra, double& dec,
+                                        bool j2000) {
+    return Resolver().FindObjectPositionAtEpoch(name, type, jd, ra, dec, j2000);
 }
 
 bool CMapDoc::FindObjectData(const std::string& name, int type, double& ra, double& dec, int16_t& magnitude,
-                             int32_t& size1, int32_t& size2, int16_t& positionAngle, bool j2000) {
-    // The user data catalogs and the quick catalog have no lookup by name yet: the deep-sky
-    // database alone.
-    int32_t record = 0;
-    return m_DeepSky.FindObjectDetails(name, type == 9999 ? 0 : type, m_Observer, &m_SolarSystem, ra, dec,
-                                       magnitude, size1, size2, positionAngle, record, j2000 ? 1 : 0);
+                             int32_t& majorSize, int32_t& minorSize, int16_t& positionAngle, bool j2000) {
+    return Resolver().FindObjectData(name, type, ra, dec, magnitude, majorSize, minorSize, positionAngle,
+                                     j2000);
+}
+
+bool CMapDoc::FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor,
+                               bool j2000) {
+    CWaitCursorScope wait(waitCursor);
+    return Resolver().FindStarPosition(name, ra, dec, j2000);
+}
+
+bool CMapDoc::FindStarPositionAtEpoch(const std::string& name, double jd, double& ra, double& dec,
+                                      bool j2000) {
+    CWaitCursorScope wait;
+    return Resolver().FindStarPositionAtEpoch(name, jd, ra, dec, j2000);
 }
 
 CTargetLookup& CMapDoc::TargetLookup() {
@@ -131,7 +145,7 @@ CTargetLookup& CMapDoc::TargetLookup() {
 }
 
 bool CMapDoc::TargetLookupAdapter::FindStarPosition(const std::string& name, double& ra, double& dec) {
-    return CStarCatalog::FindStarPosition(name, m_Doc.m_Observer, &m_Doc.m_SolarSystem, ra, dec, true);
+    return m_Doc.FindStarPosition(name, ra, dec, false, true);
 }
 
 bool CMapDoc::TargetLookupAdapter::FindObjectData(const std::string& name, int type, double& ra, double& dec,

@@ -21,6 +21,7 @@
 #include "Eclipses.h"
 #include "HorizonProfile.h"
 #include "MapAnnotation.h"
+#include "ObjectResolver.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
 #include "QuickCatalog.h"
@@ -64,16 +65,23 @@ public:
     // starMagLimit is the star layer's faintest magnitude (x 100). Returns 1.
     int ComputePositions(const CMapProjection& projection, int16_t starMagLimit);
 
-    // Where a named object is, right ascension and declination of date (radians): an object of
-    // the deep-sky database of that ObjectType (0 any); a star by any of its designations. False
-    // when not found. With waitCursor the wait cursor shows meanwhile.
-    bool FindObjectPosition(const std::string& name, int type, double& ra, double& dec, bool waitCursor);
-    bool FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor);
-    // The same lookup as FindObjectPosition with the object's magnitude (x 100, 9999 none),
-    // diameters (arcseconds) and position angle (degrees, -1 none); with j2000 the mean J2000
-    // place, else the apparent place of date.
+    // ---- Objects by name (the object-name resolver over this document's parts) ----
+    CObjectResolver Resolver();
+    // Where a named object is, right ascension and declination of date (radians; the catalogue's
+    // J2000 place with j2000): an object of that ObjectType (0 or 9999 any) of the deep-sky
+    // database, the user data catalogs or the quick catalog, the first that knows it; a star by
+    // any of its designations. False when not found. With waitCursor the wait cursor shows
+    // meanwhile.
+    bool FindObjectPosition(const std::string& name, int type, double& ra, double& dec, bool waitCursor,
+                            bool j2000 = false);
+    bool FindObjectPositionAtEpoch(const std::string& name, int type, double jd, double& ra, double& dec,
+                                   bool j2000 = false);
     bool FindObjectData(const std::string& name, int type, double& ra, double& dec, int16_t& magnitude,
-                        int32_t& size1, int32_t& size2, int16_t& positionAngle, bool j2000);
+                        int32_t& majorSize, int32_t& minorSize, int16_t& positionAngle, bool j2000 = false);
+    bool FindStarPosition(const std::string& name, double& ra, double& dec, bool waitCursor,
+                          bool j2000 = false);
+    bool FindStarPositionAtEpoch(const std::string& name, double jd, double& ra, double& dec,
+                                 bool j2000 = false);
     // What the target-list catalogue looks names up through: mean J2000 places.
     CTargetLookup& TargetLookup();
 

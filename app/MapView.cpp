@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "BkImageCommands.h"
 #include "ChartDialogCommands.h"
 #include "ChildFrame.h"
 #include "Codec.h"
@@ -108,6 +109,7 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
       m_App(app),
       m_Doc(doc) {
     setObjectName("MapView");
+    SearchCriteria = InitialSearchCriteria();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -270,6 +272,8 @@ void CMapView::RegisterCommands() {
     }
     RegisterChartDialogCommands(*this, m_App);
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
+    RegisterCatalogCommands();
+    RegisterBkImageCommands(*this, m_BkImageLayer);
     RegisterGridCommands(
         *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
                 m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
@@ -299,6 +303,7 @@ void CMapView::RegisterCommands() {
     RegisterTelescopeCommands();
     RegisterViewCommands();
     RegisterPopupCommands();
+    RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
 }
@@ -591,7 +596,8 @@ void CMapView::RebuildLayers(int invalidate, int resetRotation) {
     m_DataCatalogLayer.Clear();
     m_QuickCatalogLayer.Clear();
     if (!doc.TimeValid && !LoadedFromFile) m_TrackLayer.FreeScreenPoints();
-    // A recomputed chart ends the distance measurement.
+    // A recomputed chart ends the distance measurement, and the step commands gather afresh.
+    m_VisibleObjectCursor.Invalidate();
     MeasuredDistance = -1;
     MeasureStarted = 0;
     {
@@ -847,7 +853,14 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
                                   c[kColourSatelliteTrackLabels], f[kFontSatelliteTrackLabels], mode);
     });
     Step("draw annotations", [&] { m_AnnotationLayer.Draw(p, dc, mode); });
-    Step("draw search marker", [&] { doc.m_SearchMarker.Draw(dc, p); });
+    Step("draw search marker", [&] {
+        // The marker inverts a screen's picture: the window, a saved picture; never a printed page.
+        const QPaintDevice* device = dc.device();
+        const int kind = device ? device->devType() : QInternal::UnknownDevice;
+        const bool rasterDisplay = !m_Printing && (kind == QInternal::Widget || kind == QInternal::Image ||
+                                                   kind == QInternal::Pixmap);
+        doc.m_SearchMarker.Draw(dc, p, rasterDisplay);
+    });
     if (m_ScaleLineLayer.Visible)
         Step("draw scale bar", [&] {
             m_ScaleLineLayer.Draw(dc, ToQRect(p.m_Rect), 3, c[kColourScaleLine], f[kFontMapScale], mode);
@@ -1063,8 +1076,9 @@ std::vector<HitCandidate> CMapView::GatherHits(const DeviceMetrics& dc, int x, i
     TargetListHit = Step("hit target list",
                          [&] { return m_TargetListLayer.HitTest(doc.m_TargetList, dc, x, y, distance); });
     if (TargetListHit >= 0) candidates.push_back({distance, kHitTargetList});
-    QuickCatalogHit =
-        Step("hit quick catalog", [&] { return m_QuickCatalogLayer.HitTest(dc, x, y, distance); });
+    QuickCatalogHit = Step("hit quick catalog", [&] {
+        return m_QuickCatalogLayer.HitTest(doc.m_QuickCatalog, dc, x, y, distance);
+    });
     if (QuickCatalogHit >= 0) candidates.push_back({distance, kHitQuickCatalog});
     if (m_StarLayer.Visible) {
         Step("hit stars", [&] { return m_StarLayer.HitTest(doc.m_StarCatalog, dc, x, y, m_StarHits); });

@@ -44,9 +44,11 @@
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
 #include "SatellitePassLayer.h"
+#include "SearchCriteriaValues.h"
 #include "StarLayer.h"
 #include "TargetListLayer.h"
 #include "ViewHistory.h"
+#include "VisibleObjectCursor.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -238,10 +240,14 @@ public:
     bool IsInChartRect(int x, int y) const;
     // Whether a picture file exists under the file key of any of the object's names.
     bool HasObjectPicture(const std::string& name, int type);
-    // The name an object is shown under (the type may change), and all its names.
+    // The lookups of the object-name resolver (ObjectResolver.h) on this chart's document.
+    // Position (radians, of date) by type; the type of a bare name; the name an object is shown
+    // under (the type may change), and all its names.
+    bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec);
+    bool IdentifyObjectName(const std::string& name, int& type);
     std::string GetDisplayName(const std::string& name, int& type);
     std::vector<std::string> GetAlternativeNames(const std::string& name, int& type);
-    // Summaries for the observing log: the summary's Name and Type are set by the caller; false
+    // Summaries: the summary's Name and Type are set by the caller; false (the record untouched)
     // when the object is not found.
     bool GetStarSummary(ObjectSummary& summary);
     bool GetObjectSummary(ObjectSummary& summary);
@@ -249,12 +255,37 @@ public:
     bool GetCometSummary(int item, ObjectSummary& summary);
     bool GetAsteroidSummary(int item, ObjectSummary& summary);
     // Finds a star by name and shows its information window (or centres on it); false when none
-    // is found (reported with `report`; the find dialog opened again with `reopen`).
+    // is found (reported with `report`; the find-star dialog opened again with `reopen`).
     bool FindStar(const std::string& name, int reopen, int showWindow, int report);
     // Finds an object by name in the deep-sky database, the user catalogues and the quick
     // catalogue; shows its information window (showInfo) or centres on it. False when no source
     // knows it (reported with reportMissing).
     bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
+    // Go to a body (topocentric place), a comet or an asteroid of the catalogue's place list, as
+    // CentreOnPosition does; a constellation's label point likewise but without the search marker
+    // (nothing when it has none).
+    void CentreOnPlanet(int body);
+    void CentreOnAsteroid(int index);
+    void CentreOnComet(int index);
+    void CentreOnConstellation(int index);
+
+    // ---- Finding objects (MapViewSearch.cpp) ----
+    // The search box's Enter: the focus to the chart, the box's text (put into its history) to
+    // the planets, constellations, asteroids, comets, catalogue objects and stars, the first that
+    // knows it; "Unable to find the object" when none does. Returns 0.
+    int OnSearchToolbarEnter();
+    // The step commands: the search marker to the next (or previous) object shown near the mouse
+    // cursor; a beep when there is none. Nothing while the cursor is not over the chart itself.
+    void StepToVisibleObject(bool forward);
+    // The object search's criteria, kept from one search to the next.
+    DeepSkySearchCriteria SearchCriteria;
+    // The objects the step commands walk through, gathered on the first step after a recompute.
+    CVisibleObjectCursor m_VisibleObjectCursor;
+    // The system beep of a step that finds nothing; tests replace it.
+    static std::function<void()> Beep;
+    // Whether the target-list window is there to show found objects (it comes with the observing
+    // planner).
+    bool HasTargetListWindow() const { return false; }
 
     // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
     // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are
@@ -302,6 +333,9 @@ public:
     bool RotatePendingFrame(int degrees);
     CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
     // The text and line commands; the delete command, true when marks were deleted.
+    void OnInsertFinder();
+    void OnInsertEyepiece();
+    void OnInsertFrame();
     void OnInsertText();
     void OnInsertLine();
     bool OnDeleteAnnotations();
@@ -491,12 +525,29 @@ private:
     void RegisterViewCommands();
     void RegisterCursorPanes();
     void RegisterPopupCommands();
+    void RegisterSearchCommands();
+    // The find commands' dialogs and what follows their OK.
+    void OnFindPlanet();
+    void OnFindConstellation();
+    void OnFindCommonName();
+    void OnFindDeepSky();
+    void OnFindAsteroid();
+    void OnFindComet();
+    void OnFindStar();
+    void OnObjectSearch();
+    // A command for this view after the current one has finished (the find commands open their
+    // dialog again this way).
+    void PostCommand(int id);
     // The tools (MapViewTools.cpp): data tables, the planet visibility report, the precession
     // and date conversion tools and the day-and-night chart; and the ephemeris tables' windows.
     void RegisterToolCommands();
     // A table row's Go to: the row's date in its time scale becomes the chart's time; the chart
     // is centred on the row's body and takes its field, when the table names them.
     void GoToTableRow(const TableGoTo& row);
+    // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
+    void RegisterCatalogCommands();
+    void OnCatalogLevels();
+    void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The information windows of the star and deep-sky hits, stepping with Previous and Next.
@@ -508,6 +559,15 @@ private:
     // download) a picture fetched for its place; shown under a caption with the name used.
     void ShowObjectPicture(const std::vector<std::string>& names, const std::string& displayName,
                            bool starPosition, int type, bool download);
+    // The background-image commands 10096-10099 for the remembered hit of their kind.
+    void OnBkImageDeepSky();
+    void OnBkImageStar();
+    void OnBkImageTarget();
+    void OnBkImageQuickCat();
+    // The stored background image of the named object, or else one fetched for its J2000 place
+    // (from the star catalogue with starPosition); the tiles are rendered and the chart redrawn
+    // when one was added.
+    void ShowBackgroundImage(const std::string& name, int type, bool starPosition);
     void AddToTargetList(const std::string& name, int type);
     // Logs an observation of a star or an object of the databases by its name and type: its place
     // and summary from the star catalogue (kLogStar), from the object databases (kLogObject), or
@@ -597,6 +657,8 @@ private:
     bool m_CursorOverView = false;
     // The chart's map key window while it is open.
     QPointer<CMapKeyWnd> m_MapKey;
+    // True while the chart is drawn for a printed page (the search marker stays off paper).
+    bool m_Printing = false;
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;

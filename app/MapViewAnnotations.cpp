@@ -18,11 +18,13 @@
 #include <algorithm>
 
 void CMapView::RegisterAnnotationCommands() {
-    // The finder, eyepiece and camera-frame commands run the instrument dialogs, which are not
-    // built yet; without a handler they stay disabled.
+    OnCommand(cmd::TAnnotTelRad, [this](int) { OnInsertFinder(); });
+    OnCommand(cmd::TAnnotEyepiece, [this](int) { OnInsertEyepiece(); });
+    OnCommand(cmd::TAnnotFrame, [this](int) { OnInsertFrame(); });
     OnCommand(cmd::TAnnotText, [this](int) { OnInsertText(); });
     OnCommand(cmd::TAnnotLine, [this](int) { OnInsertLine(); });
-    for (int id : {cmd::TAnnotText, cmd::TAnnotLine})
+    for (int id :
+         {cmd::TAnnotTelRad, cmd::TAnnotEyepiece, cmd::TAnnotFrame, cmd::TAnnotText, cmd::TAnnotLine})
         OnUpdate(id, [this](CCmdUI& ui) {
             KeyText(ui);
             ui.Enable(!m_PendingTracker && ChartComputed);
@@ -36,6 +38,27 @@ void CMapView::RegisterAnnotationCommands() {
 
 QPoint CMapView::ClientCentre() const {
     return QPoint(width() / 2, height() / 2);
+}
+
+void CMapView::OnInsertFinder() {
+    if (!ChartComputed || m_PendingTracker) return;
+    StartPendingAnnotation(
+        m_AnnotationLayer.BeginFinder(window(), m_Projection, ClientCentre(), GetSkyBackgroundColour()));
+}
+
+// The eyepiece dialog starts on the application's telescope and eyepiece and leaves the chosen
+// ones there.
+void CMapView::OnInsertEyepiece() {
+    if (!ChartComputed || m_PendingTracker) return;
+    StartPendingAnnotation(m_AnnotationLayer.BeginEyepiece(window(), m_Projection, ClientCentre(),
+                                                           GetSkyBackgroundColour(), m_App.DefaultTelescope,
+                                                           m_App.DefaultEyepiece));
+}
+
+void CMapView::OnInsertFrame() {
+    if (!ChartComputed || m_PendingTracker) return;
+    StartPendingAnnotation(
+        m_AnnotationLayer.BeginFrame(window(), m_Projection, ClientCentre(), GetSkyBackgroundColour()));
 }
 
 void CMapView::OnInsertText() {

@@ -164,7 +164,7 @@ void CMapView::RegisterViewCommands() {
     OnCommand(cmd::MViewCopy, [this](int) { CopyWindowToClipboard(*this); });
     OnCommand(cmd::MViewCleanUpMap, [this](int) { CleanUpMap(); });
     OnCommand(cmd::MViewToggleSearchTarget, [this, &doc](int) {
-        doc.m_SearchMarker.Shown = !doc.m_SearchMarker.Shown;
+        doc.m_SearchMarker.Enabled = doc.m_SearchMarker.Enabled ? 0 : 1;
         Redraw();
     });
     OnUpdate(cmd::MViewToggleSearchTarget, [this, &doc](CCmdUI& ui) {

@@ -22,10 +22,6 @@ namespace {
 // The message of a body, comet or asteroid name that names none.
 constexpr const char* kNoSuchObject = "The object \"%s\" was not found.";
 
-bool IsStarType(int type) {
-    return type == 8 || type == 103 || type == 104;
-}
-
 }  // namespace
 
 // ---- Named objects ----
@@ -148,7 +144,7 @@ void CMapView::ShowStarHitWindows() {
                                      hits[static_cast<size_t>(i)].Id, window.Info))
                 return;
         }
-        window.Name = window.Info.Name;
+        window.Name = StarInfoDisplayName(window.Info);
         window.Index = i;
         window.Observer = &doc.m_Observer;
         window.View = this;
@@ -173,6 +169,12 @@ void CMapView::ShowDeepSkyHitWindows() {
             window.Name = GetDeepSkyObjectName(hit.Id);
             if (window.Name.empty()) return;
             window.Index = m_DataCatalogLayer.GetObjectIndex(hit.Id - kDataCatalogHitBase);
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_DataCatalogs.GetObjectInfo(window.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                      window.Info))
+                    return;
+            }
             window.Observer = &doc.m_Observer;
             window.PreviousEnabled = previous;
             window.NextEnabled = next;

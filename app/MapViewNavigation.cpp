@@ -52,6 +52,8 @@ void CMapView::CentreOnPosition(double ra, double dec) {
     PushViewHistory();
     m_Projection.SetCentreRADec(doc.m_Observer, ra, dec);
     if (m_App.ShowSearchMarker) doc.m_SearchMarker.Set(m_Projection.m_RA2000, m_Projection.m_Dec2000);
+    // The chart stays where it was sent: a lock on a moving body ends.
+    LockOn = 0;
     doc.FieldValid = doc.PositionsValid = 0;
     RecomputeMap(1, 1);
 }

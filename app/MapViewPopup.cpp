@@ -13,6 +13,7 @@
 #include "InfoWindows.h"
 #include "MapDoc.h"
 #include "MapView.h"
+#include "StarCatalog.h"
 #include "StringTable.h"
 #include "TextHelpers.h"
 #include "Utility.h"
@@ -32,10 +33,6 @@ namespace {
 // A picture window's caption: these words, then the name the picture was found or fetched under.
 constexpr const char* kPictureCaption = "Picture   ";
 
-bool IsStarType(int type) {
-    return type == 8 || type == 103 || type == 104;
-}
-
 // A menu item's text on the screen; an ampersand in a name is shown, not taken for a shortcut.
 QString MenuText(const std::string& text) {
     QString shown = FromCp1252(text);
@@ -45,6 +42,19 @@ QString MenuText(const std::string& text) {
 
 std::string BodyName(int body) {
     return Utf8ToCp1252(LoadResString(kBodyNameStringBase + body));
+}
+
+// The J2000 place of a named object (radians), as the picture and background-image addresses
+// and the background images' centres take it: stars from the star catalogue, other objects from
+// the deep-sky database.
+bool FindJ2000Position(CMapDoc& doc, const std::string& name, int type, bool starPosition, double& ra,
+                       double& dec) {
+    CWaitCursorScope wait;
+    if (starPosition)
+        return CStarCatalog::FindStarPosition(name, doc.m_Observer, &doc.m_SolarSystem, ra, dec, true);
+    int32_t record = 0;
+    return doc.m_DeepSky.FindObjectPosition(name, type, doc.m_Observer, &doc.m_SolarSystem, ra, dec, record,
+                                            1);
 }
 
 // A picture file named by the whole name's file key.
@@ -143,7 +153,8 @@ std::vector<ObjectMenuItem> CMapView::ObjectMenuAt(int x, int y) {
     }
     hits.PassTime = PassTime;
     hits.PassSatellite = PassSatellite;
-    hits.ImageAvailable = m_BkImageLayer.IsImageAvailableAt(x, y, m_Projection);
+    hits.ImageAvailable =
+        m_BkImageLayer.IsImageAvailableAt(x, y, m_Projection, m_App.BackgroundImageSources());
     return BuildObjectMenu(hits, settings);
 }
 
@@ -195,15 +206,59 @@ void CMapView::ShowObjectPicture(const std::vector<std::string>& names, const st
             return;
         }
     if (!download) return;
-    // None is here: fetch one for the object's place (the download says what goes wrong).
+    // None is here: fetch one for the object's J2000 place, which the address takes (the
+    // download says what goes wrong).
     double ra = 0, dec = 0;
-    const bool found = starPosition ? m_Doc.FindStarPosition(displayName, ra, dec, true)
-                                    : m_Doc.FindObjectPosition(displayName, type, ra, dec, true);
-    if (!found) return;
+    if (!FindJ2000Position(m_Doc, displayName, type, starPosition, ra, dec)) return;
     std::string key;
     MakeFileNameKey(key, displayName, true);
     if (m_App.DownloadObjectPicture(displayName, ra, dec, key, path))
         m_App.ShowPicture(path, kPictureCaption + Cp1252ToUtf8(displayName));
+}
+
+void CMapView::ShowBackgroundImage(const std::string& name, int type, bool starPosition) {
+    std::string key, path;
+    MakeFileNameKey(key, name, true);
+    bool added = !key.empty() && FindBGImageFile(key.c_str(), path) && m_BkImageLayer.AddImage(path, false);
+    if (!added) {
+        double ra = 0, dec = 0;
+        if (!FindJ2000Position(m_Doc, name, type, starPosition, ra, dec)) return;
+        added = m_BkImageLayer.ShowImageFor(m_App.BackgroundImageSources(), name, ra, dec, key);
+    }
+    if (!added) return;
+    m_BkImageLayer.RenderTiles(WindowMetrics(), m_Doc.m_Observer, &m_Doc.m_SolarSystem, m_Projection);
+    Redraw();
+}
+
+void CMapView::OnBkImageDeepSky() {
+    std::string name;
+    int type = 0;
+    if (!DeepSkyHitObject(name, type)) return;
+    const std::string display = GetDisplayName(name, type);
+    ShowBackgroundImage(display, type, false);
+}
+
+void CMapView::OnBkImageStar() {
+    if (m_StarHits.empty() || m_StarHits.front().Designation.empty()) return;
+    int type = 8;
+    const std::string display = GetDisplayName(m_StarHits.front().Designation, type);
+    ShowBackgroundImage(display, 8, true);
+}
+
+// Stars of the target list take their place from the star catalogue, as the quick catalogue's do.
+void CMapView::OnBkImageTarget() {
+    std::string name;
+    if (TargetListHit < 0 || !m_Doc.m_TargetList.GetEntryName(TargetListHit, name)) return;
+    int type = m_Doc.m_TargetList.GetEntryType(TargetListHit);
+    const std::string display = GetDisplayName(name, type);
+    ShowBackgroundImage(display, type, IsStarType(type));
+}
+
+void CMapView::OnBkImageQuickCat() {
+    std::string name;
+    if (QuickCatalogHit < 0 || !m_Doc.m_QuickCatalog.GetEntryName(QuickCatalogHit, name)) return;
+    const int type = m_Doc.m_QuickCatalog.GetEntryType(QuickCatalogHit);
+    ShowBackgroundImage(name, type, IsStarType(type));
 }
 
 void CMapView::AddToTargetList(const std::string& name, int type) {
@@ -289,13 +344,17 @@ void CMapView::RegisterPopupCommands() {
     item(
         cmd::PopupAboutComet,
         [this] {
-            if (CometHit >= 0) ShowCometInfo(m_CometLayer.GetElementIndex(CometHit), 0);
+            // The window and its ephemeris name the comet by its place, not its element: an
+            // earlier comet without a place makes the two differ.
+            if (CometHit >= 0 && static_cast<size_t>(CometHit) < m_CometLayer.Items().size())
+                ShowCometInfo(m_CometLayer.Items()[static_cast<size_t>(CometHit)].placeIndex, 0);
         },
         infoWindows);
     item(
         cmd::PopupAboutAsteroid,
         [this] {
-            if (AsteroidHit >= 0) ShowAsteroidInfo(m_AsteroidLayer.GetElementIndex(AsteroidHit), 0);
+            if (AsteroidHit >= 0 && static_cast<size_t>(AsteroidHit) < m_AsteroidLayer.Items().size())
+                ShowAsteroidInfo(m_AsteroidLayer.Items()[static_cast<size_t>(AsteroidHit)].placeIndex, 0);
         },
         infoWindows);
     item(
@@ -304,6 +363,9 @@ void CMapView::RegisterPopupCommands() {
             CInfoQuickCatDlg window(this->window());
             int type = 0;
             if (!quick(window.Name, type)) return;
+            if (!doc.m_QuickCatalog.GetObjectInfo(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem,
+                                                  window.Info))
+                return;
             window.Index = QuickCatalogHit;
             window.Observer = &doc.m_Observer;
             CBusyScope busy(Busy);
@@ -377,6 +439,12 @@ void CMapView::RegisterPopupCommands() {
         if (AsteroidHit >= 0 && m_AsteroidLayer.GetItemLabel(AsteroidHit, label))
             ShowObjectPicture({label}, label, false, 102, false);
     });
+
+    // ---- Background images ----
+    item(cmd::PopupBkImageDeepSky, [this] { OnBkImageDeepSky(); });
+    item(cmd::PopupBkImageStar, [this] { OnBkImageStar(); });
+    item(cmd::PopupBkImageTargetList, [this] { OnBkImageTarget(); });
+    item(cmd::PopupBkImageQuickCatalog, [this] { OnBkImageQuickCat(); });
 
     // ---- The target list ----
     item(cmd::PopupAddStar, [this, star] {

@@ -285,7 +285,9 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
         }
         dc.save();
         dc.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
+        m_Printing = true;
         DrawMap(dc, PrintMono ? kColourModeMono : kColourModeNormal, m_App.PrinterColours, fonts);
+        m_Printing = false;
         dc.restore();
         dc.save();
         dc.setPen(FramePen());

@@ -1,7 +1,9 @@
-// The search marker of a chart document: the place of the last object found, marked on the chart
-// until it is cleared. Projecting and drawing the marker belong to the search subsystem; until it
-// is built the marker is kept but not drawn.
+// The search marker of a chart document: the place of the last object found (J2000), marked on
+// the chart by a small inverted square until it is cleared. It is projected with every
+// computation of the chart's positions and drawn on screens only (never on a printed page).
 #pragma once
+
+#include <cstdint>
 
 class CMapProjection;
 class CObserverDoc;
@@ -9,30 +11,27 @@ class QPainter;
 
 class CSearchMarker {
 public:
-    // Stores a J2000 position (radians); the caller sets it only while the program's show-search-
-    // marker option is on.
-    void Set(double ra, double dec) {
-        m_RA = ra;
-        m_Dec = dec;
-        m_HasPosition = true;
-        Shown = true;
-        m_Computed = false;
-    }
-    void Clear() {
-        m_HasPosition = false;
-        Shown = false;
-    }
-    bool HasPosition() const { return m_HasPosition; }
-    // The marker's place on the chart plane for the current field.
-    void Project(CObserverDoc& observer, const CMapProjection& projection) { m_Computed = true; }
-    void Invalidate() { m_Computed = false; }
-    // Screens only; the marker decides whether it shows.
-    void Draw(QPainter& dc, const CMapProjection& projection) const {}
+    // Stores a J2000 position (radians): Set and Enabled on, not yet projected. The caller sets
+    // it only while the program's show-search-marker option is on.
+    void Set(double ra, double dec);
+    // All four flags off (the chart's clean-up).
+    void Clear();
+    bool HasPosition() const { return IsSet != 0; }
+    // The marker's place on the chart plane about the projection's J2000 centre (stereographic):
+    // hidden when it lies outside the covering circle or more than about 95 degrees from the centre
+    // (cos c below -0.09). Nothing while the marker is not set.
+    void Project(CObserverDoc& observer, const CMapProjection& projection);
+    // The positions are stale: the next computation projects the marker again.
+    void Invalidate() { Projected = 0; }
+    // Inverts a square of a fifth of an inch about the marker's pixel, while it is set, enabled
+    // and visible. rasterDisplay: the painter draws a screen's picture (the window or a saved
+    // picture), not a printed page; nothing is drawn otherwise.
+    void Draw(QPainter& dc, const CMapProjection& projection, bool rasterDisplay) const;
 
-    bool Shown = false;  // toggled by its command
-
-private:
-    double m_RA = 0, m_Dec = 0;
-    bool m_HasPosition = false;
-    bool m_Computed = false;
+    double RA = 0, Dec = 0;         // J2000, radians
+    double PlaneX = 0, PlaneY = 0;  // on the projection plane
+    uint8_t IsSet = 0;              // has a position
+    uint8_t Projected = 0;          // PlaneX, PlaneY are for the current field
+    uint8_t Enabled = 0;            // shown (toggled by its command)
+    uint8_t Visible = 0;            // inside the field
 };

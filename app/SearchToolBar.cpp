@@ -8,12 +8,10 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
-namespace {
-constexpr int kMaxHistory = 100;
-}
-
-CSearchToolBar::CSearchToolBar(const QString& caption, QWidget* parent) : QToolBar(caption, parent) {}
+CSearchToolBar::CSearchToolBar(const QString& caption, QWidget* parent)
+    : QToolBar(caption, parent), HistoryPath(CSearchHistory::FilePath(kToolbarHistoryFile)) {}
 
 QComboBox* CSearchToolBar::CreateSearchBox(int dpiX, int dpiY) {
     m_Box = new QComboBox(this);
@@ -48,24 +46,35 @@ void CSearchToolBar::UnsubclassComboEdit() {
     m_Edit = nullptr;
 }
 
-void CSearchToolBar::LoadHistory() {}
+void CSearchToolBar::LoadHistory() {
+    m_History.Load(HistoryPath);
+    if (!m_Box) return;
+    m_Box->clear();
+    for (const std::string& entry : m_History.Entries())
+        m_Box->addItem(FromCp1252(entry));
+    m_Box->setEditText(QString());
+}
 
-void CSearchToolBar::SaveHistory() {}
+bool CSearchToolBar::SaveHistory() {
+    return m_History.Save(HistoryPath);
+}
 
 std::string CSearchToolBar::AddCurrentText() {
     if (!m_Box) return std::string();
-    const QString text = m_Box->currentText();
-    AddToHistory(text);
-    return ToCp1252(text);
+    const std::string text = ToCp1252(m_Box->currentText());
+    AddToHistory(m_Box->currentText());
+    return text;
 }
 
 void CSearchToolBar::AddToHistory(const QString& text) {
-    if (!m_Box || text.isEmpty()) return;
-    const int existing = m_Box->findText(text, Qt::MatchFixedString);
-    if (existing >= 0) m_Box->removeItem(existing);
-    m_Box->insertItem(0, text);
-    while (m_Box->count() > kMaxHistory)
-        m_Box->removeItem(m_Box->count() - 1);
+    if (text.isEmpty()) return;
+    m_History.Add(ToCp1252(text));
+    if (!m_Box) return;
+    // The box shows the history as it now stands, the new text at the top and selected.
+    const QSignalBlocker block(m_Box);
+    m_Box->clear();
+    for (const std::string& entry : m_History.Entries())
+        m_Box->addItem(FromCp1252(entry));
     m_Box->setCurrentIndex(0);
 }
 

@@ -1,8 +1,11 @@
 // The "Misc" toolbar of the main frame with the search box: a drop-down box whose typed text is
-// turned to capitals; Enter asks the active chart to find the text (searchEnter). The history of
-// searched names is kept by the search subsystem; until it is built the box starts empty and
-// nothing is kept between runs.
+// turned to capitals; Enter asks the active chart to find the text (searchEnter). The box's list is
+// the history of the names searched for (CSearchHistory: newest first, no name twice, at most
+// 100), kept in "SrchGen.dat" of the per-user data folder: read when the frame is made, written
+// when it closes.
 #pragma once
+
+#include "SearchHistory.h"
 
 #include <QToolBar>
 
@@ -21,11 +24,17 @@ public:
     // Finds the box's edit field and watches it for Enter.
     void SubclassComboEdit();
     void UnsubclassComboEdit();
+    // Fills the box from the history file (an empty box when there is none).
     void LoadHistory();
-    void SaveHistory();
-    // The current text, put at the top of the history.
+    // Writes the history file; false (the old file kept) when it cannot be written.
+    bool SaveHistory();
+    // The current text (Windows-1252), put at the top of the history.
     std::string AddCurrentText();
+    // The history rule on the box: the text at the top in its spelling, selected.
     void AddToHistory(const QString& text);
+    const CSearchHistory& History() const { return m_History; }
+    // The file the history is kept in (tests may name another).
+    std::string HistoryPath;
 
     QComboBox* SearchBox() const { return m_Box; }
     // The edit field (null before SubclassComboEdit); keys typed into it are never shortcuts.
@@ -40,4 +49,5 @@ protected:
 private:
     QComboBox* m_Box = nullptr;
     QLineEdit* m_Edit = nullptr;
+    CSearchHistory m_History;
 };

@@ -161,6 +161,12 @@ void CMapView::RegisterTelescopeCommands() {
 
 bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string& name) {
     CMapDoc& doc = m_Doc;
+    // A user data catalog's object among the deep-sky hits: the catalog set gives place and name.
+    if (command == cmd::PopupSlewDeepSky && !m_DeepSkyHits.empty() &&
+        m_DeepSkyHits.front().Id >= kDataCatalogHitBase) {
+        const int found = m_DataCatalogLayer.GetObjectIndex(m_DeepSkyHits.front().Id - kDataCatalogHitBase);
+        return doc.m_DataCatalogs.GetSlewTarget(found, doc.m_Observer, &doc.m_SolarSystem, ra, dec, name);
+    }
     switch (command) {
         case cmd::PopupSlewStar: {
             if (m_StarHits.empty()) return false;
@@ -176,9 +182,13 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             doc.m_SolarSystem.GetTopocentricRADec(PlanetHit, ra, dec);
             name = Utf8ToCp1252(LoadResString(kBodyNameStringBase + PlanetHit));
             return true;
+        case cmd::PopupSlewQuickCatalog:
+            if (!doc.m_QuickCatalog.GetSlewTarget(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem, ra,
+                                                  dec))
+                return false;
+            return doc.m_QuickCatalog.GetEntryName(QuickCatalogHit, name);
         case cmd::PopupSlewDeepSky: {
-            // Deep-sky objects; the user data catalogs' objects (ids from kDataCatalogHitBase)
-            // give no slew position yet.
+            // Deep-sky objects (the user data catalogs' objects were taken above).
             if (m_DeepSkyHits.empty() || m_DeepSkyHits.front().Id >= kDataCatalogHitBase) return false;
             const int n = m_DeepSkyHits.front().Id;
             if (!m_DeepSkyLayer.GetSlewTarget(n, doc.m_DeepSky, doc.m_Observer, &doc.m_SolarSystem, ra, dec))

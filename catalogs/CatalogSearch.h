@@ -42,6 +42,16 @@ struct DeepSkySearchCriteria {
     std::string NameList;  // names separated by ',' or ';' (Windows-1252)
 };
 
+// The location tests the deep-sky and the data-catalog searches share (angles in radians).
+// Whether an object at declination dec culminates at least minAltitude high at latitude phi: its
+// altitude at upper culmination is 90 degrees - |phi - dec|, so an object too far north fails as
+// well as one too far south.
+bool ReachesAltitude(double phi, double dec, double minAltitude);
+// Whether a right ascension (minutes of time, 0 <= ra < 1440) lies in the range from..to (whole
+// minutes); the "to" minute counts whole, so 0h00 to 23h59 holds every right ascension. A range
+// whose end comes before its start crosses 0h.
+bool InRightAscensionRange(double raMinutes, int from, int to);
+
 // One row of the search dialog's catalogue page.
 struct CatalogSearchSelection {
     std::string Name;

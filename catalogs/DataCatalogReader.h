@@ -51,6 +51,10 @@ public:
     // Visits records first..end-1 in file order; stops early at a record the file does not hold
     // whole or when the visitor says so.
     void ReadRecords(int32_t first, int32_t end, const Visitor& visit) const;
+    // The same without decoding: visit(record bytes, file offset) -> bool, for scans that look at
+    // a few fields of many records.
+    template <class Visit>
+    void ForEachRecord(int32_t first, int32_t end, Visit&& visit) const;
     // The whole record at a file offset (as a visitor received it); false when the file does not
     // hold a whole record there.
     bool ReadRecordAt(int32_t offset, std::vector<uint8_t>& record) const;
@@ -60,3 +64,17 @@ private:
     int64_t m_FirstRecordOffset = 0;
     int64_t m_RecordSize = 0;
 };
+
+template <class Visit>
+void CDataCatalogReader::ForEachRecord(int32_t first, int32_t end, Visit&& visit) const {
+    if (!m_File.IsOpen()) return;
+    const auto bytes = m_File.Bytes();
+    for (int64_t i = first < 0 ? 0 : first; i < end; ++i) {
+        const int64_t offset = m_FirstRecordOffset + i * m_RecordSize;
+        // A file that became shorter than its header says ends the scan, as a short read would.
+        if (offset + m_RecordSize > static_cast<int64_t>(bytes.size())) return;
+        if (!visit(bytes.subspan(static_cast<size_t>(offset), static_cast<size_t>(m_RecordSize)),
+                   static_cast<int32_t>(offset)))
+            return;
+    }
+}

@@ -187,6 +187,15 @@ bool CDeepSkyCatalog::GetObjectName(const std::string& name, int& type, std::str
 
 // ---- Advanced search ----
 
+bool ReachesAltitude(double phi, double dec, double minAltitude) {
+    return std::numbers::pi / 2 - std::fabs(phi - dec) >= minAltitude;
+}
+
+bool InRightAscensionRange(double raMinutes, int from, int to) {
+    if (from <= to) return raMinutes >= from && raMinutes < to + 1;
+    return raMinutes >= from || raMinutes < to + 1;  // the range crosses 0 h
+}
+
 void CDeepSkyCatalog::GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const {
     for (size_t i = 0; i < std::size(kSearchCatalogs); ++i)
         rows.push_back(CatalogSearchSelection{kSearchCatalogs[i].name, m_SearchIncludes[i]});
@@ -263,23 +272,12 @@ bool CDeepSkyCatalog::MatchesSearch(const DeepSkySearchCriteria& c, CObserverDoc
         const double decDeg = delta * kRadToDeg;
         const double raMinutes = alpha * kRadToTimeMinutes;
         auto decInRange = [&] { return !(decDeg < c.DecFrom || decDeg > c.DecTo); };
-        auto raInRange = [&] {
-            if (c.RAFrom <= c.RATo) return c.RAFrom <= raMinutes && raMinutes <= c.RATo;
-            return raMinutes <= c.RATo || raMinutes >= c.RAFrom;  // the range crosses 0 h
-        };
+        auto raInRange = [&] { return InRightAscensionRange(raMinutes, c.RAFrom, c.RATo); };
         switch (c.PositionMode) {
-            case 1: {
-                // Altitude at upper culmination, 90 - |phi - delta|, must reach the minimum
-                // (given in tenths of a degree).
-                const double minAltitude = c.MinAltitude * kTenthDegToRad;
-                const double phi = doc.LatitudeRad();
-                if (phi >= 0) {
-                    if (minAltitude + phi - std::numbers::pi / 2 > delta) return false;
-                } else {
-                    if (phi - minAltitude + std::numbers::pi / 2 < delta) return false;
-                }
+            case 1:
+                // The minimum altitude is given in tenths of a degree.
+                if (!ReachesAltitude(doc.LatitudeRad(), delta, c.MinAltitude * kTenthDegToRad)) return false;
                 break;
-            }
             case 2:
                 if (!decInRange()) return false;
                 break;

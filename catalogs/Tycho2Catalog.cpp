@@ -299,6 +299,15 @@ Tycho2Id FindStarByProperName(const std::string& text) {
     return kNoTycho2Id;
 }
 
+std::vector<std::string> StarProperNames() {
+    if (!State().namesLoaded) LoadNames();
+    std::vector<std::string> names;
+    names.reserve(State().names.size());
+    for (const StarNameEntry& e : State().names)
+        names.push_back(e.Name);
+    return names;
+}
+
 bool GetStarProperName(Tycho2Id id, std::string& text) {
     const StarNameEntry* e = FindName(id);
     text = e ? e->Name : std::string();

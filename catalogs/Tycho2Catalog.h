@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // TYC1 x 1,000,000 + TYC2 x 10 + TYC3; -1 = no star.
 using Tycho2Id = int64_t;
@@ -183,6 +184,9 @@ Tycho2Id FindStarByBayer(int letter, int superscript, int constellation);
 Tycho2Id FindStarByFlamsteed(int number, int constellation);
 // The first name entry whose name equals the text without regard to case; -1.
 Tycho2Id FindStarByProperName(const std::string& text);
+// Every proper name of StarProp.dat, in file order (read once, also without StarLabl.dat); empty
+// when the file cannot be read.
+std::vector<std::string> StarProperNames();
 // The star's proper name, or an empty text; true when it has one.
 bool GetStarProperName(Tycho2Id id, std::string& text);
 // The star's label bytes, or letter 255, superscript 0, Flamsteed 0, constellation 255 when it

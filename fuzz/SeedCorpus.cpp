@@ -21,9 +21,13 @@
 #include "ExternalFileList.h"
 #include "GcvsWriter.h"
 #include "GscPacker.h"
+#include "InstrumentFiles.h"
 #include "ObjectNotes.h"
 #include "ObjectTypes.h"
 #include "ObservingLog.h"
+#include "PictureFixtures.h"
+#include "QuickCatalogFile.h"
+#include "SearchHistory.h"
 #include "ShortcutTable.h"
 #include "StarDetailWriters.h"
 #include "TargetList.h"
@@ -278,6 +282,32 @@ void DataCatalogs() {
     Bytes bytes;
     Check(ReadWholeFile(path, bytes), "the seed data catalog cannot be read");
     Seed("cvd", "seed", bytes);
+    Seed("catalogset", "seed", bytes);
+}
+
+void QuickCatalogs() {
+    QuickCatalogEntry galaxy;
+    galaxy.Name = "M 31";
+    galaxy.Notes = "Andromeda";
+    galaxy.Type = 1;
+    galaxy.Symbol = 3;
+    galaxy.RA = 3844800;  // 0h42m44s
+    galaxy.Dec = 14856800;
+    galaxy.MajorSize = 11400;
+    galaxy.MinorSize = 3720;
+    galaxy.Magnitude = 340;
+    galaxy.PositionAngle = 35;
+    QuickCatalogEntry star;
+    star.Show = 0;
+    star.Name = "Star";
+    star.Epoch = "B1950.0";
+    star.Type = 8;
+    star.Symbol = 9;
+    star.RA = 20000000;
+    star.Dec = -1800000;
+    star.Magnitude = 9999;
+    Seed("qct", "two", EncodeQuickCatalog({galaxy, star}));
+    Seed("qct", "empty", EncodeQuickCatalog({}));
 }
 
 void DeepSky() {
@@ -704,6 +734,83 @@ void PageLinks() {
     Seed("pagelink", "web", FromText("https://example.org/index.html"));
 }
 
+// FITS plates and extracts written by cfitsio, GIF pictures by giflib and by hand, the instrument
+// lists by their writers.
+void Pictures() {
+    const std::string scratch = fuzz::ScratchFolder() + "/seed-pictures";
+    fs::create_directories(scratch);
+    auto fits = [&scratch](const std::string& harness, const std::string& name, const FitsFixture& fixture) {
+        const std::string path = scratch + "/" + name;
+        Check(WriteFits(path, fixture).empty(), "cfitsio: " + name);
+        Seed(harness, name, ReadBytes(path));
+    };
+    fits("fits", "extract", PlateExtract(150.0, 20.0, 12, 9, 5, 4));
+    FitsFixture tables = PlateExtract(10.0, -30.0, 6, 4, 2, 2);
+    for (int n = 0; n < 10; ++n) {
+        std::string card = "CONTRAS" + std::to_string(n) + "= ";
+        for (int k = 0; k < 10; ++k)
+            card += std::to_string(2000 + 10 * (n * 10 + k)) + " ";
+        tables.records.push_back(card);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        tables.cards.push_back({"CORN" + std::to_string(i) + "RA", 10.0 + 0.01 * i});
+        tables.cards.push_back({"CORN" + std::to_string(i) + "DEC", -30.0 - 0.01 * i});
+    }
+    fits("fits", "tables-corners", tables);
+    fits("dssplate", "plate", PlateExtract(83.0, -5.0, 64, 48, 30, 20));
+
+    auto gif = [&scratch](const std::string& name, const GifFixture& g) {
+        const std::string path = scratch + "/" + name;
+        Check(WriteGif(path, g), "giflib: " + name);
+        Seed("gif", name, ReadBytes(path));
+    };
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 16; ++i)
+        grey.insert(grey.end(), {uint8_t(16 * i), uint8_t(16 * i), uint8_t(16 * i)});
+    std::vector<uint8_t> pixels(24 * 10);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t((i * 5 + i / 24) % 16);
+    gif("sixteen-greys", GifFixture{24, 10, pixels, grey});
+    GifFixture interlaced{24, 10, pixels, grey};
+    interlaced.interlaced = true;
+    interlaced.extensionBlock = true;
+    gif("interlaced-extension", interlaced);
+    GifFixture local{24, 10, pixels, {}, grey};
+    gif("local-table", local);
+    Seed("gif", "hand-made-repeat", HandMadeGif(4, 2, 2, 2, {4, 1, 6, 2, 7, 3, 5}));
+
+    std::string finders, frames;
+    FinderRecord finder;
+    finder.Name = "Finder 8x50";
+    finder.Count = 2;
+    finder.Diameters = {360, 60, 0};
+    FrameRecord frame;
+    frame.Name = "Camera";
+    frame.Width = 3713;
+    frame.Height = 2475;
+    frame.GuideFrame = 1;
+    frame.GuideWidth = 600;
+    frame.GuideHeight = 400;
+    frame.GuideSeparation = 1800;
+    Seed("instruments", "lists",
+         fuzz::JoinParts(
+             {FromText(FormatOpticsList({{"Refractor 80 mm f/6", 80, 6}, {"Newtonian 200 mm", 200, 6.3}},
+                                        OpticsKind::Telescope)),
+              FromText("; eyepieces\n" + FormatOpticsList({{"Plossl 25 mm", 25, 52}}, OpticsKind::Eyepiece)),
+              FormatFinderFile({finder}), FormatFrameFile({frame})}));
+    // A frame file of the first version: the five angles as uint16.
+    CBinaryWriter v1;
+    v1.WriteI32(1);
+    v1.WriteFixedString("Old camera", 32);
+    for (int a : {3713, 2475, 0, 0, 0})
+        v1.WriteU16(uint16_t(a));
+    for (double d : {36.0, 24.0, 0.0, 0.0, 0.0, 2000.0})
+        v1.WriteF64(d);
+    v1.WriteU8(1);
+    v1.WriteU8(0);
+    Seed("instruments", "frame-version-1", fuzz::JoinParts({{}, {}, {}, v1.Bytes()}));
+}
+
 void Overlays() {
     // The first boundary lines of the shipped conbound.dat, as the overlay tests write them.
     Bytes conbound;
@@ -738,6 +845,30 @@ void Overlays() {
         FromText("move 1 2\nmove abc, 10\nmove 1 2 3 4, 5\ndefine font nosize Helvetica\nselect font nosize\n"
                  "define colour x 1,2\nselect\n" +
                  std::string(1100, 'x') + "\nmove 12, 0\ndraw 0, 0\n"));
+}
+
+void SearchHistories() {
+    CSearchHistory history;
+    for (const char* text : {"Vega", "M 31", "NGC 7000", "alp Ori", "\xc9toile du Berger", "vega"})
+        history.Add(text);
+    Seed("searchhistory", "written", FromText(history.Serialise()));
+    Seed("searchhistory", "odd-lines",
+         FromText("M 31\r\n\n\nVega\r\r\n M 42 \nm 31\n" + std::string(600, 'x') + "\nlast without end"));
+}
+
+// Names of the stars of the harness's small sky, by every kind of designation, and some misses.
+void StarNames() {
+    const std::pair<const char*, const char*> names[] = {
+        {"proper", "Betelgeuse"}, {"bayer", "alp1 Ori"},       {"bayer-long", "alpha1 Orionis"},
+        {"flamsteed", "58 Ori"},  {"tycho", "TYC 5096-1-1"},   {"hip", "HIP 27989"},
+        {"hd", "HD 39801"},       {"hdec", "HDEC 272151"},     {"sao", "SAO 113271"},
+        {"hr", "HR 2061"},        {"bd", "BD +7 1055"},        {"bd-south", "BD -5 0042a"},
+        {"cd", "CD -22 00012"},   {"cpd", "CPD -60 00007"},    {"ppm", "PPM 149643"},
+        {"variable", "RR Lyr"},   {"variable-v", "V1000 Lyr"}, {"wds", "BU 1264"},
+        {"wds-dm", "STF 2000"},   {"gsc", "GSC 6462-0002"},    {"miss", "nothing at all"},
+    };
+    for (const auto& [file, name] : names)
+        Seed("starfinder", file, FromText(name));
 }
 
 void EphemerisItems() {
@@ -793,6 +924,7 @@ int main(int argc, char** argv) {
     TwoLineElements();
     CatalogDefinitions();
     DataCatalogs();
+    QuickCatalogs();
     DeepSky();
     Stars();
     Constellations();
@@ -804,7 +936,10 @@ int main(int argc, char** argv) {
     WorldMaps();
     Locations();
     PageLinks();
+    Pictures();
     Overlays();
+    SearchHistories();
+    StarNames();
     EphemerisItems();
     Tables();
     std::printf("seeds written to %s\n", g_out.c_str());

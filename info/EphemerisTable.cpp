@@ -1,7 +1,10 @@
 #include "EphemerisTable.h"
 
+#include "AsteroidCatalog.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "Codec.h"
+#include "CometCatalog.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "SolarSystem.h"
@@ -11,7 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <system_error>
 
@@ -25,6 +30,7 @@ constexpr size_t kMaxItemFileBytes = 65536;
 // The largest interval field and number of entries the options dialog takes.
 constexpr int kMaxField = 9999;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const char* const kItemNames[kEphemerisColumnCount] = {
     "Date",
@@ -71,6 +77,53 @@ void DateAndTimeIntegers(double jd, int32_t& date, int32_t& time) {
     CObserverDoc::CalendarDate(jd, second, minute, hour, day, month, year);
     date = year < 0 ? year * 10000 - month * 100 - day : year * 10000 + month * 100 + day;
     time = hour * 10000 + minute * 100 + second;
+}
+
+// The element index of an asteroid's or comet's place and its name (Windows-1252); false for an
+// index the place list does not hold.
+template <typename Place>
+bool PlaceOf(const std::vector<Place>& places, int index, int& element, std::string& name) {
+    if (index < 0 || static_cast<size_t>(index) >= places.size()) return false;
+    const Place& place = places[static_cast<size_t>(index)];
+    element = place.elementIndex;
+    name.assign(place.name, ::strnlen(place.name, sizeof place.name));
+    return true;
+}
+
+// The element index (the body index for a body) of the table's object; false when there is none.
+bool ObjectElement(int kind, int index, const CCometCatalog& comets, const CAsteroidCatalog& asteroids,
+                   int& element, std::string* name = nullptr) {
+    std::string text;
+    bool found = false;
+    switch (kind) {
+        case CEphemerisTable::kBody:
+            found = index >= 0 && index < kBodyCount;
+            element = index;
+            if (found) text = LoadResString(kBodyNameStringBase + index);
+            break;
+        case CEphemerisTable::kAsteroid:
+            found = PlaceOf(asteroids.Places(), index, element, text) &&
+                    static_cast<size_t>(element) < asteroids.Elements().size();
+            text = Cp1252ToUtf8(text);
+            break;
+        case CEphemerisTable::kComet:
+            found = PlaceOf(comets.Places(), index, element, text) &&
+                    static_cast<size_t>(element) < comets.Elements().size();
+            text = "comet " + Cp1252ToUtf8(text);
+            break;
+        default:
+            break;
+    }
+    if (found && name) *name = std::move(text);
+    return found;
+}
+
+// A row whose small body has no place: every value of the place is left empty rather than shown
+// as a zero that reads like data.
+void MarkUnplaced(BodyEphemeris& rec) {
+    rec.ra = rec.dec = rec.topoRa = rec.topoDec = rec.altitude = rec.azimuth = kNaN;
+    rec.distance = rec.r = rec.lightTime = rec.parallax = kNaN;
+    rec.elongation = rec.phaseAngle = rec.fraction = kNaN;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -180,11 +233,12 @@ void CEphemerisTable::SaveSettings() const {
 
 void CEphemerisTable::Generate(int kind, int index, CObserverDoc& observer, CSolarSystem& solarSystem,
                                CCometCatalog& comets, CAsteroidCatalog& asteroids) {
-    // Asteroid and comet orbits cannot be computed yet, so only bodies are tabulated.
-    if (kind != kBody || index < 0 || index >= kBodyCount) return;
+    int element = 0;
+    std::string name;
+    if (!ObjectElement(kind, index, comets, asteroids, element, &name)) return;
     ObjectKind = kind;
     ObjectIndex = index;
-    Title = "Ephemeris of " + LoadResString(kBodyNameStringBase + index);
+    Title = "Ephemeris of " + name;
     if (RunOptions(observer)) {
         if (WaitCursor) WaitCursor(true);
         const bool computed = ComputeRows(observer, solarSystem, comets, asteroids);
@@ -221,10 +275,15 @@ int CEphemerisTable::RowCount() const {
     return Columns.empty() ? 0 : static_cast<int>(Cells.size() / Columns.size());
 }
 
-bool CEphemerisTable::ComputeRows(CObserverDoc& observer, CSolarSystem& solarSystem, CCometCatalog&,
-                                  CAsteroidCatalog&) {
+bool CEphemerisTable::ComputeRows(CObserverDoc& observer, CSolarSystem& solarSystem, CCometCatalog& comets,
+                                  CAsteroidCatalog& asteroids) {
     Cells.clear();
-    if (ObjectKind != kBody || ObjectIndex < 0 || ObjectIndex >= kBodyCount) return false;
+    int element = 0;
+    if (!ObjectElement(ObjectKind, ObjectIndex, comets, asteroids, element)) return false;
+    // A small body's orbit is loaded once; its rise and set load the same element again.
+    if (ObjectKind == kAsteroid) asteroids.LoadOrbit(element);
+    if (ObjectKind == kComet) comets.LoadOrbit(element);
+    const bool smallBody = ObjectKind != kBody;
     const double start = StartJulianDate();
     const double step = StepDays();
     bool place = false, riseSet = false, twilight = false;
@@ -257,9 +316,26 @@ bool CEphemerisTable::ComputeRows(CObserverDoc& observer, CSolarSystem& solarSys
                 break;
         }
         BodyEphemeris rec;
-        if (place) solarSystem.ComputeBody(observer, ObjectIndex, dynamical, EpochJ2000 ? 1 : 0, rec);
+        const int toJ2000 = EpochJ2000 ? 1 : 0;
+        if (place) {
+            bool placed = true;
+            if (ObjectKind == kAsteroid)
+                placed = asteroids.ComputeEphemeris(observer, &solarSystem, element, dynamical, toJ2000, rec);
+            else if (ObjectKind == kComet)
+                placed = comets.ComputeEphemeris(observer, &solarSystem, element, dynamical, toJ2000, rec);
+            else
+                solarSystem.ComputeBody(observer, element, dynamical, toJ2000, rec);
+            if (!placed) MarkUnplaced(rec);
+        }
         double rise = kNoEvent, set = kNoEvent, transit = kNoEvent;
-        if (riseSet) solarSystem.RiseTransitSet(ut, observer, ObjectIndex, rise, set, transit);
+        if (riseSet) {
+            if (ObjectKind == kAsteroid)
+                asteroids.RiseTransitSet(ut, observer, &solarSystem, element, rise, set, transit);
+            else if (ObjectKind == kComet)
+                comets.RiseTransitSet(ut, observer, &solarSystem, element, rise, set, transit);
+            else
+                solarSystem.RiseTransitSet(ut, observer, element, rise, set, transit);
+        }
         // Index 0 civil (-6 degrees), 1 nautical, 2 astronomical.
         double morning[3] = {kNoEvent, kNoEvent, kNoEvent}, evening[3] = {kNoEvent, kNoEvent, kNoEvent};
         if (twilight) solarSystem.TwilightTimes(ut, observer, morning, evening);
@@ -318,10 +394,10 @@ bool CEphemerisTable::ComputeRows(CObserverDoc& observer, CSolarSystem& solarSys
                     break;
                 case kEphDiameter:
                 case kEphEquatorDiameter:
-                    v = 2 * rec.equatorialSD;
+                    v = smallBody ? kNaN : 2 * rec.equatorialSD;
                     break;
                 case kEphPolarDiameter:
-                    v = 2 * (rec.polarSD != 0 ? rec.polarSD : rec.equatorialSD);
+                    v = smallBody ? kNaN : 2 * (rec.polarSD != 0 ? rec.polarSD : rec.equatorialSD);
                     break;
                 case kEphTopoRA:
                     v = rec.topoRa;
@@ -336,10 +412,10 @@ bool CEphemerisTable::ComputeRows(CObserverDoc& observer, CSolarSystem& solarSys
                     v = rec.azimuth;
                     break;
                 case kEphHelioLongitude:
-                    v = rec.lon;
+                    v = smallBody ? kNaN : rec.lon;
                     break;
                 case kEphHelioLatitude:
-                    v = rec.lat;
+                    v = smallBody ? kNaN : rec.lat;
                     break;
                 case kEphSiderealTime:
                     v = observer.LAST(dynamical);

@@ -1,6 +1,6 @@
-// The ephemeris table of a chart view: for the Sun, the Moon, a planet or Pluto (or, once their
-// orbits can be computed, an asteroid or a comet) a chosen set of quantities at regular intervals
-// from a start moment, one row per entry and one cell per chosen column.
+// The ephemeris table of a chart view: for the Sun, the Moon, a planet, Pluto, an asteroid or a
+// comet a chosen set of quantities at regular intervals from a start moment, one row per entry and
+// one cell per chosen column.
 //
 // Each chart view owns one. It is built with the view, reading the profile section "Ephemeris"
 // and the column selection of "default.eph" (missing: no column chosen), and is saved with the
@@ -13,6 +13,12 @@
 // base, the observer's local civil time (LMT), UT or dynamical time (TDT). Positions are computed
 // at the row's dynamical time; rise, transit, set and twilight for the observer's local day of
 // the row's UT.
+//
+// Asteroids and comets are named by their place in the catalogue's list of places (the list the
+// chart shows); the place gives the element, whose orbit is loaded once for the table. Their
+// records have no size and no heliocentric ecliptic place, so the diameter and heliocentric
+// longitude and latitude cells are empty (not a number), as is every place cell of a row at which
+// the orbit gives no place (a hyperbolic orbit that cannot be solved).
 //
 // Ephemeris item files (.eph, in the user's data folder, named after the selection): no header,
 // the chosen column ids as little-endian int16 in display order, read until fewer than two
@@ -90,15 +96,17 @@ public:
     void SaveSettings() const;
 
     // Sets the object (a BodyIndex, or the index in the catalogue's list of asteroid or comet
-    // places) and the title, asks for the options, computes the rows and shows them; the rows are
-    // then emptied. Asteroids and comets are not tabulated yet: nothing is shown for them.
+    // places) and the title ("Ephemeris of Mars", "Ephemeris of Ceres", "Ephemeris of comet
+    // 2P/Encke"), asks for the options, computes the rows and shows them; the rows are then
+    // emptied. Nothing is shown for an index that names no object.
     void Generate(int kind, int index, CObserverDoc& observer, CSolarSystem& solarSystem,
                   CCometCatalog& comets, CAsteroidCatalog& asteroids);
     // The first time, the start date becomes the observer's local date; then the options window.
     // True when the user confirmed it.
     bool RunOptions(CObserverDoc& observer);
     // One row per entry from the start moment, one cell per chosen column; true (with the rows in
-    // Cells) unless the object cannot be tabulated.
+    // Cells) unless the object cannot be tabulated (an index out of its list's range). A small
+    // body's orbit is loaded into its catalogue's working orbit.
     bool ComputeRows(CObserverDoc& observer, CSolarSystem& solarSystem, CCometCatalog& comets,
                      CAsteroidCatalog& asteroids);
     // The display window on the rows.

@@ -1,6 +1,6 @@
 // Instrument fields: the finders and camera frames of the user's lists, as the list dialogs hand
-// the chosen one to the placing of a mark. The lists, their files and dialogs are not built yet:
-// these are the records they give.
+// the chosen one to the placing of a mark (their files: InstrumentFiles.h; their dialogs:
+// FinderDlgs.h, FrameDlgs.h).
 #pragma once
 
 #include <array>

@@ -13,6 +13,7 @@ enum : int {
     IDS_TIMEUNIT_YEAR = 112,          // 112..118: the time-step units of the time toolbar
     IDS_DEFAULT_CUSTOM_COLOUR = 513,  // "255 255 255"
     IDS_SAVE_DEFAULTS_QUESTION = 1031,
+    IDS_STAR_NOT_FOUND = 1032,         // %s: the name given
     IDS_OBJECT_NOT_FOUND = 1033,       // a named object that no catalogue knows
     IDS_MAPFILE_CANNOT_CREATE = 1034,  // %s: path
     IDS_MAPFILE_MAGIC = 1035,          // "Corvex"

@@ -41,6 +41,7 @@ protected:
         // The tests drive the frame's clock; a test of the real timer turns it back on.
         CMainFrame::SetRealTimers(false);
         UserCatalogList.clear();
+        UnreadCatalogRecords.clear();
         OverlayList.clear();
     }
 

@@ -8,12 +8,16 @@
 #include "ChartNavigation.h"
 #include "ChartNavigationFixture.h"
 #include "CommandIds.h"
-#include "InstrumentFields.h"
+#include "EyepieceFovDlg.h"
+#include "FinderDlgs.h"
+#include "FrameDlgs.h"
+#include "InstrumentFiles.h"
 #include "TrackDlg.h"
 #include "Utility.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -65,9 +69,8 @@ TEST_F(ChartAnnotationsTest, TextCommandEnterPlacesEscCancels) {
     EXPECT_TRUE(Enabled(cmd::TAnnotText));
     EXPECT_TRUE(Enabled(cmd::TAnnotLine));
     EXPECT_FALSE(Enabled(cmd::MViewDeleteAnnotations)) << "no mark yet";
-    // The finder, eyepiece and frame commands wait for their instrument dialogs.
     for (int id : {cmd::TAnnotTelRad, cmd::TAnnotEyepiece, cmd::TAnnotFrame})
-        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_TRUE(Enabled(id)) << id;
     // Enter without a tracker does nothing.
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_EQ(marks.Count(), 0);
@@ -115,6 +118,90 @@ TEST_F(ChartAnnotationsTest, TextCommandEnterPlacesEscCancels) {
     EXPECT_EQ(text.Styles[2], (box.right - box.left) * 720 / 96);
     EXPECT_TRUE(Enabled(cmd::MViewDeleteAnnotations));
     EXPECT_EQ(view.m_AnnotationLayer.Shapes().size(), 1u);
+}
+
+// The finder, eyepiece and frame commands run the instrument dialogs on the user's lists and start
+// a tracker of the chosen instrument's size; Cancel starts none.
+TEST_F(ChartAnnotationsTest, TheInstrumentCommandsStartTrackersForTheChosenInstrument) {
+    auto removeLists = [] {
+        for (const std::string& path : {FinderFilePath(), FrameFilePath()})
+            std::filesystem::remove_all(path);
+        for (OpticsKind kind : {OpticsKind::Eyepiece, OpticsKind::Telescope}) {
+            std::string path;
+            GetDataFileName(OpticsFileName(kind), path);
+            std::filesystem::remove_all(path);
+        }
+    };
+    removeLists();
+    std::string path;
+    ASSERT_TRUE(SaveOpticsList(OpticsKind::Telescope,
+                               {{"Refractor 80 mm", 80, 6}, {"200 mm f/6.3", 200, 6.3}}, path));
+    ASSERT_TRUE(SaveOpticsList(OpticsKind::Eyepiece, {{"Plossl 10 mm", 10, 52}, {"25 mm", 25, 50}}, path));
+    FinderRecord finder;
+    finder.Name = "Binoculars";
+    finder.Count = 3;
+    finder.Diameters = {360, 90, 10};
+    ASSERT_TRUE(SaveFinderList({finder}));
+    FrameRecord camera = Frame();
+    camera.Name = "Camera";
+    ASSERT_TRUE(SaveFrameList({camera}));
+
+    CMapView& view = Ready();
+    const QPoint centre(view.width() / 2, view.height() / 2);
+    app->DefaultTelescope = "200 mm f/6.3";
+    app->DefaultEyepiece = "25 mm";
+    view.m_AnnotationLayer.BarlowPower = 2;
+    // 1260 mm x 2 / 25 mm = 101x; 50 / 100.8 degrees.
+    WhenModalOf<CEyepieceFovDlg>([](CEyepieceFovDlg* d) { d->accept(); });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotEyepiece));
+    auto* eyepiece = dynamic_cast<const CEyepieceTracker*>(view.PendingAnnotation());
+    ASSERT_NE(eyepiece, nullptr);
+    EXPECT_EQ(eyepiece->Kind, 0);
+    EXPECT_NEAR(eyepiece->Diameter, 50.0 / 100.8, 1e-9);
+    EXPECT_EQ(Centre(*eyepiece), centre);
+    for (int id : {cmd::TAnnotTelRad, cmd::TAnnotEyepiece, cmd::TAnnotFrame})
+        EXPECT_FALSE(Enabled(id)) << "while a tracker is pending: " << id;
+    ASSERT_TRUE(GiveFocus(&view));
+    QTest::keyClick(&view, Qt::Key_Escape);
+
+    // Cancel starts nothing, but the eyepiece chosen stays the application's.
+    WhenModalOf<CEyepieceFovDlg>([](CEyepieceFovDlg* d) {
+        QListWidget* list = d->findChild<QListWidget*>("list242");
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == "Plossl 10 mm") list->setCurrentRow(row);
+        d->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotEyepiece));
+    EXPECT_EQ(view.PendingAnnotation(), nullptr);
+    EXPECT_EQ(app->DefaultEyepiece, "Plossl 10 mm");
+    EXPECT_EQ(app->DefaultTelescope, "200 mm f/6.3");
+
+    WhenModalOf<CFinderListDlg>([](CFinderListDlg* d) {
+        d->findChild<QListWidget*>("list182")->setCurrentRow(0);
+        d->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotTelRad));
+    auto* circles = dynamic_cast<const CFinderTracker*>(view.PendingAnnotation());
+    ASSERT_NE(circles, nullptr);
+    EXPECT_EQ(circles->Count, 3);
+    EXPECT_EQ(circles->Diameter, 6.0);
+    ASSERT_TRUE(GiveFocus(&view));
+    QTest::keyClick(&view, Qt::Key_Escape);
+
+    WhenModalOf<CFrameListDlg>([](CFrameListDlg* d) {
+        d->findChild<QListWidget*>("list182")->setCurrentRow(0);
+        d->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotFrame));
+    auto* frame = dynamic_cast<const CFrameTracker*>(view.PendingAnnotation());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->FrameWidth, 1.0);
+    EXPECT_EQ(frame->FrameHeight, 0.5);
+    ASSERT_TRUE(GiveFocus(&view));
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(view.GetDocument().m_Annotations.Count(), 1);
+    EXPECT_EQ(view.GetDocument().m_Annotations.Annotations[0].Kind, kAnnotFrame);
+    removeLists();
 }
 
 TEST_F(ChartAnnotationsTest, AnEyepieceMovesWithoutResizingAndAClickBesideItPlacesIt) {

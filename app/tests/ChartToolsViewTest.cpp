@@ -1,8 +1,8 @@
 // The chart's tool commands in a chart window: a table row's Go to onto the chart's clock in each
 // time scale, its OBJECT and FIELD; the precession tool's Go to; the date conversion's Set chart
 // time, which also stops real time and animation; the visibility report and the day-and-night
-// chart opening; an ephemeris table asked for by the planet window; the table's settings saved
-// with the chart's defaults.
+// chart opening; an ephemeris table asked for by the planet window and by the comet under the
+// cursor; the table's settings saved with the chart's defaults.
 #include "AstroHelpers.h"
 #include "ChartTestFixture.h"
 #include "ChartTime.h"
@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -272,6 +273,38 @@ TEST_F(ChartTools, EphemerisFromThePlanetWindowAndSavedDefaults) {
     view->SaveDefaults();
     EXPECT_EQ(GetProfileInt("Ephemeris", "Entries", 0), 123);
     EXPECT_EQ(GetProfileInt("Ephemeris", "Epoch", 0), 1);
+}
+
+// The comet under the cursor: its window and its ephemeris get the comet's place. The first comet
+// of the file has no place, so Encke's place (0) is not its element (1).
+TEST_F(ChartTools, EphemerisOfTheCometUnderTheCursor) {
+    CMapDoc& doc = view->GetDocument();
+    doc.m_Comets.Catalog = SourceRoot() + "/info/tests/elements/comet.cat";
+    doc.m_Comets.SelectionMethod = 0;
+    Observer().SetTime(0, 0, 0, 6, 10, 1990);
+    doc.m_Comets.ComputePositions(Observer(), &doc.m_SolarSystem);
+    ASSERT_EQ(doc.m_Comets.Places().size(), 1u);
+    CometDisplayItem encke;
+    std::memcpy(encke.name, doc.m_Comets.Places()[0].name, sizeof encke.name);
+    encke.placeIndex = 0;
+    encke.elementIndex = 1;
+    view->m_CometLayer.Items() = {encke};
+    view->CometHit = 0;
+
+    int index = -1;
+    CInfoWindow::SetScript([&](CInfoWindow& window) {
+        index = window.Index;
+        window.Result = kInfoEphemeris;
+        return 1;
+    });
+    QString title;
+    WhenModalOf<CEphemerisOptionsDlg>([&](CEphemerisOptionsDlg* dialog) {
+        title = dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(IDC_EPH_TITLE))->text();
+        dialog->reject();
+    });
+    Run(cmd::PopupAboutComet);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(title, "Ephemeris of comet 2P/Encke");
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(ChartViewCommands, CleanUpEmptiesEveryPart) {
     view.SetStepHook({});
     EXPECT_EQ(doc.m_Annotations.Count(), 0);
     EXPECT_FALSE(doc.m_SearchMarker.HasPosition());
-    EXPECT_FALSE(doc.m_SearchMarker.Shown);
+    EXPECT_FALSE(doc.m_SearchMarker.Enabled);
     EXPECT_EQ(doc.m_Tracks.Count(), 0);
     EXPECT_EQ(doc.m_Satellites.PassCount(), 0);
     EXPECT_FALSE(view.m_SatellitePassLayer.HasTracks());
@@ -196,9 +196,9 @@ TEST_F(ChartViewCommands, SearchMarkerBitmapsAndMoonPhases) {
     EXPECT_FALSE(Dispatch(cmd::MViewToggleSearchTarget));
     doc.m_SearchMarker.Set(84.0 * kDeg, 10.0 * kDeg);
     ASSERT_TRUE(Dispatch(cmd::MViewToggleSearchTarget));
-    EXPECT_FALSE(doc.m_SearchMarker.Shown);
+    EXPECT_FALSE(doc.m_SearchMarker.Enabled);
     ASSERT_TRUE(Dispatch(cmd::MViewToggleSearchTarget));
-    EXPECT_TRUE(doc.m_SearchMarker.Shown);
+    EXPECT_TRUE(doc.m_SearchMarker.Enabled);
 
     const int bitmaps = view.m_StarLayer.ShowBitmaps;
     ASSERT_TRUE(Dispatch(cmd::GToggleBitmaps));

@@ -224,10 +224,14 @@ TEST_F(DeepSkyChartView, ListOfVisibleObjectsGoesThroughTheChart) {
             }
         list->findChild<QPushButton*>("button455")->click();
     });
+    const int history = view->m_ViewHistory.GetCount();
     Run(cmd::MSearchListDeepSky);
-    // The chart's object search is not built yet: the name is reported as not found.
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "The object \"NGC 2022\" could not be found.");
+    // The chart goes to the object, with a history entry and the search marker there.
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_NEAR(view->m_Projection.m_RA2000 / kDeg, 88.1, 0.01);
+    EXPECT_NEAR(view->m_Projection.m_Dec2000 / kDeg, 9.08, 0.01);
+    EXPECT_TRUE(doc->m_SearchMarker.HasPosition());
+    EXPECT_EQ(view->m_ViewHistory.GetCount(), history + 1);
 }
 
 TEST_F(DeepSkyChartView, StarListCentresOnTheStarWithTheMarker) {

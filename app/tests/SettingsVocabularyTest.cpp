@@ -30,10 +30,9 @@ const std::map<Name, std::string>& NotWrittenYet() {
         const Unwritten groups[] = {
             {"Shadow", {"Visible", "LevelLow", "LevelHigh"}, "the Earth's shadow layer is not built yet"},
             {"BkImage",
-             {"Black", "Brightness", "CentreMap", "Contrast", "DataSource", "DataURL", "ImageHeight",
-              "ImageWidth", "Level", "RealSkyCD", "RealSkyOverlap", "RealSkyVolume", "ReversePrint",
-              "ReverseVideo", "ScaleMap", "ShareCD", "Subsample", "White"},
-             "the background-image settings are not built yet"},
+             {"DataSource", "ImageHeight", "ImageWidth", "Level", "RealSkyCD", "RealSkyOverlap",
+              "RealSkyVolume", "ShareCD", "Subsample"},
+             "the background-image sources are written when the Background Images sheet is closed with OK"},
             {"EarthSat",
              {"GTDuration", "GTInterval", "GTLength", "PassDisplayInterval", "PassDisplayOption",
               "PassDuration", "PassMinAlt", "PassMinAltFlag", "PassOption", "PassPosInterval",
@@ -44,6 +43,9 @@ const std::map<Name, std::string>& NotWrittenYet() {
               "ShowBestUnobserved", "StandardEnd", "StandardStart", "StartHour", "StartMin", "StartOption"},
              "the visibility planning options are not built yet"},
             // Names of the older versions that this version does not have.
+            {"BkImage",
+             {"CentreMap", "DataURL", "ScaleMap"},
+             "this version keeps no such background-image value"},
             {"AreaMap", {"RealTime"}, "the chart keeps its time mode as TimeMode"},
             {"DeepSky",
              {"DarkLevelLow", "DarkLevelHigh", "LevelLowLEDA", "LevelHighLEDA", "LevelLowSAC", "LevelHighSAC",

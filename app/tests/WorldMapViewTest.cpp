@@ -53,7 +53,17 @@ protected:
         if (!frame) return nullptr;
         frame->showNormal();
         frame->resize(840, 660);
-        EXPECT_TRUE(WaitFor([frame] { return frame->View().IsReady() && frame->View().width() > 500; }));
+        // The sub-window lays its view out through a posted request: wait until the view has its
+        // final size and a map drawn for it, the same over two rounds of events, so that no late
+        // resize moves the map's centre under a test's clicks.
+        QSize last;
+        EXPECT_TRUE(WaitFor([frame, &last] {
+            Flush();
+            const CWorldView& view = frame->View();
+            const bool settled = view.IsPictureCurrent() && view.size() == last && view.width() > 500;
+            last = view.size();
+            return settled;
+        }));
         return frame;
     }
 

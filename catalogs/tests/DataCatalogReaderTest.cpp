@@ -4,6 +4,7 @@
 #include "BinaryReader.h"
 #include "CatforgeDoc.h"
 #include "DataCatalogCompiler.h"
+#include "DataCatalogFixtures.h"
 #include "DataCatalogReader.h"
 #include "DataCatalogSet.h"
 #include "MessageRecorder.h"
@@ -22,100 +23,16 @@
 
 namespace {
 
-// Lines of NGC 2000.0 as the catalogue lays them out: name 1-5, type 7-9, RA 11-12 h and
-// 14-17 decimal minutes, Dec sign 20, degrees 21-22, minutes 24-25, source 27, constellation
-// 30-32, size limit 33, size 34-38 (arcminutes), magnitude 41-44, photographic flag 45,
-// description 47-96; each line ends with CR LF.
-const char* const kNgcLines[] = {
-    "  224 Gx  00 42.7  +41 16 s  And  190.   3.5  ! Andromeda Galaxy = M31, eeB, eL, vmE            \r\n",
-    "  869 OC  02 19.0  +57 09 s  Per   30.   4.3  ! h Persei, vL, vRi, vmC                          \r\n",
-    " 1976 Nb  05 35.4  -05 27 s  Ori   66.   4.0  ! Orion Nebula = M42, eeB, eeL, eiF               \r\n",
-    " 5194 Gx  13 29.9  +47 12 s  CVn  11.0   8.4  ! Whirlpool Galaxy = M51, vB, vL                  \r\n",
-    " 6205 Gb  16 41.7  +36 28 s  Her  16.6   5.9  ! = M13, eB, vRi, vgeCM, st 11...                 \r\n",
-    " 7000 Nb  20 58.8  +44 20 s  Cyg  120.        North America Nebula, pB, eL                      \r\n",
-    " 7009 Pl  21 04.2  -11 22 s  Aqr   2.5   8.0p Saturn Nebula, !!, vB, S, ell                     \r\n",
-    " 7662 Pl  23 25.9  +42 33 s  And   2.2   9.2p Blue Snowball, vB, pS, R                          \r\n",
-    " 7790 OC  23 58.4  +61 13 s  Cas   5.0   8.5  pL, pRi, pC                                       \r\n",
-};
-constexpr int kNgcCount = 9;
-constexpr int kNgcLength = 98;
-
-// Expected values, worked by hand from the lines: J2000 positions in degrees, magnitude x 100,
-// size in arcseconds, symbol and ObjectType from the type rules.
-struct NgcExpected {
-    const char* name;
-    double raDeg, decDeg;
-    int magnitude, size, symbol, type;
-};
-const NgcExpected kNgcExpected[] = {
-    {"NGC  224", (0 + 42.7 / 60) * 15, 41 + 16 / 60.0, 350, 11400, 3, 1},
-    {"NGC  869", (2 + 19.0 / 60) * 15, 57 + 9 / 60.0, 430, 1800, 5, 3},
-    {"NGC 1976", (5 + 35.4 / 60) * 15, -(5 + 27 / 60.0), 400, 3960, 1, 6},
-    {"NGC 5194", (13 + 29.9 / 60) * 15, 47 + 12 / 60.0, 840, 660, 3, 1},
-    {"NGC 6205", (16 + 41.7 / 60) * 15, 36 + 28 / 60.0, 590, 996, 4, 4},
-    {"NGC 7000", (20 + 58.8 / 60) * 15, 44 + 20 / 60.0, 9999, 7200, 1, 6},
-    {"NGC 7009", (21 + 4.2 / 60) * 15, -(11 + 22 / 60.0), 800, 150, 6, 5},
-    {"NGC 7662", (23 + 25.9 / 60) * 15, 42 + 33 / 60.0, 920, 132, 6, 5},
-    {"NGC 7790", (23 + 58.4 / 60) * 15, 61 + 13 / 60.0, 850, 300, 5, 3},
-};
-
-CatalogDefinition NgcDefinition() {
-    CatalogDefinition d;
-    d.Title = "NGC 2000.0 (sample)";
-    d.Notes = "Sinnott 1988, Sky Catalogue 2000.0";
-    d.RecordLength = kNgcLength;
-    d.Fields = {{"Name", "", 1, 5},        {"Type", "", 7, 9},         {"RAh", "h", 11, 12},
-                {"RAm", "min", 14, 17},    {"DE-", "", 20, 20},        {"DEd", "deg", 21, 22},
-                {"DEm", "arcmin", 24, 25}, {"Source", "", 27, 27},     {"Const", "", 30, 32},
-                {"l_size", "", 33, 33},    {"size", "arcmin", 34, 38}, {"mag", "mag", 41, 44},
-                {"n_mag", "", 45, 45},     {"Desc", "", 47, 96}};
-    d.RAFormat = 1;
-    d.RAFields = {2, 3, -1};
-    d.DecFormat = 1;
-    d.DecFields = {4, 5, 6, -1};
-    d.Epoch = "J2000.0";
-    d.LabelCount = 1;
-    d.LabelFields = {0, -1, -1};
-    d.LabelPrefixes = {"NGC", "", ""};
-    d.SizeMode = 1;
-    d.SizeUnit = 1;
-    d.MajorAxisField = 10;
-    d.MagnitudeCount = 1;
-    d.MagnitudeFields = {11, -1, -1};
-    d.TypeMode = 1;
-    d.TypeRules = {{1, 3, 1, "Gx"}, {1, 5, 3, "OC"}, {1, 4, 4, "Gb"}, {1, 6, 5, "Pl"}, {1, 1, 6, "Nb"}};
-    d.UserSymbols = {{"Box", "-8,-8,MA,16,0,DR,0,16,DR,-16,0,DR,0,-16,DR"}};
-    return d;
-}
-
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Compiles the NGC lines (written to the data file in reverse order, so that the compiler has
-// to sort them) into folder/ngc.cvd.
-std::string CompileNgc(const std::string& folder) {
-    std::string data;
-    for (int i = kNgcCount - 1; i >= 0; --i)
-        data += kNgcLines[i];
-    CCatforgeDoc doc;
-    doc.m_Definition = NgcDefinition();
-    doc.m_Definition.DataFilePath = folder + "/ngc2000.dat";
-    std::ofstream(doc.m_Definition.DataFilePath, std::ios::binary) << data;
-    CDataCatalogCompiler compiler;
-    const std::string path = folder + "/ngc.cvd";
-    EXPECT_TRUE(compiler.OnCompile(doc, [&](const std::string&, std::string& chosen) {
-        chosen = path;
-        return true;
-    }));
-    return path;
 }
 
 class DataCatalogReading : public ::testing::Test {
 protected:
     void SetUp() override {
         path = CompileNgc(folder);
+        ASSERT_FALSE(path.empty());
         messages.Clear();  // the compiler's report of success
         ASSERT_TRUE(ReadWholeFile(path, file));
         entry.Name = "NGC sample";

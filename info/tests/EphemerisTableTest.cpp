@@ -358,7 +358,7 @@ TEST_F(EphemerisSettings, ProfileAndDefaultSelection) {
 }
 
 // The first options of a table start at 0:00 of the observer's local date; later ones keep the
-// last start. Asteroids and comets are not tabulated yet: no window opens for them.
+// last start. An asteroid or comet that no place list holds opens no window.
 TEST_F(EphemerisSettings, FirstUseStartsAtTheObserversDate) {
     CObserverDoc doc;
     doc.SetTime(41, 17, 21, 9, 6, 1988);

@@ -15,7 +15,9 @@
 // items are enabled only then.
 #pragma once
 
+#include "DataCatalogSet.h"
 #include "DeepSkyDetails.h"
+#include "QuickCatalog.h"
 #include "SolarSystem.h"
 #include "StarInfo.h"
 
@@ -88,11 +90,13 @@ public:
 class CInfoDataCatDlg : public CInfoWindow {
 public:
     explicit CInfoDataCatDlg(QWidget* parent = nullptr) : CInfoWindow(Kind::DataCatalog, parent) {}
+    DataCatalogObjectInfo Info;
 };
 
 class CInfoQuickCatDlg : public CInfoWindow {
 public:
     explicit CInfoQuickCatDlg(QWidget* parent = nullptr) : CInfoWindow(Kind::QuickCatalog, parent) {}
+    QuickCatalogObjectInfo Info;
 };
 
 class CInfoPlanetDlg : public CInfoWindow {

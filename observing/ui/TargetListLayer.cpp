@@ -151,30 +151,24 @@ std::string CTargetListLayer::GetToolTipText(const CTargetListCatalog& catalog, 
     return text;
 }
 
-void CTargetListLayer::AddCatalogListRow(const CTargetListCatalog& catalog,
-                                         std::vector<CatalogLevelRow>& rows, int& options) const {
-    CatalogLevelRow row;
-    row.Name = "Target List Catalog";
-    row.LevelLow = static_cast<int16_t>(catalog.LevelLow);
-    row.LevelHigh = static_cast<int16_t>(catalog.LevelHigh);
-    row.Enabled = catalog.Active ? 1 : 0;
-    row.Kind = 1;
-    rows.push_back(row);
-    options = ShowUnobserved;
+void CTargetListLayer::AddLevelListEntry(const CTargetListCatalog& catalog,
+                                         std::vector<CatalogLevelRow>& rows, uint8_t& option) const {
+    rows.push_back(CatalogLevelRow{"Target List Catalog", static_cast<int16_t>(catalog.LevelLow),
+                                   static_cast<int16_t>(catalog.LevelHigh), catalog.Active ? 1 : 0, 1});
+    option = ShowUnobserved ? 1 : 0;
 }
 
-bool CTargetListLayer::ApplyCatalogListRow(CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows,
-                                           int options) {
+bool CTargetListLayer::ApplyCatalogLevels(CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows,
+                                          uint8_t option) {
     if (rows.empty()) return false;
     const CatalogLevelRow row = rows.front();
     rows.erase(rows.begin());
+    const bool wasActive = catalog.Active;
     catalog.LevelLow = row.LevelLow;
     catalog.LevelHigh = row.LevelHigh;
-    ShowUnobserved = options ? 1 : 0;
-    const bool active = row.Enabled != 0;
-    if (active == catalog.Active) return false;
-    catalog.Active = active;
-    return true;
+    catalog.Active = row.Enabled != 0;
+    ShowUnobserved = option ? 1 : 0;
+    return catalog.Active != wasActive;
 }
 
 void CTargetListLayer::ShowTour() {

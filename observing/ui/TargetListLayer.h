@@ -64,13 +64,12 @@ public:
     std::string GetToolTipText(const CTargetListCatalog& catalog, int index) const;
 
     // ---- The catalogue-levels dialog's row ----
-    // Appends "Target List Catalog" with the catalogue's levels and switch; options = the
-    // show-only-unobserved flag.
-    void AddCatalogListRow(const CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows,
-                           int& options) const;
-    // Takes the first row back (and the options value); true when the catalogue's switch changed
-    // (the caller computes the catalogue and collects the layer again).
-    bool ApplyCatalogListRow(CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows, int options);
+    // The target-list row (kind 1) with the option of showing only the targets not yet observed;
+    // after the dialog the row is taken back from the front of the rows: true when the
+    // catalogue's switch changed (its targets are then computed and collected again).
+    void AddLevelListEntry(const CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows,
+                           uint8_t& option) const;
+    bool ApplyCatalogLevels(CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows, uint8_t option);
 
     // ---- The tour window ----
     // How the view makes its tour window (set by the view; without it there is no tour).

@@ -4,7 +4,10 @@
 #include "AnnotationDrawing.h"
 #include "BinaryReader.h"
 #include "Codec.h"
+#include "EyepieceFovDlg.h"
+#include "FinderDlgs.h"
 #include "FontConvert.h"
+#include "FrameDlgs.h"
 #include "Geometry.h"
 #include "InstrumentFields.h"
 #include "MapAnnotation.h"
@@ -305,6 +308,60 @@ std::unique_ptr<CAnnotationTracker> CAnnotationLayer::BeginLine(QWidget* parent,
     tracker->Rect = {cx - lineWidth / 2, cy - lineHeight / 2, cx + lineWidth / 2 + 1,
                      cy + lineHeight / 2 + 1};
     return tracker;
+}
+
+std::unique_ptr<CAnnotationTracker> CAnnotationLayer::BeginEyepiece(QWidget* parent,
+                                                                    const CMapProjection& projection,
+                                                                    const QPoint& centre, ColourRef skyColour,
+                                                                    std::string& telescope,
+                                                                    std::string& eyepiece) {
+    CEyepieceFovDlg dlg(parent);
+    dlg.CurrentTelescope = telescope;
+    dlg.CurrentEyepiece = eyepiece;
+    dlg.Barlow = BarlowPower;
+    dlg.Thickness = EyepieceThickness;
+    dlg.ScreenColour = EyepieceScreen;
+    dlg.PrinterColour = EyepiecePrinter;
+    dlg.SkyColour = skyColour;
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    telescope = dlg.CurrentTelescope;
+    eyepiece = dlg.CurrentEyepiece;
+    if (!accepted) return nullptr;
+    BarlowPower = dlg.Barlow;
+    EyepieceThickness = dlg.Thickness;
+    EyepieceScreen = dlg.ScreenColour;
+    EyepiecePrinter = dlg.PrinterColour;
+    return MakeEyepieceTracker(projection, centre, dlg.TrueField);
+}
+
+std::unique_ptr<CAnnotationTracker> CAnnotationLayer::BeginFinder(QWidget* parent,
+                                                                  const CMapProjection& projection,
+                                                                  const QPoint& centre, ColourRef skyColour) {
+    CFinderListDlg dlg(parent);
+    dlg.Thickness = FinderThickness;
+    dlg.ScreenColour = FinderScreen;
+    dlg.PrinterColour = FinderPrinter;
+    dlg.SkyColour = skyColour;
+    if (dlg.exec() != QDialog::Accepted) return nullptr;
+    FinderThickness = dlg.Thickness;
+    FinderScreen = dlg.ScreenColour;
+    FinderPrinter = dlg.PrinterColour;
+    return MakeFinderTracker(projection, centre, dlg.Result);
+}
+
+std::unique_ptr<CAnnotationTracker> CAnnotationLayer::BeginFrame(QWidget* parent,
+                                                                 const CMapProjection& projection,
+                                                                 const QPoint& centre, ColourRef skyColour) {
+    CFrameListDlg dlg(parent);
+    dlg.Thickness = FrameThickness;
+    dlg.ScreenColour = FrameScreen;
+    dlg.PrinterColour = FramePrinter;
+    dlg.SkyColour = skyColour;
+    if (dlg.exec() != QDialog::Accepted) return nullptr;
+    FrameThickness = dlg.Thickness;
+    FrameScreen = dlg.ScreenColour;
+    FramePrinter = dlg.PrinterColour;
+    return MakeFrameTracker(projection, centre, dlg.Result);
 }
 
 std::unique_ptr<CAnnotationTracker> CAnnotationLayer::MakeEyepieceTracker(const CMapProjection& projection,

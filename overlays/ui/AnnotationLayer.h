@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAnnotationList;
@@ -54,6 +55,17 @@ public:
     std::unique_ptr<CAnnotationTracker> BeginText(QWidget* parent, const QPoint& centre, ColourRef skyColour,
                                                   int dpiY);
     std::unique_ptr<CAnnotationTracker> BeginLine(QWidget* parent, const QPoint& centre, ColourRef skyColour);
+    // The eyepiece field, finder list and frame list dialogs with the layer's settings (taken back
+    // on OK); a tracker for the chosen instrument centred on `centre`, or null after Cancel or
+    // for an eyepiece field that cannot be computed. The eyepiece dialog takes the current
+    // telescope and eyepiece names and gives back the ones chosen, whether OK or Cancel closed it.
+    std::unique_ptr<CAnnotationTracker> BeginEyepiece(QWidget* parent, const CMapProjection& projection,
+                                                      const QPoint& centre, ColourRef skyColour,
+                                                      std::string& telescope, std::string& eyepiece);
+    std::unique_ptr<CAnnotationTracker> BeginFinder(QWidget* parent, const CMapProjection& projection,
+                                                    const QPoint& centre, ColourRef skyColour);
+    std::unique_ptr<CAnnotationTracker> BeginFrame(QWidget* parent, const CMapProjection& projection,
+                                                   const QPoint& centre, ColourRef skyColour);
     // Trackers for what the instrument dialogs chose: an eyepiece's true field (degrees; nothing
     // for a field of 0 or less), a finder, a camera frame (starting at lastFrameRotation).
     std::unique_ptr<CAnnotationTracker> MakeEyepieceTracker(const CMapProjection& projection,

@@ -119,6 +119,12 @@ const SymbolCase kCases[] = {
      "drawn sized E(88,88,113,113) L(78,100,88,100) L(113,100,123,100) L(100,78,100,88) L(100,113,100,123) "
      "top 123"},
     {300, 1, 24, 0, -1, "drawn default R(85,85,116,116) top 116"},  // the same r 12 is below S 15
+    // The thresholds at 300 dpi: S 15 for a globular cluster, T 10 for a planetary nebula.
+    {300, 4, 28, 0, -1, "drawn default E(85,85,116,116) L(85,100,116,100) L(100,85,100,116) top 116"},
+    {300, 4, 30, 0, -1, "drawn sized E(85,85,116,116) L(85,100,116,100) L(100,85,100,116) top 116"},
+    {300, 6, 18, 0, -1,
+     "drawn default E(90,90,111,111) L(80,100,90,100) L(111,100,121,100) L(100,80,100,90) L(100,111,100,121) "
+     "top 121"},
     // Quasars ignore the size.
     {96, 7, 400, 0, -1, "drawn default E(96,96,105,105) L(96,96,105,105) top 105"},
     // Radio sources: the triangle; X-ray sources: the open X.

@@ -1,0 +1,309 @@
+// The user data catalogs and the quick catalog in the program: the catalog list of the main frame
+// (command 33001) and the catalogues it could not read, the chart's catalogue levels dialog
+// (10048) and its quick catalog dialog (33114, Goto), the chart's sequences drawing and pointing at
+// their objects. With DATACAT_SCREENSHOT_DIR set, the chart and the three dialogs are saved there
+// as pictures (the screen itself on a real display, such as Xvfb).
+#include "AstroHelpers.h"
+#include "CommandIds.h"
+#include "DataCatalogEntryDlg.h"
+#include "DataCatalogFixtures.h"
+#include "DataCatalogLevelDlg.h"
+#include "DataCatalogListDlg.h"
+#include "ExternalFileList.h"
+#include "MapChildFrame.h"
+#include "QuickCatalogDlg.h"
+#include "StarChartAppFixture.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+void ClickOk(QWidget* dialog) {
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void ClickRow(QTreeWidget* list, QTreeWidgetItem* row) {
+    const QRect rect = list->visualItemRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rect.right() - 4, rect.center().y()));
+}
+
+QPoint CheckBoxPoint(QTreeWidget* list, QTreeWidgetItem* item) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(list->model()->index(list->indexOfTopLevelItem(item), 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = item->checkState(0);
+    option.text = item->text(0);
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}
+
+// With DATACAT_SCREENSHOT_DIR set: the screen on a real display, else the window, as <name>.png.
+void Screenshot(QWidget* window, const char* name) {
+    const char* folder = std::getenv("DATACAT_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    // Every window painted now, behind the dialog too.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) top->repaint();
+    FlushEvents();
+    const QImage shot = QGuiApplication::platformName() == "xcb"
+                            ? QGuiApplication::primaryScreen()->grabWindow(0).toImage()
+                            : window->grab().toImage();
+    shot.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+// ---- The main frame's catalog list ----
+
+class CatalogListFrame : public AppFixture {
+protected:
+    // A new chart, painted at its size; null when it did not open or never settled.
+    CMapView* SettledChart() {
+        app->NewChart(0, 45 * kDeg, 180 * kDeg, 45.0);
+        auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+        if (!chart) return nullptr;
+        CMapView* view = &chart->View();
+        return WaitFor([view] { return view->IsChartCurrent(); }) ? view : nullptr;
+    }
+
+    std::string folder = MakeScratchFolder("catalog-list");
+};
+
+TEST_F(CatalogListFrame, CataloguesThatCannotBeReadAreKeptForTheFile) {
+    const std::string ngc = CompileNgc(folder);
+    CatalogDefinition other = NgcDefinition();
+    other.Title = "Other catalogue";
+    const std::string added = CompileDataCatalog(
+        other, std::vector<std::string>(kNgcLines, kNgcLines + kNgcCount), folder, "other.cvd");
+    // A catalogue on a disk that is not mounted now.
+    const std::string unmounted = "/media/not-mounted/faint.cvd";
+    ASSERT_TRUE(WriteFileList(UserCatalogListPath(), {{unmounted, 3, 6}, {ngc, -1, -1}}));
+    messages.Clear();  // the compiler's reports
+    ASSERT_TRUE(Start());
+    StartupComplete = 1;
+    ASSERT_EQ(UserCatalogList.size(), 1u);
+    EXPECT_EQ(UserCatalogList[0].Name, "NGC 2000.0 (sample)");
+    EXPECT_TRUE(messages.Texts().empty()) << "left out without a word";
+
+    // Command 33001: the list dialog on a copy; a catalogue added.
+    WhenModalOf<CDataCatalogListDlg>([&](CDataCatalogListDlg* dlg) {
+        EXPECT_EQ(dlg->List()->topLevelItemCount(), 1) << "the unreadable catalogue is not listed";
+        WhenModalOf<CDataCatalogEntryDlg>([&](CDataCatalogEntryDlg* entry) {
+            entry->findChild<QLineEdit*>("edit184")->setText(QString::fromStdString(added));
+            ClickOk(entry);
+        });
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button274"), Qt::LeftButton);
+        ClickOk(dlg);
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefExternCatalog));
+    ASSERT_EQ(UserCatalogList.size(), 2u);
+    EXPECT_TRUE(Frame()->CatalogListChanged);
+
+    // New charts take the list as it is now.
+    CMapView* view = SettledChart();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument().m_DataCatalogs.Entries.size(), 2u);
+    EXPECT_EQ(view->GetDocument().m_DataCatalogs.Entries[1].Name, "Other catalogue");
+    EXPECT_EQ(view->GetDocument().m_DataCatalogs.Entries[1].Loaded, 1);
+
+    // At close the file holds the list and, unchanged, the catalogue that could not be read.
+    CloseFrame();
+    std::vector<FileListRecord> records;
+    ASSERT_TRUE(ReadFileList(UserCatalogListPath(), records));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].path, ngc);
+    EXPECT_EQ(records[1].path, added);
+    EXPECT_EQ(records[1].LevelLow, 0);
+    EXPECT_EQ(records[1].LevelHigh, 9);
+    EXPECT_EQ(records[2].path, unmounted);
+    EXPECT_EQ(records[2].LevelLow, 3);
+    EXPECT_EQ(records[2].LevelHigh, 6);
+}
+
+TEST_F(CatalogListFrame, CancelChangesNothing) {
+    const std::string ngc = CompileNgc(folder);
+    ASSERT_TRUE(WriteFileList(UserCatalogListPath(), {{ngc, 1, 4}}));
+    ASSERT_TRUE(Start());
+    StartupComplete = 1;
+    WhenModalOf<CDataCatalogListDlg>([&](CDataCatalogListDlg* dlg) {
+        ClickRow(dlg->List(), dlg->List()->topLevelItem(0));
+        messages.Answer(MsgAnswer::Yes);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button276"), Qt::LeftButton);
+        EXPECT_EQ(dlg->List()->topLevelItemCount(), 0);
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefExternCatalog));
+    EXPECT_EQ(UserCatalogList.size(), 1u);
+    EXPECT_FALSE(Frame()->CatalogListChanged);
+}
+
+// ---- A chart with user catalogues ----
+
+class DataCatalogChartView : public StarChartAppTest {
+protected:
+    void SetUp() override {
+        StarChartAppTest::SetUp();
+        // A catalogue in its own colour about the stars' field: galaxies, open clusters and
+        // objects drawn with its user symbol (a cross).
+        std::vector<SyntheticObject> objects = {
+            {"G1", "", 84.3, 10.4, 900, 240, 120, 30, "Gx"}, {"G2", "", 83.6, 9.5, 1100, 0, 0, -1, "Gx"},
+            {"O1", "", 84.8, 9.6, 800, 600, 0, -1, "OC"},    {"U1", "", 83.3, 10.6, 1000, 0, 0, -1, "Us"},
+            {"U2", "", 84.6, 10.9, 1000, 0, 0, -1, "Us"},    {"N1", "", 85.2, 10.2, 9999, 900, 600, 0, "Nb"},
+        };
+        CatalogDefinition d = SyntheticDefinition();
+        d.Title = "Orion objects";
+        d.ColourMode = 1;
+        d.ScreenColour = static_cast<int32_t>(RGBColour(255, 0, 255));
+        const std::string path = CompileDataCatalog(d, SyntheticLines(objects), folder, "orion.cvd");
+        ASSERT_FALSE(path.empty());
+        UserCatalogList = {{"Orion objects", "", path, -1, -1}};
+
+        // The quick catalog: two shown entries in the field and a hidden one.
+        quickPath = folder + "/quick.qct";
+        QuickCatalogEntry a, b, hidden;
+        a.Name = "Quick A";
+        a.RA = static_cast<int32_t>(std::lround(83.9 * 360000));
+        a.Dec = static_cast<int32_t>(std::lround(10.8 * 360000));
+        a.Symbol = 6;
+        a.Type = 5;
+        b.Name = "Quick B";
+        b.RA = static_cast<int32_t>(std::lround(84.9 * 360000));
+        b.Dec = static_cast<int32_t>(std::lround(9.2 * 360000));
+        b.Symbol = 0;
+        b.MajorSize = 300;
+        hidden = a;
+        hidden.Name = "Hidden";
+        hidden.Show = 0;
+        ASSERT_TRUE(WriteQuickCatalogFile(quickPath, {a, b, hidden}));
+        WriteProfileString("QuickCat", "Path", quickPath);
+        messages.Clear();
+        // The pictures show the windows, not the splash screen in front of them.
+        if (Frame()->Splash) Frame()->Splash->close();
+    }
+
+    std::string quickPath;
+};
+
+TEST_F(DataCatalogChartView, LevelsDialogSwitchesACatalogueOnAndTheChartReadsIt) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    ASSERT_EQ(doc.m_DataCatalogs.Entries.size(), 1u);
+    EXPECT_EQ(doc.m_DataCatalogs.Entries[0].Active, 0) << "-1/-1: off until switched on";
+    EXPECT_TRUE(doc.m_DataCatalogs.Found.empty());
+    EXPECT_EQ(doc.m_QuickCatalog.Visible.size(), 2u) << "levels 1-10 by default: on";
+    EXPECT_EQ(view->m_QuickCatalogLayer.Points.size(), 2u);
+
+    WhenModalOf<CDataCatalogLevelDlg>([&](CDataCatalogLevelDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        std::vector<std::string> names;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names.push_back(list->topLevelItem(i)->text(0).toStdString());
+        // The star catalogue's three rows, the deep sky, the user catalogue, the quick catalog, the
+        // target list (no overlay files).
+        ASSERT_EQ(names.size(), 7u);
+        EXPECT_EQ(names[4], "Orion objects");
+        EXPECT_EQ(names[5], "Quick Catalog");
+        EXPECT_EQ(names[6], "Target List Catalog");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          CheckBoxPoint(list, list->topLevelItem(4)));
+        ASSERT_EQ(list->topLevelItem(4)->checkState(0), Qt::Checked);
+        Screenshot(dlg, "levels-dialog-256");
+        ClickOk(dlg);
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TObjectCatalog));
+    EXPECT_EQ(doc.m_DataCatalogs.Entries[0].Active, 1);
+    EXPECT_EQ(doc.m_DataCatalogs.Found.size(), 6u) << "read at once";
+    EXPECT_EQ(view->m_DataCatalogLayer.Entries.size(), 6u);
+    ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
+
+    // Pointing at a catalogue object: its tooltip; and at a quick catalog entry: its own.
+    const DataCatalogDisplayEntry& g1 = view->m_DataCatalogLayer.Entries[static_cast<size_t>(
+        std::find_if(doc.m_DataCatalogs.Found.begin(), doc.m_DataCatalogs.Found.end(),
+                     [](const DataCatalogObject& o) { return std::string(o.Name.data()) == "SYN G1"; }) -
+        doc.m_DataCatalogs.Found.begin())];
+    EXPECT_EQ(view->GetToolTipText(g1.ScreenX, g1.ScreenY),
+              "SYN G1\nGalaxy\nMag: 9.0\nSize: 4.0'x2.0'\nPA: 30\xB0");
+    const QuickCatalogPoint& quick = view->m_QuickCatalogLayer.Points[0];
+    EXPECT_EQ(view->GetToolTipText(quick.X, quick.Y).substr(0, 8), "Quick A\n");
+
+    // The levels dialog once more, cancelled: nothing changes.
+    WhenModalOf<CDataCatalogLevelDlg>([](CDataCatalogLevelDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          CheckBoxPoint(list, list->topLevelItem(5)));
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TObjectCatalog));
+    EXPECT_EQ(doc.m_QuickCatalog.Active, 1);
+}
+
+TEST_F(DataCatalogChartView, QuickCatalogGotoCentresTheChartWithTheMarker) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    doc.m_DataCatalogs.Entries[0].Active = 1;  // for the picture
+    view->Moved();
+    ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
+    Screenshot(view->window(), "chart-with-user-catalogues");
+    EXPECT_FALSE(doc.m_SearchMarker.HasPosition());
+
+    WhenModalOf<CQuickCatalogDlg>([&](CQuickCatalogDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "Hidden");
+        EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        Screenshot(dlg, "quick-catalog-dialog-329");
+        ClickRow(list, list->topLevelItem(2));  // Quick B
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button455"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MToolsQuickCatalog));
+    // Centred on Quick B's apparent place of date, with the search marker.
+    double ra = 84.9 * kDeg, dec = 9.2 * kDeg;
+    MeanToApparent(doc.m_Observer, &doc.m_SolarSystem, ra, dec, 0);
+    // (through the chart's centring mode: altitude and azimuth and back)
+    EXPECT_NEAR(view->m_Projection.m_RA, ra, 1e-6);
+    EXPECT_NEAR(view->m_Projection.m_Dec, dec, 1e-6);
+    EXPECT_TRUE(doc.m_SearchMarker.HasPosition());
+    EXPECT_EQ(doc.m_QuickCatalog.Visible.size(), 2u) << "collected again for the new field";
+    // Quick B is at the chart's centre pixel.
+    const auto it = std::find_if(doc.m_QuickCatalog.Visible.begin(), doc.m_QuickCatalog.Visible.end(),
+                                 [](const QuickCatalogObject& o) { return o.Name == "Quick B"; });
+    ASSERT_NE(it, doc.m_QuickCatalog.Visible.end());
+    const QuickCatalogPoint& b =
+        view->m_QuickCatalogLayer.Points[static_cast<size_t>(it - doc.m_QuickCatalog.Visible.begin())];
+    EXPECT_NEAR(b.X, view->m_Projection.m_CentreX, 2);
+    EXPECT_NEAR(b.Y, view->m_Projection.m_CentreY, 2);
+    ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
+}
+
+TEST_F(DataCatalogChartView, CatalogListDialogPicture) {
+    // The main frame's dialog as the user sees it, for the record.
+    WhenModalOf<CDataCatalogListDlg>([](CDataCatalogListDlg* dlg) {
+        ClickRow(dlg->List(), dlg->List()->topLevelItem(0));
+        Screenshot(dlg, "catalog-list-dialog-259");
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefExternCatalog));
+    EXPECT_FALSE(Frame()->CatalogListChanged);
+}
+
+}  // namespace

@@ -1,0 +1,783 @@
+// Finding objects in a chart window, with real keys and clicks: the search box's Enter, the find
+// dialogs (star, planet, asteroid, common name, deep-sky), the search marker on the screen and off
+// paper, the step commands through the deep-sky objects shown, and the advanced object search's
+// sheet and results. On a synthetic star field about 5h36m +10 with a few labelled stars, a small
+// deep-sky database and four asteroids, with the program's own theory files.
+//
+// With SEARCH_SCREENSHOT_DIR set, the find-star dialog, the search sheet's Location page, the
+// asteroid dialog and the marker on a chart are saved there as PNG files.
+#include "AsteroidCatalog.h"
+#include "ChartCoreStrings.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "Constellation.h"
+#include "DeepSkyDatabaseWriter.h"
+#include "DeepSkyReader.h"
+#include "ElementFiles.h"
+#include "FindObjectDlgs.h"
+#include "FindSmallBodyDlg.h"
+#include "FindStarDlg.h"
+#include "InfoWindows.h"
+#include "SearchHistory.h"
+#include "SearchMarker.h"
+#include "SearchPages.h"
+#include "SearchSheet.h"
+#include "SearchToolBar.h"
+#include "SmallBodyElements.h"
+#include "StarChartAppFixture.h"
+#include "StarDetailWriters.h"
+#include "Tycho2Writer.h"
+#include "UpDown.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Saves a picture of a widget when SEARCH_SCREENSHOT_DIR is set.
+void Screenshot(QWidget* widget, const char* name) {
+    const char* folder = std::getenv("SEARCH_SCREENSHOT_DIR");
+    if (!folder || !widget) return;
+    widget->grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+class SearchChartView : public StarChartAppTest {
+protected:
+    void SetUp() override {
+        StarChartAppTest::SetUp();
+        // The program's theory files (for the planets and the asteroids' places) and
+        // constellation names and label points.
+        std::filesystem::create_directory_symlink(SourceRoot() + "/data/root/Data", dataRoot + "/Data");
+        std::ifstream names(dataRoot + "/Data/constnam.dat");
+        ConstellationNames.clear();
+        for (std::string line; std::getline(names, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            ConstellationNames.push_back(line);
+        }
+        orion = FindConstellation("Ori");
+
+        // The base fixture's stars again, the second one alpha Orionis named "Testar".
+        FreeAllStarTables();
+        std::vector<SkyStar> stars = {
+            {84.0, 10.0, 150}, {84.4, 10.3, 320}, {83.7, 9.8, 350}, {85.0, 11.0, 420}, {83.2, 9.1, 480}};
+        stars[1].flags = Tycho2FlagLabel | Tycho2FlagProperName;
+        sky = WriteSky(dataRoot, stars);
+        std::string e;
+        ASSERT_TRUE(WriteStarLabels(dataRoot, {{sky.ids[1], static_cast<uint8_t>(orion), 0, 0, 0}}, &e)) << e;
+        ASSERT_TRUE(WriteStarNames(dataRoot, {{sky.ids[1], "Testar"}}, &e)) << e;
+
+        // Deep-sky objects about the field, one far away, one named like an asteroid.
+        FreeDeepSkyTables();
+        CDeepSkyDatabaseWriter writer;
+        auto add = [&writer](double ra, double dec, const char* name, const char* popular) {
+            DeepSkyObjectSource o = MakeDeepSkyObject(ra, dec, {name}, 1, 500);
+            o.MajorSize = o.MinorSize = 120;
+            o.PopularName = popular;
+            o.Sources = kSourceNgcIc;
+            writer.Add(o);
+        };
+        add(84.3, 10.2, "NGC 1", "Test Nebula");
+        add(83.6, 9.7, "NGC 2", "");
+        add(84.5, 10.8, "NGC 3", "");
+        add(83.9, 10.45, "NGC 4", "");
+        add(120.0, 40.0, "NGC 9", "Far Galaxy");
+        add(200.0, -20.0, "Vesta", "");
+        writer.AddPopularNameLine("; a comment line");
+        writer.AddPopularNameLine("A line without a bar");
+        ASSERT_TRUE(writer.Write(dataRoot, &e)) << e;
+        FreeDeepSkyTables();
+
+        // Four asteroids, one of them unnumbered.
+        asteroidFile = MakeScratchFolder("search-asteroids") + "/asteroid.cat";
+        std::vector<AsteroidElements> elements;
+        auto asteroid = [&elements](int number, const char* name, double meanAnomaly) {
+            AsteroidElements a;
+            a.number = number;
+            SetSmallBodyName(a.name, name);
+            a.epochYear = 2026, a.epochMonth = 3, a.epochDay = 1;
+            a.meanAnomaly = meanAnomaly, a.semiMajorAxis = 2.4, a.eccentricity = 0.09;
+            a.argPerihelion = 150, a.ascendingNode = 104, a.inclination = 7;
+            a.absMagH = 5, a.slopeG = 0.15;
+            elements.push_back(a);
+        };
+        asteroid(4, "Vesta", 60);
+        asteroid(0, "2010 AB123", 90);
+        asteroid(433, "Eros", 120);
+        asteroid(1, "Ceres", 150);
+        ASSERT_TRUE(WriteAsteroidCatalog(asteroidFile, elements));
+        beeps = 0;
+        CMapView::Beep = [this] { ++beeps; };
+    }
+    void TearDown() override {
+        CMapView::Beep = [] { QApplication::beep(); };
+        StarChartAppTest::TearDown();
+        FreeDeepSkyTables();
+        ConstellationNames.clear();
+    }
+
+    static int FindConstellation(const char* abbreviation) {
+        for (int i = 0; i < kConstellationCount; ++i)
+            if (std::string(ConstellationAbbreviation(i)) == abbreviation) return i;
+        return -1;
+    }
+
+    // The splash screen, which the tests' frame clock never closes, off the chart.
+    void CloseSplash() {
+        if (Frame()->Splash) Frame()->Splash->close();
+        Flush();
+    }
+
+    // A settled chart about the field with the asteroids selected.
+    CMapView* Chart() {
+        CloseSplash();
+        CMapView* view = StarChart();
+        if (!view) return nullptr;
+        CAsteroidCatalog& a = view->GetDocument().m_Asteroids;
+        a.Catalog = asteroidFile;
+        a.CatalogType = 0;
+        a.SelectionMethod = 1;
+        a.NumberLimit = 1000;
+        a.Clear();
+        a.PositionsComputed = 0;
+        return view;
+    }
+
+    bool Dispatch(int id) { return app->Commands().Dispatch(id); }
+    QLineEdit* SearchEdit() { return Frame()->SearchBar->Edit(); }
+
+    // Types the text into the search box and presses Return there.
+    void Search(CMapView& view, const QString& text) {
+        QLineEdit* edit = SearchEdit();
+        ASSERT_TRUE(GiveFocus(edit));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Flush();
+        ASSERT_TRUE(Settle(view));
+    }
+
+    // The centre of the chart, right ascension and declination of date.
+    static std::pair<double, double> Centre(const CMapView& view) {
+        return {view.m_Projection.m_RA, view.m_Projection.m_Dec};
+    }
+
+    WrittenSky sky;
+    int orion = -1;
+    std::string asteroidFile;
+    int beeps = 0;
+};
+
+// ---- The search box ----
+
+TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+    // The chart follows the Moon; going to a star ends that.
+    view.PlanetHit = kBodyMoon;
+    ASSERT_TRUE(Dispatch(cmd::PopupLockPlanet));
+    ASSERT_EQ(view.LockOn, 1);
+    const int history = view.m_ViewHistory.GetCount();
+    Search(view, "alp ori");
+    EXPECT_EQ(view.LockOn, 0);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    // The box turns the text to capitals and keeps it at the top of its history.
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "ALP ORI");
+    EXPECT_EQ(view.m_ViewHistory.GetCount(), history + 1);
+    // The star is in the middle of the chart, within the pixel that truncation takes.
+    const QPoint star = StarPixel(view, 320);
+    EXPECT_LE(std::abs(star.x() - view.m_Projection.m_CentreX), 1);
+    EXPECT_LE(std::abs(star.y() - view.m_Projection.m_CentreY), 1);
+    // The marker at the chart's new J2000 centre, the focus on the chart.
+    ASSERT_TRUE(doc.m_SearchMarker.HasPosition());
+    EXPECT_DOUBLE_EQ(doc.m_SearchMarker.RA, view.m_Projection.m_RA2000);
+    EXPECT_DOUBLE_EQ(doc.m_SearchMarker.Dec, view.m_Projection.m_Dec2000);
+    EXPECT_TRUE(WaitFor([&view] { return view.hasFocus(); }));
+
+    // Other keys edit the box as usual; an empty box does nothing and says nothing.
+    const auto before = Centre(view);
+    Search(view, "");
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(Centre(view), before);
+    // A name nothing knows.
+    Search(view, "nothing at all");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to find the object \"NOTHING AT ALL\"");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Centre(view), before);
+    // Nothing typed is lost: both texts are in the history, newest first.
+    EXPECT_EQ(Frame()->SearchBar->History().Entries(),
+              (std::vector<std::string>{"NOTHING AT ALL", "ALP ORI"}));
+}
+
+TEST_F(SearchChartView, TheSearchBoxAsksItsSourcesInOrder) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+
+    // A selected asteroid named like a deep-sky object: the asteroid.
+    Search(view, "vesta");
+    const AsteroidPlace& vesta = doc.m_Asteroids.Places()[0];
+    EXPECT_NEAR(view.m_Projection.m_RA, vesta.ra, 1e-9);
+    EXPECT_NEAR(view.m_Projection.m_Dec, vesta.dec, 1e-9);
+
+    // A planet: its topocentric place.
+    Search(view, "mars");
+    double ra = 0, dec = 0;
+    doc.m_SolarSystem.GetTopocentricRADec(kBodyMars, ra, dec);
+    EXPECT_NEAR(view.m_Projection.m_RA, ra, 1e-9);
+    EXPECT_NEAR(view.m_Projection.m_Dec, dec, 1e-9);
+    const double markerRA = doc.m_SearchMarker.RA;
+
+    // A constellation, by name or abbreviation, goes to its label point and leaves the marker.
+    Search(view, "orion");
+    GetConstellationLabelPosition(doc.m_Constellations, orion, doc.m_Observer, ra, dec);
+    EXPECT_NEAR(view.m_Projection.m_RA, ra, 1e-9);
+    EXPECT_EQ(doc.m_SearchMarker.RA, markerRA);
+    // A deep-sky object by its catalogue number.
+    Search(view, "ngc 9");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
+    // The genitive is no name of the search.
+    Search(view, "orionis");
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+TEST_F(SearchChartView, TheToolbarHistoryFile) {
+    CSearchToolBar* bar = Frame()->SearchBar;
+    const std::string path = CSearchHistory::FilePath(kToolbarHistoryFile);
+    std::filesystem::remove(path);
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "M 31\r\nVEGA\n\nM 31\n";
+    }
+    bar->LoadHistory();
+    ASSERT_EQ(bar->SearchBox()->count(), 2);
+    EXPECT_EQ(bar->SearchBox()->itemText(1), "VEGA");
+    bar->AddToHistory("m 31");
+    EXPECT_EQ(bar->SearchBox()->itemText(0), "m 31");
+    EXPECT_EQ(bar->SearchBox()->currentIndex(), 0);
+    CloseFrame();
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "m 31\nVEGA\n");
+}
+
+// ---- The find dialogs ----
+
+TEST_F(SearchChartView, FindStarDialogPutsTheNameTogether) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    QString typed;
+    WhenModalOf<CFindStarDlg>([&](CFindStarDlg* dlg) {
+        // Alpha is selected; the constellation list's Orion is picked by a click.
+        EXPECT_EQ(dlg->GreekLetters()->count(), 24);
+        EXPECT_EQ(dlg->GreekLetters()->item(0)->text(), QString::fromUtf8("\u03b1"));
+        EXPECT_EQ(dlg->GreekLetters()->item(23)->text(), QString::fromUtf8("\u03c9"));
+        EXPECT_EQ(dlg->ProperNames()->count(), 1);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button426"), Qt::LeftButton);
+        QListWidget* constellations = dlg->Constellations();
+        const QList<QListWidgetItem*> found = constellations->findItems("Orion", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        constellations->scrollToItem(found[0]);
+        QTest::mouseClick(constellations->viewport(), Qt::LeftButton, {},
+                          constellations->visualItemRect(found[0]).center());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button429"), Qt::LeftButton);
+        typed = dlg->NameBox()->currentText();
+        EXPECT_TRUE(dlg->NameBox()->lineEdit()->hasFocus());
+        Screenshot(dlg, "find-star");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchStar));
+    Flush();
+    EXPECT_EQ(typed, "alp Ori");
+    EXPECT_EQ(messages.Count(), 0u);
+    const QPoint star = StarPixel(view, 320);
+    EXPECT_LE(std::abs(star.x() - view.m_Projection.m_CentreX), 1);
+    // The name went to the toolbar's history and the dialog's own file.
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "alp Ori");
+    CSearchHistory own;
+    ASSERT_TRUE(own.Load(CSearchHistory::FilePath(kStarHistoryFile)));
+    EXPECT_EQ(own.Entries().front(), "alp Ori");
+
+    // An unknown star: the message, then the dialog again (cancelled here).
+    int opened = 0;
+    WhenModalOf<CFindStarDlg>([&](CFindStarDlg* dlg) {
+        ++opened;
+        ASSERT_TRUE(GiveFocus(dlg->NameBox()));
+        QTest::keyClicks(dlg->NameBox()->lineEdit(), "bet Ori");
+        QTest::keyClick(dlg->NameBox()->lineEdit(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchStar));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "The star \"bet Ori\" was not found in the database.");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    WhenModalOf<CFindStarDlg>([&](CFindStarDlg* dlg) {
+        ++opened;
+        // The history shows the names given so far, newest first.
+        EXPECT_EQ(dlg->NameBox()->itemText(0), "bet Ori");
+        dlg->reject();
+    });
+    EXPECT_TRUE(WaitFor([&opened] { return opened == 2; }));
+}
+
+TEST_F(SearchChartView, PlanetDialogListsAndRemembers) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CFindPlanetDlg::RememberedBody = -1;
+    QStringList listed;
+    WhenModalOf<CFindPlanetDlg>([&](CFindPlanetDlg* dlg) {
+        for (int i = 0; i < dlg->List()->count(); ++i)
+            listed << dlg->List()->item(i)->text();
+        EXPECT_EQ(dlg->List()->currentRow(), 0);
+        EXPECT_FALSE(dlg->findChild<QPushButton*>("button324")->isEnabled()) << "no information window yet";
+        QTest::mouseClick(dlg->List()->viewport(), Qt::LeftButton, {},
+                          dlg->List()->visualItemRect(dlg->List()->item(2)).center());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchPlanet));
+    Flush();
+    EXPECT_EQ(listed, (QStringList{"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
+                                   "Pluto", "Sun", "Moon"}));
+    double ra = 0, dec = 0;
+    view.GetDocument().m_SolarSystem.GetTopocentricRADec(kBodyMars, ra, dec);
+    EXPECT_NEAR(view.m_Projection.m_RA, ra, 1e-9);
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "Mars");
+    // The next opening shows Mars again.
+    QString selected;
+    WhenModalOf<CFindPlanetDlg>([&](CFindPlanetDlg* dlg) {
+        selected = dlg->List()->currentItem()->text();
+        dlg->reject();
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchPlanet));
+    EXPECT_EQ(selected, "Mars");
+}
+
+TEST_F(SearchChartView, AsteroidDialogSortsAndNeedsOneRow) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    auto column = [](QTreeWidget* list, int c) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    };
+    auto clickHeader = [](QTreeWidget* list, int section) {
+        QHeaderView* header = list->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    WhenModalOf<CFindSmallBodyDlg>([&](CFindSmallBodyDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        // By number going up: the unnumbered one last.
+        EXPECT_EQ(column(list, 1), (QStringList{"1", "4", "433", "----"}));
+        clickHeader(list, 0);
+        EXPECT_EQ(column(list, 0), (QStringList{"2010 AB123", "Ceres", "Eros", "Vesta"}));
+        clickHeader(list, 1);
+        EXPECT_EQ(column(list, 1), (QStringList{"1", "4", "433", "----"}));
+        // The number title again: the highest first, the unnumbered one first of all.
+        clickHeader(list, 1);
+        EXPECT_EQ(column(list, 1), (QStringList{"----", "433", "4", "1"}));
+        Screenshot(dlg, "find-asteroid");
+        // Go to without a row: the message, and the dialog stays.
+        list->clearSelection();
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button455"), Qt::LeftButton);
+        EXPECT_EQ(messages.Count(), 1u);
+        EXPECT_TRUE(dlg->isVisible());
+        // Go to Eros by a double click on its row.
+        const QRect row = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchAsteroid));
+    Flush();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Please select one item from the list.");
+    const auto& places = view.GetDocument().m_Asteroids.Places();
+    const auto eros = std::find_if(places.begin(), places.end(),
+                                   [](const AsteroidPlace& p) { return std::string(p.name) == "Eros"; });
+    ASSERT_NE(eros, places.end());
+    EXPECT_NEAR(view.m_Projection.m_RA, eros->ra, 1e-9);
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "Eros");
+}
+
+TEST_F(SearchChartView, CommonNamesAndCatalogueNumbers) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    QStringList names;
+    WhenModalOf<CFindCommonNameDlg>([&](CFindCommonNameDlg* dlg) {
+        for (int i = 0; i < dlg->List()->count(); ++i)
+            names << dlg->List()->item(i)->text();
+        const QList<QListWidgetItem*> far = dlg->List()->findItems("Far Galaxy", Qt::MatchExactly);
+        ASSERT_EQ(far.size(), 1);
+        dlg->List()->setCurrentItem(far[0]);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchDeepSkyPopName));
+    Flush();
+    // Sorted; the comment and the line without a bar are not listed.
+    EXPECT_EQ(names, (QStringList{"Far Galaxy", "Test Nebula"}));
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "Far Galaxy");
+
+    // A catalogue number of the wrong type: the message and the dialog again.
+    CFindDeepSkyDlg::RememberedType = 0;
+    int opened = 0;
+    WhenModalOf<CFindDeepSkyDlg>([&](CFindDeepSkyDlg* dlg) {
+        ++opened;
+        ASSERT_TRUE(GiveFocus(dlg->NameBox()));
+        QTest::keyClicks(dlg->NameBox()->lineEdit(), "ngc 1");
+        dlg->TypeBox()->setCurrentIndex(6);  // bright nebula: NGC 1 is a galaxy
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchDeepSkyCatNumber));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "The object was not found in the database.");
+    WhenModalOf<CFindDeepSkyDlg>([&](CFindDeepSkyDlg* dlg) {
+        ++opened;
+        // The type chosen last, the text in the box's history.
+        EXPECT_EQ(dlg->TypeBox()->currentIndex(), 6);
+        EXPECT_EQ(dlg->NameBox()->itemText(0), "ngc 1");
+        dlg->TypeBox()->setCurrentIndex(0);
+        dlg->NameBox()->setEditText("ngc 1");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(WaitFor([&opened] { return opened == 2; }));
+    Flush();
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 84.3 * kDeg, 0.001);
+    std::ifstream file(CSearchHistory::FilePath(kDeepSkyHistoryFile), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "ngc 1\n");
+}
+
+// ---- The search marker ----
+
+TEST_F(SearchChartView, TheMarkerInvertsTheScreenAndStaysOffPaper) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+    // Go to a place between the stars: the marker at the centre.
+    view.CentreOnPosition(view.m_Projection.m_RA + 0.3 * kDeg, view.m_Projection.m_Dec);
+    ASSERT_TRUE(Settle(view));
+    ASSERT_TRUE(doc.m_SearchMarker.Visible);
+    const QImage with = view.ChartImage().copy();
+    Screenshot(&view, "marker");
+    doc.m_SearchMarker.Enabled = 0;
+    view.Redraw();
+    view.repaint();
+    ASSERT_TRUE(Settle(view));
+    const QImage without = view.ChartImage().copy();
+    // Every pixel of the 2w x 2h square about the centre is inverted, none outside it.
+    const int w = view.logicalDpiX() / 10, h = view.logicalDpiY() / 10;
+    const int cx = view.m_Projection.m_CentreX, cy = view.m_Projection.m_CentreY;
+    int inverted = 0, changedOutside = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const bool inside = x >= cx - w - 1 && x < cx + w - 1 && y >= cy - h - 1 && y < cy + h - 1;
+            const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+            if (inside && (a & 0xFFFFFF) == (~b & 0xFFFFFF)) ++inverted;
+            if (!inside && a != b) ++changedOutside;
+        }
+    EXPECT_EQ(inverted, 4 * w * h);
+    EXPECT_EQ(changedOutside, 0);
+
+    // A printed page is the same with the marker on or off.
+    doc.m_SearchMarker.Enabled = 1;
+    auto page = [&view] {
+        DeviceMetrics m;
+        m.dpiX = m.dpiY = 100;
+        m.paper = {0, 0, 850, 1100};
+        m.page = {25, 30, 825, 1070};
+        m.widthPixels = 800;
+        m.heightPixels = 1040;
+        m.isPrinter = true;
+        QImage image(800, 1040, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3937);
+        image.setDotsPerMeterY(3937);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.OnPrint(painter, m);
+        return image;
+    };
+    const QImage printedWith = page();
+    doc.m_SearchMarker.Enabled = 0;
+    EXPECT_TRUE(page() == printedWith);
+
+    // With the option off a go-to leaves the previous marker where it was.
+    doc.m_SearchMarker.Enabled = 1;
+    const double ra = doc.m_SearchMarker.RA, dec = doc.m_SearchMarker.Dec;
+    app->ShowSearchMarker = 0;
+    view.CentreOnPosition(view.m_Projection.m_RA - 0.5 * kDeg, view.m_Projection.m_Dec);
+    EXPECT_EQ(doc.m_SearchMarker.RA, ra);
+    EXPECT_EQ(doc.m_SearchMarker.Dec, dec);
+    // The clean-up clears it.
+    ASSERT_TRUE(Dispatch(cmd::MViewCleanUpMap));
+    EXPECT_FALSE(doc.m_SearchMarker.HasPosition());
+}
+
+TEST(SearchMarker, ProjectionAndVisibility) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    // A chart about RA 3h, Dec +20 (J2000) with a 90-degree field on 800 x 600 pixels: its
+    // covering circle reaches beyond 100 degrees from the centre.
+    auto chart = [](double fieldDeg) {
+        CMapProjection p(1, 45.0 * kDeg, 20.0 * kDeg, fieldDeg);
+        DeviceMetrics dc;
+        dc.dpiX = dc.dpiY = 96;
+        dc.widthPixels = 800;
+        dc.heightPixels = 600;
+        p.m_RA2000 = 45.0 * kDeg;
+        p.m_Dec2000 = 20.0 * kDeg;
+        p.FitToRect(dc, 800, 600);
+        return p;
+    };
+    const CMapProjection wide = chart(90.0);
+    ASSERT_GT(wide.m_CoverRadius, 100.0 * kDeg);
+    CObserverDoc observer;
+    struct Case {
+        double raDeg, decDeg;
+        bool visible;
+    } const cases[] = {
+        {45.0, 20.0, true},    // the centre
+        {60.0, 35.0, true},    // near it
+        {45.0, -74.0, true},   // 94 degrees away: cos c = -0.07
+        {45.0, -80.0, false},  // 100 degrees away: cos c = -0.17, beyond the mark's limit
+        {225.0, 20.0, false},  // the far side
+    };
+    for (const Case& c : cases) {
+        CSearchMarker marker;
+        marker.Project(observer, wide);  // nothing while not set
+        EXPECT_EQ(marker.Projected, 0);
+        marker.Set(c.raDeg * kDeg, c.decDeg * kDeg);
+        marker.Project(observer, wide);
+        EXPECT_EQ(marker.Projected, 1);
+        EXPECT_EQ(marker.Visible, c.visible ? 1 : 0) << c.raDeg << " " << c.decDeg;
+        if (!c.visible) continue;
+        // The stereographic projection about the J2000 centre (a0, d0).
+        const double a = c.raDeg * kDeg, d = c.decDeg * kDeg, a0 = 45.0 * kDeg, d0 = 20.0 * kDeg;
+        const double cosC = std::cos(d) * std::cos(d0) * std::cos(a - a0) + std::sin(d) * std::sin(d0);
+        const double k = 2.0 / (1.0 + cosC);
+        EXPECT_NEAR(marker.PlaneX, k * std::cos(d) * std::sin(a - a0), 1e-12);
+        EXPECT_NEAR(marker.PlaneY,
+                    k * (std::cos(d) * std::sin(d0) * std::cos(a - a0) - std::sin(d) * std::cos(d0)), 1e-12);
+    }
+    // A narrow chart: outside its covering circle the marker is hidden.
+    const CMapProjection narrow = chart(5.0);
+    CSearchMarker marker;
+    marker.Set(45.0 * kDeg, 30.0 * kDeg);
+    marker.Project(observer, narrow);
+    EXPECT_EQ(marker.Visible, 0);
+    marker.Set(46.0 * kDeg, 21.0 * kDeg);
+    marker.Project(observer, narrow);
+    EXPECT_EQ(marker.Visible, 1);
+    marker.Clear();
+    EXPECT_FALSE(marker.HasPosition());
+    EXPECT_EQ(marker.Enabled + marker.Visible + marker.Projected, 0);
+}
+
+// ---- Stepping through the objects shown ----
+
+TEST_F(SearchChartView, StepsGoNearestFirstAndWrap) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+    const auto& items = view.m_DeepSkyLayer.Items;
+    ASSERT_EQ(items.size(), 4u);
+    // The cursor over the chart near NGC 4 (83.9, +10.45).
+    const QPoint point(view.width() / 2 - 40, view.height() / 2 - 60);
+    QCursor::setPos(view.mapToGlobal(point));
+    ASSERT_TRUE(WaitFor([&view] { return QApplication::widgetAt(QCursor::pos()) == &view; }));
+    double px = 0, py = 0;
+    view.m_Projection.ScreenToPlane(point.x(), point.y(), px, py);
+    std::vector<std::pair<double, int>> byDistance;
+    for (size_t i = 0; i < items.size(); ++i)
+        byDistance.push_back({std::hypot(items[i].PlaneX - px, items[i].PlaneY - py), static_cast<int>(i)});
+    std::sort(byDistance.begin(), byDistance.end());
+
+    app->ShowSearchMarker = 0;
+    auto markerAt = [&](int item) {
+        double ra = 0, dec = 0;
+        view.m_Projection.PlaneToSky(items[static_cast<size_t>(item)].PlaneX,
+                                     items[static_cast<size_t>(item)].PlaneY, ra, dec);
+        return std::abs(doc.m_SearchMarker.RA - ra) < 1e-12 && std::abs(doc.m_SearchMarker.Dec - dec) < 1e-12;
+    };
+    for (int step = 0; step < 5; ++step) {
+        ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+        EXPECT_TRUE(markerAt(byDistance[static_cast<size_t>(step % 4)].second)) << step;
+    }
+    // A step turns the marker option on.
+    EXPECT_EQ(app->ShowSearchMarker, 1);
+    ASSERT_TRUE(Dispatch(cmd::GSnapToBack));
+    EXPECT_TRUE(markerAt(byDistance[3].second));
+    EXPECT_EQ(beeps, 0);
+
+    // The order stays while the chart stays, however the cursor moves; a recompute gathers about
+    // the cursor afresh.
+    const QPoint far(view.width() / 2 + 90, view.height() / 2 + 70);
+    QCursor::setPos(view.mapToGlobal(far));
+    ASSERT_TRUE(WaitFor([&view] { return QApplication::widgetAt(QCursor::pos()) == &view; }));
+    ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+    EXPECT_TRUE(markerAt(byDistance[0].second));
+    view.Moved();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+    view.m_Projection.ScreenToPlane(far.x(), far.y(), px, py);
+    int nearest = 0;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (std::hypot(items[i].PlaneX - px, items[i].PlaneY - py) <
+            std::hypot(items[static_cast<size_t>(nearest)].PlaneX - px,
+                       items[static_cast<size_t>(nearest)].PlaneY - py))
+            nearest = static_cast<int>(i);
+    EXPECT_TRUE(markerAt(nearest));
+
+    // Outside the chart window nothing happens: no step, no beep.
+    const double ra = doc.m_SearchMarker.RA;
+    QCursor::setPos(view.mapToGlobal(QPoint(-50, -50)));
+    ASSERT_TRUE(WaitFor([&view] { return QApplication::widgetAt(QCursor::pos()) != &view; }));
+    ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+    EXPECT_EQ(doc.m_SearchMarker.RA, ra);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SearchChartView, OneObjectShownBeepsOnTheSecondStep) {
+    CloseSplash();
+    app->NewChart(1, 120.0 * kDeg, 40.0 * kDeg, 2.0);
+    auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(child, nullptr);
+    CMapView& view = child->View();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(view.m_DeepSkyLayer.Items.size(), 1u);
+    QCursor::setPos(view.mapToGlobal(QPoint(view.width() / 2, view.height() / 2)));
+    ASSERT_TRUE(WaitFor([&view] { return QApplication::widgetAt(QCursor::pos()) == &view; }));
+    ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+    EXPECT_EQ(beeps, 0);
+    ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+    EXPECT_EQ(beeps, 1);
+    // With nothing shown, both commands beep.
+    view.m_DeepSkyLayer.Visible = 0;
+    view.Moved();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
+    ASSERT_TRUE(Dispatch(cmd::GSnapToBack));
+    EXPECT_EQ(beeps, 3);
+}
+
+// ---- The advanced object search ----
+
+TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CSearchSheet::RememberedPage = 0;
+    auto type = [](QWidget* page, const char* name, const QString& text) {
+        QLineEdit* edit = page->findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name;
+        ASSERT_TRUE(GiveFocus(edit));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    QString result;
+    WhenModalOf<CSearchSheet>([&](CSearchSheet* sheet) {
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 0);
+        // The Catalog page: a document starts with no catalogue ticked; Space ticks the selected
+        // first row, the revised NGC/IC database.
+        sheet->Tabs()->setCurrentIndex(1);
+        QListWidget* catalogs = sheet->Page(1)->findChild<QListWidget*>("list453");
+        ASSERT_TRUE(GiveFocus(catalogs));
+        EXPECT_EQ(catalogs->currentRow(), 0);
+        EXPECT_FALSE(IsChecked(catalogs, 0));
+        QTest::keyClick(catalogs, Qt::Key_Space);
+        EXPECT_TRUE(IsChecked(catalogs, 0));
+        // The Location page: declinations from 9 N to 11 N given the wrong way round, the right
+        // ascensions 5h30 to 5h40.
+        sheet->Tabs()->setCurrentIndex(3);
+        QWidget* page = sheet->Page(3);
+        QTest::mouseClick(page->findChild<QRadioButton*>("radio165"), Qt::LeftButton);
+        type(page, "edit214", "11");
+        // The "from" declination starts south (-30): one step of its spin makes it north.
+        EXPECT_EQ(page->findChild<QLabel*>("static699")->text(), "South");
+        page->findChild<CUpDown*>("spin700")->Step(-1);
+        EXPECT_EQ(page->findChild<QLabel*>("static699")->text(), "North");
+        type(page, "edit215", "9");
+        type(page, "edit683", "5");
+        type(page, "edit685", "30");
+        type(page, "edit212", "5");
+        type(page, "edit213", "40");
+        Screenshot(sheet, "search-location");
+        QTest::mouseClick(sheet->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    WhenModalOf<CSearchResultsDlg>([&](CSearchResultsDlg* results) {
+        result = results->MessageLabel()->text();
+        EXPECT_FALSE(results->ShowButton()->isEnabled()) << "no target-list window yet";
+        QTest::mouseClick(results->findChild<QPushButton*>("button715"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MPlanningSearch));
+    EXPECT_EQ(result, "4 objects match the specified search conditions.");
+    EXPECT_EQ(view.SearchCriteria.PositionMode, 4);
+    EXPECT_EQ(view.SearchCriteria.DecFrom, 9);
+    EXPECT_EQ(view.SearchCriteria.DecTo, 11);
+    EXPECT_EQ(view.SearchCriteria.RAFrom, 330);
+    EXPECT_EQ(view.SearchCriteria.RATo, 340);
+    EXPECT_EQ(view.m_ObjectList.size(), 4u);
+
+    // Repeat: the sheet again on the Location page. An altitude out of range is refused and the
+    // page stays; a magnitude limit that nothing passes finds nothing.
+    int sheets = 0;
+    WhenModalOf<CSearchSheet>([&](CSearchSheet* sheet) {
+        ++sheets;
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+        QWidget* page = sheet->Page(3);
+        QTest::mouseClick(page->findChild<QRadioButton*>("radio161"), Qt::LeftButton);
+        type(page, "edit680", "95");
+        QTest::mouseClick(sheet->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+        EXPECT_EQ(messages.Count(), 1u);
+        // Leaving the page with the bad value keeps it in front too.
+        sheet->Tabs()->setCurrentIndex(4);
+        EXPECT_EQ(sheet->Tabs()->currentIndex(), 3);
+        type(page, "edit680", "12.34");
+        QTest::mouseClick(page->findChild<QRadioButton*>("radio160"), Qt::LeftButton);
+        sheet->Tabs()->setCurrentIndex(4);
+        QWidget* magnitude = sheet->Page(4);
+        QTest::mouseClick(magnitude->findChild<QRadioButton*>("radio534"), Qt::LeftButton);
+        type(magnitude, "edit536", "1.5");
+        QTest::mouseClick(sheet->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    WhenModalOf<CSearchResultsDlg>([&](CSearchResultsDlg* results) {
+        result = results->MessageLabel()->text();
+        EXPECT_FALSE(results->ShowButton()->isEnabled());
+        results->reject();
+    });
+    EXPECT_TRUE(WaitFor([&sheets] { return sheets == 1; }));
+    EXPECT_TRUE(WaitFor([&result] { return result.startsWith("No objects"); }));
+    EXPECT_EQ(messages.Texts()[0], "Please enter a number between 0 and 90.");
+    EXPECT_EQ(view.SearchCriteria.MinAltitude, 123);
+    EXPECT_EQ(view.SearchCriteria.MagnitudeMode, 1);
+    EXPECT_EQ(view.SearchCriteria.MagBrighterThan, 150);
+    EXPECT_TRUE(view.m_ObjectList.empty());
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The user's instrument lists and the numbers the instrument dialogs compute from them.
+//
+// Telescopes and eyepieces ("Data\scope.dat", "Data\eyepiece.dat") are text files, one entry a
+// line: the name in columns 1-31 (trailing blanks removed), the two values from column 33, read
+// as two numbers separated by blanks. Lines beginning with ';' are comments; a line too short to
+// reach its values, whose name is empty or whose values are not two numbers is skipped. The
+// program ships starter lists in the data folder, which is read-only: the user's edited lists are
+// saved in the per-user data folder under the same names and read before the shipped ones.
+//
+// Finders and camera frames ("Finder.dat", "Frame.dat" in the per-user data folder) are binary,
+// little-endian, field by field: an int32 version, then records to the end of the file (a
+// trailing part of a record is ignored). Names are char[32], NUL-terminated, at most 31 bytes.
+//
+//   FinderRecord, 40 bytes (version 1 or less):
+//     0 name char[32] | 32 circles int16 (1..3) | 34, 36, 38 diameters int16, arcminutes, largest
+//     first.
+//   FrameRecord, 102 bytes (version 2 or less, above 1):
+//     0 name char[32] | 32 width | 36 height | 40 guide width | 44 guide height | 48 guide
+//     separation (int32, arcseconds) | 52 sensor width | 60 sensor height | 68 guide sensor width |
+//     76 guide sensor height | 84 guide sensor separation | 92 focal length (f64, millimetres;
+//     unaligned) | 100 rotation circles | 101 guide frame used (bytes, 1 = yes).
+//   Frame record of version 1 or less, 92 bytes: the name, the five angles as uint16, the six
+//     doubles (from offset 42), the two bytes; widened to the record above when read.
+//
+// Files are saved whole through a temporary file renamed over them. A file of a newer version than
+// this program writes is read as an empty list and never written over.
+#pragma once
+
+#include "InstrumentFields.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// One line of the telescope or eyepiece list. Eyepiece: focal length (mm) and apparent field
+// (degrees). Telescope: aperture (mm) and focal ratio; its focal length is their product.
+struct OpticsEntry {
+    std::string Name;  // at most 31 characters (Windows-1252)
+    double Value1 = 0, Value2 = 0;
+};
+
+enum class OpticsKind { Eyepiece, Telescope };
+
+// The relative name of a list ("Data\eyepiece.dat", "Data\scope.dat").
+const char* OpticsFileName(OpticsKind kind);
+// Parses a list file's text; the writer's text reads back as the same entries.
+std::vector<OpticsEntry> ParseOpticsList(const std::string& text);
+// One line per entry: the name padded with blanks to column 33, then the values ("%.1f %.0f" for
+// eyepieces, "%.0f %.1f" for telescopes), in the C locale.
+std::string FormatOpticsList(const std::vector<OpticsEntry>& entries, OpticsKind kind);
+// The list: the user's saved copy, else the shipped one; empty when neither can be read.
+std::vector<OpticsEntry> ReadOpticsList(OpticsKind kind);
+// Saves the list as the user's copy; false when it could not be written (path names the file).
+bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path);
+
+// How a binary list file was found.
+enum class ListFileState {
+    Missing,  // no file (or unreadable): an empty list, written when saved
+    Read,     // read (records that cannot be whole or valid are left out)
+    Newer,    // a version this program does not know: an empty list, never written over
+};
+
+constexpr int32_t kFinderFileVersion = 1;
+constexpr int32_t kFrameFileVersion = 2;
+constexpr size_t kFinderRecordSize = 40;
+constexpr size_t kFrameRecordSize = 102;
+constexpr size_t kFrameRecordSizeV1 = 92;
+
+// From bytes; a finder with a circle count outside 1..3 or a first diameter that is not positive is
+// dropped (the dialog never writes one).
+ListFileState ParseFinderFile(std::span<const uint8_t> bytes, std::vector<FinderRecord>& records);
+std::vector<uint8_t> FormatFinderFile(const std::vector<FinderRecord>& records);
+ListFileState ParseFrameFile(std::span<const uint8_t> bytes, std::vector<FrameRecord>& records);
+std::vector<uint8_t> FormatFrameFile(const std::vector<FrameRecord>& records);
+
+// "Finder.dat" and "Frame.dat" in the per-user data folder.
+std::string FinderFilePath();
+std::string FrameFilePath();
+ListFileState ReadFinderList(std::vector<FinderRecord>& records);
+ListFileState ReadFrameList(std::vector<FrameRecord>& records);
+// False when the file could not be written; the old file is then as it was.
+bool SaveFinderList(const std::vector<FinderRecord>& records);
+bool SaveFrameList(const std::vector<FrameRecord>& records);
+
+// ---- The eyepiece dialog's numbers ----
+
+// The Barlow power typed in the dialog: a value below 0.1 or above 99 (or none) counts as 1.
+double BarlowPower(double typed);
+// The magnification and true field (degrees) of a telescope of focal length ft with an eyepiece
+// of focal length fe and apparent field ae (degrees) behind a Barlow of power b; false (field -1)
+// unless both focal lengths are positive.
+bool ComputeTrueField(double ft, double fe, double ae, double barlow, double& magnification,
+                      double& trueFieldDeg);
+// The shown values: the magnification rounded to a whole number, the field in whole arcminutes.
+int RoundedMagnification(double magnification);
+int TrueFieldMinutes(double trueFieldDeg);
+
+// ---- The frame calculator ----
+
+// The angle a length (mm) subtends at a focal length (mm), in whole arcseconds:
+// 2 atan(size / 2 / focal), rounded to the nearest.
+int FrameAngleArcsec(double sizeMm, double focalMm);
+// Whole arcseconds split into degrees, minutes and seconds, and joined again.
+void SplitArcsec(int32_t arcsec, int& degrees, int& minutes, int& seconds);
+int32_t JoinArcsec(int degrees, int minutes, int seconds);

@@ -1,0 +1,250 @@
+#include "EyepieceFovDlg.h"
+
+#include "Codec.h"
+#include "DialogControls.h"
+#include "InstrumentDlgSupport.h"
+#include "MessageBox.h"
+#include "OpticsDetailsDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The question before an entry is removed.
+constexpr const char* kRemoveQuestion = "Do you want to remove \"%1\" from the list?";
+
+QListWidget* MakeList(int id, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("list%1").arg(id));
+    list->setSortingEnabled(true);
+    list->setMinimumWidth(220);
+    return list;
+}
+
+double TypedNumber(const QString& text) {
+    const std::string s = text.trimmed().toStdString();
+    double v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size()) return 0;
+    return v;
+}
+
+}  // namespace
+
+CEyepieceFovDlg::CEyepieceFovDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("EyepieceFovDlg");
+    setWindowTitle(tr("Eyepiece Field of View"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    m_EyepiecePart = {OpticsKind::Eyepiece, &m_Eyepieces, MakeList(242, this)};
+    m_TelescopePart = {OpticsKind::Telescope, &m_Telescopes, MakeList(243, this)};
+    const struct {
+        ListPart* part;
+        QString title;
+        int add, edit, remove;
+    } parts[] = {{&m_EyepiecePart, tr("&Eyepieces"), 247, 248, 249},
+                 {&m_TelescopePart, tr("&Telescopes"), 244, 245, 246}};
+    int column = 0;
+    for (const auto& p : parts) {
+        ListPart* part = p.part;
+        auto* box = new QGroupBox(p.title, this);
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->addWidget(part->list);
+        auto* row = new QHBoxLayout;
+        QPushButton* add = MakeButton(p.add, tr("&Add..."), box);
+        QPushButton* edit = MakeButton(p.edit, tr("E&dit..."), box);
+        QPushButton* remove = MakeButton(p.remove, tr("De&lete"), box);
+        row->addWidget(add);
+        row->addWidget(edit);
+        row->addWidget(remove);
+        boxLayout->addLayout(row);
+        grid->addWidget(box, 0, column++);
+        connect(add, &QPushButton::clicked, this, [this, part] { Add(*part); });
+        connect(edit, &QPushButton::clicked, this, [this, part] { Edit(*part); });
+        connect(remove, &QPushButton::clicked, this, [this, part] { Delete(*part); });
+        connect(part->list, &QListWidget::itemDoubleClicked, this, [this, part] { Edit(*part); });
+        connect(part->list, &QListWidget::currentRowChanged, this, [this] { Recompute(); });
+    }
+    layout->addLayout(grid);
+
+    auto* results = new QGridLayout;
+    m_Barlow = MakeEdit(785, this, 60);
+    auto* barlowCaption = new QLabel(tr("&Barlow lens:"), this);
+    barlowCaption->setBuddy(m_Barlow);
+    m_Magnification = new QLabel(this);
+    m_Magnification->setObjectName("static250");
+    m_Field = new QLabel(this);
+    m_Field->setObjectName("static251");
+    results->addWidget(barlowCaption, 0, 0);
+    results->addWidget(m_Barlow, 0, 1);
+    results->addWidget(new QLabel(tr("Magnification:"), this), 1, 0);
+    results->addWidget(m_Magnification, 1, 1);
+    results->addWidget(new QLabel(tr("True field:"), this), 2, 0);
+    results->addWidget(m_Field, 2, 1);
+    m_Style = new CInstrumentStyleBox(this);
+    results->addWidget(m_Style, 0, 2, 3, 1);
+    layout->addLayout(results);
+    connect(m_Barlow, &QLineEdit::textChanged, this, [this] { Recompute(); });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+int CEyepieceFovDlg::exec() {
+    m_Eyepieces = ReadOpticsList(OpticsKind::Eyepiece);
+    m_Telescopes = ReadOpticsList(OpticsKind::Telescope);
+    m_EyepiecePart.changed = m_TelescopePart.changed = false;
+    Fill(m_EyepiecePart, -1);
+    Fill(m_TelescopePart, -1);
+    SelectByPrefix(m_EyepiecePart, CurrentEyepiece);
+    SelectByPrefix(m_TelescopePart, CurrentTelescope);
+    ShowDouble(m_Barlow, Barlow);
+    m_Style->Set(Thickness, ScreenColour, PrinterColour, SkyColour);
+    Recompute();
+    return QDialog::exec();
+}
+
+void CEyepieceFovDlg::Fill(ListPart& part, int selectIndex) {
+    QSignalBlocker block(part.list);
+    part.list->clear();
+    for (size_t i = 0; i < part.entries->size(); ++i) {
+        auto* item = new QListWidgetItem(FromCp1252((*part.entries)[i].Name));
+        item->setData(Qt::UserRole, int(i));
+        part.list->addItem(item);
+    }
+    for (int row = 0; row < part.list->count(); ++row)
+        if (part.list->item(row)->data(Qt::UserRole).toInt() == selectIndex) part.list->setCurrentRow(row);
+}
+
+void CEyepieceFovDlg::SelectByPrefix(ListPart& part, const std::string& prefix) {
+    QSignalBlocker block(part.list);
+    const QString wanted = FromCp1252(prefix);
+    for (int row = 0; row < part.list->count(); ++row)
+        if (part.list->item(row)->text().startsWith(wanted, Qt::CaseInsensitive)) {
+            part.list->setCurrentRow(row);
+            return;
+        }
+    if (part.list->count() > 0) part.list->setCurrentRow(0);
+}
+
+const OpticsEntry* CEyepieceFovDlg::Selected(const ListPart& part) const {
+    const QListWidgetItem* item = part.list->currentItem();
+    if (!item || !item->isSelected()) return nullptr;
+    const int index = item->data(Qt::UserRole).toInt();
+    if (index < 0 || index >= int(part.entries->size())) return nullptr;
+    return &(*part.entries)[index];
+}
+
+std::unique_ptr<COpticsDetailsDlg> CEyepieceFovDlg::Details(OpticsKind kind) {
+    if (kind == OpticsKind::Eyepiece) return std::make_unique<CEyepieceDetailsDlg>(this);
+    return std::make_unique<CScopeDetailsDlg>(this);
+}
+
+void CEyepieceFovDlg::Add(ListPart& part) {
+    const std::unique_ptr<COpticsDetailsDlg> details = Details(part.kind);
+    details->Entry = part.kind == OpticsKind::Eyepiece ? OpticsEntry{"", 25, 50} : OpticsEntry{"", 200, 6.3};
+    if (details->exec() != QDialog::Accepted) return;
+    part.entries->push_back(details->Entry);
+    part.changed = true;
+    Fill(part, int(part.entries->size()) - 1);
+    Recompute();
+}
+
+void CEyepieceFovDlg::Edit(ListPart& part) {
+    const OpticsEntry* selected = Selected(part);
+    if (!selected) return;
+    const int index = int(selected - part.entries->data());
+    const std::unique_ptr<COpticsDetailsDlg> details = Details(part.kind);
+    details->Entry = *selected;
+    if (details->exec() != QDialog::Accepted) return;
+    (*part.entries)[index] = details->Entry;
+    part.changed = true;
+    Fill(part, index);
+    Recompute();
+}
+
+void CEyepieceFovDlg::Delete(ListPart& part) {
+    const OpticsEntry* selected = Selected(part);
+    if (!selected) return;
+    const int index = int(selected - part.entries->data());
+    const int row = part.list->currentRow();
+    const QString question = QString::fromUtf8(kRemoveQuestion).arg(FromCp1252(selected->Name));
+    if (ShowMessage(question.toStdString(), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
+    part.entries->erase(part.entries->begin() + index);
+    part.changed = true;
+    Fill(part, -1);
+    // The same line, or the last one when the last was removed.
+    QSignalBlocker block(part.list);
+    if (part.list->count() > 0) part.list->setCurrentRow(std::min(row, part.list->count() - 1));
+    Recompute();
+}
+
+void CEyepieceFovDlg::Recompute() {
+    const OpticsEntry* eyepiece = Selected(m_EyepiecePart);
+    const OpticsEntry* telescope = Selected(m_TelescopePart);
+    double magnification = 0;
+    TrueField = -1;
+    if (eyepiece && telescope &&
+        ComputeTrueField(telescope->Value1 * telescope->Value2, eyepiece->Value1, eyepiece->Value2,
+                         TypedNumber(m_Barlow->text()), magnification, TrueField)) {
+        m_Magnification->setText(QStringLiteral("%1x").arg(RoundedMagnification(magnification)));
+        const int minutes = TrueFieldMinutes(TrueField);
+        m_Field->setText(QStringLiteral("%1\u00B0%2'").arg(minutes / 60).arg(minutes % 60));
+    } else {
+        TrueField = -1;
+        m_Magnification->clear();
+        m_Field->clear();
+    }
+}
+
+QString CEyepieceFovDlg::MagnificationText() const {
+    return m_Magnification->text();
+}
+
+QString CEyepieceFovDlg::FieldText() const {
+    return m_Field->text();
+}
+
+void CEyepieceFovDlg::Finish() {
+    if (const OpticsEntry* e = Selected(m_EyepiecePart)) CurrentEyepiece = e->Name;
+    if (const OpticsEntry* t = Selected(m_TelescopePart)) CurrentTelescope = t->Name;
+    for (ListPart* part : {&m_EyepiecePart, &m_TelescopePart}) {
+        if (!part->changed) continue;
+        std::string path;
+        if (SaveOpticsList(part->kind, *part->entries, path))
+            part->changed = false;
+        else
+            ReportCannotCreate(path);
+    }
+}
+
+void CEyepieceFovDlg::accept() {
+    double barlow = 0;
+    int thickness = 0;
+    if (!TakeDouble(m_Barlow, 0.1, 99, barlow) || !m_Style->TakeThickness(thickness)) return;
+    Barlow = barlow;
+    Thickness = thickness;
+    ScreenColour = m_Style->Screen();
+    PrinterColour = m_Style->Printer();
+    Recompute();
+    Finish();
+    QDialog::accept();
+}
+
+void CEyepieceFovDlg::reject() {
+    Finish();
+    QDialog::reject();
+}

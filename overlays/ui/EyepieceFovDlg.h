@@ -1,0 +1,75 @@
+// The eyepiece field dialog (180): the user's eyepieces and telescopes (InstrumentFiles.h), a
+// Barlow lens, and the magnification and true field they give, for an eyepiece circle on the
+// chart. Both lists are edited here (Add, Edit, Delete, a double-click edits); each list that
+// changed is saved when the dialog closes, by OK or Cancel, and the names chosen become the
+// application's current telescope and eyepiece.
+//
+// The list boxes show the entries sorted by name; every line keeps the index of its entry, so
+// that entries of the same name stay apart.
+#pragma once
+
+#include "ColourTables.h"
+#include "InstrumentFiles.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CInstrumentStyleBox;
+class COpticsDetailsDlg;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+class CEyepieceFovDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CEyepieceFovDlg(QWidget* parent = nullptr);
+
+    // Reads both lists, selects the current names and computes the field before the dialog shows.
+    int exec() override;
+    void accept() override;
+    void reject() override;
+
+    // In and out: the application's current eyepiece and telescope (a prefix selects, any case).
+    std::string CurrentEyepiece, CurrentTelescope;
+    // In and out: the Barlow power, the circle's line thickness and colours; the sky's colour.
+    double Barlow = 1.0;
+    int Thickness = 0;
+    ColourRef ScreenColour = 0, PrinterColour = 0, SkyColour = 0;
+    // Out: the true field in degrees, -1 when it cannot be computed.
+    double TrueField = -1;
+
+    // The shown magnification and field texts ("101x", "0°30'").
+    QString MagnificationText() const;
+    QString FieldText() const;
+    const std::vector<OpticsEntry>& Eyepieces() const { return m_Eyepieces; }
+    const std::vector<OpticsEntry>& Telescopes() const { return m_Telescopes; }
+
+private:
+    struct ListPart {
+        OpticsKind kind;
+        std::vector<OpticsEntry>* entries;
+        QListWidget* list;
+        bool changed = false;
+    };
+    void Fill(ListPart& part, int selectIndex);
+    void SelectByPrefix(ListPart& part, const std::string& prefix);
+    const OpticsEntry* Selected(const ListPart& part) const;
+    // The details dialog of an eyepiece (181) or a telescope (182).
+    std::unique_ptr<COpticsDetailsDlg> Details(OpticsKind kind);
+    void Add(ListPart& part);
+    void Edit(ListPart& part);
+    void Delete(ListPart& part);
+    void Recompute();
+    void Finish();
+
+    std::vector<OpticsEntry> m_Eyepieces, m_Telescopes;
+    ListPart m_EyepiecePart, m_TelescopePart;
+    QLineEdit* m_Barlow;
+    QLabel* m_Magnification;
+    QLabel* m_Field;
+    CInstrumentStyleBox* m_Style;
+};

@@ -1,0 +1,102 @@
+#include "InstrumentDlgSupport.h"
+
+#include "Codec.h"
+#include "DialogControls.h"
+#include "DialogExchange.h"
+#include "FontConvert.h"
+#include "Format.h"
+#include "MessageBox.h"
+#include "UpDown.h"
+
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString StyleSheet(ColourRef text, ColourRef background) {
+    return QStringLiteral("QLabel { color: %1; background-color: %2; padding: 2px; }")
+        .arg(ToQColor(text).name(), ToQColor(background).name());
+}
+
+}  // namespace
+
+CInstrumentStyleBox::CInstrumentStyleBox(QWidget* parent) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_ScreenLabel = new QLabel(tr("Screen"), this);
+    m_ScreenLabel->setObjectName("static515");
+    m_PrinterLabel = new QLabel(tr("Printer"), this);
+    m_PrinterLabel->setObjectName("static517");
+    for (QLabel* label : {m_ScreenLabel, m_PrinterLabel}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(70);
+    }
+    QPushButton* screen = MakeButton(516, tr("Sc&reen Colour..."), this);
+    QPushButton* printer = MakeButton(518, tr("&Printer Colour..."), this);
+    connect(screen, &QPushButton::clicked, this, [this] { Choose(true); });
+    connect(printer, &QPushButton::clicked, this, [this] { Choose(false); });
+    m_Thickness = MakeEdit(529, this);
+    m_Spin = MakeSpin(528, m_Thickness, 0, 999, this);
+    auto* caption = new QLabel(tr("Line &thickness:"), this);
+    caption->setBuddy(m_Thickness);
+    grid->addWidget(m_ScreenLabel, 0, 0);
+    grid->addWidget(screen, 0, 1);
+    grid->addWidget(m_PrinterLabel, 1, 0);
+    grid->addWidget(printer, 1, 1);
+    grid->addWidget(caption, 2, 0);
+    grid->addWidget(EditWithSpin(m_Thickness, m_Spin, this), 2, 1);
+}
+
+void CInstrumentStyleBox::Set(int thickness, ColourRef screen, ColourRef printer, ColourRef sky) {
+    m_Screen = screen;
+    m_Printer = printer;
+    m_Sky = sky;
+    ShowInt(m_Thickness, m_Spin, thickness);
+    Paint();
+}
+
+bool CInstrumentStyleBox::TakeThickness(int& thickness) {
+    return TakeInt(m_Thickness, 0, 999, thickness);
+}
+
+void CInstrumentStyleBox::Choose(bool screen) {
+    ColourRef& colour = screen ? m_Screen : m_Printer;
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour), window(), tr("Colour"));
+    if (!chosen.isValid()) return;
+    // Solid colours only: the colour dialog offers no transparency.
+    colour = FromQColor(QColor(chosen.red(), chosen.green(), chosen.blue()));
+    Paint();
+}
+
+void CInstrumentStyleBox::Paint() {
+    m_ScreenLabel->setStyleSheet(StyleSheet(m_Screen, m_Sky));
+    m_PrinterLabel->setStyleSheet(StyleSheet(m_Printer, 0x00FFFFFF));
+}
+
+QLineEdit* MakeNameEdit(QWidget* parent) {
+    QLineEdit* edit = MakeEdit(253, parent, 220);
+    edit->setMaxLength(31);
+    return edit;
+}
+
+std::string NameFromEdit(const QLineEdit* edit) {
+    return ToCp1252(edit->text().trimmed()).substr(0, 31);
+}
+
+void ShowName(QLineEdit* edit, const std::string& name) {
+    edit->setText(FromCp1252(name));
+}
+
+void ReportCannotCreate(const std::string& path) {
+    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+}
+
+void ReportNewerListFile(const std::string& path) {
+    ShowMessage(StrFormat("The list was not saved: the file\n\"%s\"\nwas written by a newer version of "
+                          "Corvex Pro.",
+                          path.c_str()),
+                MsgIcon::Warning);
+}
