@@ -70,6 +70,8 @@ public:
     // only when the list has no path.
     static bool LoadCache(CTargetList& list, CTargetLookup& lookup, std::vector<TargetCacheRecord>& records);
 
+    // Places targets directly, as computed (drawing tests and benchmarks).
+    void SetEntries(std::vector<TargetCatalogEntry> entries) { m_Entries = std::move(entries); }
     int Count() const { return static_cast<int>(m_Entries.size()); }
     const std::vector<TargetCatalogEntry>& Entries() const { return m_Entries; }
     // A target's name (false when there is no such entry) and ObjectType (9999 then).
