@@ -30,6 +30,7 @@
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
+#include "TargetListCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -289,6 +290,8 @@ void CMapView::RegisterCommands() {
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
+    m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
+    RegisterTargetListCommands(*this, m_TargetListLayer);
     RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {

@@ -368,6 +368,8 @@ public:
     void ClearObjectList() override { m_ObjectList.clear(); }
     void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
     void ShowTargetListDlg() override;
+    // The tour window of this chart (owned by the view's widget).
+    CTargetTourWindow* CreateTargetTour();
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }

@@ -14,6 +14,8 @@
 #include "ProgramStrings.h"
 #include "StarInfo.h"
 #include "StringTable.h"
+#include "TargetListCommands.h"
+#include "TargetTourDlg.h"
 #include "TextHelpers.h"
 #include "Utility.h"
 #include "WaitCursor.h"
@@ -236,6 +238,39 @@ bool CMapView::ShowStarInformation(int starObjectId) {
     window.View = this;
     window.DoModal();
     return true;
+}
+
+CTargetTourWindow* CMapView::CreateTargetTour() {
+    TargetTourServices services;
+    services.list = &m_App.TargetList;
+    services.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
+        return GetObjectPosition(name, type, ra, dec);
+    };
+    services.centreOn = [this](double ra, double dec) { CentreOnPosition(ra, dec); };
+    services.showInfo = [this](const std::string& name, int type) {
+        const std::string display = GetDisplayName(name, type);
+        ShowObjectInfo(type, display);
+    };
+    services.logLoaded = [this] { return m_App.ObservingLog.IsLoaded(); };
+    services.queryLog = [this](const std::string& name, int type) {
+        if (type == 103 || type == 104) type = 8;
+        std::vector<std::string> names;
+        for (const std::string& n : GetAlternativeNames(name, type))
+            if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+        m_App.ShowLogRecordsForNames(names, type);
+    };
+    services.askDate = [this](int& day, int& month, int& year) {
+        CMarkObservedDlg dlg(window());
+        if (dlg.exec() != QDialog::Accepted) return false;
+        day = dlg.Day;
+        month = dlg.Month;
+        year = dlg.Year;
+        return true;
+    };
+    auto* tour = new CTargetTourDlg(this, std::move(services));
+    connect(
+        tour, &CTargetTourDlg::closing, this, [this] { m_TargetListLayer.HideTour(); }, Qt::QueuedConnection);
+    return tour;
 }
 
 void CMapView::ShowTargetListDlg() {
