@@ -69,6 +69,7 @@ class CBinaryWriter;
 class CCorvexApp;
 class CMapDoc;
 struct DownloadInstallers;
+struct InfoWindowServices;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -229,6 +230,8 @@ public:
     // ephemeris table or for the chart to be centred on the object.
     void ShowPlanetInfo(int body, int flag);
     void ShowCometInfo(int item, int flag);
+    // What the information windows use of the program: log, notes, target list, pictures.
+    InfoWindowServices InfoServices();
     void ShowAsteroidInfo(int item, int flag);
 
     // ---- Objects by name (MapViewObjects.cpp) ----

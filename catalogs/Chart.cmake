@@ -14,7 +14,6 @@ target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StarListTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StarSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ObjectSymbols.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ListCopyText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuickCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Constellations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConstellationLayer.cpp)

@@ -5,16 +5,13 @@
 // target list and what Information does.
 //
 // Columns: each as wide as the wider of its title and its sample text in the list font (the font
-// table's report font). Profile keys "<format>" with the column's number, each "width position":
-// read from column 0 on while they exist and are not empty, each applying its width; only when
-// every column's key was read are the positions applied as the column order. OK writes them all.
-//
-// A click on a column title sorts by that column: the same column again turns the order round,
-// another column sorts ascending. Every opening starts with column 0 ascending and the first row
-// selected.
+// table's report font); the layout kept under the profile keys "<format>" with the column's number
+// and the sorting by column titles are the shared list table's (ListTable.h). OK writes the
+// layout. Every opening starts with column 0 ascending and the first row selected.
 #pragma once
 
 #include "FontTables.h"
+#include "ListTable.h"
 #include "VisibleObjectRow.h"
 
 #include <QDialog>
@@ -23,7 +20,6 @@
 #include <vector>
 
 class QTreeWidget;
-class QTreeWidgetItem;
 
 class CObjectListDlg : public QDialog {
     Q_OBJECT
@@ -52,8 +48,8 @@ public:
     // The text Copy puts on the clipboard (Windows-1252).
     std::string CopyText() const;
     QTreeWidget* List() const { return m_List; }
-    int SortColumn() const { return m_SortColumn; }
-    int SortDirection() const { return m_SortDirection; }
+    int SortColumn() const { return m_Table->SortColumn(); }
+    int SortDirection() const { return m_Table->SortDirection(); }
 
     // After OK: 0 nothing to do, 1 go to ChosenRow, 2 hand TargetRows to the target list.
     int Action = 0;
@@ -75,14 +71,9 @@ protected:
 
 private:
     void Fill();
-    void ReadColumnKeys();
-    void WriteColumnKeys() const;
-    void Sort();
-    static int RowOf(const QTreeWidgetItem* item);
 
     Layout m_Layout;
     LogFont m_ListFont;
     QTreeWidget* m_List = nullptr;
-    int m_SortColumn = 0;
-    int m_SortDirection = 1;
+    CListTable* m_Table = nullptr;
 };

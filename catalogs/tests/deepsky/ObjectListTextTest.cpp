@@ -1,8 +1,7 @@
 // The rules of the list windows without a display: the order of every column of the list of
-// visible objects and of the three star lists, their cell texts, and the text that Copy puts on
-// the clipboard.
+// visible objects and of the three star lists and their cell texts (the text that Copy puts on the
+// clipboard is the shared list table's, chart/tests/ListTableTest.cpp).
 #include "ChartCoreStrings.h"
-#include "ListCopyText.h"
 #include "StarListTables.h"
 #include "VisibleObjectList.h"
 
@@ -139,22 +138,6 @@ TEST(StarListTables, MagnitudesFlagsAndVariables) {
     EXPECT_LT(CompareStarListRows(r, s, 3), 0);
     EXPECT_EQ(StarListCells(s), (std::vector<std::string>{"r Leo", "EA", "6.00", "---"}));
     EXPECT_EQ(StarListCells(r)[3], "11.30");
-}
-
-TEST(ListCopyText, ColumnsPaddedToTheWidestTextWithCrLf) {
-    const std::string text = ListCopyText("Deep Sky Objects Visible on the Map\r\n\r\n", {"Name", "Mag"},
-                                          {{"NGC 224", "3.4"}, {"IC 1", "12.0"}});
-    EXPECT_EQ(text,
-              "Deep Sky Objects Visible on the Map\r\n\r\n"
-              "Name     Mag \r\n"
-              "----     --- \r\n"
-              "NGC 224  3.4 \r\n"
-              "IC 1     12.0\r\n");
-    // An empty list: the heading and the two title lines.
-    EXPECT_EQ(ListCopyText("Stars Visible on the Map\r\n\r\n", {"Name", "Mag", "Con"}, {}),
-              "Stars Visible on the Map\r\n\r\n"
-              "Name  Mag  Con\r\n"
-              "----  ---  ---\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+#include "ListTable.h"
+
+#include "Format.h"
+#include "Profile.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+QString FixedColumnText(const QString& heading, const QStringList& titles,
+                        const std::vector<QStringList>& rows, const QString& lineEnd) {
+    const qsizetype columns = titles.size();
+    std::vector<qsizetype> widest(static_cast<size_t>(columns));
+    for (qsizetype k = 0; k < columns; ++k)
+        widest[static_cast<size_t>(k)] = titles[k].size();
+    for (const QStringList& row : rows)
+        for (qsizetype k = 0; k < columns && k < row.size(); ++k)
+            widest[static_cast<size_t>(k)] = std::max(widest[static_cast<size_t>(k)], row[k].size());
+    std::vector<qsizetype> start(static_cast<size_t>(columns));
+    qsizetype width = 0;
+    for (qsizetype k = 0; k < columns; ++k) {
+        start[static_cast<size_t>(k)] = width;
+        width += widest[static_cast<size_t>(k)] + (k + 1 < columns ? 2 : 0);
+    }
+
+    QString text = heading;
+    auto line = [&](auto cell) {
+        QString out(width, QLatin1Char(' '));
+        for (qsizetype k = 0; k < columns; ++k) {
+            const QString s = cell(k);
+            out.replace(start[static_cast<size_t>(k)], s.size(), s);
+        }
+        text += out;
+        text += lineEnd;
+    };
+    line([&](qsizetype k) { return titles[k]; });
+    line([&](qsizetype k) { return QString(titles[k].size(), QLatin1Char('-')); });
+    for (const QStringList& row : rows)
+        line([&](qsizetype k) { return k < row.size() ? row[k] : QString(); });
+    return text;
+}
+
+CListTable::CListTable(QTreeWidget* list, QStringList titles, Compare compare)
+    : QObject(list), m_List(list), m_Titles(std::move(titles)), m_Compare(std::move(compare)) {
+    m_List->setRootIsDecorated(false);
+    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_List->setAllColumnsShowFocus(true);
+    m_List->setUniformRowHeights(true);
+    m_List->header()->setSectionsMovable(true);
+    m_List->header()->setSectionsClickable(true);
+    m_List->header()->setStretchLastSection(false);
+    m_List->setColumnCount(static_cast<int>(m_Titles.size()));
+    m_List->setHeaderLabels(m_Titles);
+    for (int i = 0; i < m_Titles.size(); ++i)
+        m_List->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(m_List->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ClickColumn(column); });
+}
+
+void CListTable::SetWidthsFromSamples(const QFont& font, const QStringList& samples, bool titlesToo) {
+    m_List->setFont(font);
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < m_Titles.size() && i < samples.size(); ++i) {
+        int width = metrics.horizontalAdvance(samples[i]);
+        if (titlesToo) width = std::max(width, metrics.horizontalAdvance(m_Titles[i]));
+        m_List->setColumnWidth(i, width);
+    }
+}
+
+void CListTable::ReadLayout(const std::string& section, const std::string& keyFormat) {
+    const int columns = static_cast<int>(m_Titles.size());
+    std::vector<int> positions;
+    for (int i = 0; i < columns; ++i) {
+        const std::string value = GetProfileString(section, StrFormat(keyFormat.c_str(), i), std::string());
+        if (value.empty()) break;
+        int width = 0, position = -1;
+        const int read = std::sscanf(value.c_str(), "%d %d", &width, &position);
+        if (read >= 1 && width > 0) m_List->setColumnWidth(i, width);
+        positions.push_back(read == 2 ? position : -1);
+    }
+    if (static_cast<int>(positions.size()) != columns) return;
+    // The order only when it is one (a damaged profile keeps the built order).
+    std::vector<int> sorted = positions;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < columns; ++i)
+        if (sorted[static_cast<size_t>(i)] != i) return;
+    QHeaderView* header = m_List->header();
+    for (int place = 0; place < columns; ++place) {
+        const int logical =
+            static_cast<int>(std::find(positions.begin(), positions.end(), place) - positions.begin());
+        header->moveSection(header->visualIndex(logical), place);
+    }
+}
+
+void CListTable::WriteLayout(const std::string& section, const std::string& keyFormat) const {
+    const QHeaderView* header = m_List->header();
+    for (int i = 0; i < m_List->columnCount(); ++i)
+        WriteProfileString(section, StrFormat(keyFormat.c_str(), i),
+                           StrFormat("%d %d", m_List->columnWidth(i), header->visualIndex(i)));
+}
+
+void CListTable::SetRows(const std::vector<QStringList>& cells) {
+    m_List->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(cells.size()));
+    const int columns = static_cast<int>(m_Titles.size());
+    for (size_t r = 0; r < cells.size(); ++r) {
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < columns && c < cells[r].size(); ++c)
+            item->setText(c, cells[r][c]);
+        item->setData(0, Qt::UserRole, static_cast<int>(r));
+        items.push_back(item);
+    }
+    m_List->addTopLevelItems(items);
+    m_SortColumn = 0;
+    m_SortDirection = 1;
+    Sort();
+}
+
+void CListTable::ClickColumn(int column) {
+    if (column == m_SortColumn) {
+        m_SortDirection = -m_SortDirection;
+    } else {
+        m_SortColumn = column;
+        m_SortDirection = 1;
+    }
+    Sort();
+}
+
+void CListTable::Sort() {
+    QTreeWidgetItem* current = m_List->currentItem();
+    QList<QTreeWidgetItem*> items;
+    while (m_List->topLevelItemCount() > 0)
+        items.push_back(m_List->takeTopLevelItem(0));
+    const int column = m_SortColumn, direction = m_SortDirection;
+    std::stable_sort(items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return m_Compare(RowOf(a), RowOf(b), column) * direction < 0;
+    });
+    m_List->addTopLevelItems(items);
+    m_List->header()->setSortIndicatorShown(true);
+    m_List->header()->setSortIndicator(column, direction > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (current) m_List->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+int CListTable::RowOf(const QTreeWidgetItem* item) {
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+int CListTable::FirstSelectedRow() const {
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_List->topLevelItem(i);
+        if (item->isSelected()) return RowOf(item);
+    }
+    return -1;
+}
+
+std::vector<int> CListTable::SelectedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
+        if (m_List->topLevelItem(i)->isSelected()) rows.push_back(RowOf(m_List->topLevelItem(i)));
+    return rows;
+}
+
+std::vector<int> CListTable::RowsInListOrder() const {
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(m_List->topLevelItemCount()));
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
+        rows.push_back(RowOf(m_List->topLevelItem(i)));
+    return rows;
+}
+
+void CListTable::SelectRow(int row) {
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_List->topLevelItem(i);
+        if (RowOf(item) != row) continue;
+        m_List->setCurrentItem(item);
+        item->setSelected(true);
+        m_List->scrollToItem(item);
+        return;
+    }
+}
+
+QString CListTable::Text(const QString& heading, const QString& lineEnd) const {
+    std::vector<QStringList> rows;
+    const int columns = static_cast<int>(m_Titles.size());
+    rows.reserve(static_cast<size_t>(m_List->topLevelItemCount()));
+    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << m_List->topLevelItem(i)->text(c);
+        rows.push_back(cells);
+    }
+    return FixedColumnText(heading, m_Titles, rows, lineEnd);
+}
