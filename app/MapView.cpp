@@ -291,7 +291,7 @@ void CMapView::RegisterCommands() {
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
-    RegisterTargetListCommands(*this, m_TargetListLayer);
+    RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
     RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {

@@ -15,6 +15,8 @@
 #include "StarInfo.h"
 #include "StringTable.h"
 #include "TargetListCommands.h"
+#include "TargetListDlg.h"
+#include "TargetListPromptsQt.h"
 #include "TargetTourDlg.h"
 #include "TextHelpers.h"
 #include "Utility.h"
@@ -301,5 +303,63 @@ CTargetTourWindow* CMapView::CreateTargetTour() {
 }
 
 void CMapView::ShowTargetListDlg() {
-    // The target-list window is not built yet: the object list waits for it.
+    OpenTargetListDlg(true);
+}
+
+void CMapView::OpenTargetListDlg(bool prefilled) {
+    CMapDoc& doc = m_Doc;
+    CTargetListPromptsQt files;
+    TargetListWindowServices s;
+    s.list = &m_App.TargetList;
+    s.files = &files;
+    s.log = &m_App.ObservingLog;
+    s.identify = [this](const std::string& name) {
+        int type = 9999;
+        return IdentifyObjectName(name, type) ? type : 9999;
+    };
+    s.displayName = [this](const std::string& name, int& type) { return GetDisplayName(name, type); };
+    s.showInfo = [this](const std::string& name, int type) { ShowObjectInfo(type, name); };
+    s.alternativeNames = [this](const std::string& name, int& type) {
+        return GetAlternativeNames(name, type);
+    };
+    s.queryLog = [this](const std::vector<std::string>& names, int type) {
+        m_App.ShowLogRecordsForNames(names, type);
+    };
+    s.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
+        return GetObjectPosition(name, type, ra, dec);
+    };
+    s.askDate = [this](int& day, int& month, int& year) {
+        CMarkObservedDlg dlg(window());
+        if (dlg.exec() != QDialog::Accepted) return false;
+        day = dlg.Day;
+        month = dlg.Month;
+        year = dlg.Year;
+        return true;
+    };
+    s.listFont = m_App.ScreenFonts[kFontReportText];
+    CTargetListDlg dlg(window(), std::move(s));
+    if (prefilled) {
+        dlg.Prefilled = true;
+        for (const ObjectListEntry& e : m_ObjectList) {
+            TargetEntry row;
+            std::strncpy(row.name, e.Name.c_str(), sizeof row.name - 1);
+            row.type = static_cast<int16_t>(e.Type);
+            dlg.PrefillRows.push_back(row);
+        }
+    }
+    int result = 0;
+    {
+        CBusyScope busy(Busy);
+        result = dlg.exec();
+    }
+    if (result != QDialog::Accepted) return;
+    if (dlg.Changed && doc.m_TargetList.Active) {
+        doc.m_TargetList.Invalidate();
+        doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), doc.m_Observer, &doc.m_SolarSystem,
+                                 m_Projection);
+        m_TargetListLayer.Invalidate();
+        m_TargetListLayer.Collect(doc.m_TargetList, m_Projection);
+        Redraw();
+    }
+    if (dlg.GotoRequested) CentreOnPosition(dlg.GotoRA, dlg.GotoDec);
 }

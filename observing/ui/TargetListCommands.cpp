@@ -9,9 +9,10 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-void RegisterTargetListCommands(CChartHost& chart, CTargetListLayer& layer) {
-    CChartHost* host = &chart;
-    AddChartCommand(chart, cmd::MPlanningTargetList, [host](int) { host->ShowTargetListDlg(); });
+void RegisterTargetListCommands(CChartHost& chart, CTargetListLayer& layer, std::function<void()> showList) {
+    AddChartCommand(chart, cmd::MPlanningTargetList, [showList](int) {
+        if (showList) showList();
+    });
     CTargetListLayer* tour = &layer;
     AddChartCommand(chart, cmd::MPlanningTargetListTour, [tour](int) { tour->ShowTour(); });
 }

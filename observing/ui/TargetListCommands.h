@@ -8,7 +8,10 @@ class CChartHost;
 class CTargetListLayer;
 class QDateEdit;
 
-void RegisterTargetListCommands(CChartHost& chart, CTargetListLayer& layer);
+#include <functional>
+
+// showList opens the target list window on the current list.
+void RegisterTargetListCommands(CChartHost& chart, CTargetListLayer& layer, std::function<void()> showList);
 
 // The date of an observation (dialog 313): one date picker, today at the start.
 class CMarkObservedDlg : public QDialog {
