@@ -336,6 +336,39 @@ void CMapView::OpenTargetListDlg(bool prefilled) {
         year = dlg.Year;
         return true;
     };
+    s.summarize = [this, &doc](const std::string& name, int type, TargetReportRow& row) {
+        ObjectSummary summary;
+        summary.Name = name;
+        summary.Type = static_cast<int16_t>(type);
+        bool found = false;
+        if (type == 8 || type == 103 || type == 104) found = GetStarSummary(summary);
+        if (!found) {
+            if (type == 100) {
+                const int body = CSolarSystem::FindPlanetByName(name.c_str());
+                found = body >= 0 && GetPlanetSummary(body, summary);
+            } else if (type == 101) {
+                const int item = doc.m_Comets.FindByName(name);
+                found = item >= 0 && GetCometSummary(item, summary);
+            } else if (type == 102) {
+                const int item = doc.m_Asteroids.FindByName(name);
+                found = item >= 0 && GetAsteroidSummary(item, summary);
+            } else {
+                found = GetObjectSummary(summary);
+            }
+        }
+        if (!found) return false;
+        row.RA = summary.RA;
+        row.Dec = summary.Dec;
+        row.Constellation = summary.Constellation;
+        row.Magnitude = summary.Magnitude;
+        row.Size1 = summary.MajorSize;
+        row.Size2 = summary.MinorSize;
+        row.SurfaceBrightness = summary.SurfaceBrightness;
+        row.Rise = summary.Rise;
+        row.Transit = summary.Transit;
+        row.Set = summary.Set;
+        return true;
+    };
     s.listFont = m_App.ScreenFonts[kFontReportText];
     CTargetListDlg dlg(window(), std::move(s));
     if (prefilled) {

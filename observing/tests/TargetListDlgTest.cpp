@@ -6,6 +6,8 @@
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "ReportOptionsDlg.h"
+#include "ReportWindows.h"
 #include "TargetListDlg.h"
 
 #include <QAction>
@@ -79,6 +81,10 @@ protected:
             m = 6;
             y = 1999;
             return true;
+        };
+        s.summarize = [](const std::string& name, int, TargetReportRow& row) {
+            row.Magnitude = 500;
+            return name != "M 101";  // not found: left out
         };
         auto dlg = std::make_unique<CTargetListDlg>(nullptr, s);
         dlg->Start();
@@ -315,4 +321,27 @@ TEST_F(TargetListDlgTest, CopySaveAndGoto) {
     dlg->Command(CTargetListDlg::IDC_GOTO);
     EXPECT_TRUE(dlg->GotoRequested);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(TargetListDlgTest, ReportOfTheSelectedRowsInDisplayOrder) {
+    auto dlg = Open();
+    ClickHeader(*dlg, 0);  // NGC 224, M 101, m 31, M 13, M 2
+    SelectNames(*dlg, {"M 2", "NGC 224", "M 101"});
+    std::vector<std::string> reported;
+    WhenModalOf<CTargetReportOptionsDlg>([&](CTargetReportOptionsDlg* options) {
+        options->findChild<QRadioButton*>("radio720")->setChecked(true);
+        options->Available()->setCurrentItem(options->Available()->topLevelItem(0));
+        options->OnAdd();  // no shipped default set in the test's data folder
+        WhenModalOf<CTargetReportDlg>([&](CTargetReportDlg* report) {
+            // The rows as collected: the window's display order.
+            for (const TargetReportRow& row : report->Rows())
+                reported.push_back(row.Name);
+            report->accept();
+        });
+        options->accept();
+    });
+    dlg->Action(CTargetListDlg::ID_REPORT)->trigger();
+    EXPECT_EQ(reported, (std::vector<std::string>{"NGC 224", "M 2"}));
+    EXPECT_EQ(CTargetListDlg::ReportMode, 1);
+    CTargetListDlg::ReportMode = 0;
 }

@@ -13,7 +13,10 @@
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "Profile.h"
+#include "ReportItems.h"
+#include "ReportOptionsDlg.h"
 #include "ReportTemplates.h"
+#include "ReportWindows.h"
 #include "TargetCompare.h"
 #include "TargetReport.h"
 
@@ -45,6 +48,7 @@ int CTargetListDlg::SortDirection = 1;
 int CTargetListDlg::MergeMode = 0;
 int CTargetListDlg::UpdateOldest = 0;
 int CTargetListDlg::UpdateOneObserver = 0;
+int CTargetListDlg::ReportMode = 0;
 
 namespace {
 
@@ -134,6 +138,7 @@ CTargetListDlg::CTargetListDlg(QWidget* parent, TargetListWindowServices service
     connect(buttons, &QDialogButtonBox::accepted, this, &CTargetListDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CTargetListDlg::reject);
     layout->addWidget(buttons);
+    ReportItems = ReadDefaultReportItems(ReportKind::Targets);
     resize(560, 440);
 }
 
@@ -181,7 +186,7 @@ void CTargetListDlg::UpdateCommands() {
     const bool logLoaded = m_Services.log && m_Services.log->IsLoaded();
     Action(ID_QUERY)->setEnabled(logLoaded);
     Action(ID_UPDATE)->setEnabled(logLoaded);
-    Action(ID_REPORT)->setEnabled(static_cast<bool>(m_Services.report));
+    Action(ID_REPORT)->setEnabled(static_cast<bool>(m_Services.summarize));
 }
 
 int CTargetListDlg::exec() {
@@ -366,7 +371,7 @@ void CTargetListDlg::Command(int id) {
             OnUpdateFromLog();
             break;
         case ID_REPORT:
-            if (m_Services.report) m_Services.report(m_Table->RowsInListOrder());
+            OnReport();
             break;
         case ID_COPY:
             OnCopy();
@@ -707,6 +712,44 @@ void CTargetListDlg::OnGoto() {
     }
     ShowMessage("The object \"" + Cp1252ToUtf8(r.name) + "\" could not be found\nin the program's catalogs.",
                 MsgIcon::Error);
+}
+
+void CTargetListDlg::OnReport() {
+    if (!m_Services.summarize) return;
+    CTargetReportOptionsDlg options(this, ReportTitle, ReportMode, ReportItems);
+    if (options.exec() != QDialog::Accepted) return;
+    ReportItems = options.Items;
+    ReportTitle = options.Title;
+    ReportMode = options.Mode;
+    std::vector<int> rows = m_Table->RowsInListOrder();
+    if (ReportMode == 1) {
+        const std::vector<int> selected = Selected();
+        std::vector<int> chosen;
+        for (int r : rows)
+            if (std::find(selected.begin(), selected.end(), r) != selected.end()) chosen.push_back(r);
+        if (chosen.empty()) {
+            ShowMessage("No list items are currently selected", MsgIcon::Error);
+            return;
+        }
+        rows = chosen;
+    }
+    WaitCursor(true);
+    std::vector<TargetReportRow> report;
+    for (int r : rows) {
+        const TargetListRow& row = m_Rows[static_cast<size_t>(r)];
+        TargetReportRow summary;
+        summary.Name = row.name;
+        summary.Type = static_cast<int16_t>(row.type == 9999 ? 0 : row.type);
+        summary.Observed = row.observed;
+        summary.Day = static_cast<int16_t>(row.day);
+        summary.Month = static_cast<int16_t>(row.month);
+        summary.Year = static_cast<int16_t>(row.year);
+        if (m_Services.summarize(row.name, summary.Type, summary)) report.push_back(summary);
+    }
+    WaitCursor(false);
+    CTargetReportDlg dlg(this, ReportTitle, ReportItems, std::move(report), m_Services.listFont,
+                         m_Services.files);
+    dlg.exec();
 }
 
 // ---- The entry dialog ----

@@ -10,6 +10,7 @@
 
 #include "FontTables.h"
 #include "TargetList.h"
+#include "TargetReport.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -40,8 +41,8 @@ struct TargetListWindowServices {
     std::function<bool(const std::string& name, int type, double& ra, double& dec)> findPosition;
     // The date of an observation; false when cancelled.
     std::function<bool(int& day, int& month, int& year)> askDate;
-    // The report of the given rows (display order).
-    std::function<void(const std::vector<int>& rows)> report;
+    // The report row of a target at the chart's time (false: the target is left out of the report).
+    std::function<bool(const std::string& name, int type, TargetReportRow& row)> summarize;
     LogFont listFont;
 };
 
@@ -116,7 +117,10 @@ public:
 
     // The run's sort state (column 0 ascending each time the window opens), merge mode and
     // update-from-log choices.
-    static int SortColumn, SortDirection, MergeMode, UpdateOldest, UpdateOneObserver;
+    static int SortColumn, SortDirection, MergeMode, UpdateOldest, UpdateOneObserver, ReportMode;
+    // The report's items (from the shipped default set when the window opens) and title.
+    std::vector<int16_t> ReportItems;
+    std::string ReportTitle;
 
 private:
     void BuildMenu(QMenuBar* bar);
@@ -138,6 +142,7 @@ private:
     void OnCopy();
     void OnSaveText();
     void OnGoto();
+    void OnReport();
     void ClearRow(TargetListRow& row);
     void SetWindowTitleFromPath();
     std::vector<std::string> UniqueNames(const std::string& name, int& type) const;
