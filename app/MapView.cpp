@@ -293,6 +293,7 @@ void CMapView::RegisterCommands() {
     m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
     RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
     RegisterToolCommands();
+    RegisterEventCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -309,6 +310,7 @@ void CMapView::RegisterCommands() {
     RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
+    RegisterEclipseChartCommands();
 }
 
 void CMapView::OnFileSave() {
