@@ -3,11 +3,15 @@
 #include "ColourTables.h"
 #include "FontTables.h"
 #include "MapProjection.h"
+#include "MessageRecorder.h"
+#include "TargetCatalogOptionsDlg.h"
 #include "TargetListCatalog.h"
 #include "TargetListLayer.h"
 #include "TextHelpers.h"
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -255,4 +259,50 @@ TEST_F(TargetLayerTest, TooltipTexts) {
     EXPECT_EQ(layer.GetToolTipText(catalog, 2), "Mira\nStar\nSize: 30.0\"");
     EXPECT_EQ(layer.GetToolTipText(catalog, 3), "Nameless\nUnclassified");
     EXPECT_EQ(layer.GetToolTipText(catalog, 4), "");
+}
+
+TEST_F(TargetLayerTest, LevelsDialogRowAndOptions) {
+    catalog.LevelLow = 2;
+    catalog.LevelHigh = 5;
+    catalog.Active = false;
+    layer.ShowUnobserved = 1;
+    std::vector<CatalogLevelRow> rows = {{"Quick Catalog", 1, 1, 1, 0}};
+    uint8_t option = 0;
+    layer.AddLevelListEntry(catalog, rows, option);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Name, "Target List Catalog");
+    EXPECT_EQ(rows[1].Kind, 1);
+    EXPECT_EQ(option, 1);
+    rows.erase(rows.begin());  // the quick catalog took its row back
+    rows[0].Enabled = 1;
+    rows[0].LevelLow = -1;
+    EXPECT_TRUE(layer.ApplyCatalogLevels(catalog, rows, 0));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(catalog.Active);
+    EXPECT_EQ(catalog.LevelLow, -1);
+    EXPECT_EQ(layer.ShowUnobserved, 0);
+
+    // The options dialog shows the stored levels plus one and stores the entries minus one.
+    CTargetCatalogOptionsDlg dlg;
+    dlg.LevelLow = -1;
+    dlg.LevelHigh = 4;
+    dlg.ShowUnobserved = true;
+    dlg.ShowValues();
+    EXPECT_EQ(dlg.LowEdit()->text(), "0");
+    EXPECT_EQ(dlg.HighEdit()->text(), "5");
+    EXPECT_TRUE(dlg.UnobservedCheck()->isChecked());
+    dlg.LowEdit()->setText("3");
+    dlg.HighEdit()->setText("10");
+    dlg.UnobservedCheck()->setChecked(false);
+    dlg.accept();
+    EXPECT_EQ(dlg.LevelLow, 2);
+    EXPECT_EQ(dlg.LevelHigh, 9);
+    EXPECT_FALSE(dlg.ShowUnobserved);
+    CMessageRecorder messages;
+    CTargetCatalogOptionsDlg bad;
+    bad.ShowValues();
+    bad.HighEdit()->setText("11");
+    bad.accept();
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(bad.LevelHigh, -1);
 }
