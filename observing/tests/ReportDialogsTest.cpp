@@ -5,6 +5,7 @@
 #include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
+#include "QtTestWaits.h"
 #include "ReportOptionsDlg.h"
 #include "ReportWindows.h"
 #include "TargetList.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -188,4 +190,27 @@ TEST(ObsTabularReportWindow, ShowsThePageOfTheChosenItems) {
     EXPECT_EQ(dlg.Html().find(">M 31 </td>"), std::string::npos);
     EXPECT_TRUE(fs::exists(dlg.PagePath()));
     EXPECT_NE(fs::path(dlg.PagePath()).filename().string().find("OBS"), std::string::npos);
+}
+
+TEST(ObsTabularReportWindow, TheResultsWindowsListReportShowsTheSelectedObservations) {
+    LogFixture fixture;
+    fixture.observations = {FixtureObservation("M 31", 1), FixtureObservation("M 42", 6),
+                            FixtureObservation("M 45", 3)};
+    CObservingLog log;
+    fixture.Load(log, "tabular-results");
+    std::string html;
+    WhenModalOf<CObsReportOptionsDlg>([](CObsReportOptionsDlg* options) {
+        options->findChild<QRadioButton*>("radio720")->setChecked(true);
+        options->Available()->setCurrentItem(options->Available()->topLevelItem(0));
+        options->OnAdd();
+        options->accept();
+    });
+    WhenModalOf<CObsTabularReportDlg>([&html](CObsTabularReportDlg* report) {
+        html = report->Html();
+        report->accept();
+    });
+    RunObsTabularReport(log, {2, 1, 0}, {2, 0}, nullptr);
+    EXPECT_NE(html.find(">M 45 </td>"), std::string::npos);
+    EXPECT_LT(html.find(">M 45 </td>"), html.find(">M 31 </td>")) << "in the list's order";
+    EXPECT_EQ(html.find(">M 42 </td>"), std::string::npos);
 }
