@@ -125,3 +125,20 @@ TEST_F(TargetListChartTest, TargetsOnTheChart) {
     EXPECT_FALSE(GetProfileString("TargetList", "TourSelName").empty());
     EXPECT_FALSE(GetProfileString("TargetList", "TourDlgPos").empty());
 }
+
+TEST_F(TargetListChartTest, AStarIsCachedAtItsCatalogueJ2000Place) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CTargetList& list = app->TargetList;
+    ASSERT_TRUE(list.New());
+    // The synthetic sky's brightest star: the first of its region.
+    const std::string name = "TYC " + std::to_string(SyntheticRegionOf(84.0, 10.0) + 1) + "-1-1";
+    list.Add(name, 8, false, false);
+    std::vector<TargetCacheRecord> records;
+    ASSERT_TRUE(CTargetListCatalog::LoadCache(list, view->GetDocument().TargetLookup(), records));
+    ASSERT_EQ(records.size(), 1u) << name;
+    // The mean J2000 place: no aberration, nutation or precession to the chart's date.
+    EXPECT_NEAR(records[0].RA, 84.0 * kDeg, 1e-7);
+    EXPECT_NEAR(records[0].Dec, 10.0 * kDeg, 1e-7);
+    EXPECT_EQ(records[0].Type, 8);
+}
