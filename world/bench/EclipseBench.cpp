@@ -5,6 +5,7 @@
 // The Sun and the Moon come from the document's solar system (CSolarSystem::ComputeBody). The
 // eclipses are the reference eclipses of the tests (1919-2024).
 #include "EclipseSearch.h"
+#include "EclipseSearchBodies.h"
 #include "EclipseTestSupport.h"
 #include "LunarEclipse.h"
 #include "SolarEclipse.h"
@@ -102,9 +103,25 @@ void BM_TraceDefaultCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceDefaultCurves)->Unit(benchmark::kMillisecond);
 
+// The Sun and the Moon for one eclipse of the search: the series at the nodes of its window
+// (EclipseSearchBodies.h), within the series file's span and in VSOP87's. This is nearly all of
+// the search's time per eclipse.
+void BM_SearchBodiesWindow(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    const double centre = ListJulianDate(static_cast<int>(state.range(0)), 4, 8, 18, 17);
+    int i = 0;
+    for (auto _ : state) {
+        CEclipseSearchBodies bodies(b.doc, b.ss, centre + 29.53 * (i++ % 100));
+        benchmark::DoNotOptimize(bodies.Covers(centre));
+    }
+    state.SetLabel("per eclipse");
+}
+BENCHMARK(BM_SearchBodiesWindow)->Arg(2024)->Arg(2500)->Unit(benchmark::kMillisecond);
+
 // The eclipse search over a thousand years at one place (Nashville), both kinds, every eclipse
 // shown: 2001-3000, and 1001-2000 where the planetary theory serves. The list files are the
-// shipped ones.
+// shipped ones; the Sun and the Moon are interpolated over each eclipse (EclipseSearchBodies.h).
 void BM_SearchThousandYears(benchmark::State& state) {
     static Setup setup;
     Bodies b;
