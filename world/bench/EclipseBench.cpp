@@ -121,7 +121,8 @@ BENCHMARK(BM_SearchBodiesWindow)->Arg(2024)->Arg(2500)->Unit(benchmark::kMillise
 
 // The eclipse search over a thousand years at one place (Nashville), both kinds, every eclipse
 // shown: 2001-3000, and 1001-2000 where the planetary theory serves. The list files are the
-// shipped ones; the Sun and the Moon are interpolated over each eclipse (EclipseSearchBodies.h).
+// shipped ones. The second argument: 0 the Sun and the Moon interpolated over each eclipse (what
+// the program does, EclipseSearchBodies.h), 1 the full series at every sample (for comparison).
 void BM_SearchThousandYears(benchmark::State& state) {
     static Setup setup;
     Bodies b;
@@ -136,15 +137,20 @@ void BM_SearchThousandYears(benchmark::State& state) {
     EclipseSearchSettings settings;
     settings.startYear = static_cast<int>(state.range(0));
     settings.endYear = settings.startYear + 999;
+    const EclipseSearchBodiesMode mode =
+        state.range(1) ? EclipseSearchBodiesMode::FullSeries : EclipseSearchBodiesMode::Interpolated;
     size_t found = 0;
     for (auto _ : state) {
         const std::vector<EclipseSearchResult> results =
-            SearchEclipses(settings, b.doc, b.ss, nullptr, source);
+            SearchEclipses(settings, b.doc, b.ss, nullptr, source, mode);
         found = results.size();
         benchmark::DoNotOptimize(results.data());
     }
     state.counters["visible"] = static_cast<double>(found);
 }
-BENCHMARK(BM_SearchThousandYears)->Arg(2001)->Arg(1001)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SearchThousandYears)
+    ->ArgsProduct({{2001, 1001}, {0, 1}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
