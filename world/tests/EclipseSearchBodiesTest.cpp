@@ -106,10 +106,42 @@ TEST(EclipseSearchBodies, NoWindowFallsBackToTheFullSeries) {
     EXPECT_EQ(a.moonSemiDiameter, b.moonSemiDiameter);
 }
 
-// The search on the interpolated bodies finds the same eclipses as on the full series, with times
-// within 0.01 s and magnitudes within 1e-5, at places on four continents in years of each list
-// file and of both the series file and VSOP87. The altitude at greatest eclipse follows the time
-// (the Sun or the Moon climbs up to 15" a second), so it is held to 1e-4 degrees.
+// Two records of one eclipse, the interpolated and the full-series one: the same entry and kind,
+// times within 0.01 s and magnitudes within 1e-5. The altitude at greatest eclipse follows the
+// time (the Sun or the Moon climbs up to 15" a second), so it is held to 1e-4 degrees.
+struct Agreement {
+    static constexpr double kSecond = 1.0 / 86400.0;
+    size_t compared = 0;
+    double worstTime = 0, worstMagnitude = 0, worstAltitude = 0;
+
+    void Check(const EclipseSearchResult& a, const EclipseSearchResult& b) {
+        SCOPED_TRACE(testing::Message()
+                     << a.entry.year << "-" << int(a.entry.month) << "-" << int(a.entry.day));
+        EXPECT_EQ(0, std::memcmp(&a.entry, &b.entry, sizeof a.entry));
+        EXPECT_EQ(a.solar, b.solar);
+        EXPECT_EQ(a.total, b.total);
+        EXPECT_EQ(a.annular, b.annular);
+        for (const auto field :
+             {&EclipseSearchResult::greatest, &EclipseSearchResult::start, &EclipseSearchResult::end,
+              &EclipseSearchResult::centralStart, &EclipseSearchResult::centralEnd}) {
+            EXPECT_EQ(a.*field == kEclipseNoTime, b.*field == kEclipseNoTime);
+            EXPECT_NEAR(a.*field, b.*field, 0.01 * kSecond);
+            worstTime = std::max(worstTime, std::fabs(a.*field - b.*field) / kSecond);
+        }
+        EXPECT_NEAR(a.magnitude, b.magnitude, 1e-5);
+        EXPECT_NEAR(a.altitude, b.altitude, 1e-4);
+        worstMagnitude = std::max(worstMagnitude, std::fabs(a.magnitude - b.magnitude));
+        worstAltitude = std::max(worstAltitude, std::fabs(a.altitude - b.altitude));
+        ++compared;
+    }
+    void Print(const char* what) const {
+        std::printf("%s: %zu eclipses; worst: time %.1e s, magnitude %.1e, altitude %.1e deg\n", what,
+                    compared, worstTime, worstMagnitude, worstAltitude);
+    }
+};
+
+// The search on the interpolated bodies finds the same eclipses as on the full series, at places
+// on four continents in years of each list file and of both the series file and VSOP87.
 TEST(EclipseSearchBodies, SearchMatchesTheFullSeries) {
     CSolarSystem& ss = OwnSolarSystem();
     struct Place {
@@ -121,9 +153,7 @@ TEST(EclipseSearchBodies, SearchMatchesTheFullSeries) {
                             {"Reykjavik", 64.1466, -21.9426},
                             {"Nairobi", -1.2921, 36.8219}};
     const int startYears[] = {-1500, -400, 700, 1205, 1998, 2160, 2890};
-    constexpr double kSecond = 1.0 / 86400.0;
-    size_t compared = 0;
-    double worstTime = 0, worstMagnitude = 0, worstAltitude = 0;
+    Agreement agreement;
     for (const Place& place : places) {
         CObserverDoc observer;
         PlaceObserver(observer, place.latitude, place.longitudeEast);
@@ -131,38 +161,62 @@ TEST(EclipseSearchBodies, SearchMatchesTheFullSeries) {
             SCOPED_TRACE(testing::Message() << place.name << " from " << start);
             EclipseSearchSettings s;
             s.startYear = start;
-            s.endYear = start + 1;
+            s.endYear = start + 2;
             const std::vector<EclipseSearchResult> fast =
                 SearchEclipses(s, observer, ss, nullptr, ShippedList, EclipseSearchBodiesMode::Interpolated);
             const std::vector<EclipseSearchResult> plain =
                 SearchEclipses(s, observer, ss, nullptr, ShippedList, EclipseSearchBodiesMode::FullSeries);
             ASSERT_EQ(fast.size(), plain.size());
-            for (size_t i = 0; i < fast.size(); ++i) {
-                const EclipseSearchResult &a = fast[i], &b = plain[i];
-                SCOPED_TRACE(testing::Message()
-                             << a.entry.year << "-" << int(a.entry.month) << "-" << int(a.entry.day));
-                EXPECT_EQ(0, std::memcmp(&a.entry, &b.entry, sizeof a.entry));
-                EXPECT_EQ(a.solar, b.solar);
-                EXPECT_EQ(a.total, b.total);
-                EXPECT_EQ(a.annular, b.annular);
-                for (const auto field :
-                     {&EclipseSearchResult::greatest, &EclipseSearchResult::start, &EclipseSearchResult::end,
-                      &EclipseSearchResult::centralStart, &EclipseSearchResult::centralEnd}) {
-                    EXPECT_EQ(a.*field == kEclipseNoTime, b.*field == kEclipseNoTime);
-                    EXPECT_NEAR(a.*field, b.*field, 0.01 * kSecond);
-                }
-                EXPECT_NEAR(a.magnitude, b.magnitude, 1e-5);
-                EXPECT_NEAR(a.altitude, b.altitude, 1e-4);
-                worstTime = std::max(worstTime, std::fabs(a.greatest - b.greatest) / kSecond);
-                worstMagnitude = std::max(worstMagnitude, std::fabs(a.magnitude - b.magnitude));
-                worstAltitude = std::max(worstAltitude, std::fabs(a.altitude - b.altitude));
-                ++compared;
-            }
+            for (size_t i = 0; i < fast.size(); ++i)
+                agreement.Check(fast[i], plain[i]);
         }
     }
-    std::printf("%zu eclipses; worst: greatest eclipse %.1e s, magnitude %.1e, altitude %.1e deg\n", compared,
-                worstTime, worstMagnitude, worstAltitude);
-    EXPECT_GE(compared, 40u);
+    agreement.Print("sample years");
+    EXPECT_GE(agreement.compared, 60u);
+}
+
+// The reference eclipses of the engines' tests: each solar eclipse at its reference places (inside
+// and outside the central path, near the edge of visibility), each lunar eclipse at those places
+// too; the two paths keep or drop the same eclipses and agree on what they keep.
+TEST(EclipseSearchBodies, ReferenceEclipsesMatchTheFullSeries) {
+    CSolarSystem& ss = OwnSolarSystem();
+    const auto entry = [](int year, int month, int day, int hour, int minute, char type) {
+        EclipseListEntry e;
+        e.year = static_cast<int16_t>(year);
+        e.month = static_cast<uint8_t>(month);
+        e.day = static_cast<uint8_t>(day);
+        e.hour = static_cast<uint8_t>(hour);
+        e.minute = static_cast<uint8_t>(minute);
+        e.type = type;
+        return e;
+    };
+    Agreement agreement;
+    int kept = 0, dropped = 0;
+    for (const RefLocalCircumstances& place : kRefLocalCircumstances) {
+        CObserverDoc observer;
+        PlaceObserver(observer, place.latitude, place.longitudeEast);
+        const RefSolarEclipse& ref = kRefSolarEclipses[place.eclipse];
+        SCOPED_TRACE(testing::Message() << ref.name << " at " << place.place);
+        const EclipseListEntry solar = entry(ref.year, ref.month, ref.day, ref.hour, ref.minute, ref.type);
+        EclipseSearchResult a, b;
+        const bool fast = ExamineSolarEclipse(solar, observer, ss, a, EclipseSearchBodiesMode::Interpolated);
+        ASSERT_EQ(fast, ExamineSolarEclipse(solar, observer, ss, b, EclipseSearchBodiesMode::FullSeries));
+        if (fast) agreement.Check(a, b);
+        for (const RefLunarEclipse& lunarRef : kRefLunarEclipses) {
+            SCOPED_TRACE(lunarRef.name);
+            const char type = "NNPT"[std::clamp(lunarRef.type, 0, 3)];
+            const EclipseListEntry lunar =
+                entry(lunarRef.year, lunarRef.month, lunarRef.day, lunarRef.hour, lunarRef.minute, type);
+            const bool seen =
+                ExamineLunarEclipse(lunar, observer, ss, a, EclipseSearchBodiesMode::Interpolated);
+            ASSERT_EQ(seen, ExamineLunarEclipse(lunar, observer, ss, b, EclipseSearchBodiesMode::FullSeries));
+            if (seen) agreement.Check(a, b);
+            ++(seen ? kept : dropped);
+        }
+    }
+    agreement.Print("reference eclipses");
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(dropped, 0);
 }
 
 }  // namespace
