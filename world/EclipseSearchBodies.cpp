@@ -2,7 +2,6 @@
 
 #include "ObserverDoc.h"
 #include "SolarSystem.h"
-#include "Utility.h"
 
 #include <cmath>
 

@@ -23,6 +23,9 @@ public:
     // Evaluates the series at the nodes around centre (Julian date, TT). Keeps references to doc
     // and ss: it must not outlive them.
     CEclipseSearchBodies(CObserverDoc& doc, CSolarSystem& ss, double centre);
+    // Ephemeris() refers to the object: it stays where it was made.
+    CEclipseSearchBodies(const CEclipseSearchBodies&) = delete;
+    CEclipseSearchBodies& operator=(const CEclipseSearchBodies&) = delete;
 
     // True when the nodes were had and jd lies within the window.
     bool Covers(double jd) const;
