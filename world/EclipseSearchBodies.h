@@ -3,10 +3,11 @@
 // The engines sample the bodies every 15 minutes over some eight hours, and the lunar search asks
 // for the Moon's altitude at each contact. Evaluating the full series for each sample is what made
 // a long search slow; the places change smoothly over a few hours, so the series are evaluated at
-// a few Chebyshev nodes around the eclipse (the Sun at 3, the Moon at 5, within 6 hours either
+// a few Chebyshev nodes around the eclipse (the Sun at 4, the Moon at 6, within 6 hours either
 // way) and the samples interpolated between them. Over that window the interpolated places agree
-// with the full series to under a thousandth of an arcsecond (world/tests). An instant
-// outside the window, or a window whose nodes could not be had, falls back to the full series.
+// with the full series within 0.0002 arcsecond (world/tests); a grazing partial eclipse, whose
+// contacts move most for a small error of place, needs that much. An instant outside the window,
+// or a window whose nodes could not be had, falls back to the full series.
 #pragma once
 
 #include "EclipseBodies.h"
@@ -16,8 +17,8 @@ class CSolarSystem;
 
 class CEclipseSearchBodies {
 public:
-    static constexpr int kSunNodes = 3;
-    static constexpr int kMoonNodes = 5;
+    static constexpr int kSunNodes = 4;
+    static constexpr int kMoonNodes = 6;
     static constexpr double kHalfWindowDays = 0.25;
 
     // Evaluates the series at the nodes around centre (Julian date, TT). Keeps references to doc

@@ -31,9 +31,10 @@ std::vector<std::pair<bool, EclipseListEntry>> SampleEclipses() {
 }
 
 // Over each eclipse's window, every 15 minutes and at the edges, the interpolated places agree
-// with CSolarSystem::ComputeBody (the engines' own ephemeris) to a small fraction of a
-// milliarcsecond, and so does the Moon's altitude; an instant outside the window is the full
-// series itself.
+// with CSolarSystem::ComputeBody (the engines' own ephemeris) within 0.0002 arcsecond, and so
+// does the Moon's altitude; an instant outside the window is the full series itself. (With one
+// node fewer for each body the places were off by 0.0004 arcsecond, enough to move the contacts
+// of a partial eclipse of magnitude 0.00003 by 0.02 s.)
 TEST(EclipseSearchBodies, InterpolatedPlacesAgreeWithTheFullSeries) {
     CSolarSystem& ss = OwnSolarSystem();
     CObserverDoc observer;
@@ -86,10 +87,10 @@ TEST(EclipseSearchBodies, InterpolatedPlacesAgreeWithTheFullSeries) {
     }
     std::printf("worst: Sun %.2e\" Moon %.2e\", parallaxes and radii %.2e\", Moon's altitude %.2e\"\n",
                 worstSun, worstPlace, worstSize, worstAltitude);
-    EXPECT_LT(worstSun, 1e-3);
-    EXPECT_LT(worstPlace, 1e-3);
-    EXPECT_LT(worstSize, 1e-5);
-    EXPECT_LT(worstAltitude, 1e-3);
+    EXPECT_LT(worstSun, 2e-4);
+    EXPECT_LT(worstPlace, 2e-4);
+    EXPECT_LT(worstSize, 1e-6);
+    EXPECT_LT(worstAltitude, 2e-4);
 }
 
 // A window whose centre is not a time makes no nodes: every instant is the full series.
@@ -152,7 +153,8 @@ TEST(EclipseSearchBodies, SearchMatchesTheFullSeries) {
                             {"Sydney", -33.8688, 151.2093},
                             {"Reykjavik", 64.1466, -21.9426},
                             {"Nairobi", -1.2921, 36.8219}};
-    const int startYears[] = {-1500, -400, 700, 1205, 1998, 2160, 2890};
+    // 2125 October 26 grazes Nashville (magnitude 0.00003): its contacts are the first to move.
+    const int startYears[] = {-1500, -400, 700, 1205, 1998, 2124, 2160, 2890};
     Agreement agreement;
     for (const Place& place : places) {
         CObserverDoc observer;
