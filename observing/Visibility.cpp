@@ -46,26 +46,28 @@ void MoonInterval(double rise, double set, bool evening, double& from, double& t
     }
 }
 
-bool IsCometOrAsteroid(int type) { return type == kObjectComet || type == kObjectAsteroid; }
+bool IsCometOrAsteroid(int type) {
+    return type == kObjectComet || type == kObjectAsteroid;
+}
 
 bool IsStarType(int type) {
     return type == kObjectStar || type == kObjectDoubleStar || type == kObjectVariableStar;
 }
 
 // The topocentric place of date of a solar-system element at jdTT.
-bool SolarSystemPlace(const PlanningSources& sources, const VisibilityElement& element, double jdTT, double& ra,
-                      double& dec) {
+bool SolarSystemPlace(const PlanningSources& sources, const VisibilityElement& element, double jdTT,
+                      double& ra, double& dec) {
     BodyEphemeris rec;
     bool ok = false;
     if (element.type == kObjectPlanet)
         ok = sources.solar->ComputeBody(*sources.observer, element.catalogueIndex, jdTT, 0, rec);
     else if (element.type == kObjectComet && sources.comets)
-        ok = sources.comets->ComputeEphemeris(*sources.observer, sources.solar, element.catalogueIndex, jdTT, 0, rec);
+        ok = sources.comets->ComputeEphemeris(*sources.observer, sources.solar, element.catalogueIndex, jdTT,
+                                              0, rec);
     else if (element.type == kObjectAsteroid && sources.asteroids)
-        ok = sources.asteroids->ComputeEphemeris(*sources.observer, sources.solar, element.catalogueIndex, jdTT, 0,
-                                                 rec);
-    if (!ok || !std::isfinite(rec.topoRa) || !std::isfinite(rec.topoDec))
-        return false;
+        ok = sources.asteroids->ComputeEphemeris(*sources.observer, sources.solar, element.catalogueIndex,
+                                                 jdTT, 0, rec);
+    if (!ok || !std::isfinite(rec.topoRa) || !std::isfinite(rec.topoDec)) return false;
     ra = rec.topoRa;
     dec = rec.topoDec;
     return true;
@@ -89,11 +91,9 @@ DarkInterval ComputeDarkInterval(const DayEvents& day1, const DayEvents& day2) {
     if (start > 0 && (day1.morning[2] <= 0 || day1.morning[2] <= start)) {
         double from = 0, to = 0;
         MoonInterval(day1.moonRise, day1.moonSet, true, from, to);
-        if (from <= start && start < to)
-            start = to;
+        if (from <= start && start < to) start = to;
         double limit = kDayCap;
-        if (from < kDayCap && to >= kDayCap)
-            limit = from;
+        if (from < kDayCap && to >= kDayCap) limit = from;
         if (start < limit) {
             dark.evening = true;
             dark.eveningStart = start;
@@ -107,10 +107,8 @@ DarkInterval ComputeDarkInterval(const DayEvents& day1, const DayEvents& day2) {
         double from0 = (day2.evening[2] > 0 && day2.evening[2] < end) ? day2.evening[2] : 0;
         double from = 0, to = 0;
         MoonInterval(day2.moonRise, day2.moonSet, false, from, to);
-        if (from <= from0 && from0 < to)
-            from0 = to;
-        if (from < end && to >= end)
-            end = from;
+        if (from <= from0 && from0 < to) from0 = to;
+        if (from < end && to >= end) end = from;
         if (from0 < end) {
             dark.morning = true;
             dark.morningStart = from0;
@@ -123,30 +121,24 @@ DarkInterval ComputeDarkInterval(const DayEvents& day1, const DayEvents& day2) {
 std::string DarkIntervalText(const DarkInterval& dark) {
     if (dark.evening && dark.morning)
         return FormatHour(dark.eveningStart) + " - " + FormatHour(dark.morningEnd);
-    if (dark.evening)
-        return FormatHour(dark.eveningStart) + " - " + FormatHour(dark.eveningLimit);
-    if (dark.morning)
-        return FormatHour(dark.morningStart) + " - " + FormatHour(dark.morningEnd);
+    if (dark.evening) return FormatHour(dark.eveningStart) + " - " + FormatHour(dark.eveningLimit);
+    if (dark.morning) return FormatHour(dark.morningStart) + " - " + FormatHour(dark.morningEnd);
     return {};
 }
 
 double EveningTwilightEnd(const DayEvents& day1, const DayEvents& day2) {
     double e1 = day1.evening[2];
-    if (e1 >= 0 && e1 < kLastMinute && e1 > day1.morning[2])
-        return e1;
+    if (e1 >= 0 && e1 < kLastMinute && e1 > day1.morning[2]) return e1;
     double e2 = day2.evening[2];
     double m2 = day2.morning[2];
-    if (e2 >= 0 && m2 >= 0 && m2 < kLastMinute && e2 < m2)
-        return e2;
+    if (e2 >= 0 && m2 >= 0 && m2 < kLastMinute && e2 < m2) return e2;
     return kNoTime;
 }
 
 std::string FormatHour(double hours, bool wrap24) {
-    if (!(hours >= 0))
-        return "--:--";
+    if (!(hours >= 0)) return "--:--";
     double t = hours + kHalfMinute;
-    if (wrap24 && t >= 24)
-        t -= 24;
+    if (wrap24 && t >= 24) t -= 24;
     int h = static_cast<int>(t);
     int m = static_cast<int>((t - h) * 60.0);
     char text[16];
@@ -184,11 +176,9 @@ void NormaliseNightAxis(NightData& night) {
     DayEvents& d2 = night.day2;
     bool noSunset = !(d1.sunSet >= 0);
     bool noSunrise = !(d2.sunRise >= 0);
-    if (d2.sunRise >= 0)
-        d2.sunRise += 24;
+    if (d2.sunRise >= 0) d2.sunRise += 24;
     for (int k = 0; k < 3; ++k) {
-        if (d1.evening[k] >= 0 && d1.evening[k] < d1.sunSet)
-            d1.evening[k] += 24;
+        if (d1.evening[k] >= 0 && d1.evening[k] < d1.sunSet) d1.evening[k] += 24;
         if (d2.morning[k] >= 0 && d1.sunSet >= 0 && d2.morning[k] < d1.sunSet)
             d2.morning[k] += 24;
         else if (noSunset && noSunrise && d2.morning[k] >= 0)
@@ -205,11 +195,11 @@ void AltAzAtHour(const NightData& night, CObserverDoc& observer, double hourOffs
     double alt = std::asin(cosDec * night.cosLat * cosH + sinDec * night.sinLat);
     if (alt > -0.1) {
         double refracted = alt + observer.Refraction(alt);
-        if (refracted >= 0)
-            alt = refracted;
+        if (refracted >= 0) alt = refracted;
     }
     altitude = alt / kDegree;
-    azimuth = mod360(std::atan2(-cosDec * std::sin(h), sinDec * night.cosLat - cosDec * cosH * night.sinLat) / kDegree);
+    azimuth = mod360(std::atan2(-cosDec * std::sin(h), sinDec * night.cosLat - cosDec * cosH * night.sinLat) /
+                     kDegree);
 }
 
 int CompassPointName(double azimuth, std::string& text) {
@@ -233,17 +223,13 @@ int CompassPointName(double azimuth, std::string& text) {
 VisibilityState ComputeVisibilityState(double latitude, double dec) {
     if (latitude >= 0) {
         double d = dec + kHorizonRefraction;
-        if (latitude - kPi / 2 > d)
-            return kNeverRises;
-        if (kPi / 2 - latitude < d)
-            return kNeverSets;
+        if (latitude - kPi / 2 > d) return kNeverRises;
+        if (kPi / 2 - latitude < d) return kNeverSets;
         return kRisesAndSets;
     }
     double d = dec - kHorizonRefraction;
-    if (latitude + kPi / 2 < d)
-        return kNeverRises;
-    if (-kPi / 2 - latitude > d)
-        return kNeverSets;
+    if (latitude + kPi / 2 < d) return kNeverRises;
+    if (-kPi / 2 - latitude > d) return kNeverSets;
     return kRisesAndSets;
 }
 
@@ -267,8 +253,7 @@ NightData ComputeNightData(CObserverDoc& observer, CSolarSystem& solar, double c
         solar.ComputeBody(observer, kBodyMoon, night.midnightTT + (i - 12) / 24.0, 0, moon);
         double azimuth = 0;
         AltAzAtHour(night, observer, i - 12, moon.topoRa, moon.topoDec, night.moonAltitude[i], azimuth);
-        if (i == 12)
-            night.moonFraction = moon.fraction;
+        if (i == 12) night.moonFraction = moon.fraction;
     }
 
     double jd1 = night.midnightUT - 0.99;
@@ -295,8 +280,7 @@ NightData ComputeNightData(CObserverDoc& observer, CSolarSystem& solar, double c
 }
 
 int HorizonAltitudeAt(const CHorizonProfile* horizon, double azimuth) {
-    if (!horizon || !std::isfinite(azimuth))
-        return 0;
+    if (!horizon || !std::isfinite(azimuth)) return 0;
     return horizon->GetAltitudeAt(static_cast<int>(azimuth));
 }
 
@@ -325,8 +309,7 @@ std::vector<VisibilityElement> BuildElements(const NightData& night, const Plann
         bool fixedPlace = false;
         if (IsStarType(e.type)) {
             found = sources.findStar && sources.findStar(target.name, e.ra, e.dec);
-            if (!found)
-                found = sources.findObject && sources.findObject(target.name, e.type, e.ra, e.dec);
+            if (!found) found = sources.findObject && sources.findObject(target.name, e.type, e.ra, e.dec);
             fixedPlace = true;
         } else if (e.type == kObjectPlanet) {
             e.catalogueIndex = CSolarSystem::FindPlanetByName(target.name.c_str());
@@ -343,8 +326,7 @@ std::vector<VisibilityElement> BuildElements(const NightData& night, const Plann
             found = sources.findObject && sources.findObject(target.name, e.type, e.ra, e.dec);
             fixedPlace = true;
         }
-        if (!found || !std::isfinite(e.ra) || !std::isfinite(e.dec))
-            continue;
+        if (!found || !std::isfinite(e.ra) || !std::isfinite(e.dec)) continue;
 
         // Rise, set and transit of day 1, and the next day's for events in the morning.
         double nextRise = kNoTime, nextSet = kNoTime;
@@ -355,44 +337,34 @@ std::vector<VisibilityElement> BuildElements(const NightData& night, const Plann
             observer.NextTransit(jd0, e.ra, e.dec, e.transit2);
             riseInMorning = inMorning(e.rise);
             setInMorning = inMorning(e.set);
-            if (riseInMorning)
-                observer.NextRise(jd0, e.ra, e.dec, nextRise);
-            if (setInMorning)
-                observer.NextSet(jd0, e.ra, e.dec, nextSet);
+            if (riseInMorning) observer.NextRise(jd0, e.ra, e.dec, nextRise);
+            if (setInMorning) observer.NextSet(jd0, e.ra, e.dec, nextSet);
         } else if (e.type == kObjectPlanet) {
             solar.RiseTransitSet(jd0, observer, e.catalogueIndex, e.rise, e.set, e.transit1);
             solar.TransitTime(jd0, observer, e.catalogueIndex, e.transit2);
             riseInMorning = inMorning(e.rise);
             setInMorning = inMorning(e.set);
-            if (riseInMorning)
-                solar.RiseTime(jd0, observer, e.catalogueIndex, nextRise);
-            if (setInMorning)
-                solar.SetTime(jd0, observer, e.catalogueIndex, nextSet);
+            if (riseInMorning) solar.RiseTime(jd0, observer, e.catalogueIndex, nextRise);
+            if (setInMorning) solar.SetTime(jd0, observer, e.catalogueIndex, nextSet);
         } else if (e.type == kObjectComet) {
             CCometCatalog& comets = *sources.comets;
             comets.RiseTransitSet(jd0, observer, &solar, e.catalogueIndex, e.rise, e.set, e.transit1);
             comets.TransitTime(jd0, observer, &solar, e.catalogueIndex, e.transit2);
             riseInMorning = inMorning(e.rise);
             setInMorning = inMorning(e.set);
-            if (riseInMorning)
-                comets.RiseTime(jd0, observer, &solar, e.catalogueIndex, nextRise);
-            if (setInMorning)
-                comets.SetTime(jd0, observer, &solar, e.catalogueIndex, nextSet);
+            if (riseInMorning) comets.RiseTime(jd0, observer, &solar, e.catalogueIndex, nextRise);
+            if (setInMorning) comets.SetTime(jd0, observer, &solar, e.catalogueIndex, nextSet);
         } else {
             CAsteroidCatalog& asteroids = *sources.asteroids;
             asteroids.RiseTransitSet(jd0, observer, &solar, e.catalogueIndex, e.rise, e.set, e.transit1);
             asteroids.TransitTime(jd0, observer, &solar, e.catalogueIndex, e.transit2);
             riseInMorning = inMorning(e.rise);
             setInMorning = inMorning(e.set);
-            if (riseInMorning)
-                asteroids.RiseTime(jd0, observer, &solar, e.catalogueIndex, nextRise);
-            if (setInMorning)
-                asteroids.SetTime(jd0, observer, &solar, e.catalogueIndex, nextSet);
+            if (riseInMorning) asteroids.RiseTime(jd0, observer, &solar, e.catalogueIndex, nextRise);
+            if (setInMorning) asteroids.SetTime(jd0, observer, &solar, e.catalogueIndex, nextSet);
         }
-        if (riseInMorning)
-            e.rise = nextRise;
-        if (setInMorning)
-            e.set = nextSet;
+        if (riseInMorning) e.rise = nextRise;
+        if (setInMorning) e.set = nextSet;
         e.nightTransit = (e.transit1 >= 0 && e.transit1 < 12) ? e.transit2 : e.transit1;
 
         e.constellation = ConstellationFromPosition(e.ra / kDegree, e.dec / kDegree, night.chartJD);
@@ -404,7 +376,8 @@ std::vector<VisibilityElement> BuildElements(const NightData& night, const Plann
     return elements;
 }
 
-void ComputeObservingWindow(const NightData& night, const WindowOptions& options, double& start, double& end) {
+void ComputeObservingWindow(const NightData& night, const WindowOptions& options, double& start,
+                            double& end) {
     const DayEvents& d1 = night.day1;
     const DayEvents& d2 = night.day2;
     if (options.startOption == 1) {
@@ -435,19 +408,15 @@ void ComputeObservingWindow(const NightData& night, const WindowOptions& options
         else if (d2.sunRise >= 0)
             end = d2.sunRise;
     }
-    if (start < 12)
-        start += 24;
-    if (end < 12)
-        end += 24;
-    if (end <= start)
-        end += 24;
+    if (start < 12) start += 24;
+    if (end < 12) end += 24;
+    if (end <= start) end += 24;
 }
 
-void AltAzAtNightTime(const NightData& night, const PlanningSources& sources, const VisibilityElement& element,
-                      double t, double& altitude, double& azimuth) {
+void AltAzAtNightTime(const NightData& night, const PlanningSources& sources,
+                      const VisibilityElement& element, double t, double& altitude, double& azimuth) {
     double ra = element.ra, dec = element.dec;
-    if (element.solarSystem)
-        SolarSystemPlace(sources, element, (t - 24) / 24.0 + night.midnightTT, ra, dec);
+    if (element.solarSystem) SolarSystemPlace(sources, element, (t - 24) / 24.0 + night.midnightTT, ra, dec);
     AltAzAtHour(night, *sources.observer, t - 24, ra, dec, altitude, azimuth);
 }
 
@@ -455,12 +424,9 @@ double ChooseBestTime(const VisibilityElement& element, double start, double end
                       const std::function<double(double t)>& altAt) {
     double t1 = element.transit1;
     double t2 = element.transit2;
-    if (start <= t1 && t1 <= end)
-        return t1;
-    if (start <= t2 && t2 <= end)
-        return t2;
-    if (element.state == kRisesAndSets)
-        return altAt(start) > altAt(end) ? start : end;
+    if (start <= t1 && t1 <= end) return t1;
+    if (start <= t2 && t2 <= end) return t2;
+    if (element.state == kRisesAndSets) return altAt(start) > altAt(end) ? start : end;
     // Circumpolar or never rising: the window edge nearest a transit; the first of equals wins.
     const double distances[4] = {std::fabs(t1 - start), std::fabs(t1 - end), std::fabs(t2 - start),
                                  std::fabs(t2 - end)};
@@ -510,8 +476,7 @@ std::array<double, 25> ComputeTargetCurve(const NightData& night, const Planning
 
 void MomentToClock(const NightData& night, double jd, int& hour, int& minute, int& second) {
     double t = (jd - night.midnightUT + 0.5 / 86400.0) * 24.0;
-    if (t < 0)
-        t += 24;
+    if (t < 0) t += 24;
     hour = static_cast<int>(t);
     double fraction = t - hour;
     minute = static_cast<int>(fraction * 60.0);
@@ -520,18 +485,17 @@ void MomentToClock(const NightData& night, double jd, int& hour, int& minute, in
 
 double ClockToMoment(const NightData& night, int hour, int minute, int second) {
     double t = second / 3600.0 + minute / 60.0 + hour;
-    if (t >= 12)
-        t -= 24;
+    if (t >= 12) t -= 24;
     return night.midnightUT + t / 24.0;
 }
 
 std::vector<DarknessRow> ComputeDarknessRows(CObserverDoc& observer, CSolarSystem& solar, int startYear,
-                                             int startMonth, int startDay, int endYear, int endMonth, int endDay) {
+                                             int startMonth, int startDay, int endYear, int endMonth,
+                                             int endDay) {
     std::vector<DarknessRow> rows;
     double j0 = CObserverDoc::JulianDate(startYear, startMonth, startDay);
     double j1 = CObserverDoc::JulianDate(endYear, endMonth, endDay) + 0.1;
-    if (!(j1 > j0))
-        return rows;
+    if (!(j1 > j0)) return rows;
     double td = observer.TimeDifference();
     rows.reserve(static_cast<size_t>(j1 - j0) + 1);
     // Each day's events are asked at its local noon, safely inside the day.
@@ -562,28 +526,23 @@ std::vector<DarknessRow> ComputeDarknessRows(CObserverDoc& observer, CSolarSyste
 int CheckDarknessRange(int startYear, int startMonth, int startDay, int endYear, int endMonth, int endDay) {
     double j0 = CObserverDoc::JulianDate(startYear, startMonth, startDay);
     double j1 = CObserverDoc::JulianDate(endYear, endMonth, endDay);
-    if (j1 < j0)
-        return 1;
-    if (j1 - j0 >= 3 * 365.25)
-        return 2;
+    if (j1 < j0) return 1;
+    if (j1 - j0 >= 3 * 365.25) return 2;
     return 0;
 }
 
 int DarknessDateProblem(int day, int month, int year, bool bc, int& daysInMonth) {
     int astronomical = bc ? 1 - year : year;
     daysInMonth = CObserverDoc::DaysInMonth(astronomical, month);
-    if (day < 1 || day > daysInMonth)
-        return 1;
-    if (bc && year > 4713)
-        return 2;
+    if (day < 1 || day > daysInMonth) return 1;
+    if (bc && year > 4713) return 2;
     return 0;
 }
 
 void DarknessDefaultDate(double localJD, int& year, int& month, int& day) {
     int second = 0, minute = 0, hour = 0;
     CObserverDoc::CalendarDate(localJD, second, minute, hour, day, month, year);
-    if (hour < 6)
-        CObserverDoc::CalendarDate(localJD - 1, second, minute, hour, day, month, year);
+    if (hour < 6) CObserverDoc::CalendarDate(localJD - 1, second, minute, hour, day, month, year);
 }
 
 std::vector<NightBand> NightChartBands(const NightData& night) {
@@ -615,18 +574,15 @@ std::vector<NightBand> NightChartBands(const NightData& night) {
         return true;
     };
     for (int level = a; level < b; ++level) {
-        if (!runTo(eveningBoundary(level), level))
-            return bands;
+        if (!runTo(eveningBoundary(level), level)) return bands;
     }
-    if (!runTo(morningBoundary(b), b))
-        return bands;
+    if (!runTo(morningBoundary(b), b)) return bands;
     for (int level = b - 1; level >= a; --level) {
         if (level == 0 || level == 4) {
             bands.push_back({start, 36, level});
             return bands;
         }
-        if (!runTo(level == 1 ? d2.sunRise : d2.morning[level - 2], level))
-            return bands;
+        if (!runTo(level == 1 ? d2.sunRise : d2.morning[level - 2], level)) return bands;
     }
     return bands;
 }

@@ -62,7 +62,7 @@ std::string FormatHour(double hours, bool wrap24 = false);
 
 // The night that belongs to a chart time.
 struct NightData {
-    double chartJD = 0;  // UT
+    double chartJD = 0;                               // UT
     int markYear = 2000, markMonth = 1, markDay = 1;  // the chart's local date
     double midnightUT = 0, midnightTT = 0;            // local midnight between day 1 and day 2
     double last = 0;                                  // local apparent sidereal time there, radians
@@ -149,8 +149,8 @@ struct WindowOptions {
 void ComputeObservingWindow(const NightData& night, const WindowOptions& options, double& start, double& end);
 
 // The place of an element at a night-axis time (solar-system bodies recomputed there).
-void AltAzAtNightTime(const NightData& night, const PlanningSources& sources, const VisibilityElement& element,
-                      double t, double& altitude, double& azimuth);
+void AltAzAtNightTime(const NightData& night, const PlanningSources& sources,
+                      const VisibilityElement& element, double t, double& altitude, double& azimuth);
 // The best time of an element in the window [start, end]; altAt gives the altitude at a night time.
 double ChooseBestTime(const VisibilityElement& element, double start, double end,
                       const std::function<double(double t)>& altAt);
@@ -174,15 +174,16 @@ double ClockToMoment(const NightData& night, int hour, int minute, int second);
 
 // ---- Darkness times of a range of nights ----
 struct DarknessRow {
-    int year = 0, month = 0, day = 0;  // the date on which the evening falls
-    int weekday = 0;                   // 0 Sunday .. 6 Saturday
+    int year = 0, month = 0, day = 0;                               // the date on which the evening falls
+    int weekday = 0;                                                // 0 Sunday .. 6 Saturday
     std::string sunset, twilightEnd, dark, twilightStart, sunrise;  // dark empty: no darkness
     double darkStartJD = -1;  // UT Julian date at which darkness begins; -1 none
 };
 // The nights from the start date to the end date (astronomical years); rows from JD0 while
 // L < JD1 + 0.1.
 std::vector<DarknessRow> ComputeDarknessRows(CObserverDoc& observer, CSolarSystem& solar, int startYear,
-                                             int startMonth, int startDay, int endYear, int endMonth, int endDay);
+                                             int startMonth, int startDay, int endYear, int endMonth,
+                                             int endDay);
 // The check of a darkness range: 0 good; 1 the end lies before the start; 2 the span is three years
 // or more.
 int CheckDarknessRange(int startYear, int startMonth, int startDay, int endYear, int endMonth, int endDay);

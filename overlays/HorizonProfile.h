@@ -47,8 +47,7 @@ public:
     // The altitude in whole degrees at a whole-degree azimuth (taken modulo 360); 0 while no
     // profile is loaded.
     int GetAltitudeAt(int azimuth) const {
-        if (!m_Loaded)
-            return 0;
+        if (!m_Loaded) return 0;
         return m_Altitudes[static_cast<size_t>(((azimuth % 360) + 360) % 360)];
     }
     void SetLoaded(bool loaded) { m_Loaded = loaded; }

@@ -24,8 +24,8 @@ constexpr double kDeg = kPi / 180;
 
 // An observer at a place (longitude east positive) with the zone in minutes ahead of UT and its
 // clock at a local time.
-void SetObserver(CObserverDoc& doc, double latitude, double eastLongitude, int zoneMinutes, int year, int month,
-                 int day, int hour, int minute = 0) {
+void SetObserver(CObserverDoc& doc, double latitude, double eastLongitude, int zoneMinutes, int year,
+                 int month, int day, int hour, int minute = 0) {
     doc.SetLatitude(latitude);
     doc.SetLongitude(-eastLongitude);
     doc.SetTimeDifference(zoneMinutes);
@@ -53,8 +53,7 @@ TEST_F(VisibilityWithSky, AltAzAtHourMatchesErfaAndItsHourStepFollowsSiderealTim
             double az = 0, el = 0;
             eraHd2ae(ha, place[1], night.latitude, &az, &el);
             double expected = el;
-            if (el > -0.1 && el + doc.Refraction(el) >= 0)
-                expected = el + doc.Refraction(el);
+            if (el > -0.1 && el + doc.Refraction(el) >= 0) expected = el + doc.Refraction(el);
             EXPECT_NEAR(altitude * kDeg, expected, 1e-9) << hour << " " << place[0];
             EXPECT_NEAR(std::remainder(azimuth * kDeg - az, 2 * kPi), 0, 1e-9) << hour << " " << place[0];
         }
@@ -79,8 +78,8 @@ double ErfaSunAltitude(double jdUT, double latitude, double eastLongitude) {
     double ra = 0, dec = 0;
     eraC2s(sun, &ra, &dec);
     double aob, zob, hob, dob, rob, eo;
-    eraAtco13(eraAnp(ra), dec, 0, 0, 0, 0, 2400000.5, jdUT - 2400000.5, 0, eastLongitude * kDeg, latitude * kDeg, 0, 0,
-              0, 0, 0, 0, 0.55, &aob, &zob, &hob, &dob, &rob, &eo);
+    eraAtco13(eraAnp(ra), dec, 0, 0, 0, 0, 2400000.5, jdUT - 2400000.5, 0, eastLongitude * kDeg,
+              latitude * kDeg, 0, 0, 0, 0, 0, 0, 0.55, &aob, &zob, &hob, &dob, &rob, &eo);
     return 90 - zob / kDeg;
 }
 
@@ -175,8 +174,8 @@ TEST_F(VisibilityWithSky, TargetsThatCannotBePlacedAreLeftOut) {
         dec = 41.2687 * kDeg;
         return name == "M 31";
     };
-    std::vector<TargetInput> targets = {
-        {"Nowhere 1", 1}, {"M 31", 1}, {"Jupiter", 100}, {"Vulcan", 100}, {"1P/Halley", 101}, {"Ceres", 102}};
+    std::vector<TargetInput> targets = {{"Nowhere 1", 1}, {"M 31", 1},        {"Jupiter", 100},
+                                        {"Vulcan", 100},  {"1P/Halley", 101}, {"Ceres", 102}};
     std::vector<VisibilityElement> elements = BuildElements(night, sources, targets);
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(elements[0].name, "M 31");
@@ -197,7 +196,8 @@ TEST(Visibility, CompassPointsAndVisibilityStateAtTheirLimits) {
         double azimuth;
         int index;
         const char* name;
-    } points[] = {{22.5, 0, "N"}, {22.51, 1, "NE"}, {337.5, 7, "NW"}, {337.51, 0, "N"}, {0, 0, "N"}, {180, 4, "S"}};
+    } points[] = {{22.5, 0, "N"},   {22.51, 1, "NE"}, {337.5, 7, "NW"},
+                  {337.51, 0, "N"}, {0, 0, "N"},      {180, 4, "S"}};
     for (const auto& p : points) {
         EXPECT_EQ(CompassPointName(p.azimuth, text), p.index) << p.azimuth;
         EXPECT_EQ(text, p.name) << p.azimuth;
@@ -417,7 +417,8 @@ TEST(Visibility, NightChartBands) {
         double start, end;
         int level;
     };
-    auto expectBands = [](const std::vector<NightBand>& got, const std::vector<Band>& want, const char* what) {
+    auto expectBands = [](const std::vector<NightBand>& got, const std::vector<Band>& want,
+                          const char* what) {
         ASSERT_EQ(got.size(), want.size()) << what;
         for (size_t i = 0; i < want.size(); ++i) {
             EXPECT_DOUBLE_EQ(got[i].start, want[i].start) << what << " " << i;
@@ -427,8 +428,15 @@ TEST(Visibility, NightChartBands) {
     };
     NightData night = PlainNight();
     expectBands(NightChartBands(night),
-                {{12, 18, 0}, {18, 19, 1}, {19, 20, 2}, {20, 21, 3}, {21, 27, 4}, {27, 28, 3}, {28, 29, 2},
-                 {29, 30, 1}, {30, 36, 0}},
+                {{12, 18, 0},
+                 {18, 19, 1},
+                 {19, 20, 2},
+                 {20, 21, 3},
+                 {21, 27, 4},
+                 {27, 28, 3},
+                 {28, 29, 2},
+                 {29, 30, 1},
+                 {30, 36, 0}},
                 "full night");
 
     NightData white;
