@@ -289,6 +289,7 @@ void CMapView::RegisterCommands() {
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
+    RegisterPlanning();
     RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
