@@ -38,8 +38,8 @@ void CMapView::RegisterPlanning() {
         hooks.showLogRecords = [this](const std::vector<std::string>& names, int type) {
             m_App.ShowLogRecordsForNames(names, type);
         };
-        hooks.summary = [this](const std::string& display, const std::string& elementName, int type, double& ra,
-                               double& dec, int& magnitude) {
+        hooks.summary = [this](const std::string& display, const std::string& elementName, int type,
+                               double& ra, double& dec, int& magnitude) {
             ObjectSummary summary;
             summary.Name = display;
             summary.Type = static_cast<int16_t>(type);

@@ -13,7 +13,8 @@ void RegisterPlanningCommands(CChartHost& chart, PlanningCommandParts parts) {
     AddChartCommand(chart, cmd::MPlanningTargetVisibility, [host, parts](int) {
         CTargetList& list = *parts.list;
         if (!list.HasPath()) {
-            ShowMessage("No target list is selected. Please open or create a target list first.", MsgIcon::Error);
+            ShowMessage("No target list is selected. Please open or create a target list first.",
+                        MsgIcon::Error);
             return;
         }
         // The page the sheet opens on: the one last used during the run.
@@ -23,10 +24,8 @@ void RegisterPlanningCommands(CChartHost& chart, PlanningCommandParts parts) {
                                      &startPage);
         sheet.Setup(list, parts.sources(), parts.hooks());
         sheet.exec();
-        if (sheet.ListChanged() && parts.listChanged)
-            parts.listChanged();
-        if (sheet.TimeChanged() && parts.setTime)
-            parts.setTime(sheet.Night().chartJD);
+        if (sheet.ListChanged() && parts.listChanged) parts.listChanged();
+        if (sheet.TimeChanged() && parts.setTime) parts.setTime(sheet.Night().chartJD);
         if (sheet.ResultCode() == CTargetVisibilitySheet::GoTo)
             host->CentreOnPosition(sheet.GoToRA(), sheet.GoToDec());
     });

@@ -49,7 +49,9 @@ enum PageControl {
     IDC_PAGE_MARK = 633,
 };
 
-int NearestDegree(double degrees) { return static_cast<int>(std::floor(degrees + 0.5)); }
+int NearestDegree(double degrees) {
+    return static_cast<int>(std::floor(degrees + 0.5));
+}
 
 QString Degrees(const char* format, int value) {
     char text[32];
@@ -58,8 +60,7 @@ QString Degrees(const char* format, int value) {
 }
 
 QString ConstellationText(int index) {
-    if (index < 0 || index >= static_cast<int>(ConstellationNames.size()))
-        return {};
+    if (index < 0 || index >= static_cast<int>(ConstellationNames.size())) return {};
     return QString::fromStdString(ConstellationNames[static_cast<size_t>(index)]);
 }
 
@@ -84,12 +85,13 @@ QString LongDateText(double jd) {
                        .arg(day, 2, 10, QLatin1Char('0'))
                        .arg(QLocale().monthName(month, QLocale::ShortFormat))
                        .arg(year < 1 ? 1 - year : year, 2, 10, QLatin1Char('0'));
-    if (year < 1)
-        text += QStringLiteral(" BC");
+    if (year < 1) text += QStringLiteral(" BC");
     return text;
 }
 
-int Sign(double value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+int Sign(double value) {
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -130,8 +132,10 @@ void CTargetVisibilitySheet::Setup(CTargetList& list, const PlanningSources& sou
     // The elements.
     std::vector<TargetInput> targets;
     TargetInput target;
-    for (bool more = list.GetFirst(target.name, target.type, target.observed, target.day, target.month, target.year);
-         more; more = list.GetNext(target.name, target.type, target.observed, target.day, target.month, target.year))
+    for (bool more =
+             list.GetFirst(target.name, target.type, target.observed, target.day, target.month, target.year);
+         more; more = list.GetNext(target.name, target.type, target.observed, target.day, target.month,
+                                   target.year))
         targets.push_back(target);
     m_Elements = BuildElements(m_Night, m_Sources, targets);
     m_Focused = -1;
@@ -183,8 +187,7 @@ void CTargetVisibilitySheet::Close(Result result) {
 }
 
 void CTargetVisibilitySheet::RecordResult(Result result) {
-    if (m_ResultRecorded)
-        return;
+    if (m_ResultRecorded) return;
     m_ResultRecorded = true;
     m_Result = result;
     if (result == GoTo) {
@@ -206,41 +209,34 @@ void CTargetVisibilitySheet::ShowElementInfo(int element) {
     const VisibilityElement& e = m_Elements.at(static_cast<size_t>(element));
     int type = e.type == kObjectUnknown ? 0 : e.type;
     std::string name = m_Hooks.displayName ? m_Hooks.displayName(e.name, type) : e.name;
-    if (m_Hooks.showObjectInfo)
-        m_Hooks.showObjectInfo(type, name);
+    if (m_Hooks.showObjectInfo) m_Hooks.showObjectInfo(type, name);
 }
 
 void CTargetVisibilitySheet::QueryElementLog(int element) {
-    if (!m_Hooks.logOpen || !m_Hooks.logOpen() || !m_Hooks.showLogRecords)
-        return;
+    if (!m_Hooks.logOpen || !m_Hooks.logOpen() || !m_Hooks.showLogRecords) return;
     const VisibilityElement& e = m_Elements.at(static_cast<size_t>(element));
     int type = (e.type == kObjectDoubleStar || e.type == kObjectVariableStar) ? kObjectStar : e.type;
     std::vector<std::string> all =
         m_Hooks.alternativeNames ? m_Hooks.alternativeNames(e.name, type) : std::vector<std::string>{e.name};
     std::vector<std::string> names;
     for (const std::string& name : all)
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    if (type == kObjectUnknown)
-        type = -1;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    if (type == kObjectUnknown) type = -1;
     m_Hooks.showLogRecords(names, type);
 }
 
 void CTargetVisibilitySheet::LogElementObservation(int element) {
-    if (!m_Hooks.logOpen || !m_Hooks.logOpen() || !m_Hooks.logObservation)
-        return;
+    if (!m_Hooks.logOpen || !m_Hooks.logOpen() || !m_Hooks.logObservation) return;
     const VisibilityElement& e = m_Elements.at(static_cast<size_t>(element));
     int type = (e.type == kObjectDoubleStar || e.type == kObjectVariableStar) ? kObjectStar : e.type;
     std::string name = m_Hooks.displayName ? m_Hooks.displayName(e.name, type) : e.name;
-    if (type == kObjectUnknown)
-        type = 0;
+    if (type == kObjectUnknown) type = 0;
     double ra = 0, dec = 0;
     int magnitude = 9999;
     if (m_Hooks.summary && m_Hooks.summary(name, e.name, type, ra, dec, magnitude)) {
-        if (type == 0)
-            type = kObjectUnknown;
-        m_Hooks.logObservation(name, type, ra, dec, e.currentAltitude * kPi / 180, e.currentAzimuth * kPi / 180,
-                               magnitude);
+        if (type == 0) type = kObjectUnknown;
+        m_Hooks.logObservation(name, type, ra, dec, e.currentAltitude * kPi / 180,
+                               e.currentAzimuth * kPi / 180, magnitude);
     } else {
         m_Hooks.logObservation(e.name, type, 0, 0, 0, 0, 9999);
     }
@@ -249,21 +245,18 @@ void CTargetVisibilitySheet::LogElementObservation(int element) {
 bool CTargetVisibilitySheet::ToggleElementObserved(int element) {
     VisibilityElement& e = m_Elements.at(static_cast<size_t>(element));
     if (e.observed) {
-        if (m_List)
-            m_List->MarkNotObserved(e.name, e.type, true);
+        if (m_List) m_List->MarkNotObserved(e.name, e.type, true);
         e.observed = false;
         e.observedYear = e.observedMonth = e.observedDay = 0;
         m_ListChanged = true;
         return false;
     }
     int year = m_MarkYear, month = m_MarkMonth, day = m_MarkDay;
-    if (m_Hooks.chooseMarkDate && !m_Hooks.chooseMarkDate(year, month, day))
-        return false;
+    if (m_Hooks.chooseMarkDate && !m_Hooks.chooseMarkDate(year, month, day)) return false;
     m_MarkYear = year;
     m_MarkMonth = month;
     m_MarkDay = day;
-    if (m_List)
-        m_List->MarkObserved(e.name, e.type, day, month, year, true);
+    if (m_List) m_List->MarkObserved(e.name, e.type, day, month, year, true);
     e.observed = true;
     e.observedYear = year;
     e.observedMonth = month;
@@ -300,12 +293,13 @@ void CVisibilityPage::Init() {
     auto* texts = new QVBoxLayout;
     const NightData& night = m_Sheet.Night();
     const int ids[5] = {720, 721, 722, 724, 723};
-    const QString values[5] = {
-        tr("Sunset: %1").arg(QString::fromStdString(night.sunsetText)),
-        tr("Twilight ends: %1").arg(QString::fromStdString(night.twilightEndText)),
-        night.darkText.empty() ? tr("Dark: none") : tr("Dark: %1").arg(QString::fromStdString(night.darkText)),
-        tr("Twilight begins: %1").arg(QString::fromStdString(night.twilightStartText)),
-        tr("Sunrise: %1").arg(QString::fromStdString(night.sunriseText))};
+    const QString values[5] = {tr("Sunset: %1").arg(QString::fromStdString(night.sunsetText)),
+                               tr("Twilight ends: %1").arg(QString::fromStdString(night.twilightEndText)),
+                               night.darkText.empty()
+                                   ? tr("Dark: none")
+                                   : tr("Dark: %1").arg(QString::fromStdString(night.darkText)),
+                               tr("Twilight begins: %1").arg(QString::fromStdString(night.twilightStartText)),
+                               tr("Sunrise: %1").arg(QString::fromStdString(night.sunriseText))};
     for (int i = 0; i < 5; ++i) {
         m_NightTexts[i] = new QLabel(values[i], this);
         m_NightTexts[i]->setObjectName(QStringLiteral("ctl%1").arg(ids[i]));
@@ -326,7 +320,8 @@ void CVisibilityPage::Init() {
     m_List->setObjectName(QStringLiteral("ctl453"));
     m_List->setRootIsDecorated(false);
     m_List->setIconSize(QSize(16, 16));
-    m_Table = new CListTable(m_List, Titles(), [this](int a, int b, int column) { return CompareRows(a, b, column); });
+    m_Table = new CListTable(m_List, Titles(),
+                             [this](int a, int b, int column) { return CompareRows(a, b, column); });
     m_Table->SetWidthsFromSamples(m_List->font(), Samples(), true);
     m_Table->ReadLayout(kSection, KeyFormat().toStdString());
     layout->addWidget(m_List, 1);
@@ -339,8 +334,9 @@ void CVisibilityPage::Init() {
     const struct {
         int id;
         QString text;
-    } defs[] = {{IDC_PAGE_OPTIONS, tr("Options...")}, {IDC_PAGE_SAVE, tr("Save...")}, {IDC_PAGE_COPY, tr("Copy")},
-                {IDC_PAGE_MARK, tr("Mark")},          {IDC_PAGE_LOG, tr("Log...")},   {IDC_PAGE_QUERY, tr("Query...")}};
+    } defs[] = {{IDC_PAGE_OPTIONS, tr("Options...")}, {IDC_PAGE_SAVE, tr("Save...")},
+                {IDC_PAGE_COPY, tr("Copy")},          {IDC_PAGE_MARK, tr("Mark")},
+                {IDC_PAGE_LOG, tr("Log...")},         {IDC_PAGE_QUERY, tr("Query...")}};
     for (const auto& def : defs) {
         auto* button = new QPushButton(def.text, this);
         button->setObjectName(QStringLiteral("ctl%1").arg(def.id));
@@ -370,19 +366,17 @@ void CVisibilityPage::SetRows(const std::vector<int>& elements, const std::vecto
     m_RowElements = elements;
     m_Table->SetRows(cells);
     // The list keeps the order the user chose.
-    if (column != 0)
-        m_Table->ClickColumn(column);
-    if (direction < 0)
-        m_Table->ClickColumn(column);
+    if (column != 0) m_Table->ClickColumn(column);
+    if (direction < 0) m_Table->ClickColumn(column);
     for (int i = 0; i < m_List->topLevelItemCount(); ++i)
         UpdateStateIcon(m_List->topLevelItem(i));
 }
 
 void CVisibilityPage::UpdateStateIcon(QTreeWidgetItem* item) {
     const int row = CListTable::RowOf(item);
-    if (row < 0 || row >= static_cast<int>(m_RowElements.size()))
-        return;
-    const VisibilityElement& e = m_Sheet.Elements()[static_cast<size_t>(m_RowElements[static_cast<size_t>(row)])];
+    if (row < 0 || row >= static_cast<int>(m_RowElements.size())) return;
+    const VisibilityElement& e =
+        m_Sheet.Elements()[static_cast<size_t>(m_RowElements[static_cast<size_t>(row)])];
     item->setIcon(0, VisibilityStateIcon(e.observed));
 }
 
@@ -393,8 +387,7 @@ void CVisibilityPage::RebuildList() {
     else if (!m_List->selectedItems().isEmpty())
         selected = m_List->selectedItems().front()->text(0);
     FillList();
-    if (selected.isEmpty())
-        return;
+    if (selected.isEmpty()) return;
     for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
         if (m_List->topLevelItem(i)->text(0).compare(selected, Qt::CaseInsensitive) == 0) {
             m_Table->SelectRow(CListTable::RowOf(m_List->topLevelItem(i)));
@@ -404,8 +397,7 @@ void CVisibilityPage::RebuildList() {
 }
 
 void CVisibilityPage::OnSetActive() {
-    if (int* start = m_Sheet.StartPageAddress())
-        *start = m_PageIndex;
+    if (int* start = m_Sheet.StartPageAddress()) *start = m_PageIndex;
     if (RebuildWhenShown) {
         RebuildWhenShown = false;
         RebuildList();
@@ -419,11 +411,10 @@ void CVisibilityPage::SaveSettings() {
 
 void CVisibilityPage::OnCurrentChanged(QTreeWidgetItem* item) {
     const int row = CListTable::RowOf(item);
-    if (row < 0 || row >= static_cast<int>(m_RowElements.size()))
-        return;
+    if (row < 0 || row >= static_cast<int>(m_RowElements.size())) return;
     const int element = m_RowElements[static_cast<size_t>(row)];
-    m_Chart->Inputs().target =
-        ComputeTargetCurve(m_Sheet.Night(), m_Sheet.Sources(), m_Sheet.Elements()[static_cast<size_t>(element)]);
+    m_Chart->Inputs().target = ComputeTargetCurve(m_Sheet.Night(), m_Sheet.Sources(),
+                                                  m_Sheet.Elements()[static_cast<size_t>(element)]);
     m_Chart->Inputs().targetCurve = true;
     m_Chart->update();
     m_Sheet.SetFocused(element);
@@ -432,8 +423,7 @@ void CVisibilityPage::OnCurrentChanged(QTreeWidgetItem* item) {
 
 void CVisibilityPage::UpdateMarkButton() {
     const int focused = m_Sheet.Focused();
-    if (focused < 0)
-        return;
+    if (focused < 0) return;
     const bool observed = m_Sheet.Elements()[static_cast<size_t>(focused)].observed;
     if (observed && m_MarkOffers) {
         Button(IDC_PAGE_MARK)->setText(tr("Unmark"));
@@ -447,9 +437,10 @@ void CVisibilityPage::UpdateMarkButton() {
 void CVisibilityPage::OnMark() {
     QTreeWidgetItem* item = m_List->currentItem();
     if (m_List->selectedItems().isEmpty() || !item) {
-        ShowMessage("To mark an item as \"observed\", or \"not observed\",\nselect it in the list and then click the "
-                    "\"Mark\" or\n\"Unmark\" button.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "To mark an item as \"observed\", or \"not observed\",\nselect it in the list and then click the "
+            "\"Mark\" or\n\"Unmark\" button.",
+            MsgIcon::Error);
         return;
     }
     const int row = CListTable::RowOf(item);
@@ -469,22 +460,25 @@ void CVisibilityPage::OnInfo() {
     if (rows.size() == 1) {
         m_Sheet.ShowElementInfo(m_RowElements.at(static_cast<size_t>(rows[0])));
     } else if (rows.size() > 1) {
-        ShowMessage("You can display information about a single object\nat a time. Please select one item from the "
-                    "list, then\nselect the \"Info\" menu item.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "You can display information about a single object\nat a time. Please select one item from the "
+            "list, then\nselect the \"Info\" menu item.",
+            MsgIcon::Error);
     } else {
-        ShowMessage("To display information about an object, select the\nobject in the list, then select the "
-                    "\"Info\" menu item.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "To display information about an object, select the\nobject in the list, then select the "
+            "\"Info\" menu item.",
+            MsgIcon::Error);
     }
 }
 
 void CVisibilityPage::OnQuery() {
     const std::vector<int> rows = m_Table->SelectedRows();
     if (rows.size() != 1) {
-        ShowMessage("To search the observing log database for observations\nof an object, select the object in the "
-                    "list, then click\nthe \"Query\" button.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "To search the observing log database for observations\nof an object, select the object in the "
+            "list, then click\nthe \"Query\" button.",
+            MsgIcon::Error);
         return;
     }
     m_Sheet.QueryElementLog(m_RowElements.at(static_cast<size_t>(rows[0])));
@@ -493,9 +487,10 @@ void CVisibilityPage::OnQuery() {
 void CVisibilityPage::OnLog() {
     const std::vector<int> rows = m_Table->SelectedRows();
     if (rows.size() != 1) {
-        ShowMessage("To log an observation of an object, select the object\nin the list, then click the \"Log\" "
-                    "button.",
-                    MsgIcon::Error);
+        ShowMessage(
+            "To log an observation of an object, select the object\nin the list, then click the \"Log\" "
+            "button.",
+            MsgIcon::Error);
         return;
     }
     m_Sheet.LogElementObservation(m_RowElements.at(static_cast<size_t>(rows[0])));
@@ -510,9 +505,10 @@ bool CVisibilityPage::eventFilter(QObject* watched, QEvent* event) {
         if (item && mouse->button() == Qt::LeftButton) {
             const int x = m_List->header()->sectionViewportPosition(0);
             const QRect rect = m_List->visualItemRect(item);
-            const int iconLeft = x + m_List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_List);
-            if (pos.x() >= x && pos.x() < iconLeft + m_List->iconSize().width() + 4 && pos.y() >= rect.top() &&
-                pos.y() <= rect.bottom()) {
+            const int iconLeft =
+                x + m_List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_List);
+            if (pos.x() >= x && pos.x() < iconLeft + m_List->iconSize().width() + 4 &&
+                pos.y() >= rect.top() && pos.y() <= rect.bottom()) {
                 m_List->clearSelection();
                 m_List->setCurrentItem(item);
                 item->setSelected(true);
@@ -531,12 +527,10 @@ int CVisibilityPage::CompareNames(int a, int b) const {
     // A catalogue prefix and a number: the numbers decide (M 9 before M 31).
     auto split = [](const std::string& name, std::string& prefix, long& number) {
         const size_t blank = name.find_first_of(" \t");
-        if (blank == std::string::npos)
-            return false;
+        if (blank == std::string::npos) return false;
         prefix = name.substr(0, blank);
         const char* rest = name.c_str() + blank + 1;
-        if (*rest < '0' || *rest > '9')
-            return false;
+        if (*rest < '0' || *rest > '9') return false;
         number = std::strtol(rest, nullptr, 10);
         return number > 0;
     };
@@ -555,17 +549,17 @@ QString CVisibilityPage::ReportText(const QString& lineEnd) const {
     return m_Table->Text(heading, lineEnd);
 }
 
-void CVisibilityPage::OnCopy() { QApplication::clipboard()->setText(ReportText(QStringLiteral("\r\n"))); }
+void CVisibilityPage::OnCopy() {
+    QApplication::clipboard()->setText(ReportText(QStringLiteral("\r\n")));
+}
 
 void CVisibilityPage::OnSave() {
     const QString folder = QString::fromStdString(GetProfileString("Paths", "Reports", ""));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save"), folder,
-                                                      tr("Text Files (*.txt);;All Files (*)"));
-    if (path.isEmpty())
-        return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save"), folder, tr("Text Files (*.txt);;All Files (*)"));
+    if (path.isEmpty()) return;
     QString chosen = path;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".txt");
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".txt");
     QFile file(chosen);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         ShowMessage("Unable to create file\n\"" + chosen.toStdString() + "\"", MsgIcon::Error);
@@ -581,19 +575,15 @@ CTargetBestVisibilityDlg::CTargetBestVisibilityDlg(CTargetVisibilitySheet& sheet
     : CVisibilityPage(sheet, kBestPageId, 0) {}
 
 QStringList CTargetBestVisibilityDlg::Titles() const {
-    return {tr("Object"), tr("Type"), QStringLiteral("Con"),  tr("Time"),
+    return {tr("Object"),          tr("Type"),           QStringLiteral("Con"),  tr("Time"),
             QStringLiteral("Alt"), QStringLiteral("Az"), QStringLiteral("Hrzn"), QStringLiteral("Dir")};
 }
 
 QStringList CTargetBestVisibilityDlg::Samples() const {
-    return {QStringLiteral("NGC 1234567  "),
-            QString::fromLatin1(ObjectTypeName(kObjectPlanetaryNebula)),
-            QStringLiteral("UMa  "),
-            QStringLiteral("00h 00mT "),
-            QStringLiteral("+88°00"),
-            QStringLiteral("888°00"),
-            QStringLiteral("+88°00"),
-            QStringLiteral("Dir00")};
+    return {QStringLiteral("NGC 1234567  "), QString::fromLatin1(ObjectTypeName(kObjectPlanetaryNebula)),
+            QStringLiteral("UMa  "),         QStringLiteral("00h 00mT "),
+            QStringLiteral("+88°00"),        QStringLiteral("888°00"),
+            QStringLiteral("+88°00"),        QStringLiteral("Dir00")};
 }
 
 void CTargetBestVisibilityDlg::ReadFilters() {
@@ -629,8 +619,7 @@ void CTargetBestVisibilityDlg::WriteFilters() const {
 
 void CTargetBestVisibilityDlg::ComputeWindow() {
     ComputeObservingWindow(m_Sheet.Night(), m_Window, m_Start, m_End);
-    if (m_Chart)
-        m_Chart->Inputs().markers = {m_Start, m_End};
+    if (m_Chart) m_Chart->Inputs().markers = {m_Start, m_End};
 }
 
 QString CTargetBestVisibilityDlg::TitleText() const {
@@ -649,13 +638,13 @@ void CTargetBestVisibilityDlg::FillList() {
         if ((m_Filters.showUnobserved && e.observed) || (m_Filters.hideInvisible && e.state == kNeverRises))
             continue;
         ComputeBestPlace(m_Sheet.Night(), m_Sheet.Sources(), m_Start, m_End, e);
-        if (m_Filters.altitudeFilter && e.bestAltitude < m_Filters.minAltitude)
-            continue;
+        if (m_Filters.altitudeFilter && e.bestAltitude < m_Filters.minAltitude) continue;
         rows.push_back(static_cast<int>(i));
-        cells.push_back({QString::fromStdString(e.name), QString::fromStdString(e.typeText),
-                         ConstellationText(e.constellation), QString::fromStdString(FormatHour(e.bestTime, true)),
-                         Degrees("%+3d", NearestDegree(e.bestAltitude)), Degrees("%3d", NearestDegree(e.bestAzimuth)),
-                         Degrees("%+2d", NearestDegree(e.bestHorizonAltitude)), CompassText(e.bestAzimuth)});
+        cells.push_back(
+            {QString::fromStdString(e.name), QString::fromStdString(e.typeText),
+             ConstellationText(e.constellation), QString::fromStdString(FormatHour(e.bestTime, true)),
+             Degrees("%+3d", NearestDegree(e.bestAltitude)), Degrees("%3d", NearestDegree(e.bestAzimuth)),
+             Degrees("%+2d", NearestDegree(e.bestHorizonAltitude)), CompassText(e.bestAzimuth)});
     }
     SetRows(rows, cells);
 }
@@ -696,8 +685,7 @@ void CTargetBestVisibilityDlg::OnOptions() {
     CVisibilityOptionsSheet sheet(CVisibilityOptionsSheet::Best, m_Sheet.Sources().observer, this);
     sheet.SetFilters(m_Filters);
     sheet.SetWindow(m_Window);
-    if (sheet.exec() == QDialog::Accepted)
-        ApplyOptions(sheet.Filters(), sheet.Window());
+    if (sheet.exec() == QDialog::Accepted) ApplyOptions(sheet.Filters(), sheet.Window());
 }
 
 // ---- Current visibility ----
@@ -706,22 +694,24 @@ CTargetCurrentVisibilityDlg::CTargetCurrentVisibilityDlg(CTargetVisibilitySheet&
     : CVisibilityPage(sheet, kCurrentPageId, 1) {}
 
 QStringList CTargetCurrentVisibilityDlg::Titles() const {
-    return {tr("Object"),        tr("Type"),   QStringLiteral("Con"),  QStringLiteral("Alt"),
-            QStringLiteral("Az"), QStringLiteral("Hrzn"), tr("Rise"), QStringLiteral("Tran"),
-            tr("Set"),           QStringLiteral("Dir")};
+    return {tr("Object"),
+            tr("Type"),
+            QStringLiteral("Con"),
+            QStringLiteral("Alt"),
+            QStringLiteral("Az"),
+            QStringLiteral("Hrzn"),
+            tr("Rise"),
+            QStringLiteral("Tran"),
+            tr("Set"),
+            QStringLiteral("Dir")};
 }
 
 QStringList CTargetCurrentVisibilityDlg::Samples() const {
-    return {QStringLiteral("NGC 1234567  "),
-            QString::fromLatin1(ObjectTypeName(kObjectPlanetaryNebula)),
-            QStringLiteral("UMa  "),
-            QStringLiteral("+88°00"),
-            QStringLiteral("888°00"),
-            QStringLiteral("+88°00"),
-            QStringLiteral("00h 00mT00"),
-            QStringLiteral("00h 00mT00"),
-            QStringLiteral("00h 00mT00"),
-            QStringLiteral("Dir00")};
+    return {QStringLiteral("NGC 1234567  "), QString::fromLatin1(ObjectTypeName(kObjectPlanetaryNebula)),
+            QStringLiteral("UMa  "),         QStringLiteral("+88°00"),
+            QStringLiteral("888°00"),        QStringLiteral("+88°00"),
+            QStringLiteral("00h 00mT00"),    QStringLiteral("00h 00mT00"),
+            QStringLiteral("00h 00mT00"),    QStringLiteral("Dir00")};
 }
 
 void CTargetCurrentVisibilityDlg::ReadFilters() {
@@ -744,8 +734,7 @@ void CTargetCurrentVisibilityDlg::ComputeCurrentPlaces() {
     const double dh = (night.chartJD - night.midnightUT) * 24;
     for (VisibilityElement& e : m_Sheet.Elements())
         ComputeCurrentPlace(night, m_Sheet.Sources(), dh, e);
-    if (m_Chart)
-        m_Chart->Inputs().markers = {24 + dh};
+    if (m_Chart) m_Chart->Inputs().markers = {24 + dh};
 }
 
 QString CTargetCurrentVisibilityDlg::TitleText() const {
@@ -772,9 +761,11 @@ void CTargetCurrentVisibilityDlg::FillList() {
             continue;
         rows.push_back(static_cast<int>(i));
         cells.push_back(
-            {QString::fromStdString(e.name), QString::fromStdString(e.typeText), ConstellationText(e.constellation),
-             Degrees("%+3d", NearestDegree(e.currentAltitude)), Degrees("%3d", NearestDegree(e.currentAzimuth)),
-             Degrees("%+2d", static_cast<int>(e.currentHorizonAltitude)), QString::fromStdString(FormatHour(e.rise, true)),
+            {QString::fromStdString(e.name), QString::fromStdString(e.typeText),
+             ConstellationText(e.constellation), Degrees("%+3d", NearestDegree(e.currentAltitude)),
+             Degrees("%3d", NearestDegree(e.currentAzimuth)),
+             Degrees("%+2d", static_cast<int>(e.currentHorizonAltitude)),
+             QString::fromStdString(FormatHour(e.rise, true)),
              QString::fromStdString(e.transit1 >= 0 ? FormatHour(e.nightTransit, true) : FormatHour(kNoTime)),
              QString::fromStdString(FormatHour(e.set, true)), CompassText(e.currentAzimuth)});
     }
@@ -788,7 +779,9 @@ int CTargetCurrentVisibilityDlg::CompareRows(int a, int b, int column) const {
     // A missing event sorts as 9999 times the direction: such rows stay at the end either way.
     const double missing = 9999.0 * m_Table->SortDirection();
     auto time = [missing](double t) { return t < 0 ? missing : t; };
-    auto transit = [&](const VisibilityElement& e) { return e.transit1 >= 0 ? time(e.nightTransit) : missing; };
+    auto transit = [&](const VisibilityElement& e) {
+        return e.transit1 >= 0 ? time(e.nightTransit) : missing;
+    };
     switch (column) {
         case 0:
             return CompareNames(a, b);

@@ -38,14 +38,16 @@ CRangeSpinBox::CRangeSpinBox(int minimum, int maximum, QWidget* parent)
     setValue(minimum);
 }
 
-void CRangeSpinBox::stepBy(int steps) { setValue(std::clamp(value() + steps, m_Minimum, m_Maximum)); }
+void CRangeSpinBox::stepBy(int steps) {
+    setValue(std::clamp(value() + steps, m_Minimum, m_Maximum));
+}
 
 bool CRangeSpinBox::CheckRange() {
     interpretText();
-    if (value() >= m_Minimum && value() <= m_Maximum)
-        return true;
-    ShowMessage(QObject::tr("Please enter an integer between %1 and %2.").arg(m_Minimum).arg(m_Maximum).toStdString(),
-                MsgIcon::Error);
+    if (value() >= m_Minimum && value() <= m_Maximum) return true;
+    ShowMessage(
+        QObject::tr("Please enter an integer between %1 and %2.").arg(m_Minimum).arg(m_Maximum).toStdString(),
+        MsgIcon::Error);
     setFocus();
     selectAll();
     return false;
@@ -70,10 +72,11 @@ CVisibilityOptionsSheet::CVisibilityOptionsSheet(Kind kind, CObserverDoc* observ
     auto* listLayout = new QGridLayout(listPage);
     m_ShowUnobserved = Named(new QCheckBox(tr("Show only objects not yet observed")), 816);
     m_HideInvisible = Named(new QCheckBox(tr("Hide objects that never rise")), 813);
-    m_AltitudeFilter = Named(new QCheckBox(kind == Best ? tr("Hide objects whose altitude during the observing "
-                                                             "window stays below")
-                                                        : tr("Hide objects whose altitude is now below")),
-                             814);
+    m_AltitudeFilter =
+        Named(new QCheckBox(kind == Best ? tr("Hide objects whose altitude during the observing "
+                                              "window stays below")
+                                         : tr("Hide objects whose altitude is now below")),
+              814);
     m_MinAltitude = Named(new CRangeSpinBox(0, 90), 621);
     listLayout->addWidget(m_ShowUnobserved, 0, 0, 1, 3);
     listLayout->addWidget(m_HideInvisible, 1, 0, 1, 3);
@@ -87,8 +90,9 @@ CVisibilityOptionsSheet::CVisibilityOptionsSheet(Kind kind, CObserverDoc* observ
     auto* timeLayout = new QGridLayout(timePage);
     if (kind == Best) {
         timePage->setObjectName(QStringLiteral("page3061"));
-        auto row = [&](int r, const QString& title, QRadioButton*& event, QRadioButton*& fixed, QComboBox*& combo,
-                       CRangeSpinBox*& hour, CRangeSpinBox*& minute, const int ids[6], const QStringList& items) {
+        auto row = [&](int r, const QString& title, QRadioButton*& event, QRadioButton*& fixed,
+                       QComboBox*& combo, CRangeSpinBox*& hour, CRangeSpinBox*& minute, const int ids[6],
+                       const QStringList& items) {
             auto* box = new QGroupBox(title);
             auto* grid = new QGridLayout(box);
             auto* group = new QButtonGroup(box);
@@ -114,7 +118,8 @@ CVisibilityOptionsSheet::CVisibilityOptionsSheet(Kind kind, CObserverDoc* observ
             m_StartMin, startIds,
             {tr("Sunset"), tr("End of civil twilight"), tr("End of nautical twilight"),
              tr("End of astronomical twilight")});
-        row(1, tr("End of the observing window"), m_EndEvent, m_EndFixed, m_EndCombo, m_EndHour, m_EndMin, endIds,
+        row(1, tr("End of the observing window"), m_EndEvent, m_EndFixed, m_EndCombo, m_EndHour, m_EndMin,
+            endIds,
             {tr("Sunrise"), tr("Start of civil twilight"), tr("Start of nautical twilight"),
              tr("Start of astronomical twilight")});
         m_Tabs->addTab(timePage, tr("Observing window"));
@@ -165,8 +170,7 @@ ListFilters CVisibilityOptionsSheet::Filters() const {
 }
 
 void CVisibilityOptionsSheet::SetWindow(const WindowOptions& window) {
-    if (!m_StartEvent)
-        return;
+    if (!m_StartEvent) return;
     (window.startOption == 1 ? m_StartFixed : m_StartEvent)->setChecked(true);
     m_StartCombo->setCurrentIndex(window.standardStart);
     m_StartHour->setValue(window.startHour);
@@ -179,8 +183,7 @@ void CVisibilityOptionsSheet::SetWindow(const WindowOptions& window) {
 
 WindowOptions CVisibilityOptionsSheet::Window() const {
     WindowOptions window;
-    if (!m_StartEvent)
-        return window;
+    if (!m_StartEvent) return window;
     window.startOption = m_StartFixed->isChecked() ? 1 : 0;
     window.standardStart = std::max(0, m_StartCombo->currentIndex());
     window.startHour = m_StartHour->value();
@@ -210,20 +213,17 @@ void CVisibilityOptionsSheet::GetMoment(int& hour, int& minute, int& second) con
 }
 
 void CVisibilityOptionsSheet::OnChartTime() {
-    if (!m_Observer || !m_Hour)
-        return;
+    if (!m_Observer || !m_Hour) return;
     int second, minute, hour, day, month, year;
     m_Observer->GetLocalTime(second, minute, hour, day, month, year);
     SetMoment(hour, minute, second);
 }
 
 void CVisibilityOptionsSheet::OnMidnight() {
-    if (!m_Hour)
-        return;
+    if (!m_Hour) return;
     // The fields are taken (and checked) first, as the page's data exchange does.
     for (CRangeSpinBox* field : {m_Hour, m_Minute, m_Second})
-        if (!field->CheckRange())
-            return;
+        if (!field->CheckRange()) return;
     SetMoment(0, 0, 0);
 }
 
@@ -233,8 +233,7 @@ bool CVisibilityOptionsSheet::CheckFields() {
         if (field && !field->CheckRange()) {
             // Show the page that holds the field.
             for (int i = 0; i < m_Tabs->count(); ++i)
-                if (m_Tabs->widget(i)->isAncestorOf(field))
-                    m_Tabs->setCurrentIndex(i);
+                if (m_Tabs->widget(i)->isAncestorOf(field)) m_Tabs->setCurrentIndex(i);
             return false;
         }
     }
@@ -242,8 +241,7 @@ bool CVisibilityOptionsSheet::CheckFields() {
 }
 
 void CVisibilityOptionsSheet::accept() {
-    if (!CheckFields())
-        return;
+    if (!CheckFields()) return;
     if (m_Hour) {
         m_MomentHour = m_Hour->value();
         m_MomentMinute = m_Minute->value();
