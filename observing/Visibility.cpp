@@ -25,10 +25,13 @@ constexpr double kHorizonRefraction = 0.009890780871051864;
 constexpr double kHalfMinute = 0.000347222;
 
 // The Moon's interval above the horizon in a day from its rise and set. A set before the rise
-// means it set in the morning and rose again in the evening; lateSet chooses which of the two
-// intervals the caller needs (the evening's, or the morning's).
-void MoonInterval(double rise, double set, bool evening, double& from, double& to) {
-    if (rise < 0) {
+// means it set in the morning and rose again in the evening; `evening` chooses which of the two
+// intervals the caller needs. A Moon that neither rises nor sets is either absent or up all day.
+void MoonInterval(double rise, double set, bool alwaysUp, bool evening, double& from, double& to) {
+    if (alwaysUp) {
+        from = 0;
+        to = kDayCap;
+    } else if (rise < 0) {
         from = 0;
         to = set;
     } else if (set < 0) {
@@ -80,6 +83,12 @@ DayEvents ComputeDayEvents(double jdUT, CObserverDoc& observer, CSolarSystem& so
     solar.TwilightTimes(jdUT, observer, day.morning, day.evening);
     solar.RiseTransitSet(jdUT, observer, kBodyMoon, day.moonRise, day.moonSet, day.moonTransit);
     solar.RiseTransitSet(jdUT, observer, kBodySun, day.sunRise, day.sunSet, day.sunTransit);
+    if (day.moonRise < 0 && day.moonSet < 0) {
+        // No crossing of the horizon all day: where the Moon stands at one instant tells which.
+        BodyEphemeris moon;
+        if (solar.ComputeBody(observer, kBodyMoon, jdUT + observer.DeltaT(jdUT) / 86400.0, 0, moon))
+            day.moonAlwaysUp = moon.altitude > 0;
+    }
     return day;
 }
 
@@ -90,7 +99,7 @@ DarkInterval ComputeDarkInterval(const DayEvents& day1, const DayEvents& day2) {
     double start = day1.evening[2];
     if (start > 0 && (day1.morning[2] <= 0 || day1.morning[2] <= start)) {
         double from = 0, to = 0;
-        MoonInterval(day1.moonRise, day1.moonSet, true, from, to);
+        MoonInterval(day1.moonRise, day1.moonSet, day1.moonAlwaysUp, true, from, to);
         if (from <= start && start < to) start = to;
         double limit = kDayCap;
         if (from < kDayCap && to >= kDayCap) limit = from;
@@ -106,7 +115,7 @@ DarkInterval ComputeDarkInterval(const DayEvents& day1, const DayEvents& day2) {
     if (end > 0) {
         double from0 = (day2.evening[2] > 0 && day2.evening[2] < end) ? day2.evening[2] : 0;
         double from = 0, to = 0;
-        MoonInterval(day2.moonRise, day2.moonSet, false, from, to);
+        MoonInterval(day2.moonRise, day2.moonSet, day2.moonAlwaysUp, false, from, to);
         if (from <= from0 && from0 < to) from0 = to;
         if (from < end && to >= end) end = from;
         if (from0 < end) {

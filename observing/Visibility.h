@@ -38,6 +38,8 @@ struct DayEvents {
     double evening[3] = {kNoTime, kNoTime, kNoTime};
     double sunRise = kNoTime, sunSet = kNoTime, sunTransit = kNoTime;
     double moonRise = kNoTime, moonSet = kNoTime, moonTransit = kNoTime;
+    // Neither moonrise nor moonset in the day and the Moon above the horizon: up all day.
+    bool moonAlwaysUp = false;
 };
 DayEvents ComputeDayEvents(double jdUT, CObserverDoc& observer, CSolarSystem& solar);
 

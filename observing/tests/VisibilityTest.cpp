@@ -350,6 +350,12 @@ TEST(Visibility, DarkIntervalWithTheMoon) {
     d2.moonSet = 15;
     dark = ComputeDarkInterval(d1, d2);
     EXPECT_EQ(DarkIntervalText(dark), "20:30 - 23:00");
+    // A Moon that neither rises nor sets is either absent or up all night.
+    DayEvents e1 = d1, e2 = d2;
+    e1.moonRise = e1.moonSet = e2.moonRise = e2.moonSet = kNoTime;
+    EXPECT_EQ(DarkIntervalText(ComputeDarkInterval(e1, e2)), "20:30 - 04:30");
+    e1.moonAlwaysUp = e2.moonAlwaysUp = true;
+    EXPECT_EQ(DarkIntervalText(ComputeDarkInterval(e1, e2)), "");
     // No astronomical darkness.
     DayEvents light;
     EXPECT_EQ(DarkIntervalText(ComputeDarkInterval(light, light)), "");
