@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -67,6 +68,16 @@ CDarkTimeDlg::CDarkTimeDlg(CObserverDoc& observer, CSolarSystem& solar, QWidget*
                   {IDC_DARK_OTHER, "Other dates..."}};
     for (const auto& range : ranges)
         AddButton(range.id, tr(range.text), UpperLeft);
+    // The range buttons stand above the page.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        for (int i = 0; i < box->count(); ++i) {
+            QLayout* row = box->itemAt(i)->layout();
+            if (row && row->indexOf(Button(IDC_DARK_CHART_DATE)) >= 0) {
+                box->insertItem(0, box->takeAt(i));
+                break;
+            }
+        }
+    }
     AddReportButtons(LowerLeft);
     AddButton(IDC_REPORT_OK, tr("Close"), LowerRight);
     AddButton(IDC_DARK_SET_TIME, tr("Set time"), LowerRight);
