@@ -155,6 +155,16 @@ std::string FormatHour(double hours, bool wrap24) {
     return text;
 }
 
+int NearestDegree(double degrees) {
+    return static_cast<int>(std::floor(degrees + 0.5));
+}
+
+std::string FormatDegrees(const char* format, int degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, degrees);
+    return std::string(text) + "\xC2\xB0";
+}
+
 void ComputeNightLevels(const DayEvents& day1, bool sunUpAtMidnight, TwilightLevel& brightest,
                         TwilightLevel& darkest) {
     if (day1.sunRise > -100)

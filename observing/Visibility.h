@@ -62,6 +62,11 @@ double EveningTwilightEnd(const DayEvents& day1, const DayEvents& day2);
 // for a negative time. wrap24 takes 24 off once when the rounded time reaches 24.
 std::string FormatHour(double hours, bool wrap24 = false);
 
+// Whole degrees for the lists: the nearest whole degree (halves upward), and a printf format of
+// one int followed by the degree sign (UTF-8).
+int NearestDegree(double degrees);
+std::string FormatDegrees(const char* format, int degrees);
+
 // The night that belongs to a chart time.
 struct NightData {
     double chartJD = 0;                               // UT

@@ -127,7 +127,7 @@ TEST_F(VisibilitySheet, ButtonsTextsAndTheListedTargets) {
     // The window: sunset to sunrise.
     EXPECT_NEAR(best.WindowStart(), sheet->Night().day1.sunSet, 1e-12);
     EXPECT_NEAR(best.WindowEnd(), sheet->Night().day2.sunRise, 1e-12);
-    // Natural name order: catalogue numbers by value.
+    // Names in order without regard to case.
     EXPECT_EQ(best.List()->topLevelItem(0)->text(0), "Jupiter");
     EXPECT_EQ(best.List()->topLevelItem(1)->text(0), "M 31");
     EXPECT_EQ(best.List()->topLevelItem(2)->text(0), "M 42");

@@ -313,6 +313,11 @@ TEST(Visibility, TimesAndTheMomentsClock) {
     EXPECT_EQ(FormatHour(23 + 59.0 / 60 + 29.0 / 3600, true), "23:59");
     EXPECT_EQ(FormatHour(kNoTime), "--:--");
     EXPECT_EQ(FormatHour(6.5), "06:30");
+    // Altitude above the horizon: the current list truncates, the best list rounds.
+    EXPECT_EQ(FormatDegrees("%+2d", static_cast<int>(-0.6)), "+0\xC2\xB0");
+    EXPECT_EQ(FormatDegrees("%+2d", NearestDegree(-0.6)), "-1\xC2\xB0");
+    EXPECT_EQ(FormatDegrees("%+3d", NearestDegree(41.5)), "+42\xC2\xB0");
+    EXPECT_EQ(FormatDegrees("%3d", NearestDegree(7.49)), "  7\xC2\xB0");
 
     NightData night;
     night.midnightUT = 2460000.25;

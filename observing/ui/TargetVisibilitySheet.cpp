@@ -30,8 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -49,14 +47,8 @@ enum PageControl {
     IDC_PAGE_MARK = 633,
 };
 
-int NearestDegree(double degrees) {
-    return static_cast<int>(std::floor(degrees + 0.5));
-}
-
 QString Degrees(const char* format, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text) + QChar(0x00B0);
+    return QString::fromStdString(FormatDegrees(format, value));
 }
 
 QString ConstellationText(int index) {
@@ -524,20 +516,6 @@ int CVisibilityPage::CompareNames(int a, int b) const {
     const auto& elements = m_Sheet.Elements();
     const std::string& x = elements[static_cast<size_t>(m_RowElements[static_cast<size_t>(a)])].name;
     const std::string& y = elements[static_cast<size_t>(m_RowElements[static_cast<size_t>(b)])].name;
-    // A catalogue prefix and a number: the numbers decide (M 9 before M 31).
-    auto split = [](const std::string& name, std::string& prefix, long& number) {
-        const size_t blank = name.find_first_of(" \t");
-        if (blank == std::string::npos) return false;
-        prefix = name.substr(0, blank);
-        const char* rest = name.c_str() + blank + 1;
-        if (*rest < '0' || *rest > '9') return false;
-        number = std::strtol(rest, nullptr, 10);
-        return number > 0;
-    };
-    std::string px, py;
-    long nx = 0, ny = 0;
-    if (split(x, px, nx) && split(y, py, ny) && CompareNamesNoCase(px, py) == 0 && nx != ny)
-        return nx < ny ? -1 : 1;
     return CompareNamesNoCase(x, y);
 }
 
