@@ -291,6 +291,7 @@ void CMapView::RegisterCommands() {
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterPlanning();
     RegisterToolCommands();
+    RegisterEventCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;

@@ -24,6 +24,7 @@
 #include "InstrumentFiles.h"
 #include "ObjectNotes.h"
 #include "ObjectTypes.h"
+#include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "PictureFixtures.h"
 #include "QuickCatalogFile.h"
@@ -917,6 +918,11 @@ int main(int argc, char** argv) {
     g_out = argv[1];
     g_source = CORVEX_SOURCE_DIR;
     fuzz::InitEnvironment();
+    // Writers that stamp the time (a world map's observer, the log's search dates) read these
+    // clocks, so the seeds come out the same on every run: the time the world-map seed was first
+    // written.
+    CObserverDoc::SetLocalClock([] { return LocalClockTime{19, 28, 16, 14, 12, 2026}; });
+    CObservingLog::SetClock([] { return LogDateTime{2026, 12, 14, 16, 28, 19}; });
     MapSettings();
     ObservingLog();
     ObjectNotes();
