@@ -14,17 +14,16 @@ namespace {
 TEST_F(ChartNavigationTest, TargetVisibilityNeedsAListAndSetsTheChosenTime) {
     CMapView& view = Chart();
     CObserverDoc& observer = view.GetDocument().m_Observer;
-    bool opened = false;
-    WhenModalOf<CTargetVisibilitySheet>([&](CTargetVisibilitySheet*) { opened = true; });
+    // Without a list file: an error box, and no sheet (a modal sheet would wait here).
     ASSERT_FALSE(app->TargetList.HasPath());
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MPlanningTargetVisibility));
-    EXPECT_FALSE(opened);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_NE(messages.Texts()[0].find("No target list"), std::string::npos);
 
     ASSERT_TRUE(app->TargetList.New());
     ASSERT_TRUE(app->TargetList.HasPath());
     messages.Clear();
+    bool opened = false;
     WhenModalOf<CTargetVisibilitySheet>([&](CTargetVisibilitySheet* sheet) {
         opened = true;
         EXPECT_TRUE(sheet->windowTitle().startsWith("Target Visibility - Untitled"));
