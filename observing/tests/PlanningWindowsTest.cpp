@@ -18,6 +18,7 @@
 #include "SolarSystem.h"
 #include "TheoryTestSupport.h"
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,6 +141,41 @@ TEST_F(DarkTime, SetTimeNeedsASelectedNightWithDarkness) {
     EXPECT_EQ(messages.Count(), 1u);
     EXPECT_FALSE(summer.TimeChosen());
     EXPECT_NE(ReadBytes(summer.PagePath()).find("nowrap>None </td>"), std::string::npos);
+}
+
+TEST_F(DarkTime, RangeButtonsFromTheComputersDate) {
+    struct Case {
+        LocalClockTime now;
+        int button;
+        DarkDate start, end;
+    };
+    const Case cases[] = {
+        {{0, 0, 2, 10, 1, 2024},
+         IDC_DARK_TODAY,
+         {2024, 1, 9},
+         {2024, 1, 9}},  // before 06:00: the night before
+        {{0, 0, 7, 10, 1, 2024}, IDC_DARK_TODAY, {2024, 1, 10}, {2024, 1, 10}},
+        {{0, 0, 12, 10, 1, 2024}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},  // a Wednesday
+        {{0, 0, 12, 7, 1, 2024}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},   // a Sunday
+        {{0, 0, 12, 10, 1, 2024}, IDC_DARK_NEXT_WEEK, {2024, 1, 14}, {2024, 1, 20}},
+        {{0, 0, 12, 30, 12, 2024}, IDC_DARK_NEXT_WEEK, {2025, 1, 5}, {2025, 1, 11}},
+        {{0, 0, 12, 10, 2, 2024}, IDC_DARK_THIS_MONTH, {2024, 2, 1}, {2024, 2, 29}},
+        {{0, 0, 12, 10, 12, 2024}, IDC_DARK_NEXT_MONTH, {2025, 1, 1}, {2025, 1, 31}},
+        {{0, 0, 12, 10, 12, 2024}, IDC_DARK_NEXT_YEAR, {2025, 1, 1}, {2025, 12, 31}},
+    };
+    CDarkTimeDlg dlg(doc, solar);
+    for (const Case& c : cases) {
+        CObserverDoc::SetLocalClock([now = c.now] { return now; });
+        dlg.Button(c.button)->click();
+        const DarkDate& s = dlg.RangeStart();
+        const DarkDate& e = dlg.RangeEnd();
+        EXPECT_EQ((std::array<int, 6>{s.year, s.month, s.day, e.year, e.month, e.day}),
+                  (std::array<int, 6>{c.start.year, c.start.month, c.start.day, c.end.year, c.end.month,
+                                      c.end.day}))
+            << c.button << " " << c.now.day << "/" << c.now.month;
+    }
+    CObserverDoc::SetLocalClock({});
+    EXPECT_EQ(dlg.Rows().size(), 365u);
 }
 
 TEST_F(DarkTime, OtherDatesAreCheckedBeforeTheyAreTaken) {
