@@ -210,6 +210,93 @@ TEST_F(VisibilitySheet, MarkingThroughTheDateAndTheStateImage) {
     EXPECT_EQ(current.List()->currentItem(), sirius);
 }
 
+TEST_F(VisibilitySheet, QueryAndLogGoToTheObservingLog) {
+    std::vector<std::string> queried;
+    int queriedType = 0;
+    struct Logged {
+        std::string name;
+        int type;
+        double ra, dec, alt, az;
+        int magnitude;
+    };
+    std::vector<Logged> logged;
+    hooks.logOpen = [] { return true; };
+    hooks.displayName = [](const std::string& name, int& type) {
+        if (type == 0) type = 9999;
+        return name == "Sirius" ? std::string("Alpha CMa") : name;
+    };
+    hooks.alternativeNames = [](const std::string& name, int&) {
+        return std::vector<std::string>{name, "Alpha CMa", name, "HR 2491", "Alpha CMa"};
+    };
+    hooks.showLogRecords = [&](const std::vector<std::string>& names, int type) {
+        queried = names;
+        queriedType = type;
+    };
+    hooks.summary = [](const std::string& display, const std::string&, int, double& ra, double& dec,
+                       int& magnitude) {
+        if (display != "Alpha CMa") return false;
+        ra = 1.5;
+        dec = -0.3;
+        magnitude = -146;
+        return true;
+    };
+    hooks.logObservation = [&](const std::string& name, int type, double ra, double dec, double alt,
+                               double az, int magnitude) {
+        logged.push_back({name, type, ra, dec, alt, az, magnitude});
+        return true;
+    };
+    list.Add("Adhara", 103, false, false);
+    auto original = sources.findStar;
+    sources.findStar = [original](const std::string& name, double& ra, double& dec) {
+        if (name == "Adhara") {
+            ra = 1.83;
+            dec = -0.506;
+            return true;
+        }
+        return original(name, ra, dec);
+    };
+    auto sheet = Open();
+    CTargetCurrentVisibilityDlg& current = *sheet->CurrentPage();
+    EXPECT_TRUE(current.Button(392)->isEnabled());
+    current.Button(632)->click();  // nothing selected
+    EXPECT_EQ(messages.Count(), 1u);
+
+    current.List()->setCurrentItem(Row(current, "Sirius"));
+    current.Button(632)->click();
+    EXPECT_EQ(queried,
+              (std::vector<std::string>{"Sirius", "Alpha CMa", "HR 2491"}));  // each name once, in order
+    EXPECT_EQ(queriedType, 8);
+    current.Button(392)->click();
+    ASSERT_EQ(logged.size(), 1u);
+    const VisibilityElement* sirius = Element(*sheet, "Sirius");
+    EXPECT_EQ(logged[0].name, "Alpha CMa");
+    EXPECT_EQ(logged[0].type, 8);
+    EXPECT_DOUBLE_EQ(logged[0].ra, 1.5);
+    EXPECT_EQ(logged[0].magnitude, -146);
+    EXPECT_DOUBLE_EQ(logged[0].alt, sirius->currentAltitude * kDeg);
+    EXPECT_DOUBLE_EQ(logged[0].az, sirius->currentAzimuth * kDeg);
+
+    // A double star is asked as a star; one the summaries do not know is logged by its name only.
+    current.List()->setCurrentItem(Row(current, "Adhara"));
+    current.Button(632)->click();
+    EXPECT_EQ(queriedType, 8);
+    current.Button(392)->click();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1].name, "Adhara");
+    EXPECT_EQ(logged[1].type, 8);
+    EXPECT_EQ(logged[1].ra, 0);
+    EXPECT_EQ(logged[1].alt, 0);
+    EXPECT_EQ(logged[1].magnitude, 9999);
+
+    // Without the log open, nothing goes there.
+    hooks.logOpen = [] { return false; };
+    auto closed = Open();
+    EXPECT_FALSE(closed->BestPage()->Button(632)->isEnabled());
+    closed->QueryElementLog(0);
+    closed->LogElementObservation(0);
+    EXPECT_EQ(logged.size(), 2u);
+}
+
 TEST_F(VisibilitySheet, EachOpeningStartsOnThePageLastUsed) {
     int page = 0;
     {
