@@ -308,6 +308,7 @@ void CMapView::RegisterCommands() {
     RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
+    RegisterEclipseChartCommands();
 }
 
 void CMapView::OnFileSave() {

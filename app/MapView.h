@@ -304,6 +304,15 @@ public:
     // dynamical-time one, less Delta T), and the chart is computed again.
     void SetTimeTo(double jdUT);
     void SetTimeToDynamical(double jdTT);
+
+    // ---- Eclipses (MapViewEclipses.cpp): an eclipse given by its UT date and time ----
+    void ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type);
+    void ShowLunarEclipseCircumstances(int year, int month, int day, int hour, int minute);
+    void ShowEclipseWorldMap(int year, int month, int day, int hour, int minute, int mode);
+    void SetChartToEclipse(int year, int month, int day, int hour, int minute);
+    // Also centres on the Moon's topocentric place with a 2.5 degree field and shows the shadow.
+    void SetChartToLunarEclipse(int year, int month, int day, int hour, int minute);
+
     // The magnitude (x 100; 9999 off) and size (arcseconds; 0 off) limits the user catalogues are
     // collected with: the deep-sky catalogue's, while it uses them.
     int DataCatalogMagLimit() const;
@@ -645,6 +654,7 @@ private:
     // the object (kind 1 body by index, 3 comet and 4 asteroid by element index) from the start of
     // TrackStart (dynamical time, and local time for the record) at the layer's interval.
     void RegisterTrackCommands();
+    void RegisterEclipseChartCommands();
     void TrackStart(double& jdTT, double& jdLocal);
     void ComputeTrack(int kind, int object, const std::string& name);
     QPoint ClientCentre() const;

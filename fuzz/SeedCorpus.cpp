@@ -17,6 +17,7 @@
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyWriters.h"
 #include "EclipseLineList.h"
+#include "EclipseSearch.h"
 #include "EphemerisTable.h"
 #include "ExternalFileList.h"
 #include "GcvsWriter.h"
@@ -670,6 +671,23 @@ void EclipseLines() {
     Seed("eclipselines", "header-only", Bytes(w.Bytes().begin(), w.Bytes().begin() + 6));
 }
 
+void EclipseSearches() {
+    EclipseSearchResult solar;
+    solar.entry = {2024, 4, 8, 18, 17, 'T', 0};
+    solar.solar = solar.total = 1;
+    solar.greatest = 2460409.25;
+    solar.magnitude = 1.01;
+    EclipseSearchResult lunar = solar;
+    lunar.entry = {2022, 11, 8, 10, 58, 'N', 0};
+    lunar.solar = lunar.total = 0;
+    Seed("eclipsesearch", "two", EncodeEclipseSearchResults(2001, 2030, {solar, lunar}));
+    Seed("eclipsesearch", "none", EncodeEclipseSearchResults(-5, 5, {}));
+    Bytes list(16);
+    EncodeEclipseListEntry(solar.entry, list.data());
+    EncodeEclipseListEntry(lunar.entry, list.data() + 8);
+    Seed("eclipsesearch", "list", list);
+}
+
 void WorldMaps() {
     // A world-map file: header, view block (title, print settings, heading), the document with a
     // text and a line, the projection and the two display blocks.
@@ -939,6 +957,7 @@ int main(int argc, char** argv) {
     AddIns();
     FileLists();
     EclipseLines();
+    EclipseSearches();
     WorldMaps();
     Locations();
     PageLinks();

@@ -256,7 +256,7 @@ void WritePgcSection(CHtmlPage& page, const LedaRecord& r, const std::vector<std
 
     page.Heading(3, "Position");
     page.BeginInfoTable();
-    page.InfoRow("RA (J2000.0)", FormatCatalogueRA(r.RA) + ((r.Flags & 1) ? " (high precision)" : " "));
+    page.InfoRow("RA (J2000.0)", FormatCatalogueRA(r.RA) + ((r.Flags & 1) ? " (low precision)" : " "));
     page.InfoRow("Dec (J2000.0)", FormatCatalogueDec(r.Dec));
     F32(page, "Galactic longitude", r.GalacticLongitude, "%.2f\u00b0");
     F32(page, "Galactic latitude", r.GalacticLatitude, "%.2f\u00b0");

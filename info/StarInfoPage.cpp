@@ -372,25 +372,26 @@ void WdsSection(CHtmlPage& page, const StarInfo& info) {
             page.InfoRow("DM designation",
                          StrFormat("%s %c%02d %d", catalogue, zone >= 128 ? '-' : '+', number, w.DmNumber));
         }
-        if (w.Flags & 1) {
+        if (w.Flags & WdsFlagNote) {
             std::string note;
             if (ReadWdsNote(w.NoteIndex, note)) page.InfoRow("Note", RecordText(Trim(note)));
         }
-        if (w.Flags & 2) page.InfoRow("Remark", "An orbit has been computed for this pair.");
-        if (w.Flags & (1u << 7))
-            page.InfoRow("Remark", "This pair is a duplicate discovery; the notes give its synonym.");
-        if (w.Flags & (1u << 8)) page.InfoRow("Remark", "The magnitude difference of this pair is given.");
-        if (w.Flags & (1u << 11))
-            page.InfoRow("Remark",
-                         "Coordinates and proper motions come from the ACRS, PPM, IRS and FK5 catalogues.");
-        if (w.Flags & (1u << 5))
+        if (w.Flags & WdsFlagMagnitudeDifference)
+            page.InfoRow("Remark", "The magnitude difference of this pair is given.");
+        if (w.Flags & WdsFlagOrbit) page.InfoRow("Remark", "An orbit has been computed for this pair.");
+        if (w.Flags & WdsFlagAppendix)
             page.InfoRow("Remark",
                          "This pair appears in an appendix list, and is not a part of the discoverer's "
                          "regular numbering system.");
-        if (w.Flags & (1u << 6))
+        if (w.Flags & WdsFlagRejected)
             page.InfoRow("Remark",
                          "This pair appears in an \"rejected\" list, and is not a part of the discoverer's "
                          "regular numbering system.");
+        if (w.Flags & WdsFlagSynonyms)
+            page.InfoRow("Remark", "This pair is a duplicate discovery; the notes give its synonym.");
+        if (w.Flags & WdsFlagAccuratePosition)
+            page.InfoRow("Remark",
+                         "Coordinates and proper motions come from the ACRS, PPM, IRS and FK5 catalogues.");
         page.EndInfoTable();
     }
     BackToTop(page);
@@ -480,7 +481,8 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
         if (code >= 9001 && code <= 9024) {
             html = kGreek[code - 9001];
             if (g.Component() != ' ') html += StrFormat("<sub><small>%c</small></sub>", g.Component());
-            html += " " + HtmlEscape(RecordText(Genitive(g.Constellation() - 1)));
+            html += ' ';
+            html += HtmlEscape(RecordText(Genitive(g.Constellation() - 1)));
         } else {
             std::string name;
             FormatVariableStarName(g.Constellation(), g.Component(), code, name);
@@ -573,7 +575,8 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
                 GetGcvsClassDescription(token, description);
                 if (!description.empty()) {
                     page.Heading(4, "Variable class: " + RecordText(token));
-                    page.Html(HtmlEscape(RecordText(description)) + "\n");
+                    // The description comes as markup already (escaped text, "<p>" between paragraphs).
+                    page.Html(RecordText(description) + "\n");
                 }
             }
             token.clear();
@@ -584,27 +587,44 @@ void GcvsSection(CHtmlPage& page, const StarInfo& info) {
     BackToTop(page);
 }
 
+// What a component reference of the Hipparcos record (astrometry, BT/VT or Hp) refers to.
+std::string ComponentReference(char code, const char* star, const char* dash) {
+    if (code == '*') return star;
+    if (code == '-') return dash;
+    return StrFormat("component %c", code);
+}
+
 void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
     const HipparcosRecord& h = info.Hipparcos;
+    auto bits = [&h](int shift, uint32_t mask) { return (h.Flags1 >> shift) & mask; };
+    auto bits2 = [&h](int shift, uint32_t mask) { return (h.Flags2 >> shift) & mask; };
+    auto pair = [&page](const char* label, const char* errorLabel, int16_t value, int16_t error, double scale,
+                        const char* format) {
+        if (value == -9999 && error == -9999) return;
+        page.InfoRow(label, value != -9999 ? StrFormat(format, value / scale) : std::string());
+        page.InfoRow(errorLabel, error != -9999 ? StrFormat(format, error / scale) : std::string());
+    };
     Anchor(page, "hip");
     page.Heading(2, "Hipparcos catalogue");
     Credit(page, "The Hipparcos and Tycho Catalogues, ESA SP-1200, 1997");
     BeginInfoSection(page, "Identifier and proximity");
     page.InfoRow("Hipparcos number", StrFormat("HIP %1d", h.Hip));
-    static const char* const kProximity[3] = {"None", "Another Hipparcos entry within 10 arcseconds",
-                                              "Another Tycho entry within 10 arcseconds"};
-    page.InfoRow("Proximity flag", kProximity[std::min<uint32_t>(h.Flags1 & 3, 2)]);
+    static const char* const kProximity[4] = {"None", "Another Hipparcos entry within 10 arcseconds",
+                                              "Another Tycho entry within 10 arcseconds", ""};
+    page.InfoRow("Proximity flag", kProximity[bits(0, 3)]);
     page.EndInfoTable();
+
     BeginInfoSection(page, "Descriptors");
     if (h.VMagnitude != -9999) page.InfoRow("V magnitude", StrFormat("%.2lf", h.VMagnitude / 100.0));
     static const char* const kVariability[4] = {"", "Variable, amplitude below 0.06 magnitude",
                                                 "Variable, amplitude 0.06 to 0.6 magnitude",
                                                 "Variable, amplitude above 0.6 magnitude"};
-    if ((h.Flags1 >> 2) & 3) page.InfoRow("Variability", kVariability[(h.Flags1 >> 2) & 3]);
+    if (bits(2, 3)) page.InfoRow("Variability", kVariability[bits(2, 3)]);
     static const char* const kVSource[4] = {"No data", "Ground-based photometry in or reduced to Johnson UBV",
                                             "Hipparcos Hp with colour information", "Tycho photometry"};
-    page.InfoRow("Source of the V magnitude", kVSource[(h.Flags1 >> 4) & 3]);
+    page.InfoRow("Source of the V magnitude", kVSource[bits(4, 3)]);
     page.EndInfoTable();
+
     BeginInfoSection(page, "Astrometric data (ICRS, J1991.25)");
     {
         const Sexagesimal r = SplitSexagesimal(h.RA / 3600000.0 / 15.0, 4, SexagesimalRule::RoundThenSplit);
@@ -613,17 +633,27 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
         page.InfoRow("Dec", StrFormat("%c%1d\u00b0%1d' %06.3f\"", h.Dec < 0 ? '-' : '+', d.Whole, d.Minutes,
                                       d.Seconds));
     }
-    if (h.ErrorRA != 0xFFFF)
-        page.InfoRow("Standard error in RA", StrFormat("%.5lf arcseconds", h.ErrorRA * 1e-5));
-    if (h.ErrorDec != 0xFFFF)
-        page.InfoRow("Standard error in Dec", StrFormat("%.5lf arcseconds", h.ErrorDec * 1e-5));
+    if (h.PositionReference != ' ' && h.PositionReference != '\0')
+        page.InfoRow("Remark", h.PositionReference == '*'
+                                   ? "The position refers to the optical centre of the system"
+                               : h.PositionReference == '+'
+                                   ? "The position refers to the centre of mass of the system"
+                                   : StrFormat("The position refers to component %c", h.PositionReference));
+    auto arcsec = [](uint16_t e) { return StrFormat("%.5lf arcseconds", e * 1e-5); };
+    if (h.ErrorRA != 0xFFFF) page.InfoRow("Standard error in RA", arcsec(h.ErrorRA));
+    if (h.ErrorDec != 0xFFFF) page.InfoRow("Standard error in Dec", arcsec(h.ErrorDec));
     if (h.Parallax != -9999)
         page.InfoRow("Trigonometric parallax", StrFormat("%.5lf arcseconds", h.Parallax / 1000.0));
-    if (h.ErrorParallax != 0xFFFF)
-        page.InfoRow("Standard error of the parallax", StrFormat("%.5lf arcseconds", h.ErrorParallax * 1e-5));
+    if (h.ErrorParallax != 0xFFFF) page.InfoRow("Standard error of the parallax", arcsec(h.ErrorParallax));
     if (h.PmRA != 0 || h.PmDec != 0) {
         page.InfoRow("Proper motion in RA", StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
+        if (h.ErrorPmRA != 0xFFFF)
+            page.InfoRow("Standard error of the proper motion in RA",
+                         StrFormat("%.5lf arcseconds per year", h.ErrorPmRA * 1e-5));
         page.InfoRow("Proper motion in Dec", StrFormat("%+.5lf arcseconds per year", h.PmDec / 1000.0));
+        if (h.ErrorPmDec != 0xFFFF)
+            page.InfoRow("Standard error of the proper motion in Dec",
+                         StrFormat("%.5lf arcseconds per year", h.ErrorPmDec * 1e-5));
     }
     if (info.HasTycho && info.Tycho2Entry.RadialVelocity != 0)
         page.InfoRow("Radial velocity", StrFormat("%+.1lf km/sec", info.Tycho2Entry.RadialVelocity / 10.0));
@@ -631,52 +661,89 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
     if (h.GoodnessOfFit != -9999)
         page.InfoRow("Goodness of fit (F2)", StrFormat("%.2lf", h.GoodnessOfFit / 100.0));
     page.EndInfoTable();
-    BeginInfoSection(page, "Photometry and colour indices");
-    if (h.BT != -9999 || h.ErrorBT != -9999) {
-        page.InfoRow("BT magnitude", h.BT != -9999 ? StrFormat("%.3lf", h.BT / 1000.0) : std::string());
-        page.InfoRow("Standard error of BT",
-                     h.ErrorBT != -9999 ? StrFormat("%.3lf", h.ErrorBT / 1000.0) : std::string());
-    }
-    if (h.VT != -9999 || h.ErrorVT != -9999) {
-        page.InfoRow("VT magnitude", h.VT != -9999 ? StrFormat("%.3lf", h.VT / 1000.0) : std::string());
-        page.InfoRow("Standard error of VT",
-                     h.ErrorVT != -9999 ? StrFormat("%.3lf", h.ErrorVT / 1000.0) : std::string());
-    }
+
+    BeginInfoSection(page, "Tycho photometry and colour indices");
+    pair("BT magnitude", "Standard error of BT", h.BT, h.ErrorBT, 1000.0, "%.3lf");
+    pair("VT magnitude", "Standard error of VT", h.VT, h.ErrorVT, 1000.0, "%.3lf");
+    if (h.TychoReference != ' ' && h.TychoReference != '\0')
+        page.InfoRow("Remark", "BT and VT refer to " +
+                                   ComponentReference(h.TychoReference, "all components of the system",
+                                                      "a triple or quadruple system of a single pointing"));
     if (h.BV != -9999) page.InfoRow("Johnson B-V", StrFormat("%.3lf", h.BV / 1000.0));
     if (h.ErrorBV != -9999) page.InfoRow("Standard error of B-V", StrFormat("%.3lf", h.ErrorBV / 1000.0));
     static const char* const kBVSource[4] = {"No data", "Ground-based", "From Tycho BT-VT", ""};
-    if ((h.Flags1 >> 6) & 3) page.InfoRow("Source of B-V", kBVSource[(h.Flags1 >> 6) & 3]);
+    if (bits(6, 3)) page.InfoRow("Source of B-V", kBVSource[bits(6, 3)]);
+    if (h.VI != -9999) page.InfoRow("Cousins V-I", StrFormat("%.2lf", h.VI / 100.0));
+    if (h.ErrorVI != -9999) page.InfoRow("Standard error of V-I", StrFormat("%.2lf", h.ErrorVI / 100.0));
+    if (h.VIMethod != ' ' && h.VIMethod != '\0')
+        page.InfoRow("Source of V-I", StrFormat("Method %c", h.VIMethod));
     if (h.Flags1 & (1u << 8))
         page.InfoRow("Remark", "The photometry refers to the combined light of the system");
-    if (h.VI != -9999) page.InfoRow("Cousins V-I", StrFormat("%.2lf", h.VI / 100.0));
+    page.EndInfoTable();
+
+    BeginInfoSection(page, "Main-mission photometry");
     if (h.Hp != -9999) page.InfoRow("Median Hp magnitude", StrFormat("%.4lf", h.Hp));
-    if (h.HpMaximum != -9999) page.InfoRow("Hp at maximum", StrFormat("%.2f (5 %%)", h.HpMaximum / 100.0));
-    if (h.HpMinimum != -9999) page.InfoRow("Hp at minimum", StrFormat("%.2f (95 %%)", h.HpMinimum / 100.0));
+    if (h.ErrorHp != -9999) page.InfoRow("Standard error of Hp", StrFormat("%.4f", h.ErrorHp));
+    if (h.ScatterHp != -9999) page.InfoRow("Scatter of Hp", StrFormat("%.3f", h.ScatterHp / 1000.0));
+    if (h.ObservationsHp != -9999)
+        page.InfoRow("Number of Hp observations", StrFormat("%1d", h.ObservationsHp));
+    if (h.HpReference != ' ' && h.HpReference != '\0')
+        page.InfoRow("Remark", "Hp refers to " +
+                                   ComponentReference(h.HpReference, "all components of the system",
+                                                      "a triple or quadruple system of a single pointing"));
+    page.EndInfoTable();
+
+    BeginInfoSection(page, "Main-mission variability");
+    if (h.HpMaximum != -9999 || h.HpMinimum != -9999) {
+        page.InfoRow("Hp at maximum",
+                     h.HpMaximum != -9999 ? StrFormat("%.2f (5 %%)", h.HpMaximum / 100.0) : std::string());
+        page.InfoRow("Hp at minimum",
+                     h.HpMinimum != -9999 ? StrFormat("%.2f (95 %%)", h.HpMinimum / 100.0) : std::string());
+    }
     if (h.VariabilityPeriod != -9999)
         page.InfoRow("Variability period", StrFormat("%.2f days", h.VariabilityPeriod));
-    static const char* const kVariabilityType[8] = {"",
+    // The record's codes: 0 constant, 1..6 the kinds of variability, 7 no statement (no row).
+    static const char* const kVariabilityType[7] = {"Constant",
                                                     "Duplicity-induced variability",
                                                     "Possibly micro-variable, amplitude below 0.03 mag",
                                                     "Periodic variable",
                                                     "Variable with a revised colour index",
                                                     "Unsolved variable",
-                                                    "Variable that could not be classified",
-                                                    "Constant"};
-    if ((h.Flags1 >> 9) & 7) page.InfoRow("Variability type", kVariabilityType[(h.Flags1 >> 9) & 7]);
+                                                    "Variable that could not be classified"};
+    if (bits(9, 7) != 7) page.InfoRow("Variability type", kVariabilityType[bits(9, 7)]);
+    static const char* const kVariabilityAnnex[4] = {"", "The star is in the annex of periodic variables",
+                                                     "The star is in the annex of unsolved variables", ""};
+    if (bits(12, 3) == 1 || bits(12, 3) == 2) page.InfoRow("Remark", kVariabilityAnnex[bits(12, 3)]);
+    static const char* const kLightCurve[4] = {"", "A folded light curve is given in part A of the annex",
+                                               "An unfolded light curve is given in part B of the annex",
+                                               "The light curve is given in part C of the annex"};
+    if (bits(14, 3)) page.InfoRow("Remark", kLightCurve[bits(14, 3)]);
     page.EndInfoTable();
+
     BeginInfoSection(page, "Miscellaneous data");
     if (h.CcdmRA != -1) page.InfoRow("CCDM identifier", StrFormat("%05d%+05d", h.CcdmRA, h.CcdmDec));
-    if (h.PositionAngle != -9999) page.InfoRow("Position angle", StrFormat("%1d\u00b0", h.PositionAngle));
-    if (h.Separation != -9999) page.InfoRow("Separation", StrFormat("%.2f arcseconds", h.Separation / 100.0));
-    if (h.MagnitudeDifference != -9999)
-        page.InfoRow("Magnitude difference", StrFormat("%.2f mag", h.MagnitudeDifference / 100.0));
     static const char* const kMultiplicity[4] = {"", "Newly resolved by Hipparcos",
                                                  "Previously known (input catalogue annex 1)",
                                                  "Previously known from later catalogues"};
-    if ((h.Flags1 >> 16) & 3) page.InfoRow("Multiplicity history", kMultiplicity[(h.Flags1 >> 16) & 3]);
-    if ((h.Flags1 >> 18) & 3)
-        page.InfoRow("Number of separate catalogue entries", StrFormat("%1u", (h.Flags1 >> 18) & 3));
-    if ((h.Flags1 >> 20) & 7) page.InfoRow("Number of components", StrFormat("%1u", (h.Flags1 >> 20) & 7));
+    if (bits(16, 3)) page.InfoRow("Multiplicity history", kMultiplicity[bits(16, 3)]);
+    if (bits(18, 3)) page.InfoRow("Number of separate catalogue entries", StrFormat("%1u", bits(18, 3)));
+    if (bits(20, 7)) page.InfoRow("Number of components", StrFormat("%1u", bits(20, 7)));
+    static const char* const kAnnexPart[8] = {"",
+                                              "component solutions",
+                                              "acceleration terms",
+                                              "orbital solutions",
+                                              "variability-induced movers",
+                                              "stochastic solutions",
+                                              "",
+                                              ""};
+    if (bits(23, 7) >= 1 && bits(23, 7) <= 5)
+        page.InfoRow("Remark", std::string("The system is in the double and multiple systems annex, part ") +
+                                   kAnnexPart[bits(23, 7)]);
+    static const char* const kAstrometricSource[8] = {
+        "", "Fixed", "Independent", "Linear, secondary target", "Primary target", "Single-star merging",
+        "", ""};
+    if (bits(26, 7) >= 1 && bits(26, 7) <= 5)
+        page.InfoRow("Source of the astrometric data", kAstrometricSource[bits(26, 7)]);
     static const char* const kQuality[8] = {
         "",
         "Reliable",
@@ -687,14 +754,50 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
         "was found",
         "",
         ""};
-    if ((h.Flags1 >> 29) & 7) page.InfoRow("Solution quality", kQuality[(h.Flags1 >> 29) & 7]);
-    if (h.ReferenceComponent != ' ' || h.OtherComponent != ' ')
+    if (bits(29, 7)) page.InfoRow("Solution quality", kQuality[bits(29, 7)]);
+    if ((h.ReferenceComponent != ' ' && h.ReferenceComponent != '\0') ||
+        (h.OtherComponent != ' ' && h.OtherComponent != '\0'))
         page.InfoRow("Component designations", StrFormat("%c%c", h.ReferenceComponent, h.OtherComponent));
+    if (h.PositionAngle != -9999) page.InfoRow("Position angle", StrFormat("%1d\u00b0", h.PositionAngle));
+    if (h.Separation != -9999) page.InfoRow("Separation", StrFormat("%.2f arcseconds", h.Separation / 100.0));
+    if (h.ErrorSeparation != -9999)
+        page.InfoRow("Standard error of the separation",
+                     StrFormat("%.2f arcseconds", h.ErrorSeparation / 100.0));
+    if (h.MagnitudeDifference != -9999)
+        page.InfoRow("Magnitude difference", StrFormat("%.2f mag", h.MagnitudeDifference / 100.0));
+    if (h.ErrorMagnitudeDifference != -9999)
+        page.InfoRow("Standard error of the magnitude difference",
+                     StrFormat("%.2f mag", h.ErrorMagnitudeDifference / 100.0));
     if (h.Flags2 & 1) page.InfoRow("Remark", "Survey star");
+    static const char* const kChart[4] = {"", "From the sky survey scans", "From the guide-star catalogue",
+                                          ""};
+    if (bits2(1, 3) == 1 || bits2(1, 3) == 2) page.InfoRow("Identification chart", kChart[bits2(1, 3)]);
+    {
+        std::string notes;
+        static const char* const kNotes[3] = {"double and multiple systems", "general", "photometric"};
+        for (int k = 0; k < 3; ++k)
+            if (bits2(3 + k, 1)) notes += (notes.empty() ? "" : ", ") + std::string(kNotes[k]);
+        if (!notes.empty()) page.InfoRow("Printed notes", notes);
+    }
     if (h.Hd != -1)
         page.InfoRow("HD number",
                      StrFormat(h.Hd > 272150 ? "HDEC %1d" : (h.Hd > 225300 ? "HDE %1d" : "HD %1d"), h.Hd));
+    for (const std::string& dm : HipparcosDurchmusterungNames(h))
+        page.InfoRow("DM number", dm);
+    if (h.VIReduction != -9999)
+        page.InfoRow("V-I used for the reductions", StrFormat("%.2f", h.VIReduction / 100.0));
     if (!IsBlank(h.SpectralType)) page.InfoRow("Spectral type", RecordText(h.SpectralType));
+    static const char* const kSpectralSource[9] = {"",
+                                                   "Michigan spectral survey, volume 1",
+                                                   "Michigan spectral survey, volume 2",
+                                                   "Michigan spectral survey, volume 3",
+                                                   "Michigan spectral survey, volume 4",
+                                                   "Updated after the input catalogue",
+                                                   "GCVS",
+                                                   "SIMBAD",
+                                                   "Miscellaneous"};
+    if (bits2(6, 15) >= 1 && bits2(6, 15) <= 8)
+        page.InfoRow("Source of the spectral type", kSpectralSource[bits2(6, 15)]);
     page.EndInfoTable();
     BackToTop(page);
 }
@@ -720,6 +823,29 @@ std::string RemarkCategoryLabel(const std::string& code) {
     return RecordText(Trim(code));
 }
 
+// The bright-star catalogue's double and multiple star codes, with the source each stands for.
+std::string DoubleStarCodeText(const std::string& code) {
+    static const struct {
+        char code;
+        const char* meaning;
+    } kCodes[] = {{'A', "astrometric binary"},
+                  {'D', "duplicity discovered by occultation"},
+                  {'I', "Innes, Southern Double Star Catalogue (1927)"},
+                  {'R', "Rossiter, Michigan Publ. 9, 1955"},
+                  {'S', "duplicity discovered by speckle interferometry"},
+                  {'W', "Worley (1978) update of the IDS"}};
+    for (const auto& c : kCodes)
+        if (code.size() == 1 && code[0] == c.code) return code + " (" + c.meaning + ")";
+    return code;
+}
+
+// The reference of an infrared source by its code.
+std::string InfraredReferenceText(const std::string& code) {
+    if (code == "'") return "Engles et al. 1982";
+    if (code == ":") return "Uncertain identification";
+    return "NASA merged Infrared Catalogue, Schmitz et al. 1978";
+}
+
 void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     const std::string& r = info.Bsc5Record;
     auto f = [&r](size_t offset, size_t width) {
@@ -738,7 +864,12 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     page.InfoRow("Galactic latitude", f(96, 6) + "\u00b0");
     page.EndInfoTable();
     BeginInfoSection(page, "Magnitudes and spectrum");
-    page.InfoRow("V magnitude", f(102, 5));
+    {
+        const std::string code = f(107, 1);
+        page.InfoRow("V magnitude", f(102, 5) + (code == "H"   ? " (original HR magnitude)"
+                                                 : code == "R" ? " (HR magnitude reduced to UBV)"
+                                                               : " (V in the Johnson UBV system)"));
+    }
     if (!IsBlank(f(109, 6))) page.InfoRow("Johnson B-V", f(109, 6));
     if (!IsBlank(f(115, 6))) page.InfoRow("Johnson U-B", f(115, 6));
     if (!IsBlank(f(121, 6))) {
@@ -802,7 +933,7 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     page.EndInfoTable();
     if (!IsBlank(f(43, 8))) {
         BeginInfoSection(page, "Double and multiple star information");
-        page.InfoRow("Double-star code", f(43, 1));
+        page.InfoRow("Double-star code", DoubleStarCodeText(f(43, 1)));
         if (!IsBlank(f(44, 5))) page.InfoRow("ADS number", "ADS " + Trim(f(44, 5)));
         if (!IsBlank(f(49, 2))) page.InfoRow("Components", f(49, 2));
         page.EndInfoTable();
@@ -821,7 +952,7 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     if (!IsBlank(f(25, 6))) page.InfoRow("HD number", "HD " + Trim(f(25, 6)));
     if (!IsBlank(f(31, 6))) page.InfoRow("SAO number", "SAO " + Trim(f(31, 6)));
     if (!IsBlank(f(37, 4))) page.InfoRow("FK5 number", Trim(f(37, 4)));
-    if (f(41, 1) == "I") page.InfoRow("Infrared source", "Reference code " + f(42, 1));
+    if (f(41, 1) == "I") page.InfoRow("Infrared source", InfraredReferenceText(f(42, 1)));
     page.EndInfoTable();
     if (info.Bsc5RemarkCount > 0 && !info.Bsc5Remarks.empty()) {
         page.Heading(3, "Remarks");
@@ -838,7 +969,12 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
             } else {
                 page.Html(" ");
             }
-            page.Html(HtmlEscape(RecordText(Trim(line.substr(12)))));
+            // The line ends in blanks and its line break.
+            std::string text = line.substr(12);
+            while (!text.empty() &&
+                   (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '\0'))
+                text.pop_back();
+            page.Html(HtmlEscape(RecordText(text)));
             previous = category;
             firstLine = false;
         }
@@ -881,11 +1017,12 @@ StarSummary ComputeStarSummary(const StarInfo& info) {
         p = info.Tycho2Entry.Parallax;
         if (info.Tycho2Entry.ParallaxError != 0) error = info.Tycho2Entry.ParallaxError / 1000.0;
     }
-    if (p > 0 && std::isfinite(p)) {
+    // A variable's summary gives its magnitudes from the GCVS and neither distance nor luminosity.
+    if (p > 0 && std::isfinite(p) && !info.GcvsFound) {
         s.HasDistance = true;
         s.DistanceLy = 3261.6 / p;
         if (error >= 0) s.DistanceErrorLy = s.DistanceLy - 3.2616 / (error + p / 1000.0);
-        if (!info.GcvsFound && knownV) {
+        if (knownV) {
             s.HasLuminosity = true;
             s.Luminosity = LuminosityOf(v, s.DistanceLy);
             if (s.DistanceErrorLy >= 0)

@@ -457,7 +457,7 @@ TEST(DeepSkyPage, SectionsInOrderAndOnlyWhenFound) {
     EXPECT_TRUE(Has(full, Row("Magnitude of the central star", "14.8")));
     EXPECT_TRUE(Has(full, Row("Remarks", "barred, multiple")));
     EXPECT_TRUE(Has(full, Row("Major isophotal diameter (D25)", "1.2&#39;")));
-    EXPECT_TRUE(Has(full, "(high precision)"));
+    EXPECT_TRUE(Has(full, Row("RA (J2000.0)", "00h 00m 00.0s (low precision)")));
     EXPECT_TRUE(Has(full, Row("Solar-centred position components", "") +
                               Row("X", "1.5 kpc towards the galactic centre")));
     EXPECT_TRUE(Has(full, Row("Central concentration [log10(Rt/Rc)]",
@@ -625,6 +625,78 @@ TEST(StarPage, BrightStarCodesAndRemarks) {
     EXPECT_TRUE(Has(
         html, "<h3>Remarks</h3>\n<i>Name: </i>Betelgeuse &lt;Ibt al Jauzah&gt;<i><br>\nColour: </i>Red\n"));
     EXPECT_TRUE(Has(html, "<a href=\"#bsc\">"));
+}
+
+// Each WDS remark by its own flag bit: bit 11 says the magnitude difference is given, bit 8 that
+// the place and proper motions come from the ACRS, PPM, IRS or FK5.
+TEST(StarPage, WdsRemarksByTheirOwnBits) {
+    const struct {
+        uint16_t flags;
+        const char* remark;
+    } cases[] = {
+        {1u << 11, "The magnitude difference of this pair is given."},
+        {1u << 8, "Coordinates and proper motions come from the ACRS, PPM, IRS and FK5 catalogues."},
+        {1u << 1, "An orbit has been computed for this pair."},
+        {1u << 5, "This pair appears in an appendix list"},
+        {1u << 6, "This pair appears in an &quot;rejected&quot; list"},
+        {1u << 7, "This pair is a duplicate discovery"},
+    };
+    for (const auto& c : cases) {
+        StarInfo info;
+        info.Kind = kStarKindDouble;
+        info.WdsRecords.resize(1);
+        info.WdsRecords[0].Discoverer = "STF";
+        info.WdsRecords[0].Flags = c.flags;
+        const std::string html = StarPage(info);
+        EXPECT_TRUE(Has(html, c.remark)) << c.flags;
+        // Only this one remark in the WDS section.
+        int remarks = 0;
+        for (size_t at = html.find(">Remark: <", html.find("<a name=\"wds\">")); at != std::string::npos;
+             at = html.find(">Remark: <", at + 1))
+            ++remarks;
+        EXPECT_EQ(remarks, 1) << c.flags;
+    }
+}
+
+// The Hipparcos variability type as the record codes it: 0 constant, 1..6 the kinds, 7 no statement.
+TEST(StarPage, HipparcosVariabilityTypeByItsCode) {
+    const struct {
+        uint32_t code;
+        const char* text;  // null: no row
+    } cases[] = {{0, "Constant"},
+                 {1, "Duplicity-induced variability"},
+                 {5, "Unsolved variable"},
+                 {6, "Variable that could not be classified"},
+                 {7, nullptr}};
+    for (const auto& c : cases) {
+        StarInfo info;
+        info.Kind = kStarKindTycho;
+        info.HasHipparcos = 1;
+        info.Hipparcos.Flags1 = c.code << 9;
+        const std::string html = StarPage(info);
+        if (c.text) {
+            EXPECT_TRUE(Has(html, Row("Variability type", c.text))) << c.code;
+        } else {
+            EXPECT_FALSE(Has(html, ">Variability type")) << c.code;
+        }
+    }
+}
+
+// A Hipparcos record whose values are all marked none: none of their rows, remarks or sources.
+TEST(StarPage, HipparcosValuesMarkedNoneLeaveTheirRowsOut) {
+    StarInfo info;
+    info.Kind = kStarKindTycho;
+    info.HasHipparcos = 1;
+    info.Hipparcos.VMagnitude = -9999;
+    info.Rise = 6;  // no remark in the summary either
+    const std::string html = StarPage(info);
+    EXPECT_TRUE(Has(html, Row("Hipparcos number", "HIP 0")));
+    for (const char* label :
+         {"Standard error", "Remark", "Source of V-I", "Scatter of Hp", "Number of Hp", "Hp at", "DM number",
+          "HD number", "Identification chart", "Printed notes", "Source of the spectral type",
+          "Source of the astrometric data", "Solution quality", "V-I used", "Cousins V-I", "Position angle",
+          "Separation", "Magnitude difference"})
+        EXPECT_FALSE(Has(html, std::string(">") + label)) << label;
 }
 
 }  // namespace

@@ -407,6 +407,50 @@ TEST(PlanetDiagram, LimbTerminatorSaturnAndNightColours) {
     EXPECT_EQ(none.pixelColor(146, 105), QColor(Qt::white));
 }
 
+// Mars: the visible pole's mark lies r cos(D) from the centre towards the north pole's position
+// angle when the disc-centre latitude D is not negative, else opposite; the dotted polar axis
+// runs out from 1.1 r to 1.4 r on both sides. r = 73 px about the centre (146, 105), north up.
+TEST(PlanetDiagram, MarsPoleMarkAndPolarAxis) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    const struct {
+        double positionAngle, discLatitude;
+        int poleY, otherY;  // the rows of the pole mark and of the place it must not be
+    } cases[] = {
+        {0, 60, 69, 141},    // north pole tilted towards us, north up: above the centre
+        {0, -60, 141, 69},   // south pole: below
+        {180, 60, 141, 69},  // north pole at position angle 180: below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "P " << c.positionAngle << " D " << c.discLatitude);
+        PlanetInfo mars;
+        mars.body = kBodyMars;
+        mars.fraction = 1.0;
+        mars.brightLimb = 90 * kDeg;
+        mars.equatorialSD = 8;
+        mars.mars.P = c.positionAngle * kDeg;
+        mars.mars.De = c.discLatitude * kDeg;
+        const QImage image = Diagram(mars);
+        // The mark is a circle of radius 2: its left and right points.
+        EXPECT_TRUE(Near(image, 144, c.poleY, Qt::black) && Near(image, 148, c.poleY, Qt::black));
+        EXPECT_FALSE(Near(image, 144, c.otherY, Qt::black) || Near(image, 148, c.otherY, Qt::black));
+        // The axis below the disc (above it the north mark shares the column).
+        int axis = 0;
+        for (int y = 187; y <= 205; ++y)
+            axis += image.pixelColor(146, y) == QColor(Qt::black) ? 1 : 0;
+        EXPECT_GT(axis, 3);
+        EXPECT_LT(axis, 19) << "dotted";
+    }
+    // Venus has neither mark nor axis.
+    PlanetInfo venus;
+    venus.body = kBodyVenus;
+    venus.fraction = 1.0;
+    venus.brightLimb = 90 * kDeg;
+    const QImage plain = Diagram(venus);
+    EXPECT_FALSE(Near(plain, 144, 69, Qt::black));
+    for (int y = 187; y <= 205; ++y)
+        EXPECT_NE(plain.pixelColor(146, y), QColor(Qt::black)) << y;
+}
+
 TEST(InfoWindow, QuickCatalogTypeZeroIsFiledAs9999) {
     CInfoQuickCatDlg window;
     window.Name = "Target 1";
