@@ -8,6 +8,11 @@
 #include "ObjectTypes.h"
 #include "PlanningCommands.h"
 #include "SolarSystem.h"
+#include "TargetListCommands.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateEdit>
 
 void CMapView::RegisterPlanning() {
     PlanningCommandParts parts;
@@ -69,7 +74,18 @@ void CMapView::RegisterPlanning() {
                                       double az, int magnitude) {
             return m_App.LogObservation(name, type, m_Doc.m_Observer, ra, dec, alt, az, magnitude);
         };
-        // The date dialog of the target list window takes over choosing the date once it is built.
+        // The target list window's date dialog, opened on the sheet's default date.
+        hooks.chooseMarkDate = [this](int& year, int& month, int& day) {
+            CMarkObservedDlg dlg(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                   : this);
+            const QDate date(year, month, day);
+            if (date.isValid()) dlg.DateEdit()->setDate(date);
+            if (dlg.exec() != QDialog::Accepted) return false;
+            year = dlg.Year;
+            month = dlg.Month;
+            day = dlg.Day;
+            return true;
+        };
         return hooks;
     };
     parts.listChanged = [this] { emit m_App.targetListChanged(); };

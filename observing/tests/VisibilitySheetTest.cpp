@@ -45,8 +45,13 @@ protected:
         WriteProfileInt("ObsPlan", "AltCurrentFilter", 0);
         WriteProfileInt("ObsPlan", "ShowBestUnobserved", 0);
         WriteProfileInt("ObsPlan", "ShowCurrentUnobserved", 0);
-        for (const auto& [name, type] : std::vector<std::pair<std::string, int>>{
-                 {"M 31", 3}, {"M 42", 6}, {"Sirius", 8}, {"Jupiter", 100}, {"Nowhere 1", 1}, {"Polaris", 8}})
+        for (const auto& [name, type] : std::vector<std::pair<std::string, int>>{{"M 31", 3},
+                                                                                 {"M 42", 6},
+                                                                                 {"Sirius", 8},
+                                                                                 {"Jupiter", 100},
+                                                                                 {"Nowhere 1", 1},
+                                                                                 {"Polaris", 8},
+                                                                                 {"M 9", 4}})
             list.Add(name, type, false, false);
         sources.observer = &doc;
         sources.solar = &solar;
@@ -72,6 +77,11 @@ protected:
             if (name == "M 42") {
                 ra = 5.5881 * 15 * kDeg;
                 dec = -5.391 * kDeg;
+                return true;
+            }
+            if (name == "M 9") {
+                ra = 17.3199 * 15 * kDeg;
+                dec = -18.516 * kDeg;
                 return true;
             }
             return false;
@@ -118,19 +128,20 @@ TEST_F(VisibilitySheet, ButtonsTextsAndTheListedTargets) {
     auto sheet = Open();
     EXPECT_EQ(sheet->GoToButton()->text(), "Go to");
     EXPECT_EQ(sheet->CloseButton()->text(), "OK");
-    EXPECT_EQ(sheet->Elements().size(), 5u);  // the unknown name is left out
+    EXPECT_EQ(sheet->Elements().size(), 6u);  // the unknown name is left out
     CTargetBestVisibilityDlg& best = *sheet->BestPage();
     EXPECT_EQ(best.TitleLabel()->text(), "Best visibility: Sun 10 Mar 2024 - Mon 11 Mar 2024");
     EXPECT_EQ(best.findChild<QLabel*>("ctl720")->text().left(8), "Sunset: ");
     EXPECT_FALSE(best.Button(392)->isEnabled());  // no log open
-    EXPECT_EQ(best.List()->topLevelItemCount(), 5);
+    EXPECT_EQ(best.List()->topLevelItemCount(), 6);
     // The window: sunset to sunrise.
     EXPECT_NEAR(best.WindowStart(), sheet->Night().day1.sunSet, 1e-12);
     EXPECT_NEAR(best.WindowEnd(), sheet->Night().day2.sunRise, 1e-12);
-    // Names in order without regard to case.
+    // Natural name order: catalogue numbers by value.
     EXPECT_EQ(best.List()->topLevelItem(0)->text(0), "Jupiter");
-    EXPECT_EQ(best.List()->topLevelItem(1)->text(0), "M 31");
-    EXPECT_EQ(best.List()->topLevelItem(2)->text(0), "M 42");
+    EXPECT_EQ(best.List()->topLevelItem(1)->text(0), "M 9");
+    EXPECT_EQ(best.List()->topLevelItem(2)->text(0), "M 31");
+    EXPECT_EQ(best.List()->topLevelItem(3)->text(0), "M 42");
     CTargetCurrentVisibilityDlg& current = *sheet->CurrentPage();
     EXPECT_EQ(current.TitleLabel()->text(), "Current visibility: 22:00:00 -- Sun 10 Mar 2024");
     // Polaris never sets: no rise and no set, but a transit.

@@ -3,10 +3,10 @@
 #include "Constellation.h"
 #include "ListTable.h"
 #include "MessageBox.h"
-#include "NameCompare.h"
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "TargetCompare.h"
 #include "TargetList.h"
 
 #include <QApplication>
@@ -516,7 +516,7 @@ int CVisibilityPage::CompareNames(int a, int b) const {
     const auto& elements = m_Sheet.Elements();
     const std::string& x = elements[static_cast<size_t>(m_RowElements[static_cast<size_t>(a)])].name;
     const std::string& y = elements[static_cast<size_t>(m_RowElements[static_cast<size_t>(b)])].name;
-    return CompareNamesNoCase(x, y);
+    return CompareTargetNames(x, y);
 }
 
 QString CVisibilityPage::ReportText(const QString& lineEnd) const {
