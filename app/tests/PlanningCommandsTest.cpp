@@ -3,11 +3,16 @@
 #include "ChartNavigationFixture.h"
 #include "CommandIds.h"
 #include "DarkTimeDlg.h"
+#include "TargetListCommands.h"
 #include "TargetVisibilitySheet.h"
 #include "TheoryTestSupport.h"
 
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <array>
 
 namespace {
 
@@ -38,6 +43,36 @@ TEST_F(ChartNavigationTest, TargetVisibilityNeedsAListAndSetsTheChosenTime) {
     EXPECT_EQ(hour, 1);
     EXPECT_EQ(minute, 30);
     EXPECT_EQ(day, 16);  // the morning after the chart's evening of 15 March
+}
+
+TEST_F(ChartNavigationTest, MarkingATargetAsksForTheDateAndChangesTheList) {
+    theorytest::UseShippedData();  // the planets' theories
+    WriteProfileInt("ObsPlan", "AltBestFilter", 0);
+    Chart();
+    ASSERT_TRUE(app->TargetList.New());
+    ASSERT_TRUE(app->TargetList.Add("Jupiter", 100, false, false));
+    QDate offered;
+    WhenModalOf<CTargetVisibilitySheet>([&](CTargetVisibilitySheet* sheet) {
+        QTreeWidget* list = sheet->BestPage()->List();
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        WhenModalOf<CMarkObservedDlg>([&](CMarkObservedDlg* dlg) {
+            offered = dlg->DateEdit()->date();
+            dlg->DateEdit()->setDate(QDate(2024, 3, 14));
+            dlg->accept();
+        });
+        sheet->BestPage()->Button(633)->click();
+        EXPECT_EQ(sheet->BestPage()->Button(633)->text(), "Unmark");
+        QTest::mouseClick(sheet->CloseButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MPlanningTargetVisibility));
+    EXPECT_EQ(offered, QDate(2024, 3, 15));  // the chart's date
+    std::string name;
+    int type = 0, day = 0, month = 0, year = 0;
+    bool observed = false;
+    ASSERT_TRUE(app->TargetList.GetFirst(name, type, observed, day, month, year));
+    EXPECT_TRUE(observed);
+    EXPECT_EQ((std::array<int, 3>{year, month, day}), (std::array<int, 3>{2024, 3, 14}));
 }
 
 TEST_F(ChartNavigationTest, DarknessTableSetsTheClockToTheStartOfDarkness) {
