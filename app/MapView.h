@@ -382,6 +382,11 @@ public:
     void ClearObjectList() override { m_ObjectList.clear(); }
     void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
     void ShowTargetListDlg() override;
+    // The target list window on the current list, or pre-filled with the object list; afterwards
+    // the layer follows a changed list and the chart goes to the object the window asked for.
+    void OpenTargetListDlg(bool prefilled);
+    // The tour window of this chart (owned by the view's widget).
+    CTargetTourWindow* CreateTargetTour();
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
@@ -571,6 +576,8 @@ private:
     void GoToJupiterEvent(double jdTT);
     // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
     void RegisterCatalogCommands();
+    // The planning commands (MapViewPlanning.cpp).
+    void RegisterPlanning();
     void OnCatalogLevels();
     void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.
