@@ -698,7 +698,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
             return m_TrackLayer.BuildScreenPoints(doc.m_Tracks, p);
         });
         Build("compute satellites", [&] {
-            doc.m_Satellites.ProjectOrbits(p);
+            doc.m_Satellites.ProjectTracks(p);
             m_SatellitePassLayer.Rebuild(doc.m_Satellites, p);
             return 1;
         });
