@@ -27,6 +27,7 @@
 #include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "SatelliteCommands.h"
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
@@ -289,6 +290,7 @@ void CMapView::RegisterCommands() {
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
+    RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
     RegisterToolCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
