@@ -142,7 +142,9 @@ std::vector<TimeMark> PassTimeMarks(const std::vector<double>& jds, double timeD
                   sec = static_cast<int>(day % 60);
         marks.push_back(
             {i, sec == 0 ? StrFormat("%02d:%02d", h, m) : StrFormat("%02d:%02d:%02d", h, m, sec)});
-        next += interval;
+        // The next mark time after this point: after a stretch off the chart the marks go on at
+        // the interval's times instead of falling on every point until they catch up.
+        next += interval * ((s - next) / interval + 1);
     }
     return marks;
 }

@@ -42,7 +42,8 @@ std::string LocalDateText(double jd, double timeDifference, const MonthNames& mo
 // The time marks of a pass on the chart. `jds` are the points' Julian dates, -1 for boundary
 // points (which get no mark). The first mark falls at the first point's local time when its
 // seconds of the day are a multiple of `interval`, else at the next later such time; each later
-// point at or after the current mark time gets a mark, and the mark time moves on by `interval`.
+// point at or after the current mark time gets a mark, and the mark time moves on by `interval`
+// (by whole intervals past that point when the points skipped some, as after a gap).
 struct TimeMark {
     size_t index = 0;   // the point
     std::string label;  // "%02d:%02d", or "%02d:%02d:%02d" when the seconds are not 0
