@@ -192,9 +192,13 @@ double CSgp4Propagator::SunElevation(GeodeticPoint& observer, double jd) {
 }
 
 int CSgp4Propagator::EclipseState(const EciVector& position, double jd) {
+    return EclipseStateInSun(position, SunPosition(jd));
+}
+
+int CSgp4Propagator::EclipseStateInSun(const EciVector& position, const EciVector& sun) {
     // Cone geometry of the Earth's shadow seen from the satellite: semi-diameters of the Earth
     // and the Sun and their separation.
-    m_SunVector = SunPosition(jd);
+    m_SunVector = sun;
     const EciVector& s = m_SunVector;
     EciVector p = position;
     SatMagnitude(p);

@@ -9,6 +9,14 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440.0;
 constexpr double kDarkSunElevation = -6.0 * SatDegToRad;
+// A sphere inside the Earth (km), a margin (rad) and the Earth's turn (rad per minute, with the
+// observer carried along) for the minutes a satellite surely stays below the horizon.
+constexpr double kInnerEarthKm = 6350.0;
+constexpr double kAngleMargin = 3.0 * SatDegToRad;
+constexpr double kEarthTurnPerMinute = 0.0044;
+// sin(-1.5 degrees): a satellite below this geometric elevation is below the horizon whatever the
+// refraction.
+constexpr double kClearlyBelow = -0.026176948307873153;
 
 }  // namespace
 
@@ -31,8 +39,25 @@ CSgp4PassModel::CSgp4PassModel(const std::vector<SatelliteElements>& satellites,
     : m_Satellites(satellites), m_Observer(observer) {}
 
 void CSgp4PassModel::Select(int satellite) {
-    m_Propagator.SetElements(m_Satellites[static_cast<size_t>(satellite)]);
+    const SatelliteElements& e = m_Satellites[static_cast<size_t>(satellite)];
+    m_Propagator.SetElements(e);
     m_LastValid = false;
+    m_VisibleAngle = m_AngleRate = 0;
+    // Only for the near-Earth model, whose positions depend on the time alone: the deep-space
+    // model reuses its lunar-solar terms over half an hour and steps its resonance integrator on
+    // from its last state, so skipping minutes would change its last digits.
+    if (!m_Skipping || !e.usable || !(e.period > 0) || e.period >= SatDeepSpacePeriodMin ||
+        !(e.eccentricity < 0.9))
+        return;
+    // Semi-major axis from the period, apogee and the angular rate at perigee, with margins for
+    // the perturbations, the Earth's flattening, the observer's height and refraction.
+    const double n = SatTwoPi / e.period;  // rad/min
+    const double a = std::pow(SatXke / n, 2.0 / 3.0) * SatEarthRadiusKm;
+    const double apogee = a * (1.0 + e.eccentricity) * 1.05;
+    const double perigeeRate = n * (1.0 + e.eccentricity) * (1.0 + e.eccentricity) /
+                               std::pow(1.0 - e.eccentricity * e.eccentricity, 1.5);
+    m_VisibleAngle = std::acos(std::min(1.0, kInnerEarthKm / apogee)) + kAngleMargin;
+    m_AngleRate = 1.25 * perigeeRate + kEarthTurnPerMinute;
 }
 
 PassSample CSgp4PassModel::At(double jd) {
@@ -42,6 +67,32 @@ PassSample CSgp4PassModel::At(double jd) {
     m_LastJD = jd;
     if (!m_LastValid) return sample;
     CSgp4Propagator::ToKilometres(m_Position, velocity);
+    // Most of the time a satellite is well below the horizon: the sine of its geometric elevation
+    // settles that before the look angles are worked out. Below -1 degree no refraction lifts it,
+    // so the answer is the one the look angles would give.
+    EciVector site, siteVelocity;
+    m_Propagator.ObserverPosition(m_Observer, jd, site, siteVelocity);
+    const double rx = m_Position.x - site.x, ry = m_Position.y - site.y, rz = m_Position.z - site.z;
+    const double range = std::sqrt(rx * rx + ry * ry + rz * rz);
+    const double cosLat = std::cos(m_Observer.latitude), sinLat = std::sin(m_Observer.latitude);
+    const double zenith = cosLat * std::cos(m_Observer.meridianRA) * rx +
+                          cosLat * std::sin(m_Observer.meridianRA) * ry + sinLat * rz;
+    if (zenith < kClearlyBelow * range) {
+        sample.valid = true;
+        sample.elevation = -1.0;
+        m_LastValid = true;
+        if (m_AngleRate > 0) {
+            // The angle between the satellite's and the observer's directions shrinks at most at
+            // m_AngleRate: until it can reach m_VisibleAngle the satellite stays below.
+            const double cosAngle = (m_Position.x * site.x + m_Position.y * site.y + m_Position.z * site.z) /
+                                    (m_Position.mag * site.mag);
+            const double angle = std::acos(std::clamp(cosAngle, -1.0, 1.0));
+            if (angle > m_VisibleAngle)
+                sample.belowMinutes =
+                    std::max(0, static_cast<int>((angle - m_VisibleAngle) / m_AngleRate) - 1);
+        }
+        return sample;
+    }
     const LookAngleSet look = m_Propagator.LookAngles(m_Position, velocity, m_Observer, jd);
     m_Propagator.TopocentricRADec(sample.ra, sample.dec);
     sample.valid = std::isfinite(look.elevation) && std::isfinite(look.azimuth);
@@ -89,6 +140,8 @@ CSatellitePassSearch::CSatellitePassSearch(CPassModel& model,
 bool CSatellitePassSearch::Record(double t, SatellitePassRecord& record) {
     ++m_ModelCalls;
     const PassSample s = m_Model.At(t);
+    m_BelowMinutes = 0;
+    if (s.valid && s.elevation < 0.0) m_BelowMinutes = s.belowMinutes;
     if (!s.valid || s.elevation < 0.0) return false;
     const int eclipse = m_Model.LastEclipse();
     if (m_Settings.visibleOnly && eclipse != SatSunlit) return false;
@@ -172,7 +225,10 @@ PassSearchStatus CSatellitePassSearch::SearchSelected(int satellite, double star
         if (!(t <= end)) break;
         // The cheapest test first: the Sun needs no propagation.
         if (m_Settings.visibleOnly && m_Model.SunElevation(t) > kDarkSunElevation) continue;
-        if (!Record(t, first)) continue;
+        if (!Record(t, first)) {
+            k += m_BelowMinutes;
+            continue;
+        }
         double stop = t;
         if (!FindPass(satellite, t, first, start, end, pass, stop)) return PassSearchStatus::TooLong;
         if (Keep(pass)) {
@@ -194,9 +250,19 @@ PassSearchStatus CSatellitePassSearch::SearchAll(double start, double windowStar
     for (const SatelliteElements& sat : m_Satellites)
         if (sat.usable) largestAge = std::max(largestAge, std::fabs(start - sat.epochJD));
     if (!AgeAccepted(age, largestAge)) return PassSearchStatus::Abandoned;
+    // The passes of each satellite in turn, then merged by start time: a stable sort keeps the
+    // satellites' order among equal starts, as inserting each pass before the first one that
+    // starts strictly later would, without moving the list at every insertion.
+    struct Found {
+        double start;
+        size_t offset, size;
+    };
+    std::vector<Found> found;
+    SatellitePassList collected;
     SatellitePassList pass;
     SatellitePassRecord first;
-    for (size_t i = 0; i < m_Satellites.size(); ++i) {
+    PassSearchStatus status = PassSearchStatus::Done;
+    for (size_t i = 0; i < m_Satellites.size() && status == PassSearchStatus::Done; ++i) {
         if (!m_Satellites[i].usable) continue;
         const int satellite = static_cast<int>(i);
         m_Model.Select(satellite);
@@ -205,27 +271,31 @@ PassSearchStatus CSatellitePassSearch::SearchAll(double start, double windowStar
         for (int64_t k = 0;; ++k) {
             const double t = base + static_cast<double>(k) * kMinute;
             if (!(t <= windowEnd)) break;
-            if (!Record(t, first)) continue;
+            if (!Record(t, first)) {
+                k += m_BelowMinutes;
+                continue;
+            }
             double stop = t;
-            if (!FindPass(satellite, t, first, start, start + 1.0, pass, stop))
-                return PassSearchStatus::TooLong;
+            if (!FindPass(satellite, t, first, start, start + 1.0, pass, stop)) {
+                status = PassSearchStatus::TooLong;
+                break;
+            }
             if (Keep(pass)) {
-                // Before the first pass that starts strictly later: equal starts keep the
-                // satellites' order.
-                size_t at = list.size();
-                for (size_t h : PassHeaders(list))
-                    if (list[h].time > pass.front().time) {
-                        at = h;
-                        break;
-                    }
-                list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), pass.begin(), pass.end());
+                found.push_back({pass.front().time, collected.size(), pass.size()});
+                collected.insert(collected.end(), pass.begin(), pass.end());
                 m_Positions += pass.size() - 1;
             }
             base = stop;
             k = 0;
         }
     }
-    return PassSearchStatus::Done;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.start < b.start; });
+    list.reserve(collected.size());
+    for (const Found& f : found)
+        list.insert(list.end(), collected.begin() + static_cast<std::ptrdiff_t>(f.offset),
+                    collected.begin() + static_cast<std::ptrdiff_t>(f.offset + f.size));
+    return status;
 }
 
 bool DarkWindow(double start, double eveningHours, double morningHours, double sunElevationAtMidnight,

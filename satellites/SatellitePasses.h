@@ -43,6 +43,9 @@ struct PassSample {
     bool valid = false;  // false: the propagation failed (counts as below the horizon)
     double elevation = 0, azimuth = 0, ra = 0, dec = 0, range = 0, rangeRate = 0;
     int eclipse = SatSunlit;
+    // Below the horizon: how many of the following whole minutes the satellite surely stays below
+    // it (0 when the model cannot tell). The elevation of such a sample is only known negative.
+    int belowMinutes = 0;
 };
 
 // What the search asks of the orbit model; the real one propagates with SGP4/SDP4. Tests give
@@ -67,6 +70,9 @@ public:
     PassSample At(double jd) override;
     int LastEclipse() override;
     double SunElevation(double jd) override;
+    // Whether a position well below the horizon tells how long the satellite stays below (on by
+    // default; off, every minute is propagated).
+    void SetSkipping(bool on) { m_Skipping = on; }
 
 private:
     const std::vector<SatelliteElements>& m_Satellites;
@@ -76,6 +82,13 @@ private:
     EciVector m_Position;
     double m_LastJD = 0;
     bool m_LastValid = false;
+    bool m_Skipping = true;
+
+    // Of the selected satellite: the largest angle (rad) between the observer's and the
+    // satellite's directions from the Earth's centre at which it can be above the horizon, and the
+    // largest rate (rad per minute) at which that angle can shrink; 0 when not known.
+    double m_VisibleAngle = 0;
+    double m_AngleRate = 0;
 };
 
 struct PassSearchSettings {
@@ -138,6 +151,7 @@ private:
     bool Keep(const SatellitePassList& pass) const;
 
     CPassModel& m_Model;
+    int m_BelowMinutes = 0;  // of the last position Record found below the horizon
     const std::vector<SatelliteElements>& m_Satellites;
     PassSearchSettings m_Settings;
     double m_Step = 0;       // days

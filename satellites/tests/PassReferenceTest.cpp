@@ -291,3 +291,50 @@ TEST_F(PassReferenceTest, VisiblePassesEndAtTheShadow) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameLists(const SatellitePassList& a, const SatellitePassList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].time != b[i].time || a[i].altitude != b[i].altitude || a[i].azimuth != b[i].azimuth ||
+            a[i].ra != b[i].ra || a[i].range != b[i].range || a[i].satellite != b[i].satellite ||
+            a[i].countOrState != b[i].countOrState)
+            return false;
+    return true;
+}
+
+// Skipping the minutes in which a satellite surely stays below the horizon gives the very pass
+// lists of the plain minute walk.
+TEST_F(PassReferenceTest, SkippingGivesThePlainWalksLists) {
+    std::vector<SatelliteElements> subset;
+    for (size_t i = 0; i < satellites.size(); i += 12)
+        subset.push_back(satellites[i]);
+    for (const char* name : {"MOLNIYA 1-53", "GOES 16", "ISS (ZARYA)", "TIANGONG 1"})
+        subset.push_back(satellites[static_cast<size_t>(byName[name])]);
+    for (const auto& [site, place] : sites) {
+        for (bool visible : {false, true}) {
+            PassSearchSettings settings;
+            settings.visibleOnly = visible;
+            settings.minAltitudeFlag = false;
+            CSgp4PassModel fast(subset, place), plain(subset, place);
+            plain.SetSkipping(false);
+            CSatellitePassSearch quick(fast, subset, settings), walk(plain, subset, settings);
+            SatellitePassList a, b;
+            size_t passes = 0;
+            for (size_t i = 0; i < subset.size(); ++i) {
+                quick.SearchSelected(static_cast<int>(i), ref.start, 2, ElementAgeCheck(), a);
+                walk.SearchSelected(static_cast<int>(i), ref.start, 2, ElementAgeCheck(), b);
+                EXPECT_TRUE(SameLists(a, b)) << site << " " << subset[i].name << " " << visible;
+                passes += PassHeaders(a).size();
+            }
+            EXPECT_GT(passes, 50u);
+            quick.SearchAll(ref.start, ref.start, ref.start + 1, ElementAgeCheck(), a);
+            walk.SearchAll(ref.start, ref.start, ref.start + 1, ElementAgeCheck(), b);
+            EXPECT_TRUE(SameLists(a, b)) << site << " all " << visible;
+            EXPECT_LT(quick.ModelCalls(), walk.ModelCalls());
+        }
+    }
+}
+
+}  // namespace
