@@ -492,3 +492,41 @@ TEST(GroundTrackMap, BreaksAt180SunlitSolidEclipsedDotted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the pass table and the ground-track map for a look at them: only when
+// CORVEX_SCREENSHOT_DIR names a folder (CORVEX_SCREENSHOT_DATA may name a data folder with the
+// world map's geography).
+TEST(SatelliteScreenshots, PassTableAndGroundTrackMap) {
+    const char* folder = std::getenv("CORVEX_SCREENSHOT_DIR");
+    if (!folder) GTEST_SKIP() << "CORVEX_SCREENSHOT_DIR not set";
+    if (const char* data = std::getenv("CORVEX_SCREENSHOT_DATA")) StoreDataRoot(data);
+    std::vector<SatelliteElements> sats;
+    ASSERT_TRUE(ReadTleFile(GpredictFile(), sats));
+    int iss = 0;
+    while (sats[static_cast<size_t>(iss)].name != "ISS (ZARYA)")
+        ++iss;
+    auto observer = Greenwich();
+    CSolarSystem solar;
+    SatelliteSettings settings;
+    settings.PassDuration = 2;
+    settings.PassVisiblePasses = 0;
+    CSatellitePassSheet passes(sats, *observer, solar, settings, iss, 2018, 1, 20, Fonts());
+    passes.resize(760, 560);
+    passes.show();
+    passes.Tabs()->setCurrentIndex(1);
+    FlushEvents();
+    passes.grab().save(QString(folder) + "/satellite-pass-table.png");
+    passes.reject();
+    CSatelliteGndTrkSheet track(sats, *observer, settings, iss, 2018, 1, 20, 18, 0, Fonts(),
+                                kColourModeNormal);
+    track.resize(760, 520);
+    track.show();
+    track.Tabs()->setCurrentIndex(2);
+    FlushEvents();
+    track.grab().save(QString(folder) + "/satellite-ground-track-map.png");
+    StoreDataRoot("");
+}
+
+}  // namespace

@@ -408,6 +408,8 @@ void CSatelliteGndTrkSheet::FillTable() {
         m_Rows.push_back(row);
     }
     m_Table->SetRows(m_Rows);
+    // The rows keep their order: no column is sorted.
+    m_TableList->header()->setSortIndicatorShown(false);
 }
 
 QString CSatelliteGndTrkSheet::TableText(const QString& lineEnd) const {

@@ -386,6 +386,8 @@ void CSatellitePassSheet::FillTable() {
         }
     }
     m_Table->SetRows(m_Rows);
+    // The rows keep their order: no column is sorted.
+    m_TableList->header()->setSortIndicatorShown(false);
 }
 
 QString CSatellitePassSheet::TableText(const QString& lineEnd) const {
