@@ -292,6 +292,7 @@ void CMapView::RegisterCommands() {
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
     RegisterToolCommands();
+    RegisterEventCommands();
     // The add-in programs run for this chart.
     if (CMainFrame* frame = m_App.MainFrame()) {
         const CShortcutTable& shortcuts = frame->Shortcuts;
@@ -308,6 +309,7 @@ void CMapView::RegisterCommands() {
     RegisterSearchCommands();
     RegisterAnnotationCommands();
     RegisterTrackCommands();
+    RegisterEclipseChartCommands();
 }
 
 void CMapView::OnFileSave() {

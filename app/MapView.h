@@ -34,8 +34,10 @@
 #include "DeviceMetrics.h"
 #include "EarthShadowLayer.h"
 #include "EphemerisTable.h"
+#include "EventSearch.h"
 #include "GridLayers.h"
 #include "HitCandidates.h"
+#include "JupiterEvents.h"
 #include "LevelDefinition.h"
 #include "MapKeyWnd.h"
 #include "MapProjection.h"
@@ -69,6 +71,7 @@ class CBinaryWriter;
 class CCorvexApp;
 class CMapDoc;
 struct DownloadInstallers;
+struct InfoWindowServices;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -229,6 +232,8 @@ public:
     // ephemeris table or for the chart to be centred on the object.
     void ShowPlanetInfo(int body, int flag);
     void ShowCometInfo(int item, int flag);
+    // What the information windows use of the program: log, notes, target list, pictures.
+    InfoWindowServices InfoServices();
     void ShowAsteroidInfo(int item, int flag);
 
     // ---- Objects by name (MapViewObjects.cpp) ----
@@ -299,6 +304,15 @@ public:
     // dynamical-time one, less Delta T), and the chart is computed again.
     void SetTimeTo(double jdUT);
     void SetTimeToDynamical(double jdTT);
+
+    // ---- Eclipses (MapViewEclipses.cpp): an eclipse given by its UT date and time ----
+    void ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type);
+    void ShowLunarEclipseCircumstances(int year, int month, int day, int hour, int minute);
+    void ShowEclipseWorldMap(int year, int month, int day, int hour, int minute, int mode);
+    void SetChartToEclipse(int year, int month, int day, int hour, int minute);
+    // Also centres on the Moon's topocentric place with a 2.5 degree field and shows the shadow.
+    void SetChartToLunarEclipse(int year, int month, int day, int hour, int minute);
+
     // The magnitude (x 100; 9999 off) and size (arcseconds; 0 off) limits the user catalogues are
     // collected with: the deep-sky catalogue's, while it uses them.
     int DataCatalogMagLimit() const;
@@ -463,6 +477,9 @@ public:
 
     // The ephemeris tables the information windows ask for.
     CEphemerisTable m_EphemerisTable;
+    // The event search and the Jupiter satellite events: their criteria and last results.
+    CEventSearch m_EventSearch;
+    CJupiterEventSearch m_JupiterEventSearch;
 
     // Lock-on: the chart follows a moving object (kind 1 planet by body, 3 comet, 4 asteroid by name).
     int LockOn = 0;
@@ -544,6 +561,14 @@ private:
     // A table row's Go to: the row's date in its time scale becomes the chart's time; the chart
     // is centred on the row's body and takes its field, when the table names them.
     void GoToTableRow(const TableGoTo& row);
+    // The event searches (MapViewEvents.cpp): the event search and its results, the daily
+    // events, the Jupiter satellite events and their results.
+    void RegisterEventCommands();
+    // Where the event search finds its objects: this chart's solar system, comets, asteroids,
+    // stars and deep-sky objects.
+    EventSources EventSearchSources();
+    // A Jupiter event's Go to: the chart's time to the event (TT), centred on Jupiter.
+    void GoToJupiterEvent(double jdTT);
     // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
     void RegisterCatalogCommands();
     void OnCatalogLevels();
@@ -627,6 +652,7 @@ private:
     // the object (kind 1 body by index, 3 comet and 4 asteroid by element index) from the start of
     // TrackStart (dynamical time, and local time for the record) at the layer's interval.
     void RegisterTrackCommands();
+    void RegisterEclipseChartCommands();
     void TrackStart(double& jdTT, double& jdLocal);
     void ComputeTrack(int kind, int object, const std::string& name);
     QPoint ClientCentre() const;

@@ -11,11 +11,15 @@
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MessageBox.h"
+#include "SmallBodyInfoPage.h"
 #include "StringTable.h"
 #include "TextHelpers.h"
 #include "WaitCursor.h"
 
 #include <QDialog>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +27,40 @@ namespace {
 constexpr const char* kNoSuchObject = "The object \"%s\" was not found.";
 
 }  // namespace
+
+// ---- What the windows use of the program ----
+
+InfoWindowServices CMapView::InfoServices() {
+    CCorvexApp& app = m_App;
+    InfoWindowServices services;
+    services.Notes = &app.Notes;
+    services.LogAvailable = [&app] { return app.ObservingLog.IsLoaded(); };
+    services.LogObservation = [&app](const std::string& name, int type, CObserverDoc& observer, double ra,
+                                     double dec, double alt, double az, int magnitude) {
+        return app.LogObservation(name, type, observer, ra, dec, alt, az, magnitude);
+    };
+    services.ShowLogRecords = [&app](const std::string& name, int type) { app.ShowLogRecords(name, type); };
+    services.ShowLogRecordsForNames = [&app](const std::vector<std::string>& names, int type) {
+        app.ShowLogRecordsForNames(names, type);
+    };
+    services.AddToTargetList = [&app](const std::string& name, int type) {
+        // The outcome is told to the user, and the list is saved at once.
+        if (app.TargetList.AddObject(name, type, true, true)) app.TargetList.Save(true);
+    };
+    services.ShowPicture = [&app](const std::string& path, const std::string& caption) {
+        return app.ShowPicture(path, caption);
+    };
+    services.DownloadPicture = app.DownloadPicture != 0;
+    services.DownloadObjectPicture = [&app](const std::string& name, double ra, double dec,
+                                            const std::string& key, std::string& path) {
+        return app.DownloadObjectPicture(name, ra, dec, key, path);
+    };
+    services.ThumbnailSize = app.ThumbnailSize;
+    services.AlternativeNames = [this](const std::string& name, int type) {
+        return GetAlternativeNames(name, type);
+    };
+    return services;
+}
 
 // ---- Named objects ----
 
@@ -72,6 +110,7 @@ void CMapView::ShowPlanetInfo(int body, int flag) {
         window.JulianDate = observer.JulianDate();
     }
     window.Name = Utf8ToCp1252(LoadResString(kBodyNameStringBase + body));
+    window.Services = InfoServices();
     window.Index = body;
     window.Observer = &observer;
     window.View = this;
@@ -101,6 +140,21 @@ void ShowSmallBodyInfo(CMapView& view, const SmallBodyWindow& which, int item, i
     if (item < 0) return;
     CMapDoc& doc = view.GetDocument();
     CInfoSolarSysDlg window(which.kind, view.window());
+    {
+        CWaitCursorScope wait;
+        const bool filled =
+            which.kind == CInfoWindow::Kind::Comet
+                ? doc.m_Comets.FillInfo(item, doc.m_Observer, &doc.m_SolarSystem, window.Info)
+                : doc.m_Asteroids.FillInfo(item, doc.m_Observer, &doc.m_SolarSystem, window.Info);
+        if (!filled) return;
+        std::string date;
+        FormatLocalDateTime(doc.m_Observer, date);
+        const std::string local = Utf8ToCp1252(date);
+        snprintf(window.Info.dateText, sizeof window.Info.dateText, "%s", local.c_str());
+        window.Info.julianDate = doc.m_Observer.JulianDate();
+    }
+    window.Name = std::string(window.Info.name, strnlen(window.Info.name, sizeof window.Info.name));
+    window.Services = view.InfoServices();
     window.Index = item;
     window.Observer = &doc.m_Observer;
     window.View = &view;
@@ -145,6 +199,7 @@ void CMapView::ShowStarHitWindows() {
                 return;
         }
         window.Name = StarInfoDisplayName(window.Info);
+        window.Services = InfoServices();
         window.Index = i;
         window.Observer = &doc.m_Observer;
         window.View = this;
@@ -175,6 +230,7 @@ void CMapView::ShowDeepSkyHitWindows() {
                                                       window.Info))
                     return;
             }
+            window.Services = InfoServices();
             window.Observer = &doc.m_Observer;
             window.PreviousEnabled = previous;
             window.NextEnabled = next;
@@ -189,6 +245,7 @@ void CMapView::ShowDeepSkyHitWindows() {
                     return;
             }
             window.Name = m_DeepSkyLayer.GetObjectName(doc.m_DeepSky, hit.Id, false);
+            window.Services = InfoServices();
             window.Index = hit.Id;
             window.Observer = &doc.m_Observer;
             window.View = this;

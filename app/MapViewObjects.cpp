@@ -106,6 +106,8 @@ bool CMapView::FindStar(const std::string& name, int reopen, int showWindow, int
             window.Name = StarInfoDisplayName(window.Info);
             window.Observer = &doc.m_Observer;
             window.View = this;
+            window.Services = InfoServices();
+            window.Flag = 1;
             int code = 0;
             {
                 CBusyScope busy(Busy);
@@ -136,10 +138,11 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
         CWaitCursorScope wait;
         hit = doc.Resolver().FindCatalogObject(name, type, false);
     }
-    if (hit.From == CatalogObjectHit::None) {
+    auto missing = [reportMissing] {
         if (reportMissing) ShowMessage(LoadResString(IDS_OBJECT_NOT_FOUND), MsgIcon::Information);
         return false;
-    }
+    };
+    if (hit.From == CatalogObjectHit::None) return missing();
     if (!showInfo) {
         CentreOnPosition(hit.RA, hit.Dec);
         return true;
@@ -147,6 +150,8 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
     auto run = [this](CInfoWindow& window) {
         window.Observer = &m_Doc.m_Observer;
         window.View = this;
+        window.Services = InfoServices();
+        window.Flag = 1;
         int code = 0;
         {
             CBusyScope busy(Busy);
@@ -171,15 +176,36 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
         case CatalogObjectHit::DataCatalog: {
             // The window titles the object by its record.
             CInfoDataCatDlg window(this->window());
-            window.Name = name;
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
+                                                        &doc.m_SolarSystem, window.Info))
+                    break;
+            }
+            window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Catalog;
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
+                                                        &doc.m_SolarSystem, window.Info))
+                    return missing();
+            }
             run(window);
             break;
         }
         case CatalogObjectHit::QuickCatalog: {
             CInfoQuickCatDlg window(this->window());
-            window.Name = name;
+            if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                    window.Info))
+                break;
+            window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Index;
+            {
+                CWaitCursorScope wait;
+                if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                        window.Info))
+                    return missing();
+            }
             run(window);
             break;
         }
@@ -234,6 +260,7 @@ bool CMapView::ShowStarInformation(int starObjectId) {
     window.Name = StarInfoDisplayName(window.Info);
     window.Observer = &doc.m_Observer;
     window.View = this;
+    window.Services = InfoServices();
     window.DoModal();
     return true;
 }

@@ -368,6 +368,7 @@ void CMapView::RegisterPopupCommands() {
                 return;
             window.Index = QuickCatalogHit;
             window.Observer = &doc.m_Observer;
+            window.Services = InfoServices();
             CBusyScope busy(Busy);
             window.DoModal();
         },

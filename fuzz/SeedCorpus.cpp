@@ -17,6 +17,7 @@
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyWriters.h"
 #include "EclipseLineList.h"
+#include "EclipseSearch.h"
 #include "EphemerisTable.h"
 #include "ExternalFileList.h"
 #include "GcvsWriter.h"
@@ -24,6 +25,7 @@
 #include "InstrumentFiles.h"
 #include "ObjectNotes.h"
 #include "ObjectTypes.h"
+#include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "PictureFixtures.h"
 #include "QuickCatalogFile.h"
@@ -669,6 +671,23 @@ void EclipseLines() {
     Seed("eclipselines", "header-only", Bytes(w.Bytes().begin(), w.Bytes().begin() + 6));
 }
 
+void EclipseSearches() {
+    EclipseSearchResult solar;
+    solar.entry = {2024, 4, 8, 18, 17, 'T', 0};
+    solar.solar = solar.total = 1;
+    solar.greatest = 2460409.25;
+    solar.magnitude = 1.01;
+    EclipseSearchResult lunar = solar;
+    lunar.entry = {2022, 11, 8, 10, 58, 'N', 0};
+    lunar.solar = lunar.total = 0;
+    Seed("eclipsesearch", "two", EncodeEclipseSearchResults(2001, 2030, {solar, lunar}));
+    Seed("eclipsesearch", "none", EncodeEclipseSearchResults(-5, 5, {}));
+    Bytes list(16);
+    EncodeEclipseListEntry(solar.entry, list.data());
+    EncodeEclipseListEntry(lunar.entry, list.data() + 8);
+    Seed("eclipsesearch", "list", list);
+}
+
 void WorldMaps() {
     // A world-map file: header, view block (title, print settings, heading), the document with a
     // text and a line, the projection and the two display blocks.
@@ -922,6 +941,11 @@ int main(int argc, char** argv) {
     g_out = argv[1];
     g_source = CORVEX_SOURCE_DIR;
     fuzz::InitEnvironment();
+    // Writers that stamp the time (a world map's observer, the log's search dates) read these
+    // clocks, so the seeds come out the same on every run: the time the world-map seed was first
+    // written.
+    CObserverDoc::SetLocalClock([] { return LocalClockTime{19, 28, 16, 14, 12, 2026}; });
+    CObservingLog::SetClock([] { return LogDateTime{2026, 12, 14, 16, 28, 19}; });
     MapSettings();
     ObservingLog();
     ObjectNotes();
@@ -938,6 +962,7 @@ int main(int argc, char** argv) {
     AddIns();
     FileLists();
     EclipseLines();
+    EclipseSearches();
     WorldMaps();
     Locations();
     PageLinks();

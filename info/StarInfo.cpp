@@ -180,6 +180,14 @@ void AddName(std::vector<std::string>& names, std::string name) {
 
 }  // namespace
 
+std::vector<std::string> HipparcosDurchmusterungNames(const HipparcosRecord& record) {
+    std::vector<std::string> names;
+    if (record.Bd != -1) names.push_back(BdName(record.BdZone, record.Bd, record.BdSuffix));
+    if (record.Cd != -1) names.push_back(CdName(record.CdZone, record.Cd));
+    if (record.Cpd != -1) names.push_back(CpdName(record.CpdZone, record.Cpd));
+    return names;
+}
+
 int16_t GcvsRecordMagnitude(const GcvsRecord& record) {
     std::string text = record.Text(36, 7);
     if (Blank(text)) text = record.Text(45, 6);
@@ -406,9 +414,8 @@ std::vector<std::string> StarInfoDesignations(const StarInfo& info) {
             AddName(names, HdName(hip.Hd));
             haveHd = true;
         }
-        if (hip.Bd != -1) AddName(names, BdName(hip.BdZone, hip.Bd, hip.BdSuffix));
-        if (hip.Cd != -1) AddName(names, CdName(hip.CdZone, hip.Cd));
-        if (hip.Cpd != -1) AddName(names, CpdName(hip.CpdZone, hip.Cpd));
+        for (const std::string& dm : HipparcosDurchmusterungNames(hip))
+            AddName(names, dm);
         haveDm = hip.Bd != -1 || hip.Cd != -1 || hip.Cpd != -1;
     }
     if (info.HasTycho && info.Tycho2Index >= 0) {

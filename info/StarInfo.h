@@ -122,6 +122,9 @@ std::vector<std::string> StarInfoDesignations(const StarInfo& info);
 // the first of Bayer, Flamsteed, variable name, WDS name, proper name, Tycho-2 number.
 std::string StarInfoDisplayName(const StarInfo& info);
 
+// The BD, CD and CPD designations a Hipparcos record gives, in that order.
+std::vector<std::string> HipparcosDurchmusterungNames(const HipparcosRecord& record);
+
 // FindStarInfo, then the designations; empty when the star is unknown.
 std::vector<std::string> GetStarDesignations(const std::string& name, CObserverDoc& observer,
                                              CSolarSystem* solarSystem);

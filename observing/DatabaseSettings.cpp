@@ -29,6 +29,9 @@ void ApplyDatabaseSettings(CObservingLog& log, CObjectNotes& notes, const Databa
         log.SaveIfModified(true);
         logRead = log.Load();
     }
+    // A chosen file that could not be read is never written over: when the user saved the log to
+    // a new file beside it instead, that file is the log's from now on, in the settings too.
+    if (log.GetPath() != settings.logPath) log.SaveSettings();
 
     if (notes.IsLoaded()) notes.SaveIfModified(false);
     notes.SetPath(settings.notesPath);

@@ -21,7 +21,8 @@ DatabaseSettings CurrentDatabaseSettings(const CObservingLog& log, const CObject
 //   2. the log: when loaded, saved if changed in this run and emptied, then read again from its
 //      old file; then the new path is taken, the log settings written and the log read from the
 //      new file; when the log is then loaded, saved if changed (so a new path that held no log
-//      receives a copy of the one in memory) and emptied, and read again;
+//      receives a copy of the one in memory) and emptied, and read again; when that copy went to a
+//      new file beside an unreadable chosen one, the settings name the new file;
 //   3. the notes: when loaded, saved if changed; then the new path is taken, the notes settings
 //      written and the notes read from the new file (on failure they stay as they were).
 // Every save goes through the databases' guards: a file that failed to load is never written

@@ -1,5 +1,6 @@
 #include "SolarCircumstancesRecord.h"
 
+#include "EclipseReports.h"
 #include "Format.h"
 #include "MoonPhases.h"
 #include "ObserverDoc.h"
@@ -10,15 +11,6 @@
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;
-
-std::string LocalTimeText(double jd) {
-    int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
-    CObserverDoc::CalendarDate(jd, second, minute, hour, day, month, year);
-    const std::string m = MonthAbbreviationText(month);
-    if (year <= 0)
-        return StrFormat("%4dBC %s %02d  %02d:%02d:%02d", 1 - year, m.c_str(), day, hour, minute, second);
-    return StrFormat("%4d %s %02d  %02d:%02d:%02d", year, m.c_str(), day, hour, minute, second);
-}
 }  // namespace
 
 SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclipse, CObserverDoc& observer,
@@ -39,7 +31,7 @@ SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclip
     const double localEpoch = epochUT - observer.TimeDifference();
     for (int i = 0; i < 5; ++i) {
         r.present[i] = i != kSolarC2 && i != kSolarC3 ? true : central;
-        r.time[i] = LocalTimeText(localEpoch + result.time[i] / 24.0);
+        r.time[i] = EclipseLocalTimeText(localEpoch + result.time[i] / 24.0);
         r.positionAngle[i] = result.positionAngle[i] * kRadToDeg;
         r.sunAltitude[i] = result.sunAltitude[i] * kRadToDeg;
     }
@@ -49,33 +41,4 @@ SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclip
     r.height = observer.m_Height;
     r.timeDifference = observer.TimeDifferenceMin();
     return r;
-}
-
-std::vector<std::string> SolarCircumstancesLines(const SolarCircumstancesRecord& r) {
-    std::vector<std::string> lines;
-    lines.push_back(r.heading);
-    lines.push_back(StrFormat("Latitude: %.4f  Longitude: %.4f  Height: %d m  Time difference: %d min",
-                              r.latitude, r.longitude, r.height, r.timeDifference));
-    if (!r.visible) {
-        lines.push_back("No eclipse occurs here.");
-        return lines;
-    }
-    const char* kind = r.total ? "total" : r.annular ? "annular" : "partial";
-    if (r.total || r.annular) {
-        const int minutes = static_cast<int>(r.durationSeconds / 60.0);
-        lines.push_back(StrFormat("The eclipse here is %s: %dm %.1fs.", kind, minutes,
-                                  r.durationSeconds - minutes * 60.0));
-    } else {
-        lines.push_back(StrFormat("The eclipse here is %s.", kind));
-    }
-    static constexpr const char* kNames[5] = {"Maximum eclipse", "Partial phase begins",
-                                              "Central phase begins", "Central phase ends",
-                                              "Partial phase ends"};
-    for (int i : {kSolarC1, kSolarC2, kSolarMaximum, kSolarC3, kSolarC4}) {
-        if (!r.present[i]) continue;
-        lines.push_back(StrFormat("%s: %s  position angle %.1f\xb0  Sun's altitude %.1f\xb0", kNames[i],
-                                  r.time[i].c_str(), r.positionAngle[i], r.sunAltitude[i]));
-    }
-    lines.push_back(StrFormat("Magnitude %.3f, Moon/Sun size ratio %.3f", r.magnitude, r.ratio));
-    return lines;
 }

@@ -30,6 +30,3 @@ struct SolarCircumstancesRecord {
 SolarCircumstancesRecord MakeSolarCircumstancesRecord(const CSolarEclipse& eclipse, CObserverDoc& observer,
                                                       char type,
                                                       const SolarEclipseLocalCircumstances& result);
-
-// The record as lines of text (Windows-1252), for the plain report window.
-std::vector<std::string> SolarCircumstancesLines(const SolarCircumstancesRecord& record);

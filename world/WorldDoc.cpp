@@ -1,5 +1,7 @@
 #include "WorldDoc.h"
 
+#include "EclipseList.h"
+
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Format.h"
@@ -9,24 +11,11 @@
 #include <cmath>
 
 const char* EclipseTypeWord(char type) {
-    switch (type) {
-        case 'A':
-            return "Annular";
-        case 'H':
-            return "Hybrid";
-        case 'P':
-            return "Partial";
-        case 'T':
-            return "Total";
-        default:
-            return "";
-    }
+    return EclipseListTypeWord(true, type);
 }
 
 std::string EclipseDateText(int year, int month, int day) {
-    const std::string m = MonthAbbreviationText(month);
-    if (year <= 0) return StrFormat("%4dBC %s %02d", 1 - year, m.c_str(), day);
-    return StrFormat("%4d %s %02d", year, m.c_str(), day);
+    return EclipseListDateText(year, month, day);
 }
 
 std::string EclipseMapTitle(char type, int year, int month, int day) {

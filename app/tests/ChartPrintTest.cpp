@@ -111,6 +111,9 @@ protected:
 };
 
 TEST_F(ChartPrintTest, ThePageCarriesTitleStatusAndKeyAroundTheFramedChart) {
+    // Without grids: the RA/Dec and ecliptic lines move with the clock and could cross the pixel
+    // that shows the empty sky.
+    HideGridsInNewCharts();
     CMapView& view = View();
     view.PrintText1 = "Orion in winter\r\nSecond line";
     view.PrintText2 = "Notes beside the key";

@@ -10,8 +10,10 @@
 #include "DataCatalogLevelDlg.h"
 #include "DataCatalogListDlg.h"
 #include "ExternalFileList.h"
+#include "InfoWindows.h"
 #include "MapChildFrame.h"
 #include "QuickCatalogDlg.h"
+#include "SearchToolBar.h"
 #include "StarChartAppFixture.h"
 
 #include <QApplication>
@@ -293,6 +295,113 @@ TEST_F(DataCatalogChartView, QuickCatalogGotoCentresTheChartWithTheMarker) {
     EXPECT_NEAR(b.X, view->m_Projection.m_CentreX, 2);
     EXPECT_NEAR(b.Y, view->m_Projection.m_CentreY, 2);
     ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
+}
+
+TEST_F(DataCatalogChartView, TheSearchBoxGoesToUserCatalogueAndQuickCatalogObjects) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    QLineEdit* edit = Frame()->SearchBar->Edit();
+    auto search = [&](const char* text) {
+        ASSERT_TRUE(GiveFocus(edit));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Flush();
+        ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
+    };
+    // The apparent place of date of a J2000 place, where the chart's centre must come.
+    auto apparent = [&doc](double raDeg, double decDeg) {
+        double ra = raDeg * kDeg, dec = decDeg * kDeg;
+        MeanToApparent(doc.m_Observer, &doc.m_SolarSystem, ra, dec, 0);
+        return std::pair{ra, dec};
+    };
+    const struct {
+        const char* text;
+        double raDeg, decDeg;  // J2000
+    } cases[] = {
+        // A user catalogue's object, its catalogue switched off on this chart; then a quick
+        // catalog entry.
+        {"syn u2", 84.6, 10.9},
+        {"quick b", 84.9, 9.2},
+        {"SYN G1", 84.3, 10.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int history = view->m_ViewHistory.GetCount();
+        search(c.text);
+        EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+        const auto [ra, dec] = apparent(c.raDeg, c.decDeg);
+        EXPECT_NEAR(view->m_Projection.m_RA, ra, 1e-6);
+        EXPECT_NEAR(view->m_Projection.m_Dec, dec, 1e-6);
+        // (its J2000 centre is the centre of date precessed back: within aberration and nutation)
+        EXPECT_NEAR(view->m_Projection.m_RA2000, c.raDeg * kDeg, 1e-4);
+        EXPECT_EQ(view->m_ViewHistory.GetCount(), history + 1);
+        ASSERT_TRUE(doc.m_SearchMarker.HasPosition());
+        EXPECT_DOUBLE_EQ(doc.m_SearchMarker.RA, view->m_Projection.m_RA2000);
+    }
+    // A hidden quick catalog entry is not gone to.
+    const double ra = view->m_Projection.m_RA;
+    search("hidden");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to find the object \"HIDDEN\"");
+    EXPECT_EQ(view->m_Projection.m_RA, ra);
+}
+
+TEST_F(DataCatalogChartView, FoundObjectsOpenTheirInformationWithTheirRecords) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    // The information window as the user sees it: its record, and Go to its apparent place.
+    std::string shownName;
+    double shownRA = 0, shownDec = 0;
+    int16_t shownMagnitude = 0;
+    CInfoWindow::SetScript([&](CInfoWindow& window) {
+        if (window.GetKind() == CInfoWindow::Kind::DataCatalog) {
+            const DataCatalogObjectInfo& info = static_cast<CInfoDataCatDlg&>(window).Info;
+            shownName = info.Name;
+            shownRA = info.RAApparent;
+            shownDec = info.DecApparent;
+            shownMagnitude = info.Magnitude;
+        } else if (window.GetKind() == CInfoWindow::Kind::QuickCatalog) {
+            const QuickCatalogObjectInfo& info = static_cast<CInfoQuickCatDlg&>(window).Info;
+            shownName = info.Name;
+            shownRA = info.RAApparent;
+            shownDec = info.DecApparent;
+            shownMagnitude = info.Magnitude;
+        } else {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        window.Result = kInfoGoTo;
+        window.GoToRA = shownRA;
+        window.GoToDec = shownDec;
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const struct {
+        const char* name;
+        const char* record;
+        double raDeg, decDeg;  // J2000
+        int16_t magnitude;
+    } cases[] = {
+        {"syn o1", "SYN O1", 84.8, 9.6, 800},
+        {"quick a", "Quick A", 83.9, 10.8, 9999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownName.clear();
+        ASSERT_TRUE(view->FindAndShowObject(c.name, 1, 0, 1));
+        EXPECT_EQ(shownName, c.record);
+        EXPECT_EQ(shownMagnitude, c.magnitude);
+        double ra = c.raDeg * kDeg, dec = c.decDeg * kDeg;
+        MeanToApparent(doc.m_Observer, &doc.m_SolarSystem, ra, dec, 0);
+        EXPECT_NEAR(shownRA, ra, 1e-6);
+        EXPECT_NEAR(shownDec, dec, 1e-6);
+        ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
+        EXPECT_NEAR(view->m_Projection.m_RA, ra, 1e-6);
+        EXPECT_NEAR(view->m_Projection.m_Dec, dec, 1e-6);
+    }
+    CInfoWindow::SetScript({});
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 TEST_F(DataCatalogChartView, CatalogListDialogPicture) {

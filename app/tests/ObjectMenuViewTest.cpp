@@ -115,9 +115,8 @@ TEST_F(ObjectMenuView, RightClickOnAStarOpensItsGroup) {
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(view.ClickPoint, star);
     // No picture file and no download: no picture item; no background images; no telescope.
-    // About waits for the information windows.
     const std::vector<std::pair<QString, bool>> expected = {{"Centre", true},
-                                                            {"About " + name, false},
+                                                            {"About " + name, true},
                                                             {"Add " + name + " to Target List", true},
                                                             {"Log Observation of " + name, true},
                                                             {"Query Observations of " + name, true}};
@@ -425,8 +424,7 @@ TEST_F(ObjectMenuView, StarWindowsStepWithPreviousAndNext) {
     ASSERT_GE(std::min({first, second, third}), 0);
     view.m_StarHits = {ChartHit{150, first, 0, 0, "A"}, ChartHit{320, second, 3, 0, "B"},
                        ChartHit{350, third, 5, 0, "C"}};
-    // The About item waits for the real windows.
-    EXPECT_FALSE(Enabled(cmd::PopupAboutStar));
+    EXPECT_TRUE(Enabled(cmd::PopupAboutStar));
 
     struct Shown {
         int id;

@@ -349,7 +349,8 @@ TEST_F(SearchChartView, PlanetDialogListsAndRemembers) {
         for (int i = 0; i < dlg->List()->count(); ++i)
             listed << dlg->List()->item(i)->text();
         EXPECT_EQ(dlg->List()->currentRow(), 0);
-        EXPECT_FALSE(dlg->findChild<QPushButton*>("button324")->isEnabled()) << "no information window yet";
+        EXPECT_TRUE(dlg->findChild<QPushButton*>("button324")->isEnabled())
+            << "the information window is there";
         QTest::mouseClick(dlg->List()->viewport(), Qt::LeftButton, {},
                           dlg->List()->visualItemRect(dlg->List()->item(2)).center());
         QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);

@@ -28,7 +28,6 @@ struct Unwritten {
 const std::map<Name, std::string>& NotWrittenYet() {
     static const std::map<Name, std::string> names = [] {
         const Unwritten groups[] = {
-            {"Shadow", {"Visible", "LevelLow", "LevelHigh"}, "the Earth's shadow layer is not built yet"},
             {"BkImage",
              {"DataSource", "ImageHeight", "ImageWidth", "Level", "RealSkyCD", "RealSkyOverlap",
               "RealSkyVolume", "ShareCD", "Subsample"},

@@ -9,8 +9,8 @@
 #include "BinaryWriter.h"
 #include "CommandIds.h"
 #include "DeviceMetricsQt.h"
-#include "EclipseDialogs.h"
 #include "Format.h"
+#include "InfoLocalCircumstancesDlg.h"
 #include "UpDown.h"
 #include "WorldChildFrame.h"
 #include "WorldDoc.h"
@@ -246,15 +246,16 @@ TEST_F(WorldMapViewTest, MapForAnEclipseIsCentredOnTheShadowAndTitled) {
     EXPECT_NEAR(doc.m_Eclipse.m_DeltaT * 10.0, std::round(doc.m_Eclipse.m_DeltaT * 10.0), 1e-9);
     // Local circumstances at the centre: a total eclipse there.
     WhenModalOf<CWorldLocationDlg>([](CWorldLocationDlg* dlg) { dlg->accept(); });
-    std::vector<std::string> lines;
+    std::string title;
+    bool total = false;
     WhenModalOf<CInfoLocalCircumstancesDlg>([&](CInfoLocalCircumstancesDlg* dlg) {
-        lines = dlg->Lines;
+        title = dlg->Title();
+        total = dlg->Record().total;
         dlg->accept();
     });
     view.LocalCircumstancesAt(QPoint(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY));
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Total solar eclipse --- 2024 Apr 08");
-    EXPECT_EQ(lines[2].rfind("The eclipse here is total", 0), 0u) << lines[2];
+    EXPECT_EQ(title, "Total solar eclipse --- 2024 Apr 08");
+    EXPECT_TRUE(total);
 }
 
 TEST_F(WorldMapViewTest, CornerTextKeepsItsPlaceOnResizePrintAndResolution) {

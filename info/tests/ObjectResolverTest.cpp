@@ -4,6 +4,7 @@
 #include "AsteroidCatalog.h"
 #include "CometCatalog.h"
 #include "Constellation.h"
+#include "DataCatalogFixtures.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyDatabaseWriter.h"
@@ -14,6 +15,7 @@
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "QuickCatalog.h"
+#include "QuickCatalogFile.h"
 #include "SmallBodyElements.h"
 #include "SolarSystem.h"
 #include "StarCatalog.h"
@@ -309,6 +311,130 @@ TEST_F(ObjectResolverTest, Summaries) {
     EXPECT_EQ(vesta.MajorSize, 0);
     EXPECT_FALSE(r.GetAsteroidSummary(1, vesta));
     EXPECT_FALSE(r.GetCometSummary(0, vesta));
+}
+
+// ---- User catalogues and the quick catalog ----
+
+// A user data catalog and a quick catalog beside the deep-sky database: the search box reaches
+// them after the database, their objects' types and summaries come from their records, and a
+// galaxy's surface brightness is its magnitude spread over its ellipse in square arcminutes.
+TEST_F(ObjectResolverTest, UserCataloguesAndTheQuickCatalog) {
+    const std::string folder = MakeScratchFolder("resolver-user-catalogues");
+    // The user catalogue: a galaxy, and a cluster with only its second name field filled.
+    const std::vector<SyntheticObject> objects = {
+        {"G1", "", 150.0, 20.0, 912, 240, 120, 30, "Gx"},
+        {"", "Cluster", 210.5, -35.25, 650, 600, 0, -1, "OC"},
+    };
+    CatalogDefinition d = SyntheticDefinition();
+    d.Title = "Test objects";
+    const std::string path = CompileDataCatalog(d, SyntheticLines(objects), folder, "test.cvd");
+    ASSERT_FALSE(path.empty());
+    dataCatalogs = CDataCatalogSet({{"Test objects", "", path, -1, -1}});
+    ASSERT_EQ(dataCatalogs.Entries.size(), 1u);
+    ASSERT_EQ(dataCatalogs.Entries[0].Loaded, 1);
+
+    // The quick catalog: a galaxy with both sizes, a round one (minor size 0), one without a
+    // magnitude, and a hidden entry.
+    QuickCatalogEntry oval, round, faint, hidden;
+    oval.Name = "Quick Oval";
+    oval.Type = 1;
+    oval.RA = static_cast<int32_t>(std::lround(40.25 * 360000));
+    oval.Dec = static_cast<int32_t>(std::lround(-12.5 * 360000));
+    oval.Magnitude = 1050;
+    oval.MajorSize = 300;
+    oval.MinorSize = 150;
+    round = oval;
+    round.Name = "Quick Round";
+    round.MajorSize = 90;
+    round.MinorSize = 0;
+    faint = oval;
+    faint.Name = "Quick Faint";
+    faint.Magnitude = 9999;
+    hidden = oval;
+    hidden.Name = "Quick Hidden";
+    hidden.Type = 5;
+    hidden.Show = 0;
+    quickCatalog.Path = folder + "/quick.qct";
+    ASSERT_TRUE(WriteQuickCatalogFile(quickCatalog.Path, {oval, round, faint, hidden}));
+
+    CObjectResolver r = Resolver();
+    // Found by name in the search box's order, any case and spacing, at their J2000 places.
+    struct Case {
+        const char* text;
+        SearchBoxTarget::Kind what;
+        double raDeg, decDeg;  // J2000
+    } const cases[] = {
+        {"syn g1", SearchBoxTarget::CatalogObject, 150.0, 20.0},
+        {"ALT CLUSTER", SearchBoxTarget::CatalogObject, 210.5, -35.25},
+        {"quickoval", SearchBoxTarget::CatalogObject, 40.25, -12.5},
+        // A hidden entry is not gone to.
+        {"Quick Hidden", SearchBoxTarget::Nothing, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SearchBoxTarget t = r.ResolveSearchText(c.text);
+        EXPECT_EQ(t.What, c.what);
+        if (c.what == SearchBoxTarget::Nothing) continue;
+        double ra = 0, dec = 0;
+        ASSERT_TRUE(r.FindObjectPosition(c.text, 0, ra, dec, true));
+        EXPECT_NEAR(ra, c.raDeg * kDeg, 1e-6);
+        EXPECT_NEAR(dec, c.decDeg * kDeg, 1e-6);
+        // The box goes to the apparent place of date: precession of 22 years, a few tenths of a
+        // degree.
+        const double moved = std::hypot((t.RA - ra) * std::cos(dec), t.Dec - dec);
+        EXPECT_GT(moved, 0.1 * kDeg);
+        EXPECT_LT(moved, 0.5 * kDeg);
+    }
+
+    // Their types: the record's, the entry's; a hidden entry is still known by name.
+    struct Identified {
+        const char* name;
+        int type;
+    } const types[] = {{"SYN G1", 1}, {"alt cluster", 3}, {"Quick Oval", 1}, {"Quick Hidden", 5}};
+    for (const Identified& c : types) {
+        int type = 0;
+        EXPECT_TRUE(r.IdentifyObjectName(c.name, type)) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+    }
+
+    // Summaries: the surface brightness (x 100, magnitudes per square arcminute) of a galaxy of
+    // magnitude m and diameters a and b arcseconds is m + 2.5 log10(pi a b / 14400); a round one
+    // has b = a; without a magnitude, or not a galaxy, there is none.
+    const double pi = 3.14159265358979323846;
+    auto brightness = [pi](double m, double a, double b) {
+        return 100 * (m + 2.5 * std::log10(pi * a * b / 14400));
+    };
+    struct Summary {
+        const char* name;
+        int magnitude, major, minor;
+        double surface;  // 9999: none
+    } const summaries[] = {
+        {"SYN G1", 912, 240, 120, brightness(9.12, 240, 120)},
+        {"ALT Cluster", 650, 600, 0, 9999},
+        {"Quick Oval", 1050, 300, 150, brightness(10.5, 300, 150)},
+        {"Quick Round", 1050, 90, 0, brightness(10.5, 90, 90)},
+        {"Quick Faint", 9999, 300, 150, 9999},
+    };
+    for (const Summary& c : summaries) {
+        SCOPED_TRACE(c.name);
+        ObjectSummary summary;
+        summary.Name = c.name;
+        summary.Type = 9999;
+        ASSERT_TRUE(r.GetObjectSummary(summary));
+        EXPECT_EQ(summary.Magnitude, c.magnitude);
+        EXPECT_EQ(summary.MajorSize, c.major);
+        EXPECT_EQ(summary.MinorSize, c.minor);
+        EXPECT_NEAR(summary.SurfaceBrightness, c.surface, 0.5 + 1e-9);
+        double ra = 0, dec = 0;
+        ASSERT_TRUE(r.FindObjectPosition(c.name, 0, ra, dec, false));
+        EXPECT_NEAR(summary.RA, ra, 1e-12);
+        EXPECT_NEAR(summary.Dec, dec, 1e-12);
+    }
+    // The constellation of the J2000 place: 10h +20 is in Leo.
+    ObjectSummary g1;
+    g1.Name = "syn g1";
+    ASSERT_TRUE(r.GetObjectSummary(g1));
+    EXPECT_EQ(g1.Constellation, FindConstellationByName("Leo"));
 }
 
 }  // namespace

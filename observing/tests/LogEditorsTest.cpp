@@ -2,6 +2,7 @@
 // database sheet, offscreen and driven by clicks and keys.
 #include "DatabaseSheet.h"
 #include "LeBytes.h"
+#include "LocationDlg.h"
 #include "LogEquipmentDlgs.h"
 #include "LogListDlg.h"
 #include "LogResultsModel.h"
@@ -10,20 +11,45 @@
 #include "ObsSearchResultsDlg.h"
 #include "ObservationDetailsDlg.h"
 #include "ObservationDlg.h"
+#include "Profile.h"
 
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
 using ResultsWindow = LogWindowsFixture;
-using ListEditors = LogWindowsFixture;
 using DatabaseSheet = LogWindowsFixture;
+
+// Fixes made one after another to a details dialog, each with the message that OK gives after it.
+using RefusalSteps = std::vector<std::pair<std::function<void()>, std::string>>;
+
+class ListEditors : public LogWindowsFixture {
+protected:
+    // Each step's fix, then OK: exactly its message, with the error icon, and the dialog stays.
+    void ExpectRefusals(QDialog* details, const RefusalSteps& steps) {
+        for (const auto& [fix, expected] : steps) {
+            fix();
+            messages.Clear();
+            Click(details, "button1");
+            ASSERT_EQ(messages.Count(), 1u) << expected;
+            EXPECT_EQ(messages.Messages()[0].text, expected);
+            EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error) << expected;
+            EXPECT_TRUE(details->isVisible()) << expected;
+        }
+        messages.Clear();
+    }
+};
 
 const std::vector<FixtureObservation> kThree = {
     {"M 31", 1, FixtureJulianDate(2023, 10, 5, 21.5)},
@@ -295,4 +321,463 @@ TEST_F(DatabaseSheet, ThePageIsRememberedAfterCancelAndUtStartsTheNextObservatio
     log.LogObservation("M 33", 1, host.observer, 0, 0, 0, 0, 9999);
     EXPECT_EQ(shown, QDateTime(QDate(ut.year, ut.month, ut.day), QTime(ut.hour, ut.minute)));
     EXPECT_NE(ut.hour, 22);
+}
+
+TEST_F(ResultsWindow, InfoAsksForOneRowAndARenameMovesTheObservationWhileACaseChangeStays) {
+    LoadLog(kThree);
+    log.QueryByName("", true);
+    CObsSearchResultsDlg dialog(log);
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+    QTableView* list = dialog.List();
+    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(list->columnViewportPosition(1) + 4, list->horizontalHeader()->height() / 2));
+    ASSERT_EQ(dialog.Model()->SortColumn(), 1);
+    const auto names = [&] {
+        QStringList shown;
+        for (int row = 0; row < dialog.Model()->rowCount(); ++row)
+            shown << dialog.Model()->index(row, 1).data().toString();
+        return shown;
+    };
+    ASSERT_EQ(names(), (QStringList{"M 31", "M 42", "NGC 253"}));
+
+    // Two rows chosen: Info refuses and opens no editor.
+    ClickRow(list, 0);
+    const QRect third = list->visualRect(dialog.Model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 2);
+    Click(&dialog, "button633");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "You can display information about a single observation\nat a time. Please select one item "
+              "from the list, then\nclick the \"Info\" button.");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(log.IsModified());
+
+    // The list is in name order, compared case-sensitively; each row names the observation it
+    // shows, and the selection is on the row of the one just edited.
+    const auto rowNamed = [&](const QString& name) { return static_cast<int>(names().indexOf(name)); };
+    const auto expectRows = [&](const QStringList& expected, const QString& chosen) {
+        ASSERT_EQ(names(), expected);
+        ObservationRecord shown;
+        for (int row = 0; row < dialog.Model()->rowCount(); ++row) {
+            ASSERT_TRUE(log.GetObservationAt(dialog.Model()->ObservationAt(row), shown));
+            EXPECT_EQ(QString::fromLatin1(shown.name), expected[row]);
+        }
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), rowNamed(chosen));
+    };
+    const auto storedNames = [&] {
+        std::vector<std::string> stored;
+        ObservationRecord r;
+        for (int i = 0; i < log.GetObservationCount(); ++i)
+            if (log.GetObservationAt(i, r)) stored.emplace_back(r.name);
+        return stored;
+    };
+    const auto rename = [&](const QString& from, const QString& to) {
+        ClickRow(list, rowNamed(from));
+        WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+            EXPECT_EQ(Text(d, "edit253"), from);
+            Type(d, "edit253", to);
+            Click(d, "button1");
+        });
+        Click(&dialog, "button633");
+    };
+
+    // Only the case changed: the observation keeps its place in the log.
+    rename("M 31", "m 31");
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"m 31", "M 42", "NGC 253"}));
+    expectRows({"M 42", "NGC 253", "m 31"}, "m 31");
+
+    // Renamed NGC 224 it moves between M 42 and NGC 253, in the log and in the list.
+    rename("m 31", "NGC 224");
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"M 42", "NGC 224", "NGC 253"}));
+    expectRows({"M 42", "NGC 224", "NGC 253"}, "NGC 224");
+    EXPECT_EQ(log.GetSelectedCount(), 3);
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+TEST_F(ListEditors, AnEyepieceIsAddedWithItsDefaultsEditedAndDeletedWithTheRefusals) {
+    LoadLog(kThree);
+    CLogListDlg dialog(EyepieceListTable(log));
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+    EXPECT_EQ(Items(dialog.List()), QStringList{"Plossl 25"});
+
+    bool added = false;
+    WhenModalOf<CLogEyepieceDlg>([&](CLogEyepieceDlg* d) {
+        EXPECT_EQ(Text(d, "edit253"), "New Eyepiece");
+        EXPECT_EQ(Text(d, "edit255") + " " + Text(d, "edit256") + " " + Text(d, "edit257"), "20 50 1.25");
+        EXPECT_EQ(Child<QComboBox>(d, "combo610")->currentIndex(), -1);
+        EXPECT_EQ(Child<QComboBox>(d, "combo611")->currentIndex(), -1);
+        Type(d, "edit256", "181");
+        Type(d, "edit253", "");
+        ExpectRefusals(d, {
+                              {[] {}, "Please enter a number between 0 and 180."},
+                              {[&] { Type(d, "edit256", "82"); }, "Please enter an eyepiece name."},
+                              {[&] { Type(d, "edit253", "Wide 9"); }, "Please select a manufacturer."},
+                              {[&] { Choose(d, "combo610", 1); }, "Please select an eyepiece type."},
+                          });
+        Choose(d, "combo611", 0);
+        Type(d, "edit255", "9");
+        Click(d, "button1");
+        added = !d->isVisible();
+    });
+    Click(&dialog, "button274");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(Items(dialog.List()), (QStringList{"Plossl 25", "Wide 9"}));
+    EyepieceInfo info;
+    ASSERT_TRUE(log.GetEyepieceInfoAt(1, info));
+    EXPECT_EQ(info.manufacturer, 1);
+    EXPECT_EQ(info.eyepieceType, 0);
+    EXPECT_FLOAT_EQ(info.focalLength, 9);
+    EXPECT_FLOAT_EQ(info.apparentField, 82);
+    EXPECT_FLOAT_EQ(info.barrel, 1.25f);
+
+    // Editing shows the record; Cancel keeps it, OK stores the change.
+    for (const bool confirm : {false, true}) {
+        WhenModalOf<CLogEyepieceDlg>([&](CLogEyepieceDlg* d) {
+            EXPECT_EQ(Text(d, "edit253"), "Wide 9");
+            EXPECT_EQ(Child<QComboBox>(d, "combo610")->currentText(), "Tele Vue");
+            EXPECT_EQ(Child<QComboBox>(d, "combo611")->currentText(), "Plossl");
+            Type(d, "edit257", "2");
+            Click(d, confirm ? "button1" : "button2");
+        });
+        ClickItem(dialog.List(), 1);
+        Click(&dialog, "button275");
+        ASSERT_TRUE(log.GetEyepieceInfoAt(1, info));
+        EXPECT_FLOAT_EQ(info.barrel, confirm ? 2.0f : 1.25f) << confirm;
+    }
+
+    // Delete: the eyepiece's warning, No as the default; No keeps it, Yes deletes it.
+    ClickItem(dialog.List(), 1);
+    messages.Answer(MsgAnswer::No);
+    Click(&dialog, "button276");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(
+        messages.Messages()[0].text,
+        "WARNING: Deleting an eyepiece will remove the eyepiece\nname from all records in the observing "
+        "log which refer to\nthat eyepiece. The deletion operation cannot be reversed.\nProceed with "
+        "deletion?");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(messages.Messages()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(log.GetEyepieceCount(), 2);
+    ClickItem(dialog.List(), 1);
+    messages.Answer(MsgAnswer::Yes);
+    Click(&dialog, "button276");
+    EXPECT_EQ(Items(dialog.List()), QStringList{"Plossl 25"});
+
+    // An eyepiece gone from the log behind the list: editing says so with the error icon,
+    // deleting with the warning icon.
+    ASSERT_TRUE(log.DeleteEyepiece(0));
+    messages.Clear();
+    ClickItem(dialog.List(), 0);
+    Click(&dialog, "button275");
+    ClickItem(dialog.List(), 0);
+    messages.Answer(MsgAnswer::Yes);
+    Click(&dialog, "button276");
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_EQ(messages.Messages()[0].text, "Record not found");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(messages.Messages()[2].text, "Record not found");
+    EXPECT_EQ(messages.Messages()[2].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialog.List()->count(), 0);
+}
+
+TEST_F(ListEditors, AnInstrumentIsAddedWithItsDefaultsEditedByDoubleClickAndDeletedAfterTheWarning) {
+    LoadLog(kThree);
+    CLogListDlg dialog(InstrumentListTable(log));
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+    EXPECT_EQ(Items(dialog.List()), QStringList{"Newtonian"});
+
+    // Nothing selected: edit and delete ask for a selection.
+    dialog.List()->clearSelection();
+    Click(&dialog, "button275");
+    Click(&dialog, "button276");
+    ASSERT_EQ(messages.Count(), 2u);
+    for (const MessageRequest& m : messages.Messages()) {
+        EXPECT_EQ(m.text, "Please select an item in the list");
+        EXPECT_EQ(m.icon, MsgIcon::Warning);
+    }
+    messages.Clear();
+
+    bool added = false;
+    WhenModalOf<CLogInstrumentDlg>([&](CLogInstrumentDlg* d) {
+        EXPECT_EQ(Text(d, "edit253"), "New Instrument");
+        EXPECT_EQ(Text(d, "edit613") + " " + Text(d, "edit614"), "150 8");
+        for (const char* combo : {"combo610", "combo611", "combo612"})
+            EXPECT_EQ(Child<QComboBox>(d, combo)->currentIndex(), -1) << combo;
+        Type(d, "edit613", "-1");
+        Type(d, "edit614", "f/8");
+        Type(d, "edit253", "");
+        ExpectRefusals(d, {
+                              {[] {}, "Please enter a number between 0 and 99999."},
+                              {[&] { Type(d, "edit613", "102"); }, "Please enter a number."},
+                              {[&] { Type(d, "edit614", "6.5"); }, "Please enter an instrument name."},
+                              {[&] { Type(d, "edit253", "Refractor 102"); }, "Please select a manufacturer."},
+                              {[&] { Choose(d, "combo610", 0); }, "Please select an instrument type."},
+                              {[&] { Choose(d, "combo611", 0); }, "Please select a mount type."},
+                          });
+        Choose(d, "combo612", 0);
+        Click(d, "button1");
+        added = !d->isVisible();
+    });
+    Click(&dialog, "button274");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(Items(dialog.List()), (QStringList{"Newtonian", "Refractor 102"}));
+    InstrumentInfo info;
+    ASSERT_TRUE(log.GetInstrumentInfoAt(1, info));
+    EXPECT_EQ(std::vector<int32_t>({info.manufacturer, info.instrumentType, info.mountType}),
+              std::vector<int32_t>({0, 0, 0}));
+    EXPECT_FLOAT_EQ(info.aperture, 102);
+    EXPECT_FLOAT_EQ(info.focalRatio, 6.5f);
+
+    // A double click edits.
+    WhenModalOf<CLogInstrumentDlg>([&](CLogInstrumentDlg* d) {
+        EXPECT_EQ(Text(d, "edit253"), "Newtonian");
+        EXPECT_EQ(Text(d, "edit613") + " " + Text(d, "edit614"), "200 5");
+        Type(d, "edit614", "4.8");
+        Click(d, "button1");
+    });
+    ClickItem(dialog.List(), 0);
+    const QRect first = dialog.List()->visualItemRect(dialog.List()->item(0));
+    QTest::mouseDClick(dialog.List()->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(log.GetInstrumentInfoAt(0, info));
+    EXPECT_FLOAT_EQ(info.focalRatio, 4.8f);
+    EXPECT_EQ(info.name, "Newtonian");
+
+    ClickItem(dialog.List(), 0);
+    messages.Answer(MsgAnswer::Yes);
+    Click(&dialog, "button276");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "WARNING: Deleting an instrument will remove the instrument\nname from all records in the "
+              "observing log which refer to\nthat instrument. The deletion operation cannot be "
+              "reversed.\nProceed with deletion?");
+    EXPECT_EQ(messages.Messages()[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(Items(dialog.List()), QStringList{"Refractor 102"});
+    // The observations made with it keep their reference, which now names nothing.
+    ObservationRecord record;
+    ASSERT_TRUE(log.GetObservationAt(0, record));
+    EXPECT_EQ(record.instrument, 0);
+}
+
+TEST_F(ListEditors, TheSiteDialogRefusesAnglesWithTheLocationDialogsMessages) {
+    LoadLog({});
+    struct Case {
+        QString latitude[3], longitude[3];
+    };
+    const Case cases[] = {
+        {{"90", "30", "0"}, {"0", "0", "0"}},     // more than 90 degrees from parts in range
+        {{"90", "0", "1"}, {"0", "0", "0"}},      // by a second
+        {{"91", "0", "0"}, {"0", "0", "0"}},      // a part out of range
+        {{"45", "60", "0"}, {"0", "0", "0"}},     // minutes
+        {{"45", "", "0"}, {"0", "0", "0"}},       // nothing typed
+        {{"45", "0", "0"}, {"180", "0", "1"}},    // more than 180 degrees
+        {{"45", "0", "0"}, {"181", "0", "0"}},    // a part out of range
+        {{"45", "0", "0"}, {"10", "x", "0"}},     // not a number
+        {{"90", "30", "0"}, {"180", "30", "0"}},  // the latitude first
+    };
+    const auto refusal = [&](QDialog* d, const std::vector<QString>& fields, const Case& c,
+                             QAbstractButton* ok) -> std::string {
+        for (int i = 0; i < 3; ++i) {
+            Type(d, fields[static_cast<size_t>(i)], c.latitude[i]);
+            Type(d, fields[static_cast<size_t>(i + 3)], c.longitude[i]);
+        }
+        messages.Clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(messages.Count(), 1u);
+        if (messages.Count() != 1) return {};
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+        return messages.Messages()[0].text;
+    };
+    const std::vector<QString> siteFields = {"edit584", "edit587", "edit588",
+                                             "edit578", "edit580", "edit582"};
+    const std::vector<QString> locationFields = {"ctl102", "ctl103", "ctl104", "ctl105", "ctl108", "ctl109"};
+
+    CLogSiteDlg site(SiteInfo{}, &host.observer);
+    site.show();
+    CLocationDlg location{LocationDlgData{}};
+    location.show();
+    ASSERT_TRUE(WaitUntil([&] { return site.isVisible() && location.isVisible(); }));
+    QAbstractButton* locationOk = location.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    for (const Case& c : cases) {
+        const std::string expected = refusal(&location, locationFields, c, locationOk);
+        const std::string shown = refusal(&site, siteFields, c, Child<QAbstractButton>(&site, "button1"));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(shown, expected) << c.latitude[0].toStdString() << " " << c.longitude[0].toStdString();
+    }
+    EXPECT_EQ(log.GetSiteCount(), 2);
+}
+
+namespace {
+
+std::vector<uint8_t> NotesBytes() {
+    return LeBytes().raw("CorvexNotesDB").i32(1).i32(0).i32(0).i32(0).i32(0).i32(0).data;
+}
+
+// The log and the notes loaded from their files in a folder of their own.
+struct SheetDatabases {
+    explicit SheetDatabases(const std::string& name) : folder(MakeScratchFolder(name)) {
+        WriteFileBytes(folder + "/Log.cdb", WindowLogFixture(kThree).Bytes());
+        WriteFileBytes(folder + "/Notes.cdb", NotesBytes());
+        log.SetPath(folder + "/Log.cdb");
+        notes.SetPath(folder + "/Notes.cdb");
+        EXPECT_TRUE(log.Load());
+        EXPECT_TRUE(notes.Load());
+    }
+    std::string folder;
+    CObservingLog log;
+    CObjectNotes notes;
+};
+
+// Opens the sheet and presses OK, after typing `logPath` on the log's page when it is not empty.
+bool ConfirmSheet(CObservingLog& log, CObjectNotes& notes, const std::string& logPath = "") {
+    WhenModalOf<CDatabaseSheet>([logPath](CDatabaseSheet* d) {
+        if (!logPath.empty()) {
+            QTabWidget* pages = d->Pages();
+            QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+            EXPECT_EQ(pages->currentIndex(), 1);
+            auto* path = pages->widget(1)->findChild<QLineEdit*>("edit183");
+            EXPECT_NE(path, nullptr);
+            if (path) {
+                path->setFocus();
+                QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(path, Qt::Key_Delete);
+                QTest::keyClicks(path, QString::fromStdString(logPath));
+            }
+        }
+        QTest::mouseClick(d->findChild<QAbstractButton*>("button1"), Qt::LeftButton);
+    });
+    return RunDatabaseSheet(nullptr, log, notes);
+}
+
+}  // namespace
+
+TEST_F(DatabaseSheet, OkWithoutChangesReadsBothFilesAgainAfterWritingUnsavedChanges) {
+    SheetDatabases db("sheet-reread");
+    // Files changed behind the program's back are what both hold after OK.
+    CObservingLog other;
+    WindowLogFixture({{"M 1"}}).Load(other, "sheet-reread-other");
+    WriteFileBytes(db.folder + "/Log.cdb", ReadFileBytes(other.GetPath()));
+    CObjectNotes otherNotes;
+    otherNotes.SetPath(MakeScratchFolder("sheet-reread-notes") + "/Notes.cdb");
+    WriteFileBytes(otherNotes.GetPath(), NotesBytes());
+    ASSERT_TRUE(otherNotes.Load());
+    ASSERT_TRUE(otherNotes.AddNote("M 1", 1, "Crab"));
+    ASSERT_TRUE(otherNotes.Save());
+    WriteFileBytes(db.folder + "/Notes.cdb", ReadFileBytes(otherNotes.GetPath()));
+    ASSERT_TRUE(ConfirmSheet(db.log, db.notes));
+    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(db.log.GetObservationCount(), 1);
+    ObservationRecord record;
+    ASSERT_TRUE(db.log.GetObservationAt(0, record));
+    EXPECT_STREQ(record.name, "M 1");
+    int32_t textId = -1;
+    EXPECT_STREQ(db.notes.GetNote("M 1", 1, textId), "Crab");
+    EXPECT_EQ(db.log.GetPath(), db.folder + "/Log.cdb");
+    EXPECT_EQ(db.notes.GetPath(), db.folder + "/Notes.cdb");
+
+    // Unsaved changes of both are written first, so they are on disk and in memory afterwards.
+    ASSERT_TRUE(db.log.AddSite("Pier", 40, -3, 600, ""));
+    ASSERT_TRUE(db.notes.AddNote("M 31", 1, "Andromeda"));
+    ASSERT_TRUE(ConfirmSheet(db.log, db.notes));
+    EXPECT_EQ(messages.Count(), 0u);
+    CObservingLog logOnDisk;
+    logOnDisk.SetPath(db.folder + "/Log.cdb");
+    ASSERT_TRUE(logOnDisk.Load());
+    EXPECT_EQ(logOnDisk.GetSiteCount(), 3);
+    EXPECT_EQ(logOnDisk.GetObservationCount(), 1);
+    CObjectNotes notesOnDisk;
+    notesOnDisk.SetPath(db.folder + "/Notes.cdb");
+    ASSERT_TRUE(notesOnDisk.Load());
+    EXPECT_EQ(notesOnDisk.GetNoteCount(), 2);
+    EXPECT_TRUE(db.log.IsLoaded());
+    EXPECT_EQ(db.log.GetSiteCount(), 3);
+    EXPECT_EQ(db.log.GetObservationCount(), 1);
+    EXPECT_TRUE(db.notes.IsLoaded());
+    EXPECT_EQ(db.notes.GetNoteCount(), 2);
+}
+
+TEST_F(DatabaseSheet, AForeignFileChosenAsTheLogIsLeftByteIdentical) {
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        const bool yes = answer == MsgAnswer::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        SheetDatabases db(yes ? "sheet-foreign-yes" : "sheet-foreign-no");
+        ASSERT_TRUE(db.log.AddSite("Pier", 40, -3, 600, ""));  // a change not yet saved
+        const std::string foreign = db.folder + "/holiday.jpg";
+        const std::string beside = db.folder + "/holiday (1).jpg";
+        const std::vector<uint8_t> picture{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1};
+        WriteFileBytes(foreign, picture);
+        messages.Clear();
+        messages.Answer(answer);
+        ASSERT_TRUE(ConfirmSheet(db.log, db.notes, foreign));
+        EXPECT_EQ(ReadFileBytes(foreign), picture);
+        ASSERT_EQ(messages.Count(), yes ? 1u : 2u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  "The observing log database\n\"" + foreign +
+                      "\"\ncould not be read. It will not be overwritten.\nDo you want to save the observing "
+                      "log to the new file\n\"" +
+                      beside + "\"?");
+        // The old file got the change before the switch; the log keeps it in memory.
+        CObservingLog old;
+        old.SetPath(db.folder + "/Log.cdb");
+        ASSERT_TRUE(old.Load());
+        EXPECT_EQ(old.GetSiteCount(), 3);
+        EXPECT_EQ(db.log.GetSiteCount(), 3);
+        EXPECT_EQ(db.log.GetObservationCount(), 3);
+        EXPECT_EQ(std::filesystem::exists(beside), yes);
+        if (yes) {
+            // The log now lives in the new file beside the picture, and the settings say so.
+            EXPECT_EQ(db.log.GetPath(), beside);
+            EXPECT_TRUE(db.log.IsLoaded());
+            EXPECT_EQ(GetProfileString("ObsLog", "dbLog", ""), beside);
+            CObservingLog copy;
+            copy.SetPath(beside);
+            ASSERT_TRUE(copy.Load());
+            EXPECT_EQ(copy.GetSiteCount(), 3);
+        } else {
+            EXPECT_EQ(messages.Messages()[1].text, "Unable to open database\n\"" + foreign + "\".");
+            EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Error);
+        }
+    }
+}
+
+TEST_F(DatabaseSheet, AMissingLogFileIsCreatedOnYesAndNotOnNo) {
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        SheetDatabases db(answer == MsgAnswer::Yes ? "sheet-missing-yes" : "sheet-missing-no");
+        ASSERT_TRUE(db.log.AddSite("Pier", 40, -3, 600, ""));
+        const std::string fresh = db.folder + "/Season.cdb";
+        messages.Clear();
+        messages.Answer(answer);
+        ASSERT_TRUE(ConfirmSheet(db.log, db.notes, fresh));
+        ASSERT_GE(messages.Count(), 1u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  "The observing log database\n\"" + fresh +
+                      "\"\ndoes not exist.\nDo you want to create it as a new observing log database?");
+        EXPECT_EQ(db.log.GetPath(), fresh);
+        if (answer == MsgAnswer::Yes) {
+            EXPECT_EQ(messages.Count(), 1u);
+            CObservingLog copy;
+            copy.SetPath(fresh);
+            ASSERT_TRUE(copy.Load());
+            EXPECT_EQ(copy.GetSiteCount(), 3);
+            EXPECT_EQ(copy.GetObservationCount(), 3);
+            EXPECT_TRUE(db.log.IsLoaded());
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(fresh));
+            ASSERT_EQ(messages.Count(), 2u);
+            EXPECT_EQ(messages.Messages()[1].text, "Unable to open database\n\"" + fresh + "\".");
+        }
+        // Nothing is lost: the log keeps the sites in memory either way.
+        EXPECT_EQ(db.log.GetSiteCount(), 3);
+        EXPECT_EQ(db.log.GetObservationCount(), 3);
+    }
 }

@@ -4,11 +4,15 @@
 //
 // The Sun and the Moon come from the document's solar system (CSolarSystem::ComputeBody). The
 // eclipses are the reference eclipses of the tests (1919-2024).
+#include "EclipseSearch.h"
 #include "EclipseTestSupport.h"
 #include "LunarEclipse.h"
 #include "SolarEclipse.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "SolarSystem.h"
 
@@ -97,5 +101,33 @@ void BM_TraceDefaultCurves(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(engine.m_Points.size());
 }
 BENCHMARK(BM_TraceDefaultCurves)->Unit(benchmark::kMillisecond);
+
+// The eclipse search over a thousand years at one place (Nashville), both kinds, every eclipse
+// shown: 2001-3000, and 1001-2000 where the planetary theory serves. The list files are the
+// shipped ones.
+void BM_SearchThousandYears(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    PlaceObserver(b.doc, 36.1627, -86.7816);
+    const EclipseListSource source = [](bool solar, int file) {
+        std::ifstream in(std::string(CORVEX_SOURCE_ROOT "/data/root/Data/") + (solar ? "solar" : "lunar") +
+                             std::to_string(file) + ".dat",
+                         std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        return DecodeEclipseList(bytes);
+    };
+    EclipseSearchSettings settings;
+    settings.startYear = static_cast<int>(state.range(0));
+    settings.endYear = settings.startYear + 999;
+    size_t found = 0;
+    for (auto _ : state) {
+        const std::vector<EclipseSearchResult> results =
+            SearchEclipses(settings, b.doc, b.ss, nullptr, source);
+        found = results.size();
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.counters["visible"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SearchThousandYears)->Arg(2001)->Arg(1001)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

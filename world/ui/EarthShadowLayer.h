@@ -1,6 +1,9 @@
-// The Earth's shadow on the sky chart (view part).
+// The Earth's shadow on the sky chart (view part): the penumbra and umbra as two discs about the
+// shadow's centre, in pixels, with the layer's settings.
 //
-// Layer block (from version 7): i16 visible flag (written 0 or 1), LevelLow, LevelHigh.
+// Profile section "Shadow": "Visible" (default 0), "LevelLow", "LevelHigh" (default -1 each: no
+// view level switches the layer on). Layer block of the map settings file (from version 7): int16
+// visible flag (written 0 or 1), LevelLow, LevelHigh.
 #pragma once
 
 #include "ColourTables.h"
@@ -15,18 +18,25 @@ class QPainter;
 
 class CEarthShadowLayer {
 public:
+    // Reads the profile section.
+    CEarthShadowLayer();
+
     bool IsOn() const { return On != 0; }
-    void ApplyLevel(int level) { m_Level = level; }
-    void Project(const CEarthShadow& shadow, const CMapProjection& projection) {}
-    void Draw(QPainter& dc, const CEarthShadow& shadow, const ColourTable* colours, int colourMode) const {}
-    void SaveSettings() const {}
+    // On when LevelLow <= level <= LevelHigh, else off.
+    void ApplyLevel(int level);
+    // The centre and the radii in pixels (nothing when the shadow is not in the field).
+    void Project(const CEarthShadow& shadow, const CMapProjection& projection);
+    // Colour mode 0 the colour table's penumbra and umbra entries, 1 black circles on white, 2 red
+    // circles on black; the penumbra first, the umbra over it.
+    void Draw(QPainter& dc, const CEarthShadow& shadow, const ColourTable* colours, int colourMode) const;
+    void SaveSettings() const;
 
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
 
     int16_t On = 0;
     int16_t LevelLow = -1, LevelHigh = -1;
-
-private:
-    int m_Level = 0;
+    // The last projection.
+    int32_t X = 0, Y = 0, PenumbraRadius = 0, UmbraRadius = 0;
+    double Aspect = 1;  // the device's pixel width over height
 };

@@ -3,9 +3,9 @@
 #include "ChartHost.h"
 #include "Codec.h"
 #include "CommandIds.h"
-#include "EclipseDialogs.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "InfoLocalCircumstancesDlg.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "ProgramMenus.h"
@@ -267,9 +267,8 @@ void CWorldView::LocalCircumstancesAt(const QPoint& point) {
     }
     const SolarCircumstancesRecord record =
         MakeSolarCircumstancesRecord(m_Doc.m_Eclipse, observer, m_Doc.m_EclipseType, result);
-    CInfoLocalCircumstancesDlg report(window());
-    report.Lines = SolarCircumstancesLines(record);
-    report.exec();
+    CInfoLocalCircumstancesDlg report(record, window());
+    report.DoModal();
 }
 
 // ---- Annotations ----

@@ -1,0 +1,370 @@
+// The event search against an independent reference: events that astronomy-engine 2.1.19 finds
+// on its own bodies with its own searches (EventReference.inc, made by
+// data/events/make_reference.mjs), Meeus' worked examples, the refinements on Meeus ch. 3, and the
+// engine's edge cases.
+#include <gtest/gtest.h>
+
+#include "EventSearch.h"
+#include "InfoTestSupport.h"
+#include "SolarSystem.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace infotest;
+
+namespace {
+
+struct RefEvent {
+    double jd;
+    double value;
+};
+
+struct RefCase {
+    const char* name;
+    int type, body1, body2;
+    int year, month, day, years, days, stepDays, stepHours;
+    std::vector<RefEvent> events;
+};
+
+const std::vector<RefCase> kReference = {
+#include "EventReference.inc"
+};
+
+constexpr double kMinute = 1.0 / 1440;
+
+// Tolerances per type and step, with their reason.
+struct Tolerance {
+    double time;   // days
+    double value;  // arcseconds or km; 0 not compared
+    // For crossings of two planets: the reference's planets (truncated VSOP87, documented to an
+    // arcminute) lie up to some 15" from ours (checked against DE405 to 0.05"); that angle over
+    // the rate of the tested difference is added to the time.
+    double angleArcsec = 0;
+};
+
+Tolerance ToleranceFor(const RefCase& c) {
+    const bool fine = c.stepDays == 0 && c.stepHours <= 3;
+    const bool planets = c.type != 7 && c.type != 11;
+    switch (c.type) {
+        // Crossings: the zero of the three-point parabola over two steps. Over a day the Moon's
+        // motion bends enough for over a minute of error; at three hours the two Moons' few
+        // arcseconds (some 6 s) remain. The Sun of the reference is within 2.2" of ours.
+        case 0:
+        case 1:
+        case 4:
+        case 7:
+        case 11:
+            return {fine ? 0.5 * kMinute : 2 * kMinute, 0, planets ? 15.0 : 0.0};
+        // The least separation is flat in time. Its value carries the planets' difference: the
+        // reference gives 355.7" for 2020 December 21, ours 366.4" (the published 6.1').
+        case 2:
+            return {60 * kMinute, 15.0};
+        // Greatest elongation: flat, the time is poorly defined by the value.
+        case 6:
+            return {20 * kMinute, 0};
+        // Lunar apsides: flat in time; distance by value (astronomy-engine's Moon is 9-14 km off
+        // DE405).
+        case 3:
+        case 8:
+            return {15 * kMinute, 20.0};
+        // Planetary apsides: the heliocentric distance changes very slowly near them.
+        case 15:
+            return {0.25, 0};
+        // Stationary points: the linear rate over two 1-day steps; a station is so flat that a
+        // difference of 0.1" in longitude moves it by hours.
+        case 12:
+            return {0.25, 0};
+        // Declination extremes of the Moon: the vertex of the parabola of three daily samples
+        // (the mean difference is 2 s, the spread the parabola's).
+        case 14:
+            return {30 * kMinute, 0};
+        default:
+            return {kMinute, 0};
+    }
+}
+
+// The rate of the difference a crossing search tests, arcseconds per day, at jd.
+double CrossingRate(EventSources& sources, const RefCase& c, double jd) {
+    auto difference = [&](double t) {
+        BodyEphemeris a, b;
+        const bool equatorial = c.type == 1 || c.type == 7;
+        const int b1 = c.type == 7 ? kBodySun : c.body1;
+        CEventSearch::ComputePosition(sources, t, kSearchPlanet, b1, "", a, equatorial);
+        if (c.type == 7) return a.ra;
+        CEventSearch::ComputePosition(sources, t, kSearchPlanet, c.body2, "", b, equatorial);
+        return std::remainder(a.ra - b.ra, 2 * kPi);
+    };
+    const double h = 0.01;
+    return std::fabs(std::remainder(difference(jd + h) - difference(jd - h), 2 * kPi)) / (2 * h) *
+           kArcsecPerRad;
+}
+
+class EventEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseShippedData(); }
+    void SetUp() override {
+        sources.observer = &observer;
+        sources.solarSystem = &solarSystem;
+    }
+    CObserverDoc observer;
+    CSolarSystem solarSystem;
+    EventSources sources;
+};
+
+void Configure(CEventSearch& s, int type, int b1, int b2, int y, int m, int d, int years, int days,
+               int stepDays, int stepHours) {
+    s.EventType = type;
+    s.ObjectKind[0] = s.ObjectKind[1] = kSearchPlanet;
+    s.ObjectIndex[0] = b1;
+    s.ObjectIndex[1] = b2;
+    s.StartYear = y;
+    s.StartMonth = m;
+    s.StartDay = d;
+    s.DurationYears = years;
+    s.DurationExtraDays = days;
+    s.StepDays = stepDays;
+    s.StepHours = stepHours;
+    s.UpdateDerived();
+}
+
+TEST_F(EventEngine, AgreesWithAstronomyEngine) {
+    for (const RefCase& c : kReference) {
+        SCOPED_TRACE(c.name);
+        CEventSearch search;
+        Configure(search, c.type, c.body1, c.body2, c.year, c.month, c.day, c.years, c.days, c.stepDays,
+                  c.stepHours);
+        search.Search(sources);
+        const Tolerance tol = ToleranceFor(c);
+        // The reference holds the events more than a day inside the period; so must the engine.
+        std::vector<AstroEvent> inside;
+        for (const AstroEvent& e : search.Events)
+            if (e.JD > search.StartJD + 1 && e.JD < search.StartJD + search.DurationDays - 1)
+                inside.push_back(e);
+        ASSERT_EQ(inside.size(), c.events.size());
+        double worst = 0, sum = 0;
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            sum += inside[i].JD - c.events[i].jd;
+            const double dt = std::fabs(inside[i].JD - c.events[i].jd);
+            worst = std::max(worst, dt);
+            double allowed = tol.time;
+            if (tol.angleArcsec > 0) allowed += tol.angleArcsec / CrossingRate(sources, c, c.events[i].jd);
+            EXPECT_LT(dt, allowed) << "event " << i << " at JD " << c.events[i].jd;
+            if (tol.value > 0) {
+                const double got = (c.type == 2) ? inside[i].separation * kArcsecPerRad : inside[i].distance;
+                EXPECT_NEAR(got, c.events[i].value, tol.value) << "event " << i;
+            }
+        }
+        RecordProperty(c.name, std::to_string(worst * 86400) + " s worst, " +
+                                   std::to_string(sum / std::max<size_t>(1, c.events.size()) * 86400) +
+                                   " s mean");
+    }
+}
+
+// What the words say: Venus nearer than 1 AU at inferior conjunction, the phases in turn, the
+// seasons in turn, perihelion before aphelion for Mars 2018-2019.
+TEST_F(EventEngine, DescriptionsFollowTheGeometry) {
+    CEventSearch s;
+    Configure(s, 0, kBodyVenus, kBodySun, 2020, 1, 1, 1, 0, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    ASSERT_EQ(s.Events.size(), 1u);  // 2020 June 3
+    EXPECT_EQ(s.Events[0].description, "Inferior");
+    EXPECT_LT(s.Events[0].distance, 0.5);
+    Configure(s, 0, kBodyVenus, kBodySun, 2021, 1, 1, 1, 0, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    EXPECT_EQ(s.Events[0].description, "Superior");
+
+    Configure(s, 11, 0, 0, 2021, 1, 1, 0, 60, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    const char* phases[] = {"New moon", "First quarter", "Full moon", "Last quarter"};
+    int start = -1;
+    for (int p = 0; p < 4; ++p)
+        if (s.Events[0].description == phases[p]) start = p;
+    ASSERT_GE(start, 0);
+    for (size_t i = 0; i < s.Events.size(); ++i)
+        EXPECT_EQ(s.Events[i].description, phases[(start + i) % 4]) << i;
+
+    Configure(s, 7, 0, 0, 2021, 1, 1, 1, 0, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    ASSERT_EQ(s.Events.size(), 4u);
+    EXPECT_EQ(s.Events[0].description, "Vernal equinox");
+    EXPECT_EQ(s.Events[1].description, "Summer solstice");
+    EXPECT_EQ(s.Events[2].description, "Autumnal equinox");
+    EXPECT_EQ(s.Events[3].description, "Winter solstice");
+
+    // Mercury's greatest elongations alternate east and west of the Sun.
+    Configure(s, 6, kBodyMercury, kBodySun, 2021, 1, 1, 1, 0, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    for (size_t i = 1; i < s.Events.size(); ++i)
+        EXPECT_NE(s.Events[i].description, s.Events[i - 1].description);
+
+    // The Moon's distances are in kilometres.
+    Configure(s, 3, kBodyMoon, 0, 2021, 1, 1, 0, 60, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    EXPECT_GT(s.Events[0].distance, 350000);
+    EXPECT_LT(s.Events[0].distance, 371000);
+}
+
+// Meeus, Astronomical Algorithms (2nd ed.): example 27.a, the June solstice of 1962 at JDE
+// 2437837.39245; example 49.a, the new moon of 1977 February at JDE 2443192.65118.
+TEST_F(EventEngine, MeeusWorkedExamples) {
+    CEventSearch s;
+    Configure(s, 7, 0, 0, 1962, 6, 1, 0, 30, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    ASSERT_EQ(s.Events.size(), 1u);
+    EXPECT_EQ(s.Events[0].description, "Summer solstice");
+    EXPECT_NEAR(s.Events[0].JD, 2437837.39245, kMinute);
+
+    Configure(s, 11, 0, 0, 1977, 2, 10, 0, 15, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    bool seen = false;
+    for (const AstroEvent& e : s.Events) {
+        if (e.description != "New moon") continue;
+        seen = true;
+        EXPECT_NEAR(e.JD, 2443192.65118, kMinute);
+    }
+    EXPECT_TRUE(seen);
+}
+
+// Meeus ch. 3: example 3.c, the zero of the Moon's declination from three daily values
+// (n0 = -0.20127, 1992 February 26 at 19h10m); example 3.b, the extremum of Mars' distance
+// (n = 0.39659, 1.3812030 AU), also through the grid refinement on that parabola.
+TEST(EventRefinements, MeeusChapterThreeExamples) {
+    const double arcsec = 1.0 / 3600;
+    const double y1 = -(28 * 60 + 13.4) * arcsec, y2 = (6 * 60 + 46.3) * arcsec,
+                 y3 = (38 * 60 + 23.2) * arcsec;
+    double n = 0;
+    ASSERT_TRUE(InterpolateZero(y1, y2, y3, n));
+    EXPECT_NEAR(n, -0.20127, 1e-5);
+
+    const double d1 = 1.3814294, d2 = 1.3812213, d3 = 1.3812453;
+    ASSERT_TRUE(InterpolateExtremum(d1, d2, d3, n));
+    EXPECT_NEAR(n, 0.39659, 1e-5);
+    const double a = d2 - d1, b = d3 - d2, c = b - a;
+    auto parabola = [&](double t) { return d2 + t / 2 * (a + b + t * c); };
+    double T = 0, value = 0;
+    ASSERT_TRUE(RefineExtreme(parabola, 0.0, 0.1, true, false, T, value));
+    EXPECT_NEAR(T, 0.39659, 1e-4);
+    EXPECT_NEAR(value, 1.3812030, 1e-7);
+}
+
+// Edge cases of the engine, as one table: each a search set up by hand, with what it must give.
+TEST_F(EventEngine, EdgeCases) {
+    struct Case {
+        const char* name;
+        int type;
+        int kind0, b1, kind1, b2;
+        std::string name0;
+        int y, m, d, years, days, stepDays, stepHours;
+        int expectCount;  // -1: at least one
+    };
+    const Case cases[] = {
+        // A period shorter than a step still samples the start date (one step, no event here).
+        {"shorter than one step", 7, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 5, 0, 1, 2, 0, 0},
+        // A step longer than a quarter of the Moon's synodic motion: at most one phase per step.
+        {"ten-day step, Moon phases", 11, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 1, 1, 0, 10, 0,
+         -1},
+        // Opposition of Mars with the Sun: 2020 October 13/14 only; the conjunction of 2019
+        // September is not an opposition.
+        {"Mars opposition, not the conjunction", 4, kSearchPlanet, kBodyMars, kSearchPlanet, kBodySun, "",
+         2019, 6, 1, 2, 0, 1, 0, 1},
+        // A star's radius vector is 0 throughout: no perihelion.
+        {"perihelion of a star", 15, kSearchStar, 0, kSearchPlanet, 0, "Sirius", 2021, 1, 1, 1, 0, 1, 0, 0},
+        // A name nothing finds gives no event.
+        {"unknown star", 0, kSearchStar, 0, kSearchPlanet, kBodySun, "No such star", 2021, 1, 1, 1, 0, 1, 0,
+         0},
+        // An unknown type finds nothing.
+        {"unknown type", 16, kSearchPlanet, 0, kSearchPlanet, 0, "", 2021, 1, 1, 1, 0, 1, 0, 0},
+    };
+    // The chart's lookup: Sirius as a fixed place.
+    sources.starAtEpoch = [](const std::string& name, double, double& ra, double& dec) {
+        if (name != "Sirius") return false;
+        ra = 101.287 * kDeg;
+        dec = -16.716 * kDeg;
+        return true;
+    };
+    struct Recorder : CEventProgress {
+        int last = -1, highest = 0, calls = 0;
+        void SetPosition(int p) override {
+            last = p;
+            highest = std::max(highest, p);
+            ++calls;
+        }
+        void SetCount(int) override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEventSearch s;
+        Configure(s, c.type, c.b1, c.b2, c.y, c.m, c.d, c.years, c.days, c.stepDays, c.stepHours);
+        s.ObjectKind[0] = c.kind0;
+        s.ObjectKind[1] = c.kind1;
+        s.ObjectNames[0] = c.name0;
+        Recorder progress;
+        s.Events.push_back(AstroEvent{});  // a previous search's list is emptied
+        const bool found = s.Search(sources, &progress);
+        if (c.expectCount < 0) {
+            EXPECT_TRUE(found);
+        } else {
+            EXPECT_EQ(static_cast<int>(s.Events.size()), c.expectCount);
+            EXPECT_EQ(found, c.expectCount > 0);
+        }
+        EXPECT_LE(progress.highest, 100);
+        EXPECT_GE(progress.last, 0);
+    }
+
+    // At most one phase per ten-day step: a year gives 37 steps, so at most 37 phases.
+    CEventSearch s;
+    Configure(s, 11, 0, 0, 2021, 1, 1, 1, 0, 10, 0);
+    s.Search(sources);
+    EXPECT_LE(s.Events.size(), 37u);
+}
+
+// Two made-up stars whose difference in right ascension passes through 0 exactly at a sample:
+// the product test is strict, so no conjunction; half a step later it is found, at its time.
+TEST_F(EventEngine, ExactZeroAtASampleIsNoCrossing) {
+    for (const double offset : {3.0, 3.5}) {
+        SCOPED_TRACE(offset);
+        CEventSearch s;
+        Configure(s, 1, 0, 0, 2021, 1, 1, 0, 10, 1, 0);
+        s.ObjectKind[0] = s.ObjectKind[1] = kSearchStar;
+        s.ObjectNames[0] = "A";
+        s.ObjectNames[1] = "B";
+        const double zero = s.StartJD + offset;
+        sources.starAtEpoch = [zero](const std::string& name, double jd, double& ra, double& dec) {
+            ra = name == "A" ? 1.0 : 1.0 + (jd - zero) * 0.01;
+            dec = 0;
+            return true;
+        };
+        s.Search(sources);
+        if (offset == 3.0) {
+            EXPECT_TRUE(s.Events.empty());
+        } else {
+            ASSERT_EQ(s.Events.size(), 1u);
+            EXPECT_NEAR(s.Events[0].JD, zero, 1e-6);
+            EXPECT_EQ(s.Events[0].description, "Inferior");  // a star's distance is 0
+            EXPECT_EQ(s.Events[0].separation, 0.0);
+        }
+    }
+}
+
+// A difference of exactly 0 at a sample is no crossing (the product test is strict), and the
+// refinements refuse what would hang or mislead.
+TEST(EventRefinements, RefusalsInsteadOfWrongAnswers) {
+    double n = 0;
+    EXPECT_FALSE(InterpolateZero(0, 0, 0, n));                                         // zero denominator
+    EXPECT_FALSE(InterpolateZero(1, std::numeric_limits<double>::quiet_NaN(), 2, n));  // not a number
+    EXPECT_FALSE(InterpolateZero(1, 2, std::numeric_limits<double>::infinity(), n));   // infinite
+    EXPECT_FALSE(InterpolateZero(1, 2, 3, n));                                         // zero at n = -3
+    EXPECT_FALSE(InterpolateExtremum(1, 2, 3, n));                                     // straight line
+    double T = 0, value = 0;
+    EXPECT_FALSE(RefineExtreme([](double) { return std::numeric_limits<double>::quiet_NaN(); }, 0, 0.1, true,
+                               true, T, value));
+    // A function whose best value keeps moving by more than 1" is cut off after 40 halvings.
+    EXPECT_FALSE(RefineExtreme([](double t) { return 1e12 * t; }, 0.0, 1e-3, true, true, T, value));
+    EXPECT_EQ(EventSeparation(0, 0, 0, 0), 0.0);  // cosine rounding above 1 is clamped
+    EXPECT_FALSE(std::isnan(EventSeparation(1.0, 0.3, 1.0 + 1e-17, 0.3)));
+}
+
+}  // namespace

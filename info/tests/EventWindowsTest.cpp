@@ -1,0 +1,457 @@
+// The event windows offscreen, driven by clicks and typing: the search dialog's checks and what it
+// keeps, a search stopped while it runs, the results page (against a page written by hand), its
+// sorting, selection, Go to and export; the daily events window; the Jupiter event windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "DailyEventsDlg.h"
+#include "DateEntry.h"
+#include "EventSearchDlg.h"
+#include "EventTableExport.h"
+#include "HtmlBrowserWnd.h"
+#include "InfoTestSupport.h"
+#include "JupSatEventsDlg.h"
+#include "MessageRecorder.h"
+#include "PageClicks.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "Screenshots.h"
+#include "SolarSystem.h"
+#include "TableFile.h"
+#include "TestEnvironment.h"
+#include "UpDown.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace infotest;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ReadGolden(const std::string& name) {
+    return ReadBytes(SourceRoot() + "/info/tests/golden/" + name);
+}
+
+// The page with the style sheet the golden pages link.
+std::string WithFixedStyleSheet(std::string page) {
+    const std::string link = "<link rel=\"stylesheet\" type=\"text/css\" href=\"";
+    const size_t start = page.find(link);
+    if (start == std::string::npos) return page;
+    const size_t end = page.find('"', start + link.size());
+    page.replace(start + link.size(), end - start - link.size(), "file:///opt/corvex/normal.css");
+    return page;
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void TypeName(QComboBox* combo, const QString& text) {
+    ASSERT_NE(combo, nullptr);
+    Type(combo->lineEdit(), text);
+}
+
+QLineEdit* EditOf(QWidget& dialog, int id) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+}
+
+QPushButton* ButtonOf(QWidget& dialog, int id) {
+    return dialog.findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+}
+
+void Click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// A check box is hit on its box, not on the empty width the layout gave it.
+void Tick(QCheckBox* check) {
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, check->height() / 2));
+}
+
+// Clicks a type in the list (with Ctrl, a click on the selected one clears it).
+void ClickType(QListWidget* list, const char* name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const auto items = list->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->scrollToItem(items.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(items.first()).center());
+}
+
+class EventWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseShippedData(); }
+    void SetUp() override {
+        RegisterSolarSystemStrings();
+        SetSite(observer, 48.85, 2.35, 35, -60);
+        observer.SetTime(0, 0, 21, 10, 3, 2021);
+        sources.observer = &observer;
+        sources.solarSystem = &solarSystem;
+        std::filesystem::remove_all(TablesFolder());
+    }
+    void TearDown() override { SetTablePathPrompt(nullptr); }
+
+    CMessageRecorder messages;
+    CObserverDoc observer;
+    CSolarSystem solarSystem;
+    EventSources sources;
+};
+
+TEST_F(EventWindows, SearchDialogChecksInOrderAndKeepsWhatWasTyped) {
+    CEventSearch search;
+    CEventSearchDlg dialog(search, sources);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kTestDeadlineMs));
+    // The first opening takes the observer's local date.
+    EXPECT_EQ(dialog.DateEntry()->DayEdit()->text(), "10");
+    EXPECT_EQ(dialog.DateEntry()->YearEdit()->text(), "2021");
+    EXPECT_TRUE(search.DateInitialised);
+    // Conjunction in longitude is chosen; both object slots are open.
+    EXPECT_TRUE(dialog.NameCombo(1)->isEnabled());
+
+    ClickType(dialog.TypeList(), EventTypeTable[0].name, Qt::ControlModifier);
+    Type(EditOf(dialog, IDC_EVENT_YEARS), "0");
+    Type(EditOf(dialog, IDC_EVENT_STEP_DAYS), "0");
+    TypeName(dialog.NameCombo(0), "Vulcan");
+    QPushButton* ok = ButtonOf(dialog, 1);
+    Click(ok);  // no type
+    ClickType(dialog.TypeList(), EventTypeTable[0].name);
+    Click(ok);  // duration 0
+    Type(EditOf(dialog, IDC_EVENT_YEARS), "2");
+    Click(ok);  // step 0
+    Type(EditOf(dialog, IDC_EVENT_STEP_HOURS), "12");
+    Click(ok);  // no planet Vulcan
+    // A star slot needs a name; a typed planet name in any case is taken.
+    dialog.KindCombo(1)->setCurrentIndex(kSearchStar);
+    TypeName(dialog.NameCombo(1), "");
+    TypeName(dialog.NameCombo(0), "vEnUs");
+    Click(ok);
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{
+            "Please choose an event type from the list.", "Please enter a search duration greater than zero.",
+            "Please enter a calculation step greater than zero.",
+            "Please choose a planet name from the list.", "Please enter a star name."}));
+    for (const MessageRequest& m : messages.Messages())
+        EXPECT_EQ(m.icon, MsgIcon::Error);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(EditOf(dialog, IDC_EVENT_STEP_HOURS)->text(), "12");
+
+    // Back to a planet: the second slot gets "Sun" (typed in lower case); the star text stays
+    // under the star kind.
+    TypeName(dialog.NameCombo(1), "Regulus");
+    dialog.KindCombo(1)->setCurrentIndex(kSearchPlanet);
+    EXPECT_EQ(dialog.NameCombo(1)->currentText(), "");
+    TypeName(dialog.NameCombo(1), "sun");
+    // 10 BC.
+    Type(dialog.DateEntry()->YearEdit(), "10");
+    dialog.DateEntry()->EraSpin()->Step(+1);
+    EXPECT_EQ(dialog.DateEntry()->EraEdit()->text(), "BC");
+    messages.Clear();
+    SaveScreenshot(&dialog, "event_search_dialog");
+    Click(ok);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(search.StartYear, -9);
+    EXPECT_EQ(search.ObjectIndex[0], kBodyVenus);
+    EXPECT_EQ(search.ObjectIndex[1], kBodySun);
+    EXPECT_EQ(search.DurationDays, 730);
+    EXPECT_EQ(search.StepLength(), 0.5);
+    EXPECT_EQ(search.SlotText[kSearchStar][1], "Regulus");
+
+    // Opened again: 10 BC and every text per kind and slot.
+    CEventSearchDlg again(search, sources);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again, kTestDeadlineMs));
+    EXPECT_EQ(again.DateEntry()->YearEdit()->text(), "10");
+    EXPECT_EQ(again.DateEntry()->EraEdit()->text(), "BC");
+    // The typed name became the list entry it matched.
+    EXPECT_EQ(again.NameCombo(0)->currentText(), "Venus");
+    EXPECT_EQ(again.TypeList()->currentItem()->text(), QString::fromUtf8(EventTypeTable[0].name));
+    again.KindCombo(1)->setCurrentIndex(kSearchStar);
+    EXPECT_EQ(again.NameCombo(1)->currentText(), "Regulus");
+    // A type with no objects closes both slots.
+    ClickType(again.TypeList(), "Moon phases");
+    EXPECT_FALSE(again.NameCombo(0)->isEnabled());
+    EXPECT_FALSE(again.KindCombo(1)->isEnabled());
+}
+
+AstroEvent Event(double jd, double sep, double dist, double dec, const char* word) {
+    AstroEvent e;
+    e.JD = jd;
+    e.separation = sep / kArcsecPerRad;
+    e.distance = dist;
+    e.declination = dec * kDeg;
+    e.description = word;
+    return e;
+}
+
+TEST_F(EventWindows, ResultsPageSortingSelectionGoToAndExport) {
+    CEventSearch search;
+    search.EventType = 0;
+    search.ObjectIndex[0] = kBodyVenus;
+    search.ObjectIndex[1] = kBodySun;
+    search.HasSearched = true;
+    search.Events = {Event(2459299.79, 4869, 1.7, 2.0, "Superior"),
+                     Event(2458709.76, 4572, 1.73, 14.5, "Superior"),
+                     Event(2459004.24, 1750, 0.29, 24.7, "Inferior")};
+    CEventResultsDlg results(search, sources);
+    results.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results, kTestDeadlineMs));
+    EXPECT_EQ(results.Title(), "Conjunction in longitude Venus and Sun");
+    EXPECT_EQ(WithFixedStyleSheet(ReadBytes(results.PagePath())), ReadGolden("event_results_page.htm"));
+
+    // Dec first: north to south; again: south to north; then by date.
+    ClickLink(results.Browser(), "Header3");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortColumn() == 3; }));
+    EXPECT_EQ(search.Events[0].description, "Inferior");
+    EXPECT_EQ(search.Events[2].declination, 2.0 * kDeg);
+    ClickLink(results.Browser(), "Header3");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortDirection() == -1; }));
+    EXPECT_EQ(search.Events[0].declination, 2.0 * kDeg);
+    ClickLink(results.Browser(), "Header0");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortColumn() == 0; }));
+    EXPECT_EQ(results.SortDirection(), 1);
+    EXPECT_LT(search.Events[0].JD, search.Events[1].JD);
+
+    // Go to needs a row; a row clicked twice is deselected.
+    Click(results.Button(IDC_EVENT_GOTO));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Please choose an event from the list before pressing Go to."});
+    ClickLink(results.Browser(), "CVPLine1");
+    EXPECT_EQ(results.SelectedRow(), 1);
+    ClickLink(results.Browser(), "CVPLine1");
+    EXPECT_EQ(results.SelectedRow(), -1);
+    ClickLink(results.Browser(), "CVPLine1");
+    SaveScreenshot(&results, "event_results");
+
+    // Table: the second column starts at 21 after the 18-character date.
+    const std::string path = TablesFolder() + "/venus.tbl";
+    std::string suggested;
+    SetTablePathPrompt([&](const std::string&, const std::string& name) {
+        suggested = name;
+        return path;
+    });
+    Click(results.Button(IDC_EVENT_TABLE));
+    EXPECT_EQ(suggested, "Conjunction in longitude Venus and Sun.tbl");
+    TableDefinition table;
+    ASSERT_TRUE(ReadTableFile(path, table));
+    ASSERT_GE(table.columns.size(), 2u);
+    EXPECT_EQ(table.columns[1].start + 1, 21);
+    EXPECT_EQ(table.title, "Conjunction in longitude Venus and Sun");
+    EXPECT_EQ(table.rows.size(), 3u);
+    // A folder that cannot be written: the message, nothing left.
+    SetTablePathPrompt(
+        [](const std::string&, const std::string&) { return std::string("/proc/no/such.tbl"); });
+    messages.Clear();
+    Click(results.Button(IDC_EVENT_TABLE));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Unable to create data table file\n\"/proc/no/such.tbl\""});
+
+    // An edited title is kept by Go to; Go to hands back the event's UT.
+    Type(results.TitleEdit(), "Venus 2019-2021");
+    Click(results.Button(IDC_REPORT_SET));
+    Click(results.Button(IDC_EVENT_GOTO));
+    EXPECT_TRUE(results.WentTo());
+    const double jd = search.Events[1].JD;
+    EXPECT_NEAR(results.GoToJulianDate(), jd - observer.DeltaT(jd) / 86400, 1.0 / 86400);
+    EXPECT_EQ(search.ResultsTitle, "Venus 2019-2021");
+}
+
+TEST_F(EventWindows, MoonDistancesInKilometresAndAnEmptyList) {
+    CEventSearch search;
+    search.EventType = 3;
+    search.ObjectIndex[0] = kBodyMoon;
+    search.Events = {Event(2459229.5, 0, 367387.4, 10, "")};
+    {
+        CEventResultsDlg results(search, sources);
+        EXPECT_EQ(results.ColumnKinds(),
+                  (std::vector<int>{kEventColDate, kEventColDistanceKm, kEventColDec, kEventColElongation}));
+        const std::string page = ReadBytes(results.PagePath());
+        EXPECT_NE(page.find(">Distance (km)</a>"), std::string::npos);
+        EXPECT_NE(page.find(">367387 </td>"), std::string::npos);
+    }
+    // Showing the list of a search that found nothing: an empty table.
+    search.Events.clear();
+    search.HasSearched = true;
+    bool shown = false;
+    WhenModalOf<CEventResultsDlg>([&](CEventResultsDlg* results) {
+        shown = true;
+        EXPECT_EQ(ReadBytes(results->PagePath()).find("CVPLine"), std::string::npos);
+        results->reject();
+    });
+    double jd = 0;
+    EXPECT_FALSE(ShowEventResults(search, sources, nullptr, jd));
+    EXPECT_TRUE(shown);
+}
+
+// A search of 999 years at a one-hour step, stopped from its progress window: it ends at once and
+// what it found is shown.
+TEST_F(EventWindows, StopEndsALongSearch) {
+    CEventSearch search;
+    WhenModalOf<CEventSearchDlg>([](CEventSearchDlg* dialog) {
+        ClickType(dialog->TypeList(), "Moon phases");
+        Type(EditOf(*dialog, IDC_EVENT_YEARS), "999");
+        Type(EditOf(*dialog, IDC_EVENT_STEP_DAYS), "0");
+        Type(EditOf(*dialog, IDC_EVENT_STEP_HOURS), "1");
+        Click(ButtonOf(*dialog, 1));
+    });
+    bool stopped = false;
+    SetEventProgressHook([&](CEventProgressDlg& progress) {
+        progress.OnRepaint = [&](CEventProgressDlg& p) {
+            if (stopped || p.CountLabel()->text().toInt() < 3) return;
+            SaveScreenshot(&p, "event_search_progress");
+            stopped = true;
+            QTest::mouseClick(p.StopButton(), Qt::LeftButton);
+        };
+    });
+    size_t listed = 0;
+    WhenModalOf<CEventResultsDlg>([&](CEventResultsDlg* results) {
+        listed = search.Events.size();
+        results->reject();
+    });
+    double jd = 0;
+    EXPECT_FALSE(RunEventSearch(search, sources, nullptr, jd));
+    SetEventProgressHook(nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(search.Stopped);
+    EXPECT_GE(listed, 3u);
+    EXPECT_LT(listed, 1000u);  // 999 years hold some 49,000 phases
+}
+
+TEST_F(EventWindows, DailyEvents) {
+    bool offerPlanets = false;
+    int optionRuns = 0;
+    CDailyEventsDlg::OptionsDialog options = [&](QWidget*, bool& twilight, bool& planets) {
+        ++optionRuns;
+        EXPECT_TRUE(twilight);
+        planets = offerPlanets;
+        return true;
+    };
+    AppProfile().DeleteSection("DailyEvents");
+    CDailyEventsDlg dialog(observer, solarSystem, options);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kTestDeadlineMs));
+    EXPECT_EQ(dialog.Title(), "Daily events - Wednesday 10 Mar 2021");
+    EXPECT_EQ(WithFixedStyleSheet(ReadBytes(dialog.PagePath())), ReadGolden("daily_events_page.htm"));
+    SaveScreenshot(&dialog, "daily_events");
+
+    // Planets off: only the Sun, the Moon and twilight remain; the profile keeps the choice.
+    Click(dialog.Button(IDC_DAILY_OPTIONS));
+    EXPECT_EQ(optionRuns, 1);
+    for (const DailyEvent& e : dialog.Events())
+        EXPECT_LT(e.number, 12) << DailyEventText(e.number);
+    EXPECT_EQ(GetProfileInt("DailyEvents", "ShowPlanets", 1), 0);
+
+    // << and >> move by one day and clear the selection.
+    ClickLink(dialog.Browser(), "CVPLine0");
+    EXPECT_EQ(dialog.SelectedRow(), 0);
+    const double day = dialog.JulianDate();
+    Click(dialog.Button(IDC_DAILY_NEXT));
+    EXPECT_EQ(dialog.JulianDate(), day + 1);
+    EXPECT_EQ(dialog.SelectedRow(), -1);
+    Click(dialog.Button(IDC_DAILY_PREVIOUS));
+    Click(dialog.Button(IDC_DAILY_PREVIOUS));
+    EXPECT_EQ(dialog.JulianDate(), day - 1);
+
+    // Set time: a row first; then the sunrise of the shown day.
+    messages.Clear();
+    Click(dialog.Button(IDC_DAILY_SET_TIME));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Please choose an item from the list before pressing Set time."});
+    int sunrise = -1;
+    for (size_t i = 0; i < dialog.Events().size(); ++i)
+        if (dialog.Events()[i].number == 0) sunrise = static_cast<int>(i);
+    ASSERT_GE(sunrise, 0);
+    const double t = dialog.Events()[sunrise].time;
+    ClickLink(dialog.Browser(), QStringLiteral("CVPLine%1").arg(sunrise));
+    Click(dialog.Button(IDC_DAILY_SET_TIME));
+    EXPECT_TRUE(dialog.SetTimeChosen());
+    EXPECT_NEAR(dialog.SetTimeResult(),
+                CObserverDoc::JulianDate(2021, 3, 9 + t / 24) + observer.TimeDifference(), 1e-8);
+}
+
+TEST_F(EventWindows, JupiterWindows) {
+    AppProfile().DeleteSection("JupEvents");
+    CJupiterEventSearch search;
+    {
+        CJupSatEventsDlg dialog(search, observer);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kTestDeadlineMs));
+        EXPECT_TRUE(dialog.SatelliteCheck()->isChecked());
+        EXPECT_EQ(EditOf(dialog, IDC_JUP_LENGTH)->text(), "7");
+        Tick(dialog.SatelliteCheck());
+        Type(EditOf(dialog, IDC_JUP_LENGTH), "1000");
+        Click(ButtonOf(dialog, 1));
+        Type(EditOf(dialog, IDC_JUP_LENGTH), "10");
+        Click(ButtonOf(dialog, 1));
+        EXPECT_EQ(messages.Texts(),
+                  (std::vector<std::string>{"Please enter an integer between 1 and 999.",
+                                            "You must select at least one type of event."}));
+        EXPECT_TRUE(dialog.isVisible());
+        Tick(dialog.RedSpotCheck());
+        Type(dialog.DateEntry()->DayEdit(), "0");  // the last day of February
+        Click(ButtonOf(dialog, 1));
+        EXPECT_EQ(messages.Texts().size(), 2u);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(search.Day, 0);
+        EXPECT_EQ(search.CalcLength, 10);
+        EXPECT_FALSE(search.EventSat);
+        EXPECT_EQ(GetProfileInt("JupEvents", "EventGRS", 0), 1);
+    }
+    search.Year = 2021;
+    search.Month = 3;
+    search.Day = 10;
+    search.TimeBase = kJupiterUT;
+    const double base = CObserverDoc::JulianDate(2021, 3, 10.5);
+    const double dt = observer.DeltaT(base) / 86400;
+    search.Events = {{base + dt + 0.25, -1, 8}, {base + dt, 2, 0}, {base + dt + 0.1, 0, 7}};
+    search.Title.clear();
+    CJupSatEventResultsDlg results(search, observer);
+    results.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results, kTestDeadlineMs));
+    EXPECT_EQ(WithFixedStyleSheet(ReadBytes(results.PagePath())), ReadGolden("jupiter_events_page.htm"));
+    SaveScreenshot(&results, "jupiter_results");
+    ClickLink(results.Browser(), "Header1");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortColumn() == 1; }));
+    EXPECT_EQ(search.Events.front().satellite, -1);
+    ClickLink(results.Browser(), "Header1");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortDirection() == -1; }));
+    EXPECT_EQ(search.Events.front().satellite, 2);
+    messages.Clear();
+    Click(results.Button(IDC_EVENT_GOTO));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Please choose an item from the list before pressing Go to."});
+    ClickLink(results.Browser(), "CVPLine0");
+    Click(results.Button(IDC_EVENT_GOTO));
+    EXPECT_TRUE(results.WentTo());
+    EXPECT_EQ(results.GoToJulianDate(), base + dt);
+
+    CJupiterEventSearch empty;
+    messages.Clear();
+    double jd = 0;
+    EXPECT_FALSE(ShowJupiterEventResults(empty, observer, nullptr, jd));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"No events have been found"});
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The eclipse windows offscreen with real events: the search results (sorting, "n/a", the saved
+// column layout, Escape, Local, Goto, Map), the eclipse lists (first use, the chosen entry, no
+// selection), and the Earth's shadow and the eclipse curves drawn in their colour modes.
+#include "CommandIds.h"
+#include "DeviceMetrics.h"
+#include "EarthShadowLayer.h"
+#include "EclipseCommands.h"
+#include "EclipseCurveLayer.h"
+#include "EclipseCurvesView.h"
+#include "EclipseSearchOptionsDlg.h"
+#include "EclipseSearchResultsDlg.h"
+#include "EclipseTestSupport.h"
+#include "Eclipses.h"
+#include "FontConvert.h"
+#include "ListTable.h"
+#include "LunarEclipseListDlg.h"
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "RecordingChartHost.h"
+#include "SolarEclipseListDlg.h"
+#include "TestEnvironment.h"
+#include "Utility.h"
+#include "WorldProjection.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Durations in days, exact binary fractions.
+EclipseSearchResult Result(bool solar, char type, double greatest, double magnitude, double altitude,
+                           double partialDays, double centralDays) {
+    EclipseSearchResult r;
+    r.entry = {2024, 4, 8, 18, 17, type, 0};
+    r.solar = solar ? 1 : 0;
+    r.greatest = greatest;
+    r.magnitude = magnitude;
+    r.altitude = altitude;
+    if (partialDays > 0) {
+        r.start = greatest - partialDays / 2;
+        r.end = greatest + partialDays / 2;
+    }
+    if (centralDays > 0) {
+        r.centralStart = greatest - centralDays / 2;
+        r.centralEnd = greatest + centralDays / 2;
+    }
+    return r;
+}
+
+std::vector<EclipseSearchResult> Results() {
+    return {Result(true, 'T', 2460409.25, 1.02, 40.0, 0.125, 1.0 / 512),
+            Result(false, 'N', 2460300.5, 0.85, -3.25, 0, 0),
+            Result(false, 'P', 2460500.5, 0.31, 20.0, 0.0625, 0),
+            Result(true, 'A', 2460600.5, 0.95, 10.0, 0.25, 1.0 / 256)};
+}
+
+QStringList Column(const QTreeWidget* list, int column) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(column);
+    return texts;
+}
+
+void ClickHeader(QTreeWidget* list, int column) {
+    QHeaderView* header = list->header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ClickItem(QTreeWidget* list, int index) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(index)).center());
+}
+
+class EclipseWindows : public ::testing::Test {
+protected:
+    void SetUp() override { AppProfile().DeleteSection("EclipseSearch"); }
+    LogFont font;
+    CMessageRecorder messages;
+};
+
+TEST_F(EclipseWindows, ResultsSortNaAndCopy) {
+    CEclipseSearchResultsDlg dialog(2001, 2010, Results(), font);
+    EXPECT_EQ(dialog.windowTitle(), "Eclipses visible between 2001 AD and 2010 AD");
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        QTreeWidget* list = d->List();
+        EXPECT_EQ(Column(list, 1),
+                  (QStringList{"Penumbral Lunar", "Total Solar", "Partial Lunar", "Annular Solar"}));
+        EXPECT_EQ(Column(list, 4), (QStringList{"n/a", "03h 00m 00s", "01h 30m 00s", "06h 00m 00s"}));
+        EXPECT_EQ(Column(list, 5), (QStringList{"n/a", "00h 02m 48s", "n/a", "00h 05m 37s"}));
+        EXPECT_EQ(list->topLevelItem(0)->text(3), QString::fromUtf8("-3.2\u00b0"));
+        ClickHeader(list, 2);  // the deepest first
+        EXPECT_EQ(Column(list, 2), (QStringList{"1.02", "0.95", "0.85", "0.31"}));
+        ClickHeader(list, 2);
+        EXPECT_EQ(Column(list, 2), (QStringList{"0.31", "0.85", "0.95", "1.02"}));
+        d->findChild<QPushButton*>("button307")->click();
+        d->reject();
+    });
+    dialog.exec();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    EXPECT_EQ(lines[0], "Eclipses visible between 2001 AD and 2010 AD");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(
+        lines[2].startsWith("Max Eclipse        Type             Magnitude  Altitude  Partial Dur  "));
+    EXPECT_EQ(lines[4].size(), lines[2].size());  // characters, "°" one of them
+    EXPECT_TRUE(lines[4].contains("0.31"));
+}
+
+TEST_F(EclipseWindows, ResultsLayoutIsKeptByOkAndNotByEscape) {
+    WriteProfileString("EclipseSearch", "ResultCol0", "150 2");
+    WriteProfileString("EclipseSearch", "ResultCol1", "160 1");
+    WriteProfileString("EclipseSearch", "ResultCol2", "170 0");
+    CEclipseSearchResultsDlg first(2001, 2010, Results(), font);
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        QTreeWidget* list = d->List();
+        EXPECT_EQ(list->columnWidth(0), 150);
+        EXPECT_EQ(list->columnWidth(2), 170);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(list->header()->visualIndex(i), i);  // three keys: widths only
+        list->setColumnWidth(3, 99);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(first.exec(), QDialog::Rejected);
+    EXPECT_EQ(GetProfileString("EclipseSearch", "ResultCol3"), "");
+    EXPECT_EQ(GetProfileString("EclipseSearch", "ResultCol0"), "150 2");
+
+    CEclipseSearchResultsDlg second(2001, 2010, Results(), font);
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        d->List()->setColumnWidth(3, 99);
+        d->findChild<QPushButton*>("button1")->click();
+    });
+    EXPECT_EQ(second.exec(), QDialog::Accepted);
+    EXPECT_EQ(GetProfileString("EclipseSearch", "ResultCol3"), "99 3");
+}
+
+TEST_F(EclipseWindows, ResultsLocalGotoAndMap) {
+    CEclipseSearchResultsDlg dialog(-5, 5, Results(), font);
+    EXPECT_EQ(dialog.windowTitle(), "Eclipses visible between 6 BC and 5 AD");
+    std::vector<char> shown;
+    dialog.ShowLocal = [&](const EclipseSearchResult& r) { shown.push_back(r.entry.type); };
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        QTreeWidget* list = d->List();
+        d->findChild<QPushButton*>("button308")->click();  // nothing selected
+        ClickItem(list, 0);                                // the penumbral lunar eclipse
+        d->findChild<QPushButton*>("button308")->click();
+        // A double click on the total solar eclipse acts as Local; Map then takes it.
+        const QPoint at = list->visualItemRect(list->topLevelItem(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        d->findChild<QPushButton*>("button572")->click();
+    });
+    dialog.exec();
+    EXPECT_EQ(messages.Texts().at(0),
+              "Please select an item from the list before\nclicking the \"Local\" button.");
+    EXPECT_EQ(shown, (std::vector<char>{'N', 'T'}));
+    EXPECT_EQ(dialog.Action, kResultsMap);
+    EXPECT_EQ(dialog.Chosen.entry.type, 'T');
+
+    CEclipseSearchResultsDlg lunar(-5, 5, Results(), font);
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        ClickItem(d->List(), 0);
+        d->findChild<QPushButton*>("button572")->click();
+        EXPECT_TRUE(d->isVisible());
+        d->findChild<QPushButton*>("button455")->click();
+    });
+    EXPECT_EQ(lunar.exec(), QDialog::Accepted);
+    EXPECT_EQ(messages.Texts().back(), "An eclipse map can only be displayed for a solar eclipse.");
+    EXPECT_EQ(lunar.Action, kResultsGoto);
+    EXPECT_EQ(lunar.Chosen.solar, 0);
+}
+
+TEST_F(EclipseWindows, ListsFirstUseChosenEntryAndNoSelection) {
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    AppProfile().DeleteSection("LunarEclipse");
+    CLunarEclipseListDlg first;
+    WhenModalOf<CLunarEclipseListDlg>([&](CLunarEclipseListDlg* d) {
+        EXPECT_EQ(d->ShownFile(), 5);
+        EXPECT_TRUE(d->findChild<QRadioButton*>("radio164")->isChecked());
+        EXPECT_TRUE(d->List()->selectedItems().isEmpty());
+        EXPECT_EQ(d->List()->topLevelItem(0)->text(0), "2001 Jan 09");
+        EXPECT_EQ(d->List()->topLevelItem(0)->text(1), "Total");
+        d->findChild<QPushButton*>("button578")->click();  // no selection: stays open
+        EXPECT_TRUE(d->isVisible());
+        d->findChild<QRadioButton*>("radio575")->click();  // 1000 BC to 1 BC
+        EXPECT_EQ(d->List()->topLevelItem(0)->text(0),
+                  "1000BC " + d->List()->topLevelItem(0)->text(0).mid(7));
+        ClickItem(d->List(), 2);
+        d->findChild<QPushButton*>("button578")->click();
+    });
+    EXPECT_EQ(first.exec(), QDialog::Accepted);
+    EXPECT_EQ(messages.Texts().at(0), "Please select an eclipse from the list.");
+    EXPECT_TRUE(first.EntryRead);
+    EXPECT_EQ(first.Action, kLunarListChart);
+    EXPECT_TRUE(first.Entry.year == -999 || first.Entry.year == -998) << first.Entry.year;
+    EXPECT_EQ(GetProfileInt("LunarEclipse", "FileNumber", 0), 2);
+    EXPECT_EQ(GetProfileInt("LunarEclipse", "LineNumber", 0), 2);
+
+    // Reopening: the same file with that entry selected.
+    CLunarEclipseListDlg again;
+    WhenModalOf<CLunarEclipseListDlg>([&](CLunarEclipseListDlg* d) {
+        EXPECT_EQ(d->ShownFile(), 2);
+        ASSERT_EQ(d->List()->selectedItems().size(), 1);
+        EXPECT_EQ(d->List()->indexOfTopLevelItem(d->List()->selectedItems().front()), 2);
+        d->reject();
+    });
+    EXPECT_EQ(again.exec(), QDialog::Rejected);
+
+    // A file number out of range: file 5, nothing selected.
+    WriteProfileInt("SolarEclipse", "FileNumber", 9);
+    WriteProfileInt("SolarEclipse", "LineNumber", 3);
+    CSolarEclipseListDlg solar;
+    WhenModalOf<CSolarEclipseListDlg>([&](CSolarEclipseListDlg* d) {
+        EXPECT_EQ(d->ShownFile(), 5);
+        EXPECT_TRUE(d->List()->selectedItems().isEmpty());
+        d->reject();
+    });
+    solar.exec();
+}
+
+// A chart whose solar system is the program's own on the shipped data.
+class CEclipseChartHost : public CRecordingChartHost {
+public:
+    CSolarSystem& SolarSystem() override { return eclipsetest::OwnSolarSystem(); }
+};
+
+// The search command from options to results: one year, a lunar eclipse chosen with Goto; then
+// the stored results command, enabled while the results file exists, and a damaged file that
+// shows nothing.
+TEST_F(EclipseWindows, SearchCommandFromOptionsToGoto) {
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    CEclipseChartHost host;
+    host.Observer().SetLatitude(51.5);
+    host.Observer().SetLongitude(0.0);
+    host.Observer().SetTimeDifference(0);
+    std::vector<std::string> chart;
+    EclipseChartView view;
+    view.SetChartToEclipse = [&](const EclipseListEntry& e) {
+        chart.push_back(StrFormat("solar %d", e.year));
+    };
+    view.SetChartToLunarEclipse = [&](const EclipseListEntry& e) {
+        chart.push_back(StrFormat("lunar %d-%02d-%02d", e.year, e.month, e.day));
+    };
+    RegisterEclipseCommands(host, view);
+    std::remove(EclipseSearchFilePath().c_str());
+    auto enabled = [&] {
+        CCmdUI ui(cmd::MToolsEclipseSearchResults);
+        (*host.Commands().FindUpdate(cmd::MToolsEclipseSearchResults))(ui);
+        return ui.IsEnabled();
+    };
+    EXPECT_FALSE(enabled());
+
+    WhenModalOf<CEclipseSearchOptionsDlg>([](CEclipseSearchOptionsDlg* d) {
+        d->findChild<QLineEdit*>("edit109")->setText("2025");
+        d->findChild<QLineEdit*>("edit110")->setText("2025");
+        d->findChild<QPushButton*>("button1")->click();
+    });
+    QStringList rows;
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        for (int i = 0; i < d->List()->topLevelItemCount(); ++i)
+            rows << d->List()->topLevelItem(i)->text(0) + " " + d->List()->topLevelItem(i)->text(1);
+        for (int i = 0; i < d->List()->topLevelItemCount(); ++i)
+            if (d->List()->topLevelItem(i)->text(1) == "Total Lunar") ClickItem(d->List(), i);
+        d->findChild<QPushButton*>("button455")->click();
+    });
+    (*host.Commands().FindHandler(cmd::MToolsEclipseSearch))(cmd::MToolsEclipseSearch);
+    // From London in 2025 (UT): the total lunar eclipses of March 14 and September 7 (greatest at
+    // 06:58 and 18:11 UT in the published circumstances) and the partial solar eclipse of March 29
+    // (greatest at 11:03 UT in London).
+    EXPECT_EQ(rows, (QStringList{"2025 Mar 14 06:58 Total Lunar", "2025 Mar 29 11:03 Partial Solar",
+                                 "2025 Sep 07 18:11 Total Lunar"}));
+    EXPECT_EQ(GetProfileInt("EclipseSearch", "StartYear", 0), 2025);
+    ASSERT_EQ(chart.size(), 1u);
+    EXPECT_EQ(chart[0].rfind("lunar 2025-", 0), 0u) << chart[0];
+    EXPECT_TRUE(enabled());
+
+    // A damaged results file: the results command shows nothing.
+    std::ofstream(EclipseSearchFilePath(), std::ios::binary | std::ios::trunc) << "EclipseSearch";
+    (*host.Commands().FindHandler(cmd::MToolsEclipseSearchResults))(cmd::MToolsEclipseSearchResults);
+    EXPECT_EQ(chart.size(), 1u);
+}
+
+// The shadow's discs in the three colour modes: the umbra over the penumbra; nothing when the
+// shadow is out of the field.
+TEST(EclipseDrawing, ShadowInItsColourModes) {
+    CEarthShadow shadow;
+    CEarthShadowLayer layer;
+    layer.X = 50;
+    layer.Y = 50;
+    layer.PenumbraRadius = 40;
+    layer.UmbraRadius = 20;
+    ColourTable colours = DefaultScreenColours();
+    colours[kColourEarthUmbra].colour = RGBColour(0, 0, 200);
+    colours[kColourEarthPenumbra].colour = RGBColour(0, 120, 0);
+    auto draw = [&](int mode) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        layer.Draw(painter, shadow, &colours, mode);
+        painter.end();
+        if (std::getenv("SHADOW_PNG")) image.save(QString("/tmp/ecl46/shadow%1.png").arg(mode));
+        return image;
+    };
+    EXPECT_EQ(draw(kColourModeNormal).pixelColor(50, 50), QColor(Qt::gray));
+    shadow.SetGeometry({1, 0, 0, 1.3, 0.7});
+    const QImage normal = draw(kColourModeNormal), mono = draw(kColourModeMono), red = draw(kColourModeRed);
+    EXPECT_EQ(normal.pixelColor(50, 50), ToQColor(colours[kColourEarthUmbra].colour));
+    EXPECT_EQ(normal.pixelColor(80, 50), ToQColor(colours[kColourEarthPenumbra].colour));
+    EXPECT_EQ(mono.pixelColor(50, 50), QColor(Qt::white));
+    // The circles cross the row through the centre near x = 70 (umbra) and x = 90 (penumbra).
+    auto crossed = [](const QImage& image, int x, const QColor& colour) {
+        for (int dx = -2; dx <= 2; ++dx)
+            if (image.pixelColor(x + dx, 50) == colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(crossed(mono, 70, Qt::black));
+    EXPECT_TRUE(crossed(mono, 90, Qt::black));
+    EXPECT_EQ(mono.pixelColor(80, 50), QColor(Qt::white));
+    EXPECT_EQ(red.pixelColor(50, 50), QColor(Qt::black));
+    EXPECT_TRUE(crossed(red, 70, QColor(255, 0, 0)));
+    EXPECT_EQ(normal.pixelColor(95, 50), QColor(Qt::gray));
+}
+
+// The curves in black and white: every line and label black; a line of 50% carries its label.
+TEST(EclipseDrawing, CurvesInBlackAndWhiteWithTheirLabels) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    CWorldProjection projection;
+    projection.m_CentreLong = 0;
+    projection.m_CentreLat = 0;
+    projection.m_HalfField = 30;
+    DeviceMetrics dc;
+    dc.widthPixels = dc.heightPixels = 300;
+    dc.page = dc.paper = {0, 0, 300, 300};
+    projection.SetupBitmap(dc, 300, 300);
+    CSolarEclipse eclipse;
+    for (int kind : {kCurveCentral, kCurveMagnitudeNorth, kCurveOutline}) {
+        for (int i = 0; i <= 10; ++i) {
+            EclipseCurvePoint p;
+            p.kind = static_cast<int16_t>(kind);
+            p.pen = i == 0 ? 0 : 1;
+            p.parameter = kind == kCurveMagnitudeNorth ? 50 : 615;  // 50%, 10:15
+            p.longitude = (i * 4 - 20) * kDeg;
+            p.latitude = (kind * 2 - 5) * kDeg;
+            eclipse.m_Points.push_back(p);
+        }
+    }
+    CEclipseCurves curves;
+    curves.Compute(eclipse, projection);
+    CEclipseCurvesView view;
+    view.Reproject(curves, projection);
+    ASSERT_EQ(view.Points().size(), eclipse.m_Points.size());
+    ColourTable colours = DefaultScreenColours();
+    const FontTable fonts = DefaultScreenFonts();
+    auto draw = [&](int mode) {
+        QImage image(300, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.Draw(painter, dc, colours, fonts, mode);
+        painter.end();
+        return image;
+    };
+    const QImage mono = draw(kColourModeMono), normal = draw(kColourModeNormal);
+    int black = 0, other = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const QColor c = mono.pixelColor(x, y);
+            if (c == QColor(Qt::black)) {
+                ++black;
+            } else if (c != QColor(Qt::white)) {
+                // Anti-aliased text edges are grey, never coloured.
+                if (c.red() != c.green() || c.green() != c.blue()) ++other;
+            }
+        }
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(other, 0);
+    int coloured = 0;  // the configured colours are colours
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const QColor c = normal.pixelColor(x, y);
+            if (c.red() != c.green() || c.green() != c.blue()) ++coloured;
+        }
+    EXPECT_GT(coloured, 100);
+    // The labels stand at the start of their lines: text above the first point of the 50% line.
+    const CurvePixelPoint& start = view.Points()[11];
+    bool labelled = false;
+    for (int y = start.py - 12; y < start.py - 1; ++y)
+        for (int x = start.px; x < start.px + 20; ++x)
+            if (normal.pixelColor(x, y) != QColor(Qt::white)) labelled = true;
+    EXPECT_TRUE(labelled);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "EclipseCommands.h"
+
+#include "ChartHost.h"
+#include "CommandIds.h"
+#include "EclipseReports.h"
+#include "EclipseSearchOptionsDlg.h"
+#include "EclipseSearchProgressDlg.h"
+#include "EclipseSearchResultsDlg.h"
+#include "Format.h"
+#include "InfoLocalCircumstancesDlg.h"
+#include "InfoLunarCircumstancesDlg.h"
+#include "LunarEclipseListDlg.h"
+#include "MessageBox.h"
+#include "ObserverDoc.h"
+#include "SolarCircumstancesRecord.h"
+#include "SolarEclipse.h"
+#include "SolarEclipseListDlg.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+void ShowSolarEclipseCircumstances(CChartHost& chart, const EclipseListEntry& entry) {
+    CObserverDoc& observer = chart.Observer();
+    const double jd = EclipseListJulianDate(entry);
+    const double deltaT = observer.DeltaT(jd);
+    CSolarEclipse eclipse;
+    eclipse.m_DeltaT = deltaT;
+    eclipse.ComputeElements(observer, chart.SolarSystem(), jd + deltaT / 86400.0);
+    SolarEclipseLocalCircumstances result;
+    if (!eclipse.LocalCircumstances(observer, result)) {
+        ShowMessage("Unable to calculate the local circumstances of this eclipse.", MsgIcon::Information);
+        return;
+    }
+    SolarCircumstancesRecord record = MakeSolarCircumstancesRecord(eclipse, observer, entry.type, result);
+    record.heading = StrFormat("%s solar eclipse --- %s", EclipseListTypeWord(true, entry.type),
+                               EclipseListDateText(entry.year, entry.month, entry.day).c_str());
+    CInfoLocalCircumstancesDlg report(record, chart.DialogParent());
+    report.DoModal();
+}
+
+void ShowLunarEclipseCircumstances(CChartHost& chart, const EclipseListEntry& entry) {
+    CInfoLunarCircumstancesDlg report(
+        MakeLunarCircumstancesRecord(entry, chart.Observer(), chart.SolarSystem()), chart.DialogParent());
+    report.DoModal();
+}
+
+void ShowEclipseWorldMap(CChartHost& chart, const EclipseListEntry& entry) {
+    chart.Program().NewWorldMap(static_cast<unsigned char>(entry.type), EclipseListJulianDate(entry));
+}
+
+CEclipseSearch::CEclipseSearch(CChartHost& chart)
+    : Settings(ReadEclipseSearchSettings()), Path(EclipseSearchFilePath()), m_Chart(chart) {}
+
+bool CEclipseSearch::ResultsFileExists() {
+    return QFileInfo::exists(QString::fromStdString(EclipseSearchFilePath()));
+}
+
+bool CEclipseSearch::OptionsDialog() {
+    CEclipseSearchOptionsDlg dialog(m_Chart.DialogParent());
+    dialog.Settings = Settings;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Settings = dialog.Settings;
+    WriteEclipseSearchSettings(Settings);
+    return true;
+}
+
+bool CEclipseSearch::Run() {
+    Results.clear();
+    StartYear = Settings.startYear;
+    EndYear = Settings.endYear;
+    std::remove(Path.c_str());
+    {
+        CEclipseSearchProgressDlg progress(EclipseSearchSteps(Settings), m_Chart.DialogParent());
+        progress.show();
+        Results = SearchEclipses(Settings, m_Chart.Observer(), m_Chart.SolarSystem(),
+                                 [&progress](int years, int found) { progress.Update(years, found); });
+    }
+    if (Results.empty()) {
+        ShowMessage("No eclipses are visible during the specified time period.", MsgIcon::Information);
+        return false;
+    }
+    if (!WriteEclipseSearchFile(Path, StartYear, EndYear, Results))
+        ShowMessage(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), MsgIcon::Error);
+    return true;
+}
+
+int CEclipseSearch::ShowResults(EclipseSearchResult& chosen) {
+    if (Results.empty() && !ReadEclipseSearchFile(Path, StartYear, EndYear, Results)) return 0;
+    CEclipseSearchResultsDlg dialog(StartYear, EndYear, Results,
+                                    m_Chart.Program().ScreenFontTable()[kFontEclipseLineLabels],
+                                    m_Chart.DialogParent());
+    CChartHost* chart = &m_Chart;
+    dialog.ShowLocal = [chart](const EclipseSearchResult& r) {
+        if (r.solar)
+            ShowSolarEclipseCircumstances(*chart, r.entry);
+        else
+            ShowLunarEclipseCircumstances(*chart, r.entry);
+    };
+    if (dialog.exec() != QDialog::Accepted || dialog.Action == kResultsClosed) return 0;
+    chosen = dialog.Chosen;
+    return dialog.Action;
+}
+
+namespace {
+void ActOnResult(CChartHost& chart, const EclipseChartView& view, int action, const EclipseSearchResult& r) {
+    if (action == kResultsGoto) {
+        if (r.solar)
+            view.SetChartToEclipse(r.entry);
+        else
+            view.SetChartToLunarEclipse(r.entry);
+    } else if (action == kResultsMap && r.solar) {
+        ShowEclipseWorldMap(chart, r.entry);
+    }
+}
+}  // namespace
+
+void RegisterEclipseCommands(CChartHost& chart, EclipseChartView view) {
+    CChartHost* c = &chart;
+    AddChartCommand(chart, cmd::MToolsEclipseSun, [c, view](int) {
+        CSolarEclipseListDlg dialog(c->DialogParent());
+        if (dialog.exec() != QDialog::Accepted || !dialog.EntryRead) return;
+        switch (dialog.Action) {
+            case kSolarListWorldMap:
+                ShowEclipseWorldMap(*c, dialog.Entry);
+                break;
+            case kSolarListLocal:
+                ShowSolarEclipseCircumstances(*c, dialog.Entry);
+                break;
+            case kSolarListChart:
+                view.SetChartToEclipse(dialog.Entry);
+                break;
+            default:
+                break;
+        }
+    });
+    AddChartCommand(chart, cmd::MToolsEclipseMoon, [c, view](int) {
+        CLunarEclipseListDlg dialog(c->DialogParent());
+        if (dialog.exec() != QDialog::Accepted || !dialog.EntryRead) return;
+        if (dialog.Action == kLunarListLocal)
+            ShowLunarEclipseCircumstances(*c, dialog.Entry);
+        else if (dialog.Action == kLunarListChart)
+            view.SetChartToLunarEclipse(dialog.Entry);
+    });
+    AddChartCommand(chart, cmd::MToolsEclipseSearch, [c, view](int) {
+        CEclipseSearch search(*c);
+        if (!search.OptionsDialog() || !search.Run()) return;
+        EclipseSearchResult chosen;
+        const int action = search.ShowResults(chosen);
+        ActOnResult(*c, view, action, chosen);
+    });
+    AddChartCommand(chart, cmd::MToolsEclipseSearchResults, [c, view](int) {
+        CEclipseSearch search(*c);
+        EclipseSearchResult chosen;
+        const int action = search.ShowResults(chosen);
+        ActOnResult(*c, view, action, chosen);
+    });
+    CProgramHost* program = &chart.Program();
+    chart.Commands().OnUpdate(cmd::MToolsEclipseSearchResults, [program](CCmdUI& ui) {
+        ui.Enable(CEclipseSearch::ResultsFileExists());
+        program->UpdateMenuText(ui);
+    });
+}

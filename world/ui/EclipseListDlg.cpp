@@ -1,0 +1,139 @@
+#include "EclipseListDlg.h"
+
+#include "DialogControls.h"
+#include "MessageBox.h"
+#include "Profile.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRadioIds[kEclipseListFiles] = {574, 575, 576, 577, 164};
+}
+
+CEclipseListDlg::CEclipseListDlg(bool solar, const QString& title, const std::vector<ActionButton>& actions,
+                                 QWidget* parent)
+    : QDialog(parent), m_Solar(solar), m_Section(solar ? "SolarEclipse" : "LunarEclipse") {
+    setWindowTitle(title);
+    m_List = new QTreeWidget(this);
+    m_List->setObjectName("list182");
+    m_List->setRootIsDecorated(false);
+    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_List->setUniformRowHeights(true);
+    m_List->setHeaderLabels({tr("Date"), tr("Type")});
+    m_List->setFont(QApplication::font());
+    connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+
+    auto* files = new QVBoxLayout;
+    for (int i = 0; i < kEclipseListFiles; ++i) {
+        m_Files[i] = MakeRadio(kRadioIds[i], QString::fromLatin1(EclipseListFileRange(i + 1)), this);
+        connect(m_Files[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) ShowFile(i + 1);
+        });
+        files->addWidget(m_Files[i]);
+    }
+    files->addStretch();
+
+    auto* buttons = new QVBoxLayout;
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+    connect(box, &QDialogButtonBox::accepted, this, [this] {
+        m_PendingAction = 0;
+        accept();
+    });
+    connect(box, &QDialogButtonBox::rejected, this, &CEclipseListDlg::reject);
+    buttons->addWidget(box);
+    for (const ActionButton& a : actions) {
+        QPushButton* b = MakeButton(a.id, tr(a.text), this);
+        b->setAutoDefault(false);
+        const int code = a.action;
+        connect(b, &QPushButton::clicked, this, [this, code] {
+            m_PendingAction = code;
+            accept();
+        });
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(files);
+    layout->addWidget(m_List, 1);
+    layout->addLayout(buttons);
+    resize(560, 380);
+    m_List->setColumnWidth(0, 560 / 2);
+}
+
+int CEclipseListDlg::exec() {
+    Action = 0;
+    EntryRead = false;
+    m_File = 0;
+    m_List->clear();
+    const int file = GetProfileInt(m_Section, "FileNumber", -1);
+    const int line = GetProfileInt(m_Section, "LineNumber", -1);
+    const bool known = file >= 1 && file <= kEclipseListFiles;
+    {
+        const QSignalBlocker block0(m_Files[0]), block1(m_Files[1]), block2(m_Files[2]), block3(m_Files[3]),
+            block4(m_Files[4]);
+        m_Files[(known ? file : kEclipseListFiles) - 1]->setChecked(true);
+    }
+    ShowFile(known ? file : kEclipseListFiles);
+    if (known && line >= 0 && line < m_List->topLevelItemCount()) {
+        QTreeWidgetItem* item = m_List->topLevelItem(line);
+        m_List->setCurrentItem(item);
+        item->setSelected(true);
+        m_List->scrollToItem(item);
+    }
+    return QDialog::exec();
+}
+
+void CEclipseListDlg::ShowFile(int file) {
+    if (file == m_File) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_File = file;
+    m_List->setUpdatesEnabled(false);
+    m_List->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const EclipseListEntry& e : ReadEclipseListFile(m_Solar, file)) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromLocal8Bit(EclipseListDateText(e.year, e.month, e.day)));
+        item->setText(1, QString::fromLatin1(EclipseListTypeWord(m_Solar, e.type)));
+        items.push_back(item);
+    }
+    m_List->addTopLevelItems(items);
+    m_List->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void CEclipseListDlg::accept() {
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItem* selected : m_List->selectedItems())
+        if (!item || m_List->indexOfTopLevelItem(selected) < m_List->indexOfTopLevelItem(item))
+            item = selected;
+    if (!item) {
+        ShowMessage("Please select an eclipse from the list.", MsgIcon::Error);
+        return;
+    }
+    const int line = m_List->indexOfTopLevelItem(item);
+    WriteProfileInt(m_Section, "FileNumber", m_File);
+    WriteProfileInt(m_Section, "LineNumber", line);
+    const std::vector<EclipseListEntry> entries = ReadEclipseListFile(m_Solar, m_File);
+    EntryRead = line < static_cast<int>(entries.size());
+    if (EntryRead) Entry = entries[static_cast<size_t>(line)];
+    Action = m_PendingAction;
+    m_PendingAction = 0;
+    m_List->clear();
+    m_File = 0;
+    QDialog::accept();
+}
+
+void CEclipseListDlg::reject() {
+    m_List->clear();
+    m_File = 0;
+    QDialog::reject();
+}

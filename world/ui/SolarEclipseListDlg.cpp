@@ -1,0 +1,8 @@
+#include "SolarEclipseListDlg.h"
+
+CSolarEclipseListDlg::CSolarEclipseListDlg(QWidget* parent)
+    : CEclipseListDlg(true, tr("Solar Eclipses"),
+                      {{572, "&World Map", kSolarListWorldMap},
+                       {573, "&Local Circumstances", kSolarListLocal},
+                       {578, "&Chart", kSolarListChart}},
+                      parent) {}
