@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -422,6 +423,43 @@ TEST_F(PassLayerTest, MonoIsBlackNightIsRedAndHitTestReachesATenthOfAnInch) {
     EXPECT_EQ(layer.HitTest(dc, p.sx, p.sy, projection, ra, dec, name), -1.0);
     layer.Rebuild(manager, projection);
     EXPECT_TRUE(layer.HasTracks());
+}
+
+// ---- The ground-track table ----
+
+TEST(GroundTrackTable, ARevolutionLaterAndBackGivesTheSameTable) {
+    AppProfile().DeleteSection("EarthSat");
+    std::vector<SatelliteElements> sats;
+    const std::string path = MakeScratchFolder("table") + "/iss.txt";
+    std::ofstream(path) << kIss;
+    ASSERT_TRUE(ReadTleFile(path, sats));
+    auto observer = Greenwich();
+    SatelliteSettings settings;
+    CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(), kColourModeNormal);
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(sheet.Tabs()->currentIndex(), 1);
+    EXPECT_EQ(sheet.windowTitle(), "Ground track of ISS (ZARYA) 20 Jan 2018");
+    QTreeWidget* table = sheet.Table()->List();
+    const auto text = [table] {
+        QStringList rows;
+        for (int i = 0; i < table->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c)
+                cells << table->topLevelItem(i)->text(c);
+            rows << cells.join('|');
+        }
+        return rows;
+    };
+    const QStringList before = text();
+    // One revolution of a 92-minute orbit: 93 minutes every minute, and the end's second of slack.
+    EXPECT_EQ(before.size(), static_cast<int>(sats[0].period) + 2);
+    EXPECT_TRUE(before[0].startsWith("20 Jan 2018 12:00|"));
+    QTest::mouseClick(sheet.findChild<QPushButton*>("tableLater"), Qt::LeftButton);
+    EXPECT_TRUE(text() != before);
+    EXPECT_TRUE(text()[0].startsWith("20 Jan 2018 13:33|")) << text()[0].toStdString();
+    QTest::mouseClick(sheet.findChild<QPushButton*>("tableEarlier"), Qt::LeftButton);
+    EXPECT_TRUE(text() == before);
 }
 
 // ---- The ground-track map ----

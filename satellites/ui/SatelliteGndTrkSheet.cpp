@@ -42,6 +42,13 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// A local Julian date on the picker, to the minute.
+QDateTime ToDateTime(double jd) {
+    int second, minute, hour, day, month, year;
+    CObserverDoc::CalendarDate(jd, second, minute, hour, day, month, year);
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
 std::string DateText(double jd, const MonthNames& months) {
     int second, minute, hour, day, month, year;
     CObserverDoc::CalendarDate(jd, second, minute, hour, day, month, year);
@@ -70,11 +77,11 @@ CSatelliteGndTrkMapPage::CSatelliteGndTrkMapPage(CSatelliteGndTrkSheet& sheet, i
     };
     button("<<", "turnWest", [this] { Turn(-1); });
     button(">>", "turnEast", [this] { Turn(1); });
-    button(tr("&Earlier"), "earlier", [this] {
+    button(tr("&Earlier"), "mapEarlier", [this] {
         m_Sheet.StepRevolution(-1);
         m_Map->update();
     });
-    button(tr("&Later"), "later", [this] {
+    button(tr("&Later"), "mapLater", [this] {
         m_Sheet.StepRevolution(1);
         m_Map->update();
     });
@@ -197,11 +204,7 @@ CSatelliteGndTrkSheet::CSatelliteGndTrkSheet(const std::vector<SatelliteElements
       m_Observer(observer),
       m_Settings(settings),
       m_Selection(selection),
-      m_Year(year),
-      m_Month(month),
-      m_Day(day),
-      m_Hour(hour),
-      m_Minute(minute),
+      m_StartLocal(CObserverDoc::JulianDate(year, month, day + hour / 24.0 + minute / 1440.0)),
       m_Fonts(fonts) {
     setObjectName("SatelliteGndTrkSheet");
     setWindowTitle(tr("Satellite Ground Track"));
@@ -227,7 +230,7 @@ QWidget* CSatelliteGndTrkSheet::MakeSelectPage() {
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { ShowElements(); });
     layout->addWidget(m_List);
     auto* form = new QFormLayout;
-    m_Start = new QDateTimeEdit(QDateTime(QDate(m_Year, m_Month, m_Day), QTime(m_Hour, m_Minute)), page);
+    m_Start = new QDateTimeEdit(ToDateTime(m_StartLocal), page);
     m_Start->setObjectName("start");
     m_Start->setDisplayFormat("dd MMM yyyy  HH:mm");
     form->addRow(tr("&Start (local time):"), m_Start);
@@ -287,11 +290,11 @@ QWidget* CSatelliteGndTrkSheet::MakeTablePage() {
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
     };
-    button(tr("&Earlier"), "earlier", [this] {
+    button(tr("&Earlier"), "tableEarlier", [this] {
         StepRevolution(-1);
         FillTable();
     });
-    button(tr("&Later"), "later", [this] {
+    button(tr("&Later"), "tableLater", [this] {
         StepRevolution(1);
         FillTable();
     });
@@ -337,11 +340,10 @@ bool CSatelliteGndTrkSheet::LeaveSelectPage() {
     m_Selection = row;
     m_Computed = false;
     const QDateTime start = m_Start->dateTime();
-    m_Year = start.date().year();
-    m_Month = start.date().month();
-    m_Day = start.date().day();
-    m_Hour = start.time().hour();
-    m_Minute = start.time().minute();
+    if (ToDateTime(m_StartLocal) != start)
+        m_StartLocal = CObserverDoc::JulianDate(
+            start.date().year(), start.date().month(),
+            start.date().day() + start.time().hour() / 24.0 + start.time().minute() / 1440.0);
     m_Settings.GTDuration = m_GivenLength->isChecked() ? 1 : 0;
     m_Settings.GTLength = m_Length->value();
     m_Settings.GTInterval = m_Step->value();
@@ -353,7 +355,7 @@ void CSatelliteGndTrkSheet::UpdateTitle() {
     if (m_Selection < 0 || static_cast<size_t>(m_Selection) >= m_Satellites.size()) return;
     const SatelliteElements& sat = m_Satellites[static_cast<size_t>(m_Selection)];
     const MonthNames months = LocaleMonthNames();
-    const double start = CObserverDoc::JulianDate(m_Year, m_Month, m_Day + m_Hour / 24.0 + m_Minute / 1440.0);
+    const double start = m_StartLocal;
     const double minutes = m_Settings.GTDuration == 0 ? sat.period : m_Settings.GTLength;
     const std::string from = DateText(start, months), to = DateText(start + minutes / 1440.0, months);
     QString title = "Ground track of " + FromCp1252(sat.name) + " " + QString::fromStdString(from);
@@ -366,9 +368,7 @@ void CSatelliteGndTrkSheet::ComputeTrack() {
     if (m_Computed || m_Selection < 0 || static_cast<size_t>(m_Selection) >= m_Satellites.size()) return;
     WaitCursor wait;
     const SatelliteElements& sat = m_Satellites[static_cast<size_t>(m_Selection)];
-    const double start =
-        CObserverDoc::JulianDate(m_Year, m_Month, m_Day + m_Hour / 24.0 + m_Minute / 1440.0) +
-        m_Observer.TimeDifference();
+    const double start = m_StartLocal + m_Observer.TimeDifference();
     m_Period = sat.period;
     const ElementAgeCheck age = AgeCheck();
     if (sat.usable && age.warn && std::fabs(start - sat.epochJD) > age.maxAgeDays &&
@@ -383,14 +383,8 @@ void CSatelliteGndTrkSheet::ComputeTrack() {
 
 void CSatelliteGndTrkSheet::StepRevolution(int direction) {
     if (m_Period <= 0) return;
-    const QDateTime start(QDate(m_Year, m_Month, m_Day), QTime(m_Hour, m_Minute));
-    const QDateTime moved = start.addSecs(static_cast<qint64>(std::lround(direction * m_Period * 60.0)));
-    m_Year = moved.date().year();
-    m_Month = moved.date().month();
-    m_Day = moved.date().day();
-    m_Hour = moved.time().hour();
-    m_Minute = moved.time().minute();
-    m_Start->setDateTime(moved);
+    m_StartLocal += direction * m_Period / 1440.0;
+    m_Start->setDateTime(ToDateTime(m_StartLocal));
     m_Computed = false;
     ComputeTrack();
 }

@@ -75,6 +75,7 @@ public:
     const std::vector<GroundTrackPoint>& Points() const { return m_Points; }
     const SatelliteSettings& Settings() const { return m_Settings; }
     int Selection() const { return m_Selection; }
+    double StartLocal() const { return m_StartLocal; }
     double TimeDifference() const;
     QTabWidget* Tabs() const { return m_Tabs; }
     CSatelliteGndTrkMapPage* MapPage() const { return m_MapPage; }
@@ -104,7 +105,9 @@ private:
     CObserverDoc& m_Observer;
     SatelliteSettings m_Settings;
     int m_Selection;
-    int m_Year, m_Month, m_Day, m_Hour, m_Minute;
+    // Local start, as a Julian date: revolution steps keep their seconds, so that a step later
+    // and one back return to the same start.
+    double m_StartLocal = 0;
     double m_Period = 0;
     bool m_Computed = false;
     std::vector<GroundTrackPoint> m_Points;
