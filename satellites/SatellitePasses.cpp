@@ -41,7 +41,7 @@ CSgp4PassModel::CSgp4PassModel(const std::vector<SatelliteElements>& satellites,
 void CSgp4PassModel::Select(int satellite) {
     const SatelliteElements& e = m_Satellites[static_cast<size_t>(satellite)];
     m_Propagator.SetElements(e);
-    m_LastValid = false;
+    m_LastValid = m_LastAbove = false;
     m_VisibleAngle = m_AngleRate = 0;
     // Only for the near-Earth model, whose positions depend on the time alone: the deep-space
     // model reuses its lunar-solar terms over half an hour and steps its resonance integrator on
@@ -65,11 +65,16 @@ PassSample CSgp4PassModel::At(double jd) {
     EciVector velocity;
     m_LastValid = m_Propagator.PropagateAtJD(jd, m_Position, velocity);
     m_LastJD = jd;
-    if (!m_LastValid) return sample;
+    if (!m_LastValid) {
+        m_LastAbove = false;
+        return sample;
+    }
     CSgp4Propagator::ToKilometres(m_Position, velocity);
     // Most of the time a satellite is well below the horizon: the sine of its geometric elevation
     // settles that before the look angles are worked out. Below -1 degree no refraction lifts it,
-    // so the answer is the one the look angles would give.
+    // so the answer is the one the look angles would give. (Not inside a pass, where the satellite
+    // was up a moment ago.)
+    if (m_LastAbove) return Look(jd, velocity);
     EciVector site, siteVelocity;
     m_Propagator.ObserverPosition(m_Observer, jd, site, siteVelocity);
     const double rx = m_Position.x - site.x, ry = m_Position.y - site.y, rz = m_Position.z - site.z;
@@ -81,6 +86,7 @@ PassSample CSgp4PassModel::At(double jd) {
         sample.valid = true;
         sample.elevation = -1.0;
         m_LastValid = true;
+        m_LastAbove = false;
         if (m_AngleRate > 0) {
             // The angle between the satellite's and the observer's directions shrinks at most at
             // m_AngleRate: until it can reach m_VisibleAngle the satellite stays below.
@@ -93,6 +99,11 @@ PassSample CSgp4PassModel::At(double jd) {
         }
         return sample;
     }
+    return Look(jd, velocity);
+}
+
+PassSample CSgp4PassModel::Look(double jd, const EciVector& velocity) {
+    PassSample sample;
     const LookAngleSet look = m_Propagator.LookAngles(m_Position, velocity, m_Observer, jd);
     m_Propagator.TopocentricRADec(sample.ra, sample.dec);
     sample.valid = std::isfinite(look.elevation) && std::isfinite(look.azimuth);
@@ -101,6 +112,7 @@ PassSample CSgp4PassModel::At(double jd) {
     sample.azimuth = look.azimuth;
     sample.range = look.range;
     sample.rangeRate = look.rangeRate;
+    m_LastAbove = sample.valid && sample.elevation >= 0.0;
     return sample;
 }
 

@@ -75,6 +75,9 @@ public:
     void SetSkipping(bool on) { m_Skipping = on; }
 
 private:
+    // The look angles of the position just propagated.
+    PassSample Look(double jd, const EciVector& velocity);
+
     const std::vector<SatelliteElements>& m_Satellites;
     GeodeticPoint m_Observer;
     CSgp4Propagator m_Propagator;
@@ -82,6 +85,7 @@ private:
     EciVector m_Position;
     double m_LastJD = 0;
     bool m_LastValid = false;
+    bool m_LastAbove = false;  // the last position was above the horizon
     bool m_Skipping = true;
 
     // Of the selected satellite: the largest angle (rad) between the observer's and the
