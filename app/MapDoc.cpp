@@ -140,6 +140,20 @@ bool CMapDoc::FindStarPositionAtEpoch(const std::string& name, double jd, double
     return Resolver().FindStarPositionAtEpoch(name, jd, ra, dec, j2000);
 }
 
+CTargetLookup& CMapDoc::TargetLookup() {
+    return m_TargetLookup;
+}
+
+bool CMapDoc::TargetLookupAdapter::FindStarPosition(const std::string& name, double& ra, double& dec) {
+    return m_Doc.FindStarPosition(name, ra, dec, false, true);
+}
+
+bool CMapDoc::TargetLookupAdapter::FindObjectData(const std::string& name, int type, double& ra, double& dec,
+                                                  int16_t& magnitude, int32_t& size1, int32_t& size2,
+                                                  int16_t& positionAngle) {
+    return m_Doc.FindObjectData(name, type, ra, dec, magnitude, size1, size2, positionAngle, true);
+}
+
 // ---- Saving as a picture and mailing ----
 
 bool CMapDoc::OnSaveDocument(const std::string& path) {

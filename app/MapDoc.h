@@ -82,6 +82,8 @@ public:
                           bool j2000 = false);
     bool FindStarPositionAtEpoch(const std::string& name, double jd, double& ra, double& dec,
                                  bool j2000 = false);
+    // What the target-list catalogue looks names up through: mean J2000 places.
+    CTargetLookup& TargetLookup();
 
     // Renders the chart of its view into a bitmap file at the view's size; false (reported) when
     // the picture could not be made or written. The map settings file is not written here.
@@ -138,6 +140,17 @@ public:
     int32_t LayersBuilt = 0;     // the view's layers were built from the current data
 
 private:
+    class TargetLookupAdapter : public CTargetLookup {
+    public:
+        explicit TargetLookupAdapter(CMapDoc& doc) : m_Doc(doc) {}
+        bool FindStarPosition(const std::string& name, double& ra, double& dec) override;
+        bool FindObjectData(const std::string& name, int type, double& ra, double& dec, int16_t& magnitude,
+                            int32_t& size1, int32_t& size2, int16_t& positionAngle) override;
+
+    private:
+        CMapDoc& m_Doc;
+    };
+    TargetLookupAdapter m_TargetLookup{*this};
     int32_t m_Modified = 0;
     std::string m_Title;
     std::string m_PathName;

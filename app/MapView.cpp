@@ -31,6 +31,7 @@
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
+#include "TargetListCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -291,6 +292,8 @@ void CMapView::RegisterCommands() {
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
+    m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
+    RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
     RegisterToolCommands();
     RegisterEventCommands();
     // The add-in programs run for this chart.
@@ -491,10 +494,11 @@ void CMapView::OnTargetListChanged() {
     CMapDoc& doc = m_Doc;
     if (!doc.m_TargetList.Active) return;
     doc.m_TargetList.Invalidate();
-    doc.m_TargetList.Collect(doc, m_Projection);
+    doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), doc.m_Observer, &doc.m_SolarSystem,
+                             m_Projection);
     m_TargetListLayer.Invalidate();
     m_TargetListLayer.Collect(doc.m_TargetList, m_Projection);
-    RecomputeMap(1, 1);
+    Redraw();
 }
 
 // ---- The pipeline ----
@@ -723,7 +727,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
             return m_QuickCatalogLayer.Collect(doc.m_QuickCatalog, p);
         });
         Build("compute target list", [&] {
-            doc.m_TargetList.Collect(doc, p);
+            doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), observer, solarSystem, p);
             return m_TargetListLayer.Collect(doc.m_TargetList, p);
         });
     }
@@ -836,8 +840,7 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
         });
     Step("draw quick catalog",
          [&] { m_QuickCatalogLayer.Draw(dc, doc.m_QuickCatalog, p, m_StarLayer, &c, &f, daylight, mode); });
-    Step("draw target list",
-         [&] { m_TargetListLayer.Draw(dc, doc.m_TargetList, p, m_StarLayer, &c, &f, mode); });
+    Step("draw target list", [&] { m_TargetListLayer.Draw(dc, doc.m_TargetList, p, &c, &f, mode); });
     if (cons.ConNameVisible)
         Step("draw constellation names",
              [&] { cons.DrawNames(dc, c[kColourConstellationNames], f[kFontConstellationNames], mode); });

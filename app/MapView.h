@@ -382,6 +382,11 @@ public:
     void ClearObjectList() override { m_ObjectList.clear(); }
     void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
     void ShowTargetListDlg() override;
+    // The target list window on the current list, or pre-filled with the object list; afterwards
+    // the layer follows a changed list and the chart goes to the object the window asked for.
+    void OpenTargetListDlg(bool prefilled);
+    // The tour window of this chart (owned by the view's widget).
+    CTargetTourWindow* CreateTargetTour();
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }

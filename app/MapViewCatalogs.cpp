@@ -49,7 +49,7 @@ void CMapView::OnCatalogLevels() {
         m_QuickCatalogLayer.ApplyCatalogLevels(p, doc.m_QuickCatalog, observer, solarSystem, rows);
         if (m_TargetListLayer.ApplyCatalogLevels(doc.m_TargetList, rows, dlg.TargetListOption)) {
             doc.m_TargetList.Invalidate();
-            doc.m_TargetList.Collect(doc, p);
+            doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), observer, solarSystem, p);
             m_TargetListLayer.Collect(doc.m_TargetList, p);
         }
         m_OverlayLayer.ApplySelection(p, doc.m_Overlays, observer, solarSystem, rows);

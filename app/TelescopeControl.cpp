@@ -214,8 +214,13 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             // The topocentric place of the hit asteroid, named by its label ("number name").
             return doc.m_Asteroids.GetItemRADec(m_AsteroidLayer.PlaceIndex(AsteroidHit), ra, dec) &&
                    m_AsteroidLayer.GetItemLabel(AsteroidHit, name);
+        case cmd::PopupSlewTargetList:
+            // The target's cached J2000 place brought to the apparent place of date.
+            return doc.m_TargetList.GetSlewTarget(TargetListHit, doc.m_Observer, &doc.m_SolarSystem, ra,
+                                                  dec) &&
+                   doc.m_TargetList.GetEntryName(TargetListHit, name);
         default:
-            // Target-list entries: their catalogue does not give a slew position yet.
+            // Quick-catalog entries: their catalogue does not give a slew position yet.
             return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "WindowTitleDlg.h"
 #include "WorldChildFrame.h"
 #include "WorldDoc.h"
+#include "WorldEclipseCommands.h"
 #include "WorldView.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ void RegisterWorldMapCommands(CWorldView& view, CCorvexApp& app) {
     view.OnCommand(cmd::MViewCopy, [map](int) {
         if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setImage(map->ClientPicture());
     });
+    RegisterWorldEclipseCommands(view);
     for (int id : {cmd::MFilePrint, cmd::MFilePrintPreview, cmd::MFileSaveAsPicture, cmd::MWindowTitle,
                    cmd::MViewCopy})
         view.OnUpdate(id, [application](CCmdUI& ui) { application->UpdateMenuText(ui); });

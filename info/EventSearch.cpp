@@ -224,8 +224,7 @@ bool CEventSearch::ComputePlace(EventSources& src, double jd, int kind, int inde
     CObserverDoc& observer = *src.observer;
     bool found = false;
     if (index == kBodyMoon) {
-        double km = 0;
-        found = CSolarSystem::MoonPosition(jd, observer, ra, dec, km);
+        found = CSolarSystem::MoonPlace(jd, observer, ra, dec);
     } else if (index == kBodySun) {
         found = src.solarSystem->SunApparentRADec(observer, jd, ra, dec, 0, 0);
     } else {

@@ -28,14 +28,13 @@ void SetNaN(double v[3]) {
 }  // namespace
 
 int CSolarSystem::EarthPosition(CObserverDoc& doc, double jd, double rect[3]) {
-    double ecl[3];
-    return HeliocentricPosition(doc, kBodyEarth, jd, ecl, rect) ? 1 : 0;
+    return HeliocentricRect(doc, kBodyEarth, jd, rect) ? 1 : 0;
 }
 
 double CSolarSystem::EarthVelocity(CObserverDoc& doc, int body, double jd, double v[3]) {
-    double ecl[3], earlier[3], later[3];
-    if (!HeliocentricPosition(doc, body, jd - kVelocityHalfStep, ecl, earlier) ||
-        !HeliocentricPosition(doc, body, jd + kVelocityHalfStep, ecl, later)) {
+    double earlier[3], later[3];
+    if (!HeliocentricRect(doc, body, jd - kVelocityHalfStep, earlier) ||
+        !HeliocentricRect(doc, body, jd + kVelocityHalfStep, later)) {
         SetNaN(v);
         return kNaN;
     }
@@ -68,8 +67,7 @@ void CSolarSystem::LightTime(CObserverDoc& doc, int body, double jd, double plan
         tau = (P + kTwiceSunGravRadiusAu * std::log((E + P + Q) / (E - P + Q))) / kLightAuPerDay;
         if (pass == 0) {
             if (rec) rec->distance = P;
-            double ecl[3];
-            HeliocentricPosition(doc, body, jd - tau, ecl, planet);
+            HeliocentricRect(doc, body, jd - tau, planet);
         }
     }
     if (rec) rec->lightTime = tau * 86400.0;
@@ -153,15 +151,16 @@ void KeepHorizonPlace(CObserverDoc& doc, double jd, double& ra, double& dec) {
 // The apparent direction of the Sun (body 3) or a planet at jd, of date; false when a place is
 // not available.
 bool CSolarSystem::ApparentPlaceOfDate(CObserverDoc& doc, int body, double jd, double& ra, double& dec) {
-    double ecl[3], earth[3], w[3];
+    // Only the rectangular frame is needed here.
+    double earth[3], w[3];
     ra = dec = kNaN;
-    if (!std::isfinite(jd) || !HeliocentricPosition(doc, kBodyEarth, jd, ecl, earth)) return false;
+    if (!std::isfinite(jd) || !HeliocentricRect(doc, kBodyEarth, jd, earth)) return false;
     UseEarthVelocityAt(doc, jd);
     if (body == kBodySun) {
         SunApparentDirection(earth, w, nullptr);
     } else {
         double planet[3];
-        if (!HeliocentricPosition(doc, body, jd, ecl, planet)) return false;
+        if (!HeliocentricRect(doc, body, jd, planet)) return false;
         PlanetApparentDirection(doc, body, jd, planet, earth, w, nullptr);
     }
     if (!AllFinite(w)) return false;

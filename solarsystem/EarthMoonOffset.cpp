@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "PlanetaryTheories.h"
+#include "TheoryHelpers.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ struct Remembered {
 }  // namespace
 
 void EarthMoonOffset(double jd, double off[3]) {
+    theory::ClearUpperVectorState();
     static Remembered remembered;
     for (int r = 0; r < kRemembered; ++r) {
         if (remembered.jd[r] == jd) {

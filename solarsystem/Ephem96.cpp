@@ -157,6 +157,7 @@ bool IsEphem96Loaded() {
 }
 
 bool Ephem96Rect(int body, double jd, double rect[3]) {
+    theory::ClearUpperVectorState();
     const SeriesFile& series = Series();
     if (!series.loaded || body < 1 || body > kBodies || !std::isfinite(jd)) {
         theory::SetUnavailable(nullptr, rect);
@@ -219,17 +220,25 @@ bool Ephem96Rect(int body, double jd, double rect[3]) {
     return true;
 }
 
-bool Ephem96Position(CObserverDoc& doc, int body, double jd, double ecl[3], double rect[3]) {
+bool Ephem96HeliocentricRect(int body, double jd, double rect[3]) {
     if (!Ephem96Rect(body, jd, rect)) {
-        theory::SetUnavailable(ecl, rect);
+        theory::SetUnavailable(nullptr, rect);
         return false;
     }
     if (body == 3) {
-        // The file holds the Earth-Moon barycentre; both outputs describe the Earth.
+        // The file holds the Earth-Moon barycentre; the output describes the Earth.
         double off[3];
         EarthMoonOffset(jd, off);
         for (int k = 0; k < 3; ++k)
             rect[k] -= off[k];
+    }
+    return true;
+}
+
+bool Ephem96Position(CObserverDoc& doc, int body, double jd, double ecl[3], double rect[3]) {
+    if (!Ephem96HeliocentricRect(body, jd, rect)) {
+        theory::SetUnavailable(ecl, rect);
+        return false;
     }
     theory::EclipticFromRect(doc, jd, rect, ecl);
     return true;

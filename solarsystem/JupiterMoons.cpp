@@ -16,6 +16,7 @@
 #include "ObserverDoc.h"
 #include "SolarMath.h"
 #include "SolarSystem.h"
+#include "TheoryHelpers.h"
 
 using namespace solar;
 
@@ -159,6 +160,7 @@ constexpr double kLightTimeDaysPerAu = 0.0057755183;
 // ---- The satellites ----
 
 void GalileanSatelliteSeries(double jde, double tauDays, JupiterSatelliteOrbits& out) {
+    theory::ClearUpperVectorState();
     const double t = jde - 2443000.5 - tauDays;
     double q[kQuantities] = {};
     q[kL1 + 0] = Reduce360(106.07947 + 203.488955432 * t);
@@ -359,6 +361,7 @@ void CSolarSystem::ApplyGalileanView(const JupiterSatelliteOrbits& orbits, const
 }
 
 int CSolarSystem::ComputeJupiterMoons(CObserverDoc& doc, double jd) {
+    theory::ClearUpperVectorState();
     // Whatever instant this is, the block no longer describes the chart's time by itself.
     m_Jupiter.valid = 0;
     for (int32_t& flags : m_Jupiter.flags)

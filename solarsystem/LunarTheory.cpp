@@ -22,6 +22,7 @@
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
 #include "SolarSystem.h"
+#include "TheoryHelpers.h"
 #include "Utility.h"
 
 namespace {
@@ -73,9 +74,14 @@ void CoordinateSums(int first, double T, bool cosine, double s[4]) {
 
 }  // namespace
 
-bool MoonSeries(double jd, double& longitude, double& latitude, double& distanceKm) {
+namespace {
+
+// The series; the distance only when asked for (its sums touch neither coordinate).
+bool EvaluateSeries(double jd, double& longitude, double& latitude, double* distanceKm) {
+    theory::ClearUpperVectorState();
     if (!std::isfinite(jd)) {
-        longitude = latitude = distanceKm = std::numeric_limits<double>::quiet_NaN();
+        longitude = latitude = std::numeric_limits<double>::quiet_NaN();
+        if (distanceKm) *distanceKm = longitude;
         return false;
     }
     const double T = (jd - 2451545.0) / 36525.0;
@@ -89,8 +95,10 @@ bool MoonSeries(double jd, double& longitude, double& latitude, double& distance
     double lambda = mod360(w1 + s[0] + 0.001 * (s[1] + T * s[2] + 1e-4 * T2 * s[3]));
     CoordinateSums(4, T, false, s);
     double beta = s[0] + 0.001 * (s[1] + T * s[2] + 1e-4 * T2 * s[3]);
-    CoordinateSums(8, T, true, s);
-    distanceKm = 385000.57 + s[0] + s[1] + T * s[2] + 1e-4 * T2 * s[3];
+    if (distanceKm) {
+        CoordinateSums(8, T, true, s);
+        *distanceKm = 385000.57 + s[0] + s[1] + T * s[2] + 1e-4 * T2 * s[3];
+    }
     // Light time: the Moon's motion during the 1.3 s its light takes (mean and periodic parts).
     lambda += -0.00019524 - 0.00001059 * std::sin(Reduced(225.0 + 477198.9 * T));
     beta += -0.00001754 * std::sin(Reduced(183.3 + 483202.0 * T));
@@ -99,12 +107,8 @@ bool MoonSeries(double jd, double& longitude, double& latitude, double& distance
     return true;
 }
 
-bool CSolarSystem::MoonPosition(double jd, CObserverDoc& doc, double& ra, double& dec, double& distanceKm) {
-    double lambda, beta;
-    if (!MoonSeries(jd, lambda, beta, distanceKm)) {
-        ra = dec = std::numeric_limits<double>::quiet_NaN();
-        return false;
-    }
+// Apparent right ascension and declination of date from the series' longitude and latitude.
+void ApparentFromSeries(double jd, CObserverDoc& doc, double lambda, double beta, double& ra, double& dec) {
     double dpsi, deps;
     doc.NutationTerms(jd, dpsi, deps);
     const double eps = doc.MeanObliquity(jd) + deps;
@@ -115,5 +119,34 @@ bool CSolarSystem::MoonPosition(double jd, CObserverDoc& doc, double& ra, double
     ra = std::atan2(cb * sl * ce - sb * se, cl * cb);
     if (ra < 0) ra += 2 * M_PI;
     dec = std::asin(sb * ce + cb * se * sl);
+}
+
+}  // namespace
+
+bool MoonSeries(double jd, double& longitude, double& latitude, double& distanceKm) {
+    return EvaluateSeries(jd, longitude, latitude, &distanceKm);
+}
+
+bool MoonSeries(double jd, double& longitude, double& latitude) {
+    return EvaluateSeries(jd, longitude, latitude, nullptr);
+}
+
+bool CSolarSystem::MoonPosition(double jd, CObserverDoc& doc, double& ra, double& dec, double& distanceKm) {
+    double lambda, beta;
+    if (!MoonSeries(jd, lambda, beta, distanceKm)) {
+        ra = dec = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    ApparentFromSeries(jd, doc, lambda, beta, ra, dec);
+    return true;
+}
+
+bool CSolarSystem::MoonPlace(double jd, CObserverDoc& doc, double& ra, double& dec) {
+    double lambda, beta;
+    if (!MoonSeries(jd, lambda, beta)) {
+        ra = dec = std::numeric_limits<double>::quiet_NaN();
+        return false;
+    }
+    ApparentFromSeries(jd, doc, lambda, beta, ra, dec);
     return true;
 }

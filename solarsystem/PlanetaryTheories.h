@@ -29,7 +29,9 @@ bool IsEphem96Loaded();
 // The raw series: body 1..9 (3 = the Earth-Moon barycentre), rect in AU. False when the file is
 // not loaded or its spans do not cover jd.
 bool Ephem96Rect(int body, double jd, double rect[3]);
-// Both frames; body 3 is the Earth (barycentre minus EarthMoonOffset).
+// The rectangular frame alone; body 3 is the Earth (barycentre minus EarthMoonOffset).
+bool Ephem96HeliocentricRect(int body, double jd, double rect[3]);
+// Both frames, rect as Ephem96HeliocentricRect gives it.
 bool Ephem96Position(CObserverDoc& doc, int body, double jd, double ecl[3], double rect[3]);
 
 // ---- VSOP87 (VSOP87D: heliocentric ecliptic of date), Mercury to Neptune ----
@@ -73,3 +75,6 @@ void EarthMoonOffset(double jd, double off[3]);
 // of the mean ecliptic and equinox of date, light time included, nutation not; distance in km
 // from the Earth's centre. False (and NaN outputs) for a non-finite date.
 bool MoonSeries(double jd, double& longitude, double& latitude, double& distanceKm);
+// Longitude and latitude alone, the same values to the bit: the distance series (a third of the
+// terms) are left out.
+bool MoonSeries(double jd, double& longitude, double& latitude);

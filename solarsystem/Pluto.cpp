@@ -28,6 +28,7 @@ void Blend(const double a[3], const double b[3], double weightOfB, double out[3]
 }  // namespace
 
 void PlutoSeries(double jd, double rect[3]) {
+    theory::ClearUpperVectorState();
     const double x = 2.0 * (jd - kPluto95Start) / (kPluto95End - kPluto95Start) - 1.0;
     const double fx = x * (kPluto95End - kPluto95Start) / 2.0;
     for (int c = 0; c < 3; ++c) {

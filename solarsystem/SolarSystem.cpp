@@ -157,6 +157,7 @@ double HorizontalParallax(double km) {
 
 bool CSolarSystem::HeliocentricPosition(CObserverDoc& doc, int body, double jd, double ecl[3],
                                         double rect[3]) {
+    theory::ClearUpperVectorState();
     if (body < 1 || body > 9 || !std::isfinite(jd)) {
         theory::SetUnavailable(ecl, rect);
         return false;
@@ -164,6 +165,15 @@ bool CSolarSystem::HeliocentricPosition(CObserverDoc& doc, int body, double jd, 
     if (jd >= kSeriesFirst && jd < kSeriesEnd && Ephem96Position(doc, body, jd, ecl, rect)) return true;
     if (body == 9) return PlutoPosition(doc, jd, ecl, rect);
     return VSOP87Position(doc, body, jd, ecl, rect);
+}
+
+bool CSolarSystem::HeliocentricRect(CObserverDoc& doc, int body, double jd, double rect[3]) {
+    theory::ClearUpperVectorState();
+    if (body >= 1 && body <= 9 && jd >= kSeriesFirst && jd < kSeriesEnd &&
+        Ephem96HeliocentricRect(body, jd, rect))
+        return true;
+    double ecl[3];
+    return HeliocentricPosition(doc, body, jd, ecl, rect);
 }
 
 // ---- One body at one instant ----
@@ -247,6 +257,7 @@ bool CSolarSystem::ComputeBody(CObserverDoc& doc, int body, double jd, int toJ20
 // ---- The cached set ----
 
 int CSolarSystem::ComputeAll(CObserverDoc& doc) {
+    theory::ClearUpperVectorState();
     m_ChartObserver = &doc;
     const double JD = doc.JulianDate();
     const double T = doc.JulianDateTDT();

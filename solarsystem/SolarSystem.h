@@ -222,10 +222,17 @@ public:
     // missing or damaged, a body out of range, a non-finite date): callers take that as a
     // position that is not available.
     static bool HeliocentricPosition(CObserverDoc& doc, int body, double jd, double ecl[3], double rect[3]);
+    // The rect output of HeliocentricPosition alone, the same to the bit: where the series file
+    // serves, the turn to the ecliptic of date is left out (the Earth's velocity and the light-time
+    // step need only this frame).
+    static bool HeliocentricRect(CObserverDoc& doc, int body, double jd, double rect[3]);
     // Apparent geocentric place of the Moon at jd (TT): ra 0..2 pi and dec (radians), true
     // equator and equinox of date; distance from the Earth's centre in km. The lunar series
     // (truncated ELP 2000-82B) serve every date. False, with NaN outputs, for a non-finite date.
     static bool MoonPosition(double jd, CObserverDoc& doc, double& ra, double& dec, double& distanceKm);
+    // The same place without the distance (the same values to the bit, a third faster): what
+    // searches that sample the Moon's place take.
+    static bool MoonPlace(double jd, CObserverDoc& doc, double& ra, double& dec);
 
     // ---- One body at one instant ----
     // The full record of body 0..9 at jd (TT): apparent place of date, or referred to J2000 by

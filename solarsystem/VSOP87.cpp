@@ -41,6 +41,28 @@ Vsop87Files& Files() {
     return files;
 }
 
+// The series last evaluated, by body and exact date: a search asks for the Earth at one date once
+// for each body it reduces, and the series cost tens of microseconds where a look-up costs
+// nothing. Forgotten whenever the files are let go. Kept for the process without a lock: the
+// program computes on one thread.
+struct RememberedSeries {
+    static constexpr int kCount = 16;
+    int body[kCount] = {};
+    double jd[kCount] = {};
+    double lbr[kCount][3] = {};
+    int next = 0;
+    void Forget() {
+        for (int& b : body)
+            b = 0;
+        next = 0;
+    }
+};
+
+RememberedSeries& Remembered() {
+    static RememberedSeries series;
+    return series;
+}
+
 }  // namespace
 
 bool LoadVSOP87() {
@@ -80,6 +102,7 @@ bool LoadVSOP87() {
 }
 
 void UnloadVSOP87() {
+    Remembered().Forget();
     Vsop87Files& files = Files();
     files.data.Close();
     for (int p = 0; p < kPlanets; ++p)
@@ -92,10 +115,19 @@ bool IsVSOP87Loaded() {
 }
 
 bool VSOP87Series(int body, double jd, double lbr[3]) {
+    theory::ClearUpperVectorState();
     const Vsop87Files& files = Files();
     if (!files.loaded || body < 1 || body > kPlanets || !std::isfinite(jd)) {
         theory::SetUnavailable(nullptr, lbr);
         return false;
+    }
+    RememberedSeries& remembered = Remembered();
+    for (int r = 0; r < RememberedSeries::kCount; ++r) {
+        if (remembered.body[r] == body && remembered.jd[r] == jd) {
+            for (int c = 0; c < 3; ++c)
+                lbr[c] = remembered.lbr[r][c];
+            return true;
+        }
     }
     const double t = (jd - 2451545.0) / 365250.0;
     const uint8_t* term = files.first[body - 1];
@@ -116,6 +148,12 @@ bool VSOP87Series(int body, double jd, double lbr[3]) {
         theory::SetUnavailable(nullptr, lbr);
         return false;
     }
+    const int slot = remembered.next;
+    remembered.next = (slot + 1) % RememberedSeries::kCount;
+    remembered.body[slot] = body;
+    remembered.jd[slot] = jd;
+    for (int c = 0; c < 3; ++c)
+        remembered.lbr[slot][c] = lbr[c];
     return true;
 }
 

@@ -85,3 +85,14 @@ std::string EclipseLineText(const EclipseLineEntry& entry) {
             return std::string();
     }
 }
+
+bool IsEclipseLineListName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool IsEclipseLineEntryValid(const EclipseLineEntry& entry) {
+    if (entry.type >= kLineCentral && entry.type <= kLineRisingSetting) return true;
+    return (entry.type == kLineMagnitude || entry.type == kLineOutlines) && entry.parameter >= 0 &&
+           entry.parameter <= 99;
+}

@@ -62,3 +62,10 @@ EclipseLineEntry EclipseLineFromItemValue(int value);
 // The text of the entry in the list of selected lines ("Central line", "Magnitude 50%",
 // "Outline curves every 60 min"); empty for an unknown type.
 std::string EclipseLineText(const EclipseLineEntry& entry);
+
+// Whether a name typed for a stored list can be the list's file "<name>.EclipseLine" directly in
+// the user data folder: not empty, not "." or "..", and without '/' (or a NUL).
+bool IsEclipseLineListName(const std::string& name);
+// Whether an entry is one the eclipse-line dialog can show and give back: types 0 to 4 (their
+// parameter is not kept), and types 5 and 6 with a parameter of 0 to 99.
+bool IsEclipseLineEntryValid(const EclipseLineEntry& entry);

@@ -158,6 +158,9 @@ TEST_F(ChartTools, TableRowCentresOnTheBodyWithTheField) {
 // The precession tool's result, precessed back to J2000 and to the chart's date, becomes the
 // chart's centre: a J2000 place taken to B1950 comes back to its J2000 place.
 TEST_F(ChartTools, PrecessionGoToCentresTheChart) {
+    // A fixed time: in real time the chart keeps its altitude and azimuth while the clock runs, so
+    // its RA would drift with the sidereal time between the go-to and the check.
+    view->SetTimeTo(2460734.75);
     const int history = view->m_ViewHistory.GetCount();
     WhenModalOf<CPrecessDlg>([](CPrecessDlg* dialog) {
         auto edit = [dialog](int id) {

@@ -224,7 +224,7 @@ TEST_F(DataCatalogChartView, LevelsDialogSwitchesACatalogueOnAndTheChartReadsIt)
         ASSERT_EQ(names.size(), 7u);
         EXPECT_EQ(names[4], "Orion objects");
         EXPECT_EQ(names[5], "Quick Catalog");
-        EXPECT_EQ(names[6], "Target List");
+        EXPECT_EQ(names[6], "Target List Catalog");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           CheckBoxPoint(list, list->topLevelItem(4)));
         ASSERT_EQ(list->topLevelItem(4)->checkState(0), Qt::Checked);

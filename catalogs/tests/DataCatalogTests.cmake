@@ -4,4 +4,5 @@ corvex_add_test(data_catalog_tests
 # The dialogs and the layers' painting offscreen.
 corvex_add_test(data_catalog_ui_tests QT
     SOURCES DataCatalogDialogsTest.cpp QuickCatalogDialogTest.cpp CatalogRenderTest.cpp
+        SymbolRasterTextTest.cpp
     LIBS catalogs_datacat_testsupport star_chart_test_support catalogs_ui Qt6::Test)

@@ -8,8 +8,10 @@
 // Lines are one pixel wide and, as the symbols' coordinates expect, leave out their last pixel;
 // dotted lines draw every other pixel. Boxes leave out their right and bottom edges (the box
 // (l, t, r, b) covers l..r-1 and t..b-1). Ellipses are stamped from a drawing of their box made
-// once per size. Labels are stamped glyph by glyph from drawings of the font's characters
-// (Windows-1252 texts), blended over the picture as antialiased text is.
+// once per size. Labels are set from drawings of the font's characters (Windows-1252 texts),
+// blended over the picture as antialiased text is: a label's glyphs are laid side by side into
+// one mask and blended row by row, several pixels at a time, with the same pixels as glyph by
+// glyph (TextByGlyph).
 #pragma once
 
 #include "ObjectSymbols.h"
@@ -28,6 +30,10 @@ struct SymbolGlyphTable;
 
 class CSymbolRaster {
 public:
+    // Whether labels may be blended with the processor's wider instructions where it has them
+    // (the default); returns whether they now are. For tests of the narrower way.
+    static bool AllowWideInstructions(bool allow);
+
     // The picture the painter paints on, when this path applies to it; null otherwise.
     static QImage* TargetOf(QPainter& painter);
 
@@ -44,6 +50,8 @@ public:
     int TextWidth(const std::string& text) const;
     int TextHeight() const { return m_Height; }
     void Text(int left, int top, const std::string& text);
+    // The same pixels set glyph by glyph and run by run (slower: the reference of Text).
+    void TextByGlyph(int left, int top, const std::string& text);
 
 private:
     void Plot(int x, int y) {

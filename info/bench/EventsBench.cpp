@@ -1,6 +1,7 @@
 // The event searches at their sizes: 100 years of Jupiter-Saturn conjunctions and of Moon phases
-// at a one-day step, 365 and 999 days of Jupiter satellite phenomena on the chart's satellite
-// theory, and the results page of 5,000 events written and laid out.
+// at a one-day step, ten years of each before 1900 (where VSOP87 replaces the series file), 365
+// and 999 days of Jupiter satellite phenomena on the chart's satellite theory, and the results
+// page of 5,000 events written and laid out.
 //
 // Runs offscreen with its own temporary data folder; the planetary theories come from the files
 // the project ships (CORVEX_SOURCE_DIR/data/root).
@@ -35,14 +36,14 @@ struct Chart {
     }
 };
 
-void RunSearch(benchmark::State& state, int type, int b1, int b2) {
+void RunSearch(benchmark::State& state, int type, int b1, int b2, int startYear = 2000, int years = 100) {
     Chart chart;
     CEventSearch search;
     search.EventType = type;
     search.ObjectIndex[0] = b1;
     search.ObjectIndex[1] = b2;
-    search.StartYear = 2000;
-    search.DurationYears = 100;
+    search.StartYear = startYear;
+    search.DurationYears = years;
     search.StepDays = 1;
     search.UpdateDerived();
     for (auto _ : state)
@@ -59,6 +60,17 @@ void BM_MoonPhases(benchmark::State& state) {
     RunSearch(state, 11, kBodyMoon, kBodySun);
 }
 BENCHMARK(BM_MoonPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten years before 1900, where VSOP87 gives the planets and the Earth in place of the series file.
+void BM_JupiterSaturnConjunctionsBefore1900(benchmark::State& state) {
+    RunSearch(state, 0, kBodyJupiter, kBodySaturn, 1850, 10);
+}
+BENCHMARK(BM_JupiterSaturnConjunctionsBefore1900)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MoonPhasesBefore1900(benchmark::State& state) {
+    RunSearch(state, 11, kBodyMoon, kBodySun, 1850, 10);
+}
+BENCHMARK(BM_MoonPhasesBefore1900)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_JupiterSatellites(benchmark::State& state) {
     Chart chart;

@@ -7,6 +7,7 @@
 #include "EventSearch.h"
 #include "InfoTestSupport.h"
 #include "SolarSystem.h"
+#include "StringTable.h"
 
 #include <cmath>
 #include <limits>
@@ -319,6 +320,75 @@ TEST_F(EventEngine, EdgeCases) {
     Configure(s, 11, 0, 0, 2021, 1, 1, 1, 0, 10, 0);
     s.Search(sources);
     EXPECT_LE(s.Events.size(), 37u);
+}
+
+// The searches sample the Sun, the Moon and the planets by their places alone (the Moon without
+// its distance, no records, theory results reused between the bodies of a date). The same bodies
+// given through the chart's lookup, each place taken from the full record of a solar system object
+// of their own, give the same samples and the same events to the bit, inside the series window and
+// outside it.
+TEST_F(EventEngine, PlacesAloneGiveTheEventsOfFullRecords) {
+    CObserverDoc plainObserver;
+    CSolarSystem plain;
+    EventSources plainSources;
+    plainSources.observer = &plainObserver;
+    plainSources.solarSystem = &plain;
+    plainSources.objectAtEpoch = [&](const std::string& name, int, double jd, double& ra, double& dec) {
+        const int body = CSolarSystem::BodyIndexFromName(name.c_str());
+        BodyEphemeris rec;
+        if (body < 0 || !plain.ComputeBody(plainObserver, body, jd, 0, rec)) return false;
+        ra = rec.ra;
+        dec = rec.dec;
+        return true;
+    };
+
+    // The samples: every body, both frames, whole and fractional dates.
+    for (const double start : {2460310.5, 2396000.25}) {
+        for (double jd = start; jd < start + 40; jd += 0.7) {
+            for (int body = 0; body < kBodyCount; ++body) {
+                for (const bool equatorial : {false, true}) {
+                    double ra, dec;
+                    BodyEphemeris rec;
+                    ASSERT_TRUE(CEventSearch::ComputePlace(sources, jd, kSearchPlanet, body, "", ra, dec,
+                                                           equatorial));
+                    ASSERT_TRUE(CEventSearch::ComputePosition(plainSources, jd, kSearchPlanet, body, "", rec,
+                                                              equatorial));
+                    EXPECT_EQ(ra, rec.ra) << body << " " << jd;
+                    EXPECT_EQ(dec, rec.dec) << body << " " << jd;
+                }
+            }
+        }
+    }
+
+    // The events: the planets as planets against the same bodies by name through the lookup.
+    struct Case {
+        const char* name;
+        int type, b1, b2, year, years;
+    };
+    const Case cases[] = {
+        {"new moons", 0, kBodyMoon, kBodySun, 2024, 1},
+        {"full moons", 4, kBodyMoon, kBodySun, 2024, 1},
+        {"quarters", 9, kBodyMoon, kBodySun, 2024, 1},
+        {"Moon and Sun in right ascension, 1850", 1, kBodyMoon, kBodySun, 1850, 1},
+        {"Jupiter and Saturn", 0, kBodyJupiter, kBodySaturn, 2019, 3},
+        {"Venus and the Sun", 1, kBodyVenus, kBodySun, 2019, 3},
+        {"Mars stationary", 12, kBodyMars, 0, 2024, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEventSearch fast, byName;
+        Configure(fast, c.type, c.b1, c.b2, c.year, 1, 1, c.years, 0, 1, 0);
+        Configure(byName, c.type, c.b1, c.b2, c.year, 1, 1, c.years, 0, 1, 0);
+        for (int slot = 0; slot < 2; ++slot) {
+            byName.ObjectKind[slot] = kSearchDeepSky;
+            byName.ObjectNames[slot] = LoadResString(kBodyNameStringBase + (slot ? c.b2 : c.b1));
+        }
+        ASSERT_TRUE(fast.Search(sources));
+        ASSERT_TRUE(byName.Search(plainSources));
+        ASSERT_EQ(fast.Events.size(), byName.Events.size());
+        for (size_t i = 0; i < fast.Events.size(); ++i)
+            EXPECT_EQ(fast.Events[i].JD, byName.Events[i].JD) << i;
+    }
 }
 
 // Two made-up stars whose difference in right ascension passes through 0 exactly at a sample:

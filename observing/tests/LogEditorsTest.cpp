@@ -84,7 +84,7 @@ TEST_F(ResultsWindow, EditAndDeleteAskForASelectionAndDeleteOnlyOnYes) {
     dialog.show();
     ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
     ASSERT_EQ(dialog.Model()->rowCount(), 3);
-    EXPECT_FALSE(dialog.Button(CObsSearchResultsDlg::IDC_LIST_REPORT)->isEnabled());
+    EXPECT_TRUE(dialog.Button(CObsSearchResultsDlg::IDC_LIST_REPORT)->isEnabled()) << "the tabular report";
     dialog.List()->clearSelection();
 
     Click(&dialog, "button633");

@@ -10,6 +10,7 @@
 #include "ObservingLog.h"
 #include "Profile.h"
 #include "ReportTemplates.h"
+#include "ReportWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,7 +91,7 @@ CObsSearchResultsDlg::CObsSearchResultsDlg(CObservingLog& log, QWidget* parent)
     auto* edit = MakeButton(IDC_EDIT, tr("Info"), this);
     auto* remove = MakeButton(IDC_DELETE, tr("Delete"), this);
     auto* listReport = MakeButton(IDC_LIST_REPORT, tr("List Report"), this);
-    listReport->setEnabled(false);
+    connect(listReport, &QPushButton::clicked, this, &CObsSearchResultsDlg::OnListReport);
     auto* close = MakeButton(IDC_CLOSE, tr("Close"), this);
     connect(details, &QPushButton::clicked, this, &CObsSearchResultsDlg::OnDetails);
     connect(edit, &QPushButton::clicked, this, &CObsSearchResultsDlg::OnEdit);
@@ -133,6 +134,15 @@ void CObsSearchResultsDlg::SelectRow(int row) {
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_List->scrollTo(index);
     m_List->setFocus();
+}
+
+void CObsSearchResultsDlg::OnListReport() {
+    std::vector<int> inOrder, selected;
+    for (int row = 0; row < m_Model->rowCount(); ++row)
+        inOrder.push_back(m_Model->ObservationAt(row));
+    for (int row : SelectedRows())
+        selected.push_back(m_Model->ObservationAt(row));
+    RunObsTabularReport(m_Log, inOrder, selected, this);
 }
 
 void CObsSearchResultsDlg::OnDetails() {

@@ -3,8 +3,7 @@
 // the observation editor on one of them, and deleting those selected. Modal; it works on the
 // log's result set as it stands when the window opens.
 //
-// The list report (643) belongs to the tabular reports of the target lists and stays disabled
-// until they are there.
+// The list report (643) shows the observations, or the selected ones, as a table of chosen columns.
 #pragma once
 
 #include <QDialog>
@@ -40,6 +39,7 @@ public:
     void OnDetails();
     void OnEdit();
     void OnDelete();
+    void OnListReport();
 
 private:
     // The selected rows, in list order.

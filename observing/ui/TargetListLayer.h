@@ -1,6 +1,11 @@
-// The target-list layer of the chart view and its tour window. Projecting, drawing and
-// hit-testing the targets and the tour window belong to the target-list subsystem; until it is
-// built the layer shows none.
+// The target-list layer of the chart view: the targets of the chart document's target-list
+// catalogue as symbols by object type with their names below, their tooltips and hit test, the
+// catalogue's row of the catalogue-levels dialog, and the tour window that steps through the list.
+//
+// Symbols are those of the deep-sky layer (ObjectSymbols.h), sized from the target's diameters; a
+// star, and a type without a symbol of its own, is a circle of at least a twentieth of an inch.
+// Colours: colour table entries 21 (symbols) and 25 (labels) in the configured colours, black when
+// printing, pure red at night; labels in the font of entry 9 (the deep-sky labels').
 //
 // Profile section "TargetList": CatShowUnobserved (0).
 #pragma once
@@ -8,63 +13,79 @@
 #include "CatalogLevelRow.h"
 #include "ColourTables.h"
 #include "FontTables.h"
-#include "Profile.h"
-#include "TargetListCatalog.h"
+
+#include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CMapProjection;
-class CStarLayer;
+class CTargetListCatalog;
 class QPainter;
+class QWidget;
 struct DeviceMetrics;
+
+// The colour table entries of the layer.
+inline constexpr int kTargetSymbolColour = 21;
+inline constexpr int kTargetLabelColour = 25;
+inline constexpr int kTargetLabelFont = kFontDeepSkyLabels;
+
+// The tour window, as the layer sees it (TargetTourDlg.h builds it).
+class CTargetTourWindow {
+public:
+    virtual ~CTargetTourWindow() = default;
+    virtual void ShowTour() = 0;
+    virtual void HideTour() = 0;
+    virtual void RefreshTour() = 0;
+    virtual void SaveTourState() = 0;
+};
 
 class CTargetListLayer {
 public:
-    CTargetListLayer() { ShowUnobserved = GetProfileInt("TargetList", "CatShowUnobserved", 0); }
-    void SaveSettings() const { WriteProfileInt("TargetList", "CatShowUnobserved", ShowUnobserved); }
+    CTargetListLayer();
+    ~CTargetListLayer();
+    CTargetListLayer(const CTargetListLayer&) = delete;
+    CTargetListLayer& operator=(const CTargetListLayer&) = delete;
+    void SaveSettings() const;
 
-    void Invalidate() {}
-    // One point per target of the catalogue in the field; 1.
-    int Collect(const CTargetListCatalog& catalog, const CMapProjection& projection) { return 1; }
-    void Reproject(const CTargetListCatalog& catalog, const CMapProjection& projection) {}
+    void Invalidate() { m_Points.clear(); }
+    // One screen point per target of the catalogue; 1.
+    int Collect(const CTargetListCatalog& catalog, const CMapProjection& projection);
+    void Reproject(const CTargetListCatalog& catalog, const CMapProjection& projection);
     void Draw(QPainter& dc, const CTargetListCatalog& catalog, const CMapProjection& projection,
-              const CStarLayer& starLayer, const ColourTable* colours, const FontTable* fonts,
-              int colourMode) const {}
-    // The target nearest to the point within a tenth of an inch, with its distance; -1.
+              const ColourTable* colours, const FontTable* fonts, int colourMode) const;
+    // The target nearest to (x, y) within a tenth of an inch each way, with its truncated pixel
+    // distance; the first of equal distances wins. -1 when none or the catalogue is not active.
     int HitTest(const CTargetListCatalog& catalog, const DeviceMetrics& dc, int x, int y,
-                int& distance) const {
-        return -1;
-    }
-    std::string GetToolTipText(const CTargetListCatalog& catalog, int index) const { return {}; }
+                int& distance) const;
+    // Name, type and, where known, magnitude, size and position angle (UTF-8).
+    std::string GetToolTipText(const CTargetListCatalog& catalog, int index) const;
 
-    // The catalogue levels dialog's target-list row (kind 1), with the option of showing only the
-    // targets not yet observed; after the dialog the row is taken back from the front of the rows:
-    // true when the catalogue's switch changed (its targets are then collected again).
+    // ---- The catalogue-levels dialog's row ----
+    // The target-list row (kind 1) with the option of showing only the targets not yet observed;
+    // after the dialog the row is taken back from the front of the rows: true when the
+    // catalogue's switch changed (its targets are then computed and collected again).
     void AddLevelListEntry(const CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows,
-                           uint8_t& option) const {
-        rows.push_back(CatalogLevelRow{"Target List", static_cast<int16_t>(catalog.LevelLow),
-                                       static_cast<int16_t>(catalog.LevelHigh), catalog.Active ? 1 : 0, 1});
-        option = ShowUnobserved ? 1 : 0;
-    }
-    bool ApplyCatalogLevels(CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows, uint8_t option) {
-        if (rows.empty()) return false;
-        const CatalogLevelRow row = rows.front();
-        rows.erase(rows.begin());
-        const bool wasActive = catalog.Active;
-        catalog.LevelLow = row.LevelLow;
-        catalog.LevelHigh = row.LevelHigh;
-        catalog.Active = row.Enabled != 0;
-        ShowUnobserved = option ? 1 : 0;
-        return catalog.Active != wasActive;
-    }
+                           uint8_t& option) const;
+    bool ApplyCatalogLevels(CTargetListCatalog& catalog, std::vector<CatalogLevelRow>& rows, uint8_t option);
 
-    // The tour window (WM_APP+9 shows it, the target list's change refreshes it).
-    void ShowTour() {}
-    void HideTour() {}
-    void OnTargetListChanged() {}
-    void NotifyTourClosing() {}
+    // ---- The tour window ----
+    // How the view makes its tour window (set by the view; without it there is no tour).
+    std::function<CTargetTourWindow*()> MakeTour;
+    void ShowTour();
+    void HideTour();
+    void OnTargetListChanged();
+    void NotifyTourClosing();
+    bool TourVisible() const { return m_TourVisible; }
+    CTargetTourWindow* Tour() const { return m_Tour; }
 
-    int32_t ShowUnobserved = 0;
+    const std::vector<QPoint>& Points() const { return m_Points; }
+    int32_t ShowUnobserved = 0;  // show only targets not observed yet
+
+private:
+    std::vector<QPoint> m_Points;
+    CTargetTourWindow* m_Tour = nullptr;  // owned by the view's widget tree
+    bool m_TourVisible = false;
 };

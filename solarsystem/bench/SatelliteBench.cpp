@@ -21,8 +21,9 @@ constexpr double kHour = 1.0 / 24;
 
 // On x86 a library that leaves the upper halves of the AVX registers in use before the timed loop
 // makes every SSE instruction after it wait on them: measured here, ComputeJupiterMoons took about
-// 70 us instead of 10. The loops start from a clean state, so that the figures are those of the
-// computation; the same effect reaches every benchmark of the tree that does not do this.
+// 70 us instead of 10. The theories now clear that state on entry themselves
+// (theory::ClearUpperVectorState); the loops still start from a clean one, so that the figures are
+// those of the computation.
 void CleanVectorState() {
 #if defined(__x86_64__)
     asm volatile("vzeroupper");

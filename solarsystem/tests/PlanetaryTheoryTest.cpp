@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 #include "ObserverDoc.h"
@@ -222,6 +223,45 @@ TEST_F(PlanetaryTheories, Vsop87LongitudesStayInRange) {
             EXPECT_LT(ecl[0], 2 * std::numbers::pi);
         }
     }
+}
+
+// The short cuts the searches take give what the full computations give, to the bit: the
+// rectangular frame alone, the Moon without its distance, the Moon's place without the distance.
+// Dates inside the series window, at its edges, in VSOP87's and PLUTO95's ranges and far beyond.
+TEST_F(PlanetaryTheories, ShortCutsGiveTheFullResultsToTheBit) {
+    const double dates[] = {1721424.5,    2378496.5,         kSeriesFirst - 1e-3, kSeriesFirst, 2451545.0,
+                            2460000.5217, kSeriesEnd - 1e-3, kSeriesEnd,          2524590.5,    3000000.5};
+    for (double jd : dates) {
+        for (int body = 1; body <= 9; ++body) {
+            double ecl[3], rect[3], alone[3];
+            const bool full = CSolarSystem::HeliocentricPosition(doc, body, jd, ecl, rect);
+            ASSERT_EQ(CSolarSystem::HeliocentricRect(doc, body, jd, alone), full)
+                << kNames[body] << " " << jd;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(alone[k], rect[k]) << kNames[body] << " " << jd;
+        }
+        double lon, lat, km, lon2, lat2;
+        ASSERT_TRUE(MoonSeries(jd, lon, lat, km));
+        ASSERT_TRUE(MoonSeries(jd, lon2, lat2));
+        EXPECT_EQ(lon2, lon) << jd;
+        EXPECT_EQ(lat2, lat) << jd;
+        double ra, dec, ra2, dec2;
+        ASSERT_TRUE(CSolarSystem::MoonPosition(jd, doc, ra, dec, km));
+        ASSERT_TRUE(CSolarSystem::MoonPlace(jd, doc, ra2, dec2));
+        EXPECT_EQ(ra2, ra) << jd;
+        EXPECT_EQ(dec2, dec) << jd;
+    }
+    // Refusals stay refusals: a body out of range, a date that is not a number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double rect[3], lon, lat, ra, dec;
+    EXPECT_FALSE(CSolarSystem::HeliocentricRect(doc, 10, 2451545.0, rect));
+    EXPECT_TRUE(std::isnan(rect[0]));
+    EXPECT_FALSE(CSolarSystem::HeliocentricRect(doc, 3, nan, rect));
+    EXPECT_TRUE(std::isnan(rect[2]));
+    EXPECT_FALSE(MoonSeries(nan, lon, lat));
+    EXPECT_TRUE(std::isnan(lon) && std::isnan(lat));
+    EXPECT_FALSE(CSolarSystem::MoonPlace(nan, doc, ra, dec));
+    EXPECT_TRUE(std::isnan(ra) && std::isnan(dec));
 }
 
 }  // namespace

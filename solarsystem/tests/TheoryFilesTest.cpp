@@ -197,6 +197,51 @@ TEST_F(DamagedFiles, Vsop87WithBadIndexOrDataIsRefused) {
     }
 }
 
+// Both theories remember their latest places by body and date. Files let go and loaded again
+// with other contents give the new contents' places, never the remembered ones.
+TEST_F(DamagedFiles, ReloadedFilesForgetTheRememberedPlaces) {
+    std::vector<uint8_t> series = ShippedFile("Ephem96.dat");
+    const std::vector<uint8_t> index = ShippedFile("VSOP87.idx");
+    std::vector<uint8_t> data = ShippedFile("VSOP87.dat");
+    Write("Ephem96.dat", series);
+    Write("VSOP87.idx", index);
+    Write("VSOP87.dat", data);
+    ASSERT_TRUE(LoadEphem96());
+    ASSERT_TRUE(LoadVSOP87());
+    double jd;  // a day into Mercury's first span
+    std::memcpy(&jd, series.data(), 8);
+    jd += 1;
+    double rect[3], lbr[3];
+    ASSERT_TRUE(Ephem96Rect(1, jd, rect));
+    ASSERT_TRUE(VSOP87Series(1, jd, lbr));
+
+    // The constant of X in Mercury's first span, after the header and the frequency tables, raised
+    // by 1e-4 AU; the first VSOP87 term (Mercury's) doubled.
+    size_t pos = 18;
+    for (int k = 0; k < 3; ++k) {
+        const int n = series[pos] | (series[pos + 1] << 8);
+        pos += 2 + 8 * size_t(n);
+    }
+    double c;
+    std::memcpy(&c, series.data() + pos, 8);
+    c += 1e6;
+    std::memcpy(series.data() + pos, &c, 8);
+    std::memcpy(&c, data.data(), 8);
+    c *= 2;
+    std::memcpy(data.data(), &c, 8);
+    UnloadEphem96();
+    UnloadVSOP87();
+    Write("Ephem96.dat", series);
+    Write("VSOP87.dat", data);
+    ASSERT_TRUE(LoadEphem96());
+    ASSERT_TRUE(LoadVSOP87());
+    double rect2[3], lbr2[3];
+    ASSERT_TRUE(Ephem96Rect(1, jd, rect2));
+    ASSERT_TRUE(VSOP87Series(1, jd, lbr2));
+    EXPECT_NEAR(rect2[0] - rect[0], 1e-4, 1e-12);
+    EXPECT_NE(lbr2[0], lbr[0]);
+}
+
 // Without any data file no planet has a place (false, NaN in both frames); Pluto keeps its
 // built-in theory. With VSOP87 alone, the series window falls back to it.
 TEST_F(DamagedFiles, MissingFilesGivePositionNotAvailable) {

@@ -98,6 +98,21 @@ TEST(EclipseLineFileTest, ItemValuesAndTexts) {
     EXPECT_EQ(EclipseLineText({9, 0}), "");
 }
 
+// What the line dialog accepts: names that stay one file in the user data folder, and entries a
+// list control can carry without turning into another kind (a magnitude of 150% would travel as
+// item value 250, an outline set).
+TEST(EclipseLineFileTest, ListNamesAndEntriesTheDialogTakes) {
+    for (const char* name : {"Africa", "a.b", "...", " spaced ", "Été"})
+        EXPECT_TRUE(IsEclipseLineListName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "/etc", "x/"})
+        EXPECT_FALSE(IsEclipseLineListName(name)) << name;
+    EXPECT_FALSE(IsEclipseLineListName(std::string("a\0b", 3)));
+    for (EclipseLineEntry e : std::vector<EclipseLineEntry>{{0, 0}, {4, 0}, {5, 0}, {5, 99}, {6, 0}, {6, 99}})
+        EXPECT_TRUE(IsEclipseLineEntryValid(e)) << e.type << " " << e.parameter;
+    for (EclipseLineEntry e : std::vector<EclipseLineEntry>{{-1, 0}, {7, 0}, {5, 100}, {5, -1}, {6, 150}})
+        EXPECT_FALSE(IsEclipseLineEntryValid(e)) << e.type << " " << e.parameter;
+}
+
 class WorldMapLinesTest : public ::testing::Test {
 protected:
     void TearDown() override { StoreDataRoot((SourceRoot() + "/data/root").c_str()); }

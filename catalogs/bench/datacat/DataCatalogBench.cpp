@@ -8,10 +8,12 @@
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeviceMetrics.h"
+#include "FontConvert.h"
 #include "FontTables.h"
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 #include "StarLayer.h"
+#include "SymbolRaster.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -62,7 +64,7 @@ BenchData& Data() {
     return data;
 }
 
-enum class Steps { All, CollectOnly, DrawOnly };
+enum class Steps { All, CollectOnly, DrawOnly, Labels, LabelsByGlyph };
 
 void CollectAndDraw(benchmark::State& state, double fieldDeg, Steps steps = Steps::All) {
     BenchData& data = Data();
@@ -88,9 +90,25 @@ void CollectAndDraw(benchmark::State& state, double fieldDeg, Steps steps = Step
     const ColourTable colours{};
     const FontTable fonts = DefaultScreenFonts();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    if (steps == Steps::DrawOnly) {
+    if (steps != Steps::All && steps != Steps::CollectOnly) {
         set.CollectInField(observer, nullptr, projection, "");
         layer.Collect(set, deepSky, 0, 9999, 0, projection);
+    }
+    if (steps == Steps::Labels || steps == Steps::LabelsByGlyph) {
+        // The layer's labels alone, set straight into the picture.
+        const CatalogDrawPlan plan = layer.PlanDrawing(set, projection, dc, colours, kColourModeNormal);
+        const QFont font = FontFromLogFont(fonts[kFontDeepSkyLabels], image.logicalDpiY());
+        CSymbolRaster raster(image, Qt::green, Qt::yellow, font);
+        for (auto _ : state)
+            for (const CatalogDrawItem& item : plan.Items) {
+                if (item.LabelTop < 0 || item.Label.empty()) continue;
+                const int left = item.X - raster.TextWidth(item.Label) / 2;
+                if (steps == Steps::Labels)
+                    raster.Text(left, item.LabelTop, item.Label);
+                else
+                    raster.TextByGlyph(left, item.LabelTop, item.Label);
+            }
+        return;
     }
     for (auto _ : state) {
         if (steps != Steps::DrawOnly) {
@@ -133,5 +151,16 @@ void BM_Draw45DegreeField(benchmark::State& state) {
     CollectAndDraw(state, 45.0, Steps::DrawOnly);
 }
 BENCHMARK(BM_Draw45DegreeField)->Unit(benchmark::kMillisecond);
+
+// The labels of the 45 degree field alone: a label at a time, and glyph by glyph.
+void BM_Labels45DegreeField(benchmark::State& state) {
+    CollectAndDraw(state, 45.0, Steps::Labels);
+}
+BENCHMARK(BM_Labels45DegreeField)->Unit(benchmark::kMillisecond);
+
+void BM_LabelsByGlyph45DegreeField(benchmark::State& state) {
+    CollectAndDraw(state, 45.0, Steps::LabelsByGlyph);
+}
+BENCHMARK(BM_LabelsByGlyph45DegreeField)->Unit(benchmark::kMillisecond);
 
 }  // namespace

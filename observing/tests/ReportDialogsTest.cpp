@@ -1,0 +1,216 @@
+// The report options dialogs with their stored item sets, the target-list report window and the
+// observation report window.
+#include "LeBytes.h"
+#include "ListTable.h"
+#include "LogFixture.h"
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "ReportOptionsDlg.h"
+#include "ReportWindows.h"
+#include "TargetList.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+
+void Click(QWidget* dlg, int id) {
+    QTest::mouseClick(dlg->findChild<QPushButton*>(QString("button%1").arg(id)), Qt::LeftButton);
+}
+
+void SelectRow(QTreeWidget* list, int row) {
+    list->setCurrentItem(list->topLevelItem(row));
+    list->topLevelItem(row)->setSelected(true);
+}
+
+class ReportOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : fs::directory_iterator(ReportSetFolder(ReportKind::Targets)))
+            fs::remove_all(entry.path());
+        CReportOptionsDlg::Beep = [this] { ++beeps; };
+    }
+    CMessageRecorder messages;
+    int beeps = 0;
+};
+
+}  // namespace
+
+TEST_F(ReportOptionsTest, ChoosingOrderingAndSavingItems) {
+    CTargetReportOptionsDlg dlg(nullptr, "Evening", 0, {0, 3, 99});
+    EXPECT_EQ(dlg.ChosenItems(), (std::vector<int16_t>{0, 3}))
+        << "a number outside the vocabulary is left out";
+    EXPECT_EQ(dlg.Available()->topLevelItemCount(), 12);
+    // The same item twice gives two columns.
+    SelectRow(dlg.Available(), 4);
+    Click(&dlg, CReportOptionsDlg::IDC_ADD);
+    Click(&dlg, CReportOptionsDlg::IDC_ADD);
+    EXPECT_EQ(dlg.ChosenItems(), (std::vector<int16_t>{0, 3, 4, 4}));
+    SelectRow(dlg.Chosen(), 0);
+    Click(&dlg, CReportOptionsDlg::IDC_UP);
+    EXPECT_EQ(beeps, 1) << "the first cannot move up";
+    Click(&dlg, CReportOptionsDlg::IDC_DOWN);
+    EXPECT_EQ(dlg.ChosenItems(), (std::vector<int16_t>{3, 0, 4, 4}));
+    SelectRow(dlg.Chosen(), 3);
+    Click(&dlg, CReportOptionsDlg::IDC_REMOVE);
+    EXPECT_EQ(dlg.ChosenItems(), (std::vector<int16_t>{3, 0, 4}));
+    EXPECT_EQ(dlg.Chosen()->currentItem(), dlg.Chosen()->topLevelItem(2)) << "the new last item";
+
+    // Save: a name that leaves the folder is refused; an existing file is kept on No.
+    dlg.Sets()->setEditText("../x");
+    Click(&dlg, CReportOptionsDlg::IDC_SAVE);
+    EXPECT_EQ(messages.Texts().back().rfind("Unable to create the report item file\n\"../x\"", 0), 0u);
+    EXPECT_FALSE(fs::exists(ReportSetFolder(ReportKind::Targets) + "../x.rep"));
+    const std::string path = ReportSetPath(ReportKind::Targets, "Evening");
+    WriteFileBytes(path, LeBytes().i16(11).data);
+    dlg.Sets()->setEditText("Evening");
+    messages.Answer(MsgAnswer::No);
+    Click(&dlg, CReportOptionsDlg::IDC_SAVE);
+    EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(11).data);
+    EXPECT_TRUE(dlg.Modified());
+    messages.Answer(MsgAnswer::Yes);
+    Click(&dlg, CReportOptionsDlg::IDC_SAVE);
+    EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(3).i16(0).i16(4).data);
+    EXPECT_FALSE(dlg.Modified());
+    EXPECT_GE(dlg.Sets()->findText("Evening"), 0);
+
+    dlg.accept();
+    EXPECT_EQ(dlg.Items, (std::vector<int16_t>{3, 0, 4}));
+    EXPECT_EQ(dlg.Title, "Evening");
+}
+
+TEST_F(ReportOptionsTest, TheSaveQuestionComesBackWhenTheOverwriteIsDeclined) {
+    WriteFileBytes(ReportSetPath(ReportKind::Targets, "Taken"), LeBytes().i16(1).data);
+    WriteFileBytes(ReportSetPath(ReportKind::Targets, "Other"), LeBytes().i16(5).i16(6).data);
+    CTargetReportOptionsDlg dlg(nullptr, "", 0, {0});
+    std::vector<std::string> names = {"Taken", "Fresh"};
+    dlg.AskSetName = [&names] {
+        const std::string n = names.front();
+        names.erase(names.begin());
+        return n;
+    };
+    SelectRow(dlg.Available(), 2);
+    Click(&dlg, CReportOptionsDlg::IDC_ADD);
+    // Save? Yes -> "Taken" exists: overwrite? No -> Save? Yes -> "Fresh" is written, then "Other" loads.
+    messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::No);
+    messages.Answer(MsgAnswer::Yes);
+    dlg.LoadSet("Other");
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].rfind("The list of selected items has changed.", 0), 0u);
+    EXPECT_EQ(texts[1], "The report item file \"Taken\"\nalready exists. Do you want to overwrite it?");
+    EXPECT_EQ(texts[2], texts[0]);
+    EXPECT_EQ(ReadFileBytes(ReportSetPath(ReportKind::Targets, "Taken")), LeBytes().i16(1).data);
+    EXPECT_EQ(ReadFileBytes(ReportSetPath(ReportKind::Targets, "Fresh")), LeBytes().i16(0).i16(2).data);
+    EXPECT_EQ(dlg.ChosenItems(), (std::vector<int16_t>{5, 6}));
+
+    // Cancel in the naming dialog keeps the changed list and loads nothing.
+    Click(&dlg, CReportOptionsDlg::IDC_ADD);
+    CTargetReportOptionsDlg fresh(nullptr, "", 0, {0});
+    fresh.AskSetName = [] { return std::string(); };
+    SelectRow(fresh.Available(), 1);
+    Click(&fresh, CReportOptionsDlg::IDC_ADD);
+    messages.Answer(MsgAnswer::Yes);
+    fresh.LoadSet("Other");
+    EXPECT_EQ(fresh.ChosenItems(), (std::vector<int16_t>{0, 1}));
+    EXPECT_TRUE(fresh.Modified());
+
+    // OK with no items stays open.
+    CTargetReportOptionsDlg empty(nullptr, "", 0, {});
+    messages.Clear();
+    empty.accept();
+    EXPECT_EQ(messages.Texts().back(), "You must select at least one item\nfor display in the report!");
+    EXPECT_NE(empty.result(), QDialog::Accepted);
+}
+
+TEST(TargetReportWindow, SortsByItsItemsAndExportsText) {
+    std::vector<TargetReportRow> rows(3);
+    rows[0].Name = "M 13";
+    rows[0].Type = 4;
+    rows[0].Dec = 36.5 * kDeg;
+    rows[1].Name = "M 2";
+    rows[1].Type = 4;
+    rows[1].Dec = -0.8 * kDeg;
+    rows[2].Name = "M 92";
+    rows[2].Type = 4;
+    rows[2].Dec = 43.1 * kDeg;
+    CTargetReportDlg dlg(nullptr, "Clusters", {0, 4, 0}, rows, LogFont(), nullptr);
+    auto names = [&dlg] {
+        std::vector<std::string> v;
+        for (int i = 0; i < dlg.List()->topLevelItemCount(); ++i)
+            v.push_back(dlg.List()->topLevelItem(i)->text(0).toStdString());
+        return v;
+    };
+    EXPECT_EQ(dlg.List()->columnCount(), 3) << "an item twice is two columns";
+    EXPECT_EQ(names(), (std::vector<std::string>{"M 2", "M 13", "M 92"}));
+    dlg.Table()->ClickColumn(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"M 92", "M 13", "M 2"})) << "northernmost first";
+    dlg.Table()->ClickColumn(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"M 2", "M 13", "M 92"}));
+
+    dlg.OnCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Clusters\r\n\r\n"
+              "Object  Dec          Object\r\n"
+              "------  ---          ------\r\n"
+              "M 2     -00\u00b048' 00\"  M 2   \r\n"
+              "M 13    +36\u00b030' 00\"  M 13  \r\n"
+              "M 92    +43\u00b006' 00\"  M 92  \r\n");
+}
+
+TEST(ObsTabularReportWindow, ShowsThePageOfTheChosenItems) {
+    LogFixture fixture;
+    fixture.observations = {FixtureObservation("M 31", 1), FixtureObservation("M 42", 6)};
+    CObservingLog log;
+    fixture.Load(log, "tabular-window");
+    CObsTabularReportDlg dlg(log, {1}, {0, 1}, "Winter", nullptr);
+    EXPECT_NE(dlg.Html().find("<caption class=\"TabularReport\">Winter</caption>"), std::string::npos);
+    EXPECT_NE(dlg.Html().find(">M 42 </td>"), std::string::npos);
+    EXPECT_EQ(dlg.Html().find(">M 31 </td>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dlg.PagePath()));
+    EXPECT_NE(fs::path(dlg.PagePath()).filename().string().find("OBS"), std::string::npos);
+}
+
+TEST(ObsTabularReportWindow, TheResultsWindowsListReportShowsTheSelectedObservations) {
+    LogFixture fixture;
+    fixture.observations = {FixtureObservation("M 31", 1), FixtureObservation("M 42", 6),
+                            FixtureObservation("M 45", 3)};
+    CObservingLog log;
+    fixture.Load(log, "tabular-results");
+    std::string html;
+    WhenModalOf<CObsReportOptionsDlg>([](CObsReportOptionsDlg* options) {
+        options->findChild<QRadioButton*>("radio720")->setChecked(true);
+        options->Available()->setCurrentItem(options->Available()->topLevelItem(0));
+        options->OnAdd();
+        options->accept();
+    });
+    WhenModalOf<CObsTabularReportDlg>([&html](CObsTabularReportDlg* report) {
+        html = report->Html();
+        report->accept();
+    });
+    RunObsTabularReport(log, {2, 1, 0}, {2, 0}, nullptr);
+    EXPECT_NE(html.find(">M 45 </td>"), std::string::npos);
+    EXPECT_LT(html.find(">M 45 </td>"), html.find(">M 31 </td>")) << "in the list's order";
+    EXPECT_EQ(html.find(">M 42 </td>"), std::string::npos);
+}

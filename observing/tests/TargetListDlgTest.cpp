@@ -1,0 +1,347 @@
+// The target list window with clicks and menu actions: sorting and the stored column layout,
+// import, entry editing, delete, mark and reset with their questions, update from the observing
+// log, the text export and Goto.
+#include "ListTable.h"
+#include "LogFixture.h"
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "ReportOptionsDlg.h"
+#include "ReportWindows.h"
+#include "TargetListDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeFiles : public CTargetListHost {
+public:
+    bool ChooseSaveFile(const TargetListFileRequest&, std::string& path) override { return Next(path); }
+    bool ChooseOpenFile(const TargetListFileRequest&, QWidget*, std::string& path) override {
+        return Next(path);
+    }
+    void TargetListChanged() override { ++notices; }
+    bool Next(std::string& path) {
+        if (answers.empty()) return false;
+        path = answers.front();
+        answers.pop_front();
+        return true;
+    }
+    std::deque<std::string> answers;
+    int notices = 0;
+};
+
+class TargetListDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : fs::directory_iterator(CTargetList::TargetFolder()))
+            fs::remove_all(entry.path());
+        AppProfile().DeleteSection("TargetList");
+        list.SetHost(&files);
+        ASSERT_TRUE(list.New());
+        for (const char* name : {"M 101", "M 13", "M 2", "NGC 224", "m 31"})
+            list.Add(name, 1, false, false);
+        list.MarkObserved("M 13", 1, 5, 7, 2004, false);
+        list.MarkObserved("NGC 224", 1, 1, 2, 2010, false);
+    }
+
+    std::unique_ptr<CTargetListDlg> Open() {
+        TargetListWindowServices s;
+        s.list = &list;
+        s.files = &files;
+        s.log = &log;
+        s.identify = [](const std::string& name) { return name.rfind("NGC", 0) == 0 ? 1 : 9999; };
+        s.alternativeNames = [](const std::string& name, int&) {
+            return std::vector<std::string>{name, name};
+        };
+        s.findPosition = [this](const std::string& name, int, double& ra, double& dec) {
+            ra = 1;
+            dec = 0.2;
+            return name != "M 2";
+        };
+        s.askDate = [](int& d, int& m, int& y) {
+            d = 20;
+            m = 6;
+            y = 1999;
+            return true;
+        };
+        s.summarize = [](const std::string& name, int, TargetReportRow& row) {
+            row.Magnitude = 500;
+            return name != "M 101";  // not found: left out
+        };
+        auto dlg = std::make_unique<CTargetListDlg>(nullptr, s);
+        dlg->Start();
+        dlg->show();
+        return dlg;
+    }
+    static std::vector<std::string> Column(const CTargetListDlg& dlg, int column) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < dlg.List()->topLevelItemCount(); ++i)
+            texts.push_back(dlg.List()->topLevelItem(i)->text(column).toStdString());
+        return texts;
+    }
+    static void SelectNames(CTargetListDlg& dlg, const std::vector<std::string>& names) {
+        dlg.List()->clearSelection();
+        for (int i = 0; i < dlg.List()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dlg.List()->topLevelItem(i);
+            for (const std::string& n : names)
+                if (item->text(0).toStdString() == n) item->setSelected(true);
+        }
+    }
+    static void ClickHeader(CTargetListDlg& dlg, int column) {
+        QHeaderView* header = dlg.List()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    }
+
+    FakeFiles files;
+    CTargetList list;
+    CObservingLog log;
+    CMessageRecorder messages;
+};
+
+}  // namespace
+
+TEST_F(TargetListDlgTest, SortsByHeaderClicksAndKeepsItsLayout) {
+    auto dlg = Open();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Column(*dlg, 0), (V{"M 2", "M 13", "m 31", "M 101", "NGC 224"}));
+    ClickHeader(*dlg, 0);
+    EXPECT_EQ(Column(*dlg, 0), (V{"NGC 224", "M 101", "m 31", "M 13", "M 2"}));
+    ClickHeader(*dlg, 2);  // newest first, unobserved last
+    EXPECT_EQ(Column(*dlg, 0)[0], "NGC 224");
+    EXPECT_EQ(Column(*dlg, 0)[1], "M 13");
+    EXPECT_EQ(Column(*dlg, 2)[1],
+              "05 " + QLocale().monthName(7, QLocale::ShortFormat).toStdString() + " 2004");
+    EXPECT_EQ(dlg->windowTitle().toStdString(),
+              "Target List - " + fs::path(list.GetPath()).filename().string());
+
+    // The layout: widths and order written on OK and read by the next window.
+    dlg->List()->header()->resizeSection(1, 150);
+    dlg->List()->header()->moveSection(2, 0);
+    dlg->accept();
+    EXPECT_EQ(GetProfileString("TargetList", "TargetListCol1"), "150 2");
+    auto again = Open();
+    EXPECT_EQ(again->List()->header()->sectionSize(1), 150);
+    EXPECT_EQ(again->List()->header()->visualIndex(2), 0);
+    EXPECT_EQ(Column(*again, 0)[0], "M 2") << "each window starts sorted by name";
+}
+
+TEST_F(TargetListDlgTest, ImportCountsAddedUnknownAndDuplicates) {
+    auto dlg = Open();
+    const std::string path = MakeScratchFolder("import") + "/names.txt";
+    WriteFileBytes(path, {});
+    const std::string text = "  NGC 7000  \n\n" + std::string(40, 'X') + "\r\nNGC 224\n\t\nNGC 891\nnoname\n";
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    files.answers = {path};
+    dlg->Action(CTargetListDlg::ID_IMPORT)->trigger();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "4 objects were added to the target list.\nOf these, 2 objects could not be located in Corvex's "
+        "databases\nand have been given an object type of \"(Unknown)\".\n1 object was a duplicate of an "
+        "object\nalready in the target list and was not added.");
+    EXPECT_TRUE(dlg->Changed);
+    const std::vector<TargetListEntry>& entries = list.GetEntries();
+    ASSERT_EQ(entries.size(), 9u);
+    EXPECT_EQ(entries[5].name, "NGC 7000");
+    EXPECT_EQ(entries[5].type, 1);
+    EXPECT_EQ(entries[6].name, std::string(31, 'X'));
+    EXPECT_EQ(entries[6].type, 9999);
+    EXPECT_EQ(dlg->List()->topLevelItemCount(), 9);
+
+    // Singular forms.
+    messages.Clear();
+    const std::string one = "NGC 1\nNGC 1\nNGC 1\n";
+    WriteFileBytes(path, std::vector<uint8_t>(one.begin(), one.end()));
+    ASSERT_TRUE(dlg->Import(path));
+    EXPECT_EQ(messages.Texts()[0],
+              "1 object was added to the target list.\n2 objects were duplicates of objects\nalready in the "
+              "target list and were not added.");
+    messages.Clear();
+    EXPECT_FALSE(dlg->Import(path + ".missing"));
+    EXPECT_EQ(messages.Texts()[0], "Unable to open file\n\"" + path + ".missing\"");
+}
+
+TEST_F(TargetListDlgTest, EditingRefusesDuplicatesAndKeepsTheDate) {
+    auto dlg = Open();
+    SelectNames(*dlg, {"M 13"});
+    WhenModalOf<CTargetEntryDlg>([](CTargetEntryDlg* entry) {
+        entry->NameEdit()->setText("m 2");
+        entry->accept();
+    });
+    dlg->Action(CTargetListDlg::ID_EDIT)->trigger();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The target list already contains an entry with\nthis name and object type.");
+    EXPECT_EQ(list.GetEntries().size(), 5u);
+
+    SelectNames(*dlg, {"M 13"});
+    WhenModalOf<CTargetEntryDlg>([](CTargetEntryDlg* entry) {
+        entry->NameEdit()->setText("M 13 ");
+        entry->TypeBox()->setCurrentIndex(entry->TypeBox()->findData(4));
+        entry->accept();
+    });
+    dlg->Action(CTargetListDlg::ID_EDIT)->trigger();
+    const TargetListEntry& edited = list.GetEntries().back();
+    EXPECT_EQ(edited.name, "M 13");
+    EXPECT_EQ(edited.type, 4);
+    EXPECT_TRUE(edited.observed) << "a corrected entry keeps its observation";
+    EXPECT_EQ(edited.year, 2004);
+    EXPECT_EQ(dlg->List()->selectedItems().size(), 1);
+    EXPECT_TRUE(dlg->Changed);
+}
+
+TEST_F(TargetListDlgTest, DeleteMarkAndResetAskFirst) {
+    auto dlg = Open();
+    dlg->Action(CTargetListDlg::ID_DELETE)->trigger();
+    EXPECT_EQ(messages.Messages().back().icon, MsgIcon::Error);
+    SelectNames(*dlg, {"M 2", "m 31"});
+    messages.Answer(MsgAnswer::No);
+    dlg->Action(CTargetListDlg::ID_DELETE)->trigger();
+    EXPECT_EQ(
+        messages.Texts().back(),
+        "There are currently 2 items selected in the list.\nDo you want to delete all the selected items?");
+    EXPECT_EQ(list.GetEntries().size(), 5u);
+    messages.Answer(MsgAnswer::Yes);
+    dlg->Action(CTargetListDlg::ID_DELETE)->trigger();
+    EXPECT_EQ(list.GetEntries().size(), 3u);
+    EXPECT_EQ(dlg->List()->topLevelItemCount(), 3);
+
+    SelectNames(*dlg, {"M 101"});
+    messages.Clear();
+    dlg->Action(CTargetListDlg::ID_MARK)->trigger();
+    EXPECT_EQ(messages.Count(), 0u) << "one item: no question";
+    EXPECT_TRUE(list.GetEntries()[0].observed);
+    EXPECT_EQ(list.GetEntries()[0].year, 1999);
+    EXPECT_NE(Column(*dlg, 2)[0], "");
+
+    messages.Answer(MsgAnswer::No);
+    dlg->Action(CTargetListDlg::ID_RESET)->trigger();
+    EXPECT_EQ(messages.Texts().back(), "Mark all items in the list as \"not observed\"?");
+    EXPECT_TRUE(list.GetEntries()[0].observed);
+    messages.Answer(MsgAnswer::Yes);
+    dlg->Action(CTargetListDlg::ID_RESET)->trigger();
+    for (const TargetListEntry& e : list.GetEntries())
+        EXPECT_FALSE(e.observed) << e.name;
+    EXPECT_EQ(Column(*dlg, 2), std::vector<std::string>(3, ""));
+}
+
+TEST_F(TargetListDlgTest, UpdateFromTheLogAndItsDisabledCommands) {
+    {
+        auto dlg = Open();
+        EXPECT_FALSE(dlg->Action(CTargetListDlg::ID_QUERY)->isEnabled());
+        EXPECT_FALSE(dlg->Action(CTargetListDlg::ID_UPDATE)->isEnabled());
+    }
+    LogFixture fixture;
+    fixture.observations = {
+        FixtureObservation("M 101", 1, FixtureJulianDate(2001, 3, 4), -1, -1, -1, -1, "Ann"),
+        FixtureObservation("M 101", 1, FixtureJulianDate(2008, 9, 10), -1, -1, -1, -1, "Bob"),
+        FixtureObservation("M 2", 1, FixtureJulianDate(2005, 5, 6), -1, -1, -1, -1, "Bob"),
+    };
+    fixture.Load(log, "update");
+    auto dlg = Open();
+    ASSERT_TRUE(dlg->Action(CTargetListDlg::ID_UPDATE)->isEnabled());
+    auto run = [&](int oldest, int one, const char* observer) {
+        WhenModalOf<CUpdateFromLogDlg>([=](CUpdateFromLogDlg* u) {
+            u->findChild<QRadioButton*>(oldest ? "radio179" : "radio178")->setChecked(true);
+            u->findChild<QRadioButton*>(one ? "radio161" : "radio160")->setChecked(true);
+            u->findChild<QLineEdit*>("edit717")->setText(observer);
+            u->accept();
+        });
+        dlg->Action(CTargetListDlg::ID_UPDATE)->trigger();
+    };
+    run(0, 0, "");
+    EXPECT_EQ(messages.Texts().back(), "Number of objects observed: 2\nNumber of objects not observed: 3");
+    EXPECT_EQ(list.GetEntries()[0].year, 2008);  // the most recent
+    EXPECT_FALSE(list.GetEntries()[1].observed) << "M 13's date from the list is cleared: not in the log";
+    run(1, 0, "");
+    EXPECT_EQ(list.GetEntries()[0].year, 2001);  // the oldest
+    run(0, 1, "ann");
+    EXPECT_EQ(messages.Texts().back(), "Number of objects observed: 1\nNumber of objects not observed: 4");
+    EXPECT_EQ(list.GetEntries()[0].year, 2001);
+    EXPECT_FALSE(list.GetEntries()[2].observed);
+    EXPECT_EQ(log.GetSearchCriteria().observer, "ann") << "the observer is remembered";
+}
+
+TEST_F(TargetListDlgTest, CopySaveAndGoto) {
+    auto dlg = Open();
+    dlg->Action(CTargetListDlg::ID_COPY)->trigger();
+    const QString month = QLocale().monthName(2, QLocale::ShortFormat);
+    const QString july = QLocale().monthName(7, QLocale::ShortFormat);
+    // Widths: the longest text of each column (titles counted), two blanks between.
+    const QString title =
+        "Target List - " + QString::fromStdString(fs::path(list.GetPath()).filename().string());
+    const QString expected = title + "\r\n\r\n" +
+                             "Object   Type    Observed   \r\n"
+                             "------   ----    --------   \r\n"
+                             "M 2      Galaxy             \r\n"
+                             "M 13     Galaxy  05 " +
+                             july +
+                             " 2004\r\n"
+                             "m 31     Galaxy             \r\n"
+                             "M 101    Galaxy             \r\n"
+                             "NGC 224  Galaxy  01 " +
+                             month + " 2010\r\n";
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+
+    const std::string path = MakeScratchFolder("save") + "/list.txt";
+    files.answers = {path};
+    dlg->Action(CTargetListDlg::ID_SAVE_TEXT)->trigger();
+    const std::vector<uint8_t> saved = ReadFileBytes(path);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(saved.data()), static_cast<int>(saved.size())),
+              QString(expected).replace("\r\n", "\n"));
+    files.answers = {MakeScratchFolder("save") + "/missing/list.txt"};
+    dlg->Action(CTargetListDlg::ID_SAVE_TEXT)->trigger();
+    EXPECT_EQ(messages.Texts().back().rfind("Unable to create file\n\"", 0), 0u);
+
+    // An object the catalogues cannot place keeps the window open; a known one closes it.
+    SelectNames(*dlg, {"M 2"});
+    dlg->Command(CTargetListDlg::IDC_GOTO);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->GotoRequested);
+    SelectNames(*dlg, {"M 13"});
+    dlg->Command(CTargetListDlg::IDC_GOTO);
+    EXPECT_TRUE(dlg->GotoRequested);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(TargetListDlgTest, ReportOfTheSelectedRowsInDisplayOrder) {
+    auto dlg = Open();
+    ClickHeader(*dlg, 0);  // NGC 224, M 101, m 31, M 13, M 2
+    SelectNames(*dlg, {"M 2", "NGC 224", "M 101"});
+    std::vector<std::string> reported;
+    WhenModalOf<CTargetReportOptionsDlg>([&](CTargetReportOptionsDlg* options) {
+        options->findChild<QRadioButton*>("radio720")->setChecked(true);
+        options->Available()->setCurrentItem(options->Available()->topLevelItem(0));
+        options->OnAdd();  // no shipped default set in the test's data folder
+        WhenModalOf<CTargetReportDlg>([&](CTargetReportDlg* report) {
+            // The rows as collected: the window's display order.
+            for (const TargetReportRow& row : report->Rows())
+                reported.push_back(row.Name);
+            report->accept();
+        });
+        options->accept();
+    });
+    dlg->Action(CTargetListDlg::ID_REPORT)->trigger();
+    EXPECT_EQ(reported, (std::vector<std::string>{"NGC 224", "M 2"}));
+    EXPECT_EQ(CTargetListDlg::ReportMode, 1);
+    CTargetListDlg::ReportMode = 0;
+}

@@ -1,0 +1,188 @@
+// The target-list tour: stepping through the sorted list without wrapping, going to a target,
+// marking with the unobserved-only filter, the stored selection and state.
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "TargetList.h"
+#include "TargetTourDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's part: the change notice refreshes the tour, as a chart view does.
+class NoticeHost : public CTargetListHost {
+public:
+    bool ChooseSaveFile(const TargetListFileRequest&, std::string&) override { return false; }
+    bool ChooseOpenFile(const TargetListFileRequest&, QWidget*, std::string&) override { return false; }
+    void TargetListChanged() override {
+        if (tour) tour->RefreshTour();
+    }
+    CTargetTourWindow* tour = nullptr;
+};
+
+class TargetTourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : fs::directory_iterator(CTargetList::TargetFolder()))
+            fs::remove_all(entry.path());
+        AppProfile().DeleteSection("TargetList");
+        list.SetHost(&host);
+        ASSERT_TRUE(list.New());
+        for (const char* name : {"M 101", "M 13", "M 2", "NGC 224"})
+            list.Add(name, 1, false, false);
+        CTargetTourDlg::Beep = [this] { ++beeps; };
+    }
+    void TearDown() override { host.tour = nullptr; }
+
+    std::unique_ptr<CTargetTourDlg> Make() {
+        TargetTourServices s;
+        s.list = &list;
+        s.findPosition = [this](const std::string& name, int, double& ra, double& dec) {
+            if (name == "NGC 224") return false;
+            ra = 1.0;
+            dec = 0.5;
+            return true;
+        };
+        s.centreOn = [this](double, double) { ++centred; };
+        s.logLoaded = [] { return false; };
+        s.askDate = [](int& d, int& m, int& y) {
+            d = 20;
+            m = 6;
+            y = 1999;
+            return true;
+        };
+        auto tour = std::make_unique<CTargetTourDlg>(nullptr, s);
+        host.tour = tour.get();
+        return tour;
+    }
+    static std::vector<std::string> Items(const CTargetTourDlg& tour) {
+        std::vector<std::string> items;
+        for (int i = 0; i < tour.Targets()->count(); ++i)
+            items.push_back(tour.Targets()->itemText(i).toStdString());
+        return items;
+    }
+
+    NoticeHost host;
+    CTargetList list;
+    int beeps = 0, centred = 0;
+};
+
+}  // namespace
+
+TEST_F(TargetTourTest, StepsThroughTheSortedListWithoutWrapping) {
+    auto tour = Make();
+    EXPECT_EQ(Items(*tour), (std::vector<std::string>{"M 2", "M 13", "M 101", "NGC 224"}));
+    EXPECT_EQ(tour->Targets()->currentIndex(), 0);
+
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_BACK), Qt::LeftButton);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(tour->Targets()->currentIndex(), 0);
+    EXPECT_EQ(centred, 0);
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_NEXT), Qt::LeftButton);
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_NEXT), Qt::LeftButton);
+    EXPECT_EQ(tour->Targets()->currentIndex(), 2);
+    EXPECT_EQ(centred, 2);
+    {
+        // The last target is not found: the chart stays and a message says why.
+        CMessageRecorder messages;
+        QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_NEXT), Qt::LeftButton);
+        EXPECT_EQ(centred, 2);
+        EXPECT_EQ(messages.Count(), 1u);
+    }
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_NEXT), Qt::LeftButton);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(tour->Targets()->currentIndex(), 3);
+
+    // With nothing selected Back goes to the last item and centres the chart on it.
+    tour->Targets()->setCurrentIndex(-1);
+    EXPECT_FALSE(tour->Button(CTargetTourDlg::IDC_MARK)->isEnabled());
+    list.Remove("NGC 224", 1, true);
+    tour->Targets()->setCurrentIndex(-1);
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_BACK), Qt::LeftButton);
+    EXPECT_EQ(tour->Targets()->currentText(), "M 101");
+    EXPECT_EQ(centred, 3);
+}
+
+TEST_F(TargetTourTest, MarkingWithTheFilterSelectsTheFirstRemaining) {
+    auto tour = Make();
+    if (!tour->Expanded()) tour->ToggleExpanded();
+    tour->SetShowOnlyUnobserved(true);
+    tour->Targets()->setCurrentIndex(1);  // M 13
+    ASSERT_TRUE(tour->Button(CTargetTourDlg::IDC_MARK)->isEnabled());
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_MARK), Qt::LeftButton);
+    EXPECT_EQ(Items(*tour), (std::vector<std::string>{"M 2", "M 101", "NGC 224"}));
+    EXPECT_EQ(tour->Targets()->currentIndex(), 0);
+    EXPECT_TRUE(list.GetEntries()[1].observed);
+    EXPECT_EQ(GetProfileInt("TargetList", "TourShowOnlyUnobserved", 0), 1);
+
+    // Without the filter the observed target shows with its mark and date; Mark unmarks it.
+    tour->SetShowOnlyUnobserved(false);
+    tour->Targets()->setCurrentIndex(1);
+    EXPECT_EQ(tour->Targets()->currentText(), "M 13 *");
+    EXPECT_FALSE(tour->findChild<QLineEdit*>()->text().isEmpty());
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_MARK), Qt::LeftButton);
+    EXPECT_FALSE(list.GetEntries()[1].observed);
+    EXPECT_EQ(tour->Targets()->currentText(), "M 13");
+}
+
+TEST_F(TargetTourTest, StoredSelectionAndState) {
+    WriteProfileString("TargetList", "TourSelName", "m 101");
+    WriteProfileInt("TargetList", "TourSelType", 1);
+    {
+        auto tour = Make();
+        EXPECT_EQ(tour->Targets()->currentText(), "M 101");
+        tour->Targets()->setCurrentIndex(3);
+        QSignalSpy closing(tour.get(), &CTargetTourDlg::closing);
+        tour->show();
+        tour->close();
+        EXPECT_EQ(closing.count(), 1);
+        EXPECT_EQ(GetProfileString("TargetList", "TourSelName"), "NGC 224");
+        const std::string pos = GetProfileString("TargetList", "TourDlgPos");
+        EXPECT_EQ(pos.back(), tour->Expanded() ? '1' : '0') << pos;
+        // The view's going saves it too.
+        tour->Targets()->setCurrentIndex(0);
+        tour->SaveTourState();
+        EXPECT_EQ(GetProfileString("TargetList", "TourSelName"), "M 2");
+    }
+    // A stored selection no longer in the list falls back to the first; a damaged position is
+    // ignored and the window stays collapsed.
+    WriteProfileString("TargetList", "TourSelName", "Gone");
+    for (const char* pos : {"10 20", "a b 1", "10 20 1 4"}) {
+        WriteProfileString("TargetList", "TourDlgPos", pos);
+        auto tour = Make();
+        EXPECT_EQ(tour->Targets()->currentIndex(), 0) << pos;
+        EXPECT_FALSE(tour->Expanded()) << pos;
+    }
+    WriteProfileString("TargetList", "TourDlgPos", "10 20 1");
+    EXPECT_TRUE(Make()->Expanded());
+}
+
+TEST_F(TargetTourTest, AnEmptyListThenTargetsAdded) {
+    CTargetList empty;
+    empty.SetHost(&host);
+    ASSERT_TRUE(empty.New());
+    TargetTourServices s;
+    s.list = &empty;
+    CTargetTourDlg tour(nullptr, s);
+    host.tour = &tour;
+    if (!tour.Expanded()) tour.ToggleExpanded();
+    EXPECT_EQ(tour.Targets()->count(), 0);
+    EXPECT_FALSE(tour.Button(CTargetTourDlg::IDC_MARK)->isEnabled());
+    QTest::mouseClick(tour.Button(CTargetTourDlg::IDC_NEXT), Qt::LeftButton);
+    EXPECT_EQ(beeps, 1);
+    empty.Add("M 57", 5, false, true);
+    EXPECT_EQ(tour.Targets()->currentText(), "M 57");
+    EXPECT_TRUE(tour.Button(CTargetTourDlg::IDC_MARK)->isEnabled());
+}

@@ -1,0 +1,303 @@
+#include "TargetTourDlg.h"
+
+#include "Codec.h"
+#include "MessageBox.h"
+#include "NameCompare.h"
+#include "Profile.h"
+#include "TargetCompare.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kSection = "TargetList";
+
+QString Text(const std::string& cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
+
+// "left top expanded" as three integers and nothing else.
+bool ParsePosition(const std::string& text, int& left, int& top, int& expanded) {
+    std::istringstream in(text);
+    if (!(in >> left >> top >> expanded)) return false;
+    std::string rest;
+    return !(in >> rest);
+}
+
+}  // namespace
+
+std::function<void()> CTargetTourDlg::Beep = [] { QApplication::beep(); };
+
+CTargetTourDlg::CTargetTourDlg(QWidget* parent, TargetTourServices services)
+    : QDialog(parent, Qt::Tool), m_Services(std::move(services)) {
+    setWindowTitle(tr("Target List Tour"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* first = new QHBoxLayout;
+    auto button = [this](int id, const QString& text, QHBoxLayout* row) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::number(id));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    connect(button(IDC_BACK, tr("<< &Back"), first), &QPushButton::clicked, this, &CTargetTourDlg::OnBack);
+    m_Combo = new QComboBox(this);
+    m_Combo->setMinimumContentsLength(20);
+    first->addWidget(m_Combo, 1);
+    connect(button(IDC_GOTO, tr("&Goto"), first), &QPushButton::clicked, this, &CTargetTourDlg::OnGoto);
+    connect(button(IDC_NEXT, tr("&Next >>"), first), &QPushButton::clicked, this, &CTargetTourDlg::OnNext);
+    connect(button(IDC_EXPAND, tr("More"), first), &QPushButton::clicked, this,
+            &CTargetTourDlg::ToggleExpanded);
+    layout->addLayout(first);
+
+    m_SecondRow = new QWidget(this);
+    auto* second = new QHBoxLayout(m_SecondRow);
+    second->setContentsMargins(0, 0, 0, 0);
+    m_Date = new QLineEdit(m_SecondRow);
+    m_Date->setReadOnly(true);
+    second->addWidget(m_Date, 1);
+    connect(button(IDC_MARK, tr("&Mark"), second), &QPushButton::clicked, this, &CTargetTourDlg::OnMark);
+    connect(button(IDC_INFO, tr("&Info"), second), &QPushButton::clicked, this, &CTargetTourDlg::OnInfo);
+    connect(button(IDC_QUERY, tr("&Query"), second), &QPushButton::clicked, this, &CTargetTourDlg::OnQuery);
+    connect(button(IDC_OPTIONS, tr("&Options..."), second), &QPushButton::clicked, this,
+            &CTargetTourDlg::OnOptions);
+    layout->addWidget(m_SecondRow);
+    connect(m_Combo, &QComboBox::currentIndexChanged, this, [this] { UpdateStatus(); });
+
+    m_ShowOnlyUnobserved = GetProfileInt(kSection, "TourShowOnlyUnobserved", 0) != 0;
+    int left = 0, top = 0, expanded = 0;
+    if (ParsePosition(GetProfileString(kSection, "TourDlgPos"), left, top, expanded)) {
+        const QPoint at(left, top);
+        if (QGuiApplication::screenAt(at)) move(at);
+        m_Expanded = expanded != 0;
+    }
+    // Run from the opposite state so that the window ends in the stored one.
+    m_Expanded = !m_Expanded;
+    ToggleExpanded();
+    Fill();
+    const std::string name = GetProfileString(kSection, "TourSelName");
+    const int type = GetProfileInt(kSection, "TourSelType", -1);
+    if (name.empty() || type == -1 || !SelectEntry(name, type))
+        m_Combo->setCurrentIndex(m_Combo->count() ? 0 : -1);
+    UpdateStatus();
+}
+
+QPushButton* CTargetTourDlg::Button(int id) const {
+    return findChild<QPushButton*>(QString::number(id));
+}
+
+void CTargetTourDlg::ShowTour() {
+    show();
+    raise();
+}
+
+void CTargetTourDlg::HideTour() {
+    hide();
+}
+
+void CTargetTourDlg::Fill() {
+    m_Entries.clear();
+    const QSignalBlocker block(m_Combo);
+    m_Combo->clear();
+    if (CTargetList* list = m_Services.list) {
+        TargetListEntry e;
+        for (bool more = list->GetFirst(e.name, e.type, e.observed, e.day, e.month, e.year); more;
+             more = list->GetNext(e.name, e.type, e.observed, e.day, e.month, e.year))
+            m_Entries.push_back(e);
+    }
+    std::stable_sort(m_Entries.begin(), m_Entries.end(),
+                     [](const TargetListEntry& a, const TargetListEntry& b) {
+                         return CompareTargetNames(a.name, b.name) < 0;
+                     });
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        const TargetListEntry& e = m_Entries[i];
+        if (m_ShowOnlyUnobserved && e.observed) continue;
+        m_Combo->addItem(Text(e.name) + (e.observed ? " *" : ""), static_cast<int>(i));
+    }
+    m_Combo->setCurrentIndex(-1);
+}
+
+bool CTargetTourDlg::SelectEntry(const std::string& name, int type) {
+    for (int i = 0; i < m_Combo->count(); ++i) {
+        const TargetListEntry& e = m_Entries[static_cast<size_t>(m_Combo->itemData(i).toInt())];
+        if (e.type == type && NamesEqualNoCase(e.name, name)) {
+            m_Combo->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const TargetListEntry* CTargetTourDlg::SelectedEntry() const {
+    const int i = m_Combo->currentIndex();
+    if (i < 0) return nullptr;
+    return &m_Entries[static_cast<size_t>(m_Combo->itemData(i).toInt())];
+}
+
+void CTargetTourDlg::Refresh() {
+    std::string name;
+    int type = -1;
+    if (const TargetListEntry* e = SelectedEntry()) {
+        name = e->name;
+        type = e->type;
+    }
+    Fill();
+    if (type == -1 || !SelectEntry(name, type)) m_Combo->setCurrentIndex(m_Combo->count() ? 0 : -1);
+    UpdateStatus();
+}
+
+void CTargetTourDlg::UpdateStatus() {
+    QPushButton* mark = Button(IDC_MARK);
+    const TargetListEntry* e = SelectedEntry();
+    if (!e) {
+        m_Date->clear();
+        mark->setEnabled(false);
+        return;
+    }
+    if (e->observed) {
+        const QString month =
+            e->month >= 1 && e->month <= 12 ? QLocale().monthName(e->month, QLocale::ShortFormat) : QString();
+        m_Date->setText(QString("%1 %2 %3").arg(e->day).arg(month).arg(e->year));
+        mark->setText(tr("Un&mark"));
+    } else {
+        m_Date->clear();
+        mark->setText(tr("&Mark"));
+    }
+    mark->setEnabled(m_Expanded);
+}
+
+void CTargetTourDlg::SaveState() const {
+    WriteProfileString(kSection, "TourDlgPos",
+                       std::to_string(x()) + " " + std::to_string(y()) + " " + (m_Expanded ? "1" : "0"));
+    if (const TargetListEntry* e = SelectedEntry()) {
+        WriteProfileString(kSection, "TourSelName", e->name);
+        WriteProfileInt(kSection, "TourSelType", e->type);
+    }
+}
+
+void CTargetTourDlg::OnBack() {
+    const int i = m_Combo->currentIndex();
+    if (m_Combo->count() == 0 || i == 0) {
+        if (Beep) Beep();
+        return;
+    }
+    m_Combo->setCurrentIndex(i < 0 ? m_Combo->count() - 1 : i - 1);
+    UpdateStatus();
+    OnGoto();
+}
+
+void CTargetTourDlg::OnNext() {
+    const int i = m_Combo->currentIndex();
+    if (m_Combo->count() == 0 || i == m_Combo->count() - 1) {
+        if (Beep) Beep();
+        return;
+    }
+    m_Combo->setCurrentIndex(i < 0 ? 0 : i + 1);
+    UpdateStatus();
+    OnGoto();
+}
+
+void CTargetTourDlg::OnGoto() {
+    const TargetListEntry* e = SelectedEntry();
+    if (!e) {
+        ShowMessage("Please select an item from the list\nbefore clicking the \"Goto\" button.",
+                    MsgIcon::Error);
+        return;
+    }
+    double ra = 0, dec = 0;
+    if (m_Services.findPosition && m_Services.findPosition(e->name, e->type, ra, dec)) {
+        if (m_Services.centreOn) m_Services.centreOn(ra, dec);
+        return;
+    }
+    ShowMessage("The object \"" + Cp1252ToUtf8(e->name) + "\" could not be found\nin the program's catalogs.",
+                MsgIcon::Error);
+}
+
+void CTargetTourDlg::OnInfo() {
+    const TargetListEntry* e = SelectedEntry();
+    if (!e) {
+        ShowMessage("Please select an object from the list\nbefore clicking the \"Info\" button.",
+                    MsgIcon::Error);
+        return;
+    }
+    if (m_Services.showInfo) m_Services.showInfo(e->name, e->type == 9999 ? 0 : e->type);
+}
+
+void CTargetTourDlg::OnQuery() {
+    if (!m_Services.logLoaded || !m_Services.logLoaded()) return;
+    const TargetListEntry* e = SelectedEntry();
+    if (!e) {
+        ShowMessage("Please select an object from the list\nbefore clicking the \"Query\" button.",
+                    MsgIcon::Error);
+        return;
+    }
+    if (m_Services.queryLog) m_Services.queryLog(e->name, e->type);
+}
+
+void CTargetTourDlg::OnMark() {
+    const TargetListEntry* e = SelectedEntry();
+    if (!e || !m_Services.list) return;
+    // Copies: the change notice refreshes the entries.
+    const std::string name = e->name;
+    const int type = e->type;
+    if (e->observed) {
+        m_Services.list->MarkNotObserved(name, type, true);
+        return;
+    }
+    int day = 0, month = 0, year = 0;
+    if (m_Services.askDate && m_Services.askDate(day, month, year))
+        m_Services.list->MarkObserved(name, type, day, month, year, true);
+}
+
+void CTargetTourDlg::ToggleExpanded() {
+    m_Expanded = !m_Expanded;
+    m_SecondRow->setVisible(m_Expanded);
+    Button(IDC_EXPAND)->setText(m_Expanded ? tr("Less") : tr("More"));
+    Button(IDC_INFO)->setEnabled(m_Expanded);
+    Button(IDC_QUERY)->setEnabled(m_Expanded && m_Services.logLoaded && m_Services.logLoaded());
+    Button(IDC_MARK)->setEnabled(m_Expanded && SelectedEntry() != nullptr);
+    adjustSize();
+}
+
+void CTargetTourDlg::SetShowOnlyUnobserved(bool on) {
+    m_ShowOnlyUnobserved = on;
+    WriteProfileInt(kSection, "TourShowOnlyUnobserved", on ? 1 : 0);
+    Refresh();
+}
+
+void CTargetTourDlg::OnOptions() {
+    QDialog dlg(this);
+    dlg.setWindowTitle(tr("Tour Options"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* check = new QCheckBox(tr("Show only objects &not yet observed"), &dlg);
+    check->setObjectName("916");
+    check->setChecked(m_ShowOnlyUnobserved);
+    layout->addWidget(check);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() == QDialog::Accepted) SetShowOnlyUnobserved(check->isChecked());
+}
+
+void CTargetTourDlg::closeEvent(QCloseEvent* event) {
+    SaveState();
+    event->ignore();
+    hide();
+    emit closing();
+}

@@ -1,0 +1,102 @@
+// The target-list tour: a small modeless tool window of a chart view that steps through the
+// current target list at the telescope (Back, Next, Goto), opens an object's information window,
+// queries the observing log for it and marks it observed, without opening the target list window.
+//
+// Profile section "TargetList": TourDlgPos ("left top expanded"), TourSelName, TourSelType,
+// TourShowOnlyUnobserved (0/1). A stored position that is not three integers, or that lies off
+// every screen, is ignored.
+#pragma once
+
+#include "TargetList.h"
+#include "TargetListLayer.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// What the tour asks of its chart view and the program.
+struct TargetTourServices {
+    CTargetList* list = nullptr;
+    // Right ascension and declination of date (radians) of a named object; false when unknown.
+    std::function<bool(const std::string& name, int type, double& ra, double& dec)> findPosition;
+    std::function<void(double ra, double dec)> centreOn;
+    std::function<void(const std::string& name, int type)> showInfo;
+    std::function<bool()> logLoaded;
+    std::function<void(const std::string& name, int type)> queryLog;
+    // The date of an observation; false when cancelled.
+    std::function<bool(int& day, int& month, int& year)> askDate;
+};
+
+class CTargetTourDlg : public QDialog, public CTargetTourWindow {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_BACK = 331,
+        IDC_NEXT = 332,
+        IDC_EXPAND = 333,
+        IDC_TARGETS = 804,
+        IDC_GOTO = 455,
+        IDC_DATE = 915,
+        IDC_MARK = 633,
+        IDC_INFO = 324,
+        IDC_QUERY = 632,
+        IDC_OPTIONS = 308
+    };
+
+    CTargetTourDlg(QWidget* parent, TargetTourServices services);
+
+    // The error beep at the ends of the list (tests count it).
+    static std::function<void()> Beep;
+
+    // CTargetTourWindow
+    void ShowTour() override;
+    void HideTour() override;
+    void RefreshTour() override { Refresh(); }
+    void SaveTourState() override { SaveState(); }
+
+    void Fill();
+    void Refresh();
+    void UpdateStatus();
+    void SaveState() const;
+
+    void OnBack();
+    void OnNext();
+    void OnGoto();
+    void OnInfo();
+    void OnQuery();
+    void OnMark();
+    void ToggleExpanded();
+    // The options dialog's answer: show only targets not yet observed.
+    void SetShowOnlyUnobserved(bool on);
+    void OnOptions();
+
+    QComboBox* Targets() const { return m_Combo; }
+    QPushButton* Button(int id) const;
+    const TargetListEntry* SelectedEntry() const;
+    bool Expanded() const { return m_Expanded; }
+    bool ShowOnlyUnobserved() const { return m_ShowOnlyUnobserved; }
+
+signals:
+    // The window was closed with its close box (the view hides it).
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool SelectEntry(const std::string& name, int type);
+
+    TargetTourServices m_Services;
+    std::vector<TargetListEntry> m_Entries;
+    QComboBox* m_Combo = nullptr;
+    QLineEdit* m_Date = nullptr;
+    QWidget* m_SecondRow = nullptr;
+    bool m_ShowOnlyUnobserved = false;
+    bool m_Expanded = false;
+};
