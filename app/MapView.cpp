@@ -294,6 +294,7 @@ void CMapView::RegisterCommands() {
     RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
     m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
     RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
+    RegisterPlanning();
     RegisterToolCommands();
     RegisterEventCommands();
     // The add-in programs run for this chart.
