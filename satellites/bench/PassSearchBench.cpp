@@ -4,6 +4,9 @@
 // 24-hour search of all satellites under 1 s.
 //
 //   build/bin/satellites_pass_bench [--benchmark_filter=...]
+//
+// The 10-day cases also print a fingerprint of every field of every list (on stderr), so that
+// two builds can be shown to give the same lists.
 
 #include "SatelliteElements.h"
 #include "SatellitePasses.h"
@@ -83,9 +86,11 @@ void TenDays(benchmark::State& state, bool visible) {
             search.SearchSelected(static_cast<int>(i), kStart, 10, {}, list);
             const size_t found = PassHeaders(list).size();
             passes += found;
+            state.PauseTiming();
             positions += list.size() - found;
             calls += search.ModelCalls();
             fingerprint = Fingerprint(fingerprint, list);
+            state.ResumeTiming();
         }
     }
     state.counters["satellites"] = static_cast<double>(sats.size());
