@@ -231,12 +231,7 @@ void CGridListDlg::OnEdit() {
         m_HorizonFile = editor.FileName;
         m_HorizonChanged = true;
     } else {
-        CLevelRangeDlg range(this);
-        range.LevelLow = item.LevelLow + 1;
-        range.LevelHigh = item.LevelHigh + 1;
-        if (range.exec() != QDialog::Accepted) return;
-        item.LevelLow = static_cast<int16_t>(range.LevelLow - 1);
-        item.LevelHigh = static_cast<int16_t>(range.LevelHigh - 1);
+        if (!EditStoredLevelRange(this, item.LevelLow, item.LevelHigh)) return;
     }
     ShowRow(row);
 }

@@ -79,12 +79,7 @@ void CMiscItemLevelsDlg::OnEdit() {
         return;
     }
     MiscLevelItem& item = m_Working[static_cast<size_t>(index)];
-    CLevelRangeDlg range(this);
-    range.LevelLow = item.LevelLow + 1;
-    range.LevelHigh = item.LevelHigh + 1;
-    if (range.exec() != QDialog::Accepted) return;
-    item.LevelLow = static_cast<int16_t>(range.LevelLow - 1);
-    item.LevelHigh = static_cast<int16_t>(range.LevelHigh - 1);
+    if (!EditStoredLevelRange(this, item.LevelLow, item.LevelHigh)) return;
     ShowLevels(row, item);
 }
 

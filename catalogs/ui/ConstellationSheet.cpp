@@ -113,12 +113,7 @@ void CConstellationGeneralPage::OnEdit() {
         return;
     }
     Row& row = m_Rows[static_cast<size_t>(index)];
-    CLevelRangeDlg range(this);
-    range.LevelLow = row.Low + 1;
-    range.LevelHigh = row.High + 1;
-    if (range.exec() != QDialog::Accepted) return;
-    row.Low = static_cast<int16_t>(range.LevelLow - 1);
-    row.High = static_cast<int16_t>(range.LevelHigh - 1);
+    if (!EditStoredLevelRange(this, row.Low, row.High)) return;
     ShowLevels(item, row);
 }
 

@@ -112,11 +112,7 @@ void CStarPageLabel::OnEdit() {
             MsgIcon::Error);
         return;
     }
-    CLevelRangeDlg range(this);
-    range.LevelLow = m_Low[static_cast<size_t>(row)] + 1;
-    range.LevelHigh = m_High[static_cast<size_t>(row)] + 1;
-    if (range.exec() != QDialog::Accepted) return;
-    m_Low[static_cast<size_t>(row)] = static_cast<int16_t>(range.LevelLow - 1);
-    m_High[static_cast<size_t>(row)] = static_cast<int16_t>(range.LevelHigh - 1);
+    if (!EditStoredLevelRange(this, m_Low[static_cast<size_t>(row)], m_High[static_cast<size_t>(row)]))
+        return;
     ShowLevels(row);
 }

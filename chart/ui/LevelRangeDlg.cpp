@@ -52,3 +52,13 @@ void CLevelRangeDlg::accept() {
     LevelHigh = high;
     QDialog::accept();
 }
+
+bool EditStoredLevelRange(QWidget* parent, int16_t& low, int16_t& high) {
+    CLevelRangeDlg range(parent);
+    range.LevelLow = low + 1;
+    range.LevelHigh = high + 1;
+    if (range.exec() != QDialog::Accepted) return false;
+    low = static_cast<int16_t>(range.LevelLow - 1);
+    high = static_cast<int16_t>(range.LevelHigh - 1);
+    return true;
+}

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class CUpDown;
 class QLineEdit;
 
@@ -28,3 +30,7 @@ private:
     CUpDown* m_LowSpin = nullptr;
     CUpDown* m_HighSpin = nullptr;
 };
+
+// The dialog on a stored range (0-based levels, -1 for 0): true and the range changed on OK, false
+// and the range as it was on Cancel.
+bool EditStoredLevelRange(QWidget* parent, int16_t& low, int16_t& high);
