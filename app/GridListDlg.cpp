@@ -58,19 +58,7 @@ CGridListDlg::CGridListDlg(QWidget* parent) : QDialog(parent) {
     QPushButton* edit = MakeButton(275, tr("Edit..."), this);
     connect(edit, &QPushButton::clicked, this, &CGridListDlg::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CGridListDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CGridListDlg::reject);
-    auto* side = new QVBoxLayout;
-    side->addWidget(edit);
-    side->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_List);
-    row->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    LayOutLevelListDlg(this, m_List, {edit});
 }
 
 QIcon CGridListDlg::ImageIcon(int image) {

@@ -23,15 +23,7 @@ constexpr const char* kClassNames[kStarLabelClassCount] = {
 
 CStarPageLabel::CStarPageLabel(QWidget* parent) : QWidget(parent) {
     setObjectName("StarPageLabel");
-    m_List = new QTreeWidget(this);
-    m_List->setObjectName("list453");
-    m_List->setRootIsDecorated(false);
-    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List->setAllColumnsShowFocus(true);
-    m_List->setColumnCount(3);
-    m_List->setHeaderLabels({tr("Label"), tr("Min Lvl"), tr("Max Lvl")});
-    m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    m_List = MakeLevelList(tr("Label"), this);
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
     m_List->setColumnWidth(0, 20 * average);
     m_List->setColumnWidth(1, 6 * average);
