@@ -292,6 +292,7 @@ void CMapView::RegisterCommands() {
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
     RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
+    RegisterPlanning();
     RegisterToolCommands();
     RegisterEventCommands();
     // The add-in programs run for this chart.

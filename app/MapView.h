@@ -576,6 +576,8 @@ private:
     void GoToJupiterEvent(double jdTT);
     // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
     void RegisterCatalogCommands();
+    // The planning commands (MapViewPlanning.cpp).
+    void RegisterPlanning();
     void OnCatalogLevels();
     void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.

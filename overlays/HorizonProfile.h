@@ -44,6 +44,12 @@ public:
     const std::string& FileName() const { return m_FileName; }
     void SetFileName(const std::string& name) { m_FileName = name; }
     bool IsLoaded() const { return m_Loaded; }
+    // The altitude in whole degrees at a whole-degree azimuth (taken modulo 360); 0 while no
+    // profile is loaded.
+    int GetAltitudeAt(int azimuth) const {
+        if (!m_Loaded) return 0;
+        return m_Altitudes[static_cast<size_t>(((azimuth % 360) + 360) % 360)];
+    }
     void SetLoaded(bool loaded) { m_Loaded = loaded; }
 
     // The horizon line on the chart's plane, computed only while a profile is loaded and the

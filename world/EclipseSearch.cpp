@@ -2,6 +2,7 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "EclipseSearchBodies.h"
 #include "LunarEclipse.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
@@ -130,12 +131,18 @@ int EclipseSearchSteps(const EclipseSearchSettings& s) {
 }
 
 bool ExamineSolarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, CSolarSystem& ss,
-                         EclipseSearchResult& result) {
+                         EclipseSearchResult& result, EclipseSearchBodiesMode mode) {
     const double jd = EclipseListJulianDate(entry);
     const double deltaT = observer.DeltaT(jd);
     CSolarEclipse eclipse;
     eclipse.m_DeltaT = deltaT;
-    eclipse.ComputeElements(observer, ss, jd + deltaT / 86400.0);
+    const double jdTT = jd + deltaT / 86400.0;
+    if (mode == EclipseSearchBodiesMode::Interpolated) {
+        CEclipseSearchBodies bodies(observer, ss, jdTT);
+        eclipse.ComputeElements(observer, bodies.Ephemeris(), jdTT);
+    } else {
+        eclipse.ComputeElements(observer, ss, jdTT);
+    }
     SolarEclipseLocalCircumstances c;
     if (!eclipse.LocalCircumstances(observer, c) || !c.visible) return false;
     const double base = eclipse.m_T0 - deltaT / 86400.0 - observer.TimeDifference();
@@ -157,12 +164,19 @@ bool ExamineSolarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, 
 }
 
 bool ExamineLunarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, CSolarSystem& ss,
-                         EclipseSearchResult& result) {
+                         EclipseSearchResult& result, EclipseSearchBodiesMode mode) {
     const double jd = EclipseListJulianDate(entry);
     const double deltaT = observer.DeltaT(jd);
     CLunarEclipse eclipse;
     eclipse.m_DeltaT = deltaT;
-    eclipse.ComputeElements(observer, ss, jd + deltaT / 86400.0);
+    const double jdTT = jd + deltaT / 86400.0;
+    const bool interpolated = mode == EclipseSearchBodiesMode::Interpolated;
+    // The full-series path makes no nodes (a window centred on no time).
+    CEclipseSearchBodies bodies(observer, ss, interpolated ? jdTT : std::nan(""));
+    if (interpolated)
+        eclipse.ComputeElements(observer, bodies.Ephemeris(), jdTT);
+    else
+        eclipse.ComputeElements(observer, ss, jdTT);
     LunarEclipseCircumstances c;
     eclipse.Circumstances(observer, c);
     if (c.type == 0) return false;
@@ -170,10 +184,17 @@ bool ExamineLunarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, 
     bool seen = false;
     for (int i = 0; i < 7; ++i) {
         if (c.time[i] == kLunarNoContact) continue;
-        BodyEphemeris moon;
-        ss.ComputeBody(observer, kBodyMoon, eclipse.m_T0 + c.time[i] / 24.0, 0, moon);
-        altitude[i] = moon.altitude;
-        if (moon.altitude >= 0) seen = true;
+        const double when = eclipse.m_T0 + c.time[i] / 24.0;
+        double h = std::nan("");
+        if (interpolated) {
+            bodies.MoonAltitude(when, h);
+        } else {
+            BodyEphemeris moon;
+            ss.ComputeBody(observer, kBodyMoon, when, 0, moon);
+            h = moon.altitude;
+        }
+        altitude[i] = h;
+        if (h >= 0) seen = true;
     }
     if (!seen) return false;
     const double base = eclipse.m_T0 - deltaT / 86400.0 - observer.TimeDifference();
@@ -198,7 +219,8 @@ bool ExamineLunarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, 
 
 std::vector<EclipseSearchResult> SearchEclipses(const EclipseSearchSettings& s, CObserverDoc& observer,
                                                 CSolarSystem& ss, const EclipseSearchProgress& progress,
-                                                const EclipseListSource& source) {
+                                                const EclipseListSource& source,
+                                                EclipseSearchBodiesMode mode) {
     std::vector<EclipseSearchResult> results;
     int years = 0;
     for (const bool solar : {true, false}) {
@@ -229,7 +251,8 @@ std::vector<EclipseSearchResult> SearchEclipses(const EclipseSearchSettings& s, 
             }
             if (!Shown(solar, e.type, s.displayOption)) continue;
             EclipseSearchResult r;
-            if (solar ? ExamineSolarEclipse(e, observer, ss, r) : ExamineLunarEclipse(e, observer, ss, r)) {
+            if (solar ? ExamineSolarEclipse(e, observer, ss, r, mode)
+                      : ExamineLunarEclipse(e, observer, ss, r, mode)) {
                 results.push_back(r);
                 if (progress) progress(years, static_cast<int>(results.size()));
             }

@@ -75,15 +75,21 @@ using EclipseSearchProgress = std::function<void(int years, int found)>;
 // The number of progress steps: the years, twice when both kinds are searched.
 int EclipseSearchSteps(const EclipseSearchSettings& settings);
 
+// How the Sun and the Moon are had for each eclipse: interpolated between a few evaluations of
+// the series around it (EclipseSearchBodies.h), or the full series at every sample.
+enum class EclipseSearchBodiesMode { Interpolated, FullSeries };
+
 // Scans the solar, then the lunar lists and keeps what can be seen from the observer's place, in
 // list order.
-std::vector<EclipseSearchResult> SearchEclipses(const EclipseSearchSettings& settings, CObserverDoc& observer,
-                                                CSolarSystem& solarSystem,
-                                                const EclipseSearchProgress& progress,
-                                                const EclipseListSource& source = ReadEclipseListFile);
+std::vector<EclipseSearchResult> SearchEclipses(
+    const EclipseSearchSettings& settings, CObserverDoc& observer, CSolarSystem& solarSystem,
+    const EclipseSearchProgress& progress, const EclipseListSource& source = ReadEclipseListFile,
+    EclipseSearchBodiesMode mode = EclipseSearchBodiesMode::Interpolated);
 
 // One entry examined: true, with the record, when the eclipse is seen from the place.
 bool ExamineSolarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, CSolarSystem& solarSystem,
-                         EclipseSearchResult& result);
+                         EclipseSearchResult& result,
+                         EclipseSearchBodiesMode mode = EclipseSearchBodiesMode::Interpolated);
 bool ExamineLunarEclipse(const EclipseListEntry& entry, CObserverDoc& observer, CSolarSystem& solarSystem,
-                         EclipseSearchResult& result);
+                         EclipseSearchResult& result,
+                         EclipseSearchBodiesMode mode = EclipseSearchBodiesMode::Interpolated);

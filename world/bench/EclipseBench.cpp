@@ -5,6 +5,7 @@
 // The Sun and the Moon come from the document's solar system (CSolarSystem::ComputeBody). The
 // eclipses are the reference eclipses of the tests (1919-2024).
 #include "EclipseSearch.h"
+#include "EclipseSearchBodies.h"
 #include "EclipseTestSupport.h"
 #include "LunarEclipse.h"
 #include "SolarEclipse.h"
@@ -102,9 +103,26 @@ void BM_TraceDefaultCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceDefaultCurves)->Unit(benchmark::kMillisecond);
 
+// The Sun and the Moon for one eclipse of the search: the series at the nodes of its window
+// (EclipseSearchBodies.h), within the series file's span and in VSOP87's. This is nearly all of
+// the search's time per eclipse.
+void BM_SearchBodiesWindow(benchmark::State& state) {
+    static Setup setup;
+    Bodies b;
+    const double centre = ListJulianDate(static_cast<int>(state.range(0)), 4, 8, 18, 17);
+    int i = 0;
+    for (auto _ : state) {
+        CEclipseSearchBodies bodies(b.doc, b.ss, centre + 29.53 * (i++ % 100));
+        benchmark::DoNotOptimize(bodies.Covers(centre));
+    }
+    state.SetLabel("per eclipse");
+}
+BENCHMARK(BM_SearchBodiesWindow)->Arg(2024)->Arg(2500)->Unit(benchmark::kMillisecond);
+
 // The eclipse search over a thousand years at one place (Nashville), both kinds, every eclipse
 // shown: 2001-3000, and 1001-2000 where the planetary theory serves. The list files are the
-// shipped ones.
+// shipped ones. The second argument: 0 the Sun and the Moon interpolated over each eclipse (what
+// the program does, EclipseSearchBodies.h), 1 the full series at every sample (for comparison).
 void BM_SearchThousandYears(benchmark::State& state) {
     static Setup setup;
     Bodies b;
@@ -119,15 +137,20 @@ void BM_SearchThousandYears(benchmark::State& state) {
     EclipseSearchSettings settings;
     settings.startYear = static_cast<int>(state.range(0));
     settings.endYear = settings.startYear + 999;
+    const EclipseSearchBodiesMode mode =
+        state.range(1) ? EclipseSearchBodiesMode::FullSeries : EclipseSearchBodiesMode::Interpolated;
     size_t found = 0;
     for (auto _ : state) {
         const std::vector<EclipseSearchResult> results =
-            SearchEclipses(settings, b.doc, b.ss, nullptr, source);
+            SearchEclipses(settings, b.doc, b.ss, nullptr, source, mode);
         found = results.size();
         benchmark::DoNotOptimize(results.data());
     }
     state.counters["visible"] = static_cast<double>(found);
 }
-BENCHMARK(BM_SearchThousandYears)->Arg(2001)->Arg(1001)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SearchThousandYears)
+    ->ArgsProduct({{2001, 1001}, {0, 1}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -35,17 +35,6 @@ struct RefSearchEclipse {
 };
 #include "EclipseSearchReference.inc"
 
-std::vector<uint8_t> ShippedListBytes(bool solar, int file) {
-    std::ifstream in(
-        SourceRoot() + "/data/root/Data/" + (solar ? "solar" : "lunar") + std::to_string(file) + ".dat",
-        std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<EclipseListEntry> ShippedList(bool solar, int file) {
-    return DecodeEclipseList(ShippedListBytes(solar, file));
-}
-
 TEST(EclipseList, EntriesDatesAndWords) {
     // year -584 (585 BC), May 28, 13:43, 'T', and a trailing part of an entry that is ignored.
     const uint8_t bytes[] = {0xB8, 0xFD, 5, 28, 13, 43, 'T', 0, 0xD0, 0x07, 4, 8};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EclipseBodies.h"
+#include "EclipseList.h"
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
 #include "SolarSystem.h"
@@ -11,7 +12,11 @@
 #include "Utility.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace eclipsetest {
 
@@ -97,6 +102,18 @@ inline void PlaceObserver(CObserverDoc& doc, double latitudeDeg, double longitud
 // A list time's Julian date in UT, as the owners of the engines compute it.
 inline double ListJulianDate(int year, int month, int day, int hour, int minute) {
     return CObserverDoc::JulianDate(year, month, day + hour / 24.0 + minute / 1440.0);
+}
+
+// The list files the project ships (data/root/Data), file 1..5 of a kind.
+inline std::vector<uint8_t> ShippedListBytes(bool solar, int file) {
+    std::ifstream in(
+        SourceRoot() + "/data/root/Data/" + (solar ? "solar" : "lunar") + std::to_string(file) + ".dat",
+        std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::vector<EclipseListEntry> ShippedList(bool solar, int file) {
+    return DecodeEclipseList(ShippedListBytes(solar, file));
 }
 
 }  // namespace eclipsetest

@@ -1,0 +1,339 @@
+// The planning windows offscreen: the darkness-times table and its date dialog, the night chart.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "DarkTimeDlg.h"
+#include "HtmlBrowserWnd.h"
+#include "MessageRecorder.h"
+#include "NightChart.h"
+#include "ObserverDoc.h"
+#include "PageClicks.h"
+#include "QtTestWaits.h"
+#include "SolarSystem.h"
+#include "TheoryTestSupport.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DarkTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        theorytest::UseShippedData();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        doc.SetLatitude(48.86);
+        doc.SetLongitude(-2.35);
+        doc.SetTimeDifference(60);
+        doc.SetDST(0);
+        doc.SetTime(0, 0, 2, 10, 3, 2024);  // 02:00 local on 10 March
+    }
+    CObserverDoc doc;
+    CSolarSystem solar;
+    CMessageRecorder messages;
+};
+
+TEST_F(DarkTime, OpensOnTheNightBeforeAtTwoInTheMorningAndWritesItsPage) {
+    CDarkTimeDlg dlg(doc, solar);
+    ASSERT_EQ(dlg.Rows().size(), 1u);
+    EXPECT_EQ(dlg.Rows()[0].day, 9);
+    EXPECT_EQ(dlg.windowTitle(), "Darkness times: 09 Mar 2024 - 09 Mar 2024");
+
+    dlg.SetRange({2024, 3, 9}, {2024, 3, 10});
+    dlg.OnLineLink(1);
+    const std::string page = ReadBytes(dlg.PagePath());
+    ASSERT_EQ(dlg.Rows().size(), 2u);
+    auto row = [&](int n, const char* date) {
+        const DarknessRow& r = dlg.Rows()[static_cast<size_t>(n)];
+        std::string text =
+            n == 1 ? "<tr class=\"TabularReportSelected\">\n" : "<tr class=\"TabularReportBody\">\n";
+        text += "<td class=\"TabularReportBody\" nowrap><a name=\"Line" + std::to_string(n) +
+                "\" href=\"CVPLine" + std::to_string(n) + "\" style=\"text-decoration:none\">" + date +
+                "</a> </td>";
+        for (const std::string& cell : {r.sunset, r.twilightEnd, r.dark, r.twilightStart, r.sunrise})
+            text += "<td class=\"TabularReportBody\" nowrap>" + cell + " </td>";
+        return text + "</tr>\n";
+    };
+    const std::string expected =
+        "<body>\n"
+        "<table class=\"TabularReport\">\n"
+        "<thead class=\"TabularReport\">\n"
+        "<tr class=\"TabularReportHead\">\n"
+        "<td class=\"TabularReportHead\">Date </td>"
+        "<td class=\"TabularReportHead\">Sunset </td>"
+        "<td class=\"TabularReportHead\">Twilight ends </td>"
+        "<td class=\"TabularReportHead\">Dark (no Moon) </td>"
+        "<td class=\"TabularReportHead\">Twilight begins </td>"
+        "<td class=\"TabularReportHead\">Sunrise </td>"
+        "</tr>\n"
+        "</thead>\n"
+        "<tbody class=\"TabularReport\">\n" +
+        row(0, "Sat 09 Mar 24") + row(1, "Sun 10 Mar 24") +
+        "</tbody>\n"
+        "</table>\n"
+        "</body>\n"
+        "</html>\n";
+    ASSERT_NE(page.find("<body>\n"), std::string::npos);
+    EXPECT_EQ(page.substr(page.find("<body>\n")), expected);
+    EXPECT_NE(page.find("normal.css"), std::string::npos);
+    // Near new Moon the whole night is dark.
+    EXPECT_EQ(dlg.Rows()[0].dark.substr(0, 5), dlg.Rows()[0].twilightEnd);
+}
+
+TEST_F(DarkTime, ClicksOnADateSelectAndDeselectItsRow) {
+    CDarkTimeDlg dlg(doc, solar);
+    dlg.SetRange({2024, 3, 1}, {2024, 3, 31});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, kTestDeadlineMs));
+    ClickLink(dlg.Browser(), "CVPLine2");
+    EXPECT_EQ(dlg.SelectedRow(), 2);
+    EXPECT_NE(ReadBytes(dlg.PagePath())
+                  .find("<tr class=\"TabularReportSelected\">\n<td class=\"TabularReportBody\" "
+                        "nowrap><a name=\"Line2\""),
+              std::string::npos);
+    ClickLink(dlg.Browser(), "CVPLine2");
+    EXPECT_EQ(dlg.SelectedRow(), -1);
+    // A row that is not in the table is ignored.
+    EXPECT_TRUE(dlg.OnPageLink("file:///pages/CVPLine99"));
+    EXPECT_EQ(dlg.SelectedRow(), -1);
+    // Selecting a row out of view scrolls to it.
+    dlg.OnLineLink(30);
+    EXPECT_EQ(dlg.SelectedRow(), 30);
+    EXPECT_TRUE(WaitUntil([&] { return dlg.Browser().verticalScrollBar()->value() > 0; }));
+}
+
+TEST_F(DarkTime, SetTimeNeedsASelectedNightWithDarkness) {
+    CDarkTimeDlg dlg(doc, solar);
+    dlg.SetRange({2024, 1, 20}, {2024, 1, 21});
+    dlg.Button(IDC_DARK_SET_TIME)->click();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_FALSE(dlg.TimeChosen());
+    // The Moon sets after midnight: the darkness starts at moonset on the next date.
+    dlg.OnLineLink(0);
+    dlg.Button(IDC_DARK_SET_TIME)->click();
+    ASSERT_TRUE(dlg.TimeChosen());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(dlg.ChosenJD(), dlg.Rows()[0].darkStartJD);
+    EXPECT_GT(dlg.ChosenJD(), CObserverDoc::JulianDate(2024, 1, 21) - 1.0 / 24);
+
+    // Midnight sun: no darkness to go to.
+    doc.SetLatitude(69.65);
+    CDarkTimeDlg summer(doc, solar);
+    summer.SetRange({2024, 6, 21}, {2024, 6, 21});
+    summer.OnLineLink(0);
+    messages.Clear();
+    summer.Button(IDC_DARK_SET_TIME)->click();
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_FALSE(summer.TimeChosen());
+    EXPECT_NE(ReadBytes(summer.PagePath()).find("nowrap>None </td>"), std::string::npos);
+}
+
+TEST_F(DarkTime, RangeButtonsFromTheComputersDate) {
+    struct Case {
+        LocalClockTime now;
+        int button;
+        DarkDate start, end;
+    };
+    const Case cases[] = {
+        {{0, 0, 2, 10, 1, 2024},
+         IDC_DARK_TODAY,
+         {2024, 1, 9},
+         {2024, 1, 9}},  // before 06:00: the night before
+        {{0, 0, 7, 10, 1, 2024}, IDC_DARK_TODAY, {2024, 1, 10}, {2024, 1, 10}},
+        {{0, 0, 12, 10, 1, 2024}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},  // a Wednesday
+        {{0, 0, 12, 7, 1, 2024}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},   // a Sunday
+        {{0, 0, 12, 10, 1, 2024}, IDC_DARK_NEXT_WEEK, {2024, 1, 14}, {2024, 1, 20}},
+        {{0, 0, 12, 30, 12, 2024}, IDC_DARK_NEXT_WEEK, {2025, 1, 5}, {2025, 1, 11}},
+        {{0, 0, 12, 10, 2, 2024}, IDC_DARK_THIS_MONTH, {2024, 2, 1}, {2024, 2, 29}},
+        {{0, 0, 12, 10, 12, 2024}, IDC_DARK_NEXT_MONTH, {2025, 1, 1}, {2025, 1, 31}},
+        {{0, 0, 12, 10, 12, 2024}, IDC_DARK_NEXT_YEAR, {2025, 1, 1}, {2025, 12, 31}},
+    };
+    CDarkTimeDlg dlg(doc, solar);
+    for (const Case& c : cases) {
+        CObserverDoc::SetLocalClock([now = c.now] { return now; });
+        dlg.Button(c.button)->click();
+        const DarkDate& s = dlg.RangeStart();
+        const DarkDate& e = dlg.RangeEnd();
+        EXPECT_EQ((std::array<int, 6>{s.year, s.month, s.day, e.year, e.month, e.day}),
+                  (std::array<int, 6>{c.start.year, c.start.month, c.start.day, c.end.year, c.end.month,
+                                      c.end.day}))
+            << c.button << " " << c.now.day << "/" << c.now.month;
+    }
+    CObserverDoc::SetLocalClock({});
+    EXPECT_EQ(dlg.Rows().size(), 365u);
+}
+
+TEST_F(DarkTime, OtherDatesAreCheckedBeforeTheyAreTaken) {
+    CDarkTimeOptionsDlg options({2024, 1, 1}, {2024, 1, 31});
+    EXPECT_EQ(options.MonthSpin(0)->text(), "Jan");
+    EXPECT_EQ(options.EraSpin(0)->text(), "AD");
+    options.EraSpin(1)->setValue(1);
+    EXPECT_EQ(options.EraSpin(1)->text(), "BC");
+    options.MonthSpin(1)->stepBy(1);
+    EXPECT_EQ(options.MonthSpin(1)->text(), "Feb");
+
+    // Each case: start and end as day, month and year, a negative year being one BC.
+    const struct {
+        int s[3], e[3];
+        std::string message;
+    } cases[] = {
+        {{29, 2, -1}, {1, 3, -1}, ""},
+        {{29, 2, -2}, {1, 3, -2}, "There are only 28 days in\nFebruary 2 BC"},
+        {{1, 1, 2024}, {31, 4, 2024}, "There are only 30 days in\nApril 2024"},
+        {{1, 1, -4714}, {1, 1, -4713}, "Please enter a date on or after Jan 1st, 4713 BC"},
+        {{1, 1, 2000},
+         {1, 1, 1000},
+         "The end date lies before the start date.\nPlease enter the dates again."},
+        {{1, 1, -4000}, {1, 1, 1}, "Please enter an interval shorter than three years."},
+        {{1, 1, 2024}, {31, 12, 2026}, ""},
+    };
+    for (const auto& c : cases) {
+        CDarkTimeOptionsDlg dlg({2024, 1, 1}, {2024, 1, 1});
+        messages.Clear();
+        auto set = [&](int which, const int* d) {
+            dlg.YearSpin(which)->setValue(std::abs(d[2]));
+            dlg.EraSpin(which)->setValue(d[2] < 0 ? 1 : 0);
+            dlg.MonthSpin(which)->setValue(d[1] - 1);
+            dlg.DaySpin(which)->setValue(d[0]);
+        };
+        set(0, c.s);
+        set(1, c.e);
+        dlg.accept();
+        if (c.message.empty()) {
+            EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.s[0] << " " << c.s[2];
+            EXPECT_EQ(messages.Count(), 0u);
+            EXPECT_EQ(dlg.Start().year, c.s[2] < 0 ? 1 + c.s[2] : c.s[2]);
+        } else {
+            EXPECT_NE(dlg.result(), QDialog::Accepted) << c.message;
+            ASSERT_EQ(messages.Count(), 1u) << c.message;
+            EXPECT_EQ(messages.Texts()[0], c.message);
+        }
+    }
+    // Day 0 cannot be entered.
+    options.DaySpin(0)->setValue(0);
+    EXPECT_EQ(options.DaySpin(0)->value(), 1);
+}
+
+// ---- The night chart ----
+
+NightData ChartNight() {
+    NightData night;
+    night.day1.sunTransit = 12.1;
+    night.day1.sunSet = 18;
+    night.day1.evening[0] = 19;
+    night.day1.evening[1] = 20;
+    night.day1.evening[2] = 21;
+    night.day2.morning[2] = 27;
+    night.day2.morning[1] = 28;
+    night.day2.morning[0] = 29;
+    night.day2.sunRise = 30;
+    night.brightest = 0;
+    night.darkest = 4;
+    night.moonAltitude.fill(45);
+    night.moonFraction = 0.5;
+    return night;
+}
+
+struct Chart {
+    QImage image{480, 160, QImage::Format_RGB32};
+    DeviceMetrics metrics;
+    int left = 96 / 5, top = 96 / 20, right = 480 - 96 / 15 + 1, bottom = 160 - 96 / 5;
+    int w = right - left - 2, x0 = left + 1;
+
+    explicit Chart(const NightChartInputs& inputs) {
+        image.fill(QColor(255, 0, 255));
+        metrics.dpiX = metrics.dpiY = 96;
+        metrics.widthPixels = image.width();
+        metrics.heightPixels = image.height();
+        QPainter painter(&image);
+        DrawNightChart(painter, metrics, 1.0, inputs);
+    }
+    int X(double hour) const { return x0 + static_cast<int>((hour - 12) * w / 24); }
+    int Y(double altitude) const { return static_cast<int>(bottom - (bottom - top) * altitude / 90); }
+    QColor At(double hour, double altitude) const { return image.pixelColor(X(hour), Y(altitude)); }
+};
+
+TEST(NightChart, BandsCurvesMarkersAndTheMoon) {
+    NightData night = ChartNight();
+    NightChartInputs inputs;
+    inputs.night = &night;
+    inputs.target.fill(60);
+    inputs.markers = {22.5, 50};
+    Chart before(inputs);
+    EXPECT_EQ(before.At(15, 20), QColor(255, 255, 255));
+    EXPECT_EQ(before.At(18.5, 20), QColor(192, 192, 192));
+    EXPECT_EQ(before.At(19.5, 20), QColor(128, 128, 128));
+    EXPECT_EQ(before.At(20.5, 20), QColor(64, 64, 64));
+    EXPECT_EQ(before.At(25, 20), QColor(0, 0, 0));
+    EXPECT_EQ(before.At(33, 20), QColor(255, 255, 255));
+    EXPECT_EQ(before.image.pixelColor(before.X(25), before.Y(45)), QColor(255, 0, 0));  // the Moon
+    EXPECT_EQ(before.At(25, 60), QColor(0, 0, 0));                                      // no target yet
+    EXPECT_EQ(before.image.pixelColor(before.X(22.5) + 1, before.Y(20)), QColor(0, 0, 255));
+    // The marker beyond the night stays inside the plot: nothing blue right of it.
+    for (int x = before.right; x < before.image.width(); ++x)
+        EXPECT_NE(before.image.pixelColor(x, before.Y(20)), QColor(0, 0, 255)) << x;
+
+    inputs.targetCurve = true;
+    Chart after(inputs);
+    EXPECT_EQ(after.At(25, 60), QColor(255, 255, 0));
+}
+
+TEST(NightChart, MoonSymbolAtItsPhases) {
+    NightData night = ChartNight();
+    night.moonAltitude.fill(-20);
+    NightChartInputs inputs;
+    inputs.night = &night;
+    // The symbol's centre and radius; the limb's points fall on these pixels.
+    const int cx = 96 / 5 + 96 / 8, cy = 96 / 20 + 96 / 8;
+    const int west = static_cast<int>(cx - 96 / 10.0), east = static_cast<int>(cx + 96 / 10.0);
+    const QColor red(255, 0, 0);
+    night.moonFraction = 0;
+    Chart newMoon(inputs);
+    EXPECT_EQ(newMoon.image.pixelColor(west, cy), red);
+    EXPECT_NE(newMoon.image.pixelColor(east, cy), red);
+    EXPECT_NE(newMoon.image.pixelColor(cx, cy), red);
+    night.moonFraction = 0.5;
+    Chart half(inputs);
+    EXPECT_EQ(half.image.pixelColor(cx, cy), red);
+    EXPECT_NE(half.image.pixelColor(east, cy), red);
+    night.moonFraction = 1;
+    Chart full(inputs);
+    EXPECT_EQ(full.image.pixelColor(east, cy), red);
+    EXPECT_EQ(full.image.pixelColor(west, cy), red);
+    EXPECT_NE(full.image.pixelColor(cx, cy), red);
+}
+
+TEST(NightChart, MidnightSunIsWhiteAndPolarNightBlackFromNoonToNoon) {
+    NightData night = ChartNight();
+    night.moonAltitude.fill(-20);
+    NightChartInputs inputs;
+    inputs.night = &night;
+    night.brightest = night.darkest = 0;
+    Chart white(inputs);
+    // A polar night has no sunset, sunrise or twilight.
+    night = NightData();
+    night.moonAltitude.fill(-20);
+    night.brightest = night.darkest = 4;
+    Chart black(inputs);
+    for (double hour : {12.5, 18.0, 24.0, 30.0, 35.5}) {
+        EXPECT_EQ(white.At(hour, 20), QColor(255, 255, 255)) << hour;
+        EXPECT_EQ(black.At(hour, 20), QColor(0, 0, 0)) << hour;
+    }
+}
+
+}  // namespace
