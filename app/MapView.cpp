@@ -27,6 +27,7 @@
 #include "PlanetCommands.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "SatelliteCommands.h"
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
@@ -290,6 +291,7 @@ void CMapView::RegisterCommands() {
                                     {}});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
+    RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
     m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
     RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
     RegisterPlanning();
@@ -705,7 +707,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
             return m_TrackLayer.BuildScreenPoints(doc.m_Tracks, p);
         });
         Build("compute satellites", [&] {
-            doc.m_Satellites.ProjectOrbits(p);
+            doc.m_Satellites.ProjectTracks(p);
             m_SatellitePassLayer.Rebuild(doc.m_Satellites, p);
             return 1;
         });

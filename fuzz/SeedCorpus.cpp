@@ -727,6 +727,11 @@ void WorldMaps() {
     line.originLat = 176400;
     line.strokes = {{900, -300}, {-30000, 20000}, {5, 5, true}};
     Seed("cbd", "two-segments", cbdtest::MakeCbd({ring, line}));
+    // The small coastline file is read as records and built from a coastline file.
+    Seed("worldsmall", "coastline", cbdtest::MakeCbd({ring, line}));
+    Seed("worldsmall", "records-and-a-half",
+         Bytes{0x10, 0x0e, 0,    0,    0x20, 0xbf, 0x02, 0, 0, 0, 0x48, 0x0e,
+               0,    0,    0x20, 0xbf, 0x02, 0,    1,    0, 9, 9, 9});
 
     Seed("cities", "classes",
          FromText("; cities\r\n 51.508    0.126 0 0 London\r\n 35.690 -139.692 0 0 Tokyo\r\n"

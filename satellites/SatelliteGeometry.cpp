@@ -20,6 +20,7 @@ constexpr double kAstronomicalUnitKm = 149597870.0;
 // that is not a number.
 constexpr double kLatitudeTolerance = 1e-10;  // rad
 constexpr int kLatitudeIterations = 50;
+constexpr double kNoRefractionBelowDeg = -1.0;
 
 double DegToRad(double deg) {
     return deg * SatDegToRad;
@@ -98,6 +99,10 @@ double SatelliteDeltaT(double year) {
 
 double SatApparentElevation(double elevation) {
     const double h = elevation / SatDegToRad;
+    // The formula holds near and above the horizon; below -1 degree (where no refraction could lift
+    // a body to the horizon) it would divide by h + 5.11 and throw bodies near -5.1 degrees high
+    // into the sky.
+    if (!(h > kNoRefractionBelowDeg)) return elevation;
     const double arcmin = 1.02 / std::tan(DegToRad(h + 10.3 / (h + 5.11)));
     return elevation + DegToRad(arcmin / 60.0);
 }
@@ -187,9 +192,13 @@ double CSgp4Propagator::SunElevation(GeodeticPoint& observer, double jd) {
 }
 
 int CSgp4Propagator::EclipseState(const EciVector& position, double jd) {
+    return EclipseStateInSun(position, SunPosition(jd));
+}
+
+int CSgp4Propagator::EclipseStateInSun(const EciVector& position, const EciVector& sun) {
     // Cone geometry of the Earth's shadow seen from the satellite: semi-diameters of the Earth
     // and the Sun and their separation.
-    m_SunVector = SunPosition(jd);
+    m_SunVector = sun;
     const EciVector& s = m_SunVector;
     EciVector p = position;
     SatMagnitude(p);

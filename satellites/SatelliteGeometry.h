@@ -56,5 +56,6 @@ double SatelliteDeltaT(double year);
 
 // Refraction of the look angles (Saemundsson-type formula, Meeus ch. 16): for a geometric
 // elevation h (rad) the apparent elevation h + R, R = 1.02 / tan(h + 10.3 / (h + 5.11)) arcmin
-// with h in degrees inside the formula.
+// with h in degrees inside the formula. Below a geometric -1 degree the elevation is returned as
+// it is.
 double SatApparentElevation(double elevation);

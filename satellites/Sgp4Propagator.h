@@ -70,6 +70,8 @@ public:
     double SunElevation(GeodeticPoint& observer, double jd);
     // Eclipse state of a satellite position: SatSunlit, SatPenumbral or SatUmbral; keeps the Sun vector.
     int EclipseState(const EciVector& position, double jd);
+    // The same with the Sun vector of that time (SunPosition) given.
+    int EclipseStateInSun(const EciVector& position, const EciVector& sun);
 
     // ---- Results and state ----
     bool IsAboveHorizon() const { return m_AboveHorizon != 0; }

@@ -281,6 +281,9 @@ TEST(SatelliteGeometry, RefractionAtTheHorizon) {
     constexpr double kTolDeg = 1e-5;
     EXPECT_NEAR(SatApparentElevation(-0.4 * kDeg) / kDeg, 0.14494, kTolDeg);
     EXPECT_NEAR(SatApparentElevation(-0.6 * kDeg) / kDeg, -0.02170, kTolDeg);
+    // Far below the horizon the formula's pole at -5.11 degrees must not lift a satellite up.
+    for (double deg : {-1.5, -5.0, -5.11, -5.2, -30.0})
+        EXPECT_DOUBLE_EQ(SatApparentElevation(deg * kDeg) / kDeg, deg);
     CSgp4Propagator prop;
     const double jd = Jd(2024, 3, 20, 3.1);
     GeodeticPoint o = Observer(40.0, -105.0, 1.6);

@@ -1,27 +1,43 @@
 #include "SatelliteOptionsDlg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 CSatelliteOptionsDlg::CSatelliteOptionsDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("SatelliteOptionsDlg");
     setWindowTitle(tr("Satellite Options"));
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    m_Speed = new QSpinBox(this);
-    m_Speed->setRange(0, 99);
-    form->addRow(tr("&Speed unit:"), m_Speed);
-    m_Distance = new QSpinBox(this);
-    m_Distance->setRange(0, 99);
-    form->addRow(tr("&Distance unit:"), m_Distance);
+    const auto group = [this, layout](const QString& title, const QStringList& labels, const char* name) {
+        auto* box = new QGroupBox(title, this);
+        auto* column = new QVBoxLayout(box);
+        auto* buttons = new QButtonGroup(box);
+        for (int i = 0; i < labels.size(); ++i) {
+            auto* radio = new QRadioButton(labels[i], box);
+            radio->setObjectName(QString("%1%2").arg(name).arg(i));
+            buttons->addButton(radio, i);
+            column->addWidget(radio);
+        }
+        layout->addWidget(box);
+        return buttons;
+    };
+    m_Distance = group(tr("Distances"), {tr("&Kilometres"), tr("M&iles"), tr("&Nautical miles")}, "distance");
+    m_Speed = group(tr("Speeds"), {tr("Km/&s"), tr("Km/&h"), tr("Miles/s&ec"), tr("Miles/h&our")}, "speed");
+    auto* row = new QHBoxLayout;
+    m_AgeWarn = new QCheckBox(tr("&Warn when the elements are older than"), this);
+    m_AgeWarn->setObjectName("ageWarn");
+    row->addWidget(m_AgeWarn);
     m_Age = new QSpinBox(this);
-    m_Age->setRange(0, 9999);
-    form->addRow(tr("Element &age limit (days):"), m_Age);
-    m_AgeWarn = new QCheckBox(tr("&Warn about old elements"), this);
-    form->addRow(m_AgeWarn);
-    layout->addLayout(form);
+    m_Age->setObjectName("age");
+    m_Age->setRange(1, 9999);
+    m_Age->setSuffix(tr(" days"));
+    row->addWidget(m_Age);
+    layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -30,14 +46,14 @@ CSatelliteOptionsDlg::CSatelliteOptionsDlg(QWidget* parent) : QDialog(parent) {
 
 void CSatelliteOptionsDlg::UpdateData(bool save) {
     if (save) {
-        SatSpeed = m_Speed->value();
-        SatDistance = m_Distance->value();
+        SatDistance = std::max(0, m_Distance->checkedId());
+        SatSpeed = std::max(0, m_Speed->checkedId());
         SatAge = m_Age->value();
         SatAgeWarn = m_AgeWarn->isChecked() ? 1 : 0;
-    } else {
-        m_Speed->setValue(SatSpeed);
-        m_Distance->setValue(SatDistance);
-        m_Age->setValue(SatAge);
-        m_AgeWarn->setChecked(SatAgeWarn != 0);
+        return;
     }
+    if (QAbstractButton* b = m_Distance->button(SatDistance)) b->setChecked(true);
+    if (QAbstractButton* b = m_Speed->button(SatSpeed)) b->setChecked(true);
+    m_Age->setValue(SatAge);
+    m_AgeWarn->setChecked(SatAgeWarn != 0);
 }

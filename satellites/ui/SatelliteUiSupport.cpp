@@ -1,0 +1,40 @@
+#include "SatelliteUiSupport.h"
+
+#include "Format.h"
+#include "MessageBox.h"
+#include "Profile.h"
+
+#include <QLocale>
+
+MonthNames LocaleMonthNames() {
+    MonthNames names;
+    const QLocale locale = QLocale::system();
+    for (int m = 1; m <= 12; ++m)
+        names[static_cast<size_t>(m - 1)] = locale.monthName(m, QLocale::ShortFormat).toStdString();
+    return names;
+}
+
+SatelliteUnits ReadSatelliteUnits() {
+    SatelliteUnits u;
+    u.speed = GetProfileInt("EarthSat", "SatSpeed", 0);
+    u.distance = GetProfileInt("EarthSat", "SatDistance", 0);
+    u.age = GetProfileInt("EarthSat", "SatAge", 30);
+    u.ageWarn = GetProfileInt("EarthSat", "SatAgeWarn", 1);
+    return u;
+}
+
+ElementAgeCheck AgeCheck() {
+    const SatelliteUnits u = ReadSatelliteUnits();
+    ElementAgeCheck check;
+    check.warn = u.ageWarn != 0;
+    check.maxAgeDays = u.age;
+    check.ask = [](int days) {
+        const std::string text = StrFormat(
+            "The date for which Corvex is about to calculate\na satellite position is %1d days from the "
+            "\"epoch\"\nof the orbital elements for that satellite. This may\nresult in a very inaccurate "
+            "position.\n\nDo you wish to proceed with the calculation?",
+            days);
+        return ShowMessage(text, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
+    };
+    return check;
+}
