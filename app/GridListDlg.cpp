@@ -58,19 +58,7 @@ CGridListDlg::CGridListDlg(QWidget* parent) : QDialog(parent) {
     QPushButton* edit = MakeButton(275, tr("Edit..."), this);
     connect(edit, &QPushButton::clicked, this, &CGridListDlg::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CGridListDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CGridListDlg::reject);
-    auto* side = new QVBoxLayout;
-    side->addWidget(edit);
-    side->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_List);
-    row->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    LayOutLevelListDlg(this, m_List, {edit});
 }
 
 QIcon CGridListDlg::ImageIcon(int image) {
@@ -231,12 +219,7 @@ void CGridListDlg::OnEdit() {
         m_HorizonFile = editor.FileName;
         m_HorizonChanged = true;
     } else {
-        CLevelRangeDlg range(this);
-        range.LevelLow = item.LevelLow + 1;
-        range.LevelHigh = item.LevelHigh + 1;
-        if (range.exec() != QDialog::Accepted) return;
-        item.LevelLow = static_cast<int16_t>(range.LevelLow - 1);
-        item.LevelHigh = static_cast<int16_t>(range.LevelHigh - 1);
+        if (!EditStoredLevelRange(this, item.LevelLow, item.LevelHigh)) return;
     }
     ShowRow(row);
 }

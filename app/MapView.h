@@ -288,9 +288,6 @@ public:
     CVisibleObjectCursor m_VisibleObjectCursor;
     // The system beep of a step that finds nothing; tests replace it.
     static std::function<void()> Beep;
-    // Whether the target-list window is there to show found objects (it comes with the observing
-    // planner).
-    bool HasTargetListWindow() const { return false; }
 
     // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
     // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are

@@ -6,6 +6,7 @@
 #include "DataCatalogLevelDlg.h"
 #include "MapDoc.h"
 #include "MapView.h"
+#include "TargetCatalogOptionsDlg.h"
 #include "WaitCursor.h"
 
 void CMapView::RegisterCatalogCommands() {
@@ -31,6 +32,7 @@ void CMapView::OnCatalogLevels() {
     CDataCatalogLevelDlg dlg(window());
     dlg.Rows = rows;
     dlg.TargetListOption = targetListOption;
+    dlg.EditTargetListRow = EditTargetListLevelRow;
     {
         CBusyScope busy(Busy);
         if (dlg.exec() != QDialog::Accepted) return;

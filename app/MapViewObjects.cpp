@@ -276,16 +276,13 @@ CTargetTourWindow* CMapView::CreateTargetTour() {
         return GetObjectPosition(name, type, ra, dec);
     };
     services.centreOn = [this](double ra, double dec) { CentreOnPosition(ra, dec); };
-    services.showInfo = [this](const std::string& name, int type) {
-        const std::string display = GetDisplayName(name, type);
-        ShowObjectInfo(type, display);
-    };
+    services.displayName = [this](const std::string& name, int& type) { return GetDisplayName(name, type); };
+    services.showInfo = [this](const std::string& name, int type) { ShowObjectInfo(type, name); };
     services.logLoaded = [this] { return m_App.ObservingLog.IsLoaded(); };
-    services.queryLog = [this](const std::string& name, int type) {
-        if (type == 103 || type == 104) type = 8;
-        std::vector<std::string> names;
-        for (const std::string& n : GetAlternativeNames(name, type))
-            if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    services.alternativeNames = [this](const std::string& name, int& type) {
+        return GetAlternativeNames(name, type);
+    };
+    services.queryLog = [this](const std::vector<std::string>& names, int type) {
         m_App.ShowLogRecordsForNames(names, type);
     };
     services.askDate = [this](int& day, int& month, int& year) {

@@ -204,7 +204,6 @@ void CMapView::OnFindAsteroid() {
     }
     CFindSmallBodyDlg dlg(CFindSmallBodyDlg::kAsteroids, std::move(rows), window());
     dlg.InformationEnabled = InfoWindowsAvailable();
-    dlg.TargetListEnabled = HasTargetListWindow();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() == QDialog::Accepted) AfterSmallBodyPick(*this, dlg, true);
 }
@@ -221,7 +220,6 @@ void CMapView::OnFindComet() {
     }
     CFindSmallBodyDlg dlg(CFindSmallBodyDlg::kComets, std::move(rows), window());
     dlg.InformationEnabled = InfoWindowsAvailable();
-    dlg.TargetListEnabled = HasTargetListWindow();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() == QDialog::Accepted) AfterSmallBodyPick(*this, dlg, false);
 }
@@ -265,7 +263,6 @@ void CMapView::OnObjectSearch() {
         results.Message = QString::fromStdString(
             StrFormat("%1d objects match the specified search conditions.", static_cast<int>(found.size())));
     }
-    results.ShowEnabled = HasTargetListWindow();
     if (results.exec() != QDialog::Accepted) return;
     if (results.Repeat)
         PostCommand(cmd::MPlanningSearch);

@@ -15,33 +15,12 @@
 CMiscItemLevelsDlg::CMiscItemLevelsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("MiscItemLevelsDlg");
     setWindowTitle(tr("Miscellaneous Items"));
-    m_List = new QTreeWidget(this);
-    m_List->setObjectName("list453");
-    m_List->setRootIsDecorated(false);
-    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List->setAllColumnsShowFocus(true);
-    m_List->setColumnCount(3);
-    m_List->setHeaderLabels({tr("Item"), tr("Min Lvl"), tr("Max Lvl")});
-    m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    m_List = MakeLevelList(tr("Item"), this);
     m_List->setMinimumWidth(300);
     QPushButton* edit = MakeButton(275, tr("Edit..."), this);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMiscItemLevelsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMiscItemLevelsDlg::reject);
+    LayOutLevelListDlg(this, m_List, {edit});
     connect(edit, &QPushButton::clicked, this, &CMiscItemLevelsDlg::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(edit);
-    side->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_List);
-    row->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
 }
 
 void CMiscItemLevelsDlg::ShowLevels(QTreeWidgetItem* row, const MiscLevelItem& item) {
@@ -79,12 +58,7 @@ void CMiscItemLevelsDlg::OnEdit() {
         return;
     }
     MiscLevelItem& item = m_Working[static_cast<size_t>(index)];
-    CLevelRangeDlg range(this);
-    range.LevelLow = item.LevelLow + 1;
-    range.LevelHigh = item.LevelHigh + 1;
-    if (range.exec() != QDialog::Accepted) return;
-    item.LevelLow = static_cast<int16_t>(range.LevelLow - 1);
-    item.LevelHigh = static_cast<int16_t>(range.LevelHigh - 1);
+    if (!EditStoredLevelRange(this, item.LevelLow, item.LevelHigh)) return;
     ShowLevels(row, item);
 }
 

@@ -97,16 +97,18 @@ std::string CatalogTooltipText(const std::string& name, int type, int magnitude,
                                int32_t minorSize, int positionAngle) {
     std::string text = name + "\n" + CatalogTypeText(type);
     if (magnitude != 9999) text += StrFormat("\nMag: %.1lf", magnitude / 100.0);
-    if (majorSize != 0) {
-        // Both sizes in the unit of the major one.
-        const bool minutes = majorSize >= 60;
-        const double scale = minutes ? 60.0 : 1.0;
-        const char mark = minutes ? '\'' : '"';
-        if (minorSize != 0)
-            text += StrFormat("\nSize: %.1f%cx%.1f%c", majorSize / scale, mark, minorSize / scale, mark);
-        else
-            text += StrFormat("\nSize: %.1f%c", majorSize / scale, mark);
-        if (positionAngle >= 0) text += StrFormat("\nPA: %1d\xB0", positionAngle);
-    }
+    return text + CatalogSizeTooltipText(majorSize, minorSize, positionAngle);
+}
+
+std::string CatalogSizeTooltipText(int32_t majorSize, int32_t minorSize, int positionAngle) {
+    if (majorSize == 0) return {};
+    // Both sizes in the unit of the major one.
+    const bool minutes = majorSize >= 60;
+    const double scale = minutes ? 60.0 : 1.0;
+    const char mark = minutes ? '\'' : '"';
+    std::string text =
+        minorSize != 0 ? StrFormat("\nSize: %.1f%cx%.1f%c", majorSize / scale, mark, minorSize / scale, mark)
+                       : StrFormat("\nSize: %.1f%c", majorSize / scale, mark);
+    if (positionAngle >= 0) text += StrFormat("\nPA: %d\xB0", positionAngle);
     return text;
 }

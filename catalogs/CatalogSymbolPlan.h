@@ -78,3 +78,6 @@ const char* CatalogTypeText(int type);
 // on, the minor part left out when 0) and, with a size, "PA: " and a degree sign. Windows-1252.
 std::string CatalogTooltipText(const std::string& name, int type, int magnitude, int32_t majorSize,
                                int32_t minorSize, int positionAngle);
+// The size part of that tooltip, shared with the deep-sky layer's: "\nSize: ..." and "\nPA: ..." as
+// above; empty when the major size is 0.
+std::string CatalogSizeTooltipText(int32_t majorSize, int32_t minorSize, int positionAngle);

@@ -1,6 +1,7 @@
 #include "DeepSkyLayer.h"
 
 #include "AstroHelpers.h"
+#include "CatalogSymbolPlan.h"
 #include "Constellation.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyReader.h"
@@ -182,19 +183,7 @@ std::string CDeepSkyLayer::GetTooltipText(const CatalogTooltipHit& hit) const {
     std::string text = hit.Name + "\n" + DeepSkyTypeText(hit.Type);
     if (hit.Magnitude != kNoMagnitude && hit.Magnitude != kMagnitudeNotApplicable)
         text += StrFormat("\nMag: %.1f", hit.Magnitude / 100.0);
-    if (hit.MajorSize != 0) {
-        // From a minute up the sizes are in minutes of arc, below it in seconds.
-        const bool minutes = hit.MajorSize >= 60;
-        const double scale = minutes ? 60.0 : 1.0;
-        const char unit = minutes ? '\'' : '"';
-        if (hit.MinorSize != 0)
-            text +=
-                StrFormat("\nSize: %.1f%cx%.1f%c", hit.MajorSize / scale, unit, hit.MinorSize / scale, unit);
-        else
-            text += StrFormat("\nSize: %.1f%c", hit.MajorSize / scale, unit);
-        if (hit.PositionAngle >= 0) text += StrFormat("\nPA: %d\xB0", hit.PositionAngle);
-    }
-    return text;
+    return text + CatalogSizeTooltipText(hit.MajorSize, hit.MinorSize, hit.PositionAngle);
 }
 
 void CDeepSkyLayer::SortTooltipHits(std::vector<CatalogTooltipHit>& hits) {

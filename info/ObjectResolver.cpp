@@ -262,6 +262,24 @@ std::vector<std::string> CObjectResolver::GetAlternativeNames(const std::string&
 
 // ---- Summaries ----
 
+namespace {
+
+// What the deep-sky database's and both user catalogues' object records give a summary alike: all
+// but the sizes.
+template <class Info>
+void FillCatalogSummary(const Info& info, ObjectSummary& summary) {
+    summary.RA = info.RAApparent;
+    summary.Dec = info.DecApparent;
+    summary.Constellation = info.Constellation;
+    summary.Magnitude = info.Magnitude;
+    summary.SurfaceBrightness = info.SurfaceBrightness;
+    summary.Rise = info.Rise;
+    summary.Transit = info.Transit;
+    summary.Set = info.Set;
+}
+
+}  // namespace
+
 bool CObjectResolver::GetStarSummary(ObjectSummary& summary) const {
     StarInfo info;
     if (!FindStarInfo(summary.Name, info, m_Observer, &m_SolarSystem)) return false;
@@ -290,48 +308,27 @@ bool CObjectResolver::GetObjectSummary(ObjectSummary& summary) const {
         case CatalogObjectHit::DeepSky: {
             DeepSkyObjectInfo info;
             if (!m_DeepSky.GetObjectInfo(hit.Record, m_Observer, &m_SolarSystem, info)) return false;
-            summary.RA = info.RAApparent;
-            summary.Dec = info.DecApparent;
-            summary.Constellation = info.Constellation;
-            summary.Magnitude = info.Magnitude;
+            FillCatalogSummary(info, summary);
             summary.MajorSize = info.MajorSize;
             summary.MinorSize = info.MinorSize;
-            summary.SurfaceBrightness = info.SurfaceBrightness;
-            summary.Rise = info.Rise;
-            summary.Transit = info.Transit;
-            summary.Set = info.Set;
             return true;
         }
         case CatalogObjectHit::DataCatalog: {
             DataCatalogObjectInfo info;
             if (!m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, m_Observer, &m_SolarSystem, info))
                 return false;
-            summary.RA = info.RAApparent;
-            summary.Dec = info.DecApparent;
-            summary.Constellation = info.Constellation;
-            summary.Magnitude = info.Magnitude;
+            FillCatalogSummary(info, summary);
             // The catalog's sizes are unsigned 16-bit fields.
             summary.MajorSize = static_cast<uint16_t>(info.MajorSize);
             summary.MinorSize = static_cast<uint16_t>(info.MinorSize);
-            summary.SurfaceBrightness = info.SurfaceBrightness;
-            summary.Rise = info.Rise;
-            summary.Transit = info.Transit;
-            summary.Set = info.Set;
             return true;
         }
         case CatalogObjectHit::QuickCatalog: {
             QuickCatalogObjectInfo info;
             if (!m_QuickCatalog.GetObjectInfoAt(hit.Index, m_Observer, &m_SolarSystem, info)) return false;
-            summary.RA = info.RAApparent;
-            summary.Dec = info.DecApparent;
-            summary.Constellation = info.Constellation;
-            summary.Magnitude = info.Magnitude;
+            FillCatalogSummary(info, summary);
             summary.MajorSize = info.MajorSize;
             summary.MinorSize = info.MinorSize;
-            summary.SurfaceBrightness = info.SurfaceBrightness;
-            summary.Rise = info.Rise;
-            summary.Transit = info.Transit;
-            summary.Set = info.Set;
             return true;
         }
         case CatalogObjectHit::None:

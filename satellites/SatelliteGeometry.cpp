@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr double kE2 = kFlattening * (2.0 - kFlattening);  // first eccentricity
 constexpr double kOmegaEarth = SatTwoPi * 1.00273790934 / 86400.0;
 constexpr double kSunRadiusKm = 696000.0;
 constexpr double kAstronomicalUnitKm = 149597870.0;
+// Beyond these distances from the Earth's and the Sun's centres the Earth's semi-diameter is
+// below 81.9 degrees and the Sun's below 4 degrees.
+constexpr double kClearOfSurfaceKm = 1.01 * SatEarthRadiusKm;
+constexpr double kFarFromSunKm = 1.0e7;
 // The geodetic latitude iteration converges in a handful of steps; the cap bounds it for input
 // that is not a number.
 constexpr double kLatitudeTolerance = 1e-10;  // rad
@@ -107,18 +112,45 @@ double SatApparentElevation(double elevation) {
     return elevation + DegToRad(arcmin / 60.0);
 }
 
+const CSgp4Propagator::ObserverTerms& CSgp4Propagator::TermsFor(const GeodeticPoint& observer) {
+    ObserverTerms& terms = m_ObserverTerms;
+    if (terms.known && std::memcmp(&terms.latitude, &observer.latitude, sizeof(double)) == 0 &&
+        std::memcmp(&terms.height, &observer.height, sizeof(double)) == 0)
+        return terms;
+    terms.latitude = observer.latitude;
+    terms.height = observer.height;
+    terms.known = true;
+    terms.sinLat = std::sin(observer.latitude);
+    terms.cosLat = std::cos(observer.latitude);
+    const double c = 1.0 / std::sqrt(1.0 - kE2 * terms.sinLat * terms.sinLat);
+    const double s = SatSquare(1.0 - kFlattening) * c;
+    terms.achcp = (SatEarthRadiusKm * c + observer.height) * terms.cosLat;
+    terms.z = (SatEarthRadiusKm * s + observer.height) * terms.sinLat;
+    return terms;
+}
+
+CSgp4Propagator::Meridian CSgp4Propagator::MeridianAt(const GeodeticPoint& observer, double jd) {
+    Meridian m;
+    m.ra = SatFMod2p(ThetaGAtJD(jd) + observer.longitude);
+    m.sinRA = std::sin(m.ra);
+    m.cosRA = std::cos(m.ra);
+    return m;
+}
+
 void CSgp4Propagator::ObserverPosition(GeodeticPoint& observer, double jd, EciVector& position,
                                        EciVector& velocity) {
-    const double theta = SatFMod2p(ThetaGAtJD(jd) + observer.longitude);
-    observer.meridianRA = theta;
-    const double sinLat = std::sin(observer.latitude);
-    const double cosLat = std::cos(observer.latitude);
-    const double c = 1.0 / std::sqrt(1.0 - kE2 * sinLat * sinLat);
-    const double s = SatSquare(1.0 - kFlattening) * c;
-    const double achcp = (SatEarthRadiusKm * c + observer.height) * cosLat;
-    position.x = achcp * std::cos(theta);
-    position.y = achcp * std::sin(theta);
-    position.z = (SatEarthRadiusKm * s + observer.height) * sinLat;
+    ObserverPosition(observer, MeridianAt(observer, jd), position, velocity);
+}
+
+void CSgp4Propagator::ObserverPosition(GeodeticPoint& observer, const Meridian& meridian, EciVector& position,
+                                       EciVector& velocity) {
+    observer.meridianRA = meridian.ra;
+    const ObserverTerms& terms = TermsFor(observer);
+    m_SinMeridian = meridian.sinRA;
+    m_CosMeridian = meridian.cosRA;
+    position.x = terms.achcp * m_CosMeridian;
+    position.y = terms.achcp * m_SinMeridian;
+    position.z = terms.z;
     velocity.x = -kOmegaEarth * position.y;
     velocity.y = kOmegaEarth * position.x;
     velocity.z = 0.0;
@@ -128,8 +160,13 @@ void CSgp4Propagator::ObserverPosition(GeodeticPoint& observer, double jd, EciVe
 
 LookAngleSet CSgp4Propagator::LookAngles(const EciVector& position, const EciVector& velocity,
                                          GeodeticPoint& observer, double jd) {
+    return LookAngles(position, velocity, observer, MeridianAt(observer, jd));
+}
+
+LookAngleSet CSgp4Propagator::LookAngles(const EciVector& position, const EciVector& velocity,
+                                         GeodeticPoint& observer, const Meridian& meridian) {
     EciVector obsPos, obsVel;
-    ObserverPosition(observer, jd, obsPos, obsVel);
+    ObserverPosition(observer, meridian, obsPos, obsVel);
     m_ObserverPosition = obsPos;
     m_RangeVector.x = position.x - obsPos.x;
     m_RangeVector.y = position.y - obsPos.y;
@@ -141,10 +178,10 @@ LookAngleSet CSgp4Propagator::LookAngles(const EciVector& position, const EciVec
     rangeRate.z = velocity.z - obsVel.z;
 
     // Topocentric south, east and zenith components (topocentric-horizon frame).
-    const double sinLat = std::sin(observer.latitude);
-    const double cosLat = std::cos(observer.latitude);
-    const double sinTheta = std::sin(observer.meridianRA);
-    const double cosTheta = std::cos(observer.meridianRA);
+    const double sinLat = m_ObserverTerms.sinLat;
+    const double cosLat = m_ObserverTerms.cosLat;
+    const double sinTheta = m_SinMeridian;
+    const double cosTheta = m_CosMeridian;
     const EciVector& r = m_RangeVector;
     const double south = sinLat * cosTheta * r.x + sinLat * sinTheta * r.y - cosLat * r.z;
     const double east = -sinTheta * r.x + cosTheta * r.y;
@@ -182,11 +219,10 @@ double CSgp4Propagator::SunElevation(GeodeticPoint& observer, double jd) {
     v.y = sun.y - obsPos.y;
     v.z = sun.z - obsPos.z;
     SatMagnitude(v);
-    const double theta = observer.meridianRA;
-    const double sinLat = std::sin(observer.latitude);
-    const double cosLat = std::cos(observer.latitude);
+    const double sinLat = m_ObserverTerms.sinLat;
+    const double cosLat = m_ObserverTerms.cosLat;
     const double elevation =
-        std::asin(((v.x * std::cos(theta) + v.y * std::sin(theta)) * cosLat + v.z * sinLat) / v.mag);
+        std::asin(((v.x * m_CosMeridian + v.y * m_SinMeridian) * cosLat + v.z * sinLat) / v.mag);
     const double apparent = SatApparentElevation(elevation);
     return apparent >= 0.0 ? apparent : elevation;
 }
@@ -207,10 +243,17 @@ int CSgp4Propagator::EclipseStateInSun(const EciVector& position, const EciVecto
     rho.y = s.y - p.y;
     rho.z = s.z - p.z;
     SatMagnitude(rho);
+    int state = SatSunlit;
+    // On the Sun's side of the Earth (the angle between the Earth's and the Sun's centres, delta,
+    // is 90 degrees or more), clear of the surface and far from the Sun (the Earth's and the Sun's
+    // semi-diameters together are well below 90 degrees) the tests below cannot hold: sunlit.
+    if (SatDot(p, s) >= 0.0 && p.mag > kClearOfSurfaceKm && rho.mag > kFarFromSunKm) {
+        m_EclipseState = static_cast<int16_t>(state);
+        return state;
+    }
     const double de = std::asin(SatEarthRadiusKm / p.mag);
     const double ds = std::asin(kSunRadiusKm / rho.mag);
     const double delta = std::acos(std::clamp(-SatDot(p, s) / (p.mag * rho.mag), -1.0, 1.0));
-    int state = SatSunlit;
     if (de > ds && de - ds > delta)
         state = SatUmbral;
     else if (std::fabs(de - ds) < delta && de + ds > delta)

@@ -25,6 +25,9 @@ inline void SatMagnitude(EciVector& v) {
 
 // The value reduced into 0..b for a positive modulus b (a negative remainder gets b added).
 inline double SatModulus(double value, double b) {
+    // Within one modulus either side fmod returns the value itself: spare the division.
+    if (value >= 0.0 && value < b) return value;
+    if (value < 0.0 && value > -b) return value + b;
     double r = std::fmod(value, b);
     if (r < 0) r += b;
     return r;

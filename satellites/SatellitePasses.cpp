@@ -8,7 +8,13 @@
 namespace {
 
 constexpr double kMinute = 1.0 / 1440.0;
-constexpr double kDarkSunElevation = -6.0 * SatDegToRad;
+constexpr double kDarkSunElevation = kPassDarkSunElevation;
+// The largest rate of the Sun's elevation (the Earth turns 0.2507 degrees a minute), with a
+// margin, and the largest lift (rad) of the refraction the elevation may include.
+constexpr double kSunRatePerMinute = 0.3 * SatDegToRad;
+constexpr double kSunRefractionMargin = 1.0 * SatDegToRad;
+// Entries of the table of instants: 2^16, more than the positions of ten days every 15 s.
+constexpr int kInstantTableBits = 16;
 // A sphere inside the Earth (km), a margin (rad) and the Earth's turn (rad per minute, with the
 // observer carried along) for the minutes a satellite surely stays below the horizon.
 constexpr double kInnerEarthKm = 6350.0;
@@ -43,12 +49,11 @@ void CSgp4PassModel::Select(int satellite) {
     m_Propagator.SetElements(e);
     m_LastValid = m_LastAbove = false;
     m_VisibleAngle = m_AngleRate = 0;
-    // Only for the near-Earth model, whose positions depend on the time alone: the deep-space
-    // model reuses its lunar-solar terms over half an hour and steps its resonance integrator on
-    // from its last state, so skipping minutes would change its last digits.
-    if (!m_Skipping || !e.usable || !(e.period > 0) || e.period >= SatDeepSpacePeriodMin ||
-        !(e.eccentricity < 0.9))
-        return;
+    // The deep-space model reuses its lunar-solar terms over half an hour, so the minutes left out
+    // are still followed (Skipped) to keep its last digits; only for near-circular deep-space
+    // orbits (geostationary and the like), whose rates the margins below bound comfortably.
+    const bool deepSpace = e.period >= SatDeepSpacePeriodMin;
+    if (!m_Skipping || !e.usable || !(e.period > 0) || !(e.eccentricity < (deepSpace ? 0.1 : 0.9))) return;
     // Semi-major axis from the period, apogee and the angular rate at perigee, with margins for
     // the perturbations, the Earth's flattening, the observer's height and refraction.
     const double n = SatTwoPi / e.period;  // rad/min
@@ -76,12 +81,14 @@ PassSample CSgp4PassModel::At(double jd) {
     // was up a moment ago.)
     if (m_LastAbove) return Look(jd, velocity);
     EciVector site, siteVelocity;
-    m_Propagator.ObserverPosition(m_Observer, jd, site, siteVelocity);
+    if (m_Skipping)
+        m_Propagator.ObserverPosition(m_Observer, Instant(jd).meridian, site, siteVelocity);
+    else
+        m_Propagator.ObserverPosition(m_Observer, jd, site, siteVelocity);
     const double rx = m_Position.x - site.x, ry = m_Position.y - site.y, rz = m_Position.z - site.z;
     const double range = std::sqrt(rx * rx + ry * ry + rz * rz);
-    const double cosLat = std::cos(m_Observer.latitude), sinLat = std::sin(m_Observer.latitude);
-    const double zenith = cosLat * std::cos(m_Observer.meridianRA) * rx +
-                          cosLat * std::sin(m_Observer.meridianRA) * ry + sinLat * rz;
+    const double zenith =
+        m_Propagator.ZenithX() * rx + m_Propagator.ZenithY() * ry + m_Propagator.ZenithZ() * rz;
     if (zenith < kClearlyBelow * range) {
         sample.valid = true;
         sample.elevation = -1.0;
@@ -104,7 +111,9 @@ PassSample CSgp4PassModel::At(double jd) {
 
 PassSample CSgp4PassModel::Look(double jd, const EciVector& velocity) {
     PassSample sample;
-    const LookAngleSet look = m_Propagator.LookAngles(m_Position, velocity, m_Observer, jd);
+    const LookAngleSet look =
+        m_Skipping ? m_Propagator.LookAngles(m_Position, velocity, m_Observer, Instant(jd).meridian)
+                   : m_Propagator.LookAngles(m_Position, velocity, m_Observer, jd);
     m_Propagator.TopocentricRADec(sample.ra, sample.dec);
     sample.valid = std::isfinite(look.elevation) && std::isfinite(look.azimuth);
     m_LastValid = sample.valid;
@@ -116,12 +125,66 @@ PassSample CSgp4PassModel::Look(double jd, const EciVector& velocity) {
     return sample;
 }
 
+void CSgp4PassModel::Skipped(double jd) {
+    m_Propagator.FollowAtJD(jd);
+}
+
+void CSgp4PassModel::SetPositionStep(double days) {
+    if (days > 0.0 && std::isfinite(days)) m_StepsPerDay = 1.0 / days;
+}
+
 int CSgp4PassModel::LastEclipse() {
-    return m_LastValid ? m_Propagator.EclipseState(m_Position, m_LastJD) : SatSunlit;
+    if (!m_LastValid) return SatSunlit;
+    if (!m_Skipping) return m_Propagator.EclipseState(m_Position, m_LastJD);
+    return m_Propagator.EclipseStateInSun(m_Position, SunAt(m_LastJD));
+}
+
+CSgp4PassModel::InstantEntry& CSgp4PassModel::Instant(double jd) {
+    if (m_Instants.empty()) m_Instants.resize(size_t{1} << kInstantTableBits);
+    const double steps = std::floor(jd * m_StepsPerDay + 0.5);
+    const uint64_t slot = std::isfinite(steps) ? static_cast<uint64_t>(std::fabs(steps)) : 0;
+    InstantEntry& entry = m_Instants[slot & ((uint64_t{1} << kInstantTableBits) - 1)];
+    if (!(entry.jd == jd)) {
+        entry.jd = jd;
+        entry.sunKnown = false;
+        entry.meridian = CSgp4Propagator::MeridianAt(m_Observer, jd);
+    }
+    return entry;
+}
+
+const EciVector& CSgp4PassModel::SunAt(double jd) {
+    InstantEntry& entry = Instant(jd);
+    if (!entry.sunKnown) {
+        entry.sun = SunPosition(jd);
+        entry.sunKnown = true;
+    }
+    return entry.sun;
 }
 
 double CSgp4PassModel::SunElevation(double jd) {
     return m_SunPropagator.SunElevation(m_Observer, jd);
+}
+
+bool CSgp4PassModel::Dark(double jd) {
+    if (m_Skipping && jd >= m_SunFrom && jd <= m_SunUntil) return m_SunDark;
+    const double elevation = SunElevation(jd);
+    const bool dark = !(elevation > kDarkSunElevation);
+    if (!m_Skipping || !std::isfinite(elevation)) return dark;
+    // The refraction lifts only elevations above -1 degree, so a geometric elevation is at most
+    // kSunRefractionMargin below the value; from there the Sun needs at least this many minutes
+    // to cross -6 degrees either way.
+    const double minutes =
+        std::floor((std::fabs(elevation - kDarkSunElevation) - kSunRefractionMargin) / kSunRatePerMinute) -
+        1.0;
+    m_SunDark = dark;
+    if (minutes >= 1.0) {
+        m_SunFrom = jd - minutes * kMinute;
+        m_SunUntil = jd + minutes * kMinute;
+    } else {
+        m_SunFrom = 1.0;
+        m_SunUntil = 0.0;
+    }
+    return dark;
 }
 
 // ---- Age ----
@@ -147,6 +210,7 @@ CSatellitePassSearch::CSatellitePassSearch(CPassModel& model,
                                            const PassSearchSettings& settings)
     : m_Model(model), m_Satellites(satellites), m_Settings(settings) {
     m_Step = std::max(1, settings.positionInterval) / 86400.0;
+    m_Model.SetPositionStep(m_Step);
 }
 
 bool CSatellitePassSearch::Record(double t, SatellitePassRecord& record) {
@@ -167,6 +231,20 @@ bool CSatellitePassSearch::Record(double t, SatellitePassRecord& record) {
     record.countOrState = eclipse;
     record.selected = 0;
     return true;
+}
+
+int64_t CSatellitePassSearch::SkipBelow(double base, int64_t k, double last) {
+    if (m_TellSkipped) {
+        // A search that asks for the Sun (visible passes of one satellite) skips the daylight
+        // minutes: the plain walk propagates only the dark ones.
+        const bool darkOnly = m_Settings.visibleOnly && m_DarkOnly;  // as SearchSelected's walk
+        for (int64_t i = k + 1; i <= k + m_BelowMinutes; ++i) {
+            const double t = base + static_cast<double>(i) * kMinute;
+            if (!(t <= last)) break;
+            if (!darkOnly || m_Model.Dark(t)) m_Model.Skipped(t);
+        }
+    }
+    return k + m_BelowMinutes;
 }
 
 bool CSatellitePassSearch::FindPass(int satellite, double t0, const SatellitePassRecord& first, double lower,
@@ -225,6 +303,8 @@ PassSearchStatus CSatellitePassSearch::SearchSelected(int satellite, double star
     if (sat.usable && !AgeAccepted(age, std::fabs(start - sat.epochJD))) return PassSearchStatus::Abandoned;
     if (!sat.usable) return PassSearchStatus::Done;
     m_Model.Select(satellite);
+    m_TellSkipped = m_Model.HearsSkippedMinutes();
+    m_DarkOnly = true;
     const double end = start + days;
     SatellitePassList pass;
     SatellitePassRecord first;
@@ -236,9 +316,9 @@ PassSearchStatus CSatellitePassSearch::SearchSelected(int satellite, double star
         const double t = base + static_cast<double>(k) * kMinute;
         if (!(t <= end)) break;
         // The cheapest test first: the Sun needs no propagation.
-        if (m_Settings.visibleOnly && m_Model.SunElevation(t) > kDarkSunElevation) continue;
+        if (m_Settings.visibleOnly && !m_Model.Dark(t)) continue;
         if (!Record(t, first)) {
-            k += m_BelowMinutes;
+            k = SkipBelow(base, k, end);
             continue;
         }
         double stop = t;
@@ -278,13 +358,15 @@ PassSearchStatus CSatellitePassSearch::SearchAll(double start, double windowStar
         if (!m_Satellites[i].usable) continue;
         const int satellite = static_cast<int>(i);
         m_Model.Select(satellite);
+        m_TellSkipped = m_Model.HearsSkippedMinutes();
+        m_DarkOnly = false;
         first.satellite = satellite;
         double base = windowStart;
         for (int64_t k = 0;; ++k) {
             const double t = base + static_cast<double>(k) * kMinute;
             if (!(t <= windowEnd)) break;
             if (!Record(t, first)) {
-                k += m_BelowMinutes;
+                k = SkipBelow(base, k, windowEnd);
                 continue;
             }
             double stop = t;

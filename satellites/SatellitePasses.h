@@ -11,6 +11,7 @@
 // model) counts as below the horizon: it never starts or extends a pass.
 #pragma once
 
+#include "SatelliteConstants.h"
 #include "SatelliteElements.h"
 #include "SatelliteGeometry.h"
 #include "Sgp4Propagator.h"
@@ -38,6 +39,9 @@ using SatellitePassList = std::vector<SatellitePassRecord>;
 // (a count that is not negative or runs past the end) ends the walk.
 std::vector<size_t> PassHeaders(const SatellitePassList& list);
 
+// Visible passes start only while the Sun is below this elevation (rad).
+inline constexpr double kPassDarkSunElevation = -6.0 * SatDegToRad;
+
 // Where a satellite is at one instant, as the search needs it.
 struct PassSample {
     bool valid = false;  // false: the propagation failed (counts as below the horizon)
@@ -59,8 +63,17 @@ public:
     virtual PassSample At(double jd) = 0;
     // The eclipse state of the position of the last At (the search asks only above the horizon).
     virtual int LastEclipse() = 0;
+    // Whether the model needs to hear of the minutes that the search leaves out after a sample's
+    // belowMinutes (Skipped), and Skipped itself: called with each such minute that a plain minute
+    // walk would have asked At for.
+    virtual bool HearsSkippedMinutes() const { return false; }
+    virtual void Skipped(double jd) { (void)jd; }
+    // The step (days) between the positions of a pass, told by the search.
+    virtual void SetPositionStep(double days) { (void)days; }
     // The Sun's elevation (rad) for the observer.
     virtual double SunElevation(double jd) = 0;
+    // Whether the Sun is not above -6 degrees (dark enough for visible passes to start).
+    virtual bool Dark(double jd) { return !(SunElevation(jd) > kPassDarkSunElevation); }
 };
 
 class CSgp4PassModel : public CPassModel {
@@ -70,8 +83,15 @@ public:
     PassSample At(double jd) override;
     int LastEclipse() override;
     double SunElevation(double jd) override;
-    // Whether a position well below the horizon tells how long the satellite stays below (on by
-    // default; off, every minute is propagated).
+    void SetPositionStep(double days) override;
+    bool HearsSkippedMinutes() const override { return m_Propagator.IsDeepSpace(); }
+    void Skipped(double jd) override;
+    // Far from -6 degrees the Sun's elevation tells for how many minutes either side the answer
+    // stays the same (the elevation changes by less than 0.3 degrees a minute).
+    bool Dark(double jd) override;
+    // Whether a position well below the horizon tells how long the satellite stays below, and the
+    // Sun's elevation how long darkness or daylight lasts (on by default; off, every minute is
+    // propagated and the Sun worked out every minute).
     void SetSkipping(bool on) { m_Skipping = on; }
 
 private:
@@ -93,6 +113,27 @@ private:
     // largest rate (rad per minute) at which that angle can shrink; 0 when not known.
     double m_VisibleAngle = 0;
     double m_AngleRate = 0;
+
+    // The observer's meridian and the Sun's position at the instants of earlier positions, shared
+    // by all satellites (whose passes often run on the same times, as geostationary ones from the
+    // start of a search do):
+    // a table indexed by the time in position steps, so that a walk reads it in order, each entry
+    // kept until another time takes its place.
+    struct InstantEntry {
+        double jd = -1.0;
+        bool sunKnown = false;
+        EciVector sun;
+        CSgp4Propagator::Meridian meridian;
+    };
+    // The entry of an instant, its meridian known.
+    InstantEntry& Instant(double jd);
+    const EciVector& SunAt(double jd);
+    std::vector<InstantEntry> m_Instants;
+    double m_StepsPerDay = 5760.0;
+
+    // Dark's last answer and the times (UT Julian dates) between which it holds; none at first.
+    bool m_SunDark = false;
+    double m_SunFrom = 1.0, m_SunUntil = 0.0;
 };
 
 struct PassSearchSettings {
@@ -148,6 +189,9 @@ private:
     // The position at t as a record; false when it cannot be part of a pass (below the horizon,
     // a failed propagation, or in shadow with the visible option).
     bool Record(double t, SatellitePassRecord& record);
+    // Leaves out the m_BelowMinutes minutes after minute k of the walk from base (up to `last`),
+    // telling the model of those a plain walk would have propagated; returns the new k.
+    int64_t SkipBelow(double base, int64_t k, double last);
     // The pass around t0; false when the position limit was reached. `stop` gets the time where
     // the forward walk stopped.
     bool FindPass(int satellite, double t0, const SatellitePassRecord& first, double lower, double upper,
@@ -155,7 +199,9 @@ private:
     bool Keep(const SatellitePassList& pass) const;
 
     CPassModel& m_Model;
-    int m_BelowMinutes = 0;  // of the last position Record found below the horizon
+    int m_BelowMinutes = 0;      // of the last position Record found below the horizon
+    bool m_TellSkipped = false;  // the model hears of skipped minutes
+    bool m_DarkOnly = false;     // the walk propagates only minutes of darkness (with visibleOnly)
     const std::vector<SatelliteElements>& m_Satellites;
     PassSearchSettings m_Settings;
     double m_Step = 0;       // days

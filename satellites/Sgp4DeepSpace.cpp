@@ -351,10 +351,9 @@ void CSgp4Propagator::DeepSpaceSecular(double t, double& xll, double& omgasm, do
     xll = m_Synchronous ? xl - omgasm + temp : xl + temp + temp;
 }
 
-void CSgp4Propagator::DeepSpacePeriodic(double t, double& em, double& xinc, double& omgasm, double& xnodes,
-                                        double& xll) {
-    const double sinis = std::sin(xinc);
-    const double cosis = std::cos(xinc);
+// The lunar-solar periodics are worked out again only when tsince has moved half an hour or more
+// from where they were last worked out: their values depend on the times of earlier propagations.
+void CSgp4Propagator::UpdateLunarSolar(double t) {
     if (std::fabs(m_Savtsn - t) >= kPeriodicCacheMin) {
         m_Savtsn = t;
         double zm = m_Zmos + ZNS * t;
@@ -383,6 +382,13 @@ void CSgp4Propagator::DeepSpacePeriodic(double t, double& em, double& xinc, doub
         m_Pgh = sghs + sghl;
         m_Ph = shs + shl;
     }
+}
+
+void CSgp4Propagator::DeepSpacePeriodic(double t, double& em, double& xinc, double& omgasm, double& xnodes,
+                                        double& xll) {
+    const double sinis = std::sin(xinc);
+    const double cosis = std::cos(xinc);
+    UpdateLunarSolar(t);
     xinc = xinc + m_Pinc;
     em = em + m_Pe;
 

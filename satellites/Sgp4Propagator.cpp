@@ -66,6 +66,16 @@ bool CSgp4Propagator::Propagate(double tsince, EciVector& position, EciVector& v
     return std::isfinite(position.mag) && std::isfinite(velocity.mag);
 }
 
+void CSgp4Propagator::Follow(double tsince) {
+    if (!m_Usable || !std::isfinite(tsince)) return;
+    if (!m_Initialised) {
+        Initialise();
+        m_Initialised = 1;
+    }
+    if (!m_DeepSpace || (m_Resonant && std::fabs(tsince) > kMaxResonanceMinutes)) return;
+    UpdateLunarSolar(tsince);
+}
+
 bool CSgp4Propagator::PropagateAtJD(double jd, EciVector& position, EciVector& velocity) {
     return Propagate((jd - m_EpochJD) * 1440.0, position, velocity);
 }

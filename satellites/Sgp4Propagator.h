@@ -47,6 +47,14 @@ public:
     bool Propagate(double tsince, EciVector& position, EciVector& velocity);
     // The same at a UT Julian date: tsince = (jd - epoch Julian date) x 1440.
     bool PropagateAtJD(double jd, EciVector& position, EciVector& velocity);
+    // Leaves the model's state as Propagate(tsince) would, without working out the position: the
+    // deep-space model's lunar-solar terms, reused over half an hour, depend on the times of the
+    // propagations before, so a caller that leaves out times (whose positions it knows it does
+    // not need) follows each of them with this, to keep later positions to the last digit. (The
+    // resonance integrator steps alike whether or not it sees the times in between, as long as
+    // the times run one way.)
+    void Follow(double tsince);
+    void FollowAtJD(double jd) { Follow((jd - m_EpochJD) * 1440.0); }
     // Earth radii -> km, Earth radii per minute -> km/s, and the magnitudes of both.
     static void ToKilometres(EciVector& position, EciVector& velocity);
 
@@ -56,13 +64,23 @@ public:
 
     // ---- Observer geometry (km, km/s, rad; UT Julian dates) ----
 
+    // The right ascension of an observer's meridian at a UT Julian date with its sine and cosine
+    // (the same for every satellite: callers with many satellites work it out once per instant).
+    struct Meridian {
+        double ra = 0, sinRA = 0, cosRA = 0;
+    };
+    static Meridian MeridianAt(const GeodeticPoint& observer, double jd);
     // The observer's inertial position and velocity; stores the right ascension of the
     // observer's meridian in the point.
     void ObserverPosition(GeodeticPoint& observer, double jd, EciVector& position, EciVector& velocity);
+    void ObserverPosition(GeodeticPoint& observer, const Meridian& meridian, EciVector& position,
+                          EciVector& velocity);
     // Azimuth, refracted elevation, range and range rate of a satellite; sets the above-horizon
     // flag and keeps the observer position and the range vector.
     LookAngleSet LookAngles(const EciVector& position, const EciVector& velocity, GeodeticPoint& observer,
                             double jd);
+    LookAngleSet LookAngles(const EciVector& position, const EciVector& velocity, GeodeticPoint& observer,
+                            const Meridian& meridian);
     // Topocentric right ascension (0..2 pi) and declination, equator and equinox of date, of the
     // last range vector.
     void TopocentricRADec(double& ra, double& dec) const;
@@ -78,6 +96,10 @@ public:
     int LastEclipseState() const { return m_EclipseState; }
     const EciVector& LastSunVector() const { return m_SunVector; }
     const EciVector& LastObserverPosition() const { return m_ObserverPosition; }
+    // Of the last ObserverPosition: the unit vector of the observer's zenith (geodetic).
+    double ZenithX() const { return m_ObserverTerms.cosLat * m_CosMeridian; }
+    double ZenithY() const { return m_ObserverTerms.cosLat * m_SinMeridian; }
+    double ZenithZ() const { return m_ObserverTerms.sinLat; }
     const EciVector& LastRangeVector() const { return m_RangeVector; }
     bool IsDeepSpace() const { return m_DeepSpace != 0; }
     bool IsInitialised() const { return m_Initialised != 0; }
@@ -101,6 +123,7 @@ private:
                           double& xinc, double& xn);
     void DeepSpacePeriodic(double tsince, double& em, double& xinc, double& omgasm, double& xnodes,
                            double& xll);
+    void UpdateLunarSolar(double tsince);
     // One evaluation of the resonance rates at the integrator's state.
     void ResonanceRates(double& xndot, double& xnddt, double& xldot) const;
 
@@ -123,6 +146,18 @@ private:
     uint8_t m_Usable = 0;  // an element set that the model can propagate was given
 
     // ---- Geometry results ----
+    // The observer's terms that do not change with time, for the latitude and height they were
+    // worked out for (compared bit for bit; not numbers until the first observer).
+    struct ObserverTerms {
+        double latitude = 0, height = 0;
+        bool known = false;
+        double sinLat = 0, cosLat = 0, achcp = 0, z = 0;
+    };
+    // The terms for an observer, worked out again only when the observer changed.
+    const ObserverTerms& TermsFor(const GeodeticPoint& observer);
+    ObserverTerms m_ObserverTerms;
+    // Sine and cosine of the meridian's right ascension of the last ObserverPosition.
+    double m_SinMeridian = 0, m_CosMeridian = 0;
     uint8_t m_AboveHorizon = 0;
     int16_t m_EclipseState = 0;
     EciVector m_SunVector;

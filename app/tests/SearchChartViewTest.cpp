@@ -1,8 +1,9 @@
 // Finding objects in a chart window, with real keys and clicks: the search box's Enter, the find
 // dialogs (star, planet, asteroid, common name, deep-sky), the search marker on the screen and off
 // paper, the step commands through the deep-sky objects shown, and the advanced object search's
-// sheet and results. On a synthetic star field about 5h36m +10 with a few labelled stars, a small
-// deep-sky database and four asteroids, with the program's own theory files.
+// sheet and results, and the information and target-list buttons. On a synthetic star field about 5h36m +10
+// with a few labelled stars, a small deep-sky database and four asteroids, with the program's own theory
+// files.
 //
 // With SEARCH_SCREENSHOT_DIR set, the find-star dialog, the search sheet's Location page, the
 // asteroid dialog and the marker on a chart are saved there as PNG files.
@@ -26,6 +27,8 @@
 #include "SmallBodyElements.h"
 #include "StarChartAppFixture.h"
 #include "StarDetailWriters.h"
+#include "TargetList.h"
+#include "TargetListDlg.h"
 #include "Tycho2Writer.h"
 #include "UpDown.h"
 
@@ -731,7 +734,7 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     });
     WhenModalOf<CSearchResultsDlg>([&](CSearchResultsDlg* results) {
         result = results->MessageLabel()->text();
-        EXPECT_FALSE(results->ShowButton()->isEnabled()) << "no target-list window yet";
+        EXPECT_TRUE(results->ShowButton()->isEnabled());
         QTest::mouseClick(results->findChild<QPushButton*>("button715"), Qt::LeftButton);
     });
     ASSERT_TRUE(Dispatch(cmd::MPlanningSearch));
@@ -779,6 +782,124 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     EXPECT_EQ(view.SearchCriteria.MagnitudeMode, 1);
     EXPECT_EQ(view.SearchCriteria.MagBrighterThan, 150);
     EXPECT_TRUE(view.m_ObjectList.empty());
+}
+
+// ---- Information and the target list ----
+
+// The names shown in the target-list window's first column, in its order.
+QStringList TargetNames(CTargetListDlg* dlg) {
+    QStringList names;
+    for (int i = 0; i < dlg->List()->topLevelItemCount(); ++i)
+        names << dlg->List()->topLevelItem(i)->text(0);
+    return names;
+}
+
+// Information from the deep-sky and asteroid dialogs opens the object's window; its Add to target
+// list command files the object in the target list and says so.
+TEST_F(SearchChartView, InformationButtonsOpenTheObjectsWindows) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    std::vector<std::pair<CInfoWindow::Kind, std::string>> shown;
+    CInfoWindow::SetScript([&shown](CInfoWindow& window) {
+        shown.emplace_back(window.GetKind(), window.Name);
+        if (window.GetKind() == CInfoWindow::Kind::DeepSky) window.OnAddToTargetList();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    CFindDeepSkyDlg::RememberedType = 0;
+    WhenModalOf<CFindDeepSkyDlg>([](CFindDeepSkyDlg* dlg) {
+        ASSERT_TRUE(GiveFocus(dlg->NameBox()));
+        QTest::keyClicks(dlg->NameBox()->lineEdit(), "ngc 3");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button324"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchDeepSkyCatNumber));
+    Flush();
+    // Eros, third by number, by a click on its row.
+    WhenModalOf<CFindSmallBodyDlg>([](CFindSmallBodyDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        ASSERT_EQ(list->topLevelItem(2)->text(0), "Eros");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(2)).center());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button324"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchAsteroid));
+    Flush();
+    CInfoWindow::SetScript({});
+
+    const std::vector<std::pair<CInfoWindow::Kind, std::string>> expected = {
+        {CInfoWindow::Kind::DeepSky, "NGC 3"}, {CInfoWindow::Kind::Asteroid, "Eros"}};
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "The object \"NGC 3\" has been added to the\ntarget list \"Untitled\".");
+    std::string name;
+    int type = 0, day = 0, month = 0, year = 0;
+    bool observed = true;
+    ASSERT_TRUE(app->TargetList.GetFirst(name, type, observed, day, month, year));
+    EXPECT_EQ(name, "NGC 3");
+    EXPECT_FALSE(observed);
+    EXPECT_FALSE(app->TargetList.GetNext(name, type, observed, day, month, year));
+    app->TargetList.Reset();
+}
+
+// The asteroid dialog's Target list button and the search results' Show button open the target
+// list window filled with what they found: the selected asteroids when two or more are selected,
+// else all of them; every match of the search.
+TEST_F(SearchChartView, TargetListButtonsFillTheTargetListWindow) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    struct Case {
+        std::vector<int> rows;  // clicked with Ctrl, in the dialog's number order
+        QStringList expected;   // the window sorts by name
+    };
+    const Case cases[] = {
+        {{0, 2}, {"Ceres", "Eros"}},
+        {{1}, {"2010 AB123", "Ceres", "Eros", "Vesta"}},
+    };
+    for (const Case& c : cases) {
+        WhenModalOf<CFindSmallBodyDlg>([&c](CFindSmallBodyDlg* dlg) {
+            QTreeWidget* list = dlg->List();
+            list->clearSelection();
+            for (int row : c.rows)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list->visualItemRect(list->topLevelItem(row)).center());
+            ASSERT_EQ(list->selectedItems().size(), static_cast<qsizetype>(c.rows.size()));
+            QTest::mouseClick(dlg->findChild<QPushButton*>("button725"), Qt::LeftButton);
+        });
+        QStringList names;
+        WhenModalOf<CTargetListDlg>([&names](CTargetListDlg* dlg) {
+            names = TargetNames(dlg);
+            dlg->reject();
+        });
+        ASSERT_TRUE(Dispatch(cmd::MSearchAsteroid));
+        Flush();
+        EXPECT_EQ(names, c.expected);
+        ASSERT_EQ(view.m_ObjectList.size(), static_cast<size_t>(c.expected.size()));
+        for (const auto& entry : view.m_ObjectList)
+            EXPECT_EQ(entry.Type, 102) << entry.Name;
+    }
+
+    // The search over the revised NGC/IC objects: all six match; Show opens the window with them.
+    CSearchSheet::RememberedPage = 0;
+    WhenModalOf<CSearchSheet>([](CSearchSheet* sheet) {
+        sheet->Tabs()->setCurrentIndex(1);
+        QListWidget* catalogs = sheet->Page(1)->findChild<QListWidget*>("list453");
+        ASSERT_TRUE(GiveFocus(catalogs));
+        if (!IsChecked(catalogs, 0)) QTest::keyClick(catalogs, Qt::Key_Space);
+        QTest::mouseClick(sheet->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    WhenModalOf<CSearchResultsDlg>([](CSearchResultsDlg* results) {
+        ASSERT_TRUE(results->ShowButton()->isEnabled());
+        QTest::mouseClick(results->ShowButton(), Qt::LeftButton);
+    });
+    QStringList names;
+    WhenModalOf<CTargetListDlg>([&names](CTargetListDlg* dlg) {
+        names = TargetNames(dlg);
+        dlg->reject();
+    });
+    ASSERT_TRUE(Dispatch(cmd::MPlanningSearch));
+    Flush();
+    EXPECT_EQ(names, (QStringList{"NGC 1", "NGC 2", "NGC 3", "NGC 4", "NGC 9", "Vesta"}));
+    app->TargetList.Reset();
 }
 
 }  // namespace

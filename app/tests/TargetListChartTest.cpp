@@ -1,18 +1,27 @@
 // The target list on a chart window: targets drawn from the list's position cache, pointed at
-// (hit kind 5), slewed to, the layer recomputed when the list changes, and the tour window opened
-// by its command. With TARGETS_SCREENSHOT_DIR set, a picture of the chart with its tour window is
-// saved there (the screen itself on a real display, such as Xvfb).
+// (hit kind 5), slewed to, the layer recomputed when the list changes, the tour window opened
+// by its command, and the layer's options reached from the catalogue levels dialog. With
+// TARGETS_SCREENSHOT_DIR set, a picture of the chart with its tour window is saved there (the screen itself
+// on a real display, such as Xvfb).
 #include "AstroHelpers.h"
 #include "CommandIds.h"
+#include "DataCatalogLevelDlg.h"
 #include "DeviceMetricsQt.h"
 #include "MapChildFrame.h"
 #include "StarChartAppFixture.h"
 #include "TargetCache.h"
+#include "TargetCatalogOptionsDlg.h"
 #include "TargetTourDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +150,42 @@ TEST_F(TargetListChartTest, AStarIsCachedAtItsCatalogueJ2000Place) {
     EXPECT_NEAR(records[0].RA, 84.0 * kDeg, 1e-7);
     EXPECT_NEAR(records[0].Dec, 10.0 * kDeg, 1e-7);
     EXPECT_EQ(records[0].Type, 8);
+}
+
+// Edit on the levels dialog's target-list row opens the layer's options on its levels and the
+// show-only-unobserved option; what is entered there reaches the layer after OK.
+TEST_F(TargetListChartTest, LevelsDialogEditsTheLayersOptions) {
+    MakeList();
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    doc.m_TargetList.LevelLow = 0;
+    doc.m_TargetList.LevelHigh = 9;
+    doc.m_TargetList.Active = true;
+    view->m_TargetListLayer.ShowUnobserved = 0;
+    QString shownLow, shownHigh;
+    WhenModalOf<CDataCatalogLevelDlg>([&](CDataCatalogLevelDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        const QList<QTreeWidgetItem*> rows = list->findItems("Target List Catalog", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(rows[0]).center());
+        WhenModalOf<CTargetCatalogOptionsDlg>([&](CTargetCatalogOptionsDlg* options) {
+            shownLow = options->LowEdit()->text();
+            shownHigh = options->HighEdit()->text();
+            options->HighEdit()->setText("6");
+            options->UnobservedCheck()->setChecked(true);
+            QTest::mouseClick(options->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button275"), Qt::LeftButton);
+        EXPECT_EQ(rows[0]->text(2), "6");
+        QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TObjectCatalog));
+    EXPECT_EQ(shownLow, "1");
+    EXPECT_EQ(shownHigh, "10");
+    EXPECT_EQ(doc.m_TargetList.LevelLow, 0);
+    EXPECT_EQ(doc.m_TargetList.LevelHigh, 5);
+    EXPECT_EQ(view->m_TargetListLayer.ShowUnobserved, 1);
 }

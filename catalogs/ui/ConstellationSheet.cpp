@@ -36,15 +36,7 @@ constexpr const char* kCornerNames[] = {"Upper left", "Upper right", "Lower left
 
 CConstellationGeneralPage::CConstellationGeneralPage(QWidget* parent) : QWidget(parent) {
     setObjectName("ConstellationGeneralPage");
-    m_List = new QTreeWidget(this);
-    m_List->setObjectName("list453");
-    m_List->setRootIsDecorated(false);
-    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List->setAllColumnsShowFocus(true);
-    m_List->setColumnCount(3);
-    m_List->setHeaderLabels({tr("Item"), tr("Min Lvl"), tr("Max Lvl")});
-    m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    m_List = MakeLevelList(tr("Item"), this);
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
     // The name column holds its check box besides the 15 characters.
     const int checkBox = m_List->style()->pixelMetric(QStyle::PM_IndicatorWidth) + average;
@@ -113,12 +105,7 @@ void CConstellationGeneralPage::OnEdit() {
         return;
     }
     Row& row = m_Rows[static_cast<size_t>(index)];
-    CLevelRangeDlg range(this);
-    range.LevelLow = row.Low + 1;
-    range.LevelHigh = row.High + 1;
-    if (range.exec() != QDialog::Accepted) return;
-    row.Low = static_cast<int16_t>(range.LevelLow - 1);
-    row.High = static_cast<int16_t>(range.LevelHigh - 1);
+    if (!EditStoredLevelRange(this, row.Low, row.High)) return;
     ShowLevels(item, row);
 }
 

@@ -59,6 +59,7 @@ void CDataCatalogLevelDlg::ShowLevels(QTreeWidgetItem* row, const CatalogLevelRo
 
 int CDataCatalogLevelDlg::exec() {
     m_Working = Rows;
+    m_WorkingOption = TargetListOption;
     m_List->clear();
     {
         const QSignalBlocker quiet(m_List);
@@ -95,6 +96,10 @@ void CDataCatalogLevelDlg::OnEdit() {
         return;
     }
     CatalogLevelRow& level = m_Working[static_cast<size_t>(index)];
+    if (level.Kind == 1 && EditTargetListRow) {
+        if (EditTargetListRow(this, level, m_WorkingOption)) ShowLevels(row, level);
+        return;
+    }
     CLevelRangeDlg range(this);
     range.LevelLow = level.LevelLow + 1;
     range.LevelHigh = level.LevelHigh + 1;
@@ -106,5 +111,6 @@ void CDataCatalogLevelDlg::OnEdit() {
 
 void CDataCatalogLevelDlg::accept() {
     Rows = m_Working;
+    TargetListOption = m_WorkingOption;
     QDialog::accept();
 }

@@ -3,8 +3,9 @@
 // quick catalog, the target list, the overlays) with a check box that switches it on and its
 // activation levels (list 453, columns "Catalog", "Min Lvl", "Max Lvl", shown from 1). A click on
 // a row's check box or the space key toggles the row; Edit (275) or a double click opens the level
-// range dialog on the selected row. The rows are handed back in their order after OK; Cancel
-// leaves them as they were.
+// range dialog on the selected row (the target-list row's own options dialog when the chart view
+// hands one in). The rows and the target-list option are handed back after OK; Cancel leaves them
+// as they were.
 #pragma once
 
 #include "CatalogLevelRow.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QTreeWidget;
@@ -30,6 +32,10 @@ public:
     // The target-list row's option (only objects not yet observed): filled and read by the target
     // list; the level range dialog edits that row's levels and keeps the option.
     uint8_t TargetListOption = 0;
+    // Opens the target-list row's own options dialog on the row's levels and the option; true when
+    // it was accepted and both were changed. Set by the chart view; without it the row gets the
+    // level range dialog as the other rows do.
+    std::function<bool(QWidget* parent, CatalogLevelRow& row, uint8_t& option)> EditTargetListRow;
 
     QTreeWidget* List() const { return m_List; }
 
@@ -38,4 +44,5 @@ private:
 
     QTreeWidget* m_List = nullptr;
     std::vector<CatalogLevelRow> m_Working;
+    uint8_t m_WorkingOption = 0;
 };

@@ -6,6 +6,7 @@
 #include "DataCatalogReader.h"
 #include "DialogControls.h"
 #include "Format.h"
+#include "LevelRangeDlg.h"
 #include "MessageBox.h"
 
 #include <QDialogButtonBox>
@@ -48,16 +49,8 @@ QString CatalogLevelText(int level) {
 CDataCatalogListDlg::CDataCatalogListDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("DataCatalogListDlg");
     setWindowTitle(tr("Data Catalogs"));
-    m_List = new QTreeWidget(this);
-    m_List->setObjectName("list453");
-    m_List->setRootIsDecorated(false);
-    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List->setAllColumnsShowFocus(true);
-    m_List->setColumnCount(3);
-    m_List->setHeaderLabels({tr("Catalog"), tr("Min Lvl"), tr("Max Lvl")});
+    m_List = MakeLevelList(tr("Catalog"), this);
     m_List->header()->setSectionsClickable(false);
-    m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_List->setMinimumWidth(360);
 
     QPushButton* add = MakeButton(274, tr("Add..."), this);
@@ -69,20 +62,7 @@ CDataCatalogListDlg::CDataCatalogListDlg(QWidget* parent) : QDialog(parent) {
     connect(remove, &QPushButton::clicked, this, &CDataCatalogListDlg::OnDelete);
     connect(info, &QPushButton::clicked, this, &CDataCatalogListDlg::OnInformation);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* side = new QVBoxLayout;
-    for (QPushButton* b : {add, edit, remove, info})
-        side->addWidget(b);
-    side->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_List);
-    row->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    LayOutLevelListDlg(this, m_List, {add, edit, remove, info});
 }
 
 int CDataCatalogListDlg::exec() {

@@ -23,15 +23,7 @@ constexpr const char* kClassNames[kStarLabelClassCount] = {
 
 CStarPageLabel::CStarPageLabel(QWidget* parent) : QWidget(parent) {
     setObjectName("StarPageLabel");
-    m_List = new QTreeWidget(this);
-    m_List->setObjectName("list453");
-    m_List->setRootIsDecorated(false);
-    m_List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List->setAllColumnsShowFocus(true);
-    m_List->setColumnCount(3);
-    m_List->setHeaderLabels({tr("Label"), tr("Min Lvl"), tr("Max Lvl")});
-    m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    m_List = MakeLevelList(tr("Label"), this);
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
     m_List->setColumnWidth(0, 20 * average);
     m_List->setColumnWidth(1, 6 * average);
@@ -112,11 +104,7 @@ void CStarPageLabel::OnEdit() {
             MsgIcon::Error);
         return;
     }
-    CLevelRangeDlg range(this);
-    range.LevelLow = m_Low[static_cast<size_t>(row)] + 1;
-    range.LevelHigh = m_High[static_cast<size_t>(row)] + 1;
-    if (range.exec() != QDialog::Accepted) return;
-    m_Low[static_cast<size_t>(row)] = static_cast<int16_t>(range.LevelLow - 1);
-    m_High[static_cast<size_t>(row)] = static_cast<int16_t>(range.LevelHigh - 1);
+    if (!EditStoredLevelRange(this, m_Low[static_cast<size_t>(row)], m_High[static_cast<size_t>(row)]))
+        return;
     ShowLevels(row);
 }

@@ -6,8 +6,12 @@
 #include "UpDown.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,4 +55,43 @@ void CLevelRangeDlg::accept() {
     LevelLow = low;
     LevelHigh = high;
     QDialog::accept();
+}
+
+bool EditStoredLevelRange(QWidget* parent, int16_t& low, int16_t& high) {
+    CLevelRangeDlg range(parent);
+    range.LevelLow = low + 1;
+    range.LevelHigh = high + 1;
+    if (range.exec() != QDialog::Accepted) return false;
+    low = static_cast<int16_t>(range.LevelLow - 1);
+    high = static_cast<int16_t>(range.LevelHigh - 1);
+    return true;
+}
+
+QTreeWidget* MakeLevelList(const QString& firstTitle, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName("list453");
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setColumnCount(3);
+    list->setHeaderLabels({firstTitle, QTreeWidget::tr("Min Lvl"), QTreeWidget::tr("Max Lvl")});
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    return list;
+}
+
+void LayOutLevelListDlg(QDialog* dialog, QTreeWidget* list, std::initializer_list<QPushButton*> buttons) {
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : buttons)
+        side->addWidget(b);
+    side->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(list);
+    row->addLayout(side);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(row);
+    layout->addWidget(box);
 }

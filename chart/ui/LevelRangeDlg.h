@@ -6,8 +6,13 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <initializer_list>
+
 class CUpDown;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 
 class CLevelRangeDlg : public QDialog {
     Q_OBJECT
@@ -28,3 +33,14 @@ private:
     CUpDown* m_LowSpin = nullptr;
     CUpDown* m_HighSpin = nullptr;
 };
+
+// The dialog on a stored range (0-based levels, -1 for 0): true and the range changed on OK, false
+// and the range as it was on Cancel.
+bool EditStoredLevelRange(QWidget* parent, int16_t& low, int16_t& high);
+
+// The list of level-ranged items ("list453"): whole rows selected one at a time, the system's
+// general font, and the columns firstTitle, "Min Lvl" and "Max Lvl".
+QTreeWidget* MakeLevelList(const QString& firstTitle, QWidget* parent);
+// A level list dialog's layout: the list with the buttons beside it from the top, and OK and
+// Cancel below, which accept and reject the dialog.
+void LayOutLevelListDlg(QDialog* dialog, QTreeWidget* list, std::initializer_list<QPushButton*> buttons);

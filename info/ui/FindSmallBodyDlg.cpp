@@ -81,7 +81,6 @@ CFindSmallBodyDlg::CFindSmallBodyDlg(Kind kind, std::vector<Row> rows, QWidget* 
 
 int CFindSmallBodyDlg::exec() {
     m_Information->setEnabled(InformationEnabled);
-    m_TargetList->setEnabled(TargetListEnabled);
     Index = -1;
     ChosenAction = kGoTo;
     Targets.clear();

@@ -47,7 +47,6 @@ public:
     int ChosenAction = kGoTo;
     std::vector<TargetListRequest> Targets;
     bool InformationEnabled = true;
-    bool TargetListEnabled = true;
     ToolbarHistoryHook ToolbarHistory;
 
     QTreeWidget* List() const { return m_List; }

@@ -120,8 +120,8 @@ CSearchResultsDlg::CSearchResultsDlg(QWidget* parent) : QDialog(parent) {
 
 int CSearchResultsDlg::exec() {
     m_Message->setText(Message);
-    m_Show->setEnabled(!NothingFound && ShowEnabled);
-    if (NothingFound || !ShowEnabled) m_Show->setDefault(false);
+    m_Show->setEnabled(!NothingFound);
+    if (NothingFound) m_Show->setDefault(false);
     Repeat = 0;
     return QDialog::exec();
 }

@@ -56,7 +56,6 @@ public:
     QString Message;
     int Repeat = 0;
     int NothingFound = 0;
-    bool ShowEnabled = true;  // the target-list window exists
 
     QLabel* MessageLabel() const { return m_Message; }
     QPushButton* ShowButton() const { return m_Show; }

@@ -1,23 +1,30 @@
 // The target-list layer drawn offscreen at 96 dpi (a tenth of an inch is 9 pixels, a twentieth 4),
 // checked pixel by pixel; its hit test and tooltips.
 #include "ColourTables.h"
+#include "DataCatalogLevelDlg.h"
 #include "FontTables.h"
 #include "MapProjection.h"
 #include "MessageRecorder.h"
+#include "QtTestWaits.h"
 #include "TargetCatalogOptionsDlg.h"
 #include "TargetListCatalog.h"
 #include "TargetListLayer.h"
 #include "TextHelpers.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +77,9 @@ protected:
         fonts = DefaultScreenFonts();
     }
 
-    Drawn Draw(std::vector<TargetCatalogEntry> entries, int mode = kColourModeNormal, double rotation = 0) {
+    // Through the picture's own pixels, or (painter) through a clipped painter as on a printer's page.
+    Drawn Draw(std::vector<TargetCatalogEntry> entries, int mode = kColourModeNormal, double rotation = 0,
+               std::optional<bool> painter = std::nullopt) {
         const CMapProjection p = Projection(rotation);
         for (TargetCatalogEntry& e : entries) {
             double x = 0, y = 0;
@@ -85,8 +94,9 @@ protected:
         d.image.setDotsPerMeterX(3780);  // 96 dpi
         d.image.setDotsPerMeterY(3780);
         d.image.fill(kBackground);
-        QPainter painter(&d.image);
-        layer.Draw(painter, catalog, p, &colours, &fonts, mode);
+        QPainter dc(&d.image);
+        if (painter.value_or(throughPainter)) dc.setClipRect(d.image.rect());
+        layer.Draw(dc, catalog, p, &colours, &fonts, mode);
         return d;
     }
 
@@ -110,13 +120,23 @@ protected:
     FontTable fonts;
     CTargetListCatalog catalog;
     CTargetListLayer layer;
+    bool throughPainter = false;  // the way Draw takes unless told
+};
+
+// The drawing rules hold both ways: into the chart picture's pixels and through a painter.
+class TargetLayerPaths : public TargetLayerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        TargetLayerTest::SetUp();
+        throughPainter = GetParam();
+    }
 };
 
 const QRgb kGreen = qRgb(0, 255, 0), kCyan = qRgb(0, 255, 255);
 
 }  // namespace
 
-TEST_F(TargetLayerTest, EachSymbolGroupAtItsDefaultSize) {
+TEST_P(TargetLayerPaths, EachSymbolGroupAtItsDefaultSize) {
     // r0 = 4, r0y = 4, r1 = 3, the small galaxy 2 high each way: the symbol's extent around (100, 100)
     // and whether its centre pixel is drawn.
     struct Case {
@@ -161,7 +181,7 @@ TEST_F(TargetLayerTest, EachSymbolGroupAtItsDefaultSize) {
     }
 }
 
-TEST_F(TargetLayerTest, SizesColourModesAndLabels) {
+TEST_P(TargetLayerPaths, SizesColourModesAndLabels) {
     // A star of 2 degrees is a circle of 10 pixels radius; the label starts below it.
     const Drawn sized = Draw({Target("Big", 8, 100, 100, 7200)});
     EXPECT_EQ(sized.image.pixel(110, 100), kGreen);
@@ -187,7 +207,7 @@ TEST_F(TargetLayerTest, SizesColourModesAndLabels) {
     EXPECT_GT(Lit(justIn.image, kCyan), 0) << justIn.points[0].y();
 }
 
-TEST_F(TargetLayerTest, OnlyUnobservedTargetsWhenAsked) {
+TEST_P(TargetLayerPaths, OnlyUnobservedTargetsWhenAsked) {
     TargetCatalogEntry seen = Target("Seen", 8, 60, 100);
     seen.Observed = true;
     const TargetCatalogEntry open = Target("Open", 8, 140, 100);
@@ -200,7 +220,7 @@ TEST_F(TargetLayerTest, OnlyUnobservedTargetsWhenAsked) {
     EXPECT_GT(Lit(Draw({seen}).image, kGreen), 0);
 }
 
-TEST_F(TargetLayerTest, GalaxyOutlineLiesAlongItsPositionAngleOnARotatedChart) {
+TEST_P(TargetLayerPaths, GalaxyOutlineLiesAlongItsPositionAngleOnARotatedChart) {
     // 1 degree by 20 arcminutes: a = 5... too small; 6 by 2 degrees: a = 30, b = 10 pixels.
     const Drawn d = Draw({Target("", 1, 100, 100, 6 * 3600, 2 * 3600, 30)}, kColourModeNormal, 10);
     // The outline's principal axis from its pixels' second moments, measured from the y axis.
@@ -306,3 +326,114 @@ TEST_F(TargetLayerTest, LevelsDialogRowAndOptions) {
     EXPECT_EQ(messages.Count(), 1u);
     EXPECT_EQ(bad.LevelHigh, -1);
 }
+
+namespace {
+
+void ClickDialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->button(which), Qt::LeftButton);
+}
+
+void ClickRow(QTreeWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(row)).center());
+}
+
+}  // namespace
+
+// The levels dialog with the chart view's editor: Edit on the target-list row opens the options
+// dialog on that row's levels and option; a cancelled options dialog and a cancelled levels
+// dialog change nothing; the other rows keep the level range dialog.
+TEST_F(TargetLayerTest, LevelsDialogEditsTheTargetRowThroughItsOptions) {
+    catalog.LevelLow = 1;
+    catalog.LevelHigh = 3;
+    catalog.Active = true;
+    layer.ShowUnobserved = 0;
+    std::vector<CatalogLevelRow> rows = {{"Quick Catalog", 0, 9, 1, 0}};
+    uint8_t option = 0;
+    layer.AddLevelListEntry(catalog, rows, option);
+
+    const auto run = [&](bool acceptOptions, bool acceptLevels) {
+        CDataCatalogLevelDlg dlg;
+        dlg.Rows = rows;
+        dlg.TargetListOption = option;
+        dlg.EditTargetListRow = EditTargetListLevelRow;
+        WhenModalOf<CDataCatalogLevelDlg>([&](CDataCatalogLevelDlg* d) {
+            QTreeWidget* list = d->List();
+            ASSERT_EQ(list->topLevelItemCount(), 2);
+            ClickRow(list, 1);
+            ASSERT_TRUE(list->topLevelItem(1)->isSelected());
+            WhenModalOf<CTargetCatalogOptionsDlg>([&](CTargetCatalogOptionsDlg* o) {
+                EXPECT_EQ(o->LowEdit()->text(), "2");
+                EXPECT_EQ(o->HighEdit()->text(), "4");
+                EXPECT_FALSE(o->UnobservedCheck()->isChecked());
+                o->LowEdit()->setText("3");
+                o->HighEdit()->setText("7");
+                o->UnobservedCheck()->setChecked(true);
+                ClickDialogButton(o, acceptOptions ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            });
+            QTest::mouseClick(d->findChild<QPushButton*>("button275"), Qt::LeftButton);
+            EXPECT_EQ(list->topLevelItem(1)->text(1), acceptOptions ? "3" : "2");
+            EXPECT_EQ(list->topLevelItem(1)->text(2), acceptOptions ? "7" : "4");
+            ClickDialogButton(d, acceptLevels ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        });
+        const int result = dlg.exec();
+        EXPECT_EQ(result, acceptLevels ? QDialog::Accepted : QDialog::Rejected);
+        if (result == QDialog::Accepted) {
+            rows = dlg.Rows;
+            option = dlg.TargetListOption;
+        }
+    };
+
+    run(false, true);  // the options dialog cancelled
+    EXPECT_EQ(rows[1].LevelLow, 1);
+    EXPECT_EQ(option, 0);
+    run(true, false);  // the levels dialog cancelled
+    EXPECT_EQ(rows[1].LevelHigh, 3);
+    EXPECT_EQ(option, 0);
+    run(true, true);
+    rows.erase(rows.begin());  // the quick catalog took its row back
+    EXPECT_FALSE(layer.ApplyCatalogLevels(catalog, rows, option));
+    EXPECT_EQ(catalog.LevelLow, 2);
+    EXPECT_EQ(catalog.LevelHigh, 6);
+    EXPECT_EQ(layer.ShowUnobserved, 1);
+}
+
+// The chart's picture (its pixels set directly) and a painter draw each symbol and its label over
+// the same pixels, give or take one at an edge. (The colour modes are checked through both ways
+// below.)
+TEST_F(TargetLayerTest, PictureAndPainterAgree) {
+    std::vector<TargetCatalogEntry> targets;
+    for (const char* type : {"6", "7", "1", "4", "3", "5", "10", "8", "103", "0", "9", "11", "12"})
+        targets.push_back(Target(type, std::stoi(type)));
+    targets.push_back(Target("M 31", 1, 100, 100, 3 * 3600, 3600, 35));
+    targets.push_back(Target("Wide", 3, 100, 100, 2 * 3600, 0, -1));
+    const auto boxes = [](const QImage& image, QRgb symbol) {
+        QRect symbols, labels;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == symbol)
+                    symbols |= QRect(x, y, 1, 1);
+                else if (p != kBackground)
+                    labels |= QRect(x, y, 1, 1);
+            }
+        return std::pair{symbols, labels};
+    };
+    const auto near = [](const QRect& a, const QRect& b) {
+        return std::abs(a.left() - b.left()) <= 1 && std::abs(a.right() - b.right()) <= 1 &&
+               std::abs(a.top() - b.top()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+    };
+    for (const TargetCatalogEntry& t : targets) {
+        SCOPED_TRACE(t.Name);
+        const auto [fastSymbol, fastLabel] = boxes(Draw({t}, kColourModeNormal, 10, false).image, kGreen);
+        const auto [plainSymbol, plainLabel] = boxes(Draw({t}, kColourModeNormal, 10, true).image, kGreen);
+        EXPECT_FALSE(fastSymbol.isEmpty());
+        EXPECT_FALSE(fastLabel.isEmpty());
+        EXPECT_TRUE(near(fastSymbol, plainSymbol));
+        EXPECT_TRUE(near(fastLabel, plainLabel));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureAndPainter, TargetLayerPaths, ::testing::Bool());

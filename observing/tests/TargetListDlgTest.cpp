@@ -1,6 +1,6 @@
 // The target list window with clicks and menu actions: sorting and the stored column layout,
 // import, entry editing, delete, mark and reset with their questions, update from the observing
-// log, the text export and Goto.
+// log, the text export and Goto, new, open, save as and merge.
 #include "ListTable.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -344,4 +345,116 @@ TEST_F(TargetListDlgTest, ReportOfTheSelectedRowsInDisplayOrder) {
     EXPECT_EQ(reported, (std::vector<std::string>{"NGC 224", "M 2"}));
     EXPECT_EQ(CTargetListDlg::ReportMode, 1);
     CTargetListDlg::ReportMode = 0;
+}
+
+namespace {
+
+// A target-list file written line by line.
+void WriteTargetFile(const std::string& path, const std::string& title,
+                     const std::vector<TargetListEntry>& entries) {
+    std::string text = title + "\r\n";
+    for (const TargetListEntry& e : entries)
+        text += CTargetList::FormatLine(e) + "\r\n";
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TargetListEntry Observed(const char* name, int year, int month, int day) {
+    TargetListEntry e;
+    e.name = name;
+    e.type = 1;
+    e.observed = true;
+    e.year = year;
+    e.month = month;
+    e.day = day;
+    return e;
+}
+
+}  // namespace
+
+// Save As writes the list to the chosen file and titles the window with its full path; New empties
+// the window; Open saves the untitled list to its own file first and shows the chosen one. A file
+// dialog cancelled changes nothing.
+TEST_F(TargetListDlgTest, NewOpenAndSaveAs) {
+    auto dlg = Open();
+    const std::string saved = MakeScratchFolder("saveas") + "/evening.tgl";
+    const QString before = dlg->windowTitle();
+    dlg->Action(CTargetListDlg::ID_SAVE_AS)->trigger();  // no answer: cancelled
+    EXPECT_EQ(dlg->windowTitle(), before);
+    EXPECT_FALSE(dlg->Changed);
+    files.answers = {saved};
+    dlg->Action(CTargetListDlg::ID_SAVE_AS)->trigger();
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - " + CTargetList::FullPath(saved));
+    EXPECT_TRUE(dlg->Changed);
+    EXPECT_FALSE(list.IsModified());
+    const std::vector<uint8_t> bytes = ReadFileBytes(saved);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), list.GetTitle());
+    EXPECT_NE(text.find(CTargetList::FormatLine(Observed("M 13", 2004, 7, 5))), std::string::npos);
+
+    dlg->Action(CTargetListDlg::ID_NEW)->trigger();
+    EXPECT_EQ(dlg->List()->topLevelItemCount(), 0);
+    EXPECT_TRUE(list.GetEntries().empty());
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - " + list.GetPath());
+    ASSERT_TRUE(list.Add("NGC 7000", 1, false, false));
+    const std::string untitled = CTargetList::FullPath(list.GetPath());
+
+    dlg->Action(CTargetListDlg::ID_OPEN)->trigger();  // cancelled
+    EXPECT_EQ(list.GetEntries().size(), 1u);
+    files.answers = {saved};
+    dlg->Action(CTargetListDlg::ID_OPEN)->trigger();
+    EXPECT_TRUE(fs::exists(untitled)) << "the untitled list is kept in its own file";
+    EXPECT_EQ(Column(*dlg, 0), (std::vector<std::string>{"M 2", "M 13", "m 31", "M 101", "NGC 224"}));
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - evening.tgl");
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// The merge dialog refuses a missing file and stays open, fills the path from Browse and remembers
+// the date rule for the next merge; the merge adds new targets with their dates and keeps the
+// earlier or the later date of a target in both lists.
+TEST_F(TargetListDlgTest, MergeKeepsTheChosenDate) {
+    const std::string folder = MakeScratchFolder("merge");
+    const std::string other = folder + "/other.tgl";
+    WriteTargetFile(other, "Other list",
+                    {Observed("M 13", 2008, 1, 2), Observed("ngc 224", 2001, 3, 4),
+                     Observed("M 2", 1999, 9, 9), Observed("NGC 7000", 2012, 12, 12)});
+    auto dlg = Open();
+    struct Case {
+        const char* radio;
+        int m13Year, ngc224Year;
+    };
+    const Case cases[] = {{"radio162", 2008, 2010}, {"radio675", 2004, 2001}};
+    CTargetListDlg::MergeMode = 0;
+    int runs = 0;
+    for (const Case& c : cases) {
+        // Each run starts from the fixture's dates.
+        list.MarkObserved("M 13", 1, 5, 7, 2004, false);
+        list.MarkObserved("NGC 224", 1, 1, 2, 2010, false);
+        WhenModalOf<CMergeTargetListDlg>([&](CMergeTargetListDlg* merge) {
+            EXPECT_TRUE(merge->findChild<QRadioButton*>(runs == 0 ? "radio675" : "radio162")->isChecked())
+                << "the rule of the previous merge";
+            merge->accept();  // no path
+            merge->PathEdit()->setText(QString::fromStdString(folder + "/missing.tgl"));
+            merge->accept();
+            EXPECT_TRUE(merge->isVisible());
+            files.answers = {other};
+            QTest::mouseClick(merge->findChild<QPushButton*>("button635"), Qt::LeftButton);
+            EXPECT_EQ(merge->PathEdit()->text().toStdString(), other);
+            merge->findChild<QRadioButton*>(c.radio)->setChecked(true);
+            merge->accept();
+        });
+        dlg->Action(CTargetListDlg::ID_MERGE)->trigger();
+        ++runs;
+        ASSERT_EQ(messages.Count(), 2u * runs);
+        EXPECT_EQ(messages.Texts().back(), "Please enter a valid filename");
+        const std::vector<TargetListEntry>& entries = list.GetEntries();
+        ASSERT_EQ(entries.size(), 6u) << "NGC 7000 added once, ngc 224 is NGC 224";
+        EXPECT_EQ(entries[1].year, c.m13Year) << c.radio;
+        EXPECT_EQ(entries[3].year, c.ngc224Year) << c.radio;
+        EXPECT_TRUE(entries[2].observed) << "M 2 takes the other list's date";
+        EXPECT_EQ(entries[5].name, "NGC 7000");
+        EXPECT_EQ(entries[5].year, 2012);
+        EXPECT_EQ(dlg->List()->topLevelItemCount(), 6);
+        EXPECT_TRUE(dlg->Changed);
+    }
+    EXPECT_EQ(CTargetListDlg::MergeMode, 0);
 }

@@ -1,5 +1,5 @@
 // The target-list tour: stepping through the sorted list without wrapping, going to a target,
-// marking with the unobserved-only filter, the stored selection and state.
+// marking with the unobserved-only filter, Info and Query, the stored selection and state.
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "TargetList.h"
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override { host.tour = nullptr; }
 
-    std::unique_ptr<CTargetTourDlg> Make() {
+    std::unique_ptr<CTargetTourDlg> Make(const std::function<void(TargetTourServices&)>& adjust = {}) {
         TargetTourServices s;
         s.list = &list;
         s.findPosition = [this](const std::string& name, int, double& ra, double& dec) {
@@ -63,6 +63,7 @@ protected:
             y = 1999;
             return true;
         };
+        if (adjust) adjust(s);
         auto tour = std::make_unique<CTargetTourDlg>(nullptr, s);
         host.tour = tour.get();
         return tour;
@@ -185,4 +186,75 @@ TEST_F(TargetTourTest, AnEmptyListThenTargetsAdded) {
     empty.Add("M 57", 5, false, true);
     EXPECT_EQ(tour.Targets()->currentText(), "M 57");
     EXPECT_TRUE(tour.Button(CTargetTourDlg::IDC_MARK)->isEnabled());
+}
+
+// Info shows the selected target under its display name, an unknown type passed as 0. Query works
+// only while the log is loaded: a catalogue star is asked as a star, under its names without
+// repeats. Without a selection both ask for one.
+TEST_F(TargetTourTest, InfoAndQueryOnTheSelectedTarget) {
+    list.Add("Polaris", 103, false, false);
+    list.Add("Mystery", 9999, false, false);
+    bool loaded = false;
+    std::vector<std::pair<std::string, int>> infos;
+    std::vector<std::pair<std::vector<std::string>, int>> queries;
+    std::vector<int> lookedUpAs;
+    auto tour = Make([&](TargetTourServices& s) {
+        s.displayName = [](const std::string& name, int& type) {
+            if (type == 0) type = 9999;  // the name lookup knows no better
+            return "<" + name + ">";
+        };
+        s.showInfo = [&infos](const std::string& name, int type) { infos.emplace_back(name, type); };
+        s.logLoaded = [&loaded] { return loaded; };
+        s.alternativeNames = [&lookedUpAs](const std::string& name, int& type) {
+            lookedUpAs.push_back(type);
+            if (type == 8) return std::vector<std::string>{name, "HR 424", name, "HR 424"};
+            type = 9999;
+            return std::vector<std::string>{name};
+        };
+        s.queryLog = [&queries](const std::vector<std::string>& names, int type) {
+            queries.emplace_back(names, type);
+        };
+    });
+    if (!tour->Expanded()) tour->ToggleExpanded();
+    auto select = [&tour](const char* name) {
+        const int index = tour->Targets()->findText(name);
+        ASSERT_GE(index, 0) << name;
+        tour->Targets()->setCurrentIndex(index);
+    };
+
+    select("Mystery");
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_INFO), Qt::LeftButton);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0], (std::pair<std::string, int>{"<Mystery>", 0}));
+
+    // No log: the button is off and the command does nothing.
+    EXPECT_FALSE(tour->Button(CTargetTourDlg::IDC_QUERY)->isEnabled());
+    tour->OnQuery();
+    EXPECT_TRUE(queries.empty());
+
+    loaded = true;
+    tour->ToggleExpanded();
+    tour->ToggleExpanded();
+    ASSERT_TRUE(tour->Button(CTargetTourDlg::IDC_QUERY)->isEnabled());
+    select("Polaris");
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_QUERY), Qt::LeftButton);
+    select("Mystery");
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_QUERY), Qt::LeftButton);
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(lookedUpAs, (std::vector<int>{8, 9999}));
+    EXPECT_EQ(queries[0].first, (std::vector<std::string>{"Polaris", "HR 424"}));
+    EXPECT_EQ(queries[0].second, 8);
+    EXPECT_EQ(queries[1].first, (std::vector<std::string>{"Mystery"}));
+    EXPECT_EQ(queries[1].second, 0);
+
+    CMessageRecorder messages;
+    tour->Targets()->setCurrentIndex(-1);
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_INFO), Qt::LeftButton);
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_QUERY), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Please select an object from the list\nbefore clicking the \"Info\" button.",
+                  "Please select an object from the list\nbefore clicking the \"Query\" button."}));
+    EXPECT_EQ(infos.size(), 1u);
+    EXPECT_EQ(queries.size(), 2u);
 }

@@ -51,3 +51,15 @@ void CTargetCatalogOptionsDlg::accept() {
     ShowUnobserved = m_Unobserved->isChecked();
     QDialog::accept();
 }
+
+bool EditTargetListLevelRow(QWidget* parent, CatalogLevelRow& row, uint8_t& option) {
+    CTargetCatalogOptionsDlg dlg(parent);
+    dlg.LevelLow = row.LevelLow;
+    dlg.LevelHigh = row.LevelHigh;
+    dlg.ShowUnobserved = option != 0;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    row.LevelLow = static_cast<int16_t>(dlg.LevelLow);
+    row.LevelHigh = static_cast<int16_t>(dlg.LevelHigh);
+    option = dlg.ShowUnobserved ? 1 : 0;
+    return true;
+}

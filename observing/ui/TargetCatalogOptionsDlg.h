@@ -3,7 +3,11 @@
 // observed are drawn. Levels are shown 1-10 (0: not set) and stored 0-9 (-1: not set).
 #pragma once
 
+#include "CatalogLevelRow.h"
+
 #include <QDialog>
+
+#include <cstdint>
 
 class CUpDown;
 class QCheckBox;
@@ -34,3 +38,7 @@ private:
     CUpDown* m_LowSpin = nullptr;
     CUpDown* m_HighSpin = nullptr;
 };
+
+// The catalogue-levels dialog's editor for the target-list row: runs the options dialog on the
+// row's levels and the show-only-unobserved option and stores all three back on OK.
+bool EditTargetListLevelRow(QWidget* parent, CatalogLevelRow& row, uint8_t& option);

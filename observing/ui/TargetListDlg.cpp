@@ -474,11 +474,12 @@ void CTargetListDlg::OnInfo() {
     if (m_Services.showInfo) m_Services.showInfo(display, type == 9999 ? 0 : type);
 }
 
-std::vector<std::string> CTargetListDlg::UniqueNames(const std::string& name, int& type) const {
+std::vector<std::string> LogQueryNames(const AlternativeNamesLookup& alternativeNames,
+                                       const std::string& name, int& type) {
     if (type == 103 || type == 104) type = 8;
     std::vector<std::string> names;
-    const std::vector<std::string> all = m_Services.alternativeNames ? m_Services.alternativeNames(name, type)
-                                                                     : std::vector<std::string>{name};
+    const std::vector<std::string> all =
+        alternativeNames ? alternativeNames(name, type) : std::vector<std::string>{name};
     for (const std::string& n : all)
         if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
     if (type == 9999) type = 0;
@@ -497,7 +498,7 @@ void CTargetListDlg::OnQuery() {
         return;
     const TargetListRow& r = m_Rows[static_cast<size_t>(row)];
     int type = r.type;
-    const std::vector<std::string> names = UniqueNames(r.name, type);
+    const std::vector<std::string> names = LogQueryNames(m_Services.alternativeNames, r.name, type);
     if (m_Services.queryLog) m_Services.queryLog(names, type);
 }
 
@@ -575,7 +576,7 @@ void CTargetListDlg::OnUpdateFromLog() {
     for (int r : m_Table->RowsInListOrder()) {
         TargetListRow& row = m_Rows[static_cast<size_t>(r)];
         int type = row.type;
-        const std::vector<std::string> names = UniqueNames(row.name, type);
+        const std::vector<std::string> names = LogQueryNames(m_Services.alternativeNames, row.name, type);
         double jd = 0;
         if (log->FindObservedDate(names, type, dlg.OneObserver ? dlg.Observer : std::string(),
                                   dlg.OneObserver != 0, dlg.Oldest != 0, jd)) {

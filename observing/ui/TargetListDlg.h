@@ -19,6 +19,13 @@
 #include <string>
 #include <vector>
 
+// The names an object is filed under in the observing log, for a query or a date lookup: a star's
+// catalogue types (103, 104) are asked as a star (8), the alternative names without repeats (the
+// first kept), and an unknown type (9999) becomes 0. Without the lookup, the name alone.
+using AlternativeNamesLookup = std::function<std::vector<std::string>(const std::string& name, int& type)>;
+std::vector<std::string> LogQueryNames(const AlternativeNamesLookup& alternativeNames,
+                                       const std::string& name, int& type);
+
 class CListTable;
 class CObservingLog;
 class QLineEdit;
@@ -145,7 +152,6 @@ private:
     void OnReport();
     void ClearRow(TargetListRow& row);
     void SetWindowTitleFromPath();
-    std::vector<std::string> UniqueNames(const std::string& name, int& type) const;
 
     TargetListWindowServices m_Services;
     std::vector<TargetListRow> m_Rows;

@@ -9,6 +9,7 @@
 #include "ObjectSymbolPaint.h"
 #include "ObjectSymbols.h"
 #include "Profile.h"
+#include "SymbolRaster.h"
 #include "TargetListCatalog.h"
 
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -92,6 +94,12 @@ void CTargetListLayer::Draw(QPainter& dc, const CTargetListCatalog& catalog, con
     const QFontMetrics fm(font, dc.device());
     dc.setBackgroundMode(Qt::TransparentMode);
 
+    // The chart's picture takes shapes and labels straight into its pixels (SymbolRaster.h);
+    // printers and other painters draw them through the painter.
+    std::optional<CSymbolRaster> raster;
+    if (QImage* picture = CSymbolRaster::TargetOf(dc))
+        raster.emplace(*picture, solid.color(), textColour, font);
+
     const SymbolMeasures m = MeasureSymbols(metrics, projection);
     const std::vector<TargetCatalogEntry>& entries = catalog.Entries();
     const size_t n = std::min(entries.size(), m_Points.size());
@@ -103,6 +111,12 @@ void CTargetListLayer::Draw(QPainter& dc, const CTargetListCatalog& catalog, con
                                      ? StarSymbol(m, x, y, e.Size1)
                                      : BuildSymbol(m, x, y, e.SymbolGroup, e.Size1, e.Size2, e.PositionAngle);
         if (!g.Drawn) continue;
+        if (raster) {
+            raster->Symbol(g);
+            if (g.LabelTop >= 0 && !e.Name.empty())
+                raster->Text(x - raster->TextWidth(e.Name) / 2, g.LabelTop, e.Name);
+            continue;
+        }
         PaintSymbol(dc, g, solid, dotted);
         if (g.LabelTop >= 0 && !e.Name.empty()) {
             const QString label = QString::fromStdString(Cp1252ToUtf8(e.Name));

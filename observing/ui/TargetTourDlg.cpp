@@ -5,6 +5,7 @@
 #include "NameCompare.h"
 #include "Profile.h"
 #include "TargetCompare.h"
+#include "TargetListDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,7 +236,9 @@ void CTargetTourDlg::OnInfo() {
                     MsgIcon::Error);
         return;
     }
-    if (m_Services.showInfo) m_Services.showInfo(e->name, e->type == 9999 ? 0 : e->type);
+    int type = e->type == 9999 ? 0 : e->type;
+    const std::string display = m_Services.displayName ? m_Services.displayName(e->name, type) : e->name;
+    if (m_Services.showInfo) m_Services.showInfo(display, type == 9999 ? 0 : type);
 }
 
 void CTargetTourDlg::OnQuery() {
@@ -246,7 +249,9 @@ void CTargetTourDlg::OnQuery() {
                     MsgIcon::Error);
         return;
     }
-    if (m_Services.queryLog) m_Services.queryLog(e->name, e->type);
+    int type = e->type;
+    const std::vector<std::string> names = LogQueryNames(m_Services.alternativeNames, e->name, type);
+    if (m_Services.queryLog) m_Services.queryLog(names, type);
 }
 
 void CTargetTourDlg::OnMark() {

@@ -26,9 +26,12 @@ struct TargetTourServices {
     // Right ascension and declination of date (radians) of a named object; false when unknown.
     std::function<bool(const std::string& name, int type, double& ra, double& dec)> findPosition;
     std::function<void(double ra, double dec)> centreOn;
+    // The name an information window shows an object under (the type may be corrected).
+    std::function<std::string(const std::string& name, int& type)> displayName;
     std::function<void(const std::string& name, int type)> showInfo;
     std::function<bool()> logLoaded;
-    std::function<void(const std::string& name, int type)> queryLog;
+    std::function<std::vector<std::string>(const std::string& name, int& type)> alternativeNames;
+    std::function<void(const std::vector<std::string>& names, int type)> queryLog;
     // The date of an observation; false when cancelled.
     std::function<bool(int& day, int& month, int& year)> askDate;
 };

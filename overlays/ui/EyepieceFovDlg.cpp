@@ -24,14 +24,6 @@ namespace {
 // The question before an entry is removed.
 constexpr const char* kRemoveQuestion = "Do you want to remove \"%1\" from the list?";
 
-QListWidget* MakeList(int id, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QStringLiteral("list%1").arg(id));
-    list->setSortingEnabled(true);
-    list->setMinimumWidth(220);
-    return list;
-}
-
 double TypedNumber(const QString& text) {
     const std::string s = text.trimmed().toStdString();
     double v = 0;
@@ -47,8 +39,8 @@ CEyepieceFovDlg::CEyepieceFovDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Eyepiece Field of View"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    m_EyepiecePart = {OpticsKind::Eyepiece, &m_Eyepieces, MakeList(242, this)};
-    m_TelescopePart = {OpticsKind::Telescope, &m_Telescopes, MakeList(243, this)};
+    m_EyepiecePart = {OpticsKind::Eyepiece, &m_Eyepieces, MakeInstrumentList(242, this)};
+    m_TelescopePart = {OpticsKind::Telescope, &m_Telescopes, MakeInstrumentList(243, this)};
     const struct {
         ListPart* part;
         QString title;
@@ -119,14 +111,7 @@ int CEyepieceFovDlg::exec() {
 
 void CEyepieceFovDlg::Fill(ListPart& part, int selectIndex) {
     QSignalBlocker block(part.list);
-    part.list->clear();
-    for (size_t i = 0; i < part.entries->size(); ++i) {
-        auto* item = new QListWidgetItem(FromCp1252((*part.entries)[i].Name));
-        item->setData(Qt::UserRole, int(i));
-        part.list->addItem(item);
-    }
-    for (int row = 0; row < part.list->count(); ++row)
-        if (part.list->item(row)->data(Qt::UserRole).toInt() == selectIndex) part.list->setCurrentRow(row);
+    FillInstrumentList(part.list, *part.entries, selectIndex);
 }
 
 void CEyepieceFovDlg::SelectByPrefix(ListPart& part, const std::string& prefix) {
@@ -141,11 +126,8 @@ void CEyepieceFovDlg::SelectByPrefix(ListPart& part, const std::string& prefix) 
 }
 
 const OpticsEntry* CEyepieceFovDlg::Selected(const ListPart& part) const {
-    const QListWidgetItem* item = part.list->currentItem();
-    if (!item || !item->isSelected()) return nullptr;
-    const int index = item->data(Qt::UserRole).toInt();
-    if (index < 0 || index >= int(part.entries->size())) return nullptr;
-    return &(*part.entries)[index];
+    const int index = SelectedListIndex(part.list, part.entries->size());
+    return index < 0 ? nullptr : &(*part.entries)[index];
 }
 
 std::unique_ptr<COpticsDetailsDlg> CEyepieceFovDlg::Details(OpticsKind kind) {

@@ -34,13 +34,8 @@ CFinderDetailsDlg::CFinderDetailsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("FinderDetailsDlg");
     setWindowTitle(tr("Finder"));
     auto* layout = new QVBoxLayout(this);
-    auto* nameRow = new QHBoxLayout;
     m_Name = MakeNameEdit(this);
-    auto* nameCaption = new QLabel(tr("&Name:"), this);
-    nameCaption->setBuddy(m_Name);
-    nameRow->addWidget(nameCaption);
-    nameRow->addWidget(m_Name);
-    layout->addLayout(nameRow);
+    layout->addLayout(MakeNameRow(m_Name, this));
 
     auto* countRow = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
@@ -137,60 +132,27 @@ void CFinderDetailsDlg::accept() {
 CFinderListDlg::CFinderListDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("FinderListDlg");
     setWindowTitle(tr("Finders"));
-    auto* layout = new QHBoxLayout(this);
-    m_List = new QListWidget(this);
-    m_List->setObjectName("list182");
-    m_List->setSortingEnabled(true);
-    m_List->setMinimumWidth(220);
-    layout->addWidget(m_List);
-    auto* side = new QVBoxLayout;
+    m_List = MakeInstrumentList(182, this);
     QPushButton* add = MakeButton(274, tr("&Add..."), this);
     QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     QPushButton* remove = MakeButton(276, tr("&Delete"), this);
-    for (QPushButton* b : {add, edit, remove})
-        side->addWidget(b);
-    m_Style = new CInstrumentStyleBox(this);
-    side->addWidget(m_Style);
-    side->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
-    side->addWidget(buttons);
-    layout->addLayout(side);
+    m_Style = LayOutInstrumentList(this, m_List, {add, edit, remove});
     connect(add, &QPushButton::clicked, this, &CFinderListDlg::Add);
     connect(edit, &QPushButton::clicked, this, &CFinderListDlg::Edit);
     connect(remove, &QPushButton::clicked, this, &CFinderListDlg::Delete);
     connect(m_List, &QListWidget::itemDoubleClicked, this, &CFinderListDlg::Edit);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 int CFinderListDlg::exec() {
     m_State = ReadFinderList(m_Records);
     m_Changed = false;
-    const std::string selected = GetProfileString(kSection, "SelectedFinder");
-    int index = -1;
-    for (size_t i = 0; i < m_Records.size() && index < 0; ++i)
-        if (m_Records[i].Name == Utf8ToCp1252(selected)) index = int(i);
-    Fill(index);
+    Fill(IndexOfName(m_Records, Utf8ToCp1252(GetProfileString(kSection, "SelectedFinder"))));
     m_Style->Set(Thickness, ScreenColour, PrinterColour, SkyColour);
     return QDialog::exec();
 }
 
 void CFinderListDlg::Fill(int selectIndex) {
-    m_List->clear();
-    for (size_t i = 0; i < m_Records.size(); ++i) {
-        auto* item = new QListWidgetItem(FromCp1252(m_Records[i].Name));
-        item->setData(Qt::UserRole, int(i));
-        m_List->addItem(item);
-    }
-    for (int row = 0; row < m_List->count(); ++row)
-        if (m_List->item(row)->data(Qt::UserRole).toInt() == selectIndex) m_List->setCurrentRow(row);
-}
-
-int CFinderListDlg::SelectedIndex() const {
-    const QListWidgetItem* item = m_List->currentItem();
-    if (!item || !item->isSelected()) return -1;
-    const int index = item->data(Qt::UserRole).toInt();
-    return index >= 0 && index < int(m_Records.size()) ? index : -1;
+    FillInstrumentList(m_List, m_Records, selectIndex);
 }
 
 void CFinderListDlg::Add() {
@@ -205,12 +167,8 @@ void CFinderListDlg::Add() {
 }
 
 void CFinderListDlg::Edit() {
-    const int index = SelectedIndex();
-    if (index < 0) {
-        ShowMessage("Please select an item from the list before\nclicking the \"Edit\" button.",
-                    MsgIcon::Error);
-        return;
-    }
+    const int index = SelectedListIndex(m_List, m_Records.size(), "Edit");
+    if (index < 0) return;
     CFinderDetailsDlg details(this);
     details.Record = m_Records[index];
     if (details.exec() != QDialog::Accepted) return;
@@ -220,12 +178,8 @@ void CFinderListDlg::Edit() {
 }
 
 void CFinderListDlg::Delete() {
-    const int index = SelectedIndex();
-    if (index < 0) {
-        ShowMessage("Please select an item from the list before\nclicking the \"Delete\" button.",
-                    MsgIcon::Error);
-        return;
-    }
+    const int index = SelectedListIndex(m_List, m_Records.size(), "Delete");
+    if (index < 0) return;
     const std::string question = StrFormat("Do you really want to delete the \"%s\" finder\nfrom the list?",
                                            Cp1252ToUtf8(m_Records[index].Name).c_str());
     if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
@@ -235,7 +189,7 @@ void CFinderListDlg::Delete() {
 }
 
 void CFinderListDlg::accept() {
-    const int index = SelectedIndex();
+    const int index = SelectedListIndex(m_List, m_Records.size());
     if (index < 0) {
         ShowMessage("Please select a finder from the list.", MsgIcon::Error);
         return;
@@ -247,15 +201,8 @@ void CFinderListDlg::accept() {
     PrinterColour = m_Style->Printer();
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFinder", Cp1252ToUtf8(Result.Name));
-    WriteProfileInt(kSection, "FinderThickness", Thickness);
-    WriteProfileInt(kSection, "FinderScreen", int(ScreenColour));
-    WriteProfileInt(kSection, "FinderPrinter", int(PrinterColour));
-    if (m_Changed) {
-        // A file of a newer version is never written over; one that cannot be written is said.
-        if (m_State == ListFileState::Newer)
-            ReportNewerListFile(FinderFilePath());
-        else if (!SaveFinderList(m_Records))
-            ReportCannotCreate(FinderFilePath());
-    }
+    WriteInstrumentStyle("Finder", Thickness, ScreenColour, PrinterColour);
+    if (m_Changed)
+        SaveInstrumentList(m_State, FinderFilePath(), [this] { return SaveFinderList(m_Records); });
     QDialog::accept();
 }

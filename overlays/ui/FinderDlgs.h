@@ -54,7 +54,6 @@ public:
 
 private:
     void Fill(int selectIndex);
-    int SelectedIndex() const;
     void Add();
     void Edit();
     void Delete();

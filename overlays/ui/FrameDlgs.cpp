@@ -79,13 +79,8 @@ CFrameDetailsDlg::CFrameDetailsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("FrameDetailsDlg");
     setWindowTitle(tr("Camera Frame"));
     auto* layout = new QVBoxLayout(this);
-    auto* nameRow = new QHBoxLayout;
     m_Name = MakeNameEdit(this);
-    auto* nameCaption = new QLabel(tr("&Name:"), this);
-    nameCaption->setBuddy(m_Name);
-    nameRow->addWidget(nameCaption);
-    nameRow->addWidget(m_Name);
-    layout->addLayout(nameRow);
+    layout->addLayout(MakeNameRow(m_Name, this));
 
     m_Width = MakeAngle(828, true);
     m_Height = MakeAngle(834, true);
@@ -247,66 +242,33 @@ void CFrameDetailsDlg::accept() {
 CFrameListDlg::CFrameListDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("FrameListDlg");
     setWindowTitle(tr("Camera Frames"));
-    auto* layout = new QHBoxLayout(this);
-    m_List = new QListWidget(this);
-    m_List->setObjectName("list182");
-    m_List->setSortingEnabled(true);
-    m_List->setMinimumWidth(220);
-    layout->addWidget(m_List);
-    auto* side = new QVBoxLayout;
+    m_List = MakeInstrumentList(182, this);
     QPushButton* add = MakeButton(274, tr("&Add..."), this);
     QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     QPushButton* copy = MakeButton(307, tr("&Copy"), this);
     QPushButton* remove = MakeButton(276, tr("&Delete"), this);
-    for (QPushButton* b : {add, edit, copy, remove})
-        side->addWidget(b);
-    m_Style = new CInstrumentStyleBox(this);
-    side->addWidget(m_Style);
-    side->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
-    side->addWidget(buttons);
-    layout->addLayout(side);
+    m_Style = LayOutInstrumentList(this, m_List, {add, edit, copy, remove});
     connect(add, &QPushButton::clicked, this, &CFrameListDlg::Add);
     connect(edit, &QPushButton::clicked, this, &CFrameListDlg::Edit);
     connect(copy, &QPushButton::clicked, this, &CFrameListDlg::Copy);
     connect(remove, &QPushButton::clicked, this, &CFrameListDlg::Delete);
     connect(m_List, &QListWidget::itemDoubleClicked, this, &CFrameListDlg::Edit);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 int CFrameListDlg::exec() {
     m_State = ReadFrameList(m_Records);
     m_Changed = false;
-    const std::string selected = Utf8ToCp1252(GetProfileString(kSection, "SelectedFrame"));
-    int index = -1;
-    for (size_t i = 0; i < m_Records.size() && index < 0; ++i)
-        if (m_Records[i].Name == selected) index = int(i);
-    Fill(index);
+    Fill(IndexOfName(m_Records, Utf8ToCp1252(GetProfileString(kSection, "SelectedFrame"))));
     m_Style->Set(Thickness, ScreenColour, PrinterColour, SkyColour);
     return QDialog::exec();
 }
 
 void CFrameListDlg::Fill(int selectIndex) {
-    m_List->clear();
-    for (size_t i = 0; i < m_Records.size(); ++i) {
-        auto* item = new QListWidgetItem(FromCp1252(m_Records[i].Name));
-        item->setData(Qt::UserRole, int(i));
-        m_List->addItem(item);
-    }
-    for (int row = 0; row < m_List->count(); ++row)
-        if (m_List->item(row)->data(Qt::UserRole).toInt() == selectIndex) m_List->setCurrentRow(row);
+    FillInstrumentList(m_List, m_Records, selectIndex);
 }
 
 int CFrameListDlg::SelectedIndex(const char* button) const {
-    const QListWidgetItem* item = m_List->currentItem();
-    const int index = item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
-    if (index >= 0 && index < int(m_Records.size())) return index;
-    if (button)
-        ShowMessage(
-            StrFormat("Please select an item from the list before\nclicking the \"%s\" button.", button),
-            MsgIcon::Error);
-    return -1;
+    return SelectedListIndex(m_List, m_Records.size(), button);
 }
 
 void CFrameListDlg::Add() {
@@ -361,14 +323,7 @@ void CFrameListDlg::accept() {
     PrinterColour = m_Style->Printer();
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFrame", Cp1252ToUtf8(Result.Name));
-    WriteProfileInt(kSection, "FrameThickness", Thickness);
-    WriteProfileInt(kSection, "FrameScreen", int(ScreenColour));
-    WriteProfileInt(kSection, "FramePrinter", int(PrinterColour));
-    if (m_Changed) {
-        if (m_State == ListFileState::Newer)
-            ReportNewerListFile(FrameFilePath());
-        else if (!SaveFrameList(m_Records))
-            ReportCannotCreate(FrameFilePath());
-    }
+    WriteInstrumentStyle("Frame", Thickness, ScreenColour, PrinterColour);
+    if (m_Changed) SaveInstrumentList(m_State, FrameFilePath(), [this] { return SaveFrameList(m_Records); });
     QDialog::accept();
 }

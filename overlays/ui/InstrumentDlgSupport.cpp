@@ -6,13 +6,19 @@
 #include "FontConvert.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "Profile.h"
 #include "UpDown.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -88,6 +94,77 @@ std::string NameFromEdit(const QLineEdit* edit) {
 
 void ShowName(QLineEdit* edit, const std::string& name) {
     edit->setText(FromCp1252(name));
+}
+
+QHBoxLayout* MakeNameRow(QLineEdit* name, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    auto* caption = new QLabel(QLabel::tr("&Name:"), parent);
+    caption->setBuddy(name);
+    row->addWidget(caption);
+    row->addWidget(name);
+    return row;
+}
+
+QListWidget* MakeInstrumentList(int id, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("list%1").arg(id));
+    list->setSortingEnabled(true);
+    list->setMinimumWidth(220);
+    return list;
+}
+
+void FillInstrumentList(QListWidget* list, const std::vector<std::string>& names, int selectIndex) {
+    list->clear();
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(FromCp1252(names[i]));
+        item->setData(Qt::UserRole, int(i));
+        list->addItem(item);
+    }
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(Qt::UserRole).toInt() == selectIndex) list->setCurrentRow(row);
+}
+
+int SelectedListIndex(const QListWidget* list, size_t count, const char* button) {
+    const QListWidgetItem* item = list->currentItem();
+    const int index = item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
+    if (index >= 0 && size_t(index) < count) return index;
+    if (button)
+        ShowMessage(
+            StrFormat("Please select an item from the list before\nclicking the \"%s\" button.", button),
+            MsgIcon::Error);
+    return -1;
+}
+
+CInstrumentStyleBox* LayOutInstrumentList(QDialog* dialog, QListWidget* list,
+                                          std::initializer_list<QPushButton*> buttons) {
+    auto* layout = new QHBoxLayout(dialog);
+    layout->addWidget(list);
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : buttons)
+        side->addWidget(b);
+    auto* style = new CInstrumentStyleBox(dialog);
+    side->addWidget(style);
+    side->addStretch();
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
+    side->addWidget(box);
+    layout->addLayout(side);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return style;
+}
+
+void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, ColourRef printer) {
+    const std::string p = prefix;
+    WriteProfileInt("Annotation", p + "Thickness", thickness);
+    WriteProfileInt("Annotation", p + "Screen", int(screen));
+    WriteProfileInt("Annotation", p + "Printer", int(printer));
+}
+
+void SaveInstrumentList(ListFileState state, const std::string& path, const std::function<bool()>& save) {
+    if (state == ListFileState::Newer)
+        ReportNewerListFile(path);
+    else if (!save())
+        ReportCannotCreate(path);
 }
 
 void ReportCannotCreate(const std::string& path) {

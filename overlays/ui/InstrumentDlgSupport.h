@@ -1,19 +1,28 @@
 // What the instrument dialogs share: the line style box (the screen colour shown on the sky's
 // colour in label 515, the printer colour on white in label 517, buttons 516 and 518 opening the
 // colour dialog for a solid colour, the thickness edit 529 with its arrows 528, 0..999), names
-// typed into the dialogs, and the messages of saving a list.
+// typed into the dialogs, the list of names with its selection, the finder and frame lists'
+// layout, and saving a list and its style.
 #pragma once
 
 #include "ColourTables.h"
+#include "InstrumentFiles.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 class CUpDown;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 class CInstrumentStyleBox : public QWidget {
     Q_OBJECT
@@ -41,6 +50,44 @@ QLineEdit* MakeNameEdit(QWidget* parent);
 // The text of a name field in the program's character set, and back.
 std::string NameFromEdit(const QLineEdit* edit);
 void ShowName(QLineEdit* edit, const std::string& name);
+// A details dialog's row: the caption "&Name:" (the field its buddy) and the name field.
+QHBoxLayout* MakeNameRow(QLineEdit* name, QWidget* parent);
+
+// A sorted list of instrument names, "list<id>", at least 220 pixels wide.
+QListWidget* MakeInstrumentList(int id, QWidget* parent);
+// Fills the list with the names (Windows-1252), each row holding its index in the names
+// (Qt::UserRole), and makes the row of selectIndex current (no row when -1).
+void FillInstrumentList(QListWidget* list, const std::vector<std::string>& names, int selectIndex);
+template <class Record>
+void FillInstrumentList(QListWidget* list, const std::vector<Record>& records, int selectIndex) {
+    std::vector<std::string> names;
+    names.reserve(records.size());
+    for (const Record& r : records)
+        names.push_back(r.Name);
+    FillInstrumentList(list, names, selectIndex);
+}
+// The index held by the list's selected row when it is below count; otherwise -1, after the
+// message "Please select an item from the list before clicking the "<button>" button." when a
+// button is named.
+int SelectedListIndex(const QListWidget* list, size_t count, const char* button = nullptr);
+// The index of the first record of that name (Windows-1252), -1 when none has it.
+template <class Record>
+int IndexOfName(const std::vector<Record>& records, const std::string& name) {
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].Name == name) return int(i);
+    return -1;
+}
+
+// The finder and frame list dialogs' layout: the list at the left; at the right the buttons from
+// the top, the style box (returned), and OK and Cancel, which accept and reject the dialog.
+CInstrumentStyleBox* LayOutInstrumentList(QDialog* dialog, QListWidget* list,
+                                          std::initializer_list<QPushButton*> buttons);
+// OK of a list dialog: the style's "<prefix>Thickness", "<prefix>Screen" and "<prefix>Printer" in
+// the profile's section "Annotation".
+void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, ColourRef printer);
+// Saves a changed list with save: a file that a newer version wrote is never written over (the
+// message of ReportNewerListFile), and one that cannot be written is said (ReportCannotCreate).
+void SaveInstrumentList(ListFileState state, const std::string& path, const std::function<bool()>& save);
 
 // "Unable to create file\n\"<path>\"" (error).
 void ReportCannotCreate(const std::string& path);

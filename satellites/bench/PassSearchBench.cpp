@@ -4,14 +4,19 @@
 // 24-hour search of all satellites under 1 s.
 //
 //   build/bin/satellites_pass_bench [--benchmark_filter=...]
+//
+// The 10-day cases also print a fingerprint of every field of every list (on stderr), so that
+// two builds can be shown to give the same lists.
 
 #include "SatelliteElements.h"
 #include "SatellitePasses.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +44,23 @@ const std::vector<SatelliteElements>& Satellites() {
     return sats;
 }
 
+// A fingerprint of every field of every record, to show that two builds give the same lists.
+uint64_t Fingerprint(uint64_t h, const SatellitePassList& list) {
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; };
+    const auto bits = [](double d) {
+        uint64_t v = 0;
+        std::memcpy(&v, &d, sizeof v);
+        return v;
+    };
+    for (const SatellitePassRecord& r : list) {
+        for (double d : {r.time, r.altitude, r.azimuth, r.ra, r.dec, r.range, r.rangeRate})
+            mix(bits(d));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(r.satellite)));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(r.countOrState)));
+    }
+    return h;
+}
+
 GeodeticPoint Site() {
     GeodeticPoint p;
     p.latitude = 51.4769 * kDeg;
@@ -52,19 +74,32 @@ void TenDays(benchmark::State& state, bool visible) {
     PassSearchSettings settings;
     settings.visibleOnly = visible;
     settings.minAltitudeFlag = true;
-    size_t passes = 0;
+    size_t passes = 0, positions = 0, calls = 0;
+    uint64_t fingerprint = 0;
     for (auto _ : state) {
         CSgp4PassModel model(sats, Site());
         CSatellitePassSearch search(model, sats, settings);
         SatellitePassList list;
-        passes = 0;
+        passes = positions = calls = 0;
+        fingerprint = 0xcbf29ce484222325ULL;
         for (size_t i = 0; i < sats.size(); ++i) {
             search.SearchSelected(static_cast<int>(i), kStart, 10, {}, list);
-            passes += PassHeaders(list).size();
+            const size_t found = PassHeaders(list).size();
+            passes += found;
+            state.PauseTiming();
+            positions += list.size() - found;
+            calls += search.ModelCalls();
+            fingerprint = Fingerprint(fingerprint, list);
+            state.ResumeTiming();
         }
     }
     state.counters["satellites"] = static_cast<double>(sats.size());
     state.counters["passes"] = static_cast<double>(passes);
+    // Positions kept in the lists, and positions the model worked out (both in millions).
+    state.counters["positions_M"] = static_cast<double>(positions) / 1e6;
+    state.counters["model_calls_M"] = static_cast<double>(calls) / 1e6;
+    std::fprintf(stderr, "%s fingerprint %016llx\n", visible ? "visible only" : "all passes",
+                 static_cast<unsigned long long>(fingerprint));
 }
 
 void AllSatellites(benchmark::State& state, bool visible) {

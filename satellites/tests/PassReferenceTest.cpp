@@ -2,6 +2,7 @@
 // satellite.js with the same refraction formula and root finding to 0.01 s, skyfield's events,
 // astronomy-engine's Sun for the shadow), for twenty satellites of the 2018 element sets (low
 // orbits, Molniya orbits, geostationary satellites) at three sites over three days.
+#include "SatelliteConstants.h"
 #include "SatelliteElements.h"
 #include "SatellitePasses.h"
 #include "TestEnvironment.h"
@@ -298,14 +299,17 @@ bool SameLists(const SatellitePassList& a, const SatellitePassList& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].time != b[i].time || a[i].altitude != b[i].altitude || a[i].azimuth != b[i].azimuth ||
-            a[i].ra != b[i].ra || a[i].range != b[i].range || a[i].satellite != b[i].satellite ||
+            a[i].ra != b[i].ra || a[i].dec != b[i].dec || a[i].range != b[i].range ||
+            a[i].rangeRate != b[i].rangeRate || a[i].satellite != b[i].satellite ||
             a[i].countOrState != b[i].countOrState)
             return false;
     return true;
 }
 
-// Skipping the minutes in which a satellite surely stays below the horizon gives the very pass
-// lists of the plain minute walk.
+// The shortcuts (skipping the minutes in which a satellite surely stays below the horizon, for
+// geostationary satellites too; the Sun's darkness known for minutes around each evaluation; the
+// meridian and the Sun shared between satellites at the same instants) give the very pass lists
+// of the plain minute walk, to the last digit of every field.
 TEST_F(PassReferenceTest, SkippingGivesThePlainWalksLists) {
     std::vector<SatelliteElements> subset;
     for (size_t i = 0; i < satellites.size(); i += 12)
@@ -321,14 +325,19 @@ TEST_F(PassReferenceTest, SkippingGivesThePlainWalksLists) {
             plain.SetSkipping(false);
             CSatellitePassSearch quick(fast, subset, settings), walk(plain, subset, settings);
             SatellitePassList a, b;
-            size_t passes = 0;
+            size_t passes = 0, deepSpaceSkipped = 0;
             for (size_t i = 0; i < subset.size(); ++i) {
-                quick.SearchSelected(static_cast<int>(i), ref.start, 2, ElementAgeCheck(), a);
-                walk.SearchSelected(static_cast<int>(i), ref.start, 2, ElementAgeCheck(), b);
+                // Three days: the deep-space model's lunar-solar terms are worked out anew every
+                // half hour of the walk, and the Sun crosses -6 degrees six times.
+                quick.SearchSelected(static_cast<int>(i), ref.start, 3, ElementAgeCheck(), a);
+                walk.SearchSelected(static_cast<int>(i), ref.start, 3, ElementAgeCheck(), b);
                 EXPECT_TRUE(SameLists(a, b)) << site << " " << subset[i].name << " " << visible;
                 passes += PassHeaders(a).size();
+                if (subset[i].period >= SatDeepSpacePeriodMin && quick.ModelCalls() < walk.ModelCalls())
+                    ++deepSpaceSkipped;
             }
             EXPECT_GT(passes, 50u);
+            EXPECT_GT(deepSpaceSkipped, 0u) << site << " " << visible;
             quick.SearchAll(ref.start, ref.start, ref.start + 1, ElementAgeCheck(), a);
             walk.SearchAll(ref.start, ref.start, ref.start + 1, ElementAgeCheck(), b);
             EXPECT_TRUE(SameLists(a, b)) << site << " all " << visible;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -122,6 +123,21 @@ GeodeticPoint Observer(double latDeg, double lonEastDeg, double heightKm) {
 }
 
 }  // namespace
+
+// The reduction into 0..b spares fmod within one modulus either side; its results are those of
+// fmod plus b for negative remainders, bit for bit, at the edges too.
+TEST(SatelliteGeometry, ModulusMatchesFmodBitForBit) {
+    const double b = SatTwoPi;
+    for (double v : {0.0, -0.0, 1e-300, -1e-300, 3.0, -3.0, b, -b, std::nextafter(b, 0.0),
+                     std::nextafter(-b, 0.0), b + 1e-12, -b - 1e-12, 7.5, -7.5, 1e6, -1e6}) {
+        double expected = std::fmod(v, b);
+        if (expected < 0) expected += b;
+        const double got = SatModulus(v, b);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << v << " " << got << " " << expected;
+    }
+    EXPECT_TRUE(std::isnan(SatModulus(std::nan(""), b)));
+    EXPECT_TRUE(std::isnan(SatModulus(INFINITY, b)));
+}
 
 TEST(SatelliteGeometry, SiderealAngleIsGmst82) {
     for (double jd : kDates) {

@@ -5,10 +5,15 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+class CFieldChoice;
+class QButtonGroup;
+class QGroupBox;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 // Shows the message with the error icon and puts the keyboard focus on the control that holds
@@ -29,3 +34,10 @@ std::string EditTextToFile(const QString& edited, const std::string& original);
 // byte for byte even when its bytes are no UTF-8.
 QString FilePathToEdit(const std::string& path);
 std::string EditPathToFile(const QString& edited, const std::string& original);
+
+// The count box of the dialogs that try up to three fields in order (Labels, Magnitudes): under
+// the title, the radio buttons None, One, Two and Three in a row, in the group with ids 0 to 3.
+QGroupBox* MakeFieldCountBox(const QString& title, std::array<QRadioButton*, 4>& buttons, QButtonGroup* group,
+                             QWidget* parent);
+// Whether a count is checked (count >= 0) and each of the first `count` choices names a field.
+bool CountedFieldsChosen(int count, const std::array<CFieldChoice*, 3>& fields);

@@ -7,11 +7,9 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 CLabelsDlg::CLabelsDlg(const CatalogDefinition& definition, QWidget* parent)
@@ -20,16 +18,8 @@ CLabelsDlg::CLabelsDlg(const CatalogDefinition& definition, QWidget* parent)
     setWindowTitle(tr("Labels"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* countBox = new QGroupBox(tr("Number of label fields"), this);
-    auto* countRow = new QHBoxLayout(countBox);
     m_CountGroup = new QButtonGroup(this);
-    const char* counts[] = {"None", "One", "Two", "Three"};
-    for (int n = 0; n < 4; ++n) {
-        m_Count[static_cast<size_t>(n)] = new QRadioButton(tr(counts[n]), countBox);
-        m_CountGroup->addButton(m_Count[static_cast<size_t>(n)], n);
-        countRow->addWidget(m_Count[static_cast<size_t>(n)]);
-    }
-    layout->addWidget(countBox);
+    layout->addWidget(MakeFieldCountBox(tr("Number of label fields"), m_Count, m_CountGroup, this));
 
     auto* fieldsBox = new QGroupBox(tr("Fields tried in order for the label"), this);
     auto* grid = new QGridLayout(fieldsBox);
@@ -66,11 +56,7 @@ void CLabelsDlg::EnableChoices() {
 }
 
 void CLabelsDlg::accept() {
-    const int count = m_CountGroup->checkedId();
-    bool ok = count >= 0;
-    for (int i = 0; ok && i < count; ++i)
-        ok = m_Field[static_cast<size_t>(i)]->IsChosen();
-    if (!ok) {
+    if (!CountedFieldsChosen(m_CountGroup->checkedId(), m_Field)) {
         RefuseEntry(m_Field[0], "Please choose the fields that give the object labels.");
         return;
     }
