@@ -933,6 +933,24 @@ void Tables() {
 
 }  // namespace
 
+void OldDatabases() {
+    // No writer of these files exists here, and the one real file the log tools' tests read may
+    // not be committed (scripts/fuzz seeds a run with it from the build tree). So the committed
+    // seeds are the database header page of both versions, laid out as the readers expect it
+    // (the magic, "Standard Jet DB", the version at 0x14), with no catalogue after it, and an
+    // empty file.
+    Seed("mdb", "empty", {});
+    for (const auto& [name, version, pageSize] :
+         {std::tuple{"header-jet3", 0, 2048}, std::tuple{"header-jet4", 1, 4096}}) {
+        Bytes page(static_cast<size_t>(pageSize), 0);
+        page[1] = 0x01;
+        const std::string magic = "Standard Jet DB";
+        std::copy(magic.begin(), magic.end(), page.begin() + 4);
+        page[0x14] = static_cast<uint8_t>(version);
+        Seed("mdb", name, page);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -972,6 +990,7 @@ int main(int argc, char** argv) {
     StarNames();
     EphemerisItems();
     Tables();
+    OldDatabases();
     std::printf("seeds written to %s\n", g_out.c_str());
     return 0;
 }

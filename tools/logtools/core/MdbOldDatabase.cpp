@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +24,20 @@ namespace {
 // A child that has not finished reading one table in this time is taken to be stuck on a damaged
 // file.
 constexpr auto kReadLimit = std::chrono::minutes(5);
+// A child that grows by more than this beyond the program's own size (which it starts with) is
+// taken to be lost in a damaged file: libmdb follows some broken chains (a property of the
+// catalogue with a wrong length, for one) without end, taking memory as it goes. A real log's
+// largest table needs a small part of it.
+constexpr long long kChildMemoryLimit = 1LL << 30;
+// How often the memory of a reading child is looked at.
+constexpr auto kMemoryCheckInterval = std::chrono::milliseconds(50);
+// The most a table may hand over: bytes through the pipe, and values (rows times columns), each of
+// which costs the program a variant of its own. A log of 100,000 observations needs a few million
+// values and some tens of megabytes.
+constexpr size_t kMaxTransferBytes = size_t{256} << 20;
+constexpr uint64_t kMaxValues = uint64_t{8} << 20;
+// The databases hold at most this many columns in a table; a definition claiming more is damaged.
+constexpr unsigned kMaxColumns = 255;
 
 // ---- What the child sends: a status byte, then the table or the reason ----
 //   u8 status (1 table follows, 0 reason follows)
@@ -183,10 +200,12 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
         MdbTableDef* t;
         ~TableFree() { mdb_free_tabledef(t); }
     } tableFree{table};
-    if (!mdb_read_columns(table)) return fail("The table's columns cannot be read.");
+    if (table->num_cols > kMaxColumns || !mdb_read_columns(table) || table->columns->len != table->num_cols)
+        return fail("The table's columns cannot be read.");
 
     const unsigned columnCount = table->num_cols;
-    std::vector<std::vector<char>> buffers(columnCount);
+    // Left uncommitted: libmdb writes only what a value holds and its terminator.
+    std::vector<std::unique_ptr<char[]>> buffers(columnCount);
     std::vector<int> lengths(columnCount, 0);
     std::vector<MdbColumn*> columns(columnCount);
     out.U8(1);
@@ -198,16 +217,21 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
         out.U8(static_cast<uint8_t>(KindOf(columns[c]->col_type)));
         if (KindOf(columns[c]->col_type) == OldColumnKind::Text) {
             // The bind size bounds what libmdb copies, its terminator included.
-            buffers[c].assign(CMdbOldDatabase::kMaxMemoBytes + 1, '\0');
-            mdb_bind_column(table, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
+            buffers[c].reset(new char[CMdbOldDatabase::kMaxMemoBytes + 1]);
+            buffers[c][0] = '\0';
+            mdb_bind_column(table, static_cast<int>(c + 1), buffers[c].get(), &lengths[c]);
         }
     }
 
     CSink rows;
     uint32_t count = 0;
     mdb_rewind_table(table);
+    const std::string tooLarge = "The table is too large to be read.";
     while (mdb_fetch_row(table)) {
         ++count;
+        if (uint64_t{count} * std::max(columnCount, 1u) > kMaxValues ||
+            rows.Bytes().size() > kMaxTransferBytes)
+            return fail(tooLarge);
         for (unsigned c = 0; c < columnCount; ++c) {
             const MdbColumn* column = columns[c];
             const OldColumnKind kind = KindOf(column->col_type);
@@ -216,9 +240,10 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
                 continue;
             }
             if (kind == OldColumnKind::Text) {
-                const std::vector<char>& text = buffers[c];
+                const char* text = buffers[c].get();
                 rows.U8(3);
-                rows.Text(Utf8ToCp1252(std::string_view(text.data(), strnlen(text.data(), text.size()))));
+                rows.Text(
+                    Utf8ToCp1252(std::string_view(text, strnlen(text, CMdbOldDatabase::kMaxMemoBytes + 1))));
                 continue;
             }
             // Fixed values are taken from the row's bytes on the current data page.
@@ -280,11 +305,25 @@ void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
     }
 }
 
-// Runs work in a child process and returns what it sent; false when the child failed, crashed or
-// took too long.
+// The resident size of a process in bytes; 0 when it cannot be read (the process has ended).
+long long ResidentBytes(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return 0;
+    long long size = 0, resident = 0;
+    const bool read = std::fscanf(file, "%lld %lld", &size, &resident) == 2;
+    std::fclose(file);
+    return read ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Runs work in a child process and returns what it sent; false when the child failed, crashed,
+// took too long, grew past its memory limit or sent more than a table may hold.
 bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& received) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const pid_t parent = getpid();
+    const long long memoryLimit = ResidentBytes(parent) + kChildMemoryLimit;
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -292,6 +331,9 @@ bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& r
         return false;
     }
     if (pid == 0) {
+        // A child whose program has gone (closed, or ended while waiting) stops at once.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
         close(fds[0]);
         const int devNull = open("/dev/null", O_WRONLY);
         if (devNull >= 0) dup2(devNull, STDERR_FILENO), dup2(devNull, STDOUT_FILENO);
@@ -303,30 +345,43 @@ bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& r
     close(fds[1]);
     received.clear();
     const auto deadline = std::chrono::steady_clock::now() + kReadLimit;
-    bool timedOut = false;
+    bool stopped = false;
+    auto nextMemoryCheck = std::chrono::steady_clock::now();
     uint8_t buffer[65536];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            stopped = true;
             break;
         }
+        if (now >= nextMemoryCheck) {
+            if (ResidentBytes(pid) > memoryLimit) {
+                stopped = true;
+                break;
+            }
+            nextMemoryCheck = now + kMemoryCheckInterval;
+        }
         pollfd p{fds[0], POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::min(deadline, nextMemoryCheck) - now);
+        const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(wait.count(), 1)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        if (received.size() + static_cast<size_t>(n) > kMaxTransferBytes + 4096) {
+            stopped = true;
+            break;
+        }
         received.insert(received.end(), buffer, buffer + n);
     }
     close(fds[0]);
-    if (timedOut) kill(pid, SIGKILL);
+    if (stopped) kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -379,7 +434,7 @@ std::shared_ptr<const OldTable> CMdbOldDatabase::ReadTable(std::string_view name
     }
     auto table = std::make_shared<OldTable>();
     uint32_t columnCount = 0;
-    if (!in.Text(table->name) || !in.U32(columnCount) || columnCount > 4096) {
+    if (!in.Text(table->name) || !in.U32(columnCount) || columnCount > kMaxColumns) {
         error = unreadable;
         return nullptr;
     }
@@ -393,7 +448,8 @@ std::shared_ptr<const OldTable> CMdbOldDatabase::ReadTable(std::string_view name
         column.kind = static_cast<OldColumnKind>(kind);
     }
     uint32_t rowCount = 0;
-    if (!in.U32(rowCount) || (columnCount > 0 && rowCount > in.Remaining() / columnCount)) {
+    if (!in.U32(rowCount) || (columnCount > 0 && rowCount > in.Remaining() / columnCount) ||
+        uint64_t{rowCount} * std::max(columnCount, uint32_t{1}) > kMaxValues) {
         error = unreadable;
         return nullptr;
     }

@@ -3,7 +3,10 @@
 // The file is only ever opened for reading. Every read runs in a child process that opens the
 // file, reads one table whole and hands it over through a pipe: a damaged file that libmdb cannot
 // cope with (it may crash or never finish on one) then costs that child, never the program, and
-// libmdb's own messages on stderr go nowhere.
+// libmdb's own messages on stderr go nowhere. A child is stopped when it takes too long, grows a
+// gibibyte past the program's own size (libmdb may loop on a damaged file, taking memory) or
+// outlives the program; a table definition claiming more columns than the databases allow, or a
+// table larger than the program takes (8 Mi values, 256 MiB), is refused.
 //
 // How the values are taken:
 //  - tables and columns are found by name without regard to case (names may hold blanks);

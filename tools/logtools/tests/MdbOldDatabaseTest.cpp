@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -193,6 +197,55 @@ TEST_F(MdbOldDatabaseTest, DamagedCopiesGiveAReasonAndNeverACrash) {
     }
     EXPECT_EQ(messages.Texts()[1],
               "Unable to read the table \"Notes\"\nfrom the database\n\"" + kFruit + "\".");
+}
+
+// Damage that sends libmdb astray: one byte of a property of the catalogue (a long value on page
+// 55) makes it follow a chain without end while it takes memory, and a table definition that claims
+// 65535 columns and continues on its own page gives it columns without end. Each ends in a reason
+// (or, where libmdb happens to cope, a read) while no reading child grows far past the limit the
+// reader sets it (a gibibyte beyond the program's own size).
+TEST_F(MdbOldDatabaseTest, ChildrenLostInADamagedFileAreStoppedAndTheirMemoryBounded) {
+    const FileState fruit = FileState::Of(kFruit);
+    constexpr size_t kPage = 4096;
+    constexpr size_t kFruitTable = 24 * kPage;  // the definition of the table "Fruit"
+    struct Damage {
+        const char* what;
+        std::vector<std::pair<size_t, std::vector<uint8_t>>> bytes;  // offset, new bytes
+        const char* fruitError;                                      // when the file opens
+    };
+    const std::vector<Damage> cases = {
+        {"a catalogue property's length", {{55 * kPage + 3785, {0x7F}}}, nullptr},
+        {"65535 columns on a definition continuing on itself",
+         {{kFruitTable + 0x04, {24, 0, 0, 0}}, {kFruitTable + 0x2B, {0xFF, 0xFF, 0xFF, 0xFF}}},
+         "The table's columns cannot be read."},
+    };
+    const std::string path = MakeScratchFolder("astray") + "/astray.mdb";
+    for (const Damage& damage : cases) {
+        std::vector<uint8_t> bytes = fruit.bytes;
+        for (const auto& [offset, patch] : damage.bytes)
+            std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string error;
+        std::unique_ptr<COldDatabase> database = CMdbOldDatabase::Open(path, error);
+        if (!database) {
+            EXPECT_EQ(error, "The file is not a database that can be read.") << damage.what;
+            continue;
+        }
+        std::shared_ptr<const OldTable> table = database->ReadTable("Fruit", error);
+        if (damage.fruitError) {
+            EXPECT_FALSE(table) << damage.what;
+            EXPECT_EQ(error, damage.fruitError) << damage.what;
+        }
+    }
+    // ru_maxrss is in kibibytes; statm counts pages.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    const long long ownKiB = resident * sysconf(_SC_PAGESIZE) / 1024;
+    EXPECT_LT(children.ru_maxrss, ownKiB + (1LL << 20) + (512LL << 10))
+        << "a reading child grew far past its limit";
 }
 
 }  // namespace
