@@ -207,9 +207,9 @@ bool CAsteroidCatalog::PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSy
     magnitude = kNoMagnitude;
     double earth[3];
     LightTimePlace lt;
-    if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
-                        lt))
+    if (!EarthLightTimePlace(
+            observer, solarSystem, jdTT,
+            [this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, earth, lt))
         return false;
     ApparentFromGeocentric(observer, solarSystem, lt.geo, jdTT, false, ra, dec);
     const double beta = PhaseAngle(lt.r, lt.delta, Norm(earth));
@@ -228,34 +228,17 @@ int CAsteroidCatalog::ApparentPosition(CObserverDoc& observer, CSolarSystem* sol
 
 bool CAsteroidCatalog::ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, int, double jdTT,
                                         int toJ2000, BodyEphemeris& rec) {
-    rec = BodyEphemeris{};
-    rec.ra = rec.dec = rec.topoRa = rec.topoDec = rec.altitude = rec.azimuth = kNaN;
-    rec.magnitude = kNoMagnitude;
+    ClearSmallBodyEphemeris(rec);
     double earth[3];
     LightTimePlace lt;
-    if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
-                        lt))
+    if (!EarthLightTimePlace(
+            observer, solarSystem, jdTT,
+            [this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, earth, lt))
         return false;
-    double u[3];
-    ApparentDirection(observer, solarSystem, lt.geo, jdTT, false, u);
-    if (toJ2000) observer.PrecessXYZ(u, jdTT, +1);
-    FromVector(u, rec.ra, rec.dec);
-    const double R = Norm(earth);
-    rec.lon = rec.lat = 0;
-    rec.equatorialSD = rec.polarSD = 0;
-    rec.r = lt.r;
-    rec.distance = rec.topoDistance = lt.firstDelta;
-    rec.lightTime = lt.tau * 86400.0;
-    rec.parallax = ParallaxArcsec(lt.firstDelta);
-    rec.phaseAngle = PhaseAngle(lt.r, lt.delta, R);
-    rec.elongation = Elongation(lt.r, lt.delta, R);
-    rec.fraction = (1 + std::cos(rec.phaseAngle)) / 2;
-    rec.magnitude = AsteroidMagnitude(m_Orbit.absMagH, m_Orbit.slopeG, lt.r, lt.delta, rec.phaseAngle);
-    // The topocentric and horizon steps of the solar system; index 3 takes the parallax from the
-    // distance in AU.
-    solarSystem->ComputeTopocentric(observer, kBodySun, jdTT, toJ2000, rec);
-    solarSystem->ComputeAltAz(observer, jdTT, toJ2000, rec);
+    FillSmallBodyEphemeris(observer, solarSystem, lt, earth, jdTT, toJ2000,
+                           AsteroidMagnitude(m_Orbit.absMagH, m_Orbit.slopeG, lt.r, lt.delta,
+                                             PhaseAngle(lt.r, lt.delta, Norm(earth))),
+                           rec);
     return true;
 }
 

@@ -158,9 +158,9 @@ bool CCometCatalog::PlaceOfDate(CObserverDoc& observer, CSolarSystem* solarSyste
     magnitude = kNoMagnitude;
     double earth[3];
     LightTimePlace lt;
-    if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
-                        lt))
+    if (!EarthLightTimePlace(
+            observer, solarSystem, jdTT,
+            [this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, earth, lt))
         return false;
     ApparentFromGeocentric(observer, solarSystem, lt.geo, jdTT, false, ra, dec);
     magnitude = CometMagnitude(m_Orbit.absMagH, m_Orbit.slopeK, lt.r, lt.delta);
@@ -178,32 +178,15 @@ int CCometCatalog::ApparentPosition(CObserverDoc& observer, CSolarSystem* solarS
 
 bool CCometCatalog::ComputeEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, int, double jdTT,
                                      int toJ2000, BodyEphemeris& rec) {
-    rec = BodyEphemeris{};
-    rec.ra = rec.dec = rec.topoRa = rec.topoDec = rec.altitude = rec.azimuth = kNaN;
-    rec.magnitude = kNoMagnitude;
+    ClearSmallBodyEphemeris(rec);
     double earth[3];
     LightTimePlace lt;
-    if (!solarSystem || !std::isfinite(jdTT) || !solarSystem->EarthPosition(observer, jdTT, earth) ||
-        !SolveLightTime([this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, jdTT, earth,
-                        lt))
+    if (!EarthLightTimePlace(
+            observer, solarSystem, jdTT,
+            [this](double t, double p[3], double& r) { return OrbitPlace(t, p, r); }, earth, lt))
         return false;
-    double u[3];
-    ApparentDirection(observer, solarSystem, lt.geo, jdTT, false, u);
-    if (toJ2000) observer.PrecessXYZ(u, jdTT, +1);
-    FromVector(u, rec.ra, rec.dec);
-    const double R = Norm(earth);
-    rec.lon = rec.lat = 0;
-    rec.equatorialSD = rec.polarSD = 0;
-    rec.r = lt.r;
-    rec.distance = rec.topoDistance = lt.firstDelta;
-    rec.lightTime = lt.tau * 86400.0;
-    rec.parallax = ParallaxArcsec(lt.firstDelta);
-    rec.phaseAngle = PhaseAngle(lt.r, lt.delta, R);
-    rec.elongation = Elongation(lt.r, lt.delta, R);
-    rec.fraction = (1 + std::cos(rec.phaseAngle)) / 2;
-    rec.magnitude = CometMagnitude(m_Orbit.absMagH, m_Orbit.slopeK, lt.r, lt.delta);
-    solarSystem->ComputeTopocentric(observer, kBodySun, jdTT, toJ2000, rec);
-    solarSystem->ComputeAltAz(observer, jdTT, toJ2000, rec);
+    FillSmallBodyEphemeris(observer, solarSystem, lt, earth, jdTT, toJ2000,
+                           CometMagnitude(m_Orbit.absMagH, m_Orbit.slopeK, lt.r, lt.delta), rec);
     return true;
 }
 

@@ -142,4 +142,38 @@ void CInFieldCollector::EntryOfDirection(const double topo[3], InFieldEntry& ent
     entry.inside = 1;
 }
 
+bool EarthPlaceAt(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double earth[3]) {
+    return solarSystem && std::isfinite(jdTT) && solarSystem->EarthPosition(observer, jdTT, earth);
+}
+
+void ClearSmallBodyEphemeris(BodyEphemeris& rec) {
+    rec = BodyEphemeris{};
+    rec.ra = rec.dec = rec.topoRa = rec.topoDec = rec.altitude = rec.azimuth = kNaN;
+    rec.magnitude = kNoMagnitude;
+}
+
+void FillSmallBodyEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, const LightTimePlace& lt,
+                            const double earth[3], double jdTT, int toJ2000, int16_t magnitude,
+                            BodyEphemeris& rec) {
+    double u[3];
+    ApparentDirection(observer, solarSystem, lt.geo, jdTT, false, u);
+    if (toJ2000) observer.PrecessXYZ(u, jdTT, +1);
+    FromVector(u, rec.ra, rec.dec);
+    const double R = Norm(earth);
+    rec.lon = rec.lat = 0;
+    rec.equatorialSD = rec.polarSD = 0;
+    rec.r = lt.r;
+    rec.distance = rec.topoDistance = lt.firstDelta;
+    rec.lightTime = lt.tau * 86400.0;
+    rec.parallax = ParallaxArcsec(lt.firstDelta);
+    rec.phaseAngle = PhaseAngle(lt.r, lt.delta, R);
+    rec.elongation = Elongation(lt.r, lt.delta, R);
+    rec.fraction = (1 + std::cos(rec.phaseAngle)) / 2;
+    rec.magnitude = magnitude;
+    // The topocentric and horizon steps of the solar system; index 3 takes the parallax from the
+    // distance in AU.
+    solarSystem->ComputeTopocentric(observer, kBodySun, jdTT, toJ2000, rec);
+    solarSystem->ComputeAltAz(observer, jdTT, toJ2000, rec);
+}
+
 }  // namespace smallbody

@@ -16,6 +16,7 @@
 class CMapProjection;
 class CObserverDoc;
 class CSolarSystem;
+struct BodyEphemeris;
 
 namespace smallbody {
 
@@ -61,6 +62,28 @@ bool SolveLightTime(Helio helio, double jd, const double earth[3], LightTimePlac
     }
     return false;
 }
+
+// The Earth's heliocentric J2000 place at jdTT; false without a solar system, for a date that is
+// not finite or when the Earth's place is missing.
+bool EarthPlaceAt(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, double earth[3]);
+
+// The light-time place of a body seen from the Earth at jdTT (helio as for SolveLightTime), with
+// the Earth's place used.
+template <typename Helio>
+bool EarthLightTimePlace(CObserverDoc& observer, CSolarSystem* solarSystem, double jdTT, Helio helio,
+                         double earth[3], LightTimePlace& lt) {
+    return EarthPlaceAt(observer, solarSystem, jdTT, earth) && SolveLightTime(helio, jdTT, earth, lt);
+}
+
+// An ephemeris record with no place and no magnitude.
+void ClearSmallBodyEphemeris(BodyEphemeris& rec);
+// The ephemeris record of an asteroid or comet from its light-time place: the apparent place of
+// date (J2000 with toJ2000), distances, light time, parallax, phase, elongation, the magnitude
+// given, then the solar system's topocentric and horizon steps. Heliocentric longitude, latitude
+// and semi-diameters are 0: a small body has none the tables show.
+void FillSmallBodyEphemeris(CObserverDoc& observer, CSolarSystem* solarSystem, const LightTimePlace& lt,
+                            const double earth[3], double jdTT, int toJ2000, int16_t magnitude,
+                            BodyEphemeris& rec);
 
 // The apparent place of date of a geocentric J2000 vector: annual aberration with the Earth's
 // velocity of jd, precession from J2000 and nutation. With observerTime the observer's cached
