@@ -3,6 +3,8 @@
 // shortcuts of the frame.
 #include "AppFixture.h"
 #include "CommandIds.h"
+#include "ContextHelp.h"
+#include "HelpWindow.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
 #include "SearchToolBar.h"
@@ -137,14 +139,19 @@ TEST_F(RoutingTest, ShortcutsComeFromTheTableAndOnlyFromTheChartWindows) {
     Flush();
 }
 
-TEST_F(RoutingTest, HelpCommandsSayNoHelpIsInstalled) {
-    for (int id : {cmd::MHelpIndex, cmd::MHelpKeyboard, cmd::MHelpContext}) {
-        messages.Clear();
+TEST_F(RoutingTest, HelpCommandsReachTheApplication) {
+    // From a chart, the help commands travel to the application, which opens the help
+    // (HelpTest shows which page each one opens).
+    for (int id : {cmd::MHelpIndex, cmd::MHelpKeyboard, cmd::MHelpUsing, cmd::MHelpDefault, cmd::MHelp}) {
         ASSERT_TRUE(app->Commands().Dispatch(id)) << id;
-        ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Messages()[0].text, "No help is installed.");
-        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+        ASSERT_NE(app->HelpWindow(), nullptr) << id;
+        EXPECT_TRUE(app->HelpWindow()->isVisible()) << id;
+        app->HelpWindow()->close();
     }
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MHelpContext));
+    EXPECT_TRUE(app->ContextHelp()->InHelpMode());
+    app->ContextHelp()->LeaveHelpMode();
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 TEST_F(RoutingTest, MenusAndToolbarsCoverTheCommands) {
