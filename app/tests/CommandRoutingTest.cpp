@@ -24,16 +24,9 @@ class RoutingTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_TRUE(Start());
-        Frame()->OnTimer(CMainFrame::kSplashTimer);
-        auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
-        ASSERT_NE(child, nullptr);
-        view = &child->View();
+        ASSERT_NO_FATAL_FAILURE(StartWithChart(view));
     }
     QAction* Action(int id) { return app->Commands().Action(id); }
-    QToolButton* Button(int barId, int id) {
-        return qobject_cast<QToolButton*>(Frame()->ToolBar(barId)->widgetForAction(Action(id)));
-    }
     // A key typed into a widget, then the posted command is let run.
     void Type(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QApplication::setActiveWindow(widget->window());
@@ -77,7 +70,7 @@ TEST_F(RoutingTest, ADisabledCommandRunsFromNoTrigger) {
     QMenu* file = Frame()->Menu(MenuKind::Chart, "File");
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->actions().contains(print));
-    QToolButton* button = Button(ctl::SearchBar, cmd::MFilePrint);
+    QToolButton* button = ToolButton(ctl::SearchBar, cmd::MFilePrint);
     ASSERT_NE(button, nullptr);
 
     // The menu is about to show: the update handler disables the item.

@@ -228,21 +228,13 @@ class HelpWindowTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_TRUE(Start());
-        Frame()->OnTimer(CMainFrame::kSplashTimer);
-        auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
-        ASSERT_NE(child, nullptr);
-        view = &child->View();
+        ASSERT_NO_FATAL_FAILURE(StartWithChart(view));
     }
     CHelpWindow* Help() const { return app->HelpWindow(); }
     std::string ShownText() const { return Help()->Browser().document()->toPlainText().toStdString(); }
     // A link of the shown page clicked: the viewer resolves it against the page shown.
     void Click(const QString& link) {
         Help()->Browser().OnBeforeNavigate2(Help()->Browser().source().resolved(QUrl(link)));
-    }
-    QToolButton* Button(int barId, int id) {
-        return qobject_cast<QToolButton*>(
-            Frame()->ToolBar(barId)->widgetForAction(app->Commands().Action(id)));
     }
 
     CMapView* view = nullptr;
@@ -409,9 +401,9 @@ TEST_F(HelpWindowTest, WhatsThisAsksAboutTheNextClick) {
     // A toolbar button gives its command's page, and the command does not run.
     std::vector<int> ran;
     view->OnCommand(cmd::TZoomIn, [&ran](int id) { ran.push_back(id); });
-    QToolButton* zoomIn = Button(ctl::ModifyViewBar, cmd::TZoomIn);
+    QToolButton* zoomIn = ToolButton(ctl::ModifyViewBar, cmd::TZoomIn);
     ASSERT_NE(zoomIn, nullptr);
-    QToolButton* whatsThis = Button(ctl::SearchBar, cmd::MHelpContext);
+    QToolButton* whatsThis = ToolButton(ctl::SearchBar, cmd::MHelpContext);
     ASSERT_NE(whatsThis, nullptr);
     QTest::mouseClick(whatsThis, Qt::LeftButton);
     ASSERT_TRUE(app->ContextHelp()->InHelpMode());
