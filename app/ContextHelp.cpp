@@ -466,6 +466,17 @@ bool CContextHelp::eventFilter(QObject* watched, QEvent* event) {
         LeaveHelpMode();
         return true;
     }
+    // Enter on a highlighted menu item asks about it, as a click does.
+    if (m_HelpMode &&
+        (IsKey(event, Qt::Key_Return, Qt::NoModifier) || IsKey(event, Qt::Key_Enter, Qt::NoModifier)))
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            if (QAction* action = menu->activeAction(); action && !action->menu() && !action->isSeparator()) {
+                const std::string page = PageOfCommand(action);
+                CloseMenus();
+                LeaveHelpMode();
+                Show(page);
+                return true;
+            }
     if (IsKey(event, Qt::Key_F1, Qt::NoModifier)) {
         LeaveHelpMode();
         HelpOnFocus();

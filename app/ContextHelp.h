@@ -5,7 +5,8 @@
 //   Shift+F1, What's This?      help mode: the pointer becomes a question mark, and the next click
 //   (command 57669)             opens the page of what it hits: a toolbar button or menu item
 //                               (its command), or a window. Clicks on the menu bar open menus as
-//                               usual so that their items can be asked about; Esc ends the mode.
+//                               usual so that their items can be asked about (by a click or by
+//                               Enter on the highlighted item); Esc ends the mode.
 //
 // A window finds its page by its class (the table below): the widget, then its parents up to its
 // window; when none of them has a page, the first part inside the window that has one (a property

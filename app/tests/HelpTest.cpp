@@ -440,13 +440,26 @@ TEST_F(HelpWindowTest, WhatsThisAsksAboutTheNextClick) {
     EXPECT_EQ(Help()->CurrentPage(), "darkness.htm");
     EXPECT_FALSE(planning->isVisible());
     EXPECT_FALSE(app->ContextHelp()->InHelpMode());
+    // So does Enter on the highlighted item.
+    view->OnCommand(cmd::MFilePrint, [&ran](int id) { ran.push_back(id); });
+    app->ContextHelp()->EnterHelpMode();
+    QMenu* file = Frame()->Menu(MenuKind::Chart, "File");
+    ASSERT_NE(file, nullptr);
+    file->popup(view->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(WaitFor([file] { return QApplication::activePopupWidget() == file; }));
+    file->setActiveAction(app->Commands().Action(cmd::MFilePrint));
+    QTest::keyClick(file, Qt::Key_Return);
+    Flush();
+    EXPECT_EQ(Help()->CurrentPage(), "printing.htm#print");
+    EXPECT_EQ(ran, std::vector<int>{cmd::TZoomIn}) << "Print did not run";
+    EXPECT_FALSE(app->ContextHelp()->InHelpMode());
 
     // Esc leaves the mode without asking anything.
     app->ContextHelp()->EnterHelpMode();
     ASSERT_TRUE(GiveFocus(view));
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(app->ContextHelp()->InHelpMode());
-    EXPECT_EQ(Help()->CurrentPage(), "darkness.htm");
+    EXPECT_EQ(Help()->CurrentPage(), "printing.htm#print");
     EXPECT_EQ(messages.Count(), 0u);
 }
 
