@@ -144,6 +144,19 @@ int FixedSize(int type) {
     }
 }
 
+// A memo's row keeps a 12-byte header whose first four bytes hold the stored length (low 30
+// bits) and where it lies (top two bits). libmdb gives an empty text when the long-value rows the
+// header names cannot be found (a page lost or overwritten), and cuts a text at the bind size; a
+// memo read that way is not the memo that was stored.
+bool MemoArrivedWhole(const MdbHandle* mdb, const MdbColumn* column, size_t textLength) {
+    if (textLength >= CMdbOldDatabase::kMaxMemoBytes) return false;
+    const int start = column->cur_value_start;
+    if (column->cur_value_len < MDB_MEMO_OVERHEAD || start < 0 || start + 4 > mdb->fmt->pg_size) return false;
+    const unsigned char* p = mdb->pg_buf + start;
+    const uint32_t stored = (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24) & 0x3FFFFFFFu;
+    return stored == 0 || textLength > 0;
+}
+
 struct MdbHandleCloser {
     void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
 };
@@ -241,9 +254,11 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
             }
             if (kind == OldColumnKind::Text) {
                 const char* text = buffers[c].get();
+                const size_t length = strnlen(text, CMdbOldDatabase::kMaxMemoBytes + 1);
+                if (column->col_type == MDB_MEMO && !MemoArrivedWhole(mdb.get(), column, length))
+                    return fail("Row " + std::to_string(count) + " cannot be decoded.");
                 rows.U8(3);
-                rows.Text(
-                    Utf8ToCp1252(std::string_view(text, strnlen(text, CMdbOldDatabase::kMaxMemoBytes + 1))));
+                rows.Text(Utf8ToCp1252(std::string_view(text, length)));
                 continue;
             }
             // Fixed values are taken from the row's bytes on the current data page.
