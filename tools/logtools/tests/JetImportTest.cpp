@@ -353,21 +353,44 @@ TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
     EXPECT_EQ(messages.Texts().back(), summary);
 }
 
-// An old log without one of its tables (here the Barlow lenses) is refused: nothing is written.
-TEST_P(LogImportEndToEnd, ALogWithoutOneOfItsTablesIsRefused) {
-    old_databases::LogDatabase database = old_databases::LogDatabaseOf(GetParam(), 10);
-    std::erase_if(database.tables, [](const Table& t) { return t.name == "Barlow"; });
-    jet::WriteDatabaseFile(old, GetParam(), database.tables);
+// Old logs the import refuses, nothing written: one without one of its tables (here the Barlow
+// lenses), and one whose key was damaged so that two rows share an id.
+TEST_P(LogImportEndToEnd, LogsThatCannotComeAcrossWholeAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Table>&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no Barlow table",
+         [](std::vector<Table>& t) {
+             std::erase_if(t, [](const Table& table) { return table.name == "Barlow"; });
+         },
+         "Unable to read the table \"Barlow\"\nfrom the database\n\"" + old + "\"."},
+        {"an eyepiece id two rows share",
+         [](std::vector<Table>& t) {
+             Table& eyepieces = t[5];
+             eyepieces.rows.push_back(eyepieces.rows.front());
+         },
+         "Unable to read the table \"Eyepiece\"\nfrom the database\n\"" + old +
+             "\".\nMore than one of its rows has the ID 4."},
+    };
     const std::string target = folder + "/Log.cdb";
     WriteFileBytes(target, CObservingLog().SaveToBytes());
     const FileState before = FileState::Of(target);
-    messages.Answer(MsgAnswer::Yes);
-    CObservingLog log;
-    LogImportCounts counts;
-    EXPECT_FALSE(RunLogImport(old, target, &CMdbOldDatabase::Open, log, counts));
-    EXPECT_EQ(messages.Texts().back(),
-              "Unable to read the table \"Barlow\"\nfrom the database\n\"" + old + "\".");
-    EXPECT_EQ(FileState::Of(target), before);
+    for (const Case& c : cases) {
+        old_databases::LogDatabase database = old_databases::LogDatabaseOf(GetParam(), 10);
+        ASSERT_EQ(database.tables[5].name, "Eyepiece");
+        c.change(database.tables);
+        jet::WriteDatabaseFile(old, GetParam(), database.tables);
+        messages.Clear();
+        messages.Answer(MsgAnswer::Yes);
+        CObservingLog log;
+        LogImportCounts counts;
+        EXPECT_FALSE(RunLogImport(old, target, &CMdbOldDatabase::Open, log, counts)) << c.what;
+        EXPECT_EQ(messages.Texts().back(), c.message) << c.what;
+        EXPECT_EQ(FileState::Of(target), before) << c.what;
+    }
 }
 
 // ---- Damaged copies ----
