@@ -31,7 +31,7 @@ const Geometry& GeometryOf(Format format) {
 size_t DataHeaderBytes(Format format) {
     return GeometryOf(format).rowCountOffset + 2;
 }
-constexpr size_t kMaxRowsOnPage = 255;  // a row pointer holds the row number in one byte
+constexpr size_t kMaxRowsOnPage = 255;   // a row pointer holds the row number in one byte
 constexpr size_t kInlineMemoBytes = 64;  // longer memos leave the row
 // A compressed memo may hold at most this many characters.
 constexpr size_t kMaxCompressedMemoChars = 1024;
