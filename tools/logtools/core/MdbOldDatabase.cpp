@@ -146,10 +146,11 @@ int FixedSize(int type) {
 
 // A memo's row keeps a 12-byte header whose first four bytes hold the stored length (low 30
 // bits) and where it lies (top two bits). libmdb gives an empty text when the long-value rows the
-// header names cannot be found (a page lost or overwritten), and cuts a text at the bind size; a
-// memo read that way is not the memo that was stored.
+// header names cannot be found (a page lost or overwritten), and cuts a longer text to the bind
+// size, its terminator included, so a text that fills it may have been cut; a memo read that way
+// is not the memo that was stored.
 bool MemoArrivedWhole(const MdbHandle* mdb, const MdbColumn* column, size_t textLength) {
-    if (textLength >= CMdbOldDatabase::kMaxMemoBytes) return false;
+    if (textLength + 1 >= CMdbOldDatabase::kMaxMemoBytes) return false;
     const int start = column->cur_value_start;
     if (column->cur_value_len < MDB_MEMO_OVERHEAD || start < 0 || start + 4 > mdb->fmt->pg_size) return false;
     const unsigned char* p = mdb->pg_buf + start;

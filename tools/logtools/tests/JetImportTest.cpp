@@ -182,6 +182,24 @@ TEST_P(NotesImportEndToEnd, EveryNoteComesAcrossUnderItsKey) {
         EXPECT_EQ(got["? Centauri_6"], "? Cen \x96 35\xB0 S\x85 resolved to the core; ?????");
 }
 
+// A memo longer than the reader takes whole (a mebibyte) is refused rather than cut.
+TEST_P(NotesImportEndToEnd, AMemoTooLongToReadWholeIsRefused) {
+    std::vector<Table> tables = old_databases::NotesDatabase(GetParam(), 0);
+    tables[0].rows.back()[GetParam() == Format::Jet3 ? 2 : 3] =
+        std::string(CMdbOldDatabase::kMaxMemoBytes + 10, 'n');
+    jet::WriteDatabaseFile(old, GetParam(), tables);
+    const std::string target = folder + "/Notes.cdb";
+    WriteFileBytes(target, log_fixture::NotesBytes({}, {}));
+    const FileState before = FileState::Of(target);
+    messages.Answer(MsgAnswer::Yes);
+    CObjectNotes notes;
+    int rows = 0;
+    EXPECT_FALSE(RunNotesImport(old, target, &CMdbOldDatabase::Open, notes, rows));
+    EXPECT_EQ(messages.Texts().back(),
+              "Unable to read the table \"Notes\"\nfrom the database\n\"" + old + "\".");
+    EXPECT_EQ(FileState::Of(target), before);
+}
+
 // ---- The observing log ----
 
 using LogImportEndToEnd = EndToEndTest;
