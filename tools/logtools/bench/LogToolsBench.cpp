@@ -121,10 +121,16 @@ void BM_ImportObservations(benchmark::State& state) {
 BENCHMARK(BM_ImportObservations)->Unit(benchmark::kMillisecond);
 
 void BM_ImportJet4Log(benchmark::State& state) {
-    // The written-out observations of the test fixture, then generated ones up to 100,000.
-    const old_databases::LogDatabase old = old_databases::LogDatabaseOf(jet::Format::Jet4, kObservations - 8);
+    // The written-out observations of the test fixture, then generated ones up to 100,000. The
+    // tables are let go before the import: the tool's own process holds only what it reads.
     const std::string oldPath = TempFolder() + "/CVPLog.mdb";
-    jet::WriteDatabaseFile(oldPath, jet::Format::Jet4, old.tables);
+    size_t rows = 0;
+    {
+        const old_databases::LogDatabase old =
+            old_databases::LogDatabaseOf(jet::Format::Jet4, kObservations - 8);
+        rows = old_databases::TableNamed(old.tables, "Observation").rows.size();
+        jet::WriteDatabaseFile(oldPath, jet::Format::Jet4, old.tables);
+    }
     const std::string target = TempFolder() + "/Imported.cdb";
     const std::vector<uint8_t> empty = CObservingLog().SaveToBytes();
     const MessageHandler previous = SetMessageHandler([](const MessageRequest&) { return MsgAnswer::Yes; });
@@ -137,8 +143,7 @@ void BM_ImportJet4Log(benchmark::State& state) {
         CObservingLog log;
         LogImportCounts counts;
         if (!RunLogImport(oldPath, target, &CMdbOldDatabase::Open, log, counts) ||
-            counts.observations !=
-                static_cast<int>(old_databases::TableNamed(old.tables, "Observation").rows.size()))
+            counts.observations != static_cast<int>(rows))
             state.SkipWithError("the import failed");
     }
     SetMessageHandler(previous);

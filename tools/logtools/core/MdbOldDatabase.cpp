@@ -56,9 +56,8 @@ public:
         U32(static_cast<uint32_t>(s.size()));
         Raw(s.data(), s.size());
     }
-    void Append(const CSink& other) {
-        m_Bytes.insert(m_Bytes.end(), other.m_Bytes.begin(), other.m_Bytes.end());
-    }
+    // Writes v over the four bytes at offset at, written before.
+    void Patch32(size_t at, uint32_t v) { std::memcpy(m_Bytes.data() + at, &v, sizeof v); }
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
 
 private:
@@ -237,7 +236,10 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
         }
     }
 
-    CSink rows;
+    // The rows follow their count, which is known at the end.
+    CSink& rows = out;
+    const size_t countAt = out.Bytes().size();
+    out.U32(0);
     uint32_t count = 0;
     mdb_rewind_table(table);
     const std::string tooLarge = "The table is too large to be read.";
@@ -307,8 +309,7 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
     if (count != table->num_rows)
         return fail("The table holds " + std::to_string(table->num_rows) + " rows, but " +
                     std::to_string(count) + " could be read.");
-    out.U32(count);
-    out.Append(rows);
+    out.Patch32(countAt, count);
 }
 
 void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
