@@ -38,8 +38,8 @@ using jet::Value;
 using old_databases::Moment;
 using old_databases::TableNamed;
 
-// A time compared to the second, as a Julian date (1 s is 1.16e-5 days).
-constexpr double kJulianDateTolerance = 1e-6 / 86400.0 * 1000.0;  // a millisecond
+// Times are compared to well under a second: a millisecond, in days.
+constexpr double kJulianDateTolerance = 0.001 / 86400.0;
 constexpr size_t kNameLimit = 31;
 constexpr int kGeneratedNotes = 2000;
 constexpr int kGeneratedObservations = 3000;

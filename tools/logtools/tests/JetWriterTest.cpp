@@ -245,7 +245,7 @@ TEST_P(JetWriterTest, WhatTheFormatCannotHoldIsRefused) {
         {"number where a text belongs", {"T", {{"Name", Type::Text, 4}}, {{int64_t{4}}}}},
         {"byte out of range", {"T", {{"Seeing", Type::Byte}}, {{int64_t{256}}}}},
         {"Null in a Yes/No column", {"T", {{"Seen", Type::YesNo}}, {{kNull}}}},
-        {"a Jet 3 text outside Windows-1252 (a Jet 4 one for Jet 4)",
+        {"a text the format cannot encode (Jet 3: outside Windows-1252; Jet 4: not UTF-8)",
          {"T",
           {{"Name", Type::Text, 9}},
           {{std::string(GetParam() == Format::Jet3 ? "\u03C9 Cen" : "\xFF")}}}},
