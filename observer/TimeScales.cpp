@@ -103,11 +103,17 @@ double MedievalParabola(double y, double& rate) {
     return 22.5 * u * u + LongTermCorrection(t);
 }
 
-// Years over which the table's end hands over to a long-term formula.
-constexpr double kJoinYears = 100.0;
+// Years over which each end of the table hands over to a long-term formula. At 1620 the table
+// falls 5 s a year and the medieval parabola under 1 s a year; a cubic matching both over a
+// century would swell to 210 s in the 1580s, where reconstructions from historical eclipses
+// give about 130 s, so that join takes two decades (1600-1620) and stays within 20 s of them up
+// to 1610. After the table a century's join keeps the coming decades near the measured trend
+// instead of the parabola's 20 s more.
+constexpr double kEarlyJoinYears = 20.0;
+constexpr double kLateJoinYears = 100.0;
 
 // Cubic Hermite join from the table's end (its value and rate) to a long-term formula f, reached
-// with f's own value and rate kJoinYears after the end (span > 0) or before it (span < 0):
+// with f's own value and rate |span| years after the end (span > 0) or before it (span < 0):
 // Delta T = f(y) + the end's offset from f faded out by h00 + its rate difference by h10, so
 // value and first derivative are continuous at both ends of the join.
 template <typename Formula>
@@ -142,12 +148,12 @@ double CObserverDoc::JulianDate() {
 
 // Delta T = TT - UT in seconds, for a Julian date (y its year, T centuries from J2000).
 //   y < 948:              1830 - 405 E + 46.5 E^2 + c   (E in centuries from 948)
-//   948 <= y < 1520:      22.5 u^2 + c                  (u in centuries from 1850)
+//   948 <= y < 1600:      22.5 u^2 + c                  (u in centuries from 1850)
 //   1620 up to last year: the yearly table (DeltaTTable.h, no correction), by Bessel's formula
 //   from last + 100:      31 (T + 1.67)^2 - 21 + c      (long-term parabola)
-// with c = 0.6 - 0.6 T - 2 T^2. In the century before 1620 and the century after the table's
-// last year Delta T starts at the table's end with the table's value and rate and joins the
-// formula beyond by a cubic, so Delta T and its rate are continuous everywhere: the formulas
+// with c = 0.6 - 0.6 T - 2 T^2. In the twenty years before 1620 and the century after the
+// table's last year Delta T starts at the table's end with the table's value and rate and joins
+// the formula beyond by a cubic, so Delta T and its rate are continuous everywhere: the formulas
 // alone lie 31 s below the table at 1620 and 20 s above the measured values of the 2020s.
 // A date that is not finite gives NaN.
 double CObserverDoc::DeltaT(double jd) {
@@ -161,10 +167,10 @@ double CObserverDoc::DeltaT(double jd) {
         const double e = (y - 948.0) / 100.0;
         return 1830.0 - 405.0 * e + 46.5 * e * e + LongTermCorrection(t);
     }
-    if (y < start.year - kJoinYears) return MedievalParabola(y, rate);
-    if (y < start.year) return JoinedDeltaT(y, start, -kJoinYears, MedievalParabola);
+    if (y < start.year - kEarlyJoinYears) return MedievalParabola(y, rate);
+    if (y < start.year) return JoinedDeltaT(y, start, -kEarlyJoinYears, MedievalParabola);
     if (y <= end.year) return DeltaTFromTable(y);
-    if (y < end.year + kJoinYears) return JoinedDeltaT(y, end, kJoinYears, LateParabola);
+    if (y < end.year + kLateJoinYears) return JoinedDeltaT(y, end, kLateJoinYears, LateParabola);
     return LateParabola(y, rate);
 }
 

@@ -10,7 +10,9 @@ import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-JOIN_YEARS = 100.0
+# Years over which each end of the table joins its long-term formula (before 1620, after the end).
+EARLY_JOIN_YEARS = 20.0
+LATE_JOIN_YEARS = 100.0
 
 
 def read_table():
@@ -103,16 +105,16 @@ def delta_t(jd):
         t = (jd - 2451545.0) / 36525.0
         e = (y - 948.0) / 100.0
         return 1830.0 - 405.0 * e + 46.5 * e * e + _correction(t)[0]
-    if y < FIRST_YEAR - JOIN_YEARS:
+    if y < FIRST_YEAR - EARLY_JOIN_YEARS:
         return medieval_parabola(y)[0]
     if y < FIRST_YEAR:
-        return _joined(y, START, -JOIN_YEARS, medieval_parabola)
+        return _joined(y, START, -EARLY_JOIN_YEARS, medieval_parabola)
     if y <= LAST_YEAR:
         whole = math.floor(y)
         i = int(whole) - FIRST_YEAR
         if i >= len(TABLE) - 1:
             return TABLE[-1] / 100.0
         return _bessel(i, y - whole)[0] / 100.0
-    if y < LAST_YEAR + JOIN_YEARS:
-        return _joined(y, END, JOIN_YEARS, late_parabola)
+    if y < LAST_YEAR + LATE_JOIN_YEARS:
+        return _joined(y, END, LATE_JOIN_YEARS, late_parabola)
     return late_parabola(y)[0]

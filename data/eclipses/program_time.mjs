@@ -6,7 +6,9 @@ const fs = require('fs');
 const path = require('path');
 const here = path.dirname(new URL(import.meta.url).pathname);
 const JD2000 = 2451545.0;
-const JOIN_YEARS = 100;
+// Years over which each end of the table joins its long-term formula (before 1620, after the end).
+const EARLY_JOIN_YEARS = 20;
+const LATE_JOIN_YEARS = 100;
 
 const src = fs.readFileSync(path.join(here, '../../observer/DeltaTTable.h'), 'utf8');
 const firstYear = Number(src.match(/kDeltaTFirstYear = (-?\d+);/)[1]);
@@ -62,10 +64,10 @@ export function deltaT(jd) {
     const t = (jd - JD2000) / 36525, e = (y - 948) / 100;
     return 1830 - 405 * e + 46.5 * e * e + correction(t)[0];
   }
-  if (y < firstYear - JOIN_YEARS) return medievalParabola(y)[0];
-  if (y < firstYear) return joined(y, start, -JOIN_YEARS, medievalParabola);
+  if (y < firstYear - EARLY_JOIN_YEARS) return medievalParabola(y)[0];
+  if (y < firstYear) return joined(y, start, -EARLY_JOIN_YEARS, medievalParabola);
   if (y <= lastYear) return deltaTFromTable(y);
-  if (y < lastYear + JOIN_YEARS) return joined(y, end, JOIN_YEARS, lateParabola);
+  if (y < lastYear + LATE_JOIN_YEARS) return joined(y, end, LATE_JOIN_YEARS, lateParabola);
   return lateParabola(y)[0];
 }
 export function utOfTT(jdTT) {

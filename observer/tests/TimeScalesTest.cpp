@@ -42,8 +42,8 @@ TEST_P(DeltaTTable, Value) {
 }
 
 // Values worked out by hand from the table of yearly values (exact at the start of each year)
-// and from the polynomials beyond the century over which each end of the table joins them:
-//   y < 948: 1830 - 405 E + 46.5 E^2 + c; 948..1520: 22.5 t^2 + c;
+// and from the polynomials beyond the years over which each end of the table joins them:
+//   y < 948: 1830 - 405 E + 46.5 E^2 + c; 948..1600: 22.5 t^2 + c;
 //   from the table's last year + 100: 31 (T + 1.67)^2 - 21 + c; c = 0.6 - 0.6 T - 2 T^2.
 INSTANTIATE_TEST_SUITE_P(
     Values, DeltaTTable,
@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DeltaTCase{"Y500", 500.0, 4137.27, kDeltaTFormulaTolerance},
                       // 22.5 (-3.5)^2 + (0.6 + 3 - 50) = 229.225, a century before the table
                       DeltaTCase{"Y1500", 1500.0, 229.23, kDeltaTFormulaTolerance},
+                      // 22.5 (-2.7)^2 + (0.6 + 2.52 - 35.28) = 131.865, before the join to 1620
+                      DeltaTCase{"Y1580", 1580.0, 131.87, kDeltaTFormulaTolerance},
+                      // 22.5 (-2.51)^2 + (0.6 + 2.406 - 32.1602) = 112.598, a year before the join
+                      DeltaTCase{"Y1599", 1599.0, 112.60, kDeltaTFormulaTolerance},
                       // 31 (2 + 1.67)^2 - 21 + (0.6 - 1.2 - 8) = 387.9359
                       DeltaTCase{"Y2200", 2200.0, 387.94, kDeltaTFormulaTolerance}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -118,14 +122,16 @@ double LargestDailyStep(CObserverDoc& observer, double fromYear, double toYear) 
 }
 
 // A day's step of Delta T above these is a jump. Since 2000 Delta T changes by at most about
-// 1 s a year (0.003 s a day); the table itself falls 5 s a year (0.0137 s a day) from 1620.
+// 1 s a year (0.003 s a day); the table itself falls 5 s a year (0.0137 s a day) from 1620, and
+// the twenty years' join before it, which ends on that rate, changes no faster.
 constexpr double kDailyStepLimitModern = 0.01;  // s
 constexpr double kDailyStepLimit1620 = 0.015;   // s
 
 TEST(DeltaT, NoJumpAcrossTheEndsOfTheTable) {
     CObserverDoc observer;
     const double lastYear = kDeltaTFirstYear + kDeltaTCount - 1;
-    // The century before the table, where it meets 22.5 t^2 + c, and the table's first years.
+    // The century before the table, with the twenty years where it meets 22.5 t^2 + c, and the
+    // table's first years.
     EXPECT_LT(LargestDailyStep(observer, kDeltaTFirstYear - 110.0, kDeltaTFirstYear + 10.0),
               kDailyStepLimit1620);
     // The last extrapolated and the measured years, and the century after them up to the parabola.
@@ -141,17 +147,66 @@ void RatesAround(CObserverDoc& observer, double year, double& before, double& af
 }
 
 // A continuous rate changes by about Delta T's second derivative (under 1.5 s per year^2 at
-// the table's ends) times a day, 0.004 s/year; a kink of 0.1 s/year would be a fault.
+// the table's ends and in the joins) times a day, 0.004 s/year; a kink of 0.1 s/year would be a
+// fault.
 constexpr double kRateContinuityTolerance = 0.02;  // s per year
+
+// Years over which the table joins the medieval parabola before it and the long-term parabola
+// after it.
+constexpr double kEarlyJoinYears = 20.0;
+constexpr double kLateJoinYears = 100.0;
 
 TEST(DeltaT, RateIsContinuousWhereTheTableAndTheFormulasJoin) {
     CObserverDoc observer;
     const double lastYear = kDeltaTFirstYear + kDeltaTCount - 1;
-    const double joins[] = {kDeltaTFirstYear - 100.0, kDeltaTFirstYear, lastYear, lastYear + 100.0};
+    const double joins[] = {kDeltaTFirstYear - kEarlyJoinYears, kDeltaTFirstYear, lastYear,
+                            lastYear + kLateJoinYears};
     for (const double year : joins) {
         double before, after;
         RatesAround(observer, year, before, after);
         EXPECT_NEAR(before, after, kRateContinuityTolerance) << year;
+    }
+}
+
+// Espenak and Meeus's polynomials for Delta T (Five Millennium Canon of Solar Eclipses: -1999 to
+// +3000, NASA/TP-2006-214141, 2006), fitted to the values Morrison and Stephenson
+// (2004) drew from historical eclipses, for 500-1600 and 1600-1700, in seconds.
+double EspenakMeeusDeltaT(double y) {
+    if (y < 1600.0) {
+        const double u = (y - 1000.0) / 100.0;
+        return 1574.2 - 556.01 * u + 71.23472 * std::pow(u, 2) + 0.319781 * std::pow(u, 3) -
+               0.8503463 * std::pow(u, 4) - 0.005050998 * std::pow(u, 5) + 0.0083572073 * std::pow(u, 6);
+    }
+    const double t = y - 1600.0;
+    return 120.0 - 0.9808 * t - 0.01532 * t * t + t * t * t / 7129.0;
+}
+
+// Delta T before 1620 is uncertain by some 20 s. The medieval parabola stays within 10 s of the
+// reconstruction up to 1600 and the join reaches 19 s by 1610. In the last decade the table's
+// first value lies 29 s above it (124 s against 95 s) and the join, ending on the table's fall
+// of 5 s a year, first rises 12 s above that value (136 s in 1617 against 102 s). A join over a
+// century strays 80 s (210 s in the 1580s against 130 s).
+constexpr double kReconstructionTolerance = 30.0;            // s, 1560-1610
+constexpr double kReconstructionTableStartTolerance = 40.0;  // s, 1610-1620
+
+TEST(DeltaT, StaysNearHistoricalReconstructionsBeforeTheTable) {
+    CObserverDoc observer;
+    struct Span {
+        double from, to, tolerance;
+    };
+    const Span spans[] = {{1560.0, 1610.0, kReconstructionTolerance},
+                          {1610.0, kDeltaTFirstYear, kReconstructionTableStartTolerance}};
+    for (const Span& span : spans) {
+        double worst = 0, worstYear = span.from;
+        for (double jd = YearToJd(span.from); jd <= YearToJd(span.to); jd += 1) {
+            const double year = 2000.0 + (jd - 2451545.0) / 365.25;
+            const double off = std::fabs(observer.DeltaT(jd) - EspenakMeeusDeltaT(year));
+            if (off > worst) {
+                worst = off;
+                worstYear = year;
+            }
+        }
+        EXPECT_LT(worst, span.tolerance) << span.from << "-" << span.to << ", worst in " << worstYear;
     }
 }
 
