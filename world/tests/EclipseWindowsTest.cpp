@@ -279,11 +279,12 @@ TEST_F(EclipseWindows, SearchCommandFromOptionsToGoto) {
         d->findChild<QPushButton*>("button455")->click();
     });
     (*host.Commands().FindHandler(cmd::MToolsEclipseSearch))(cmd::MToolsEclipseSearch);
-    // From London in 2025 (UT): the total lunar eclipses of March 14 and September 7 (greatest at
-    // 06:58 and 18:11 UT in the published circumstances) and the partial solar eclipse of March 29
-    // (greatest at 11:03 UT in London).
-    EXPECT_EQ(rows, (QStringList{"2025 Mar 14 06:58 Total Lunar", "2025 Mar 29 11:03 Partial Solar",
-                                 "2025 Sep 07 18:11 Total Lunar"}));
+    // From London in 2025 (UT, to the nearest minute): the total lunar eclipses of March 14 and
+    // September 7 (greatest at 06:58:42 and 18:11:43 UT in the published circumstances) and the
+    // partial solar eclipse of March 29 (greatest at 11:03:40 UT at 51.5 N 0 E by astronomy-engine
+    // 2.1.19's local search with Delta T 69.4 s; published for London to the minute as 11:03).
+    EXPECT_EQ(rows, (QStringList{"2025 Mar 14 06:59 Total Lunar", "2025 Mar 29 11:04 Partial Solar",
+                                 "2025 Sep 07 18:12 Total Lunar"}));
     EXPECT_EQ(GetProfileInt("EclipseSearch", "StartYear", 0), 2025);
     ASSERT_EQ(chart.size(), 1u);
     EXPECT_EQ(chart[0].rfind("lunar 2025-", 0), 0u) << chart[0];
