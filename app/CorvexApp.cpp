@@ -929,10 +929,7 @@ void CCorvexApp::SetMonoScheme() {
 }
 
 void CCorvexApp::RedrawAll() {
-    if (!m_MainFrame) return;
-    m_MainFrame->update();
-    for (QWidget* w : m_MainFrame->findChildren<QWidget*>())
-        w->update();
+    if (m_MainFrame) m_MainFrame->RedrawAllWindows();
 }
 
 void CCorvexApp::OnScreenColours() {
