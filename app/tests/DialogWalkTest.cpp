@@ -4,6 +4,8 @@
 // ("...") are pressed in turn, two levels deep. Every dialog is then cancelled; message boxes get
 // their safe answers. What a person would see is checked: no label shows a mnemonic "&" as a
 // literal character (a label with a mnemonic but no buddy shows the "&" itself).
+//
+// With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #include "ChartTestFixture.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
@@ -21,9 +23,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -117,7 +121,7 @@ private:
         const QString name = window->windowTitle().isEmpty()
                                  ? QString::fromLatin1(window->metaObject()->className())
                                  : window->windowTitle();
-        dialogsSeen.insert(name.toStdString());
+        if (dialogsSeen.insert(name.toStdString()).second) Picture(window, name);
         Inspect(window, name);
         for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
             QPointer<QStackedWidget> guard(stack);
@@ -129,6 +133,13 @@ private:
         }
         if (depth < kMaxDepth) Press(window, depth + 1);
         m_Stack.pop_back();
+    }
+
+    static void Picture(QWidget* window, QString name) {
+        const char* folder = std::getenv("WALK_SCREENSHOT_DIR");
+        if (!folder || !*folder) return;
+        name.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        window->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
     }
 
     void Inspect(QWidget* window, const QString& name) {
