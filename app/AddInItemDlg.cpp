@@ -72,13 +72,10 @@ CAddInItemDlg::CAddInItemDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    // Linux programs carry no ".exe": the dialog opens on every file, the programs filter stays
-    // to be chosen.
+    // Programs here carry no file name extension to filter them by: the dialog shows every file.
     ChooseProgram = [this](const QString& folder, QString& path) {
-        QFileDialog dialog(this, tr("Select Add-In Program"), folder,
-                           QStringLiteral("Programs (*.exe);;All Files (*)"));
+        QFileDialog dialog(this, tr("Select Add-In Program"), folder, QStringLiteral("All Files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.selectNameFilter(QStringLiteral("All Files (*)"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         path = dialog.selectedFiles().first();
         return true;

@@ -423,7 +423,8 @@ bool CCorvexApp::CheckDataCD() {
             StoreCDPath(nullptr);
             return true;
         }
-        const std::string message = StrFormat("The Corvex data CD was not found in\n\"%s\".", path.c_str());
+        const std::string message =
+            StrFormat("The second data folder\n\"%s\"\nholds no Corvex catalogues.", path.c_str());
         const int result = m_CDPrompts.notFound(message, path, dontPrompt);
         if (result == CCDNotFoundDlg::kRetry) {
             WriteProfileInt("Preferences", "DontPromptForCD", dontPrompt ? 1 : 0);

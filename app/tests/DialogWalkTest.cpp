@@ -3,7 +3,8 @@
 // by page (each tab clicked), and the buttons and dialog menu items that open further dialogs
 // ("...") are pressed in turn, two levels deep. Every dialog is then cancelled; message boxes get
 // their safe answers. What a person would see is checked: no label shows a mnemonic "&" as a
-// literal character (a label with a mnemonic but no buddy shows the "&" itself).
+// literal character (a label with a mnemonic but no buddy shows the "&" itself), and no title,
+// caption or button speaks of another platform's things (a registry, CDs in drives, ".exe" files).
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #include "ChartTestFixture.h"
@@ -20,11 +21,14 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cstdlib>
@@ -145,6 +149,23 @@ private:
     void Inspect(QWidget* window, const QString& name) {
         for (const QString& text : LabelsShowingAmpersand(window))
             Record(name + ": \"" + text + "\"");
+        QStringList shown = {window->windowTitle()};
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->window() == window) shown << label->text();
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->window() == window) shown << button->text();
+        for (const QGroupBox* box : window->findChildren<QGroupBox*>())
+            if (box->isVisible() && box->window() == window) shown << box->title();
+        for (const QTabBar* tabs : window->findChildren<QTabBar*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                shown << tabs->tabText(i);
+        // (a "CD" followed by a zone is a star's Cordoba Durchmusterung number)
+        static const QRegularExpression otherPlatform(R"(\b(registry|drive)\b|\.exe\b)",
+                                                      QRegularExpression::CaseInsensitiveOption),
+            otherNames(R"(\bWindows\b|\bCD\b(?! [-+]?\d))");
+        for (const QString& text : shown)
+            if (otherPlatform.match(text).hasMatch() || otherNames.match(text).hasMatch())
+                Record(name + " speaks of another platform: \"" + text + "\"");
     }
 
     void Record(const QString& text) {
@@ -240,7 +261,7 @@ protected:
     SwallowUrls urls;
 };
 
-TEST_F(DialogWalkTest, NoDialogLabelShowsAMnemonicAmpersand) {
+TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     StartupComplete = 1;
     DialogWalk walk;
     WalkMenus(walk, MenuKind::Chart, [this] { return ChartReady(); });
@@ -254,7 +275,7 @@ TEST_F(DialogWalkTest, NoDialogLabelShowsAMnemonicAmpersand) {
     std::string all;
     for (const std::string& f : walk.findings)
         all += "\n  " + f;
-    EXPECT_TRUE(walk.findings.empty()) << walk.findings.size() << " labels show a literal \"&\":" << all;
+    EXPECT_TRUE(walk.findings.empty()) << walk.findings.size() << " texts read wrongly:" << all;
     std::string seen;
     for (const std::string& d : walk.dialogsSeen)
         seen += "\n  " + d;
