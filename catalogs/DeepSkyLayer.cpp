@@ -7,7 +7,6 @@
 #include "DeepSkyReader.h"
 #include "DeviceMetrics.h"
 #include "Format.h"
-#include "LabelSpace.h"
 #include "MapProjection.h"
 #include "ObjectTypes.h"
 #include "Profile.h"
@@ -107,7 +106,6 @@ std::string CDeepSkyLayer::LabelText(const VisibleDeepSkyObject& e) const {
 void CDeepSkyLayer::DrawObjects(CSymbolCanvas& dc, const CDeepSkyCatalog& catalog,
                                 const SymbolMeasures& measures) const {
     const int height = dc.Height();
-    CLabelSpace labels;
     for (const DeepSkyDisplayItem& item : Items) {
         const VisibleDeepSkyObject* e = EntryOf(catalog, item);
         if (!e) continue;
@@ -126,8 +124,7 @@ void CDeepSkyLayer::DrawObjects(CSymbolCanvas& dc, const CDeepSkyCatalog& catalo
         if (LabelOption == 0 || g.LabelTop < 0 || g.LabelTop >= height) continue;
         const std::string label = LabelText(*e);
         if (label.empty()) continue;
-        const int width = dc.TextWidth(label), left = x - width / 2;
-        if (labels.Take(left, g.LabelTop, width, dc.TextHeight())) dc.Text(left, g.LabelTop, label);
+        dc.Text(x - dc.TextWidth(label) / 2, g.LabelTop, label);
     }
 
     // The outlines: the pen changes only where the kind of line does.

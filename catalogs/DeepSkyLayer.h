@@ -70,8 +70,7 @@ public:
     void Draw(QPainter& dc, const CDeepSkyCatalog& catalog, const CMapProjection& projection,
               const CStarLayer& starLayer, const ColourTable* colours, const FontTable* fonts, bool daylight,
               int colourMode) const;
-    // The rules of the drawing: symbols and labels in item order, then the outlines. A label
-    // that would cover one drawn before it is left out (its symbol stays).
+    // The rules of the drawing: symbols and labels in item order, then the outlines.
     void DrawObjects(CSymbolCanvas& dc, const CDeepSkyCatalog& catalog, const SymbolMeasures& measures) const;
 
     // ---- Objects under the cursor ----

@@ -4,7 +4,6 @@
 #include "BinaryWriter.h"
 #include "Codec.h"
 #include "FontConvert.h"
-#include "LabelSpace.h"
 #include "Profile.h"
 #include "WorldGeography.h"
 #include "WorldLayerPens.h"
@@ -95,18 +94,13 @@ void CWorldGeographyView::Draw(QPainter& painter, const CWorldGeography& geograp
         const QFontMetrics metrics(font, painter.device());
         const int a = dc.dpiY / 20;
         const int c = dc.dpiY > 0 ? a * dc.dpiX / dc.dpiY : a;
-        // The list runs from the largest cities down: where names crowd, a smaller city keeps its
-        // mark but gives up its name to the larger one drawn before it.
-        CLabelSpace names;
         for (size_t i = 0; i < m_Cities.size() && i < geography.m_Cities.size(); ++i) {
             const QPoint& p = m_Cities[i];
             painter.setPen(WorldLayerPen(colours[kColourWorldPlaceMarkers], colourMode));
             painter.drawEllipse(QRect(QPoint(p.x() - c, p.y() - a), QPoint(p.x() + c, p.y() + a)));
-            const QString name = FromCp1252(geography.m_Cities[i].name);
-            const int left = p.x() + c + 1;
-            if (!names.Take(left, p.y(), metrics.horizontalAdvance(name), metrics.height())) continue;
             painter.setPen(text);
-            painter.drawText(QPoint(left, p.y() + metrics.ascent()), name);
+            painter.drawText(QPoint(p.x() + c + 1, p.y() + metrics.ascent()),
+                             FromCp1252(geography.m_Cities[i].name));
         }
     }
     painter.restore();

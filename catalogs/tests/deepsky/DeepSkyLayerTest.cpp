@@ -179,37 +179,6 @@ TEST(DeepSkyLayer, OutlinesStandForSymbolsButForDefaultGalaxiesAndStars) {
               (std::vector<std::string>{"symbol 1+0", "star 400,100 450 ''", "symbol 1+0", "symbol 1+0"}));
 }
 
-TEST(DeepSkyLayer, ALabelThatWouldCoverAnEarlierOneIsLeftOut) {
-    // A crowd of small clusters as about the Orion Nebula: labels 12 pixels high, 6 a character.
-    Field f;
-    f.layer.LabelOption = 1;
-    const struct {
-        int x, y;
-        bool labelled;
-    } objects[] = {
-        {100, 100, true},   // first: its label is placed
-        {104, 104, false},  // its label would cover the first one's
-        {100, 112, true},   // just below the first label: touching is not covering
-        {160, 100, true},   // beside it, clear of every label
-        {123, 100, false},  // its label's left edge inside the first label's right end
-    };
-    for (size_t i = 0; i < std::size(objects); ++i)
-        f.Add(Object("IC " + std::to_string(10 + i), "", 3, 5), objects[i].x, objects[i].y);
-    CRecordingCanvas canvas;
-    f.layer.DrawObjects(canvas, f.catalog, Measures96());
-    size_t symbols = 0;
-    std::vector<std::string> labels;
-    for (const std::string& e : canvas.events) {
-        if (e.rfind("symbol", 0) == 0) ++symbols;
-        if (e.rfind("text", 0) == 0) labels.push_back(e.substr(e.find('\'')));
-    }
-    EXPECT_EQ(symbols, std::size(objects)) << "every object keeps its symbol";
-    std::vector<std::string> expected;
-    for (size_t i = 0; i < std::size(objects); ++i)
-        if (objects[i].labelled) expected.push_back("'IC " + std::to_string(10 + i) + "'");
-    EXPECT_EQ(labels, expected);
-}
-
 TEST(DeepSkyLayer, OutlinePensChangeWhereTheKindOfLineDoes) {
     Field f;
     auto point = [&f](int16_t code, int x) {
