@@ -430,7 +430,8 @@ bool CCorvexApp::CheckDataCD() {
             StoreCDPath(nullptr);
             return true;
         }
-        const std::string message = StrFormat("The Corvex data CD was not found in\n\"%s\".", path.c_str());
+        const std::string message =
+            StrFormat("The second data folder\n\"%s\"\nholds no Corvex catalogues.", path.c_str());
         const int result = m_CDPrompts.notFound(message, path, dontPrompt);
         if (result == CCDNotFoundDlg::kRetry) {
             WriteProfileInt("Preferences", "DontPromptForCD", dontPrompt ? 1 : 0);
@@ -972,10 +973,7 @@ void CCorvexApp::SetMonoScheme() {
 }
 
 void CCorvexApp::RedrawAll() {
-    if (!m_MainFrame) return;
-    m_MainFrame->update();
-    for (QWidget* w : m_MainFrame->findChildren<QWidget*>())
-        w->update();
+    if (m_MainFrame) m_MainFrame->RedrawAllWindows();
 }
 
 void CCorvexApp::OnScreenColours() {

@@ -867,7 +867,7 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
         const int kind = device ? device->devType() : QInternal::UnknownDevice;
         const bool rasterDisplay = !m_Printing && (kind == QInternal::Widget || kind == QInternal::Image ||
                                                    kind == QInternal::Pixmap);
-        doc.m_SearchMarker.Draw(dc, p, rasterDisplay);
+        doc.m_SearchMarker.Draw(dc, p, rasterDisplay, mode);
     });
     if (m_ScaleLineLayer.Visible)
         Step("draw scale bar", [&] {

@@ -7,6 +7,7 @@
 #include "HelpWindow.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
+#include "SearchBoxInput.h"
 #include "SearchToolBar.h"
 
 #include <QAction>
@@ -114,8 +115,10 @@ TEST_F(RoutingTest, ShortcutsComeFromTheTableAndOnlyFromTheChartWindows) {
     ran.clear();
     QLineEdit* edit = Frame()->SearchBar->Edit();
     ASSERT_NE(edit, nullptr);
-    Type(edit, Qt::Key_F2);
-    Type(edit, Qt::Key_3);
+    QWidget* box = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(box, nullptr);
+    Type(box, Qt::Key_F2);
+    Type(box, Qt::Key_3);
     for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Escape})
         Type(view, key);
     EXPECT_TRUE(ran.empty());

@@ -13,6 +13,7 @@
 #include "InfoWindows.h"
 #include "MapChildFrame.h"
 #include "QuickCatalogDlg.h"
+#include "SearchBoxInput.h"
 #include "SearchToolBar.h"
 #include "StarChartAppFixture.h"
 
@@ -301,12 +302,8 @@ TEST_F(DataCatalogChartView, TheSearchBoxGoesToUserCatalogueAndQuickCatalogObjec
     CMapView* view = StarChart();
     ASSERT_NE(view, nullptr);
     CMapDoc& doc = view->GetDocument();
-    QLineEdit* edit = Frame()->SearchBar->Edit();
     auto search = [&](const char* text) {
-        ASSERT_TRUE(GiveFocus(edit));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(TypeIntoSearchBox(*Frame(), text));
         Flush();
         ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
     };

@@ -19,6 +19,7 @@
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
 #include "InfoWindows.h"
+#include "SearchBoxInput.h"
 #include "SearchHistory.h"
 #include "SearchMarker.h"
 #include "SearchPages.h"
@@ -31,6 +32,8 @@
 #include "TargetListDlg.h"
 #include "Tycho2Writer.h"
 #include "UpDown.h"
+#include "WorldChildFrame.h"
+#include "WorldView.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -164,13 +167,11 @@ protected:
     bool Dispatch(int id) { return app->Commands().Dispatch(id); }
     QLineEdit* SearchEdit() { return Frame()->SearchBar->Edit(); }
 
-    // Types the text into the search box and presses Return there.
-    void Search(CMapView& view, const QString& text) {
-        QLineEdit* edit = SearchEdit();
-        ASSERT_TRUE(GiveFocus(edit));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+    // Clicks into the search box, types the text and presses Return (or the keypad's Enter) on
+    // whatever has the keyboard focus then.
+    void Search(CMapView& view, const QString& text, Qt::Key enter = Qt::Key_Return,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(TypeIntoSearchBox(*Frame(), text, enter, modifiers));
         Flush();
         ASSERT_TRUE(Settle(view));
     }
@@ -202,6 +203,7 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
     EXPECT_EQ(view.LockOn, 0);
     EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
     // The box turns the text to capitals and keeps it at the top of its history.
+    ASSERT_FALSE(Frame()->SearchBar->History().Entries().empty());
     EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "ALP ORI");
     EXPECT_EQ(view.m_ViewHistory.GetCount(), history + 1);
     // The star is in the middle of the chart, within the pixel that truncation takes.
@@ -228,6 +230,21 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
     // Nothing typed is lost: both texts are in the history, newest first.
     EXPECT_EQ(Frame()->SearchBar->History().Entries(),
               (std::vector<std::string>{"NOTHING AT ALL", "ALP ORI"}));
+}
+
+TEST_F(SearchChartView, TheKeypadEnterSearchesAsReturnDoes) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    const int history = view.m_ViewHistory.GetCount();
+    Search(view, "ngc 9", Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 40.0 * kDeg, 0.001);
+    EXPECT_EQ(view.m_ViewHistory.GetCount(), history + 1);
+    EXPECT_TRUE(view.GetDocument().m_SearchMarker.HasPosition());
+    ASSERT_FALSE(Frame()->SearchBar->History().Entries().empty());
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "NGC 9");
 }
 
 TEST_F(SearchChartView, TheSearchBoxAsksItsSourcesInOrder) {
@@ -539,6 +556,79 @@ TEST_F(SearchChartView, TheMarkerInvertsTheScreenAndStaysOffPaper) {
     // The clean-up clears it.
     ASSERT_TRUE(Dispatch(cmd::MViewCleanUpMap));
     EXPECT_FALSE(doc.m_SearchMarker.HasPosition());
+}
+
+// ---- The night scheme on the open windows ----
+
+namespace {
+// How many pixels of a window's picture hold any green or blue.
+int NotPureRed(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qGreen(p) != 0 || qBlue(p) != 0) ++count;
+        }
+    return count;
+}
+}  // namespace
+
+TEST_F(SearchChartView, TheRedSchemeRedrawsEveryChartAndWorldMapAtOnce) {
+    // A world map and a chart with labelled stars, deep-sky objects and the search marker.
+    app->NewWorldMap(' ', 0.0);
+    auto* worldFrame = qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(worldFrame, nullptr);
+    CWorldView& world = worldFrame->View();
+    ASSERT_TRUE(WaitFor([&world] { return world.IsPictureCurrent(); }));
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    const CSearchMarker& marker = view.GetDocument().m_SearchMarker;
+    // Both in sight, side by side.
+    ASSERT_TRUE(Dispatch(cmd::MWindowTile));
+    // Gone to a place between the stars: the marker at the centre.
+    view.CentreOnPosition(view.m_Projection.m_RA + 0.3 * kDeg, view.m_Projection.m_Dec);
+    ASSERT_TRUE(WaitFor([&] { return view.IsChartCurrent() && world.IsPictureCurrent(); }));
+    ASSERT_TRUE(marker.Visible);
+    // The marker's square: mostly the chart's black sky, turned over.
+    int sx = 0, sy = 0;
+    view.m_Projection.PlaneToScreen(marker.PlaneX, marker.PlaneY, sx, sy);
+    const int w = view.logicalDpiX() / 10, h = view.logicalDpiY() / 10;
+    const QRect square(sx - w - 1, sy - h - 1, 2 * w, 2 * h);
+    auto inSquare = [&square](const QImage& picture, const QColor& colour) {
+        int count = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                if (picture.pixelColor(x, y) == colour) ++count;
+        return count;
+    };
+    const int mostOfTheSquare = 4 * w * h / 2;
+
+    const QImage normalChart = view.grab().toImage(), normalWorld = world.grab().toImage();
+    ASSERT_GT(NotPureRed(normalChart), 0) << "white stars and a white marker in the normal scheme";
+    ASSERT_GT(NotPureRed(normalWorld), 0);
+    ASSERT_GT(inSquare(normalChart, QColor(255, 255, 255)), mostOfTheSquare);
+
+    ASSERT_TRUE(Dispatch(cmd::MViewColourRed));
+    Flush();
+    ASSERT_TRUE(WaitFor([&] { return view.IsChartCurrent() && world.IsPictureCurrent(); }));
+    const QImage redChart = view.grab().toImage(), redWorld = world.grab().toImage();
+    Screenshot(&view, "chart-red");
+    Screenshot(&world, "world-red");
+    EXPECT_EQ(NotPureRed(redChart), 0);
+    EXPECT_EQ(NotPureRed(redWorld), 0);
+    // The pictures were drawn again, the marker included: it is a red square on the black sky,
+    // and the world map's white ground has turned black.
+    EXPECT_GT(inSquare(redChart, QColor(255, 0, 0)), mostOfTheSquare);
+    EXPECT_EQ(redWorld.pixelColor(2, 2), QColor(0, 0, 0));
+
+    // And back: the normal scheme's colours come back at once too.
+    ASSERT_TRUE(Dispatch(cmd::MViewColourNormal));
+    Flush();
+    ASSERT_TRUE(WaitFor([&] { return view.IsChartCurrent() && world.IsPictureCurrent(); }));
+    EXPECT_TRUE(view.grab().toImage() == normalChart);
+    EXPECT_TRUE(world.grab().toImage() == normalWorld);
 }
 
 TEST(SearchMarker, ProjectionAndVisibility) {

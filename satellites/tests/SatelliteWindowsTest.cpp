@@ -4,6 +4,7 @@
 // (marks at whole minutes, colour modes, hit test) and the ground-track map's pixels.
 #include "AstroHelpers.h"
 #include "DeviceMetrics.h"
+#include "LabelMnemonics.h"
 #include "ListTable.h"
 #include "MapProjection.h"
 #include "MessageRecorder.h"
@@ -247,6 +248,9 @@ TEST_F(PassSheetTest, DisplayDialogSortsByNameTwiceKeepingCheckMarks) {
     add(c, 2458139.2, false);
     CSatellitePassDisplayDlg dialog(satellites, list, 60, 0, Fonts()[kFontReportText]);
     dialog.show();
+    // Every caption reads as written, its mnemonic underlined rather than shown as "&".
+    EXPECT_TRUE(LabelsShowingAmpersand(&dialog).isEmpty())
+        << LabelsShowingAmpersand(&dialog).join(", ").toStdString();
     QTreeWidget* view = dialog.List();
     const auto order = [view] {
         QStringList names;

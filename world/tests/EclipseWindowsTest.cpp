@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -231,6 +232,34 @@ TEST_F(EclipseWindows, ListsFirstUseChosenEntryAndNoSelection) {
         d->reject();
     });
     solar.exec();
+}
+
+// Both lists as they open: the date and the type of every eclipse in view, with no horizontal
+// scrolling, the type column wide enough for its longest word.
+TEST_F(EclipseWindows, ListsShowTheTypeColumnWhole) {
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    CSolarEclipseListDlg solar;
+    CLunarEclipseListDlg lunar;
+    for (CEclipseListDlg* dialog :
+         {static_cast<CEclipseListDlg*>(&solar), static_cast<CEclipseListDlg*>(&lunar)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        bool seen = false;
+        WhenModal([&](QWidget*) {
+            QTreeWidget* list = dialog->List();
+            const QHeaderView* header = list->header();
+            const int client = list->viewport()->width();
+            EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), client);
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            // (the widest type word, in the list's font, with the header's padding about it)
+            const int word = list->fontMetrics().horizontalAdvance("Penumbral");
+            EXPECT_GE(header->sectionSize(1), word);
+            EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+            seen = true;
+            dialog->reject();
+        });
+        dialog->exec();
+        EXPECT_TRUE(seen);
+    }
 }
 
 // A chart whose solar system is the program's own on the shipped data.
