@@ -96,6 +96,7 @@ TEST(SearchSheet, TheFirstSearchOfAChartTicksTheDeepSkyDatabase) {
         QListWidget* list = CheckList(s, 1);
         for (int row = 0; row < list->count(); ++row)
             shown.push_back(IsChecked(list, row));
+        EXPECT_EQ(list->currentRow(), 0);  // the page opens on its first row
     });
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, true, false}));
     EXPECT_EQ(run.result, QDialog::Accepted);

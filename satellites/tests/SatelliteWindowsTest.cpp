@@ -233,6 +233,12 @@ TEST_F(PassSheetTest, TableInUnitsSummaryAndCopiedTextAfterDraggedColumns) {
 
 // A fresh installation has no element file: the select pages of both sheets say how to get one,
 // under the empty list and when the user moves on without a satellite.
+// No satellites, for as long as a sheet keeps a reference to them.
+const std::vector<SatelliteElements>& NoElements() {
+    static const std::vector<SatelliteElements> none;
+    return none;
+}
+
 struct NoSatellitesCase {
     const char* label;
     std::function<std::unique_ptr<QDialog>(CObserverDoc&, CSolarSystem&, const SatelliteSettings&)> open;
@@ -258,7 +264,7 @@ TEST_P(NoSatellites, TheSelectPageSaysHowToGetElements) {
     auto* note = sheet->findChild<QLabel*>("noSatellites");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text().toStdString(), expected);
+    EXPECT_EQ(note->text(), QString::fromStdString(expected).replace('\n', ' '));
 
     // A click on the next page's tab: the sheet stays on the select page and says it again.
     CMessageRecorder messages;
@@ -278,25 +284,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoSatellitesCase{"PassesWithAnAddress",
                          [](CObserverDoc& o, CSolarSystem& s, const SatelliteSettings& settings) {
-                             return std::make_unique<CSatellitePassSheet>(
-                                 std::vector<SatelliteElements>{}, o, s, settings, -1, 2018, 1, 20, Fonts());
+                             return std::make_unique<CSatellitePassSheet>(NoElements(), o, s, settings, -1,
+                                                                          2018, 1, 20, Fonts());
                          },
                          "https://example.org/elements/visual.txt",
-                         " from\nhttps://example.org/elements/visual.txt."},
+                         ",\nwhich takes them from https://example.org/elements/visual.txt"},
         NoSatellitesCase{"PassesWithoutAnAddress",
                          [](CObserverDoc& o, CSolarSystem& s, const SatelliteSettings& settings) {
-                             return std::make_unique<CSatellitePassSheet>(
-                                 std::vector<SatelliteElements>{}, o, s, settings, -1, 2018, 1, 20, Fonts());
+                             return std::make_unique<CSatellitePassSheet>(NoElements(), o, s, settings, -1,
+                                                                          2018, 1, 20, Fonts());
                          },
-                         "", ", from the address set in\nFile > Preferences > Download Addresses...."},
+                         "", ";\nits address is set in File > Preferences > Download Addresses..."},
         NoSatellitesCase{"GroundTrack",
                          [](CObserverDoc& o, CSolarSystem&, const SatelliteSettings& settings) {
-                             // The sheet keeps a reference to the satellites.
-                             static const std::vector<SatelliteElements> none;
-                             return std::make_unique<CSatelliteGndTrkSheet>(
-                                 none, o, settings, -1, 2018, 1, 20, 18, 0, Fonts(), kColourModeNormal);
+                             return std::make_unique<CSatelliteGndTrkSheet>(NoElements(), o, settings, -1,
+                                                                            2018, 1, 20, 18, 0, Fonts(),
+                                                                            kColourModeNormal);
                          },
-                         "", ", from the address set in\nFile > Preferences > Download Addresses...."}),
+                         "", ";\nits address is set in File > Preferences > Download Addresses..."}),
     [](const ::testing::TestParamInfo<NoSatellitesCase>& info) { return std::string(info.param.label); });
 
 // With satellites the note is not shown.
@@ -617,7 +622,7 @@ TEST(SatelliteScreenshots, PassSheetWithoutSatellites) {
     auto observer = Greenwich();
     CSolarSystem solar;
     SatelliteSettings settings;
-    CSatellitePassSheet passes({}, *observer, solar, settings, -1, 2018, 1, 20, Fonts());
+    CSatellitePassSheet passes(NoElements(), *observer, solar, settings, -1, 2018, 1, 20, Fonts());
     passes.resize(640, 520);
     passes.show();
     FlushEvents();

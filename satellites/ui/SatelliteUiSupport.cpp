@@ -42,17 +42,18 @@ ElementAgeCheck AgeCheck() {
 
 std::string NoSatellitesText() {
     const std::string address = GetProfileString("Download", "URLSatellite", "");
-    const std::string from =
-        address.empty() ? std::string(", from the address set in\nFile > Preferences > Download Addresses...")
-                        : " from\n" + address;
+    const std::string from = address.empty()
+                                 ? ";\nits address is set in File > Preferences > Download Addresses..."
+                                 : ",\nwhich takes them from " + address;
     return "No satellites are loaded: their orbits come from a file of two-line elements.\n"
            "Open one with Tools > Satellites > Load Elements..., or download current elements\n"
            "with Tools > Download Data... (Download Satellites)" +
-           from + ".";
+           from;
 }
 
 QLabel* MakeNoSatellitesNote(QWidget* parent, bool listEmpty) {
-    auto* note = new QLabel(QString::fromStdString(NoSatellitesText()), parent);
+    // The lines of the message become one paragraph, wrapped to the page.
+    auto* note = new QLabel(QString::fromStdString(NoSatellitesText()).replace('\n', ' '), parent);
     note->setObjectName("noSatellites");
     note->setWordWrap(true);
     note->setVisible(listEmpty);
