@@ -281,21 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OptionalLinesCase>& info) { return std::string(info.param.label); });
 
 TEST(DetailReport, TheShippedTemplatesLeaveOutWhatAFirstObservationDoesNotHave) {
-    // A new observer's first entry: an object typed by name only (no magnitude, no place), no
-    // observer, seeing, weather, notes or picture, the chart's place as the site and the new log's
-    // naked eye, "None" eyepiece and "None" Barlow lens.
-    LogFixture f;
-    f.sites = {
-        {"Site at 48\xB0"
-         "51' N, 2\xB0"
-         "21' E",
-         48.8567, -2.3522, 35}};
-    f.instruments = {{"Naked eye", -1, -1, -1, 7, 0}};
-    f.eyepieces = {{"None"}};
-    f.barlows = {{"None", -1, 1}};
-    FixtureObservation o("M 13", 4, FixtureJulianDate(2024, 6, 1, 22.5), 0, 0, 0, 0);
-    o.duration = 10;
-    f.observations = {o};
+    LogFixture f = FirstObservationFixture();
     CObservingLog log;
     f.Load(log, "first-observation");
     const DetailReportData data = GatherDetailReport(log, 0);

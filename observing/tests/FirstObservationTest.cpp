@@ -190,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct EmptyTypeListCase {
     const char* label;
     int code;                                           // the type list left empty
+    std::vector<std::string> LogFixture::*names;        // its entries in the fixture
     const char* combo;                                  // its list in the details dialog
     const char* noun;                                   // as the message names it
     std::function<LogListTable(CObservingLog&)> table;  // the list editor of the records
@@ -202,12 +203,7 @@ class EmptyTypeList : public LogWindowsFixture, public ::testing::WithParamInter
 TEST_P(EmptyTypeList, OkNamesTheEmptyTypeListAndOpensItThenOffersWhatWasAdded) {
     const EmptyTypeListCase& c = GetParam();
     LogFixture f = WindowLogFixture({});
-    for (auto* list : {&f.manufacturers, &f.instrumentTypes, &f.mountTypes, &f.eyepieceTypes})
-        if ((list == &f.manufacturers && c.code == kManufacturers) ||
-            (list == &f.instrumentTypes && c.code == kInstrumentTypes) ||
-            (list == &f.mountTypes && c.code == kMountTypes) ||
-            (list == &f.eyepieceTypes && c.code == kEyepieceTypes))
-            list->clear();
+    (f.*c.names).clear();
     f.Load(log, "empty-type-list");
     const int records = c.table(log).count();
 
@@ -246,54 +242,57 @@ TEST_P(EmptyTypeList, OkNamesTheEmptyTypeListAndOpensItThenOffersWhatWasAdded) {
     EXPECT_EQ(log.GetTypeName(c.code, c.storedRef(log)), "Added by hand");
 }
 
-int32_t LastInstrumentRef(CObservingLog& log, int32_t InstrumentInfo::*field) {
-    InstrumentInfo info;
-    log.GetInstrumentInfoAt(log.GetInstrumentCount() - 1, info);
-    return info.*field;
+// The ref into a type list of the record added last to one of the log's tables.
+template <class Info>
+std::function<int32_t(CObservingLog&)> LastRef(int (CObservingLog::*count)() const,
+                                               bool (CObservingLog::*at)(int, Info&) const,
+                                               int32_t Info::*field) {
+    return [=](CObservingLog& log) {
+        Info info;
+        (log.*at)((log.*count)() - 1, info);
+        return info.*field;
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTypeList, EmptyTypeList,
-    ::testing::Values(EmptyTypeListCase{"BarlowManufacturer",
-                                        kManufacturers,
-                                        "combo610",
-                                        "manufacturer",
-                                        [](CObservingLog& log) { return BarlowListTable(log); },
-                                        {},
-                                        [](CObservingLog& log) {
-                                            BarlowInfo info;
-                                            log.GetBarlowInfoAt(log.GetBarlowCount() - 1, info);
-                                            return info.manufacturer;
-                                        }},
-                      EmptyTypeListCase{"EyepieceType",
-                                        kEyepieceTypes,
-                                        "combo611",
-                                        "eyepiece type",
-                                        [](CObservingLog& log) { return EyepieceListTable(log); },
-                                        {"combo610"},
-                                        [](CObservingLog& log) {
-                                            EyepieceInfo info;
-                                            log.GetEyepieceInfoAt(log.GetEyepieceCount() - 1, info);
-                                            return info.eyepieceType;
-                                        }},
-                      EmptyTypeListCase{"InstrumentType",
-                                        kInstrumentTypes,
-                                        "combo611",
-                                        "instrument type",
-                                        [](CObservingLog& log) { return InstrumentListTable(log); },
-                                        {"combo610", "combo612"},
-                                        [](CObservingLog& log) {
-                                            return LastInstrumentRef(log, &InstrumentInfo::instrumentType);
-                                        }},
-                      EmptyTypeListCase{"MountType",
-                                        kMountTypes,
-                                        "combo612",
-                                        "mount type",
-                                        [](CObservingLog& log) { return InstrumentListTable(log); },
-                                        {"combo610", "combo611"},
-                                        [](CObservingLog& log) {
-                                            return LastInstrumentRef(log, &InstrumentInfo::mountType);
-                                        }}),
+    ::testing::Values(
+        EmptyTypeListCase{"BarlowManufacturer",
+                          kManufacturers,
+                          &LogFixture::manufacturers,
+                          "combo610",
+                          "manufacturer",
+                          [](CObservingLog& log) { return BarlowListTable(log); },
+                          {},
+                          LastRef(&CObservingLog::GetBarlowCount, &CObservingLog::GetBarlowInfoAt,
+                                  &BarlowInfo::manufacturer)},
+        EmptyTypeListCase{"EyepieceType",
+                          kEyepieceTypes,
+                          &LogFixture::eyepieceTypes,
+                          "combo611",
+                          "eyepiece type",
+                          [](CObservingLog& log) { return EyepieceListTable(log); },
+                          {"combo610"},
+                          LastRef(&CObservingLog::GetEyepieceCount, &CObservingLog::GetEyepieceInfoAt,
+                                  &EyepieceInfo::eyepieceType)},
+        EmptyTypeListCase{"InstrumentType",
+                          kInstrumentTypes,
+                          &LogFixture::instrumentTypes,
+                          "combo611",
+                          "instrument type",
+                          [](CObservingLog& log) { return InstrumentListTable(log); },
+                          {"combo610", "combo612"},
+                          LastRef(&CObservingLog::GetInstrumentCount, &CObservingLog::GetInstrumentInfoAt,
+                                  &InstrumentInfo::instrumentType)},
+        EmptyTypeListCase{"MountType",
+                          kMountTypes,
+                          &LogFixture::mountTypes,
+                          "combo612",
+                          "mount type",
+                          [](CObservingLog& log) { return InstrumentListTable(log); },
+                          {"combo610", "combo611"},
+                          LastRef(&CObservingLog::GetInstrumentCount, &CObservingLog::GetInstrumentInfoAt,
+                                  &InstrumentInfo::mountType)}),
     [](const ::testing::TestParamInfo<EmptyTypeListCase>& info) { return std::string(info.param.label); });
 
 // ---- Pictures for a look at them ----
@@ -332,18 +331,7 @@ TEST_F(FirstObservation, Screenshots) {
     });
     fresh.LogObservation("", -1, host.observer, 0, 0, 0, 0, 9999);
 
-    LogFixture f;
-    f.sites = {
-        {"Site at 48\xB0"
-         "51' N, 2\xB0"
-         "21' E",
-         48.8567, -2.3522, 35}};
-    f.instruments = {{"Naked eye", -1, -1, -1, 7, 0}};
-    f.eyepieces = {{"None"}};
-    f.barlows = {{"None", -1, 1}};
-    FixtureObservation o("M 13", 4, FixtureJulianDate(2024, 6, 1, 22.5), 0, 0, 0, 0);
-    o.duration = 10;
-    f.observations = {o};
+    LogFixture f = FirstObservationFixture();
     f.Load(log, "first-report");
     for (const char* name : {"Compact", "Standard"}) {
         CObservationDetailsDlg report;
