@@ -1116,6 +1116,22 @@ void CCorvexApp::OnPicturesOptions() {
     WriteProfileInt("Preferences", "QualityJPEG", QualityJPEG);
 }
 
+void CCorvexApp::OnPictureViewer() {
+    // The picture files the picture search looks for (in either case: file names on Linux keep
+    // theirs), starting in the first picture folder.
+    QStringList patterns;
+    for (const QString& extension : QString::fromUtf8(GetImageExtensions()).split(';', Qt::SkipEmptyParts))
+        patterns << "*." + extension.trimmed().toLower() << "*." + extension.trimmed().toUpper();
+    const QString filter = tr("Pictures (%1);;All files (*)").arg(patterns.join(' '));
+    const QString folders = QString::fromUtf8(GetImageDirectoryPath());
+    const QString folder = folders.isEmpty() ? QString::fromUtf8(GetDataPath()) : folders.section(';', 0, 0);
+    QFileDialog dialog(m_MainFrame, tr("Open Picture"), folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().first();
+    ShowPicture(file.toStdString(), QFileInfo(file).fileName().toStdString());
+}
+
 void CCorvexApp::OnBackgroundImages() {
     CPropertySheet sheet(tr("Background Images"), m_MainFrame);
     auto* general = new CBkImagePageGeneral(&sheet);
@@ -1297,6 +1313,7 @@ void CCorvexApp::RegisterCommands() {
     add(MFilePrefFontScreen, [this] { OnScreenFonts(); });
     add(MFilePrefFontPrinter, [this] { OnPrinterFonts(); });
     add(MFilePrefPictures, [this] { OnPicturesOptions(); });
+    add(MToolsImageViewer, [this] { OnPictureViewer(); });
     add(MFilePrefBkImages, [this] { OnBackgroundImages(); });
     add(MFilePrefSatellite, [this] { OnSatelliteOptions(); });
     add(MFilePrefDataConfigure, [this] { OnDatabaseConfiguration(); });

@@ -272,6 +272,7 @@ private:
     void OnScreenFonts();
     void OnPrinterFonts();
     void OnPicturesOptions();
+    void OnPictureViewer();
     void OnBackgroundImages();
     void OnSatelliteOptions();
     void OnDatabaseConfiguration();

@@ -85,6 +85,13 @@ protected:
             Frame()->ToolBar(barId)->widgetForAction(app->Commands().Action(command)));
     }
 
+    // The shipped data folder's files (the solar-system theories, among them) in the test's data
+    // folder, before start-up: what a world map needs to compute its eclipse.
+    void LinkShippedData() {
+        for (const auto& entry : std::filesystem::directory_iterator(SourceRoot() + "/data/root"))
+            std::filesystem::create_symlink(entry.path(), dataRoot + "/" + entry.path().filename().string());
+    }
+
     // Closes the main frame as the user would and lets Qt finish deleting it.
     void CloseFrame() {
         ASSERT_NE(app->MainFrame(), nullptr);

@@ -1,13 +1,15 @@
 // Finding objects in a chart window, with real keys and clicks: the search box's Enter, the find
 // dialogs (star, planet, asteroid, common name, deep-sky), the search marker on the screen and off
-// paper, the step commands through the deep-sky objects shown, and the advanced object search's
-// sheet and results, and the information and target-list buttons. On a synthetic star field about 5h36m +10
+// paper, the step commands through the deep-sky objects shown, the object menu's log and query
+// items, and the advanced object search's sheet and results, and the information and target-list
+// buttons. On a synthetic star field about 5h36m +10
 // with a few labelled stars, a small deep-sky database and four asteroids, with the program's own theory
 // files.
 //
 // With SEARCH_SCREENSHOT_DIR set, the find-star dialog, the search sheet's Location page, the
 // asteroid dialog and the marker on a chart are saved there as PNG files.
 #include "AsteroidCatalog.h"
+#include "AstroHelpers.h"
 #include "ChartCoreStrings.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
@@ -19,6 +21,8 @@
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
 #include "InfoWindows.h"
+#include "LogWindowsRecorder.h"
+#include "QuickCatalogFile.h"
 #include "SearchBoxInput.h"
 #include "SearchHistory.h"
 #include "SearchMarker.h"
@@ -28,6 +32,7 @@
 #include "SmallBodyElements.h"
 #include "StarChartAppFixture.h"
 #include "StarDetailWriters.h"
+#include "TargetCache.h"
 #include "TargetList.h"
 #include "TargetListDlg.h"
 #include "Tycho2Writer.h"
@@ -52,6 +57,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -776,6 +782,184 @@ TEST_F(SearchChartView, OneObjectShownBeepsOnTheSecondStep) {
     ASSERT_TRUE(Dispatch(cmd::GSnapToForward));
     ASSERT_TRUE(Dispatch(cmd::GSnapToBack));
     EXPECT_EQ(beeps, 3);
+}
+
+// ---- The object menu's log and query items ----
+
+// Log Observation and Query Observations of the object menu for the stars, bodies, deep-sky
+// objects, targets and quick catalog entries found here (10081, 10082, 10085-10089, 10092-10094):
+// the object's name and type, its apparent place of date with the altitude and azimuth there and
+// its magnitude; a star no catalogue knows is logged without a place. The queries list the
+// observations of the object under any of its names, of its type only.
+TEST_F(SearchChartView, ObjectMenuLogAndQueryItems) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+    // A quick catalog entry and a target, both on the chart.
+    const std::string quickPath = MakeScratchFolder("menu-quick") + "/quick.qct";
+    QuickCatalogEntry quick;
+    quick.Name = "Quick A";
+    quick.Type = 5;
+    quick.Symbol = 6;
+    quick.Magnitude = 1150;
+    quick.RA = static_cast<int32_t>(std::lround(83.9 * 360000));
+    quick.Dec = static_cast<int32_t>(std::lround(10.8 * 360000));
+    ASSERT_TRUE(WriteQuickCatalogFile(quickPath, {quick}));
+    doc.m_QuickCatalog.Path = quickPath;
+    CTargetList& list = app->TargetList;
+    ASSERT_TRUE(list.New());
+    list.Add("NGC 2", 1, false, false);
+    ASSERT_TRUE(WriteTargetCache(CTargetList::CachePath(list.GetPath()),
+                                 {{"NGC 2", 83.6 * kDeg, 9.7 * kDeg, 1, 500, 120, 120, -1, 0}}));
+    doc.m_TargetList.LevelLow = 0;
+    doc.m_TargetList.LevelHigh = 9;
+    doc.m_TargetList.Active = true;
+    view.Moved();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(doc.m_QuickCatalog.Visible.size(), 1u);
+    ASSERT_EQ(doc.m_TargetList.Count(), 1);
+    int ngc1 = -1;
+    for (size_t i = 0; i < view.m_DeepSkyLayer.Items.size(); ++i)
+        if (view.m_DeepSkyLayer.GetObjectName(doc.m_DeepSky, static_cast<int>(i), false) == "NGC 1")
+            ngc1 = static_cast<int>(i);
+    ASSERT_GE(ngc1, 0);
+
+    // What the menu remembered: one kind of object at a time.
+    auto forget = [&view] {
+        view.m_StarHits.clear();
+        view.m_DeepSkyHits.clear();
+        view.PlanetHit = view.CometHit = view.AsteroidHit = view.QuickCatalogHit = view.TargetListHit = -1;
+    };
+    auto star = [&](const char* name) {
+        return [&view, &forget, name] {
+            forget();
+            ChartHit hit;
+            hit.Designation = name;
+            view.m_StarHits = {hit};
+        };
+    };
+    auto deepSky = [&] {
+        forget();
+        CatalogTooltipHit hit;
+        hit.Id = ngc1;
+        view.m_DeepSkyHits = {hit};
+    };
+    auto mars = [&] {
+        forget();
+        view.PlanetHit = 4;
+    };
+    auto target = [&] {
+        forget();
+        view.TargetListHit = 0;
+    };
+    auto quickEntry = [&] {
+        forget();
+        view.QuickCatalogHit = 0;
+    };
+    // The apparent place of date of a J2000 place in degrees (radians).
+    auto apparent = [&doc](double raDeg, double decDeg) {
+        double ra = raDeg * kDeg, dec = decDeg * kDeg;
+        MeanToApparent(doc.m_Observer, &doc.m_SolarSystem, ra, dec, 0);
+        return std::pair{ra, dec};
+    };
+    double marsRA = 0, marsDec = 0;
+    doc.m_SolarSystem.GetApparentRADec(4, marsRA, marsDec);
+
+    // The observation editor shows right ascension in whole seconds of time, declination in whole
+    // arcseconds, altitude and azimuth in tenths of a degree, magnitudes in hundredths.
+    constexpr double kRATolerance = 0.5 / 3600 * 15 * kDeg + 1e-9;
+    constexpr double kDecTolerance = 0.5 / 3600 * kDeg + 1e-9;
+    constexpr double kAltAzToleranceDeg = 0.05 + 1e-9;
+    constexpr double kNoPlace = -1000;
+    const struct LogCase {
+        const char* name;
+        std::function<void()> hit;
+        int command;
+        std::string loggedName;
+        int type;
+        std::pair<double, double> place;  // apparent of date, radians; kNoPlace: logged as zeros
+        double magnitude;
+    } logs[] = {
+        {"star, by its primary designation", star("Testar"), cmd::PopupLogStar, "alpha Orionis", 8,
+         apparent(84.4, 10.3), 3.20},
+        {"star no catalogue knows",
+         star("Nowhere Star"),
+         cmd::PopupLogStar,
+         "Nowhere Star",
+         8,
+         {kNoPlace, kNoPlace},
+         99.99},
+        {"planet", mars, cmd::PopupLogBody, "Mars", 100, {marsRA, marsDec}, -1},
+        {"deep-sky object", deepSky, cmd::PopupLogDeepSky, "NGC 1", 1, apparent(84.3, 10.2), 5.00},
+        {"target", target, cmd::PopupLogTargetList, "NGC 2", 1, apparent(83.6, 9.7), 5.00},
+        {"quick catalog entry", quickEntry, cmd::PopupLogQuickCatalog, "Quick A", 5, apparent(83.9, 10.8),
+         11.50},
+    };
+    CLogWindowsRecorder recorder;
+    for (const LogCase& c : logs) {
+        SCOPED_TRACE(c.name);
+        c.hit();
+        ASSERT_TRUE(Dispatch(c.command));
+        ASSERT_EQ(recorder.forms.size(), static_cast<size_t>(&c - logs + 1));
+        const ObservationForm& form = recorder.forms.back();
+        EXPECT_EQ(form.name, c.loggedName);
+        EXPECT_EQ(form.type, c.type);
+        const double ra = (form.raHours + form.raMinutes / 60.0 + form.raSeconds / 3600.0) * 15 * kDeg;
+        const double dec = (form.decSouth ? -1 : 1) *
+                           (form.decDegrees + form.decMinutes / 60.0 + form.decSeconds / 3600.0) * kDeg;
+        double alt = 0, az = 0;
+        if (c.place.first == kNoPlace) {
+            EXPECT_EQ(ra, 0.0);
+            EXPECT_EQ(dec, 0.0);
+        } else {
+            EXPECT_NEAR(ra, c.place.first, kRATolerance);
+            EXPECT_NEAR(dec, c.place.second, kDecTolerance);
+            if (c.type == 100) {
+                alt = doc.m_SolarSystem.m_Placements[4].altitude;
+                az = doc.m_SolarSystem.m_Placements[4].azimuth;
+            } else {
+                RADecToAltAz(doc.m_Observer, c.place.first, c.place.second, alt, az);
+            }
+        }
+        EXPECT_NEAR(form.altitude, alt / kDeg, kAltAzToleranceDeg);
+        EXPECT_NEAR(form.azimuth, az / kDeg, kAltAzToleranceDeg);
+        if (c.magnitude >= 0) {
+            EXPECT_NEAR(form.magnitude, c.magnitude, 1e-9);
+        }
+    }
+
+    // The queries: observations under each name of the object, of its type only.
+    CObservingLog& log = app->ObservingLog;
+    for (const auto& [name, type] : std::vector<std::pair<std::string, int>>{{"Testar", 8},
+                                                                             {"Testar", 1},
+                                                                             {"Mars", 100},
+                                                                             {"Test Nebula", 1},
+                                                                             {"NGC 2", 1},
+                                                                             {"NGC 2", 3},
+                                                                             {"Quick A", 5}})
+        CLogWindowsRecorder::AddObservation(log, name, type);
+    const struct QueryCase {
+        const char* name;
+        std::function<void()> hit;
+        int command;
+        CLogWindowsRecorder::Listed listed;
+    } queries[] = {
+        {"star", star("Testar"), cmd::PopupQueryStar, {{"Testar", 8}}},
+        {"planet", mars, cmd::PopupQueryBody, {{"Mars", 100}}},
+        {"deep-sky object by its popular name", deepSky, cmd::PopupQueryDeepSky, {{"Test Nebula", 1}}},
+        {"target", target, cmd::PopupQueryTargetList, {{"NGC 2", 1}}},
+        {"quick catalog entry", quickEntry, cmd::PopupQueryQuickCatalog, {{"Quick A", 5}}},
+    };
+    for (const QueryCase& c : queries) {
+        SCOPED_TRACE(c.name);
+        c.hit();
+        messages.Clear();
+        ASSERT_TRUE(Dispatch(c.command));
+        ASSERT_EQ(recorder.lists.size(), static_cast<size_t>(&c - queries + 1))
+            << (messages.Count() ? messages.Texts()[0] : "");
+        EXPECT_EQ(recorder.lists.back(), c.listed);
+    }
 }
 
 // ---- The advanced object search ----
