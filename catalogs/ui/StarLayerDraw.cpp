@@ -8,6 +8,7 @@
 #include "StarLayer.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -55,12 +56,11 @@ public:
         if (text.empty()) return 0;
         const Font& f = Get(font);
         const QString q = font == StarFont::Bayer ? SymbolToGreek(text) : FromCp1252(text);
-        const QFontMetrics fm(f.font, m_Painter.device());
-        const int width = fm.horizontalAdvance(q);
-        if (!QRect(x, y, width, fm.height()).intersects(m_Visible)) return width;
+        const int width = TextWidth(f, q);
+        if (!QRect(x, y, width, f.metrics.CellHeight).intersects(m_Visible)) return width;
         m_Painter.setFont(f.font);
         SetPen(colour);
-        m_Painter.drawText(x, y + fm.ascent(), q);
+        m_Painter.drawText(x, y + f.metrics.Ascent, q);
         return width;
     }
 
@@ -169,7 +169,25 @@ private:
     struct Font {
         QFont font;
         StarFontMetrics metrics;
+        QString key;  // the font and the device's resolution
     };
+
+    // The width of a text in a font. Measuring shapes the text, which costs as much as drawing
+    // it; a chart draws the same labels at every redraw, so the widths are kept from chart to
+    // chart (a bounded number of them).
+    int TextWidth(const Font& f, const QString& text) const {
+        static constexpr qsizetype kMaxWidths = 1 << 17;
+        thread_local QHash<QString, int> widths;
+        QString key = f.key;
+        key += QChar(0x1F);
+        key += text;
+        const auto it = widths.constFind(key);
+        if (it != widths.constEnd()) return it.value();
+        if (widths.size() >= kMaxWidths) widths.clear();
+        const int width = QFontMetrics(f.font, m_Painter.device()).horizontalAdvance(text);
+        widths.insert(key, width);
+        return width;
+    }
 
     // The font of a role, made on first use: its height on this device as the font table gives
     // it; the superscript font six tenths of the Bayer font's height in a plain sans-serif face.
@@ -190,6 +208,7 @@ private:
             f.metrics.Height = FontHeightForDevice(log->height, m_DpiY);
         }
         const QFontMetrics fm(f.font, m_Painter.device());
+        f.key = f.font.key() + QChar(0x1F) + QString::number(m_DpiX) + QChar(',') + QString::number(m_DpiY);
         f.metrics.CellHeight = fm.height();
         f.metrics.Ascent = fm.ascent();
         if (f.metrics.Height == 0) f.metrics.Height = -fm.height();
