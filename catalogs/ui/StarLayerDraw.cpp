@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -195,6 +196,32 @@ private:
         const size_t i = static_cast<size_t>(role);
         std::optional<Font>& slot = m_Made[i];
         if (slot) return *slot;
+        // Fonts are made alike from chart to chart, and for each star symbol another layer asks
+        // for: they are kept by what makes them (a bounded number of them).
+        const LogFont* source =
+            m_Fonts[role == StarFont::Superscript ? static_cast<size_t>(StarFont::Bayer) : i];
+        std::string key;
+        auto put = [&key](int32_t value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        put(role == StarFont::Superscript ? 1 : 0);
+        put(m_Painter.device() ? m_Painter.device()->devType() : 0);
+        put(m_DpiX);
+        put(m_DpiY);
+        if (source) {
+            for (const int32_t value :
+                 {source->height, source->width, source->escapement, source->orientation, source->weight})
+                put(value);
+            for (const uint8_t value :
+                 {source->italic, source->underline, source->strikeOut, source->charSet, source->outPrecision,
+                  source->clipPrecision, source->quality, source->pitchAndFamily})
+                put(value);
+            key += source->faceName;
+        }
+        static constexpr size_t kMaxFonts = 256;
+        thread_local std::unordered_map<std::string, Font> made;
+        if (const auto it = made.find(key); it != made.end()) {
+            slot = it->second;
+            return *slot;
+        }
         Font f;
         if (role == StarFont::Superscript) {
             const LogFont* bayer = m_Fonts[static_cast<size_t>(StarFont::Bayer)];
@@ -212,6 +239,8 @@ private:
         f.metrics.CellHeight = fm.height();
         f.metrics.Ascent = fm.ascent();
         if (f.metrics.Height == 0) f.metrics.Height = -fm.height();
+        if (made.size() >= kMaxFonts) made.clear();
+        made.emplace(std::move(key), f);
         slot = f;
         return *slot;
     }
