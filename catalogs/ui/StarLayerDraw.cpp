@@ -217,7 +217,9 @@ private:
             key += source->faceName;
         }
         static constexpr size_t kMaxFonts = 256;
-        thread_local std::unordered_map<std::string, Font> made;
+        // Never destroyed: fonts must not outlive the application object, and at the end of the
+        // program this would.
+        thread_local auto& made = *new std::unordered_map<std::string, Font>;
         if (const auto it = made.find(key); it != made.end()) {
             slot = it->second;
             return *slot;
