@@ -2,6 +2,11 @@
 
 #include "BinaryReader.h"
 
+#include <sys/stat.h>
+#include <chrono>
+#include <map>
+#include <mutex>
+
 namespace {
 uint16_t Word(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -13,6 +18,23 @@ int32_t LongComponent(uint16_t high, uint16_t low) {
     if (high & 0x8000u) h |= 0x4000u;
     const uint32_t s = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(low)));
     return static_cast<int32_t>((h << 16) | s);
+}
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+    off_t size = -1;
+    ino_t inode = 0;
+    long long mtimeNs = -1, ctimeNs = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+bool StampOf(const std::string& path, FileStamp& stamp) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    stamp.size = st.st_size;
+    stamp.inode = st.st_ino;
+    stamp.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return true;
 }
 }  // namespace
 
@@ -100,4 +122,37 @@ void CCbdFile::ReadSegment(size_t index, std::vector<CbdPoint>& points) const {
         y = static_cast<int32_t>(static_cast<uint32_t>(y) + static_cast<uint32_t>(dy));
         points.push_back({x, y});
     }
+}
+
+std::shared_ptr<const CCbdFile> CCbdFile::Shared(const std::string& path) {
+    struct Kept {
+        FileStamp stamp;
+        std::shared_ptr<const CCbdFile> file;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Kept> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    FileStamp stamp;
+    if (!StampOf(path, stamp)) {
+        kept.erase(path);
+        return nullptr;
+    }
+    auto it = kept.find(path);
+    if (it != kept.end() && it->second.stamp == stamp) return it->second.file;
+    auto file = std::make_shared<CCbdFile>();
+    if (!file->Open(path)) {
+        kept.erase(path);
+        return nullptr;
+    }
+    // The file system's clock ticks coarsely: a file written a moment ago may be written again
+    // within the same tick, same size, and look unchanged. Such a file is read afresh each time
+    // until it has stood still for a while; the data folder's files are older than that.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const long long nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    constexpr long long kSettledNs = 2000000000LL;
+    if (nowNs - stamp.mtimeNs > kSettledNs)
+        kept[path] = Kept{stamp, file};
+    else
+        kept.erase(path);
+    return file;
 }

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ public:
     // header or strokes run past the end of the file, or past the stroke data its entry gives,
     // ends with the points read before that; an offset outside the file gives no point.
     void ReadSegment(size_t index, std::vector<CbdPoint>& points) const;
+
+    // The file at `path` opened once and kept open for the run: a world map reads the same few
+    // files at every change of view, and mapping them and reading their dictionaries again costs
+    // more than the drawing. Opened afresh when the file's size, times or inode changed; null when
+    // it cannot be opened.
+    static std::shared_ptr<const CCbdFile> Shared(const std::string& path);
 
 private:
     CMappedFile m_File;

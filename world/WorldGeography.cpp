@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -147,8 +148,9 @@ void CWorldGeography::ReadCbdFiles(const CWorldProjection& projection) {
         for (int kind = 0; kind < 3; ++kind) {
             std::string path;
             if (!LocateDataFile(StrFormat("World\\%s\\%s", region, kKinds[kind]).c_str(), path)) continue;
-            CCbdFile file;
-            if (!file.Open(path)) continue;
+            const std::shared_ptr<const CCbdFile> opened = CCbdFile::Shared(path);
+            if (!opened) continue;
+            const CCbdFile& file = *opened;
             const std::vector<CbdSegmentEntry>& dictionary = file.Dictionary();
             for (size_t i = 0; i < dictionary.size(); ++i) {
                 const CbdSegmentEntry& e = dictionary[i];

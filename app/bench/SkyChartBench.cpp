@@ -1,7 +1,8 @@
 // The chart with the real data folder (scripts/prepare-data builds it into build/share/corvex):
 // a recomputation and draw of the whole chart at 1920 x 1080, as after a step of the clock, at each
 // of the ten default view levels (its field and star limit) centred on Orion, on the galactic
-// centre and on the north celestial pole, and a 180-degree chart centred on the zenith.
+// centre and on the north celestial pole, a 180-degree chart centred on the zenith, and a pan of the
+// default chart in its window.
 //
 //     sky_chart_bench [benchmark options]
 //     sky_chart_bench --screenshots=FOLDER   writes the default chart and Orion at a 10-degree field
@@ -23,11 +24,13 @@
 #include "StringTable.h"
 
 #include "AstroHelpers.h"
+#include "ChartNavigation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -39,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -87,6 +91,8 @@ public:
         m_View->GetDocument().m_Observer.SetDST(0);
         m_View->GetDocument().m_Observer.SetTime(0, 0, 22, 15, 1, 2026);
         m_View->GetDocument().TimeValid = 0;
+        m_DefaultProjection = m_View->m_Projection;
+        m_DefaultLevel = m_View->CurrentLevel;
     }
 
     CMapView& View() { return *m_View; }
@@ -106,9 +112,20 @@ public:
         m_View->SetViewLevel(LevelForField(DefaultLevels(), fieldDeg), 0, 1, 1);
     }
 
+    // The chart the program opened, with the default level's layers.
+    void GoToDefaultChart() {
+        CMapDoc& doc = m_View->GetDocument();
+        m_View->m_Projection = *m_DefaultProjection;
+        doc.TimeValid = doc.FieldValid = doc.PositionsValid = 0;
+        m_View->m_Projection.UpdateCentre(doc.m_Observer);
+        m_View->SetViewLevel(m_DefaultLevel, 1, 1, 1);
+    }
+
 private:
     std::unique_ptr<CCorvexApp> m_App;
     CMapView* m_View = nullptr;
+    std::optional<CMapProjection> m_DefaultProjection;
+    int m_DefaultLevel = 0;
 };
 
 Program* g_Program = nullptr;
@@ -147,6 +164,32 @@ void BM_WholeSkyAtZenith(benchmark::State& state) {
     Render(state, program);
 }
 
+// A pan of the default chart with the layers of its level, as the window does it: the chart's
+// window at 1920 x 1080 moved by a third of the field (right and back left in turn), recomputed
+// and painted. The window's picture is taken with grab(), which paints it as the screen does.
+void BM_PanDefaultChart(benchmark::State& state) {
+    Program& program = TheProgram();
+    CMapView& view = program.View();
+    view.setGeometry(0, 0, kWidth, kHeight);
+    QElapsedTimer waited;
+    waited.start();
+    while (!view.IsPaintEnabled() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    program.GoToDefaultChart();
+    int direction = kScrollRight;
+    for (auto _ : state) {
+        view.Scroll(direction);
+        direction = direction == kScrollRight ? kScrollLeft : kScrollRight;
+        const QPixmap picture = view.grab();
+        benchmark::DoNotOptimize(picture.cacheKey());
+    }
+    state.SetLabel("default chart, level " + std::to_string(view.CurrentLevel) + ", " +
+                   std::to_string(view.width()) + " x " + std::to_string(view.height()));
+    state.counters["stars"] = static_cast<double>(view.GetDocument().m_StarCatalog.VisibleStars.size());
+    state.counters["deepsky"] = static_cast<double>(view.m_DeepSkyLayer.Items.size());
+    state.counters["field"] = view.m_Projection.m_Field;
+}
+
 void Arguments(benchmark::internal::Benchmark* b) {
     for (int place = 0; place < 3; ++place)
         for (int level = 0; level < kLevelCount; ++level)
@@ -154,6 +197,7 @@ void Arguments(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_LevelAtPlace)->Apply(Arguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeSkyAtZenith)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanDefaultChart)->Unit(benchmark::kMillisecond);
 
 // Runs the event loop for a while: the chart waits for its resize timer before it paints, and the
 // splash screen for its own.

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 constexpr int kWidth = 800, kHeight = 600;
@@ -86,11 +87,12 @@ protected:
         return static_cast<int>(catalog.VisibleStars.size()) - 1;
     }
 
-    QImage Render(int mode, const char* name) {
+    QImage Render(int mode, const char* name) { return Render(mode, name, DefaultScreenFonts()); }
+
+    QImage Render(int mode, const char* name, const FontTable& fonts) {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(mode == kColourModeMono ? Qt::white : QColor(0, 0, 24));
         const ColourTable& colours = DefaultScreenColours();
-        const FontTable fonts = DefaultScreenFonts();
         QPainter painter(&image);
         layer.Draw(painter, projection, catalog, colours[kColourStarSymbols], colours[kColourStarLabels],
                    colours[kColourProperMotion], fonts[kFontStarNames], fonts[kFontStarFlamsteed],
@@ -160,6 +162,29 @@ TEST_F(StarRender, ColoursLabelsInTheThreeModes) {
         }
     EXPECT_EQ(notRed, 0);
     EXPECT_EQ(qRed(nightVision.pixel(PixelOf(blue))), 255);
+}
+
+// A label in pieces (name, Bayer letter, Flamsteed number) puts each piece after the width of the
+// one before. Widths are kept from chart to chart: after a chart in other fonts the pieces stand
+// where a first chart in these fonts puts them (a thread of its own starts with nothing kept).
+TEST_F(StarRender, LabelPiecesFollowTheirOwnFontsWidths) {
+    FontTable large = DefaultScreenFonts();
+    for (const int role :
+         {kFontStarNames, kFontStarFlamsteed, kFontStarBayer, kFontVariableStarLabels, kFontDoubleStarLabels})
+        large[static_cast<size_t>(role)].height *= 2;
+    QImage first;
+    std::thread([&] { first = Render(kColourModeNormal, "stars-large-fonts", large); }).join();
+    Render(kColourModeNormal, "stars-normal");
+    const QImage after = Render(kColourModeNormal, "stars-large-fonts-after", large);
+    ASSERT_EQ(after.size(), first.size());
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (after.pixel(x, y) != first.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    const QPoint rigel = PixelOf(blue);
+    EXPECT_GT(Painted(after, QRect(rigel.x() + 12, rigel.y(), 120, 30), qRgb(0, 0, 24)), 40)
+        << "the label is there";
 }
 
 TEST_F(StarRender, WithBitmaps) {

@@ -1,7 +1,7 @@
 // Labels set straight into a picture's pixels: the label-at-a-time path (Text) against the glyph
 // by glyph one (TextByGlyph) pixel for pixel, on labels cut by every edge of the picture, in
 // Windows-1252 characters, overlapping one another, in fonts whose glyphs reach into their
-// neighbours, over a background of every shade.
+// neighbours, over a background of every shade; and the symbols' polylines.
 #include "FontConvert.h"
 #include "FontTables.h"
 #include "SymbolRaster.h"
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,46 @@ TEST(SymbolRasterText, ManyLabelsAcrossASmallPicture) {
         labels.push_back({next(kWidth + 60) - 50, next(kHeight + 30) - 20, text});
     }
     ExpectSamePixels(labels);
+}
+
+// A symbol's polyline (a galaxy's ellipse, a radio source's triangle) is set without the edge tests
+// where the whole symbol is on the picture: the same pixels as its lines drawn one by one, for
+// lines in every direction, on the picture, touching its edges and reaching past them.
+TEST(SymbolRasterShapes, PolylineAsItsLinesOneByOne) {
+    std::mt19937 random(7);
+    const struct {
+        const char* where;
+        int centreX, centreY, radius;
+    } places[] = {
+        {"well inside", 80, 45, 30},       {"a pixel from every edge", 80, 45, 44},
+        {"on the left edge", 20, 45, 20},  {"on the right edge", kWidth - 21, 45, 20},
+        {"on the top edge", 80, 12, 12},   {"on the bottom edge", 80, kHeight - 13, 12},
+        {"past the left edge", 5, 45, 20}, {"past the bottom right corner", kWidth - 3, kHeight - 2, 9},
+        {"one pixel", 50, 50, 0},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        for (int round = 0; round < 20; ++round) {
+            SymbolGeometry symbol;
+            symbol.Drawn = true;
+            symbol.PointCount = round % 2 ? 37 : 4;
+            std::uniform_int_distribution<int> offset(-place.radius, place.radius);
+            for (int i = 0; i < symbol.PointCount; ++i)
+                symbol.Points[static_cast<size_t>(i)] = {place.centreX + offset(random),
+                                                         place.centreY + offset(random)};
+            symbol.Points[static_cast<size_t>(symbol.PointCount - 1)] = symbol.Points[0];
+            QImage polyline = Background(QImage::Format_RGB32), lines = polyline;
+            const QFont font = FontFromLogFont(DefaultScreenFonts()[kFontDeepSkyLabels], 96);
+            CSymbolRaster(polyline, Qt::green, Qt::yellow, font).Symbol(symbol);
+            CSymbolRaster one(lines, Qt::green, Qt::yellow, font);
+            for (int i = 1; i < symbol.PointCount; ++i) {
+                const SymbolPoint& a = symbol.Points[static_cast<size_t>(i - 1)];
+                const SymbolPoint& b = symbol.Points[static_cast<size_t>(i)];
+                one.Line(a.X, a.Y, b.X, b.Y, false);
+            }
+            ASSERT_EQ(FirstDifference(polyline, lines), "") << "round " << round;
+        }
+    }
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "StarLayer.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -55,12 +57,11 @@ public:
         if (text.empty()) return 0;
         const Font& f = Get(font);
         const QString q = font == StarFont::Bayer ? SymbolToGreek(text) : FromCp1252(text);
-        const QFontMetrics fm(f.font, m_Painter.device());
-        const int width = fm.horizontalAdvance(q);
-        if (!QRect(x, y, width, fm.height()).intersects(m_Visible)) return width;
+        const int width = TextWidth(f, q);
+        if (!QRect(x, y, width, f.metrics.CellHeight).intersects(m_Visible)) return width;
         m_Painter.setFont(f.font);
         SetPen(colour);
-        m_Painter.drawText(x, y + fm.ascent(), q);
+        m_Painter.drawText(x, y + f.metrics.Ascent, q);
         return width;
     }
 
@@ -169,7 +170,25 @@ private:
     struct Font {
         QFont font;
         StarFontMetrics metrics;
+        QString key;  // the font and the device's resolution
     };
+
+    // The width of a text in a font. Measuring shapes the text, which costs as much as drawing
+    // it; a chart draws the same labels at every redraw, so the widths are kept from chart to
+    // chart (a bounded number of them).
+    int TextWidth(const Font& f, const QString& text) const {
+        static constexpr qsizetype kMaxWidths = 1 << 17;
+        thread_local QHash<QString, int> widths;
+        QString key = f.key;
+        key += QChar(0x1F);
+        key += text;
+        const auto it = widths.constFind(key);
+        if (it != widths.constEnd()) return it.value();
+        if (widths.size() >= kMaxWidths) widths.clear();
+        const int width = QFontMetrics(f.font, m_Painter.device()).horizontalAdvance(text);
+        widths.insert(key, width);
+        return width;
+    }
 
     // The font of a role, made on first use: its height on this device as the font table gives
     // it; the superscript font six tenths of the Bayer font's height in a plain sans-serif face.
@@ -177,6 +196,34 @@ private:
         const size_t i = static_cast<size_t>(role);
         std::optional<Font>& slot = m_Made[i];
         if (slot) return *slot;
+        // Fonts are made alike from chart to chart, and for each star symbol another layer asks
+        // for: they are kept by what makes them (a bounded number of them).
+        const LogFont* source =
+            m_Fonts[role == StarFont::Superscript ? static_cast<size_t>(StarFont::Bayer) : i];
+        std::string key;
+        auto put = [&key](int32_t value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        put(role == StarFont::Superscript ? 1 : 0);
+        put(m_Painter.device() ? m_Painter.device()->devType() : 0);
+        put(m_DpiX);
+        put(m_DpiY);
+        if (source) {
+            for (const int32_t value :
+                 {source->height, source->width, source->escapement, source->orientation, source->weight})
+                put(value);
+            for (const uint8_t value :
+                 {source->italic, source->underline, source->strikeOut, source->charSet, source->outPrecision,
+                  source->clipPrecision, source->quality, source->pitchAndFamily})
+                put(value);
+            key += source->faceName;
+        }
+        static constexpr size_t kMaxFonts = 256;
+        // Never destroyed: fonts must not outlive the application object, and at the end of the
+        // program this would.
+        thread_local auto& made = *new std::unordered_map<std::string, Font>;
+        if (const auto it = made.find(key); it != made.end()) {
+            slot = it->second;
+            return *slot;
+        }
         Font f;
         if (role == StarFont::Superscript) {
             const LogFont* bayer = m_Fonts[static_cast<size_t>(StarFont::Bayer)];
@@ -190,9 +237,12 @@ private:
             f.metrics.Height = FontHeightForDevice(log->height, m_DpiY);
         }
         const QFontMetrics fm(f.font, m_Painter.device());
+        f.key = f.font.key() + QChar(0x1F) + QString::number(m_DpiX) + QChar(',') + QString::number(m_DpiY);
         f.metrics.CellHeight = fm.height();
         f.metrics.Ascent = fm.ascent();
         if (f.metrics.Height == 0) f.metrics.Height = -fm.height();
+        if (made.size() >= kMaxFonts) made.clear();
+        made.emplace(std::move(key), f);
         slot = f;
         return *slot;
     }

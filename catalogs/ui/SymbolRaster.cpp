@@ -456,10 +456,40 @@ void CSymbolRaster::Symbol(const SymbolGeometry& symbol) {
                 break;
         }
     }
+    // The polyline of a galaxy's ellipse: a chart has tens of thousands, mostly wholly on the
+    // picture, where its lines need neither cutting nor a test at each pixel.
+    const bool onPicture = left >= 0 && top >= 0 && right < static_cast<int>(m_Width) &&
+                           bottom < static_cast<int>(m_HeightPixels);
     for (int i = 1; i < symbol.PointCount; ++i) {
         const SymbolPoint& a = symbol.Points[static_cast<size_t>(i - 1)];
         const SymbolPoint& b = symbol.Points[static_cast<size_t>(i)];
-        Line(a.X, a.Y, b.X, b.Y, false);
+        if (onPicture)
+            SolidLineOnPicture(a.X, a.Y, b.X, b.Y);
+        else
+            Line(a.X, a.Y, b.X, b.Y, false);
+    }
+}
+
+void CSymbolRaster::SolidLineOnPicture(int x1, int y1, int x2, int y2) {
+    // Line's Bresenham, its last pixel left out.
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const ptrdiff_t sy = y1 < y2 ? static_cast<ptrdiff_t>(m_Stride) : -static_cast<ptrdiff_t>(m_Stride);
+    int err = dx + dy, x = x1, y = y1;
+    const int ySteps = y1 < y2 ? 1 : -1;
+    uchar* row = m_Bits + static_cast<size_t>(y1) * m_Stride;
+    while (x != x2 || y != y2) {
+        reinterpret_cast<QRgb*>(row)[x] = m_Pen;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += ySteps;
+            row += sy;
+        }
     }
 }
 

@@ -58,6 +58,8 @@ private:
         if (static_cast<unsigned>(x) < m_Width && static_cast<unsigned>(y) < m_HeightPixels)
             reinterpret_cast<QRgb*>(m_Bits + static_cast<size_t>(y) * m_Stride)[x] = m_Pen;
     }
+    // Line without its tests, for a solid line whose ends (and so every pixel) are on the picture.
+    void SolidLineOnPicture(int x1, int y1, int x2, int y2);
     const std::vector<std::pair<int16_t, int16_t>>& EllipsePixels(int width, int height);
 
     QImage& m_Target;

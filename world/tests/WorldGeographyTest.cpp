@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,44 @@ int CountKind(const CWorldGeography& g, int kind) {
     for (const GeographyPoint& p : g.m_Points)
         n += p.kind == kind;
     return n;
+}
+
+// A file kept open for the run is the file as it is now: the same one while the file stands still,
+// read again after it changed (also within the file system's clock tick, same size), gone with it.
+TEST_F(GeographyFilesTest, SharedFileFollowsTheFileOnDisk) {
+    auto segment = [](int32_t latDeg) {
+        Segment s;
+        s.originLat = latDeg * kDegArcsec;
+        s.strokes = {{60, 60}, {-30, 90}};
+        return s;
+    };
+    auto firstLat = [](const std::shared_ptr<const CCbdFile>& file) {
+        std::vector<CbdPoint> points;
+        if (file) file->ReadSegment(0, points);
+        return points.empty() ? -1 : points[0].y / kDegArcsec;
+    };
+    auto age = [](const std::string& path, int hours) {
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours));
+    };
+    const std::string path = Write("Africa", "cil.cbd", MakeCbd({segment(10)}));
+    age(path, 5);
+    const auto first = CCbdFile::Shared(path);
+    EXPECT_EQ(firstLat(first), 10);
+    EXPECT_EQ(CCbdFile::Shared(path), first) << "an unchanged file is not opened again";
+
+    // Rewritten with the same size: the new content, at once and again a moment later.
+    WriteFile(path, MakeCbd({segment(20)}));
+    EXPECT_EQ(firstLat(CCbdFile::Shared(path)), 20);
+    WriteFile(path, MakeCbd({segment(30)}));
+    EXPECT_EQ(firstLat(CCbdFile::Shared(path)), 30) << "rewritten within the clock's tick";
+    age(path, 4);
+    EXPECT_EQ(firstLat(CCbdFile::Shared(path)), 30);
+
+    WriteFile(path, {1, 2, 3});
+    EXPECT_EQ(CCbdFile::Shared(path), nullptr) << "damaged";
+    std::filesystem::remove(path);
+    EXPECT_EQ(CCbdFile::Shared(path), nullptr) << "removed";
 }
 
 TEST_F(GeographyFilesTest, RanksFollowTheViewLevel) {
