@@ -1,7 +1,10 @@
 // Ephemeris tables and table files at their largest: 9,999 rows of every column (rise, set and
 // twilight on each row) computed; the ephemeris display written and laid out for 1,000 and
-// 9,999 rows of 32 columns; a table file of 10,000 rows read, written and shown, and a row click
-// on it, which marks the row in place.
+// 9,999 rows of 32 columns, and the two together as the user waits for them; a table file of
+// 10,000 rows read, written and shown, and a row click on it.
+//
+// Goals: a 9,999-row ephemeris computed and shown in under 1 s; a 10,000-row table file opens in
+// under 0.2 s and a row click answers in under 16 ms.
 //
 // Runs offscreen with its own temporary data folder; the planetary theories come from the files
 // the project ships (CORVEX_SOURCE_DIR/data/root).
@@ -34,10 +37,11 @@ namespace {
 
 constexpr int kTableRows = 10000;
 
+// Until the page is laid out and the window painted.
 void Settle(CHtmlReportDlg& dlg) {
     dlg.Browser().document()->documentLayout()->documentSize();
     QApplication::processEvents();
-    dlg.Browser().viewport()->repaint();
+    dlg.repaint();
 }
 
 struct Ephemeris {
@@ -84,6 +88,19 @@ void BM_EphemerisDisplay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EphemerisDisplay)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the user waits for after the options dialog: the rows computed, the window shown.
+void BM_EphemerisComputeAndShow(benchmark::State& state) {
+    Ephemeris e(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        e.Compute();
+        CEphemerisDisplayDlg dlg(e.table);
+        dlg.resize(1200, 800);
+        dlg.show();
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_EphemerisComputeAndShow)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 std::string WriteTable() {
     std::string text =

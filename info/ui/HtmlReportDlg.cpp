@@ -256,22 +256,31 @@ bool CHtmlReportDlg::ShowSelection() {
     // The page file always holds the selection, so that Save As and Print give what is shown.
     if (!WritePage(ComposePage())) return false;
     // A page shown in the other colour scheme is shown again whole.
-    if (m_StyleSheet == m_LoadedStyleSheet && MarkSelectionInPlace()) {
-        m_Browser->AdoptPageFile(m_Page.Path());
-        // The clicked link would stay highlighted as a text selection over the row's colour;
-        // a page shown afresh has none.
-        m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
-                               HTMLEXEC_DEFAULT);
-        return true;
+    if (m_StyleSheet == m_LoadedStyleSheet) {
+        // A table view shows the rewritten page where it stands; a page laid out as a document
+        // gets the selection painted over it.
+        const bool shown =
+            m_Browser->ShowsTableView()
+                ? m_Browser->ReplaceTablePage(
+                      m_Page.Path(), m_SelectedRow >= 0 ? "Line" + std::to_string(m_SelectedRow) : "")
+                : MarkSelectionInPlace();
+        if (shown) {
+            m_Browser->AdoptPageFile(m_Page.Path());
+            // The clicked link would stay highlighted as a text selection over the row's
+            // colour; a page shown afresh has none.
+            m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
+                                   HTMLEXEC_DEFAULT);
+            return true;
+        }
     }
     NavigateToPage();
     return true;
 }
 
-// A large report takes seconds to read and lay out, and any change to a table's formats lays
-// the whole table out again; so a new selection is painted over the shown page in the style
-// sheet's row colours (the row the page was loaded with back in the body colour) and the page
-// itself is not touched.
+// A report laid out as a document takes long to read and lay out again, and any change to a
+// table's formats lays the whole table out again; so a new selection is painted over the shown
+// page in the style sheet's row colours (the row the page was loaded with back in the body
+// colour) and the page itself is not touched.
 bool CHtmlReportDlg::MarkSelectionInPlace() {
     if (!m_LinesIndexed) IndexLines();
     const auto find = [this](int row) -> const LineCells* {
