@@ -2,7 +2,69 @@
 
 #include "HtmlText.h"
 
+#include <charconv>
 #include <string>
+
+namespace {
+
+// Characters HtmlEscape writes as references.
+struct CMarkupTable {
+    bool markup[256] = {};
+    constexpr CMarkupTable() {
+        for (const unsigned char c : {'&', '<', '>', '"', '\''})
+            markup[c] = true;
+    }
+};
+constexpr CMarkupTable kMarkup;
+
+// HtmlEscape's references appended in place: a long report writes hundreds of thousands of cells.
+void AppendEscaped(std::string& out, std::string_view text) {
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!kMarkup.markup[static_cast<unsigned char>(text[i])]) continue;
+        out.append(text, from, i - from);
+        switch (text[i]) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += "&#39;";
+                break;
+        }
+        from = i + 1;
+    }
+    out.append(text, from, std::string_view::npos);
+}
+
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+void AppendLineLink(std::string& out, int row, std::string_view text) {
+    out += "<a name=\"Line";
+    AppendNumber(out, row);
+    out += "\" href=\"CVPLine";
+    AppendNumber(out, row);
+    out += "\" style=\"text-decoration:none\">";
+    AppendEscaped(out, text);
+    out += "</a>";
+}
+
+constexpr std::string_view kBodyCellStart = "<td class=\"TabularReportBody\" nowrap>";
+constexpr std::string_view kBodyCellEnd = " </td>";
+
+}  // namespace
 
 CHtmlPage::CHtmlPage(const std::string& styleSheetPath) {
     m_html.reserve(4096);
@@ -77,14 +139,22 @@ void CHtmlPage::BeginBodyRow(bool selected) {
     m_html += selected ? "<tr class=\"TabularReportSelected\">\n" : "<tr class=\"TabularReportBody\">\n";
 }
 
-void CHtmlPage::BodyCell(const std::string& text) {
-    BodyCellHtml(HtmlEscape(text));
+void CHtmlPage::BodyCell(std::string_view text) {
+    m_html += kBodyCellStart;
+    AppendEscaped(m_html, text);
+    m_html += kBodyCellEnd;
 }
 
-void CHtmlPage::BodyCellHtml(const std::string& html) {
-    m_html += "<td class=\"TabularReportBody\" nowrap>";
+void CHtmlPage::BodyCellHtml(std::string_view html) {
+    m_html += kBodyCellStart;
     m_html += html;
-    m_html += " </td>";
+    m_html += kBodyCellEnd;
+}
+
+void CHtmlPage::BodyLinkCell(int row, std::string_view text) {
+    m_html += kBodyCellStart;
+    AppendLineLink(m_html, row, text);
+    m_html += kBodyCellEnd;
 }
 
 void CHtmlPage::EndRow() {
@@ -96,10 +166,10 @@ void CHtmlPage::EndReportTable() {
     m_html += "</table>\n";
 }
 
-std::string CHtmlPage::LineLink(int row, const std::string& text) {
-    const std::string n = std::to_string(row);
-    return "<a name=\"Line" + n + "\" href=\"CVPLine" + n + "\" style=\"text-decoration:none\">" +
-           HtmlEscape(text) + "</a>";
+std::string CHtmlPage::LineLink(int row, std::string_view text) {
+    std::string link;
+    AppendLineLink(link, row, text);
+    return link;
 }
 
 const std::string& CHtmlPage::Finish() {
@@ -109,6 +179,11 @@ const std::string& CHtmlPage::Finish() {
         m_finished = true;
     }
     return m_html;
+}
+
+std::string CHtmlPage::Release() {
+    Finish();
+    return std::move(m_html);
 }
 
 void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow) {
@@ -128,7 +203,7 @@ void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow
         for (size_t c = 0; c < table.columns.size(); ++c) {
             const std::string& text = c < cells.size() ? cells[c] : kEmpty;
             if (static_cast<int>(c) == table.keyColumn)
-                page.BodyCellHtml(CHtmlPage::LineLink(row, text));
+                page.BodyLinkCell(row, text);
             else
                 page.BodyCell(text);
         }

@@ -5,6 +5,9 @@
 
 namespace {
 
+constexpr std::string_view kBodyRowTag = "<tr class=\"TabularReportBody\">";
+constexpr std::string_view kSelectedRowTag = "<tr class=\"TabularReportSelected\">";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -28,6 +31,8 @@ class CCellText {
 public:
     explicit CCellText(std::string* out) : m_Out(out) {}
 
+    // A run of characters that are neither blanks nor markup.
+    void Run(std::string_view utf8) { Char(utf8); }
     // A character of the text (UTF-8 bytes of one character).
     void Char(std::string_view utf8) {
         m_BlockStart = false;
@@ -197,6 +202,17 @@ bool ReadLinkAttributes(std::string_view tag, ReportCellContent* out) {
     return true;
 }
 
+// Printable ASCII characters that stand for themselves: neither blanks nor the start of markup or
+// of a reference.
+struct CPlainTable {
+    bool plain[256] = {};
+    constexpr CPlainTable() {
+        for (int c = 0x21; c < 0x7F; ++c)
+            plain[c] = c != '<' && c != '&';
+    }
+};
+constexpr CPlainTable kPlain;
+
 bool DecodeCell(std::string_view content, ReportCellContent* out, int* lines) {
     CCellText text(out ? &out->text : nullptr);
     bool inLink = false, hadLink = false;
@@ -204,20 +220,27 @@ bool DecodeCell(std::string_view content, ReportCellContent* out, int* lines) {
     size_t i = 0;
     while (i < content.size()) {
         const char c = content[i];
-        if (IsBlank(c)) {
+        if (kPlain.plain[static_cast<unsigned char>(c)]) {
+            size_t end = i + 1;
+            while (end < content.size() && kPlain.plain[static_cast<unsigned char>(content[end])])
+                ++end;
+            text.Run(content.substr(i, end - i));
+            linkShown = linkShown || inLink;
+            i = end;
+        } else if (IsBlank(c)) {
             if (text.Blank() && inLink) linkShown = true;
             ++i;
         } else if (c == '<') {
             const size_t close = content.find('>', i);
             if (close == std::string_view::npos) return false;
             const std::string_view tag = content.substr(i + 1, close - i - 1);
-            if (tag == "P" || tag == "p") {
+            if (tag.size() >= 2 && tag[0] == 'a' && IsBlank(tag[1])) {
+                if (inLink || hadLink || !ReadLinkAttributes(tag.substr(2), out)) return false;
+                inLink = hadLink = true;
+            } else if (tag == "P" || tag == "p") {
                 text.Paragraph();
             } else if (tag == "br" || tag == "BR" || tag == "br/" || tag == "br /") {
                 text.Break();
-            } else if (tag.size() >= 2 && tag[0] == 'a' && IsBlank(tag[1])) {
-                if (inLink || hadLink || !ReadLinkAttributes(tag.substr(2), out)) return false;
-                inLink = hadLink = true;
             } else if (tag == "/a") {
                 if (!inLink) return false;
                 inLink = false;
@@ -257,6 +280,23 @@ bool DecodeCell(std::string_view content, ReportCellContent* out, int* lines) {
     return true;
 }
 
+// True for text of printable ASCII characters and blanks alone, which every reading shows as it is
+// (blanks aside): most cells of a long table.
+bool IsPlainText(std::string_view text) {
+    static constexpr struct CSimpleTable {
+        bool simple[256] = {};
+        constexpr CSimpleTable() {
+            for (int c = 0x20; c < 0x7F; ++c)
+                simple[c] = c != '<' && c != '&';
+            for (const char c : {'\t', '\n', '\r', '\f', '\v'})
+                simple[static_cast<unsigned char>(c)] = true;
+        }
+    } kSimple;
+    for (const char c : text)
+        if (!kSimple.simple[static_cast<unsigned char>(c)]) return false;
+    return true;
+}
+
 class CPageCursor {
 public:
     explicit CPageCursor(std::string_view page) : m_Page(page) {}
@@ -285,7 +325,9 @@ public:
     bool TakeCellContent(ReportPageCell& cell, int& lines) {
         const size_t end = m_Page.find("</td>", m_Pos);
         if (end == std::string_view::npos) return false;
-        if (!DecodeCell(m_Page.substr(m_Pos, end - m_Pos), nullptr, &lines)) return false;
+        const std::string_view content = m_Page.substr(m_Pos, end - m_Pos);
+        lines = 1;
+        if (!IsPlainText(content) && !DecodeCell(content, nullptr, &lines)) return false;
         cell.begin = static_cast<uint32_t>(m_Pos);
         cell.end = static_cast<uint32_t>(end);
         m_Pos = end + 5;
@@ -346,9 +388,9 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
         at.SkipBlanks();
         ReportPageRow row;
         row.start = static_cast<uint32_t>(at.Pos());
-        if (at.Take("<tr class=\"TabularReportSelected\">"))
+        if (at.Take(kSelectedRowTag))
             row.selected = true;
-        else if (!at.Take("<tr class=\"TabularReportBody\">"))
+        else if (!at.Take(kBodyRowTag))
             return false;
         size_t count = 0;
         while (!at.Take("</tr>")) {
@@ -366,4 +408,43 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
     if (!at.Take("</table>")) return false;
     layout.tableEnd = at.Pos();
     return at.Take("</body>") && at.Take("</html>") && at.AtEnd();
+}
+
+std::vector<size_t> SelectReportRow(std::string& page, ReportPageLayout& layout, int selected) {
+    std::vector<size_t> changed;
+    for (size_t r = 0; r < layout.rows.size(); ++r)
+        if (layout.rows[r].selected != (static_cast<int>(r) == selected)) changed.push_back(r);
+    if (changed.empty()) return changed;
+
+    // From the last changed row back, so that the offsets still to be used stay valid; the text
+    // is changed where it lies (a long page is not copied).
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+        ReportPageRow& row = layout.rows[*it];
+        const std::string_view old = row.selected ? kSelectedRowTag : kBodyRowTag;
+        const std::string_view now = row.selected ? kBodyRowTag : kSelectedRowTag;
+        page.replace(row.start, old.size(), now.data(), now.size());
+        row.selected = !row.selected;
+    }
+
+    // Everything after a changed row's tag moves by what the tags before it gained or lost.
+    const size_t columns = layout.Columns();
+    const int64_t step =
+        static_cast<int64_t>(kSelectedRowTag.size()) - static_cast<int64_t>(kBodyRowTag.size());
+    int64_t shift = 0;
+    size_t next = 0;
+    for (size_t r = changed.front(); r < layout.rows.size(); ++r) {
+        ReportPageRow& row = layout.rows[r];
+        row.start = static_cast<uint32_t>(row.start + shift);
+        if (next < changed.size() && changed[next] == r) {
+            shift += row.selected ? step : -step;
+            ++next;
+        }
+        for (size_t c = 0; c < columns; ++c) {
+            ReportPageCell& cell = layout.cells[r * columns + c];
+            cell.begin = static_cast<uint32_t>(cell.begin + shift);
+            cell.end = static_cast<uint32_t>(cell.end + shift);
+        }
+    }
+    layout.tableEnd = static_cast<size_t>(static_cast<int64_t>(layout.tableEnd) + shift);
+    return changed;
 }

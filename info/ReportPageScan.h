@@ -52,6 +52,12 @@ struct ReportPageLayout {
 // Reads a page as a report table; false (and the layout unusable) when it is not one.
 bool ScanReportPage(std::string_view page, ReportPageLayout& layout);
 
+// Moves the page's selection to row `selected` (-1 or a row beyond the table: none): every row
+// whose class is not the one it should have is written in the other class, and the layout's
+// offsets follow the text. The page then reads as the writers would have written it with that row
+// selected. Returns the rows whose class changed.
+std::vector<size_t> SelectReportRow(std::string& page, ReportPageLayout& layout, int selected);
+
 // What a cell shows: its text (UTF-8) and the link it holds.
 struct ReportCellContent {
     std::string text;

@@ -116,6 +116,33 @@ TEST(ReportPageScan, ReadsTheObservationReportsOwnLayout) {
     EXPECT_EQ(Text(page, layout.Cell(0, 1)), "Bright core\nDust lane seen \n");
 }
 
+// Moving the selection in the page text gives the page the writers write with that selection, and
+// a layout that reads the new text as a fresh scan does.
+TEST(ReportPageScan, MovingTheSelectionRewritesTheRowClassesAndTheLayout) {
+    const int moves[][2] = {{-1, 0}, {-1, 2}, {1, 0}, {1, 2}, {0, -1}, {2, 1}, {1, 1}, {1, 7}};
+    for (const auto& move : moves) {
+        std::string page = WrittenPage(move[0]);
+        ReportPageLayout layout;
+        ASSERT_TRUE(ScanReportPage(page, layout));
+        const std::vector<size_t> changed = SelectReportRow(page, layout, move[1]);
+        EXPECT_EQ(page, WrittenPage(move[1] < 3 ? move[1] : -1)) << move[0] << " to " << move[1];
+        ReportPageLayout fresh;
+        ASSERT_TRUE(ScanReportPage(page, fresh));
+        EXPECT_EQ(layout.tableEnd, fresh.tableEnd);
+        for (size_t r = 0; r < fresh.rows.size(); ++r) {
+            EXPECT_EQ(layout.rows[r].start, fresh.rows[r].start) << r;
+            EXPECT_EQ(layout.rows[r].selected, fresh.rows[r].selected) << r;
+        }
+        for (size_t i = 0; i < fresh.cells.size(); ++i) {
+            EXPECT_EQ(layout.cells[i].begin, fresh.cells[i].begin) << i;
+            EXPECT_EQ(layout.cells[i].end, fresh.cells[i].end) << i;
+        }
+        const size_t expected = (move[0] >= 0 && move[0] != move[1] ? 1u : 0u) +
+                                (move[1] >= 0 && move[1] < 3 && move[0] != move[1] ? 1u : 0u);
+        EXPECT_EQ(changed.size(), expected) << move[0] << " to " << move[1];
+    }
+}
+
 struct RefusedPage {
     const char* what;
     std::string page;

@@ -413,7 +413,7 @@ void CEventResultsDlg::WriteBody(CHtmlPage& page) {
         for (size_t c = 0; c < m_Kinds.size(); ++c) {
             const std::string text = EventCellText(m_Kinds[c], m_Search.Events[r], observer, false);
             if (c == 0)
-                page.BodyCellHtml(CHtmlPage::LineLink(row, text));
+                page.BodyLinkCell(row, text);
             else
                 page.BodyCell(text);
         }

@@ -186,7 +186,8 @@ bool CHtmlBrowserWnd::Navigate(const std::string& target) {
     }
     path = QFileInfo(path).absoluteFilePath();
     m_RowMarks.clear();
-    if (ShowTablePage(path, fragment)) {
+    if (TableViewWanted(static_cast<size_t>(QFileInfo(path).size())) &&
+        ShowTablePage(path, fragment, ReadReportPage(path))) {
         clearHistory();
         OnNavigateComplete2();
         emit pageLoaded();
@@ -484,10 +485,28 @@ void CHtmlBrowserWnd::ScrollToPageAnchor(const QString& name) {
         m_Table->scrollToTop();  // a head link or a name in the heading
 }
 
-bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment) {
-    // The page's size is a cheap first test: a table of that many cells is larger.
-    if (QFileInfo(path).size() < static_cast<qint64>(m_TableViewMinCells) * 20) return false;
-    std::shared_ptr<ReportPageData> page = ReadReportPage(path);
+bool CHtmlBrowserWnd::NavigateToWrittenPage(const std::string& path, const std::string& anchor,
+                                            std::string text) {
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    if (TableViewWanted(text.size()) && QFileInfo(file).isFile()) {
+        m_RowMarks.clear();
+        if (ShowTablePage(file, QString::fromStdString(anchor), MakeReportPage(std::move(text), file))) {
+            clearHistory();
+            OnNavigateComplete2();
+            emit pageLoaded();
+            return true;
+        }
+    }
+    return Navigate(anchor.empty() ? path : path + "#" + anchor);
+}
+
+// A page's size is a cheap first test: a table of that many cells is larger.
+bool CHtmlBrowserWnd::TableViewWanted(size_t bytes) const {
+    return bytes >= static_cast<size_t>(std::max(m_TableViewMinCells, 1)) * 20;
+}
+
+bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment,
+                                    std::shared_ptr<ReportPageData> page) {
     if (!page || page->BodyCells() < static_cast<size_t>(std::max(m_TableViewMinCells, 1))) return false;
 
     if (!m_Table) {
@@ -532,8 +551,16 @@ bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment
     setSource(QUrl());
     setHtml(QString::fromStdString(heading));
 
-    const ReportPageStyle style = LearnReportPageStyle(*page, document()->defaultFont(), palette());
-    model->SetPage(std::move(page), style);
+    const size_t body = page->text.find("<body>");
+    const std::string key = page->text.substr(0, std::min(body, layout.tableStart)) + '\n' +
+                            document()->defaultFont().toString().toStdString() + '\n' +
+                            std::to_string(palette().cacheKey());
+    if (!m_Style || key != m_StyleKey) {
+        m_Style = std::make_unique<ReportPageStyle>(
+            LearnReportPageStyle(*page, document()->defaultFont(), palette()));
+        m_StyleKey = key;
+    }
+    model->SetPage(std::move(page), *m_Style);
     m_Table->LayOutPage(sameColumns);
     setFocusProxy(m_Table);
     m_Table->show();
@@ -554,6 +581,26 @@ bool CHtmlBrowserWnd::ReplaceTablePage(const std::string& path, const std::strin
         return false;
     m_PagePath = file.toStdString();
     if (!anchor.empty()) m_Table->ScrollToRow(m_Table->Model()->RowOfAnchor(anchor), true);
+    return true;
+}
+
+bool CHtmlBrowserWnd::SelectTableRow(int row,
+                                     const std::function<std::string(const std::string& text)>& write) {
+    ReportPageData* page = m_TableMode ? m_Table->Model()->MutablePage() : nullptr;
+    if (!page) return false;
+    int before = -1;
+    for (size_t r = 0; r < page->layout.rows.size() && before < 0; ++r)
+        if (page->layout.rows[r].selected) before = static_cast<int>(r);
+    const std::vector<size_t> changed = SelectReportRow(page->text, page->layout, row);
+    const std::string path = write(page->text);
+    if (path.empty()) {
+        SelectReportRow(page->text, page->layout, before);
+        return false;
+    }
+    page->url = QUrl::fromLocalFile(QString::fromStdString(path));
+    m_Table->Model()->RowsChanged(changed);
+    m_PagePath = path;
+    if (row >= 0) m_Table->ScrollToRow(row, true);
     return true;
 }
 

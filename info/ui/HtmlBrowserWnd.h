@@ -31,6 +31,8 @@
 #include <vector>
 
 class CReportTableView;
+struct ReportPageData;
+struct ReportPageStyle;
 class QPrinter;
 class QTextDocument;
 class QTextTable;
@@ -86,6 +88,9 @@ public:
     // "about:blank" empties the viewer; a web address is handed to the desktop's browser.
     // False for an empty text or a page file that does not exist (the current page stays).
     bool Navigate(const std::string& target);
+    // Navigate to a page file (and anchor, empty for none) that the caller has just written with
+    // this text, which spares reading it back.
+    bool NavigateToWrittenPage(const std::string& path, const std::string& anchor, std::string text);
 
     // The shown document; false while no page has been shown.
     bool GetDocument(QTextDocument*& document) const;
@@ -159,6 +164,12 @@ public:
     // sight when it is out of view. False when the shown page is not in the table view or the
     // new page's table differs in its heading, columns or rows: the caller navigates to it.
     bool ReplaceTablePage(const std::string& path, const std::string& anchor);
+    // Moves the selection of the page in the table view to row `row` (-1: none) without reading or
+    // laying out anything again: `write` gets the page's text with that row alone in the
+    // selected-row class, writes it as the new page file and returns its path (empty when it could
+    // not). The row is brought into sight when it is out of view. False when no page is in the
+    // table view or nothing was written.
+    bool SelectTableRow(int row, const std::function<std::string(const std::string& text)>& write);
 
 signals:
     // A page file has been loaded into the viewer.
@@ -173,7 +184,8 @@ protected:
 private:
     bool IsSamePage(const QUrl& url) const;
     void ScrollToPageAnchor(const QString& name);
-    bool ShowTablePage(const QString& path, const QString& fragment);
+    bool ShowTablePage(const QString& path, const QString& fragment, std::shared_ptr<ReportPageData> page);
+    bool TableViewWanted(size_t bytes) const;
     void LeaveTableView();
     void LayOutTableView();
     void CopyWholePageData();
@@ -187,6 +199,10 @@ private:
 
     CReportTableView* m_Table = nullptr;
     int m_TableViewMinCells = kTableViewMinCells;
+    // The look of the last table shown, and what it was learned from (the page's head, the font
+    // and the palette): pages in the same style reuse it.
+    std::string m_StyleKey;
+    std::unique_ptr<ReportPageStyle> m_Style;
     bool m_TableMode = false;
     bool m_WholePageSelected = false;  // Select All in the table view: Copy takes the page
     bool m_SelectingAll = false;

@@ -154,7 +154,7 @@ std::string CHtmlReportDlg::ComposePage() {
     CHtmlPage page(m_StyleSheet);
     WriteHeading(page);
     WriteBody(page);
-    return page.Finish();
+    return page.Release();
 }
 
 void CHtmlReportDlg::WriteHeading(CHtmlPage& page) {
@@ -166,14 +166,15 @@ void CHtmlReportDlg::WriteBody(CHtmlPage& page) {
 }
 
 bool CHtmlReportDlg::BuildPage() {
-    if (!WritePage(ComposePage())) return false;
-    NavigateToPage();
+    std::string html = ComposePage();
+    if (!WritePage(html)) return false;
+    NavigateToPage(std::move(html));
     return true;
 }
 
 bool CHtmlReportDlg::ShowPage(const std::string& html) {
     if (!WritePage(html)) return false;
-    NavigateToPage();
+    NavigateToPage(html);
     return true;
 }
 
@@ -194,10 +195,9 @@ void CHtmlReportDlg::ReportPageFailure() {
                 MsgIcon::Error);
 }
 
-void CHtmlReportDlg::NavigateToPage() {
-    std::string target = m_Page.Path();
-    if (m_SelectedRow >= 0) target += "#Line" + std::to_string(m_SelectedRow);
-    m_Browser->Navigate(target);
+void CHtmlReportDlg::NavigateToPage(std::string html) {
+    m_Browser->NavigateToWrittenPage(
+        m_Page.Path(), m_SelectedRow >= 0 ? "Line" + std::to_string(m_SelectedRow) : "", std::move(html));
     m_LoadedSelection = m_SelectedRow;
     m_LoadedStyleSheet = m_StyleSheet;
     m_LinesIndexed = false;
@@ -254,7 +254,24 @@ void CHtmlReportDlg::OnHeaderLink(int column) {
 
 bool CHtmlReportDlg::ShowSelection() {
     // The page file always holds the selection, so that Save As and Print give what is shown.
-    if (!WritePage(ComposePage())) return false;
+    // A table view moves the selection in the shown page's text, which is then the new page file;
+    // composing a long page again would take longer than the click may.
+    if (m_Browser->ShowsTableView() && StyleSheetPath(PageColourMode()) == m_LoadedStyleSheet &&
+        SelectionKeepsPage()) {
+        bool failed = false;
+        const bool moved = m_Browser->SelectTableRow(m_SelectedRow, [this, &failed](const std::string& text) {
+            failed = !WritePage(text);
+            return failed ? std::string() : m_Page.Path();
+        });
+        if (failed) return false;
+        if (moved) {
+            m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
+                                   HTMLEXEC_DEFAULT);
+            return true;
+        }
+    }
+    std::string html = ComposePage();
+    if (!WritePage(html)) return false;
     // A page shown in the other colour scheme is shown again whole.
     if (m_StyleSheet == m_LoadedStyleSheet) {
         // A table view shows the rewritten page where it stands; a page laid out as a document
@@ -273,7 +290,7 @@ bool CHtmlReportDlg::ShowSelection() {
             return true;
         }
     }
-    NavigateToPage();
+    NavigateToPage(std::move(html));
     return true;
 }
 

@@ -13,12 +13,19 @@
 std::shared_ptr<ReportPageData> ReadReportPage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    auto page = std::make_shared<ReportPageData>();
     const qint64 size = file.size();
     if (size <= 0) return nullptr;
-    page->text.resize(static_cast<size_t>(size));
-    if (file.read(page->text.data(), size) != size) return nullptr;
+    std::string text(static_cast<size_t>(size), '\0');
+    if (file.read(text.data(), size) != size) return nullptr;
+    return MakeReportPage(std::move(text), path);
+}
+
+std::shared_ptr<ReportPageData> MakeReportPage(std::string text, const QString& path) {
+    auto page = std::make_shared<ReportPageData>();
+    page->text = std::move(text);
     if (!ScanReportPage(page->text, page->layout)) return nullptr;
+    // Room for the selection to move in place: the selected row's class is longer.
+    page->text.reserve(page->text.size() + 64);
     page->url = QUrl::fromLocalFile(path);
     return page;
 }
@@ -138,14 +145,14 @@ ReportPageStyle LearnReportPageStyle(const ReportPageData& page, const QFont& de
 
 CReportTableModel::CReportTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CReportTableModel::SetPage(std::shared_ptr<const ReportPageData> page, const ReportPageStyle& style) {
+void CReportTableModel::SetPage(std::shared_ptr<ReportPageData> page, const ReportPageStyle& style) {
     beginResetModel();
     m_Page = std::move(page);
     m_Style = style;
     endResetModel();
 }
 
-bool CReportTableModel::ReplacePage(std::shared_ptr<const ReportPageData> page) {
+bool CReportTableModel::ReplacePage(std::shared_ptr<ReportPageData> page) {
     if (!m_Page || !page) return false;
     const ReportPageLayout& a = m_Page->layout;
     const ReportPageLayout& b = page->layout;
@@ -161,6 +168,12 @@ bool CReportTableModel::ReplacePage(std::shared_ptr<const ReportPageData> page) 
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     return true;
+}
+
+void CReportTableModel::RowsChanged(const std::vector<size_t>& rows) {
+    for (const size_t r : rows)
+        if (r < static_cast<size_t>(rowCount()) && columnCount() > 0)
+            emit dataChanged(index(static_cast<int>(r), 0), index(static_cast<int>(r), columnCount() - 1));
 }
 
 ReportCellContent CReportTableModel::Cell(int row, int column) const {

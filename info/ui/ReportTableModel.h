@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A report page and its table.
 struct ReportPageData {
@@ -29,6 +30,8 @@ struct ReportPageData {
 
 // Reads a page file; null when it cannot be read or is not a report page.
 std::shared_ptr<ReportPageData> ReadReportPage(const QString& path);
+// The same for a page's text already at hand (the page file at `path` holds it).
+std::shared_ptr<ReportPageData> MakeReportPage(std::string text, const QString& path);
 
 // How the page's style sheet shows a report table.
 struct ReportPageStyle {
@@ -61,12 +64,17 @@ public:
     explicit CReportTableModel(QObject* parent = nullptr);
 
     // A new page: the model is reset.
-    void SetPage(std::shared_ptr<const ReportPageData> page, const ReportPageStyle& style);
+    void SetPage(std::shared_ptr<ReportPageData> page, const ReportPageStyle& style);
     // The same table written again (another row selected): same rows and columns, so the model
     // only tells its views that every cell may have changed. False when the shape differs.
-    bool ReplacePage(std::shared_ptr<const ReportPageData> page);
+    bool ReplacePage(std::shared_ptr<ReportPageData> page);
+
+    // The shown page's text changed in these rows alone (its selection moved in place).
+    void RowsChanged(const std::vector<size_t>& rows);
 
     const ReportPageData* Page() const { return m_Page.get(); }
+    // The shown page, for changing it in place; RowsChanged tells the views what changed.
+    ReportPageData* MutablePage() { return m_Page.get(); }
     const ReportPageStyle& Style() const { return m_Style; }
 
     // What a body cell or head cell shows.
@@ -82,6 +90,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    std::shared_ptr<const ReportPageData> m_Page;
+    std::shared_ptr<ReportPageData> m_Page;
     ReportPageStyle m_Style;
 };

@@ -81,7 +81,7 @@ void CTableDisplayDlg::WriteBody(CHtmlPage& page) {
             const std::string cell = TableCell(m_Table.rows[r], column);
             if (m_Table.hasDate && column.start == m_Table.datePosition) {
                 m_RowDates[r] = cell;
-                page.BodyCellHtml(CHtmlPage::LineLink(row, Cp1252ToUtf8(cell)));
+                page.BodyLinkCell(row, Cp1252ToUtf8(cell));
             } else {
                 page.BodyCell(Cp1252ToUtf8(cell));
             }
@@ -106,6 +106,12 @@ void CTableDisplayDlg::OnButton(int id) {
             CHtmlReportDlg::OnButton(id);
             break;
     }
+}
+
+bool CTableDisplayDlg::SelectionKeepsPage() {
+    TableDefinition again;
+    const bool readable = ReadTableFile(m_Path, again);
+    return readable == m_Readable && again == m_Table;
 }
 
 void CTableDisplayDlg::OnHeaderLink(int column) {
