@@ -232,6 +232,7 @@ void WriteEphemerisTable(CHtmlPage& page, const std::vector<int16_t>& columns,
         page.HeadCell(EphemerisColumnHeader(id));
     page.EndReportHead();
     if (!columns.empty()) {
+        page.ReserveRows(cells.size() / columns.size(), columns.size());
         for (size_t first = 0; first + columns.size() <= cells.size(); first += columns.size()) {
             page.BeginBodyRow(false);
             for (size_t c = 0; c < columns.size(); ++c)

@@ -135,6 +135,12 @@ void CHtmlPage::EndReportHead() {
     m_html += "<tbody class=\"TabularReport\">\n";
 }
 
+void CHtmlPage::ReserveRows(size_t rows, size_t columns) {
+    // A short cell's markup with its text, a row's tags and its line link.
+    constexpr size_t kCellBytes = 96, kRowBytes = 128;
+    m_html.reserve(m_html.size() + rows * (columns * kCellBytes + kRowBytes) + 4096);
+}
+
 void CHtmlPage::BeginBodyRow(bool selected) {
     m_html += selected ? "<tr class=\"TabularReportSelected\">\n" : "<tr class=\"TabularReportBody\">\n";
 }
@@ -195,6 +201,7 @@ void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow
             page.HeadCell(table.columns[c].header);
     }
     page.EndReportHead();
+    page.ReserveRows(table.rows.size(), table.columns.size());
     static const std::string kEmpty;
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const auto& cells = table.rows[r];

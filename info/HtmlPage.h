@@ -56,6 +56,10 @@ public:
     void SortHeadCell(int position, const std::string& text);
     // "</tr>\n", "</thead>\n", "<tbody class=\"TabularReport\">\n".
     void EndReportHead();
+    // Room for that many body rows of short cells, so that a long page is not copied while it
+    // grows: each copy of a text of megabytes also costs fresh memory. Room left unused is never
+    // touched.
+    void ReserveRows(size_t rows, size_t columns);
     // "<tr class=\"TabularReportBody\">\n", or "<tr class=\"TabularReportSelected\">\n".
     void BeginBodyRow(bool selected);
     // "<td class=\"TabularReportBody\" nowrap>%s </td>".

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kBodyRowTag = "<tr class=\"TabularReportBody\">";
 constexpr std::string_view kSelectedRowTag = "<tr class=\"TabularReportSelected\">";
+constexpr std::string_view kBodyCellTag = "<td class=\"TabularReportBody\"";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -384,6 +385,11 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
         return false;
 
     const size_t columns = layout.head.size();
+    // Room for as many cells as the rest of the page could hold, so that a long table's layout is
+    // never copied while it grows (what is reserved and not filled is never touched).
+    const size_t cellsAtMost = (page.size() - at.Pos()) / kBodyCellTag.size() + 1;
+    layout.cells.reserve(cellsAtMost);
+    layout.rows.reserve(cellsAtMost / columns + 1);
     while (!at.Take("</tbody>")) {
         at.SkipBlanks();
         ReportPageRow row;
@@ -395,8 +401,7 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
         size_t count = 0;
         while (!at.Take("</tr>")) {
             ReportPageCell cell;
-            if (!at.Take("<td class=\"TabularReportBody\"") || !at.TakeCellTagEnd() ||
-                !at.TakeCellContent(cell, lines))
+            if (!at.Take(kBodyCellTag) || !at.TakeCellTagEnd() || !at.TakeCellContent(cell, lines))
                 return false;
             if (++count > columns) return false;
             if (lines > row.lines) row.lines = static_cast<uint16_t>(std::min(lines, 0xFFFF));

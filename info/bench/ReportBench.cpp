@@ -6,7 +6,8 @@
 // Goals: a 10,000-row report opens in under 0.2 s; a row selection or a sort answers in under
 // 16 ms.
 //
-// Runs offscreen with its own temporary data folder (pages and style sheets).
+// Runs offscreen, each window at 1920x1080, with its own temporary data folder (pages and style
+// sheets).
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ public:
         AddButton(IDC_REPORT_OK, "OK", LowerRight);
         SetReportTable(&table);
         SetTitle("Conjunctions of Venus and Mars");
-        resize(900, 700);
+        resize(1920, 1080);
         show();
     }
     ReportTable table;
@@ -159,7 +160,7 @@ void BM_EventResultsOpen(benchmark::State& state) {
     EventChart chart;
     for (auto _ : state) {
         CEventResultsDlg dlg(chart.search, chart.sources);
-        dlg.resize(1000, 700);
+        dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
     }
@@ -169,7 +170,7 @@ BENCHMARK(BM_EventResultsOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_EventResultsSelectRow(benchmark::State& state) {
     EventChart chart;
     CEventResultsDlg dlg(chart.search, chart.sources);
-    dlg.resize(1000, 700);
+    dlg.resize(1920, 1080);
     dlg.show();
     Settle(dlg);
     int i = 0;
@@ -183,7 +184,7 @@ BENCHMARK(BM_EventResultsSelectRow)->Unit(benchmark::kMillisecond)->Iterations(2
 void BM_EventResultsSort(benchmark::State& state) {
     EventChart chart;
     CEventResultsDlg dlg(chart.search, chart.sources);
-    dlg.resize(1000, 700);
+    dlg.resize(1920, 1080);
     dlg.show();
     Settle(dlg);
     int i = 0;

@@ -6,8 +6,8 @@
 // Goals: a 9,999-row ephemeris computed and shown in under 1 s; a 10,000-row table file opens in
 // under 0.2 s and a row click answers in under 16 ms.
 //
-// Runs offscreen with its own temporary data folder; the planetary theories come from the files
-// the project ships (CORVEX_SOURCE_DIR/data/root).
+// Runs offscreen, each window at 1920x1080, with its own temporary data folder; the planetary
+// theories come from the files the project ships (CORVEX_SOURCE_DIR/data/root).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "BinaryWriter.h"
 #include "CometCatalog.h"
 #include "EphemerisDisplayDlg.h"
+#include "EphemerisFormat.h"
 #include "EphemerisTable.h"
 #include "HtmlBrowserWnd.h"
 #include "ObserverDoc.h"
@@ -76,13 +77,26 @@ void BM_EphemerisRows(benchmark::State& state) {
 }
 BENCHMARK(BM_EphemerisRows)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The display's page text alone: every cell formatted and written as HTML.
+void BM_EphemerisPage(benchmark::State& state) {
+    Ephemeris e(static_cast<int>(state.range(0)));
+    e.Compute();
+    for (auto _ : state) {
+        CHtmlPage page("/tmp/normal.css");
+        page.Heading(1, e.table.Title);
+        WriteEphemerisTable(page, e.table.Columns, e.table.Cells, e.table.ObjectKind, e.table.ObjectIndex);
+        benchmark::DoNotOptimize(page.Finish().size());
+    }
+}
+BENCHMARK(BM_EphemerisPage)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The display window made and its page written, read into the viewer, laid out and painted.
 void BM_EphemerisDisplay(benchmark::State& state) {
     Ephemeris e(static_cast<int>(state.range(0)));
     e.Compute();
     for (auto _ : state) {
         CEphemerisDisplayDlg dlg(e.table);
-        dlg.resize(1200, 800);
+        dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
     }
@@ -95,7 +109,7 @@ void BM_EphemerisComputeAndShow(benchmark::State& state) {
     for (auto _ : state) {
         e.Compute();
         CEphemerisDisplayDlg dlg(e.table);
-        dlg.resize(1200, 800);
+        dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
     }
@@ -124,7 +138,7 @@ void BM_TableDisplay(benchmark::State& state) {
     const std::string path = WriteTable();
     for (auto _ : state) {
         CTableDisplayDlg dlg(path);
-        dlg.resize(1000, 700);
+        dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
     }
@@ -136,7 +150,7 @@ BENCHMARK(BM_TableDisplay)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_TableRowClick(benchmark::State& state) {
     const std::string path = WriteTable();
     CTableDisplayDlg dlg(path);
-    dlg.resize(1000, 700);
+    dlg.resize(1920, 1080);
     dlg.show();
     Settle(dlg);
     int i = 0;

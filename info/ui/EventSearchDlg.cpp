@@ -407,6 +407,7 @@ void CEventResultsDlg::WriteBody(CHtmlPage& page) {
     for (size_t c = 0; c < m_Kinds.size(); ++c)
         page.SortHeadCell(static_cast<int>(c), EventColumnHeader(m_Kinds[c]));
     page.EndReportHead();
+    page.ReserveRows(m_Search.Events.size(), m_Kinds.size());
     for (size_t r = 0; r < m_Search.Events.size(); ++r) {
         const int row = static_cast<int>(r);
         page.BeginBodyRow(row == SelectedRow());

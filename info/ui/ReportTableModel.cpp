@@ -10,12 +10,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Room for the selection to move in the text in place: the selected row's class is longer.
+constexpr size_t kSelectionRoom = 64;
+
+}  // namespace
+
 std::shared_ptr<ReportPageData> ReadReportPage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     const qint64 size = file.size();
     if (size <= 0) return nullptr;
-    std::string text(static_cast<size_t>(size), '\0');
+    std::string text;
+    text.reserve(static_cast<size_t>(size) + kSelectionRoom);  // not copied again by MakeReportPage
+    text.resize(static_cast<size_t>(size));
     if (file.read(text.data(), size) != size) return nullptr;
     return MakeReportPage(std::move(text), path);
 }
@@ -24,8 +33,7 @@ std::shared_ptr<ReportPageData> MakeReportPage(std::string text, const QString& 
     auto page = std::make_shared<ReportPageData>();
     page->text = std::move(text);
     if (!ScanReportPage(page->text, page->layout)) return nullptr;
-    // Room for the selection to move in place: the selected row's class is longer.
-    page->text.reserve(page->text.size() + 64);
+    page->text.reserve(page->text.size() + kSelectionRoom);
     page->url = QUrl::fromLocalFile(path);
     return page;
 }

@@ -74,6 +74,7 @@ void CTableDisplayDlg::WriteBody(CHtmlPage& page) {
     for (size_t c = 0; c < m_Table.columns.size(); ++c)
         page.SortHeadCell(static_cast<int>(c), Cp1252ToUtf8(m_Table.columns[c].name));
     page.EndReportHead();
+    page.ReserveRows(m_Table.rows.size(), m_Table.columns.size());
     for (size_t r = 0; r < m_Table.rows.size(); ++r) {
         const int row = static_cast<int>(r);
         page.BeginBodyRow(row == SelectedRow());
