@@ -32,6 +32,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -541,7 +542,11 @@ bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment
     const ReportPageLayout& layout = page->layout;
     std::string heading = page->text.substr(0, layout.captionEnd ? layout.headStart : layout.tableStart);
     if (layout.captionEnd) heading += "<thead class=\"TabularReport\">\n</thead>\n</table>\n";
-    heading += "</body>\n</html>\n";
+    // The blanks before the table are not shown on the page; at the end of the heading's own
+    // document (even after "</body>") they would be shown as a blank after its last line.
+    while (!heading.empty() && std::isspace(static_cast<unsigned char>(heading.back())))
+        heading.pop_back();
+    heading += "</body></html>";
     m_TableMode = true;
     m_WholePageSelected = false;
     m_HasDocument = true;
