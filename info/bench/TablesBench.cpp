@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
     std::string data = (std::filesystem::temp_directory_path() / "corvex-bench-XXXXXX").string();
     if (!mkdtemp(data.data())) return 1;
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // A profile of its own: the windows' saved places would override their benchmark size.
+    setenv("XDG_CONFIG_HOME", data.c_str(), 1);
     const char* source = std::getenv("CORVEX_SOURCE_DIR");
     StoreDataRoot(((source ? std::string(source) : std::string(CORVEX_SOURCE_DIR)) + "/data/root").c_str());
     RegisterSolarSystemStrings();
