@@ -1,6 +1,6 @@
 #include "EphemerisFormat.h"
 
-#include "Format.h"
+#include "CellText.h"
 #include "HtmlPage.h"
 #include "MoonPhases.h"
 #include "SolarSystem.h"
@@ -42,47 +42,86 @@ Sexagesimal Split(double value, int64_t unitsPerWhole) {
     return s;
 }
 
-// Hours rounded to the second as "%02d:%02d:%02d".
-std::string ClockText(double hours) {
+// The cells are built piece by piece in the forms of their printf formats (quoted with each): a
+// long ephemeris formats hundreds of thousands of cells.
+
+// "%02d:%02d:%02d": hours rounded to the second.
+void AppendClock(std::string& out, double hours) {
     const Sexagesimal s = Split(hours, 3600);
-    return StrFormat("%02d:%02d:%02d", int(s.whole), int(s.minutes), int(s.rest));
+    AppendInteger(out, int(s.whole), 2, true);
+    out += ':';
+    AppendInteger(out, int(s.minutes), 2, true);
+    out += ':';
+    AppendInteger(out, int(s.rest), 2, true);
 }
 
-// Sign, degrees, minutes and seconds to 0.1" (tenths) or to the whole second.
-std::string SignedAngleText(double radians, bool tenths) {
-    const char sign = radians >= 0 ? '+' : '-';
+// "%c%02d\u00b0%02d' %04.1f\"" with tenths of a second, "%c%02d\u00b0%02d' %02d\"" without.
+void AppendSignedAngle(std::string& out, double radians, bool tenths) {
+    out += radians >= 0 ? '+' : '-';
     const double degrees = std::fabs(radians) * kRadToDeg;
-    if (tenths) {
-        const Sexagesimal s = Split(degrees, 36000);
-        return StrFormat("%c%02d\u00b0%02d' %04.1f\"", sign, int(s.whole), int(s.minutes), s.rest / 10.0);
-    }
-    const Sexagesimal s = Split(degrees, 3600);
-    return StrFormat("%c%02d\u00b0%02d' %02d\"", sign, int(s.whole), int(s.minutes), int(s.rest));
+    const Sexagesimal s = Split(degrees, tenths ? 36000 : 3600);
+    AppendInteger(out, int(s.whole), 2, true);
+    out += "\u00b0";
+    AppendInteger(out, int(s.minutes), 2, true);
+    out += "' ";
+    if (tenths)
+        AppendFixed(out, s.rest / 10.0, 1, 4, true);
+    else
+        AppendInteger(out, int(s.rest), 2, true);
+    out += '"';
 }
 
-std::string RightAscensionText(double radians, bool planet) {
+// "%02dh %02dm %05.2fs" for planets, "%02dh %02dm %04.1fs" for the others.
+void AppendRightAscension(std::string& out, double radians, bool planet) {
     const double hours = radians * kRadToHours;
-    if (planet) {
-        const Sexagesimal s = Split(hours, 360000);
-        return StrFormat("%02dh %02dm %05.2fs", int(s.whole), int(s.minutes), s.rest / 100.0);
-    }
-    const Sexagesimal s = Split(hours, 36000);
-    return StrFormat("%02dh %02dm %04.1fs", int(s.whole), int(s.minutes), s.rest / 10.0);
+    const Sexagesimal s = Split(hours, planet ? 360000 : 36000);
+    AppendInteger(out, int(s.whole), 2, true);
+    out += "h ";
+    AppendInteger(out, int(s.minutes), 2, true);
+    out += "m ";
+    if (planet)
+        AppendFixed(out, s.rest / 100.0, 2, 5, true);
+    else
+        AppendFixed(out, s.rest / 10.0, 1, 4, true);
+    out += 's';
 }
 
-std::string DateText(int32_t value) {
+// "%02d %s %1d", or "%02d %s %1dBC" for a year of 0 or below.
+void AppendDate(std::string& out, int32_t value) {
     const int64_t magnitude = value < 0 ? -int64_t(value) : int64_t(value);
     int year = static_cast<int>(magnitude / 10000);
     if (value < 0) year = -year;
     const int month = static_cast<int>((magnitude / 100) % 100);
     const int day = static_cast<int>(magnitude % 100);
-    const std::string monthName = month >= 1 && month <= 12 ? MonthAbbreviationText(month) : std::string();
-    if (year <= 0) return StrFormat("%02d %s %1dBC", day, monthName.c_str(), 1 - year);
-    return StrFormat("%02d %s %1d", day, monthName.c_str(), year);
+    AppendInteger(out, day, 2, true);
+    out += ' ';
+    if (month >= 1 && month <= 12) out += MonthAbbreviationText(month);
+    out += ' ';
+    AppendInteger(out, year <= 0 ? 1 - year : year);
+    if (year <= 0) out += "BC";
 }
 
-std::string TimeText(int32_t value) {
-    return StrFormat("%02d:%02d:%02d", value / 10000, (value / 100) % 100, value % 100);
+// "%02d:%02d:%02d".
+void AppendTime(std::string& out, int32_t value) {
+    AppendInteger(out, value / 10000, 2, true);
+    out += ':';
+    AppendInteger(out, (value / 100) % 100, 2, true);
+    out += ':';
+    AppendInteger(out, value % 100, 2, true);
+}
+
+// "%03d\u00b0%02d' %02d\"" to the second, "%03d\u00b0%02d' %04.1f\"" to the tenth.
+void AppendLongitude(std::string& out, double degrees, bool tenths) {
+    const Sexagesimal s = Split(degrees, tenths ? 36000 : 3600);
+    AppendInteger(out, int(s.whole), 3, true);
+    out += "\u00b0";
+    AppendInteger(out, int(s.minutes), 2, true);
+    out += "' ";
+    if (tenths)
+        AppendFixed(out, s.rest / 10.0, 1, 4, true);
+    else
+        AppendInteger(out, int(s.rest), 2, true);
+    out += '"';
 }
 
 }  // namespace
@@ -94,34 +133,46 @@ const char* EphemerisColumnHeader(int id) {
 std::string FormatEphemerisCell(const EphemerisCell& cell, int kind, int body) {
     const bool planet = kind == CEphemerisTable::kBody;
     const double v = cell.value;
+    std::string text;
     switch (cell.id) {
         case kEphDate:
-            return DateText(cell.integer);
+            AppendDate(text, cell.integer);
+            return text;
         case kEphTime:
-            return TimeText(cell.integer);
+            AppendTime(text, cell.integer);
+            return text;
         case kEphMagnitude:
-            return StrFormat("%.1lf", cell.integer / 100.0);
+            AppendFixed(text, cell.integer / 100.0, 1);
+            return text;
         default:
             break;
     }
-    if (!std::isfinite(v)) return std::string();
+    if (!std::isfinite(v)) return text;
     switch (cell.id) {
         case kEphJulianDate:
-            return StrFormat("%.4lf", v);
+            AppendFixed(text, v, 4);
+            break;
         case kEphRA:
         case kEphTopoRA:
-            return RightAscensionText(v, planet);
+            AppendRightAscension(text, v, planet);
+            break;
         case kEphDec:
         case kEphTopoDec:
-            return SignedAngleText(v, planet);
+            AppendSignedAngle(text, v, planet);
+            break;
         case kEphDistance:
-            if (!planet) return StrFormat("%.4lf", v);
-            if (body == kBodyMoon) return StrFormat("%1d km", static_cast<int>(std::clamp(v, -2e9, 2e9)));
-            return StrFormat(body >= kBodyUranus ? "%.6lf" : "%.7lf", v);
+            if (!planet) {
+                AppendFixed(text, v, 4);
+            } else if (body == kBodyMoon) {  // "%1d km"
+                AppendInteger(text, static_cast<int>(std::clamp(v, -2e9, 2e9)));
+                text += " km";
+            } else {
+                AppendFixed(text, v, body >= kBodyUranus ? 6 : 7);
+            }
+            break;
         case kEphRadiusVector:
-            if (!planet) return StrFormat("%.4lf", v);
-            if (body <= kBodyMars) return StrFormat("%.7lf", v);
-            return StrFormat(body <= kBodySaturn ? "%.6lf" : "%.5lf", v);
+            AppendFixed(text, v, !planet ? 4 : body <= kBodyMars ? 7 : body <= kBodySaturn ? 6 : 5);
+            break;
         case kEphRise:
         case kEphTransit:
         case kEphSet:
@@ -131,36 +182,47 @@ std::string FormatEphemerisCell(const EphemerisCell& cell, int kind, int body) {
         case kEphNauticalEnds:
         case kEphAstroBegins:
         case kEphAstroEnds:
-            return v < 0 ? std::string("--:--:--") : ClockText(v);
+            if (v < 0)
+                text = "--:--:--";
+            else
+                AppendClock(text, v);
+            break;
         case kEphElongation:
         case kEphPhaseAngle:
-            return StrFormat("%.1lf", v);
+            AppendFixed(text, v, 1);
+            break;
         case kEphPhase:
-            return StrFormat("%.3lf", v);
+            AppendFixed(text, v, 3);
+            break;
         case kEphLightTime:
         case kEphDiameter:
         case kEphPolarDiameter:
         case kEphEquatorDiameter:
-            return StrFormat("%.2lf", v);
+            AppendFixed(text, v, 2);
+            break;
         case kEphAltitude:
-            return SignedAngleText(v, false);
-        case kEphAzimuth: {
-            const Sexagesimal s = Split(v * kRadToDeg, 3600);
-            return StrFormat("%03d\u00b0%02d' %02d\"", int(s.whole), int(s.minutes), int(s.rest));
-        }
-        case kEphHelioLongitude: {
-            const Sexagesimal s = Split(v * kRadToDeg, 36000);
-            return StrFormat("%03d\u00b0%02d' %04.1f\"", int(s.whole), int(s.minutes), s.rest / 10.0);
-        }
+            AppendSignedAngle(text, v, false);
+            break;
+        case kEphAzimuth:
+            AppendLongitude(text, v * kRadToDeg, false);
+            break;
+        case kEphHelioLongitude:
+            AppendLongitude(text, v * kRadToDeg, true);
+            break;
         case kEphHelioLatitude:
-            return SignedAngleText(v, true);
+            AppendSignedAngle(text, v, true);
+            break;
         case kEphSiderealTime:
-            return ClockText(v);
+            AppendClock(text, v);
+            break;
         case kEphParallax:
-            return StrFormat("%.2lf\"", v);
+            AppendFixed(text, v, 2);
+            text += '"';
+            break;
         default:
-            return std::string();
+            break;
     }
+    return text;
 }
 
 void WriteEphemerisTable(CHtmlPage& page, const std::vector<int16_t>& columns,
@@ -170,6 +232,7 @@ void WriteEphemerisTable(CHtmlPage& page, const std::vector<int16_t>& columns,
         page.HeadCell(EphemerisColumnHeader(id));
     page.EndReportHead();
     if (!columns.empty()) {
+        page.ReserveRows(cells.size() / columns.size(), columns.size());
         for (size_t first = 0; first + columns.size() <= cells.size(); first += columns.size()) {
             page.BeginBodyRow(false);
             for (size_t c = 0; c < columns.size(); ++c)

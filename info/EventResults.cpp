@@ -1,6 +1,7 @@
 #include "EventResults.h"
 
 #include "BinaryWriter.h"
+#include "CellText.h"
 #include "Codec.h"
 #include "Format.h"
 #include "MoonPhases.h"
@@ -132,38 +133,65 @@ std::string EventResultsTitle(int type, const std::string& a, const std::string&
 
 std::string EventCellText(int kind, const AstroEvent& e, CObserverDoc& observer, bool forFile) {
     const char* degree = forFile ? kDegree1252 : kDegreeUtf8;
+    // The forms of the columns' printf formats, built piece by piece: a results page of many
+    // events formats every cell again at each sort.
+    std::string text;
     switch (kind) {
-        case kEventColDate: {
+        case kEventColDate: {  // "%5d %s %02d %02d:%02d"
             const double ut = e.JD - observer.DeltaT(e.JD) / 86400.0;
             int second, minute, hour, day, month, year;
             CObserverDoc::CalendarDate(ut, second, minute, hour, day, month, year);
-            const std::string monthText =
-                forFile ? EnglishMonthAbbreviation(month) : MonthAbbreviationText(month);
-            return StrFormat("%5d %s %02d %02d:%02d", year, monthText.c_str(), day, hour, minute);
+            AppendInteger(text, year, 5);
+            text += ' ';
+            text += forFile ? std::string(EnglishMonthAbbreviation(month)) : MonthAbbreviationText(month);
+            text += ' ';
+            AppendInteger(text, day, 2, true);
+            text += ' ';
+            AppendInteger(text, hour, 2, true);
+            text += ':';
+            AppendInteger(text, minute, 2, true);
+            return text;
         }
-        case kEventColSeparation: {
+        case kEventColSeparation: {  // "%2lld%s%02lld' %02lld\""
             const long long s = std::llround(e.separation * kArcsecPerRad);
-            return StrFormat("%2lld%s%02lld' %02lld\"", s / 3600, degree, (s / 60) % 60, s % 60);
+            AppendInteger(text, s / 3600, 2);
+            text += degree;
+            AppendInteger(text, (s / 60) % 60, 2, true);
+            text += "' ";
+            AppendInteger(text, s % 60, 2, true);
+            text += '"';
+            return text;
         }
         case kEventColDistanceAU:
-            return StrFormat("%.4lf", e.distance);
+            AppendFixed(text, e.distance, 4);
+            return text;
         case kEventColDistanceKm:
-            return StrFormat("%.0lf", e.distance);
+            AppendFixed(text, e.distance, 0);
+            return text;
         case kEventColDescription:
             return e.description;
         case kEventColElongation:
-            return StrFormat("%.1lf%s", e.elongation * kDegPerRad, degree);
+            AppendFixed(text, e.elongation * kDegPerRad, 1);
+            text += degree;
+            return text;
         case kEventColDec:
-        case kEventColDecSeconds: {
+        case kEventColDecSeconds: {  // "%c%02lld%s%02lld'" and "... %02lld\""
             const long long s = std::llround(e.declination * kArcsecPerRad);
-            const char sign = s >= 0 ? '+' : '-';
             const long long a = std::llabs(s);
-            if (kind == kEventColDec)
-                return StrFormat("%c%02lld%s%02lld'", sign, a / 3600, degree, (a / 60) % 60);
-            return StrFormat("%c%02lld%s%02lld' %02lld\"", sign, a / 3600, degree, (a / 60) % 60, a % 60);
+            text += s >= 0 ? '+' : '-';
+            AppendInteger(text, a / 3600, 2, true);
+            text += degree;
+            AppendInteger(text, (a / 60) % 60, 2, true);
+            text += '\'';
+            if (kind == kEventColDecSeconds) {
+                text += ' ';
+                AppendInteger(text, a % 60, 2, true);
+                text += '"';
+            }
+            return text;
         }
         default:
-            return std::string();
+            return text;
     }
 }
 

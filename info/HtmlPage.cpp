@@ -2,7 +2,69 @@
 
 #include "HtmlText.h"
 
+#include <charconv>
 #include <string>
+
+namespace {
+
+// Characters HtmlEscape writes as references.
+struct CMarkupTable {
+    bool markup[256] = {};
+    constexpr CMarkupTable() {
+        for (const unsigned char c : {'&', '<', '>', '"', '\''})
+            markup[c] = true;
+    }
+};
+constexpr CMarkupTable kMarkup;
+
+// HtmlEscape's references appended in place: a long report writes hundreds of thousands of cells.
+void AppendEscaped(std::string& out, std::string_view text) {
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!kMarkup.markup[static_cast<unsigned char>(text[i])]) continue;
+        out.append(text, from, i - from);
+        switch (text[i]) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += "&#39;";
+                break;
+        }
+        from = i + 1;
+    }
+    out.append(text, from, std::string_view::npos);
+}
+
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+void AppendLineLink(std::string& out, int row, std::string_view text) {
+    out += "<a name=\"Line";
+    AppendNumber(out, row);
+    out += "\" href=\"CVPLine";
+    AppendNumber(out, row);
+    out += "\" style=\"text-decoration:none\">";
+    AppendEscaped(out, text);
+    out += "</a>";
+}
+
+constexpr std::string_view kBodyCellStart = "<td class=\"TabularReportBody\" nowrap>";
+constexpr std::string_view kBodyCellEnd = " </td>";
+
+}  // namespace
 
 CHtmlPage::CHtmlPage(const std::string& styleSheetPath) {
     m_html.reserve(4096);
@@ -73,18 +135,32 @@ void CHtmlPage::EndReportHead() {
     m_html += "<tbody class=\"TabularReport\">\n";
 }
 
+void CHtmlPage::ReserveRows(size_t rows, size_t columns) {
+    // A short cell's markup with its text, a row's tags and its line link.
+    constexpr size_t kCellBytes = 96, kRowBytes = 128;
+    m_html.reserve(m_html.size() + rows * (columns * kCellBytes + kRowBytes) + 4096);
+}
+
 void CHtmlPage::BeginBodyRow(bool selected) {
     m_html += selected ? "<tr class=\"TabularReportSelected\">\n" : "<tr class=\"TabularReportBody\">\n";
 }
 
-void CHtmlPage::BodyCell(const std::string& text) {
-    BodyCellHtml(HtmlEscape(text));
+void CHtmlPage::BodyCell(std::string_view text) {
+    m_html += kBodyCellStart;
+    AppendEscaped(m_html, text);
+    m_html += kBodyCellEnd;
 }
 
-void CHtmlPage::BodyCellHtml(const std::string& html) {
-    m_html += "<td class=\"TabularReportBody\" nowrap>";
+void CHtmlPage::BodyCellHtml(std::string_view html) {
+    m_html += kBodyCellStart;
     m_html += html;
-    m_html += " </td>";
+    m_html += kBodyCellEnd;
+}
+
+void CHtmlPage::BodyLinkCell(int row, std::string_view text) {
+    m_html += kBodyCellStart;
+    AppendLineLink(m_html, row, text);
+    m_html += kBodyCellEnd;
 }
 
 void CHtmlPage::EndRow() {
@@ -96,10 +172,10 @@ void CHtmlPage::EndReportTable() {
     m_html += "</table>\n";
 }
 
-std::string CHtmlPage::LineLink(int row, const std::string& text) {
-    const std::string n = std::to_string(row);
-    return "<a name=\"Line" + n + "\" href=\"CVPLine" + n + "\" style=\"text-decoration:none\">" +
-           HtmlEscape(text) + "</a>";
+std::string CHtmlPage::LineLink(int row, std::string_view text) {
+    std::string link;
+    AppendLineLink(link, row, text);
+    return link;
 }
 
 const std::string& CHtmlPage::Finish() {
@@ -111,6 +187,11 @@ const std::string& CHtmlPage::Finish() {
     return m_html;
 }
 
+std::string CHtmlPage::Release() {
+    Finish();
+    return std::move(m_html);
+}
+
 void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow) {
     page.BeginReportTable(table.caption);
     for (size_t c = 0; c < table.columns.size(); ++c) {
@@ -120,6 +201,7 @@ void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow
             page.HeadCell(table.columns[c].header);
     }
     page.EndReportHead();
+    page.ReserveRows(table.rows.size(), table.columns.size());
     static const std::string kEmpty;
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const auto& cells = table.rows[r];
@@ -128,7 +210,7 @@ void WriteReportTable(CHtmlPage& page, const ReportTable& table, int selectedRow
         for (size_t c = 0; c < table.columns.size(); ++c) {
             const std::string& text = c < cells.size() ? cells[c] : kEmpty;
             if (static_cast<int>(c) == table.keyColumn)
-                page.BodyCellHtml(CHtmlPage::LineLink(row, text));
+                page.BodyLinkCell(row, text);
             else
                 page.BodyCell(text);
         }

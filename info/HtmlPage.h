@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CHtmlPage {
@@ -55,11 +56,17 @@ public:
     void SortHeadCell(int position, const std::string& text);
     // "</tr>\n", "</thead>\n", "<tbody class=\"TabularReport\">\n".
     void EndReportHead();
+    // Room for that many body rows of short cells, so that a long page is not copied while it
+    // grows: each copy of a text of megabytes also costs fresh memory. Room left unused is never
+    // touched.
+    void ReserveRows(size_t rows, size_t columns);
     // "<tr class=\"TabularReportBody\">\n", or "<tr class=\"TabularReportSelected\">\n".
     void BeginBodyRow(bool selected);
     // "<td class=\"TabularReportBody\" nowrap>%s </td>".
-    void BodyCell(const std::string& text);
-    void BodyCellHtml(const std::string& html);
+    void BodyCell(std::string_view text);
+    void BodyCellHtml(std::string_view html);
+    // A body cell holding the key text of a selectable row: BodyCellHtml(LineLink(row, text)).
+    void BodyLinkCell(int row, std::string_view text);
     // "</tr>\n".
     void EndRow();
     // "</tbody>\n", "</table>\n".
@@ -67,10 +74,12 @@ public:
 
     // The key cell text of a selectable row: "<a name=\"Line%1d\" href=\"CVPLine%1d\"
     // style=\"text-decoration:none\">%s</a>" with the 0-based row number; the text is escaped.
-    static std::string LineLink(int row, const std::string& text);
+    static std::string LineLink(int row, std::string_view text);
 
     // Closes the page ("</body>\n", "</html>\n") once and returns the whole text.
     const std::string& Finish();
+    // Finish, and the text handed over (the page is empty afterwards).
+    std::string Release();
     // The text so far.
     const std::string& Html() const { return m_html; }
 

@@ -43,6 +43,7 @@ struct TableColumn {
     int width = 0;
     std::string name;
     std::string help;
+    bool operator==(const TableColumn&) const = default;
 };
 
 enum TableTimeBase : int { kTableUT = 0, kTableTDT = 1, kTableLMT = 2 };
@@ -63,6 +64,7 @@ struct TableDefinition {
     // The rows file that FILENAME named but that was refused (outside the table's folder); empty
     // otherwise.
     std::string refusedRowsFile;
+    bool operator==(const TableDefinition&) const = default;
 };
 
 // The lines of a text: split at '\n', a '\r' before it dropped; a final newline ends the last

@@ -1,8 +1,13 @@
 // A report table of 10,000 rows (an event search over decades, an ephemeris at short steps):
-// composing the page, loading it into a report window, and selecting a row, which is marked in
-// place; the full rebuild a row click would otherwise cost is measured beside it.
+// composing the page, loading it into a report window, selecting a row and sorting by a column;
+// the full rebuild a row click would otherwise cost is measured beside it. The event search's
+// results window with 10,000 events: opened, a row selected, sorted by a column.
 //
-// Runs offscreen with its own temporary data folder (pages and style sheets).
+// Goals: a 10,000-row report opens in under 0.2 s; a row selection or a sort answers in under
+// 16 ms.
+//
+// Runs offscreen, each window at 1920x1080, with its own temporary data folder (pages and style
+// sheets).
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +15,11 @@
 #include <QApplication>
 #include <QTextDocument>
 
+#include "EventSearchDlg.h"
 #include "HtmlBrowserWnd.h"
 #include "HtmlReportDlg.h"
+#include "ObserverDoc.h"
+#include "SolarSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,17 +56,17 @@ public:
         AddButton(IDC_REPORT_OK, "OK", LowerRight);
         SetReportTable(&table);
         SetTitle("Conjunctions of Venus and Mars");
-        resize(900, 700);
+        resize(1920, 1080);
         show();
     }
     ReportTable table;
 };
 
-// Until the page is laid out and painted, as the user would wait for it.
+// Until the page is laid out and the window painted, as the user would wait for it.
 void Settle(CHtmlReportDlg& dlg) {
     dlg.Browser().document()->documentLayout()->documentSize();
     QApplication::processEvents();
-    dlg.Browser().viewport()->repaint();
+    dlg.repaint();
 }
 
 void BM_ComposeReportPage(benchmark::State& state) {
@@ -110,6 +118,83 @@ void BM_SelectRowByRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectRowByRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A click on a column header: the rows sorted by it (the other way at every second click), the
+// page written and shown again.
+void BM_SortReport(benchmark::State& state) {
+    CBenchReportDlg dlg;
+    dlg.BuildPage();
+    Settle(dlg);
+    for (auto _ : state) {
+        dlg.OnHeaderLink(2);
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_SortReport)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The event search's results window over 10,000 conjunctions of Venus and the Sun.
+struct EventChart {
+    CObserverDoc observer;
+    CSolarSystem solarSystem;
+    EventSources sources;
+    CEventSearch search;
+    EventChart() {
+        sources.observer = &observer;
+        sources.solarSystem = &solarSystem;
+        search.EventType = 0;
+        search.ObjectIndex[0] = kBodyVenus;
+        search.ObjectIndex[1] = kBodySun;
+        search.HasSearched = true;
+        for (int i = 0; i < kRows; ++i) {
+            AstroEvent e;
+            e.JD = 2451545 + i * 3.7;
+            e.separation = 0.01 * (i % 97);
+            e.distance = 0.3 + 0.001 * (i % 1000);
+            e.declination = 0.001 * (i % 800) - 0.4;
+            e.description = i % 2 ? "Inferior" : "Superior";
+            search.Events.push_back(e);
+        }
+    }
+};
+
+void BM_EventResultsOpen(benchmark::State& state) {
+    EventChart chart;
+    for (auto _ : state) {
+        CEventResultsDlg dlg(chart.search, chart.sources);
+        dlg.resize(1920, 1080);
+        dlg.show();
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_EventResultsOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EventResultsSelectRow(benchmark::State& state) {
+    EventChart chart;
+    CEventResultsDlg dlg(chart.search, chart.sources);
+    dlg.resize(1920, 1080);
+    dlg.show();
+    Settle(dlg);
+    int i = 0;
+    for (auto _ : state) {
+        dlg.OnLineLink((++i * 7919) % kRows);
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_EventResultsSelectRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_EventResultsSort(benchmark::State& state) {
+    EventChart chart;
+    CEventResultsDlg dlg(chart.search, chart.sources);
+    dlg.resize(1920, 1080);
+    dlg.show();
+    Settle(dlg);
+    int i = 0;
+    for (auto _ : state) {
+        dlg.OnHeaderLink(++i % 2 ? 1 : 3);
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_EventResultsSort)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +202,8 @@ int main(int argc, char** argv) {
     std::string data = (std::filesystem::temp_directory_path() / "corvex-bench-XXXXXX").string();
     if (!mkdtemp(data.data())) return 1;
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // A profile of its own: the windows' saved places would override their benchmark size.
+    setenv("XDG_CONFIG_HOME", data.c_str(), 1);
     int rc = 0;
     {
         QApplication app(argc, argv);

@@ -1,10 +1,13 @@
 // Ephemeris tables and table files at their largest: 9,999 rows of every column (rise, set and
 // twilight on each row) computed; the ephemeris display written and laid out for 1,000 and
-// 9,999 rows of 32 columns; a table file of 10,000 rows read, written and shown, and a row click
-// on it, which marks the row in place.
+// 9,999 rows of 32 columns, and the two together as the user waits for them; a table file of
+// 10,000 rows read, written and shown, and a row click on it.
 //
-// Runs offscreen with its own temporary data folder; the planetary theories come from the files
-// the project ships (CORVEX_SOURCE_DIR/data/root).
+// Goals: a 9,999-row ephemeris computed and shown in under 1 s; a 10,000-row table file opens in
+// under 0.2 s and a row click answers in under 16 ms.
+//
+// Runs offscreen, each window at 1920x1080, with its own temporary data folder; the planetary
+// theories come from the files the project ships (CORVEX_SOURCE_DIR/data/root).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include "BinaryWriter.h"
 #include "CometCatalog.h"
 #include "EphemerisDisplayDlg.h"
+#include "EphemerisFormat.h"
 #include "EphemerisTable.h"
 #include "HtmlBrowserWnd.h"
 #include "ObserverDoc.h"
@@ -34,10 +38,11 @@ namespace {
 
 constexpr int kTableRows = 10000;
 
+// Until the page is laid out and the window painted.
 void Settle(CHtmlReportDlg& dlg) {
     dlg.Browser().document()->documentLayout()->documentSize();
     QApplication::processEvents();
-    dlg.Browser().viewport()->repaint();
+    dlg.repaint();
 }
 
 struct Ephemeris {
@@ -72,18 +77,44 @@ void BM_EphemerisRows(benchmark::State& state) {
 }
 BENCHMARK(BM_EphemerisRows)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The display's page text alone: every cell formatted and written as HTML.
+void BM_EphemerisPage(benchmark::State& state) {
+    Ephemeris e(static_cast<int>(state.range(0)));
+    e.Compute();
+    for (auto _ : state) {
+        CHtmlPage page("/tmp/normal.css");
+        page.Heading(1, e.table.Title);
+        WriteEphemerisTable(page, e.table.Columns, e.table.Cells, e.table.ObjectKind, e.table.ObjectIndex);
+        benchmark::DoNotOptimize(page.Finish().size());
+    }
+}
+BENCHMARK(BM_EphemerisPage)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The display window made and its page written, read into the viewer, laid out and painted.
 void BM_EphemerisDisplay(benchmark::State& state) {
     Ephemeris e(static_cast<int>(state.range(0)));
     e.Compute();
     for (auto _ : state) {
         CEphemerisDisplayDlg dlg(e.table);
-        dlg.resize(1200, 800);
+        dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
     }
 }
 BENCHMARK(BM_EphemerisDisplay)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the user waits for after the options dialog: the rows computed, the window shown.
+void BM_EphemerisComputeAndShow(benchmark::State& state) {
+    Ephemeris e(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        e.Compute();
+        CEphemerisDisplayDlg dlg(e.table);
+        dlg.resize(1920, 1080);
+        dlg.show();
+        Settle(dlg);
+    }
+}
+BENCHMARK(BM_EphemerisComputeAndShow)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 std::string WriteTable() {
     std::string text =
@@ -107,7 +138,7 @@ void BM_TableDisplay(benchmark::State& state) {
     const std::string path = WriteTable();
     for (auto _ : state) {
         CTableDisplayDlg dlg(path);
-        dlg.resize(1000, 700);
+        dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
     }
@@ -119,7 +150,7 @@ BENCHMARK(BM_TableDisplay)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_TableRowClick(benchmark::State& state) {
     const std::string path = WriteTable();
     CTableDisplayDlg dlg(path);
-    dlg.resize(1000, 700);
+    dlg.resize(1920, 1080);
     dlg.show();
     Settle(dlg);
     int i = 0;
@@ -137,6 +168,8 @@ int main(int argc, char** argv) {
     std::string data = (std::filesystem::temp_directory_path() / "corvex-bench-XXXXXX").string();
     if (!mkdtemp(data.data())) return 1;
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // A profile of its own: the windows' saved places would override their benchmark size.
+    setenv("XDG_CONFIG_HOME", data.c_str(), 1);
     const char* source = std::getenv("CORVEX_SOURCE_DIR");
     StoreDataRoot(((source ? std::string(source) : std::string(CORVEX_SOURCE_DIR)) + "/data/root").c_str());
     RegisterSolarSystemStrings();

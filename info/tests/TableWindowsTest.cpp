@@ -14,6 +14,7 @@
 #include "MessageRecorder.h"
 #include "PageClicks.h"
 #include "QtTestWaits.h"
+#include "ReportViews.h"
 #include "Screenshots.h"
 #include "TableDisplayDlg.h"
 #include "TableIndexDlg.h"
@@ -208,6 +209,50 @@ TEST_F(TableDisplayWindow, TablesWithoutDatesOrSource) {
               std::vector<std::string>{
                   "The date column specified in the table\ndefinition does not match any of the\n"
                   "columns in the table. The date must\nappear at the start of a column."});
+}
+
+// A row click on a table in the table view writes and shows the page that the same click gives
+// on a page laid out whole, also when the table file has changed since the page was shown: every
+// click reads the file again.
+TEST_F(TableDisplayWindow, RowClicksInTheTableViewWriteWhatTheDocumentWrites) {
+    const std::string path = Write(folder + "/t.tbl", kTable);
+    CTableDisplayDlg document(path), tableView(path);
+    document.Browser().SetTableViewMinCells(1 << 30);
+    tableView.Browser().SetTableViewMinCells(1);
+    for (CTableDisplayDlg* dialog : {&document, &tableView}) {
+        ASSERT_TRUE(dialog->BuildPage());
+        Open(*dialog);
+    }
+    ASSERT_FALSE(document.Browser().ShowsTableView());
+    ASSERT_TRUE(tableView.Browser().ShowsTableView());
+
+    const auto clickBoth = [&](const char* link) {
+        ClickLink(document.Browser(), link);
+        reportviews::ClickTableLink(tableView.Browser(), link);
+        EXPECT_EQ(document.SelectedRow(), tableView.SelectedRow()) << link;
+        EXPECT_EQ(ReadBytes(document.PagePath()), ReadBytes(tableView.PagePath())) << link;
+        EXPECT_EQ(tableView.Browser().PagePath(), tableView.PagePath()) << link;
+        reportviews::ExpectSameReport(reportviews::FromDocument(document.Browser()),
+                                      reportviews::FromTableView(tableView.Browser()));
+    };
+    clickBoth("CVPLine1");
+    clickBoth("CVPLine0");
+
+    // The file changed on disk: both ways write the page of its new rows, which the table view
+    // shows (the document marks the click on the page it shows).
+    Write(path, std::string(kTable) + "2025 Apr 30  7.75\n");
+    for (const int row : {1, 3}) {
+        const std::string link = "CVPLine" + std::to_string(row);
+        document.OnLineLink(row);  // the row may not be on the page it shows
+        reportviews::ClickTableLink(tableView.Browser(), QString::fromStdString(link));
+        EXPECT_EQ(document.SelectedRow(), tableView.SelectedRow()) << link;
+        EXPECT_EQ(ReadBytes(document.PagePath()), ReadBytes(tableView.PagePath())) << link;
+        const reportviews::ShownReport shown = reportviews::FromTableView(tableView.Browser());
+        ASSERT_EQ(shown.rows.size(), 4u);
+        EXPECT_EQ(shown.rows[3][1].text, "7.75 ");
+        reportviews::ExpectSameReport(reportviews::FromPageFile(tableView.PagePath()), shown);
+    }
+    EXPECT_EQ(tableView.SelectedRow(), 3);
 }
 
 TEST_F(TableDisplayWindow, UnreadableTablesAndRefusedRowsFiles) {

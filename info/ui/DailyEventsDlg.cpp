@@ -51,7 +51,7 @@ void CDailyEventsDlg::WriteBody(CHtmlPage& page) {
     for (size_t r = 0; r < m_Events.size(); ++r) {
         const int row = static_cast<int>(r);
         page.BeginBodyRow(row == SelectedRow());
-        page.BodyCellHtml(CHtmlPage::LineLink(row, DailyEventTimeText(m_Events[r].time)));
+        page.BodyLinkCell(row, DailyEventTimeText(m_Events[r].time));
         page.BodyCell(DailyEventText(m_Events[r].number));
         page.EndRow();
     }

@@ -407,13 +407,14 @@ void CEventResultsDlg::WriteBody(CHtmlPage& page) {
     for (size_t c = 0; c < m_Kinds.size(); ++c)
         page.SortHeadCell(static_cast<int>(c), EventColumnHeader(m_Kinds[c]));
     page.EndReportHead();
+    page.ReserveRows(m_Search.Events.size(), m_Kinds.size());
     for (size_t r = 0; r < m_Search.Events.size(); ++r) {
         const int row = static_cast<int>(r);
         page.BeginBodyRow(row == SelectedRow());
         for (size_t c = 0; c < m_Kinds.size(); ++c) {
             const std::string text = EventCellText(m_Kinds[c], m_Search.Events[r], observer, false);
             if (c == 0)
-                page.BodyCellHtml(CHtmlPage::LineLink(row, text));
+                page.BodyLinkCell(row, text);
             else
                 page.BodyCell(text);
         }

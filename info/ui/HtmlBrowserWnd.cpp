@@ -3,12 +3,19 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
+#include "ReportTableModel.h"
+#include "ReportTableView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,11 +25,15 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
 #include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -45,6 +56,64 @@ bool ReadFileBytes(const std::string& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
+// The whole page on the clipboard as the document viewer puts a selection of all of it there
+// (plain text, HTML and OpenDocument text of the page read as a document), made only when
+// something asks for it: reading a long page as a document takes seconds.
+class CPageMimeData : public QMimeData {
+public:
+    CPageMimeData(QByteArray page, QUrl pageUrl, QFont font)
+        : m_Page(std::move(page)), m_Url(std::move(pageUrl)), m_Font(std::move(font)) {
+        const QList<QByteArray> writers = QTextDocumentWriter::supportedDocumentFormats();
+        m_Markdown = writers.contains("markdown");
+        m_Odf = writers.contains("ODF");
+    }
+    QStringList formats() const override {
+        if (m_Built) return QMimeData::formats();
+        QStringList formats{QStringLiteral("text/plain"), QStringLiteral("text/html")};
+        if (m_Markdown) formats << QStringLiteral("text/markdown");
+        if (m_Odf) formats << QStringLiteral("application/vnd.oasis.opendocument.text");
+        return formats;
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        const_cast<CPageMimeData*>(this)->Build();
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    // In the order the viewer's own copy fills them.
+    void Build() {
+        if (m_Built) return;
+        QTextDocument doc;
+        doc.setDefaultFont(m_Font);
+        doc.setBaseUrl(m_Url);
+        doc.setHtml(QString::fromUtf8(m_Page));
+        m_Page.clear();
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        const QTextDocumentFragment fragment(all);
+        setData(QStringLiteral("text/html"), fragment.toHtml().toUtf8());
+        if (m_Markdown) setData(QStringLiteral("text/markdown"), fragment.toMarkdown().toUtf8());
+        if (m_Odf) {
+            QBuffer buffer;
+            QTextDocumentWriter writer(&buffer, "ODF");
+            writer.write(fragment);
+            buffer.close();
+            setData(QStringLiteral("application/vnd.oasis.opendocument.text"), buffer.data());
+        }
+        setText(fragment.toPlainText());
+        m_Built = true;
+    }
+
+    QByteArray m_Page;
+    QUrl m_Url;
+    QFont m_Font;
+    bool m_Markdown = false, m_Odf = false;
+    bool m_Built = false;
+};
+
 // A file name for the save dialog from the window's caption.
 QString SuggestedFileName(const QString& caption) {
     QString name = caption.trimmed();
@@ -65,6 +134,9 @@ CHtmlBrowserWnd::CHtmlBrowserWnd(QWidget* parent) : QTextBrowser(parent) {
     // each width); a long report table takes seconds to lay out.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(this, &QTextBrowser::anchorClicked, this, &CHtmlBrowserWnd::OnBeforeNavigate2);
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (!m_SelectingAll) m_WholePageSelected = false;
+    });
     // A new or changed document takes the marked tables with it.
     connect(document(), &QTextDocument::contentsChange, this, [this] { m_RowMarks.clear(); });
 }
@@ -88,6 +160,7 @@ bool CHtmlBrowserWnd::Navigate(const std::string& target) {
     if (target.empty()) return false;
     const QString text = QString::fromStdString(target);
     if (text.compare("about:blank", Qt::CaseInsensitive) == 0) {
+        LeaveTableView();
         m_RowMarks.clear();
         setSource(QUrl());
         clear();
@@ -114,6 +187,14 @@ bool CHtmlBrowserWnd::Navigate(const std::string& target) {
     }
     path = QFileInfo(path).absoluteFilePath();
     m_RowMarks.clear();
+    if (TableViewWanted(static_cast<size_t>(QFileInfo(path).size())) &&
+        ShowTablePage(path, fragment, ReadReportPage(path))) {
+        clearHistory();
+        OnNavigateComplete2();
+        emit pageLoaded();
+        return true;
+    }
+    LeaveTableView();
     QUrl url = QUrl::fromLocalFile(path);
     if (!fragment.isEmpty()) url.setFragment(fragment);
     if (source().isLocalFile() && source().toLocalFile() == path) {
@@ -151,9 +232,11 @@ unsigned CHtmlBrowserWnd::QueryCommandStatus(int command) const {
         case HTMLCMD_PRINT:
         case HTMLCMD_SAVEAS:
             return HTMLCMDF_SUPPORTED | (m_HasDocument ? HTMLCMDF_ENABLED : 0u);
-        case HTMLCMD_COPY:
-            return HTMLCMDF_SUPPORTED |
-                   (m_HasDocument && textCursor().hasSelection() ? HTMLCMDF_ENABLED : 0u);
+        case HTMLCMD_COPY: {
+            const bool selection = textCursor().hasSelection() ||
+                                   (m_TableMode && (m_WholePageSelected || m_Table->HasCellSelection()));
+            return HTMLCMDF_SUPPORTED | (m_HasDocument && selection ? HTMLCMDF_ENABLED : 0u);
+        }
         default:
             return 0;
     }
@@ -173,10 +256,21 @@ bool CHtmlBrowserWnd::ExecDocumentCommand(int command, int option, const char* t
     if (!m_HasDocument) return false;
     switch (command) {
         case HTMLCMD_SELECTALL:
+            m_SelectingAll = true;
             selectAll();
+            if (m_TableMode) m_Table->selectAll();
+            m_SelectingAll = false;
+            m_WholePageSelected = true;
             return true;
         case HTMLCMD_COPY:
-            copy();
+            // The whole page as the page file holds it, where the screen shows more than the
+            // document: a table view, or rows marked over the document.
+            if (m_WholePageSelected && (m_TableMode || !m_RowMarks.empty()))
+                CopyWholePageData();
+            else if (m_TableMode && m_Table->HasCellSelection())
+                QGuiApplication::clipboard()->setText(m_Table->SelectedCellsText());
+            else
+                copy();
             return true;
         case HTMLCMD_CLEARSELECTION: {
             // Dropping the selection leaves the cursor at its end; the view stays where it was.
@@ -186,6 +280,8 @@ bool CHtmlBrowserWnd::ExecDocumentCommand(int command, int option, const char* t
             setTextCursor(cursor);
             horizontalScrollBar()->setValue(h);
             verticalScrollBar()->setValue(v);
+            if (m_TableMode) m_Table->clearSelection();
+            m_WholePageSelected = false;
             return true;
         }
         case HTMLCMD_PRINT: {
@@ -350,7 +446,12 @@ bool CHtmlBrowserWnd::IsSamePage(const QUrl& url) const {
     return (source().isLocalFile() && path == source().toLocalFile()) || path.toStdString() == m_PagePath;
 }
 
-void CHtmlBrowserWnd::OnBeforeNavigate2(const QUrl& url) {
+void CHtmlBrowserWnd::OnBeforeNavigate2(const QUrl& clicked) {
+    // The heading above a table view was shown from text, not from the page file: its links are
+    // resolved against the page file as the page's own would be.
+    const QUrl url = m_TableMode && clicked.isRelative() && !m_PagePath.empty()
+                         ? QUrl::fromLocalFile(QString::fromStdString(m_PagePath)).resolved(clicked)
+                         : clicked;
     const std::string address = url.toString(QUrl::PreferLocalFile).toStdString();
     if (m_LinkCallback && m_LinkCallback(address)) {
         m_Navigated = true;
@@ -358,7 +459,7 @@ void CHtmlBrowserWnd::OnBeforeNavigate2(const QUrl& url) {
     }
     m_Navigated = false;
     if (IsSamePage(url)) {
-        scrollToAnchor(url.fragment());
+        ScrollToPageAnchor(url.fragment());
         OnNavigateComplete2();
     } else if (IsWebScheme(url)) {
         OpenDocumentOrUrl(url.toString().toStdString());
@@ -369,6 +470,207 @@ void CHtmlBrowserWnd::OnBeforeNavigate2(const QUrl& url) {
 void CHtmlBrowserWnd::OnNavigateComplete2() {
     setReadOnly(true);
     m_Navigated = true;
+}
+
+// ---- The table view of long report tables ----
+
+void CHtmlBrowserWnd::ScrollToPageAnchor(const QString& name) {
+    if (!m_TableMode) {
+        scrollToAnchor(name);
+        return;
+    }
+    const int row = m_Table->Model()->RowOfAnchor(name.toStdString());
+    if (row >= 0)
+        m_Table->ScrollToRow(row, false);
+    else
+        m_Table->scrollToTop();  // a head link or a name in the heading
+}
+
+bool CHtmlBrowserWnd::NavigateToWrittenPage(const std::string& path, const std::string& anchor,
+                                            std::string text) {
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    if (TableViewWanted(text.size()) && QFileInfo(file).isFile()) {
+        m_RowMarks.clear();
+        if (ShowTablePage(file, QString::fromStdString(anchor), MakeReportPage(std::move(text), file))) {
+            clearHistory();
+            OnNavigateComplete2();
+            emit pageLoaded();
+            return true;
+        }
+    }
+    return Navigate(anchor.empty() ? path : path + "#" + anchor);
+}
+
+// A page's size is a cheap first test: a table of that many cells is larger.
+bool CHtmlBrowserWnd::TableViewWanted(size_t bytes) const {
+    return bytes >= static_cast<size_t>(std::max(m_TableViewMinCells, 1)) * 20;
+}
+
+bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment,
+                                    std::shared_ptr<ReportPageData> page) {
+    if (!page || page->BodyCells() < static_cast<size_t>(std::max(m_TableViewMinCells, 1))) return false;
+
+    if (!m_Table) {
+        m_Table = new CReportTableView(this);
+        m_Table->hide();
+        m_Table->LinkActivated = [this](const QString& href) {
+            OnBeforeNavigate2(QUrl::fromLocalFile(QString::fromStdString(m_PagePath)).resolved(QUrl(href)));
+        };
+        m_Table->SelectAllRequested = [this] {
+            ExecCommand(HTMLCMD_SELECTALL, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+        };
+        m_Table->CopyRequested = [this] {
+            ExecCommand(HTMLCMD_COPY, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+        };
+        connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            if (!m_SelectingAll) m_WholePageSelected = false;
+        });
+    }
+    // The same table sorted again keeps the widths its columns have.
+    CReportTableModel* model = m_Table->Model();
+    bool sameColumns =
+        m_TableMode && model->Page() && model->columnCount() == static_cast<int>(page->layout.Columns());
+    for (int c = 0; sameColumns && c < model->columnCount(); ++c) {
+        const ReportPageCell& head = page->layout.head[static_cast<size_t>(c)];
+        ReportCellContent text;
+        DecodeReportCell(std::string_view(page->text).substr(head.begin, head.end - head.begin), text);
+        sameColumns = text.text == model->HeadCell(c).text;
+    }
+
+    // The heading: the page up to its table, or with the table's caption up to its head (an
+    // empty head, so that the caption ends as it does on the page).
+    const ReportPageLayout& layout = page->layout;
+    std::string heading = page->text.substr(0, layout.captionEnd ? layout.headStart : layout.tableStart);
+    if (layout.captionEnd) heading += "<thead class=\"TabularReport\">\n</thead>\n</table>\n";
+    // The blanks before the table are not shown on the page; at the end of the heading's own
+    // document (even after "</body>") they would be shown as a blank after its last line.
+    while (!heading.empty() && std::isspace(static_cast<unsigned char>(heading.back())))
+        heading.pop_back();
+    heading += "</body></html>";
+    m_TableMode = true;
+    m_WholePageSelected = false;
+    m_HasDocument = true;
+    m_PagePath = path.toStdString();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSource(QUrl());
+    setHtml(QString::fromStdString(heading));
+
+    const size_t body = page->text.find("<body>");
+    const std::string key = page->text.substr(0, std::min(body, layout.tableStart)) + '\n' +
+                            document()->defaultFont().toString().toStdString() + '\n' +
+                            std::to_string(palette().cacheKey());
+    if (!m_Style || key != m_StyleKey) {
+        m_Style = std::make_unique<ReportPageStyle>(
+            LearnReportPageStyle(*page, document()->defaultFont(), palette()));
+        m_StyleKey = key;
+    }
+    model->SetPage(std::move(page), *m_Style);
+    m_Table->LayOutPage(sameColumns);
+    setFocusProxy(m_Table);
+    m_Table->show();
+    LayOutTableView();
+    if (fragment.isEmpty())
+        m_Table->scrollToTop();
+    else
+        ScrollToPageAnchor(fragment);
+    return true;
+}
+
+bool CHtmlBrowserWnd::ReplaceTablePage(const std::string& path, const std::string& anchor) {
+    if (!m_TableMode) return false;
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    std::shared_ptr<ReportPageData> page = ReadReportPage(file);
+    if (!page || page->BodyCells() < static_cast<size_t>(std::max(m_TableViewMinCells, 1)) ||
+        !m_Table->Model()->ReplacePage(std::move(page)))
+        return false;
+    m_PagePath = file.toStdString();
+    if (!anchor.empty()) m_Table->ScrollToRow(m_Table->Model()->RowOfAnchor(anchor), true);
+    return true;
+}
+
+bool CHtmlBrowserWnd::SelectTableRow(int row,
+                                     const std::function<std::string(const std::string& text)>& write) {
+    ReportPageData* page = m_TableMode ? m_Table->Model()->MutablePage() : nullptr;
+    if (!page) return false;
+    int before = -1;
+    for (size_t r = 0; r < page->layout.rows.size() && before < 0; ++r)
+        if (page->layout.rows[r].selected) before = static_cast<int>(r);
+    const std::vector<size_t> changed = SelectReportRow(page->text, page->layout, row);
+    const std::string path = write(page->text);
+    if (path.empty()) {
+        SelectReportRow(page->text, page->layout, before);
+        return false;
+    }
+    page->url = QUrl::fromLocalFile(QString::fromStdString(path));
+    m_Table->Model()->RowsChanged(changed);
+    m_PagePath = path;
+    if (row >= 0) m_Table->ScrollToRow(row, true);
+    return true;
+}
+
+void CHtmlBrowserWnd::LeaveTableView() {
+    if (!m_TableMode) return;
+    m_TableMode = false;
+    m_WholePageSelected = false;
+    const bool focused = m_Table->hasFocus();
+    setFocusProxy(nullptr);
+    m_Table->hide();
+    m_Table->Model()->SetPage(nullptr, ReportPageStyle());
+    setViewportMargins(0, 0, 0, 0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (focused) setFocus();
+}
+
+// The heading on top, as tall as its text (at most half the viewer), the table below it.
+void CHtmlBrowserWnd::LayOutTableView() {
+    if (!m_TableMode || m_LayingOut) return;
+    m_LayingOut = true;
+    const QRect area = contentsRect();
+    int heading = 0;
+    if (!document()->toPlainText().trimmed().isEmpty()) {
+        document()->setTextWidth(area.width());
+        heading = std::min(static_cast<int>(std::ceil(document()->size().height())), area.height() / 2);
+    }
+    setViewportMargins(0, 0, 0, area.height() - heading);
+    m_Table->setGeometry(area.left(), area.top() + heading, area.width(), area.height() - heading);
+    m_LayingOut = false;
+}
+
+void CHtmlBrowserWnd::CopyWholePageData() {
+    QByteArray bytes;
+    if (m_PagePath.empty() || !ReadFileBytes(m_PagePath, bytes)) return;
+    QGuiApplication::clipboard()->setMimeData(new CPageMimeData(
+        bytes, QUrl::fromLocalFile(QString::fromStdString(m_PagePath)), document()->defaultFont()));
+}
+
+void CHtmlBrowserWnd::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    LayOutTableView();
+}
+
+void CHtmlBrowserWnd::keyPressEvent(QKeyEvent* event) {
+    if (m_TableMode && event->matches(QKeySequence::SelectAll)) {
+        ExecCommand(HTMLCMD_SELECTALL, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+        event->accept();
+        return;
+    }
+    if (m_TableMode && event->matches(QKeySequence::Copy)) {
+        ExecCommand(HTMLCMD_COPY, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+QVariant CHtmlBrowserWnd::loadResource(int type, const QUrl& name) {
+    // The heading above a table view has no address of its own: its relative names are the
+    // page file's.
+    if (m_TableMode && name.isRelative() && !m_PagePath.empty())
+        return QTextBrowser::loadResource(
+            type, QUrl::fromLocalFile(QString::fromStdString(m_PagePath)).resolved(name));
+    return QTextBrowser::loadResource(type, name);
 }
 
 int OpenWithShell(const std::string& pathOrUrl) {

@@ -12,6 +12,13 @@
 // 15 copy, 2007 clear the selection, 27 print, 71 save as. A command runs only when its status
 // holds every required flag (1 supported, 2 enabled); all of them are disabled until a page has
 // been shown. Save As writes a copy of the page file; Print prints the page file's content.
+//
+// Two ways of showing a page. A page whose report table has at least TableViewMinCells() body
+// cells (kTableViewMinCells, 1,000: 250 rows of 4 columns, 32 rows of 32) is shown as its heading
+// above a list view of the table (CReportTableView), which lays out only the rows in sight; laying
+// out such a table as a document takes seconds. Every other page is laid out whole, as a document.
+// The page file is the same either way, and so are the links the user can click, the hook they
+// go through, the anchors a page opens at, and what Copy, Save As and Print give.
 #pragma once
 
 #include <QColor>
@@ -23,6 +30,9 @@
 #include <string>
 #include <vector>
 
+class CReportTableView;
+struct ReportPageData;
+struct ReportPageStyle;
 class QPrinter;
 class QTextDocument;
 class QTextTable;
@@ -48,6 +58,9 @@ enum HtmlExecOption {
 
 // The control id every owner gives its viewer.
 inline constexpr int kHtmlBrowserId = 280;
+
+// Report tables of at least this many body cells are shown in the table view.
+inline constexpr int kTableViewMinCells = 1000;
 
 // Receives the clicked link's address; true when the owner took it.
 using HtmlLinkCallback = std::function<bool(const std::string& url)>;
@@ -75,6 +88,9 @@ public:
     // "about:blank" empties the viewer; a web address is handed to the desktop's browser.
     // False for an empty text or a page file that does not exist (the current page stays).
     bool Navigate(const std::string& target);
+    // Navigate to a page file (and anchor, empty for none) that the caller has just written with
+    // this text, which spares reading it back.
+    bool NavigateToWrittenPage(const std::string& path, const std::string& anchor, std::string text);
 
     // The shown document; false while no page has been shown.
     bool GetDocument(QTextDocument*& document) const;
@@ -134,15 +150,45 @@ public:
     // After a page has been shown: read-only again, navigation complete.
     void OnNavigateComplete2();
 
+    // ---- The table view of long report tables ----
+    // The body cells from which this viewer shows a report table in the table view (tests
+    // change it); it applies from the next page shown.
+    int TableViewMinCells() const { return m_TableViewMinCells; }
+    void SetTableViewMinCells(int cells) { m_TableViewMinCells = cells; }
+    // True while the shown page's table is in the table view.
+    bool ShowsTableView() const { return m_TableMode; }
+    // The table view; null until a page has needed it.
+    CReportTableView* TableView() const { return m_Table; }
+    // A page file that replaces the shown one with the same table (another row selected), shown
+    // where the view stands; the row holding the anchor `anchor` (empty: none) is brought into
+    // sight when it is out of view. False when the shown page is not in the table view or the
+    // new page's table differs in its heading, columns or rows: the caller navigates to it.
+    bool ReplaceTablePage(const std::string& path, const std::string& anchor);
+    // Moves the selection of the page in the table view to row `row` (-1: none) without reading or
+    // laying out anything again: `write` gets the page's text with that row alone in the
+    // selected-row class, writes it as the new page file and returns its path (empty when it could
+    // not). The row is brought into sight when it is out of view. False when no page is in the
+    // table view or nothing was written.
+    bool SelectTableRow(int row, const std::function<std::string(const std::string& text)>& write);
+
 signals:
     // A page file has been loaded into the viewer.
     void pageLoaded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     bool IsSamePage(const QUrl& url) const;
+    void ScrollToPageAnchor(const QString& name);
+    bool ShowTablePage(const QString& path, const QString& fragment, std::shared_ptr<ReportPageData> page);
+    bool TableViewWanted(size_t bytes) const;
+    void LeaveTableView();
+    void LayOutTableView();
+    void CopyWholePageData();
 
     HtmlLinkCallback m_LinkCallback;
     bool m_Navigated = false;
@@ -150,6 +196,17 @@ private:
     std::string m_PagePath;
     std::unique_ptr<QPrinter> m_Printer;
     std::vector<HtmlRowMark> m_RowMarks;
+
+    CReportTableView* m_Table = nullptr;
+    int m_TableViewMinCells = kTableViewMinCells;
+    // The look of the last table shown, and what it was learned from (the page's head, the font
+    // and the palette): pages in the same style reuse it.
+    std::string m_StyleKey;
+    std::unique_ptr<ReportPageStyle> m_Style;
+    bool m_TableMode = false;
+    bool m_WholePageSelected = false;  // Select All in the table view: Copy takes the page
+    bool m_SelectingAll = false;
+    bool m_LayingOut = false;
 };
 
 // Opens a document or web address with the desktop's handler. 0 for an empty text (nothing is

@@ -154,7 +154,7 @@ std::string CHtmlReportDlg::ComposePage() {
     CHtmlPage page(m_StyleSheet);
     WriteHeading(page);
     WriteBody(page);
-    return page.Finish();
+    return page.Release();
 }
 
 void CHtmlReportDlg::WriteHeading(CHtmlPage& page) {
@@ -166,14 +166,15 @@ void CHtmlReportDlg::WriteBody(CHtmlPage& page) {
 }
 
 bool CHtmlReportDlg::BuildPage() {
-    if (!WritePage(ComposePage())) return false;
-    NavigateToPage();
+    std::string html = ComposePage();
+    if (!WritePage(html)) return false;
+    NavigateToPage(std::move(html));
     return true;
 }
 
 bool CHtmlReportDlg::ShowPage(const std::string& html) {
     if (!WritePage(html)) return false;
-    NavigateToPage();
+    NavigateToPage(html);
     return true;
 }
 
@@ -194,10 +195,9 @@ void CHtmlReportDlg::ReportPageFailure() {
                 MsgIcon::Error);
 }
 
-void CHtmlReportDlg::NavigateToPage() {
-    std::string target = m_Page.Path();
-    if (m_SelectedRow >= 0) target += "#Line" + std::to_string(m_SelectedRow);
-    m_Browser->Navigate(target);
+void CHtmlReportDlg::NavigateToPage(std::string html) {
+    m_Browser->NavigateToWrittenPage(
+        m_Page.Path(), m_SelectedRow >= 0 ? "Line" + std::to_string(m_SelectedRow) : "", std::move(html));
     m_LoadedSelection = m_SelectedRow;
     m_LoadedStyleSheet = m_StyleSheet;
     m_LinesIndexed = false;
@@ -254,24 +254,50 @@ void CHtmlReportDlg::OnHeaderLink(int column) {
 
 bool CHtmlReportDlg::ShowSelection() {
     // The page file always holds the selection, so that Save As and Print give what is shown.
-    if (!WritePage(ComposePage())) return false;
-    // A page shown in the other colour scheme is shown again whole.
-    if (m_StyleSheet == m_LoadedStyleSheet && MarkSelectionInPlace()) {
-        m_Browser->AdoptPageFile(m_Page.Path());
-        // The clicked link would stay highlighted as a text selection over the row's colour;
-        // a page shown afresh has none.
-        m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
-                               HTMLEXEC_DEFAULT);
-        return true;
+    // A table view moves the selection in the shown page's text, which is then the new page file;
+    // composing a long page again would take longer than the click may.
+    if (m_Browser->ShowsTableView() && StyleSheetPath(PageColourMode()) == m_LoadedStyleSheet &&
+        SelectionKeepsPage()) {
+        bool failed = false;
+        const bool moved = m_Browser->SelectTableRow(m_SelectedRow, [this, &failed](const std::string& text) {
+            failed = !WritePage(text);
+            return failed ? std::string() : m_Page.Path();
+        });
+        if (failed) return false;
+        if (moved) {
+            m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
+                                   HTMLEXEC_DEFAULT);
+            return true;
+        }
     }
-    NavigateToPage();
+    std::string html = ComposePage();
+    if (!WritePage(html)) return false;
+    // A page shown in the other colour scheme is shown again whole.
+    if (m_StyleSheet == m_LoadedStyleSheet) {
+        // A table view shows the rewritten page where it stands; a page laid out as a document
+        // gets the selection painted over it.
+        const bool shown =
+            m_Browser->ShowsTableView()
+                ? m_Browser->ReplaceTablePage(
+                      m_Page.Path(), m_SelectedRow >= 0 ? "Line" + std::to_string(m_SelectedRow) : "")
+                : MarkSelectionInPlace();
+        if (shown) {
+            m_Browser->AdoptPageFile(m_Page.Path());
+            // The clicked link would stay highlighted as a text selection over the row's
+            // colour; a page shown afresh has none.
+            m_Browser->ExecCommand(HTMLCMD_CLEARSELECTION, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED,
+                                   HTMLEXEC_DEFAULT);
+            return true;
+        }
+    }
+    NavigateToPage(std::move(html));
     return true;
 }
 
-// A large report takes seconds to read and lay out, and any change to a table's formats lays
-// the whole table out again; so a new selection is painted over the shown page in the style
-// sheet's row colours (the row the page was loaded with back in the body colour) and the page
-// itself is not touched.
+// A report laid out as a document takes long to read and lay out again, and any change to a
+// table's formats lays the whole table out again; so a new selection is painted over the shown
+// page in the style sheet's row colours (the row the page was loaded with back in the body
+// colour) and the page itself is not touched.
 bool CHtmlReportDlg::MarkSelectionInPlace() {
     if (!m_LinesIndexed) IndexLines();
     const auto find = [this](int row) -> const LineCells* {

@@ -106,6 +106,12 @@ public:
     void SetSort(int column, int direction);
     // A row link: toggles the selection of that row and shows it.
     virtual void OnLineLink(int row);
+    // True when the page written with another selected row differs from the shown one only in
+    // the two rows' classes (BeginBodyRow(row == SelectedRow()) and nothing else), so that a long
+    // table can move its selection in the page's text instead of writing the page again. A
+    // window whose page shows its selection otherwise, or whose content may have changed since
+    // the page was written, answers false (always, or when it has).
+    virtual bool SelectionKeepsPage() { return true; }
     // A header link, after the click has returned: by default the sort described above.
     virtual void OnHeaderLink(int column);
     // Orders the rows by SortColumn and SortDirection (the window's own comparison).
@@ -135,7 +141,7 @@ public:
 private:
     std::string ComposePage();
     bool WritePage(const std::string& html);
-    void NavigateToPage();
+    void NavigateToPage(std::string html);
     void ReportPageFailure();
     bool ShowSelection();
     bool MarkSelectionInPlace();

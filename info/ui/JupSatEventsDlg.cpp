@@ -151,7 +151,7 @@ void CJupSatEventResultsDlg::WriteBody(CHtmlPage& page) {
         const int row = static_cast<int>(r);
         const JupiterEvent& e = m_Search.Events[r];
         page.BeginBodyRow(row == SelectedRow());
-        page.BodyCellHtml(CHtmlPage::LineLink(row, m_Search.TimeText(e.JD, m_Observer, false)));
+        page.BodyLinkCell(row, m_Search.TimeText(e.JD, m_Observer, false));
         page.BodyCell(JupiterSatelliteText(e.satellite));
         page.BodyCell(JupiterEventName(e.type));
         page.EndRow();

@@ -74,6 +74,7 @@ void CTableDisplayDlg::WriteBody(CHtmlPage& page) {
     for (size_t c = 0; c < m_Table.columns.size(); ++c)
         page.SortHeadCell(static_cast<int>(c), Cp1252ToUtf8(m_Table.columns[c].name));
     page.EndReportHead();
+    page.ReserveRows(m_Table.rows.size(), m_Table.columns.size());
     for (size_t r = 0; r < m_Table.rows.size(); ++r) {
         const int row = static_cast<int>(r);
         page.BeginBodyRow(row == SelectedRow());
@@ -81,7 +82,7 @@ void CTableDisplayDlg::WriteBody(CHtmlPage& page) {
             const std::string cell = TableCell(m_Table.rows[r], column);
             if (m_Table.hasDate && column.start == m_Table.datePosition) {
                 m_RowDates[r] = cell;
-                page.BodyCellHtml(CHtmlPage::LineLink(row, Cp1252ToUtf8(cell)));
+                page.BodyLinkCell(row, Cp1252ToUtf8(cell));
             } else {
                 page.BodyCell(Cp1252ToUtf8(cell));
             }
@@ -106,6 +107,12 @@ void CTableDisplayDlg::OnButton(int id) {
             CHtmlReportDlg::OnButton(id);
             break;
     }
+}
+
+bool CTableDisplayDlg::SelectionKeepsPage() {
+    TableDefinition again;
+    const bool readable = ReadTableFile(m_Path, again);
+    return readable == m_Readable && again == m_Table;
 }
 
 void CTableDisplayDlg::OnHeaderLink(int column) {

@@ -61,6 +61,9 @@ public:
     void OnButton(int id) override;
     // A header is explained, not sorted.
     void OnHeaderLink(int column) override;
+    // The table file read again, as every rewrite of the page reads it: true while it holds what
+    // the shown page was written from.
+    bool SelectionKeepsPage() override;
     // Go to (OK).
     void OnGoTo();
     // The help of a column (-1: the data source).
