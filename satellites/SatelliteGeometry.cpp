@@ -227,6 +227,33 @@ double CSgp4Propagator::SunElevation(GeodeticPoint& observer, double jd) {
     return apparent >= 0.0 ? apparent : elevation;
 }
 
+bool SurelySunlit(const EciVector& position, const EciVector& sunNear) {
+    // EclipseStateInSun gives SatSunlit unless delta < de + ds, delta = acos(-(p.s) / (|p| |rho|)).
+    // With the Sun at least kNearestSunKm from the satellite its semi-diameter ds stays below
+    // kSunMaxSemiDiameter (the Sun of SunPosition is 0.983 AU away at its nearest in our era),
+    // and delta >= de + that is enough.
+    // A Sun 1e-6 rad and 1e-6 of its length away moves -(p.s) / (|p| |rho|) by under 5e-6 for
+    // these distances: kCosineMargin keeps the test on the safe side of it and of rounding.
+    constexpr double kFarthestKm = 2.0e6;
+    constexpr double kNearestSunKm = 1.4e8;
+    constexpr double kSunMaxSemiDiameter = 0.005;  // rad; asin(696000 / 1.4e8) = 0.0049715
+    constexpr double kCosineMargin = 1e-5;
+    const double pm = position.mag;
+    if (!(pm > kClearOfSurfaceKm && pm < kFarthestKm)) return false;
+    EciVector rho;
+    rho.x = sunNear.x - position.x;
+    rho.y = sunNear.y - position.y;
+    rho.z = sunNear.z - position.z;
+    SatMagnitude(rho);
+    if (!(rho.mag > kNearestSunKm)) return false;
+    const double c = -SatDot(position, sunNear) / (pm * rho.mag);
+    const double sinDe = SatEarthRadiusKm / pm;
+    const double cosDe = std::sqrt(1.0 - sinDe * sinDe);
+    // cos(de + kSunMaxSemiDiameter)
+    const double bound = cosDe * std::cos(kSunMaxSemiDiameter) - sinDe * std::sin(kSunMaxSemiDiameter);
+    return c < bound - kCosineMargin;
+}
+
 int CSgp4Propagator::EclipseState(const EciVector& position, double jd) {
     return EclipseStateInSun(position, SunPosition(jd));
 }

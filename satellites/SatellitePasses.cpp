@@ -15,6 +15,8 @@ constexpr double kSunRatePerMinute = 0.3 * SatDegToRad;
 constexpr double kSunRefractionMargin = 1.0 * SatDegToRad;
 // Entries of the table of instants: 2^16, more than the positions of ten days every 15 s.
 constexpr int kInstantTableBits = 16;
+// Entries of the table of the Sun at whole minutes: 2^15, more than the minutes of 20 days.
+constexpr int kMinuteTableBits = 15;
 // A sphere inside the Earth (km), a margin (rad) and the Earth's turn (rad per minute, with the
 // observer carried along) for the minutes a satellite surely stays below the horizon.
 constexpr double kInnerEarthKm = 6350.0;
@@ -136,7 +138,36 @@ void CSgp4PassModel::SetPositionStep(double days) {
 int CSgp4PassModel::LastEclipse() {
     if (!m_LastValid) return SatSunlit;
     if (!m_Skipping) return m_Propagator.EclipseState(m_Position, m_LastJD);
+    // Most positions are far from the Earth's shadow: the Sun of the nearest minutes settles them.
+    if (SurelySunlit(m_Position, SunNear(m_LastJD))) return SatSunlit;
     return m_Propagator.EclipseStateInSun(m_Position, SunAt(m_LastJD));
+}
+
+const EciVector& CSgp4PassModel::SunAtMinute(int64_t minute) {
+    if (m_MinuteSuns.empty()) m_MinuteSuns.resize(size_t{1} << kMinuteTableBits);
+    MinuteSun& entry = m_MinuteSuns[static_cast<uint64_t>(minute) & ((uint64_t{1} << kMinuteTableBits) - 1)];
+    if (entry.minute != minute) {
+        entry.minute = minute;
+        entry.sun = SunPosition(static_cast<double>(minute) * kMinute);
+    }
+    return entry.sun;
+}
+
+EciVector CSgp4PassModel::SunNear(double jd) {
+    // Over a minute the Sun's place bends from a straight line by some 3 m in 1 AU (2e-11 rad).
+    const double minutes = jd * 1440.0;
+    const double first = std::floor(minutes);
+    // Dates far outside any satellite's: the Sun of the instant (and no interpolation).
+    if (!(std::fabs(first) < 1e15)) return SunPosition(jd);
+    const int64_t m = static_cast<int64_t>(first);
+    const EciVector a = SunAtMinute(m);
+    const EciVector& b = SunAtMinute(m + 1);
+    const double f = minutes - first;
+    EciVector sun;
+    sun.x = a.x + f * (b.x - a.x);
+    sun.y = a.y + f * (b.y - a.y);
+    sun.z = a.z + f * (b.z - a.z);
+    return sun;
 }
 
 CSgp4PassModel::InstantEntry& CSgp4PassModel::Instant(double jd) {

@@ -131,6 +131,18 @@ private:
     std::vector<InstantEntry> m_Instants;
     double m_StepsPerDay = 5760.0;
 
+    // The Sun at whole minutes of the Julian date (minute m at m / 1440), shared by all
+    // satellites, and between them, interpolated: a Sun within 1e-10 rad of the instant's, which
+    // settles the eclipse state of every position surely in sunlight (SurelySunlit) without the
+    // Sun of its own instant.
+    struct MinuteSun {
+        int64_t minute = -1;
+        EciVector sun;
+    };
+    const EciVector& SunAtMinute(int64_t minute);
+    EciVector SunNear(double jd);
+    std::vector<MinuteSun> m_MinuteSuns;
+
     // Dark's last answer and the times (UT Julian dates) between which it holds; none at first.
     bool m_SunDark = false;
     double m_SunFrom = 1.0, m_SunUntil = 0.0;

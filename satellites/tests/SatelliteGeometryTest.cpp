@@ -8,7 +8,10 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -137,6 +140,57 @@ TEST(SatelliteGeometry, ModulusMatchesFmodBitForBit) {
     }
     EXPECT_TRUE(std::isnan(SatModulus(std::nan(""), b)));
     EXPECT_TRUE(std::isnan(SatModulus(INFINITY, b)));
+}
+
+// The remainder without the library's long division is fmod's to the bit for the moduli the
+// geometry reduces by (2 pi, 360 degrees, 86400 seconds): over magnitudes from 1e-3 to 2^45 of
+// them, next to whole multiples (where value / b rounds across a whole number), signed zeros,
+// and, through the library's fmod, beyond 2^40 moduli and for values that are not numbers.
+TEST(SatelliteGeometry, RemainderIsFmodBitForBit) {
+    auto same = [](double got, double expected) {
+        return (std::isnan(got) && std::isnan(expected)) ||
+               std::bit_cast<uint64_t>(got) == std::bit_cast<uint64_t>(expected);
+    };
+    uint64_t state = 0x9e3779b97f4a7c15ULL;
+    auto next = [&state] {  // xorshift64*: a fixed sequence of fractions in [0, 1)
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return static_cast<double>((state * 0x2545f4914f6cdd1dULL) >> 11) / 9007199254740992.0;
+    };
+    int checked = 0;
+    for (const double b : {SatTwoPi, 360.0, 86400.0}) {
+        std::vector<double> values = {0.0,      -0.0, b,        -b,        2 * b,        -2 * b,
+                                      1e6,      -1e6, INFINITY, -INFINITY, std::nan(""), b * 1099511627776.0,
+                                      -b * 3e12};
+        for (int e = -10; e <= 45; ++e) {
+            for (int i = 0; i < 200; ++i) {
+                const double v = std::ldexp(1.0 + next(), e) * b;
+                values.push_back(v);
+                values.push_back(-v);
+            }
+            // Whole multiples and their neighbours a few last places away.
+            const double k = std::floor(std::ldexp(1.0 + next(), e));
+            double m = k * b;
+            for (int u = 0; u < 4; ++u)
+                m = std::nextafter(m, 0.0);
+            for (int u = 0; u < 9; ++u, m = std::nextafter(m, INFINITY)) {
+                values.push_back(m);
+                values.push_back(-m);
+            }
+        }
+        for (const double v : values) {
+            EXPECT_TRUE(same(SatExactRemainder(v, b), std::fmod(v, b))) << v << " mod " << b;
+            double expected = std::fmod(v, b);
+            if (expected < 0) expected += b;
+            const bool inside = (v >= 0.0 && v < b) || (v < 0.0 && v > -b);
+            if (!inside) {
+                EXPECT_TRUE(same(SatModulus(v, b), expected)) << v << " mod " << b;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60000);
 }
 
 TEST(SatelliteGeometry, SiderealAngleIsGmst82) {
@@ -396,6 +450,95 @@ TEST(SatelliteGeometry, EclipseStateAroundTheShadow) {
     EciVector bad;
     bad.x = std::nan("");
     EXPECT_EQ(prop.EclipseState(bad, kDates[0]), SatSunlit);
+}
+
+// The quick test settles only positions whose eclipse state is sunlit whatever Sun within its
+// bound is taken (1e-6 rad in direction, 1e-6 of its length): around the shadow at radii from
+// just above the Earth to 1,900,000 km, every position it calls sunlit is sunlit under Suns
+// moved that far; it calls sunlit every position 0.006 rad or more outside the penumbra's cone,
+// and none in the shadow, close to the Earth or beyond 2,000,000 km.
+TEST(SatelliteGeometry, SurelySunlitOnlyWhereTheShadowIsFar) {
+    CSgp4Propagator prop;
+    int settled = 0;
+    for (double jd : kDates) {
+        const EciVector sun = SunPosition(jd);
+        const double s[3] = {sun.x / sun.mag, sun.y / sun.mag, sun.z / sun.mag};
+        // Two unit vectors perpendicular to the Sun's direction.
+        double q[3] = {-s[1], s[0], 0.0};
+        const double nq = std::hypot(q[0], q[1]);
+        for (double& c : q)
+            c /= nq;
+        const double w[3] = {s[1] * q[2] - s[2] * q[1], s[2] * q[0] - s[0] * q[2], s[0] * q[1] - s[1] * q[0]};
+        // The Sun moved 1e-6 rad towards q and towards w, and made 1e-6 longer and shorter.
+        std::vector<EciVector> moved;
+        for (const double* d : {static_cast<const double*>(q), w}) {
+            for (const double sign : {-1.0, 1.0}) {
+                for (const double scale : {1.0 - 1e-6, 1.0 + 1e-6}) {
+                    EciVector m;
+                    m.x = scale * (sun.x + sign * 1e-6 * sun.mag * d[0]);
+                    m.y = scale * (sun.y + sign * 1e-6 * sun.mag * d[1]);
+                    m.z = scale * (sun.z + sign * 1e-6 * sun.mag * d[2]);
+                    SatMagnitude(m);
+                    moved.push_back(m);
+                }
+            }
+        }
+        for (double r : {6445.0, kAe + 400.0, kAe + 2000.0, 26560.0, 42164.0, 400000.0, 1.9e6}) {
+            const double de = std::asin(kAe / r);
+            const double ds = std::asin(696000.0 / sun.mag);
+            for (double psi = 0.0; psi <= M_PI; psi += 0.0011) {  // from the anti-Sun direction
+                for (const double turn : {0.0, 2.1, 4.2}) {
+                    const double a = std::cos(turn), b = std::sin(turn);
+                    EciVector p;
+                    p.x = r * (-std::cos(psi) * s[0] + std::sin(psi) * (a * q[0] + b * w[0]));
+                    p.y = r * (-std::cos(psi) * s[1] + std::sin(psi) * (a * q[1] + b * w[1]));
+                    p.z = r * (-std::cos(psi) * s[2] + std::sin(psi) * (a * q[2] + b * w[2]));
+                    SatMagnitude(p);
+                    const bool sure = SurelySunlit(p, sun);
+                    if (sure) {
+                        ++settled;
+                        for (const EciVector& m : moved)
+                            ASSERT_EQ(prop.EclipseStateInSun(p, m), SatSunlit) << r << " " << psi;
+                    }
+                    // The separation as the eclipse state takes it (the Sun's direction from the
+                    // Earth's centre, over the distance from the satellite: far out it exceeds psi).
+                    const double rho =
+                        std::sqrt(SatSquare(sun.x - p.x) + SatSquare(sun.y - p.y) + SatSquare(sun.z - p.z));
+                    const double delta = std::acos(std::clamp(-SatDot(p, sun) / (r * rho), -1.0, 1.0));
+                    if (delta >= de + ds + 0.006) {
+                        EXPECT_TRUE(sure) << r << " " << psi;
+                    }
+                    if (prop.EclipseStateInSun(p, sun) != SatSunlit) {
+                        EXPECT_FALSE(sure) << r << " " << psi;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(settled, 20000);
+    // Too close to the Earth, and too far out for the bound: never settled here.
+    const EciVector sun = SunPosition(kDates[2]);
+    for (const double r : {6400.0, 2.1e6}) {
+        EciVector p;
+        p.x = r * sun.x / sun.mag;
+        p.y = r * sun.y / sun.mag;
+        p.z = r * sun.z / sun.mag;
+        SatMagnitude(p);
+        EXPECT_FALSE(SurelySunlit(p, sun)) << r;
+    }
+    // A Sun brought to half its distance (its disc twice as wide): the bound no longer holds.
+    EciVector nearSun = sun;
+    nearSun.x *= 0.5;
+    nearSun.y *= 0.5;
+    nearSun.z *= 0.5;
+    SatMagnitude(nearSun);
+    EciVector sideways;
+    sideways.x = -sun.y / sun.mag * 7000.0;
+    sideways.y = sun.x / sun.mag * 7000.0;
+    sideways.z = 0.0;
+    SatMagnitude(sideways);
+    EXPECT_TRUE(SurelySunlit(sideways, sun));
+    EXPECT_FALSE(SurelySunlit(sideways, nearSun));
 }
 
 TEST(SatelliteGeometry, PropagatedSatelliteSubPoint) {
