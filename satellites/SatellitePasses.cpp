@@ -25,6 +25,15 @@ constexpr double kEarthTurnPerMinute = 0.0044;
 // sin(-1.5 degrees): a satellite below this geometric elevation is below the horizon whatever the
 // refraction.
 constexpr double kClearlyBelow = -0.026176948307873153;
+// For near-Earth orbits clear of the air: how far (rad) the plane of the orbit (the plane of the
+// propagated position and velocity) can tilt back and forth through SGP4's short-period terms in
+// node and inclination (each below 1.5 k2 / p^2 = 8e-4 rad while p is above the Earth's radius),
+// with a wide margin, and how fast (rad per minute) the observer's direction can move across a
+// plane fixed in space (the Earth's turn, 0.004375), to which the node's own rate is added with a
+// margin.
+constexpr double kPlaneWobble = 0.01;
+constexpr double kObserverTurnPerMinute = 0.0044;
+constexpr double kPlaneBoundPerigeeKm = SatEarthRadiusKm + 100.0;
 
 }  // namespace
 
@@ -51,6 +60,7 @@ void CSgp4PassModel::Select(int satellite) {
     m_Propagator.SetElements(e);
     m_LastValid = m_LastAbove = false;
     m_VisibleAngle = m_AngleRate = 0;
+    m_PlaneBound = false;
     // The deep-space model reuses its lunar-solar terms over half an hour, so the minutes left out
     // are still followed (Skipped) to keep its last digits; only for near-circular deep-space
     // orbits (geostationary and the like), whose rates the margins below bound comfortably.
@@ -65,6 +75,7 @@ void CSgp4PassModel::Select(int satellite) {
                                std::pow(1.0 - e.eccentricity * e.eccentricity, 1.5);
     m_VisibleAngle = std::acos(std::min(1.0, kInnerEarthKm / apogee)) + kAngleMargin;
     m_AngleRate = 1.25 * perigeeRate + kEarthTurnPerMinute;
+    m_PlaneBound = !deepSpace && e.eccentricity < 0.1 && a * (1.0 - e.eccentricity) > kPlaneBoundPerigeeKm;
 }
 
 PassSample CSgp4PassModel::At(double jd) {
@@ -105,6 +116,21 @@ PassSample CSgp4PassModel::At(double jd) {
             if (angle > m_VisibleAngle)
                 sample.belowMinutes =
                     std::max(0, static_cast<int>((angle - m_VisibleAngle) / m_AngleRate) - 1);
+            // The satellite stays in its orbit's plane: while the observer is farther from that
+            // plane than the visible angle, the satellite cannot come up, whatever its place along
+            // the orbit, and the observer nears the plane only as fast as the Earth turns.
+            if (m_PlaneBound && m_Position.mag > kPlaneBoundPerigeeKm) {
+                const double nx = m_Position.y * velocity.z - m_Position.z * velocity.y;
+                const double ny = m_Position.z * velocity.x - m_Position.x * velocity.z;
+                const double nz = m_Position.x * velocity.y - m_Position.y * velocity.x;
+                const double nm = std::sqrt(nx * nx + ny * ny + nz * nz);
+                const double sinOff = std::fabs(nx * site.x + ny * site.y + nz * site.z) / (nm * site.mag);
+                const double off = std::asin(std::min(1.0, sinOff)) - m_VisibleAngle - kPlaneWobble;
+                const double rate =
+                    kObserverTurnPerMinute + 1.25 * std::fabs(m_Propagator.NodeRateAtJD(jd)) + 1e-4;
+                if (off > 0.0 && nm > 0.0 && rate < 0.01)
+                    sample.belowMinutes = std::max(sample.belowMinutes, static_cast<int>(off / rate) - 1);
+            }
         }
         return sample;
     }

@@ -113,6 +113,9 @@ private:
     // largest rate (rad per minute) at which that angle can shrink; 0 when not known.
     double m_VisibleAngle = 0;
     double m_AngleRate = 0;
+    // Whether the observer's distance from the orbit's plane bounds the minutes below as well
+    // (near-Earth, near-circular orbits whose perigee is clear of the air).
+    bool m_PlaneBound = false;
 
     // The observer's meridian and the Sun's position at the instants of earlier positions, shared
     // by all satellites (whose passes often run on the same times, as geostationary ones from the

@@ -106,6 +106,9 @@ public:
     // After initialisation: perigee height (km) and whether SGP4 uses its simplified drag form.
     double PerigeeKm() const { return m_PerigeeKm; }
     bool UsesSimplifiedDrag() const { return m_Simple != 0; }
+    // After initialisation: the rate (rad per minute) of the secular node, drag included, at a UT
+    // Julian date.
+    double NodeRateAtJD(double jd) const { return m_Xnodot + 2.0 * m_Xnodcf * (jd - m_EpochJD) * 1440.0; }
     // After initialisation: the density parameter s4 of the drag terms, km above the surface.
     double DragS4Km() const { return (m_S4 - 1.0) * SatEarthRadiusKm; }
 
