@@ -254,6 +254,34 @@ bool SurelySunlit(const EciVector& position, const EciVector& sunNear) {
     return c < bound - kCosineMargin;
 }
 
+int SureEclipseState(const EciVector& position, const EciVector& sunNear) {
+    // The angles EclipseStateInSun compares, worked out on sunNear. A Sun 1e-6 rad and 1e-6 of
+    // its length away turns the direction of the Sun from the satellite by under 1.1e-6 rad, so
+    // moves the separation delta by as much, and the Sun's semi-diameter by 5e-9 rad; the Earth's
+    // semi-diameter does not move. Every comparison that clears kAngleMargin comes out the same
+    // on such a Sun.
+    constexpr double kAngleMargin = 1e-5;
+    constexpr double kNearestSunKm = 1.4e8;
+    EciVector p = position;
+    SatMagnitude(p);
+    EciVector rho;
+    rho.x = sunNear.x - p.x;
+    rho.y = sunNear.y - p.y;
+    rho.z = sunNear.z - p.z;
+    SatMagnitude(rho);
+    if (!(p.mag > kClearOfSurfaceKm) || !(rho.mag > kNearestSunKm)) return -1;
+    const double de = std::asin(SatEarthRadiusKm / p.mag);
+    const double ds = std::asin(kSunRadiusKm / rho.mag);
+    const double delta = std::acos(std::clamp(-SatDot(p, sunNear) / (p.mag * rho.mag), -1.0, 1.0));
+    const double inner = de - ds, outer = de + ds;
+    if (!(std::fabs(inner - delta) > kAngleMargin && std::fabs(std::fabs(inner) - delta) > kAngleMargin &&
+          std::fabs(outer - delta) > kAngleMargin))
+        return -1;
+    if (de > ds && inner > delta) return SatUmbral;
+    if (std::fabs(inner) < delta && outer > delta) return SatPenumbral;
+    return SatSunlit;
+}
+
 int CSgp4Propagator::EclipseState(const EciVector& position, double jd) {
     return EclipseStateInSun(position, SunPosition(jd));
 }

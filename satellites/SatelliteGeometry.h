@@ -62,6 +62,12 @@ double SatelliteDeltaT(double year);
 // 140,000,000 km (no Sun of our era; a date far outside the formula's range), and near or inside
 // the shadow cones, where the state must be worked out on the Sun of the instant.
 bool SurelySunlit(const EciVector& position, const EciVector& sunNear);
+// The eclipse state (SatSunlit, SatPenumbral, SatUmbral) CSgp4Propagator::EclipseStateInSun gives
+// for every Sun vector within 1e-6 rad in direction and 1e-6 of its length of sunNear, in the
+// shadow as well as out of it; -1 where the position lies too near an edge of the shadow cones
+// for the state to be settled so, and for positions within the Earth's surface or a Sun nearer
+// than 140,000,000 km.
+int SureEclipseState(const EciVector& position, const EciVector& sunNear);
 
 // Refraction of the look angles (Saemundsson-type formula, Meeus ch. 16): for a geometric
 // elevation h (rad) the apparent elevation h + R, R = 1.02 / tan(h + 10.3 / (h + 5.11)) arcmin

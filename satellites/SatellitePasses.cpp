@@ -164,8 +164,12 @@ void CSgp4PassModel::SetPositionStep(double days) {
 int CSgp4PassModel::LastEclipse() {
     if (!m_LastValid) return SatSunlit;
     if (!m_Skipping) return m_Propagator.EclipseState(m_Position, m_LastJD);
-    // Most positions are far from the Earth's shadow: the Sun of the nearest minutes settles them.
-    if (SurelySunlit(m_Position, SunNear(m_LastJD))) return SatSunlit;
+    // Most positions are far from the Earth's shadow, and most of the others well inside it or its
+    // penumbra: the Sun of the nearest minutes settles them.
+    const EciVector sun = SunNear(m_LastJD);
+    if (SurelySunlit(m_Position, sun)) return SatSunlit;
+    const int state = SureEclipseState(m_Position, sun);
+    if (state >= 0) return state;
     return m_Propagator.EclipseStateInSun(m_Position, SunAt(m_LastJD));
 }
 

@@ -452,26 +452,25 @@ TEST(SatelliteGeometry, EclipseStateAroundTheShadow) {
     EXPECT_EQ(prop.EclipseState(bad, kDates[0]), SatSunlit);
 }
 
-// The quick test settles only positions whose eclipse state is sunlit whatever Sun within its
-// bound is taken (1e-6 rad in direction, 1e-6 of its length): around the shadow at radii from
-// just above the Earth to 1,900,000 km, every position it calls sunlit is sunlit under Suns
-// moved that far; it calls sunlit every position 0.006 rad or more outside the penumbra's cone,
-// and none in the shadow, close to the Earth or beyond 2,000,000 km.
-TEST(SatelliteGeometry, SurelySunlitOnlyWhereTheShadowIsFar) {
-    CSgp4Propagator prop;
-    int settled = 0;
-    for (double jd : kDates) {
-        const EciVector sun = SunPosition(jd);
-        const double s[3] = {sun.x / sun.mag, sun.y / sun.mag, sun.z / sun.mag};
-        // Two unit vectors perpendicular to the Sun's direction.
-        double q[3] = {-s[1], s[0], 0.0};
-        const double nq = std::hypot(q[0], q[1]);
-        for (double& c : q)
-            c /= nq;
-        const double w[3] = {s[1] * q[2] - s[2] * q[1], s[2] * q[0] - s[0] * q[2], s[0] * q[1] - s[1] * q[0]};
-        // The Sun moved 1e-6 rad towards q and towards w, and made 1e-6 longer and shorter.
-        std::vector<EciVector> moved;
-        for (const double* d : {static_cast<const double*>(q), w}) {
+// Around the Earth's shadow on a date: the Sun, two unit vectors across its direction, and the
+// Suns the quick eclipse tests must agree with (the Sun moved 1e-6 rad either way across, and made
+// 1e-6 longer and shorter).
+struct ShadowFrame {
+    EciVector sun;
+    double s[3], q[3], w[3];
+    std::vector<EciVector> moved;
+
+    explicit ShadowFrame(double jd) : sun(SunPosition(jd)) {
+        for (int i = 0; i < 3; ++i)
+            s[i] = (i == 0 ? sun.x : i == 1 ? sun.y : sun.z) / sun.mag;
+        const double nq = std::hypot(s[0], s[1]);
+        q[0] = -s[1] / nq;
+        q[1] = s[0] / nq;
+        q[2] = 0.0;
+        w[0] = s[1] * q[2] - s[2] * q[1];
+        w[1] = s[2] * q[0] - s[0] * q[2];
+        w[2] = s[0] * q[1] - s[1] * q[0];
+        for (const double* d : {static_cast<const double*>(q), static_cast<const double*>(w)}) {
             for (const double sign : {-1.0, 1.0}) {
                 for (const double scale : {1.0 - 1e-6, 1.0 + 1e-6}) {
                     EciVector m;
@@ -483,21 +482,41 @@ TEST(SatelliteGeometry, SurelySunlitOnlyWhereTheShadowIsFar) {
                 }
             }
         }
+    }
+    // A position r km from the Earth's centre, psi rad from the anti-Sun direction, turned about
+    // it by `turn` rad.
+    EciVector At(double r, double psi, double turn) const {
+        const double a = std::cos(turn), b = std::sin(turn);
+        EciVector p;
+        p.x = r * (-std::cos(psi) * s[0] + std::sin(psi) * (a * q[0] + b * w[0]));
+        p.y = r * (-std::cos(psi) * s[1] + std::sin(psi) * (a * q[1] + b * w[1]));
+        p.z = r * (-std::cos(psi) * s[2] + std::sin(psi) * (a * q[2] + b * w[2]));
+        SatMagnitude(p);
+        return p;
+    }
+};
+
+// The quick test settles only positions whose eclipse state is sunlit whatever Sun within its
+// bound is taken (1e-6 rad in direction, 1e-6 of its length): around the shadow at radii from
+// just above the Earth to 1,900,000 km, every position it calls sunlit is sunlit under Suns
+// moved that far; it calls sunlit every position 0.006 rad or more outside the penumbra's cone,
+// and none in the shadow, close to the Earth or beyond 2,000,000 km.
+TEST(SatelliteGeometry, SurelySunlitOnlyWhereTheShadowIsFar) {
+    CSgp4Propagator prop;
+    int settled = 0;
+    for (double jd : kDates) {
+        const ShadowFrame frame(jd);
+        const EciVector& sun = frame.sun;
         for (double r : {6445.0, kAe + 400.0, kAe + 2000.0, 26560.0, 42164.0, 400000.0, 1.9e6}) {
             const double de = std::asin(kAe / r);
             const double ds = std::asin(696000.0 / sun.mag);
             for (double psi = 0.0; psi <= M_PI; psi += 0.0011) {  // from the anti-Sun direction
                 for (const double turn : {0.0, 2.1, 4.2}) {
-                    const double a = std::cos(turn), b = std::sin(turn);
-                    EciVector p;
-                    p.x = r * (-std::cos(psi) * s[0] + std::sin(psi) * (a * q[0] + b * w[0]));
-                    p.y = r * (-std::cos(psi) * s[1] + std::sin(psi) * (a * q[1] + b * w[1]));
-                    p.z = r * (-std::cos(psi) * s[2] + std::sin(psi) * (a * q[2] + b * w[2]));
-                    SatMagnitude(p);
+                    const EciVector p = frame.At(r, psi, turn);
                     const bool sure = SurelySunlit(p, sun);
                     if (sure) {
                         ++settled;
-                        for (const EciVector& m : moved)
+                        for (const EciVector& m : frame.moved)
                             ASSERT_EQ(prop.EclipseStateInSun(p, m), SatSunlit) << r << " " << psi;
                     }
                     // The separation as the eclipse state takes it (the Sun's direction from the
@@ -539,6 +558,70 @@ TEST(SatelliteGeometry, SurelySunlitOnlyWhereTheShadowIsFar) {
     SatMagnitude(sideways);
     EXPECT_TRUE(SurelySunlit(sideways, sun));
     EXPECT_FALSE(SurelySunlit(sideways, nearSun));
+}
+
+// The settled eclipse state is the one every Sun within the bound gives, in the umbra, the
+// penumbra and in sunlight, from low orbits to beyond the tip of the umbra (where the Earth's disc
+// no longer covers the Sun's), and it leaves open only a thin band along each edge of the cones.
+TEST(SatelliteGeometry, SureEclipseStateHoldsForEverySunNearby) {
+    CSgp4Propagator prop;
+    int settled[3] = {0, 0, 0};
+    int open = 0, total = 0;
+    for (double jd : kDates) {
+        const ShadowFrame frame(jd);
+        for (double r : {6445.0, kAe + 400.0, kAe + 2000.0, 26560.0, 42164.0, 400000.0, 1.9e6}) {
+            // The shadow's cones open at most 0.85 rad (low orbits) from the anti-Sun direction;
+            // besides a plain scan, the edges of the cones (found by bisection) closely either
+            // side, where a Sun moved by 1e-6 rad changes the state.
+            std::vector<double> angles;
+            for (double psi = 0.0; psi <= 1.0; psi += 0.00037)
+                angles.push_back(psi);
+            const size_t scanned = angles.size();
+            for (size_t i = 1; i < scanned; ++i) {
+                double lo = angles[i - 1], hi = angles[i];
+                const int from = prop.EclipseStateInSun(frame.At(r, lo, 0.0), frame.sun);
+                if (prop.EclipseStateInSun(frame.At(r, hi, 0.0), frame.sun) == from) continue;
+                for (int k = 0; k < 60; ++k) {
+                    const double mid = 0.5 * (lo + hi);
+                    (prop.EclipseStateInSun(frame.At(r, mid, 0.0), frame.sun) == from ? lo : hi) = mid;
+                }
+                for (int k = -40; k <= 40; ++k)
+                    angles.push_back(lo + k * 2.5e-7);
+            }
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const double psi = angles[i];
+                for (const double turn : {0.0, 2.1, 4.2}) {
+                    const EciVector p = frame.At(r, psi, turn);
+                    const int sure = SureEclipseState(p, frame.sun);
+                    // The plain scan's share left open (the edges' samples are mostly open).
+                    if (i < scanned) {
+                        ++total;
+                        if (sure < 0) ++open;
+                    }
+                    if (sure < 0) continue;
+                    ASSERT_GE(sure, 0);
+                    ASSERT_LE(sure, 2);
+                    ++settled[sure];
+                    ASSERT_EQ(prop.EclipseStateInSun(p, frame.sun), sure) << r << " " << psi;
+                    for (const EciVector& m : frame.moved)
+                        ASSERT_EQ(prop.EclipseStateInSun(p, m), sure) << r << " " << psi;
+                }
+            }
+        }
+    }
+    EXPECT_GT(settled[SatSunlit], 10000);
+    EXPECT_GT(settled[SatPenumbral], 1000);
+    EXPECT_GT(settled[SatUmbral], 10000);
+    EXPECT_LT(open, total / 50);
+    // Within the Earth's surface, and under a Sun at half its distance: not settled.
+    const ShadowFrame frame(kDates[2]);
+    EXPECT_EQ(SureEclipseState(frame.At(6400.0, 0.1, 0.0), frame.sun), -1);
+    EciVector nearSun = frame.sun;
+    nearSun.x *= 0.5;
+    nearSun.y *= 0.5;
+    nearSun.z *= 0.5;
+    SatMagnitude(nearSun);
+    EXPECT_EQ(SureEclipseState(frame.At(kAe + 400.0, 0.1, 0.0), nearSun), -1);
 }
 
 TEST(SatelliteGeometry, PropagatedSatelliteSubPoint) {
