@@ -190,8 +190,14 @@ EciVector CSgp4PassModel::SunNear(double jd) {
     // Dates far outside any satellite's: the Sun of the instant (and no interpolation).
     if (!(std::fabs(first) < 1e15)) return SunPosition(jd);
     const int64_t m = static_cast<int64_t>(first);
-    const EciVector a = SunAtMinute(m);
-    const EciVector& b = SunAtMinute(m + 1);
+    // A pass asks for the same minute several times in a row.
+    if (m != m_NearMinute) {
+        m_NearA = SunAtMinute(m);
+        m_NearB = SunAtMinute(m + 1);
+        m_NearMinute = m;
+    }
+    const EciVector& a = m_NearA;
+    const EciVector& b = m_NearB;
     const double f = minutes - first;
     EciVector sun;
     sun.x = a.x + f * (b.x - a.x);

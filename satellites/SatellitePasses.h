@@ -138,13 +138,18 @@ private:
     // satellites, and between them, interpolated: a Sun within 1e-10 rad of the instant's, which
     // settles the eclipse state of every position surely in sunlight (SurelySunlit) without the
     // Sun of its own instant.
+    // No minute SunNear asks for (it asks only within 1e15 minutes of the epoch of Julian dates).
+    static constexpr int64_t kNoMinute = INT64_MIN;
     struct MinuteSun {
-        int64_t minute = -1;
+        int64_t minute = kNoMinute;
         EciVector sun;
     };
     const EciVector& SunAtMinute(int64_t minute);
     EciVector SunNear(double jd);
     std::vector<MinuteSun> m_MinuteSuns;
+    // The two minutes SunNear interpolated between last (none at first).
+    int64_t m_NearMinute = kNoMinute;
+    EciVector m_NearA, m_NearB;
 
     // Dark's last answer and the times (UT Julian dates) between which it holds; none at first.
     bool m_SunDark = false;
