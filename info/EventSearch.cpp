@@ -4,12 +4,14 @@
 #include "CometCatalog.h"
 #include "Format.h"
 #include "ObserverDoc.h"
+#include "PlanetNodes.h"
 #include "SolarSystem.h"
 #include "StringTable.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -151,6 +153,8 @@ double EventSeparation(double ra1, double dec1, double ra2, double dec2) {
 struct CEventSearch::Sample {
     bool ok = false;
     double v = 0;
+    double t = 0;               // the instant sampled (TT)
+    bool interpolated = false;  // taken on interpolated planets
 };
 
 CEventSearch::CEventSearch() {
@@ -270,26 +274,74 @@ bool CEventSearch::Place(EventSources& src, int slot, double jd, double& ra, dou
     return ComputePlace(src, jd, ObjectKind[slot], ObjectIndex[slot], ObjectNames[slot], ra, dec, equatorial);
 }
 
+bool CEventSearch::Detected() {
+    if (m_Probe != Probe::Looking) return false;
+    m_Probe = Probe::Detected;
+    return true;
+}
+
 void CEventSearch::Add(AstroEvent event) {
+    // A test on interpolated samples that went on to an event: the step is tested again on the
+    // full series, whose event is the one kept.
+    if (m_Probe != Probe::Off) {
+        m_Probe = Probe::Detected;
+        return;
+    }
     Events.push_back(std::move(event));
     if (m_Progress) m_Progress->SetCount(static_cast<int>(Events.size()));
 }
 
-void CEventSearch::StepThrough(const std::function<void(double, Sample&)>& sample,
+void CEventSearch::StepThrough(EventSources& src, const std::function<void(double, Sample&)>& sample,
                                const std::function<void(const Sample*, double)>& test) {
     const double s = StepLength();
     if (!(s > 0) || !std::isfinite(StartJD)) return;
+    // Outside the series file's years every sample would evaluate VSOP87 several times over (the
+    // Earth at the date and either side of it, each planet at the date and at the retarded
+    // instant): the scan takes the planets between nodes of the full series instead, each body
+    // whose nodes cost fewer evaluations than the samples at this step. A step whose samples were
+    // interpolated is tested on them only to see whether it shows an event; one that does is
+    // tested again on samples of the full series at the same instants, so that the events found,
+    // their moments and all that is computed for them are those of the full series. (Only a
+    // sample within the interpolation's error, some 1e-9 radian, of a test's threshold could be
+    // judged otherwise.)
+    std::unique_ptr<CPlanetNodes> nodes;
+    if (src.solarSystem && InterpolatedScan) nodes = std::make_unique<CPlanetNodes>(s);
+    auto scan = [&](double t, Sample& out) {
+        const uint64_t served = nodes ? nodes->Served() : 0;
+        if (nodes) src.solarSystem->UsePlanetNodes(nodes.get());
+        sample(t, out);
+        if (nodes) src.solarSystem->UsePlanetNodes(nullptr);
+        out.t = t;
+        out.interpolated = nodes && nodes->Served() != served;
+    };
+    auto run = [&](const Sample* h, double t) {
+        if (!h[0].interpolated && !h[1].interpolated && !h[2].interpolated) {
+            test(h, t);
+            return;
+        }
+        m_Probe = Probe::Looking;
+        test(h, t);
+        const bool detected = m_Probe == Probe::Detected;
+        m_Probe = Probe::Off;
+        if (!detected) return;
+        Sample exact[3];
+        for (int i = 0; i < 3; ++i) {
+            sample(h[i].t, exact[i]);
+            exact[i].t = h[i].t;
+        }
+        test(exact, t);
+    };
     Sample h[3];
-    sample(StartJD - 2 * s, h[0]);
-    sample(StartJD - s, h[1]);
+    scan(StartJD - 2 * s, h[0]);
+    scan(StartJD - s, h[1]);
     const double end = StartJD + DurationDays;
     const long long steps = std::max<long long>(1, static_cast<long long>(DurationDays / s));
     const long long every = std::max<long long>(1, steps / 20);
     for (long long k = 0;; ++k) {
         const double t = StartJD + k * s;
         if (t > end) break;
-        sample(t, h[2]);
-        test(h, t);
+        scan(t, h[2]);
+        run(h, t);
         h[0] = h[1];
         h[1] = h[2];
         const long long done = k + 1;
@@ -386,9 +438,10 @@ bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
         out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
         out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
     };
-    StepThrough(difference, [&](const Sample* h, double t) {
+    StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
         if (!(h[1].v * h[2].v < 0) || !(std::fabs(h[2].v - h[1].v) < kPi / 2)) return;
+        if (Detected()) return;
         double n = 0;
         if (!InterpolateZero(h[0].v, h[1].v, h[2].v, n)) return;
         const double T = t - StepLength() + n * StepLength();
@@ -411,9 +464,10 @@ bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
         out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
         out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
     };
-    StepThrough(difference, [&](const Sample* h, double t) {
+    StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
         if (!(h[1].v * h[2].v < 0) || !(std::fabs(h[2].v - h[1].v) > kPi / 2)) return;
+        if (Detected()) return;
         double e[3];
         for (int i = 0; i < 3; ++i)
             e[i] = h[i].v > 0 ? kPi - h[i].v : -kPi - h[i].v;
@@ -439,7 +493,7 @@ bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
         out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
         out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
     };
-    StepThrough(difference, [&](const Sample* h, double t) {
+    StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
         const double d1 = h[1].v, d2 = h[2].v;
         double target = 0;
@@ -453,7 +507,7 @@ bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
             target = kPi / 2;
             word = "First quarter";
         }
-        if (!word) return;
+        if (!word || Detected()) return;
         double n = 0;
         if (!InterpolateZero(h[0].v - target, d1 - target, d2 - target, n)) return;
         const double T = t - StepLength() + n * StepLength();
@@ -476,7 +530,7 @@ bool CEventSearch::FindMoonPhases(EventSources& src) {
                  ComputePlace(src, t, kSearchPlanet, kBodySun, "", sunLon, sunLat, false);
         out.v = out.ok ? Wrap(moonLon - sunLon) : kNaN;
     };
-    StepThrough(difference, [&](const Sample* h, double t) {
+    StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
         const double d1 = h[1].v, d2 = h[2].v;
         auto across = [](double x, double y, double level) { return (x < level) != (y < level); };
@@ -498,7 +552,7 @@ bool CEventSearch::FindMoonPhases(EventSources& src) {
             target = -kPi / 2;
             word = "Last quarter";
         }
-        if (!word) return;
+        if (!word || Detected()) return;
         double e[3];
         for (int i = 0; i < 3; ++i)
             e[i] = WrapHalfOpen(target - h[i].v);
@@ -519,7 +573,7 @@ bool CEventSearch::FindEquinoxesSolstices(EventSources& src) {
         out.ok = ComputePlace(src, t, kSearchPlanet, kBodySun, "", ra, dec, true);
         out.v = out.ok ? std::fmod(std::fmod(ra, kTwoPi) + kTwoPi, kTwoPi) : kNaN;
     };
-    StepThrough(rightAscension, [&](const Sample* h, double t) {
+    StepThrough(src, rightAscension, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
         const double r1 = h[1].v, r2 = h[2].v;
         double target = 0;
@@ -540,7 +594,7 @@ bool CEventSearch::FindEquinoxesSolstices(EventSources& src) {
             target = 1.5 * kPi;
             word = "Winter solstice";
         }
-        if (!word) return;
+        if (!word || Detected()) return;
         double e[3];
         for (int i = 0; i < 3; ++i)
             e[i] = WrapClosed(h[i].v - target);
@@ -562,6 +616,7 @@ bool CEventSearch::FindSeparationExtremes(EventSources& src, bool minimum) {
         return EventSeparation(ra1, dec1, ra2, dec2);
     };
     StepThrough(
+        src,
         [&](double t, Sample& out) {
             out.v = separationAt(t);
             out.ok = std::isfinite(out.v);
@@ -570,7 +625,7 @@ bool CEventSearch::FindSeparationExtremes(EventSources& src, bool minimum) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
             const bool extreme =
                 minimum ? (h[1].v < h[0].v && h[1].v < h[2].v) : (h[1].v > h[0].v && h[1].v > h[2].v);
-            if (!extreme) return;
+            if (!extreme || Detected()) return;
             const double s = StepLength();
             double T = 0, value = 0;
             if (!RefineExtreme(separationAt, t - s, s / 10, minimum, true, T, value)) return;
@@ -605,6 +660,7 @@ bool CEventSearch::FindDistanceExtremes(EventSources& src, bool minimum) {
         return a.distance;
     };
     StepThrough(
+        src,
         [&](double t, Sample& out) {
             out.v = distanceAt(t);
             out.ok = std::isfinite(out.v);
@@ -613,7 +669,7 @@ bool CEventSearch::FindDistanceExtremes(EventSources& src, bool minimum) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
             const bool extreme =
                 minimum ? (h[1].v < h[0].v && h[1].v < h[2].v) : (h[1].v > h[0].v && h[1].v > h[2].v);
-            if (!extreme) return;
+            if (!extreme || Detected()) return;
             const double s = StepLength();
             double T = 0, value = 0;
             if (!RefineExtreme(distanceAt, t - s, s / 10, minimum, false, T, value)) return;
@@ -640,6 +696,7 @@ bool CEventSearch::FindApogees(EventSources& src) {
 bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
     StepThrough(
+        src,
         [&](double t, Sample& out) {
             double ra, dec;
             out.ok = Place(src, 0, t, ra, dec, equatorial);
@@ -648,7 +705,7 @@ bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
             const double q1 = Wrap(h[1].v - h[0].v), q2 = Wrap(h[2].v - h[1].v);
-            if (!(q1 * q2 < 0) || !(std::fabs(q2 - q1) < kPi / 2)) return;
+            if (!(q1 * q2 < 0) || !(std::fabs(q2 - q1) < kPi / 2) || Detected()) return;
             const double denominator = 2 * (q2 - q1);
             if (denominator == 0 || !std::isfinite(denominator)) return;
             const double n = -(q1 + q2) / denominator;
@@ -667,6 +724,7 @@ bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
 bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
     const size_t before = Events.size();
     StepThrough(
+        src,
         [&](double t, Sample& out) {
             double ra, dec;
             out.ok = Place(src, 0, t, ra, dec, true);
@@ -675,7 +733,7 @@ bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
             const bool extreme = (h[1].v < h[0].v && h[1].v < h[2].v) || (h[1].v > h[0].v && h[1].v > h[2].v);
-            if (!extreme) return;
+            if (!extreme || Detected()) return;
             double n = 0;
             if (!InterpolateExtremum(h[0].v, h[1].v, h[2].v, n)) return;
             const double T = t - StepLength() + n * StepLength();
@@ -692,6 +750,7 @@ bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
 bool CEventSearch::FindPerihelionAphelion(EventSources& src) {
     const size_t before = Events.size();
     StepThrough(
+        src,
         [&](double t, Sample& out) {
             BodyEphemeris a;
             out.ok = Position(src, 0, t, a, true) && std::isfinite(a.r);
@@ -701,7 +760,7 @@ bool CEventSearch::FindPerihelionAphelion(EventSources& src) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
             const bool minimum = h[1].v < h[0].v && h[1].v < h[2].v;
             const bool maximum = h[1].v > h[0].v && h[1].v > h[2].v;
-            if (!minimum && !maximum) return;
+            if ((!minimum && !maximum) || Detected()) return;
             double n = 0;
             if (!InterpolateExtremum(h[0].v, h[1].v, h[2].v, n)) return;
             const double T = t - StepLength() + n * StepLength();

@@ -14,7 +14,10 @@
 //   - stationary points, declination extremes, perihelia and aphelia: the vertex of the parabola
 //     through the three samples.
 // A refinement that meets a zero or non-finite denominator, a sample that is not a number, or
-// lands outside the samples it started from, gives no event rather than a wrong one.
+// lands outside the samples it started from, gives no event rather than a wrong one. Where VSOP87
+// gives the planets (before 1900 and after 2099) the scan samples them interpolated between nodes
+// of the series, and only the steps that show an event are sampled and tested again on the full
+// series: the same events, many times faster.
 //
 // Times are Julian dates in dynamical time (TT); the results are shown in UT. Positions come from
 // an EventSources: planets from the solar system, comets and asteroids from their catalogues,
@@ -125,6 +128,11 @@ public:
     double StartJD = 0;  // 0 h of the start date, taken as TT
     std::string ResultsTitle;
 
+    // ---- How the scan samples ----
+    // Where VSOP87 serves, the scan samples interpolated planets (see StepThrough); off, every
+    // sample comes from the full series (the reference the interpolated scan is held to).
+    bool InterpolatedScan = true;
+
     // ---- Results ----
     std::vector<AstroEvent> Events;
     bool Stopped = false;      // the last search was stopped by the user
@@ -152,9 +160,15 @@ public:
 private:
     struct Sample;
     // Steps through the period: sample(t, out) for t = start - 2s, start - s, start, ... end;
-    // test(samples, t) after each new sample from the start on.
-    void StepThrough(const std::function<void(double, Sample&)>& sample,
+    // test(samples, t) after each new sample from the start on. Where the planets' places come
+    // from VSOP87 the samples are taken on interpolated places, and a step whose test detects an
+    // event is tested again on samples of the full series (see Detected).
+    void StepThrough(EventSources& sources, const std::function<void(double, Sample&)>& sample,
                      const std::function<void(const Sample*, double)>& test);
+    // Called by a test once its samples show an event, before it refines it: true when the
+    // samples are the interpolated ones, and the test is to stop there (StepThrough then tests the
+    // step again on the full series).
+    bool Detected();
     bool Position(EventSources& sources, int slot, double jd, BodyEphemeris& rec, bool equatorial) const;
     bool Place(EventSources& sources, int slot, double jd, double& ra, double& dec, bool equatorial) const;
     void Add(AstroEvent event);
@@ -163,6 +177,9 @@ private:
     bool FindDistanceExtremes(EventSources& sources, bool minimum);
 
     CEventProgress* m_Progress = nullptr;
+    // A test on interpolated samples: looking for an event, or one was detected.
+    enum class Probe { Off, Looking, Detected };
+    Probe m_Probe = Probe::Off;
 };
 
 // ---- The refinements (Meeus, Astronomical Algorithms, ch. 3), exposed for testing ----

@@ -227,6 +227,79 @@ double CSgp4Propagator::SunElevation(GeodeticPoint& observer, double jd) {
     return apparent >= 0.0 ? apparent : elevation;
 }
 
+namespace {
+
+// The satellite's position with its magnitude, and the vector from it to the Sun.
+void SatelliteAndSun(const EciVector& position, const EciVector& sun, EciVector& p, EciVector& rho) {
+    p = position;
+    SatMagnitude(p);
+    rho.x = sun.x - p.x;
+    rho.y = sun.y - p.y;
+    rho.z = sun.z - p.z;
+    SatMagnitude(rho);
+}
+
+// The shadow's cones seen from the satellite: the semi-diameters of the Earth (de) and the Sun
+// (ds) and the separation of their centres (delta), rad.
+struct ConeAngles {
+    double de, ds, delta;
+};
+ConeAngles ConesSeenFrom(const EciVector& p, const EciVector& rho, const EciVector& sun) {
+    return {std::asin(SatEarthRadiusKm / p.mag), std::asin(kSunRadiusKm / rho.mag),
+            std::acos(std::clamp(-SatDot(p, sun) / (p.mag * rho.mag), -1.0, 1.0))};
+}
+
+int StateInCones(const ConeAngles& a) {
+    if (a.de > a.ds && a.de - a.ds > a.delta) return SatUmbral;
+    if (std::fabs(a.de - a.ds) < a.delta && a.de + a.ds > a.delta) return SatPenumbral;
+    return SatSunlit;
+}
+
+}  // namespace
+
+bool SurelySunlit(const EciVector& position, const EciVector& sunNear) {
+    // EclipseStateInSun gives SatSunlit unless delta < de + ds, delta = acos(-(p.s) / (|p| |rho|)).
+    // With the Sun at least kNearestSunKm from the satellite its semi-diameter ds stays below
+    // kSunMaxSemiDiameter (the Sun of SunPosition is 0.983 AU away at its nearest in our era),
+    // and delta >= de + that is enough.
+    // A Sun 1e-6 rad and 1e-6 of its length away moves -(p.s) / (|p| |rho|) by under 5e-6 for
+    // these distances: kCosineMargin keeps the test on the safe side of it and of rounding.
+    constexpr double kFarthestKm = 2.0e6;
+    constexpr double kNearestSunKm = 1.4e8;
+    constexpr double kSunMaxSemiDiameter = 0.005;  // rad; asin(696000 / 1.4e8) = 0.0049715
+    constexpr double kCosineMargin = 1e-5;
+    const double pm = position.mag;
+    if (!(pm > kClearOfSurfaceKm && pm < kFarthestKm)) return false;
+    EciVector p, rho;
+    SatelliteAndSun(position, sunNear, p, rho);
+    if (!(rho.mag > kNearestSunKm)) return false;
+    const double c = -SatDot(position, sunNear) / (pm * rho.mag);
+    const double sinDe = SatEarthRadiusKm / pm;
+    const double cosDe = std::sqrt(1.0 - sinDe * sinDe);
+    // cos(de + kSunMaxSemiDiameter)
+    const double bound = cosDe * std::cos(kSunMaxSemiDiameter) - sinDe * std::sin(kSunMaxSemiDiameter);
+    return c < bound - kCosineMargin;
+}
+
+int SureEclipseState(const EciVector& position, const EciVector& sunNear) {
+    // The angles EclipseStateInSun compares, worked out on sunNear. A Sun 1e-6 rad and 1e-6 of
+    // its length away turns the direction of the Sun from the satellite by under 1.1e-6 rad, so
+    // moves the separation delta by as much, and the Sun's semi-diameter by 5e-9 rad; the Earth's
+    // semi-diameter does not move. Every comparison that clears kAngleMargin comes out the same
+    // on such a Sun.
+    constexpr double kAngleMargin = 1e-5;
+    constexpr double kNearestSunKm = 1.4e8;
+    EciVector p, rho;
+    SatelliteAndSun(position, sunNear, p, rho);
+    if (!(p.mag > kClearOfSurfaceKm) || !(rho.mag > kNearestSunKm)) return -1;
+    const ConeAngles a = ConesSeenFrom(p, rho, sunNear);
+    const double inner = a.de - a.ds, outer = a.de + a.ds;
+    if (!(std::fabs(inner - a.delta) > kAngleMargin && std::fabs(std::fabs(inner) - a.delta) > kAngleMargin &&
+          std::fabs(outer - a.delta) > kAngleMargin))
+        return -1;
+    return StateInCones(a);
+}
+
 int CSgp4Propagator::EclipseState(const EciVector& position, double jd) {
     return EclipseStateInSun(position, SunPosition(jd));
 }
@@ -236,13 +309,8 @@ int CSgp4Propagator::EclipseStateInSun(const EciVector& position, const EciVecto
     // and the Sun and their separation.
     m_SunVector = sun;
     const EciVector& s = m_SunVector;
-    EciVector p = position;
-    SatMagnitude(p);
-    EciVector rho;
-    rho.x = s.x - p.x;
-    rho.y = s.y - p.y;
-    rho.z = s.z - p.z;
-    SatMagnitude(rho);
+    EciVector p, rho;
+    SatelliteAndSun(position, s, p, rho);
     int state = SatSunlit;
     // On the Sun's side of the Earth (the angle between the Earth's and the Sun's centres, delta,
     // is 90 degrees or more), clear of the surface and far from the Sun (the Earth's and the Sun's
@@ -251,13 +319,7 @@ int CSgp4Propagator::EclipseStateInSun(const EciVector& position, const EciVecto
         m_EclipseState = static_cast<int16_t>(state);
         return state;
     }
-    const double de = std::asin(SatEarthRadiusKm / p.mag);
-    const double ds = std::asin(kSunRadiusKm / rho.mag);
-    const double delta = std::acos(std::clamp(-SatDot(p, s) / (p.mag * rho.mag), -1.0, 1.0));
-    if (de > ds && de - ds > delta)
-        state = SatUmbral;
-    else if (std::fabs(de - ds) < delta && de + ds > delta)
-        state = SatPenumbral;
+    state = StateInCones(ConesSeenFrom(p, rho, s));
     m_EclipseState = static_cast<int16_t>(state);
     return state;
 }

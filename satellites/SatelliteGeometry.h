@@ -54,6 +54,21 @@ EciVector SunPosition(double jd);
 // 26.465 + 0.747622 (year - 1950) + 1.886913 sin(2 pi (year - 1975) / 33). Used only by SunPosition.
 double SatelliteDeltaT(double year);
 
+// True only where the eclipse state of a satellite position (km) is certainly sunlit: whenever
+// CSgp4Propagator::EclipseStateInSun would return SatSunlit for every Sun vector within 1e-6 rad
+// in direction and 1e-6 of its length of sunNear. Then the Sun need not be had to the last digit:
+// a Sun interpolated between the places of whole minutes will do. False for positions too close
+// to the Earth or too far out (beyond 2,000,000 km) for the bound below, for a Sun nearer than
+// 140,000,000 km (no Sun of our era; a date far outside the formula's range), and near or inside
+// the shadow cones, where the state must be worked out on the Sun of the instant.
+bool SurelySunlit(const EciVector& position, const EciVector& sunNear);
+// The eclipse state (SatSunlit, SatPenumbral, SatUmbral) CSgp4Propagator::EclipseStateInSun gives
+// for every Sun vector within 1e-6 rad in direction and 1e-6 of its length of sunNear, in the
+// shadow as well as out of it; -1 where the position lies too near an edge of the shadow cones
+// for the state to be settled so, and for positions within the Earth's surface or a Sun nearer
+// than 140,000,000 km.
+int SureEclipseState(const EciVector& position, const EciVector& sunNear);
+
 // Refraction of the look angles (Saemundsson-type formula, Meeus ch. 16): for a geometric
 // elevation h (rad) the apparent elevation h + R, R = 1.02 / tan(h + 10.3 / (h + 5.11)) arcmin
 // with h in degrees inside the formula. Below a geometric -1 degree the elevation is returned as

@@ -23,12 +23,38 @@ inline void SatMagnitude(EciVector& v) {
     v.mag = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// std::fmod(value, b) for a positive modulus b, the same to the bit, without the library's
+// bit-by-bit long division (the satellite geometry reduces every sidereal time and solar angle
+// with it). fmod's result is exact: value - n b with n the quotient cut to a whole number, which
+// is a multiple of b's last place below b in size and so a double. With q = trunc(value / b),
+// value - q b by one fused multiply-add is that exact remainder, or, where value / b rounded
+// across a whole number, one modulus off: taken again from q -+ 1. A zero takes value's sign, as
+// fmod's does. Beyond 2^40 moduli, and for values that are not finite, the library's fmod.
+inline double SatExactRemainder(double value, double b) {
+    if (!(std::fabs(value) < b * 1099511627776.0)) return std::fmod(value, b);
+    const double q = std::trunc(value / b);
+    double r = std::fma(-q, b, value);
+    if (value > 0.0) {
+        if (r < 0.0)
+            r = std::fma(-(q - 1.0), b, value);
+        else if (r >= b)
+            r = std::fma(-(q + 1.0), b, value);
+    } else {
+        if (r > 0.0)
+            r = std::fma(-(q + 1.0), b, value);
+        else if (r <= -b)
+            r = std::fma(-(q - 1.0), b, value);
+    }
+    if (r == 0.0) r = std::copysign(0.0, value);
+    return r;
+}
+
 // The value reduced into 0..b for a positive modulus b (a negative remainder gets b added).
 inline double SatModulus(double value, double b) {
     // Within one modulus either side fmod returns the value itself: spare the division.
     if (value >= 0.0 && value < b) return value;
     if (value < 0.0 && value > -b) return value + b;
-    double r = std::fmod(value, b);
+    double r = SatExactRemainder(value, b);
     if (r < 0) r += b;
     return r;
 }

@@ -15,6 +15,8 @@ constexpr double kSunRatePerMinute = 0.3 * SatDegToRad;
 constexpr double kSunRefractionMargin = 1.0 * SatDegToRad;
 // Entries of the table of instants: 2^16, more than the positions of ten days every 15 s.
 constexpr int kInstantTableBits = 16;
+// Entries of the table of the Sun at whole minutes: 2^15, more than the minutes of 20 days.
+constexpr int kMinuteTableBits = 15;
 // A sphere inside the Earth (km), a margin (rad) and the Earth's turn (rad per minute, with the
 // observer carried along) for the minutes a satellite surely stays below the horizon.
 constexpr double kInnerEarthKm = 6350.0;
@@ -23,6 +25,15 @@ constexpr double kEarthTurnPerMinute = 0.0044;
 // sin(-1.5 degrees): a satellite below this geometric elevation is below the horizon whatever the
 // refraction.
 constexpr double kClearlyBelow = -0.026176948307873153;
+// For near-Earth orbits clear of the air: how far (rad) the plane of the orbit (the plane of the
+// propagated position and velocity) can tilt back and forth through SGP4's short-period terms in
+// node and inclination (each below 1.5 k2 / p^2 = 8e-4 rad while p is above the Earth's radius),
+// with a wide margin, and how fast (rad per minute) the observer's direction can move across a
+// plane fixed in space (the Earth's turn, 0.004375), to which the node's own rate is added with a
+// margin.
+constexpr double kPlaneWobble = 0.01;
+constexpr double kObserverTurnPerMinute = 0.0044;
+constexpr double kPlaneBoundPerigeeKm = SatEarthRadiusKm + 100.0;
 
 }  // namespace
 
@@ -49,6 +60,7 @@ void CSgp4PassModel::Select(int satellite) {
     m_Propagator.SetElements(e);
     m_LastValid = m_LastAbove = false;
     m_VisibleAngle = m_AngleRate = 0;
+    m_PlaneBound = false;
     // The deep-space model reuses its lunar-solar terms over half an hour, so the minutes left out
     // are still followed (Skipped) to keep its last digits; only for near-circular deep-space
     // orbits (geostationary and the like), whose rates the margins below bound comfortably.
@@ -63,6 +75,7 @@ void CSgp4PassModel::Select(int satellite) {
                                std::pow(1.0 - e.eccentricity * e.eccentricity, 1.5);
     m_VisibleAngle = std::acos(std::min(1.0, kInnerEarthKm / apogee)) + kAngleMargin;
     m_AngleRate = 1.25 * perigeeRate + kEarthTurnPerMinute;
+    m_PlaneBound = !deepSpace && e.eccentricity < 0.1 && a * (1.0 - e.eccentricity) > kPlaneBoundPerigeeKm;
 }
 
 PassSample CSgp4PassModel::At(double jd) {
@@ -103,6 +116,21 @@ PassSample CSgp4PassModel::At(double jd) {
             if (angle > m_VisibleAngle)
                 sample.belowMinutes =
                     std::max(0, static_cast<int>((angle - m_VisibleAngle) / m_AngleRate) - 1);
+            // The satellite stays in its orbit's plane: while the observer is farther from that
+            // plane than the visible angle, the satellite cannot come up, whatever its place along
+            // the orbit, and the observer nears the plane only as fast as the Earth turns.
+            if (m_PlaneBound && m_Position.mag > kPlaneBoundPerigeeKm) {
+                const double nx = m_Position.y * velocity.z - m_Position.z * velocity.y;
+                const double ny = m_Position.z * velocity.x - m_Position.x * velocity.z;
+                const double nz = m_Position.x * velocity.y - m_Position.y * velocity.x;
+                const double nm = std::sqrt(nx * nx + ny * ny + nz * nz);
+                const double sinOff = std::fabs(nx * site.x + ny * site.y + nz * site.z) / (nm * site.mag);
+                const double off = std::asin(std::min(1.0, sinOff)) - m_VisibleAngle - kPlaneWobble;
+                const double rate =
+                    kObserverTurnPerMinute + 1.25 * std::fabs(m_Propagator.NodeRateAtJD(jd)) + 1e-4;
+                if (off > 0.0 && nm > 0.0 && rate < 0.01)
+                    sample.belowMinutes = std::max(sample.belowMinutes, static_cast<int>(off / rate) - 1);
+            }
         }
         return sample;
     }
@@ -136,7 +164,46 @@ void CSgp4PassModel::SetPositionStep(double days) {
 int CSgp4PassModel::LastEclipse() {
     if (!m_LastValid) return SatSunlit;
     if (!m_Skipping) return m_Propagator.EclipseState(m_Position, m_LastJD);
+    // Most positions are far from the Earth's shadow, and most of the others well inside it or its
+    // penumbra: the Sun of the nearest minutes settles them.
+    const EciVector sun = SunNear(m_LastJD);
+    if (SurelySunlit(m_Position, sun)) return SatSunlit;
+    const int state = SureEclipseState(m_Position, sun);
+    if (state >= 0) return state;
     return m_Propagator.EclipseStateInSun(m_Position, SunAt(m_LastJD));
+}
+
+const EciVector& CSgp4PassModel::SunAtMinute(int64_t minute) {
+    if (m_MinuteSuns.empty()) m_MinuteSuns.resize(size_t{1} << kMinuteTableBits);
+    MinuteSun& entry = m_MinuteSuns[static_cast<uint64_t>(minute) & ((uint64_t{1} << kMinuteTableBits) - 1)];
+    if (entry.minute != minute) {
+        entry.minute = minute;
+        entry.sun = SunPosition(static_cast<double>(minute) * kMinute);
+    }
+    return entry.sun;
+}
+
+EciVector CSgp4PassModel::SunNear(double jd) {
+    // Over a minute the Sun's place bends from a straight line by some 3 m in 1 AU (2e-11 rad).
+    const double minutes = jd * 1440.0;
+    const double first = std::floor(minutes);
+    // Dates far outside any satellite's: the Sun of the instant (and no interpolation).
+    if (!(std::fabs(first) < 1e15)) return SunPosition(jd);
+    const int64_t m = static_cast<int64_t>(first);
+    // A pass asks for the same minute several times in a row.
+    if (m != m_NearMinute) {
+        m_NearA = SunAtMinute(m);
+        m_NearB = SunAtMinute(m + 1);
+        m_NearMinute = m;
+    }
+    const EciVector& a = m_NearA;
+    const EciVector& b = m_NearB;
+    const double f = minutes - first;
+    EciVector sun;
+    sun.x = a.x + f * (b.x - a.x);
+    sun.y = a.y + f * (b.y - a.y);
+    sun.z = a.z + f * (b.z - a.z);
+    return sun;
 }
 
 CSgp4PassModel::InstantEntry& CSgp4PassModel::Instant(double jd) {

@@ -113,6 +113,9 @@ private:
     // largest rate (rad per minute) at which that angle can shrink; 0 when not known.
     double m_VisibleAngle = 0;
     double m_AngleRate = 0;
+    // Whether the observer's distance from the orbit's plane bounds the minutes below as well
+    // (near-Earth, near-circular orbits whose perigee is clear of the air).
+    bool m_PlaneBound = false;
 
     // The observer's meridian and the Sun's position at the instants of earlier positions, shared
     // by all satellites (whose passes often run on the same times, as geostationary ones from the
@@ -130,6 +133,23 @@ private:
     const EciVector& SunAt(double jd);
     std::vector<InstantEntry> m_Instants;
     double m_StepsPerDay = 5760.0;
+
+    // The Sun at whole minutes of the Julian date (minute m at m / 1440), shared by all
+    // satellites, and between them, interpolated: a Sun within 1e-10 rad of the instant's, which
+    // settles the eclipse state of every position surely in sunlight (SurelySunlit) without the
+    // Sun of its own instant.
+    // No minute SunNear asks for (it asks only within 1e15 minutes of the epoch of Julian dates).
+    static constexpr int64_t kNoMinute = INT64_MIN;
+    struct MinuteSun {
+        int64_t minute = kNoMinute;
+        EciVector sun;
+    };
+    const EciVector& SunAtMinute(int64_t minute);
+    EciVector SunNear(double jd);
+    std::vector<MinuteSun> m_MinuteSuns;
+    // The two minutes SunNear interpolated between last (none at first).
+    int64_t m_NearMinute = kNoMinute;
+    EciVector m_NearA, m_NearB;
 
     // Dark's last answer and the times (UT Julian dates) between which it holds; none at first.
     bool m_SunDark = false;

@@ -3,6 +3,7 @@
 #include "SatelliteConstants.h"
 #include "SatelliteMath.h"
 
+#include <bit>
 #include <cmath>
 
 // The deep-space terms of SDP4 (subroutine DEEP of Spacetrack Report No. 3): initialisation of
@@ -303,6 +304,21 @@ void CSgp4Propagator::ResonanceRates(double& xndot, double& xnddt, double& xldot
     xnddt = xnddt * xldot;
 }
 
+void CSgp4Propagator::ResonanceRatesAtState(double& xndot, double& xnddt, double& xldot) {
+    const uint64_t xli = std::bit_cast<uint64_t>(m_Xli), xni = std::bit_cast<uint64_t>(m_Xni),
+                   atime = std::bit_cast<uint64_t>(m_Atime);
+    if (!m_Rates.known || m_Rates.xli != xli || m_Rates.xni != xni || m_Rates.atime != atime) {
+        ResonanceRates(m_Rates.xndot, m_Rates.xnddt, m_Rates.xldot);
+        m_Rates.known = true;
+        m_Rates.xli = xli;
+        m_Rates.xni = xni;
+        m_Rates.atime = atime;
+    }
+    xndot = m_Rates.xndot;
+    xnddt = m_Rates.xnddt;
+    xldot = m_Rates.xldot;
+}
+
 void CSgp4Propagator::DeepSpaceSecular(double t, double& xll, double& omgasm, double& xnodes, double& em,
                                        double& xinc, double& xn) {
     xll = xll + m_Ssl * t;
@@ -328,7 +344,7 @@ void CSgp4Propagator::DeepSpaceSecular(double t, double& xll, double& omgasm, do
         m_Xli = m_Xlamo;
     };
     auto step = [&](double delt) {
-        ResonanceRates(xndot, xnddt, xldot);
+        ResonanceRatesAtState(xndot, xnddt, xldot);
         m_Xli = m_Xli + xldot * delt + xndot * STEP2;
         m_Xni = m_Xni + xndot * delt + xnddt * STEP2;
         m_Atime = m_Atime + delt;
@@ -344,7 +360,7 @@ void CSgp4Propagator::DeepSpaceSecular(double t, double& xll, double& omgasm, do
 
     // Taylor step from the integrator's time to tsince.
     const double ft = t - m_Atime;
-    ResonanceRates(xndot, xnddt, xldot);
+    ResonanceRatesAtState(xndot, xnddt, xldot);
     xn = m_Xni + xndot * ft + xnddt * ft * ft * 0.5;
     const double xl = m_Xli + xldot * ft + xndot * ft * ft * 0.5;
     const double temp = -xnodes + m_Thgr + t * THDT;

@@ -40,6 +40,7 @@ void CSgp4Propagator::SetElements(const SatelliteElements& elements) {
     m_DeepSpace = elements.period >= SatDeepSpacePeriodMin ? 1 : 0;
     m_Usable = elements.usable ? 1 : 0;
     m_Initialised = 0;
+    m_Rates.known = false;
 }
 
 bool CSgp4Propagator::Propagate(double tsince, EciVector& position, EciVector& velocity) {
@@ -174,6 +175,7 @@ void CSgp4Propagator::Initialise() {
     m_X7thm1 = 7.0 * theta2 - 1.0;
 
     if (m_DeepSpace) {
+        m_SemiAxisAtXnodp = std::pow(m_Xke / m_Xnodp, kTwoThirds);
         DeepSpaceInit(eosq, m_Sinio, m_Cosio, betao, theta2, std::sin(m_ArgPerigee), std::cos(m_ArgPerigee),
                       betao2);
         return;
@@ -243,7 +245,8 @@ void CSgp4Propagator::Sdp4(double tsince, EciVector& position, EciVector& veloci
     double xn = m_Xnodp;
     double em = 0, xinc = 0;
     DeepSpaceSecular(tsince, xmdf, omgadf, xnode, em, xinc, xn);
-    const double a = std::pow(m_Xke / xn, kTwoThirds) * tempa * tempa;
+    // Without resonance the mean motion stays the epoch's, and so does this power.
+    const double a = (xn == m_Xnodp ? m_SemiAxisAtXnodp : std::pow(m_Xke / xn, kTwoThirds)) * tempa * tempa;
     double e = em - tempe;
     double xmam = xmdf + m_Xnodp * templ;
     DeepSpacePeriodic(tsince, e, xinc, omgadf, xnode, xmam);

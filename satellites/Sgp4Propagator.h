@@ -106,6 +106,9 @@ public:
     // After initialisation: perigee height (km) and whether SGP4 uses its simplified drag form.
     double PerigeeKm() const { return m_PerigeeKm; }
     bool UsesSimplifiedDrag() const { return m_Simple != 0; }
+    // After initialisation: the rate (rad per minute) of the secular node, drag included, at a UT
+    // Julian date.
+    double NodeRateAtJD(double jd) const { return m_Xnodot + 2.0 * m_Xnodcf * (jd - m_EpochJD) * 1440.0; }
     // After initialisation: the density parameter s4 of the drag terms, km above the surface.
     double DragS4Km() const { return (m_S4 - 1.0) * SatEarthRadiusKm; }
 
@@ -126,6 +129,9 @@ private:
     void UpdateLunarSolar(double tsince);
     // One evaluation of the resonance rates at the integrator's state.
     void ResonanceRates(double& xndot, double& xnddt, double& xldot) const;
+    // The same, kept for the state they were worked out at: the state moves only every 720
+    // minutes, while the Taylor step of every propagation in between asks for the rates again.
+    void ResonanceRatesAtState(double& xndot, double& xnddt, double& xldot);
 
     // ---- Element set ----
     int32_t m_CatalogNumber = 0;
@@ -176,8 +182,9 @@ private:
     double m_D2 = 0, m_D3 = 0, m_D4 = 0, m_T3cof = 0, m_T4cof = 0, m_T5cof = 0;
 
     // ---- Deep space: initialisation results ----
-    double m_Thgr = 0;   // Greenwich sidereal angle at epoch
-    double m_Xqncl = 0;  // epoch inclination
+    double m_SemiAxisAtXnodp = 0;  // (xke / Brouwer mean motion)^(2/3)
+    double m_Thgr = 0;             // Greenwich sidereal angle at epoch
+    double m_Xqncl = 0;            // epoch inclination
     double m_Siniq = 0, m_Cosiq = 0;
     double m_Omegaq = 0, m_OmgdtDs = 0;
     double m_Sse = 0, m_Ssi = 0, m_Ssl = 0, m_Ssh = 0, m_Ssg = 0;  // lunar-solar secular rates
@@ -193,7 +200,15 @@ private:
     double m_D5220 = 0, m_D5232 = 0, m_D5421 = 0, m_D5433 = 0;
     double m_Xlamo = 0, m_Xfact = 0, m_Xnq = 0;
     // ---- Deep space: state that changes with propagation ----
-    double m_Atime = 0, m_Xli = 0, m_Xni = 0;                    // resonance integrator
+    double m_Atime = 0, m_Xli = 0, m_Xni = 0;  // resonance integrator
+    // The rates of the last ResonanceRatesAtState and the state (bits of m_Xli, m_Xni, m_Atime)
+    // they belong to; none after SetElements.
+    struct ResonanceRateMemo {
+        bool known = false;
+        uint64_t xli = 0, xni = 0, atime = 0;
+        double xndot = 0, xnddt = 0, xldot = 0;
+    };
+    ResonanceRateMemo m_Rates;
     double m_Savtsn = 0;                                         // tsince of the last lunar-solar evaluation
     double m_Pe = 0, m_Pinc = 0, m_Pl = 0, m_Pgh = 0, m_Ph = 0;  // lunar-solar periodics
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ObserverDoc.h"
+#include "PlanetNodes.h"
 #include "SolarMath.h"
 #include "SolarSystem.h"
 
@@ -27,14 +28,25 @@ void SetNaN(double v[3]) {
 
 }  // namespace
 
+void CSolarSystem::UsePlanetNodes(CPlanetNodes* nodes) {
+    m_PlanetNodes = nodes;
+    // A velocity worked out on the other places must not stand for this date's.
+    m_VelocityJD = kNaN;
+}
+
+bool CSolarSystem::ReductionRect(CObserverDoc& doc, int body, double jd, double rect[3]) {
+    if (m_PlanetNodes && m_PlanetNodes->Rect(doc, body, jd, rect)) return true;
+    return HeliocentricRect(doc, body, jd, rect);
+}
+
 int CSolarSystem::EarthPosition(CObserverDoc& doc, double jd, double rect[3]) {
-    return HeliocentricRect(doc, kBodyEarth, jd, rect) ? 1 : 0;
+    return ReductionRect(doc, kBodyEarth, jd, rect) ? 1 : 0;
 }
 
 double CSolarSystem::EarthVelocity(CObserverDoc& doc, int body, double jd, double v[3]) {
     double earlier[3], later[3];
-    if (!HeliocentricRect(doc, body, jd - kVelocityHalfStep, earlier) ||
-        !HeliocentricRect(doc, body, jd + kVelocityHalfStep, later)) {
+    if (!ReductionRect(doc, body, jd - kVelocityHalfStep, earlier) ||
+        !ReductionRect(doc, body, jd + kVelocityHalfStep, later)) {
         SetNaN(v);
         return kNaN;
     }
@@ -67,7 +79,7 @@ void CSolarSystem::LightTime(CObserverDoc& doc, int body, double jd, double plan
         tau = (P + kTwiceSunGravRadiusAu * std::log((E + P + Q) / (E - P + Q))) / kLightAuPerDay;
         if (pass == 0) {
             if (rec) rec->distance = P;
-            HeliocentricRect(doc, body, jd - tau, planet);
+            ReductionRect(doc, body, jd - tau, planet);
         }
     }
     if (rec) rec->lightTime = tau * 86400.0;
@@ -154,13 +166,13 @@ bool CSolarSystem::ApparentPlaceOfDate(CObserverDoc& doc, int body, double jd, d
     // Only the rectangular frame is needed here.
     double earth[3], w[3];
     ra = dec = kNaN;
-    if (!std::isfinite(jd) || !HeliocentricRect(doc, kBodyEarth, jd, earth)) return false;
+    if (!std::isfinite(jd) || !ReductionRect(doc, kBodyEarth, jd, earth)) return false;
     UseEarthVelocityAt(doc, jd);
     if (body == kBodySun) {
         SunApparentDirection(earth, w, nullptr);
     } else {
         double planet[3];
-        if (!HeliocentricRect(doc, body, jd, planet)) return false;
+        if (!ReductionRect(doc, body, jd, planet)) return false;
         PlanetApparentDirection(doc, body, jd, planet, earth, w, nullptr);
     }
     if (!AllFinite(w)) return false;

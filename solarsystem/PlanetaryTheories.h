@@ -19,6 +19,11 @@ class CObserverDoc;
 
 // ---- Data\Ephem96.dat: Poisson series over spans, heliocentric equatorial J2000 ----
 
+// The years the series file serves: 1900 January 1.0 up to (not including) 2099 October 4.0 (TT).
+// VSOP87 and Pluto's theories serve the dates outside.
+constexpr double kEphem96First = 2415020.5;
+constexpr double kEphem96End = 2487980.5;
+
 // Maps the file once per process (found with LocateDataFile) and resolves every span's term
 // pointers; true when it is loaded. A file whose counts or sizes do not match its length is
 // refused whole.

@@ -24,9 +24,8 @@ using namespace solar;
 
 namespace {
 
-// The series file serves 1900 January 1.0 up to (not including) 2099 October 4.0.
-constexpr double kSeriesFirst = 2415020.5;
-constexpr double kSeriesEnd = 2487980.5;
+constexpr double kSeriesFirst = kEphem96First;
+constexpr double kSeriesEnd = kEphem96End;
 
 constexpr const char* kProfileSection = "Planets";
 constexpr const char* kGRSLongKey = "GRSLong";

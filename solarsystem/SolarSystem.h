@@ -33,6 +33,7 @@ class CBinaryReader;
 class CBinaryWriter;
 class CMapProjection;
 class CObserverDoc;
+class CPlanetNodes;
 struct JupiterSatelliteOrbits;
 
 // Numbering of the bodies everywhere. Index 3 is the Sun in geocentric results and the Earth in
@@ -308,6 +309,12 @@ public:
                                  const double earth[3], double out[3], BodyEphemeris* rec);
     // Aberration of u with the Earth's velocity of jd (TT), recomputed for jd when needed.
     void ApplyAberration(CObserverDoc& doc, double u[3], double jd);
+    // While nodes are given, the reduction steps above (the Earth's place and velocity, light
+    // time, the apparent places of date) take the heliocentric places from them wherever they
+    // serve, in place of the full series; nullptr returns to the full series. Either way the
+    // Earth's velocity is worked out again at the next date asked for. For searches that scan many
+    // instants (the event search); the nodes must outlive their use here.
+    void UsePlanetNodes(CPlanetNodes* nodes);
     // The apparent geocentric place of planet 1..9 but 3 (or of the Sun) at jd (TT), without
     // touching any record. With fixedHorizon the place keeps the altitude and azimuth it has at jd
     // but is expressed for the sidereal time of the document's clock (object tracks); with
@@ -447,6 +454,11 @@ private:
     // callers have just set it for theirs).
     void AberrateWithHeldVelocity(double u[3]) const;
     bool ApparentPlaceOfDate(CObserverDoc& doc, int body, double jd, double& ra, double& dec);
+    // The heliocentric rect the reduction steps use: from the planet nodes when they serve, else
+    // HeliocentricRect.
+    bool ReductionRect(CObserverDoc& doc, int body, double jd, double rect[3]);
+
+    CPlanetNodes* m_PlanetNodes = nullptr;
 
     // The observer ComputeAll last served: Aberration checks the velocity against its clock.
     CObserverDoc* m_ChartObserver = nullptr;

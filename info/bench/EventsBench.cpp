@@ -36,9 +36,11 @@ struct Chart {
     }
 };
 
-void RunSearch(benchmark::State& state, int type, int b1, int b2, int startYear = 2000, int years = 100) {
+void RunSearch(benchmark::State& state, int type, int b1, int b2, int startYear = 2000, int years = 100,
+               bool interpolated = true) {
     Chart chart;
     CEventSearch search;
+    search.InterpolatedScan = interpolated;
     search.EventType = type;
     search.ObjectIndex[0] = b1;
     search.ObjectIndex[1] = b2;
@@ -61,11 +63,18 @@ void BM_MoonPhases(benchmark::State& state) {
 }
 BENCHMARK(BM_MoonPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Ten years before 1900, where VSOP87 gives the planets and the Earth in place of the series file.
+// Ten years before 1900, where VSOP87 gives the planets and the Earth in place of the series file:
+// the scan on planets interpolated between nodes of VSOP87 (the goal: under 0.3 s), and every
+// sample from the full series, as the search took them before.
 void BM_JupiterSaturnConjunctionsBefore1900(benchmark::State& state) {
     RunSearch(state, 0, kBodyJupiter, kBodySaturn, 1850, 10);
 }
 BENCHMARK(BM_JupiterSaturnConjunctionsBefore1900)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_JupiterSaturnConjunctionsBefore1900FullSeries(benchmark::State& state) {
+    RunSearch(state, 0, kBodyJupiter, kBodySaturn, 1850, 10, false);
+}
+BENCHMARK(BM_JupiterSaturnConjunctionsBefore1900FullSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MoonPhasesBefore1900(benchmark::State& state) {
     RunSearch(state, 11, kBodyMoon, kBodySun, 1850, 10);

@@ -391,6 +391,69 @@ TEST_F(EventEngine, PlacesAloneGiveTheEventsOfFullRecords) {
     }
 }
 
+// Outside the series file's years the scan samples the planets between nodes of VSOP87 and tests
+// each step that shows an event again on the full series: the events must be those of the full
+// series to the bit, every field. One case per kind of test (crossings, oppositions, quadratures,
+// the Sun's phases and seasons, extremes by grid and by vertex, stations), over spans of decades to
+// centuries before 1900 and after 2100, some with steps of days.
+struct FullSeriesCase {
+    const char* name;
+    int type, b1, b2, year, years, stepDays;
+};
+void PrintTo(const FullSeriesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InterpolatedScan : public ::testing::TestWithParam<FullSeriesCase> {
+protected:
+    static void SetUpTestSuite() { UseShippedData(); }
+};
+
+TEST_P(InterpolatedScan, SameEventsAsTheFullSeries) {
+    const FullSeriesCase& c = GetParam();
+    CObserverDoc observer;
+    CSolarSystem solarSystem;
+    EventSources sources;
+    sources.observer = &observer;
+    sources.solarSystem = &solarSystem;
+    CEventSearch interpolated, full;
+    Configure(interpolated, c.type, c.b1, c.b2, c.year, 1, 1, c.years, 0, c.stepDays, 0);
+    Configure(full, c.type, c.b1, c.b2, c.year, 1, 1, c.years, 0, c.stepDays, 0);
+    full.InterpolatedScan = false;
+    interpolated.Search(sources);
+    full.Search(sources);
+    ASSERT_FALSE(full.Events.empty());
+    ASSERT_EQ(interpolated.Events.size(), full.Events.size());
+    // The same bits: no tolerance.
+    for (size_t i = 0; i < full.Events.size(); ++i) {
+        SCOPED_TRACE(i);
+        const AstroEvent &a = interpolated.Events[i], &b = full.Events[i];
+        EXPECT_EQ(a.JD, b.JD);
+        EXPECT_EQ(a.separation, b.separation);
+        EXPECT_EQ(a.distance, b.distance);
+        EXPECT_EQ(a.elongation, b.elongation);
+        EXPECT_EQ(a.declination, b.declination);
+        EXPECT_EQ(a.description, b.description);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeAndAfterTheSeriesFile, InterpolatedScan,
+    ::testing::Values(
+        FullSeriesCase{"Jupiter and Saturn 1640-1700 (the triple conjunction of 1682-83)", 0, kBodyJupiter,
+                       kBodySaturn, 1640, 60, 10},
+        FullSeriesCase{"Venus and the Sun in right ascension 1850-1860", 1, kBodyVenus, kBodySun, 1850, 10,
+                       1},
+        FullSeriesCase{"Mars in opposition 1700-1720", 4, kBodyMars, kBodySun, 1700, 20, 4},
+        FullSeriesCase{"Saturn in quadrature 2150-2160", 9, kBodySaturn, kBodySun, 2150, 10, 2},
+        FullSeriesCase{"Moon phases 1850", 11, 0, 0, 1850, 1, 1},
+        FullSeriesCase{"equinoxes and solstices 1800-1815", 7, 0, 0, 1800, 15, 1},
+        FullSeriesCase{"Venus at greatest elongation 1880-1885", 6, kBodyVenus, kBodySun, 1880, 5, 2},
+        FullSeriesCase{"Mars and Jupiter closest 1820-1826", 2, kBodyMars, kBodyJupiter, 1820, 6, 2},
+        FullSeriesCase{"Mars stationary in right ascension 1750-1760", 13, kBodyMars, 0, 1750, 10, 2},
+        FullSeriesCase{"Venus at its declination extremes 1650-1660", 14, kBodyVenus, 0, 1650, 10, 1}),
+    [](const ::testing::TestParamInfo<FullSeriesCase>& info) { return "case" + std::to_string(info.index); });
+
 // Two made-up stars whose difference in right ascension passes through 0 exactly at a sample:
 // the product test is strict, so no conjunction; half a step later it is found, at its time.
 TEST_F(EventEngine, ExactZeroAtASampleIsNoCrossing) {

@@ -1,7 +1,8 @@
 // Pass searches over 1,000 satellites (the 979 element sets of tests/data/gpredict-2018.tle and the
 // verification set) at one site: every satellite for 10 days, with and without visible passes only,
-// and all satellites for 24 hours. The goals: the 10-day searches under 5 s on one core, the
-// 24-hour search of all satellites under 1 s.
+// and all satellites for 24 hours. The goals: the 10-day search of all passes under 3 s on one
+// core, the 24-hour search of all satellites under 1 s. TenDaysListedPositionsOnly works out only
+// the positions of the 10-day lists: the floor of any search that gives them.
 //
 //   build/bin/satellites_pass_bench [--benchmark_filter=...]
 //
@@ -120,8 +121,53 @@ void AllSatellites(benchmark::State& state, bool visible) {
     state.counters["passes"] = static_cast<double>(passes);
 }
 
+// The floor under TenDays: only the positions its lists hold, each propagated, looked at and
+// given its eclipse state once, in the lists' order, with no search around them. A search that
+// finds the same lists cannot take less than this.
+void TenDaysListedPositionsOnly(benchmark::State& state, bool visible) {
+    const auto& sats = Satellites();
+    PassSearchSettings settings;
+    settings.visibleOnly = visible;
+    settings.minAltitudeFlag = true;
+    std::vector<std::vector<double>> times(sats.size());
+    size_t positions = 0;
+    {
+        CSgp4PassModel model(sats, Site());
+        CSatellitePassSearch search(model, sats, settings);
+        SatellitePassList list;
+        for (size_t i = 0; i < sats.size(); ++i) {
+            search.SearchSelected(static_cast<int>(i), kStart, 10, {}, list);
+            for (size_t h : PassHeaders(list))
+                for (size_t j = h + 1; j <= h + static_cast<size_t>(-list[h].countOrState); ++j)
+                    times[i].push_back(list[j].time);
+            positions += times[i].size();
+        }
+    }
+    for (auto _ : state) {
+        CSgp4PassModel model(sats, Site());
+        int eclipses = 0;
+        for (size_t i = 0; i < sats.size(); ++i) {
+            if (times[i].empty()) continue;
+            model.Select(static_cast<int>(i));
+            for (double t : times[i]) {
+                const PassSample s = model.At(t);
+                benchmark::DoNotOptimize(s);
+                eclipses += model.LastEclipse();
+            }
+        }
+        benchmark::DoNotOptimize(eclipses);
+    }
+    state.counters["positions_M"] = static_cast<double>(positions) / 1e6;
+}
+
 BENCHMARK_CAPTURE(TenDays, all_passes, false)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(TenDays, visible_only, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(TenDaysListedPositionsOnly, all_passes, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(TenDaysListedPositionsOnly, visible_only, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(AllSatellites, all_passes, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AllSatellites, visible_only, true)->Unit(benchmark::kMillisecond);
 

@@ -346,4 +346,35 @@ TEST_F(PassReferenceTest, SkippingGivesThePlainWalksLists) {
     }
 }
 
+// Every minute a sample calls surely below the horizon is below it: for a sixth of the element
+// sets (low, Molniya and geostationary orbits) at each site, a sample every minute of a day, and
+// for each minute it leaves out, the position itself, propagated without shortcuts.
+TEST_F(PassReferenceTest, MinutesSurelyBelowAreBelow) {
+    constexpr double kMinute = 1.0 / 1440.0;
+    size_t checked = 0, samples = 0;
+    for (const auto& [site, place] : sites) {
+        CSgp4PassModel fast(satellites, place), plain(satellites, place);
+        plain.SetSkipping(false);
+        for (size_t i = 0; i < satellites.size(); i += 6) {
+            const int satellite = static_cast<int>(i);
+            fast.Select(satellite);
+            plain.Select(satellite);
+            for (int k = 0; k < 1440; ++k) {
+                const double t = ref.start + k * kMinute;
+                const PassSample s = fast.At(t);
+                ++samples;
+                for (int m = 1; m <= s.belowMinutes; ++m) {
+                    const PassSample later = plain.At(t + m * kMinute);
+                    ASSERT_TRUE(!later.valid || later.elevation < 0.0)
+                        << site << " " << satellites[i].name << " minute " << k << " + " << m << " of "
+                        << s.belowMinutes;
+                    ++checked;
+                }
+            }
+        }
+    }
+    // Most minutes of most low orbits are left out.
+    EXPECT_GT(checked, samples);
+}
+
 }  // namespace

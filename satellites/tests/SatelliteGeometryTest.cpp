@@ -8,7 +8,10 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -137,6 +140,57 @@ TEST(SatelliteGeometry, ModulusMatchesFmodBitForBit) {
     }
     EXPECT_TRUE(std::isnan(SatModulus(std::nan(""), b)));
     EXPECT_TRUE(std::isnan(SatModulus(INFINITY, b)));
+}
+
+// The remainder without the library's long division is fmod's to the bit for the moduli the
+// geometry reduces by (2 pi, 360 degrees, 86400 seconds): over magnitudes from 1e-3 to 2^45 of
+// them, next to whole multiples (where value / b rounds across a whole number), signed zeros,
+// and, through the library's fmod, beyond 2^40 moduli and for values that are not numbers.
+TEST(SatelliteGeometry, RemainderIsFmodBitForBit) {
+    auto same = [](double got, double expected) {
+        return (std::isnan(got) && std::isnan(expected)) ||
+               std::bit_cast<uint64_t>(got) == std::bit_cast<uint64_t>(expected);
+    };
+    uint64_t state = 0x9e3779b97f4a7c15ULL;
+    auto next = [&state] {  // xorshift64*: a fixed sequence of fractions in [0, 1)
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return static_cast<double>((state * 0x2545f4914f6cdd1dULL) >> 11) / 9007199254740992.0;
+    };
+    int checked = 0;
+    for (const double b : {SatTwoPi, 360.0, 86400.0}) {
+        std::vector<double> values = {0.0,      -0.0, b,        -b,        2 * b,        -2 * b,
+                                      1e6,      -1e6, INFINITY, -INFINITY, std::nan(""), b * 1099511627776.0,
+                                      -b * 3e12};
+        for (int e = -10; e <= 45; ++e) {
+            for (int i = 0; i < 200; ++i) {
+                const double v = std::ldexp(1.0 + next(), e) * b;
+                values.push_back(v);
+                values.push_back(-v);
+            }
+            // Whole multiples and their neighbours a few last places away.
+            const double k = std::floor(std::ldexp(1.0 + next(), e));
+            double m = k * b;
+            for (int u = 0; u < 4; ++u)
+                m = std::nextafter(m, 0.0);
+            for (int u = 0; u < 9; ++u, m = std::nextafter(m, INFINITY)) {
+                values.push_back(m);
+                values.push_back(-m);
+            }
+        }
+        for (const double v : values) {
+            EXPECT_TRUE(same(SatExactRemainder(v, b), std::fmod(v, b))) << v << " mod " << b;
+            double expected = std::fmod(v, b);
+            if (expected < 0) expected += b;
+            const bool inside = (v >= 0.0 && v < b) || (v < 0.0 && v > -b);
+            if (!inside) {
+                EXPECT_TRUE(same(SatModulus(v, b), expected)) << v << " mod " << b;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60000);
 }
 
 TEST(SatelliteGeometry, SiderealAngleIsGmst82) {
@@ -396,6 +450,178 @@ TEST(SatelliteGeometry, EclipseStateAroundTheShadow) {
     EciVector bad;
     bad.x = std::nan("");
     EXPECT_EQ(prop.EclipseState(bad, kDates[0]), SatSunlit);
+}
+
+// Around the Earth's shadow on a date: the Sun, two unit vectors across its direction, and the
+// Suns the quick eclipse tests must agree with (the Sun moved 1e-6 rad either way across, and made
+// 1e-6 longer and shorter).
+struct ShadowFrame {
+    EciVector sun;
+    double s[3], q[3], w[3];
+    std::vector<EciVector> moved;
+
+    explicit ShadowFrame(double jd) : sun(SunPosition(jd)) {
+        for (int i = 0; i < 3; ++i)
+            s[i] = (i == 0 ? sun.x : i == 1 ? sun.y : sun.z) / sun.mag;
+        const double nq = std::hypot(s[0], s[1]);
+        q[0] = -s[1] / nq;
+        q[1] = s[0] / nq;
+        q[2] = 0.0;
+        w[0] = s[1] * q[2] - s[2] * q[1];
+        w[1] = s[2] * q[0] - s[0] * q[2];
+        w[2] = s[0] * q[1] - s[1] * q[0];
+        for (const double* d : {static_cast<const double*>(q), static_cast<const double*>(w)}) {
+            for (const double sign : {-1.0, 1.0}) {
+                for (const double scale : {1.0 - 1e-6, 1.0 + 1e-6}) {
+                    EciVector m;
+                    m.x = scale * (sun.x + sign * 1e-6 * sun.mag * d[0]);
+                    m.y = scale * (sun.y + sign * 1e-6 * sun.mag * d[1]);
+                    m.z = scale * (sun.z + sign * 1e-6 * sun.mag * d[2]);
+                    SatMagnitude(m);
+                    moved.push_back(m);
+                }
+            }
+        }
+    }
+    // A position r km from the Earth's centre, psi rad from the anti-Sun direction, turned about
+    // it by `turn` rad.
+    EciVector At(double r, double psi, double turn) const {
+        const double a = std::cos(turn), b = std::sin(turn);
+        EciVector p;
+        p.x = r * (-std::cos(psi) * s[0] + std::sin(psi) * (a * q[0] + b * w[0]));
+        p.y = r * (-std::cos(psi) * s[1] + std::sin(psi) * (a * q[1] + b * w[1]));
+        p.z = r * (-std::cos(psi) * s[2] + std::sin(psi) * (a * q[2] + b * w[2]));
+        SatMagnitude(p);
+        return p;
+    }
+};
+
+// The quick test settles only positions whose eclipse state is sunlit whatever Sun within its
+// bound is taken (1e-6 rad in direction, 1e-6 of its length): around the shadow at radii from
+// just above the Earth to 1,900,000 km, every position it calls sunlit is sunlit under Suns
+// moved that far; it calls sunlit every position 0.006 rad or more outside the penumbra's cone,
+// and none in the shadow, close to the Earth or beyond 2,000,000 km.
+TEST(SatelliteGeometry, SurelySunlitOnlyWhereTheShadowIsFar) {
+    CSgp4Propagator prop;
+    int settled = 0;
+    for (double jd : kDates) {
+        const ShadowFrame frame(jd);
+        const EciVector& sun = frame.sun;
+        for (double r : {6445.0, kAe + 400.0, kAe + 2000.0, 26560.0, 42164.0, 400000.0, 1.9e6}) {
+            const double de = std::asin(kAe / r);
+            const double ds = std::asin(696000.0 / sun.mag);
+            for (double psi = 0.0; psi <= M_PI; psi += 0.0011) {  // from the anti-Sun direction
+                for (const double turn : {0.0, 2.1, 4.2}) {
+                    const EciVector p = frame.At(r, psi, turn);
+                    const bool sure = SurelySunlit(p, sun);
+                    if (sure) {
+                        ++settled;
+                        for (const EciVector& m : frame.moved)
+                            ASSERT_EQ(prop.EclipseStateInSun(p, m), SatSunlit) << r << " " << psi;
+                    }
+                    // The separation as the eclipse state takes it (the Sun's direction from the
+                    // Earth's centre, over the distance from the satellite: far out it exceeds psi).
+                    const double rho =
+                        std::sqrt(SatSquare(sun.x - p.x) + SatSquare(sun.y - p.y) + SatSquare(sun.z - p.z));
+                    const double delta = std::acos(std::clamp(-SatDot(p, sun) / (r * rho), -1.0, 1.0));
+                    if (delta >= de + ds + 0.006) {
+                        EXPECT_TRUE(sure) << r << " " << psi;
+                    }
+                    if (prop.EclipseStateInSun(p, sun) != SatSunlit) {
+                        EXPECT_FALSE(sure) << r << " " << psi;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(settled, 20000);
+    // Too close to the Earth, and too far out for the bound: never settled here.
+    const EciVector sun = SunPosition(kDates[2]);
+    for (const double r : {6400.0, 2.1e6}) {
+        EciVector p;
+        p.x = r * sun.x / sun.mag;
+        p.y = r * sun.y / sun.mag;
+        p.z = r * sun.z / sun.mag;
+        SatMagnitude(p);
+        EXPECT_FALSE(SurelySunlit(p, sun)) << r;
+    }
+    // A Sun brought to half its distance (its disc twice as wide): the bound no longer holds.
+    EciVector nearSun = sun;
+    nearSun.x *= 0.5;
+    nearSun.y *= 0.5;
+    nearSun.z *= 0.5;
+    SatMagnitude(nearSun);
+    EciVector sideways;
+    sideways.x = -sun.y / sun.mag * 7000.0;
+    sideways.y = sun.x / sun.mag * 7000.0;
+    sideways.z = 0.0;
+    SatMagnitude(sideways);
+    EXPECT_TRUE(SurelySunlit(sideways, sun));
+    EXPECT_FALSE(SurelySunlit(sideways, nearSun));
+}
+
+// The settled eclipse state is the one every Sun within the bound gives, in the umbra, the
+// penumbra and in sunlight, from low orbits to beyond the tip of the umbra (where the Earth's disc
+// no longer covers the Sun's), and it leaves open only a thin band along each edge of the cones.
+TEST(SatelliteGeometry, SureEclipseStateHoldsForEverySunNearby) {
+    CSgp4Propagator prop;
+    int settled[3] = {0, 0, 0};
+    int open = 0, total = 0;
+    for (double jd : kDates) {
+        const ShadowFrame frame(jd);
+        for (double r : {6445.0, kAe + 400.0, kAe + 2000.0, 26560.0, 42164.0, 400000.0, 1.9e6}) {
+            // The shadow's cones open at most 0.85 rad (low orbits) from the anti-Sun direction;
+            // besides a plain scan, the edges of the cones (found by bisection) closely either
+            // side, where a Sun moved by 1e-6 rad changes the state.
+            std::vector<double> angles;
+            for (double psi = 0.0; psi <= 1.0; psi += 0.00037)
+                angles.push_back(psi);
+            const size_t scanned = angles.size();
+            for (size_t i = 1; i < scanned; ++i) {
+                double lo = angles[i - 1], hi = angles[i];
+                const int from = prop.EclipseStateInSun(frame.At(r, lo, 0.0), frame.sun);
+                if (prop.EclipseStateInSun(frame.At(r, hi, 0.0), frame.sun) == from) continue;
+                for (int k = 0; k < 60; ++k) {
+                    const double mid = 0.5 * (lo + hi);
+                    (prop.EclipseStateInSun(frame.At(r, mid, 0.0), frame.sun) == from ? lo : hi) = mid;
+                }
+                for (int k = -40; k <= 40; ++k)
+                    angles.push_back(lo + k * 2.5e-7);
+            }
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const double psi = angles[i];
+                for (const double turn : {0.0, 2.1, 4.2}) {
+                    const EciVector p = frame.At(r, psi, turn);
+                    const int sure = SureEclipseState(p, frame.sun);
+                    // The plain scan's share left open (the edges' samples are mostly open).
+                    if (i < scanned) {
+                        ++total;
+                        if (sure < 0) ++open;
+                    }
+                    if (sure < 0) continue;
+                    ASSERT_GE(sure, 0);
+                    ASSERT_LE(sure, 2);
+                    ++settled[sure];
+                    ASSERT_EQ(prop.EclipseStateInSun(p, frame.sun), sure) << r << " " << psi;
+                    for (const EciVector& m : frame.moved)
+                        ASSERT_EQ(prop.EclipseStateInSun(p, m), sure) << r << " " << psi;
+                }
+            }
+        }
+    }
+    EXPECT_GT(settled[SatSunlit], 10000);
+    EXPECT_GT(settled[SatPenumbral], 1000);
+    EXPECT_GT(settled[SatUmbral], 10000);
+    EXPECT_LT(open, total / 50);
+    // Within the Earth's surface, and under a Sun at half its distance: not settled.
+    const ShadowFrame frame(kDates[2]);
+    EXPECT_EQ(SureEclipseState(frame.At(6400.0, 0.1, 0.0), frame.sun), -1);
+    EciVector nearSun = frame.sun;
+    nearSun.x *= 0.5;
+    nearSun.y *= 0.5;
+    nearSun.z *= 0.5;
+    SatMagnitude(nearSun);
+    EXPECT_EQ(SureEclipseState(frame.At(kAe + 400.0, 0.1, 0.0), nearSun), -1);
 }
 
 TEST(SatelliteGeometry, PropagatedSatelliteSubPoint) {
