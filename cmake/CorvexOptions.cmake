@@ -9,6 +9,20 @@ if(CORVEX_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The linker: lld, or else gold, links the programs several times faster than the default one, and
+# a build links over a hundred programs.
+option(CORVEX_FAST_LINKER "Link with lld or gold when either is installed" ON)
+if(CORVEX_FAST_LINKER)
+    include(CheckLinkerFlag)
+    foreach(linker lld gold)
+        check_linker_flag(CXX -fuse-ld=${linker} CORVEX_LINKER_${linker})
+        if(CORVEX_LINKER_${linker})
+            add_link_options(-fuse-ld=${linker})
+            break()
+        endif()
+    endforeach()
+endif()
+
 find_program(CORVEX_CCACHE ccache)
 if(CORVEX_CCACHE)
     set(CMAKE_C_COMPILER_LAUNCHER ${CORVEX_CCACHE})
