@@ -45,12 +45,16 @@ CAddInItemDlg::CAddInItemDlg(QWidget* parent) : QDialog(parent) {
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CAddInItemDlg::OnBrowse);
     commandRow->addWidget(browse);
-    form->addRow(tr("&Command line or URL:"), commandRow);
+    auto* commandCaption = new QLabel(tr("&Command line or URL:"), this);
+    commandCaption->setBuddy(m_Command);
+    form->addRow(commandCaption, commandRow);
     layout->addLayout(form);
 
-    layout->addWidget(new QLabel(tr("&Values of the chart that can be inserted into the command:"), this));
+    auto* valuesCaption = new QLabel(tr("&Values of the chart that can be inserted into the command:"), this);
+    layout->addWidget(valuesCaption);
     auto* listRow = new QHBoxLayout;
     m_Placeholders = new QListWidget(this);
+    valuesCaption->setBuddy(m_Placeholders);
     m_Placeholders->setObjectName("list182");
     for (const AddInPlaceholder& p : AddInPlaceholders())
         m_Placeholders->addItem(QString::fromUtf8(p.description));
@@ -68,13 +72,10 @@ CAddInItemDlg::CAddInItemDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    // Linux programs carry no ".exe": the dialog opens on every file, the programs filter stays
-    // to be chosen.
+    // Programs here carry no file name extension to filter them by: the dialog shows every file.
     ChooseProgram = [this](const QString& folder, QString& path) {
-        QFileDialog dialog(this, tr("Select Add-In Program"), folder,
-                           QStringLiteral("Programs (*.exe);;All Files (*)"));
+        QFileDialog dialog(this, tr("Select Add-In Program"), folder, QStringLiteral("All Files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.selectNameFilter(QStringLiteral("All Files (*)"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         path = dialog.selectedFiles().first();
         return true;

@@ -1,6 +1,7 @@
 #include "CorvexApp.h"
 
 #include "ConfigureDownloadedDataDlg.h"
+#include "ContextHelp.h"
 
 #include "AboutDlg.h"
 #include "BkImageLayer.h"
@@ -17,6 +18,8 @@
 #include "Format.h"
 #include "GeneralOptionsDlg.h"
 #include "GifDecoder.h"
+#include "HelpTopics.h"
+#include "HelpWindow.h"
 #include "ImageDisplayWnd.h"
 #include "ImageTemplate.h"
 #include "Launch.h"
@@ -129,6 +132,9 @@ CCorvexApp::CCorvexApp(QObject* parent) : QObject(parent) {
     g_theApp = this;
     m_Commands = std::make_unique<CCommandTable>(this);
     m_Commands->SetRoute([this] { return CommandRoute(); });
+    // Looks at keys before the main frame's shortcuts do not: a key bound in the table wins.
+    m_ContextHelp =
+        std::make_unique<CContextHelp>(*m_Commands, [this](const std::string& page) { ShowHelpPage(page); });
     m_Hooks = DefaultSubsystemHooks(*this);
     m_CDPrompts = DialogDataCDPrompts();
     m_TargetListPrompts = std::make_unique<CTargetListPromptsQt>();
@@ -143,6 +149,7 @@ CCorvexApp::CCorvexApp(QObject* parent) : QObject(parent) {
 }
 
 CCorvexApp::~CCorvexApp() {
+    delete m_HelpWindow.data();
     if (m_MainFrame) delete m_MainFrame.data();
     TargetList.SetHost(nullptr);
     if (g_theApp == this) g_theApp = nullptr;
@@ -423,7 +430,8 @@ bool CCorvexApp::CheckDataCD() {
             StoreCDPath(nullptr);
             return true;
         }
-        const std::string message = StrFormat("The Corvex data CD was not found in\n\"%s\".", path.c_str());
+        const std::string message =
+            StrFormat("The second data folder\n\"%s\"\nholds no Corvex catalogues.", path.c_str());
         const int result = m_CDPrompts.notFound(message, path, dontPrompt);
         if (result == CCDNotFoundDlg::kRetry) {
             WriteProfileInt("Preferences", "DontPromptForCD", dontPrompt ? 1 : 0);
@@ -833,8 +841,44 @@ BkImageSources CCorvexApp::BackgroundImageSources() {
     return s;
 }
 
-void CCorvexApp::WinHelp(int, int) {
-    ShowMessage("No help is installed.", MsgIcon::Information);
+void CCorvexApp::WinHelp(int data, int command) {
+    if (command == HELP_QUIT) {
+        if (m_HelpWindow) m_HelpWindow->close();
+        return;
+    }
+    const std::string page = HelpPageForRequest(data, command);
+    if (!page.empty()) ShowHelpPage(page);
+}
+
+std::string CCorvexApp::HelpFolder() const {
+    if (!m_HelpFolder.empty()) return m_HelpFolder;
+    const QString program =
+        m_ProgramPath.empty() ? QApplication::applicationFilePath() : QString::fromStdString(m_ProgramPath);
+    return QDir::cleanPath(QFileInfo(program).absolutePath() + "/../share/corvex-help").toStdString();
+}
+
+CHelpWindow* CCorvexApp::HelpWindow() const {
+    return m_HelpWindow.data();
+}
+
+bool CCorvexApp::ShowHelpPage(const std::string& page) {
+    // A window outside a modal dialog could not be used while the dialog is open.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = m_MainFrame.data();
+    if (!m_HelpWindow) {
+        m_HelpWindow = new CHelpWindow(HelpFolder(), owner);
+        m_HelpWindow->KeyboardPage = [this](const std::string& storedPage) {
+            return KeyboardHelpPage(
+                storedPage, m_MainFrame ? m_MainFrame->Shortcuts.Entries() : CShortcutTable::Defaults());
+        };
+    } else if (m_HelpWindow->parentWidget() != owner) {
+        m_HelpWindow->setParent(owner, m_HelpWindow->windowFlags());
+    }
+    if (!m_HelpWindow->ShowPage(page)) return false;
+    m_HelpWindow->show();
+    m_HelpWindow->raise();
+    m_HelpWindow->activateWindow();
+    return true;
 }
 
 // ---- Colours and fonts ----
@@ -929,10 +973,7 @@ void CCorvexApp::SetMonoScheme() {
 }
 
 void CCorvexApp::RedrawAll() {
-    if (!m_MainFrame) return;
-    m_MainFrame->update();
-    for (QWidget* w : m_MainFrame->findChildren<QWidget*>())
-        w->update();
+    if (m_MainFrame) m_MainFrame->RedrawAllWindows();
 }
 
 void CCorvexApp::OnScreenColours() {
@@ -1073,6 +1114,22 @@ void CCorvexApp::OnPicturesOptions() {
     WriteProfileString("Preferences", "ImageCache", search->DownloadFolder);
     QualityJPEG = search->QualityJPEG;
     WriteProfileInt("Preferences", "QualityJPEG", QualityJPEG);
+}
+
+void CCorvexApp::OnPictureViewer() {
+    // The picture files the picture search looks for (in either case: file names on Linux keep
+    // theirs), starting in the first picture folder.
+    QStringList patterns;
+    for (const QString& extension : QString::fromUtf8(GetImageExtensions()).split(';', Qt::SkipEmptyParts))
+        patterns << "*." + extension.trimmed().toLower() << "*." + extension.trimmed().toUpper();
+    const QString filter = tr("Pictures (%1);;All files (*)").arg(patterns.join(' '));
+    const QString folders = QString::fromUtf8(GetImageDirectoryPath());
+    const QString folder = folders.isEmpty() ? QString::fromUtf8(GetDataPath()) : folders.section(';', 0, 0);
+    QFileDialog dialog(m_MainFrame, tr("Open Picture"), folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().first();
+    ShowPicture(file.toStdString(), QFileInfo(file).fileName().toStdString());
 }
 
 void CCorvexApp::OnBackgroundImages() {
@@ -1256,6 +1313,7 @@ void CCorvexApp::RegisterCommands() {
     add(MFilePrefFontScreen, [this] { OnScreenFonts(); });
     add(MFilePrefFontPrinter, [this] { OnPrinterFonts(); });
     add(MFilePrefPictures, [this] { OnPicturesOptions(); });
+    add(MToolsImageViewer, [this] { OnPictureViewer(); });
     add(MFilePrefBkImages, [this] { OnBackgroundImages(); });
     add(MFilePrefSatellite, [this] { OnSatelliteOptions(); });
     add(MFilePrefDataConfigure, [this] { OnDatabaseConfiguration(); });
@@ -1263,8 +1321,12 @@ void CCorvexApp::RegisterCommands() {
     add(MFilePrefGeneral, [this] { OnGeneralOptions(); });
     add(MFilePrefStatusBar, [this] { OnStatusBarOptions(); });
     add(MHelpAbout, [this] { OnAbout(); });
-    for (int id : {MHelpIndex, MHelpKeyboard, MHelpUsing, MHelpContext, MHelp, MHelpDefault})
-        add(id, [this] { WinHelp(); });
+    add(MHelpIndex, [this] { WinHelp(0, HELP_FINDER); });
+    add(MHelpKeyboard, [this] { WinHelp(kHelpKeyboard, HELP_CONTEXT); });
+    add(MHelpUsing, [this] { WinHelp(0, HELP_HELPONHELP); });
+    add(MHelpDefault, [this] { WinHelp(0, HELP_INDEX); });
+    add(MHelp, [this] { m_ContextHelp->HelpOnFocus(); });
+    add(MHelpContext, [this] { m_ContextHelp->EnterHelpMode(); });
 
     add(MViewColourNormal, [this] { SetNormalScheme(); });
     add(MViewColourRed, [this] { SetRedScheme(); });

@@ -33,6 +33,8 @@
 #include <vector>
 
 class CChildFrame;
+class CContextHelp;
+class CHelpWindow;
 class CMainFrame;
 struct BkImageSources;
 class CObserverDoc;
@@ -139,8 +141,19 @@ public:
     bool DownloadBackgroundImage(const std::string& name, double ra, double dec, const std::string& path);
     // Where background images come from, as the settings stand, with this program's download.
     BkImageSources BackgroundImageSources();
-    // Stands in for the help system: says that no help is installed.
-    void WinHelp(int data = 0, int command = 0);
+    // ---- Help (HelpTopics.h) ----
+    // A help request: HELP_FINDER or HELP_INDEX the contents, HELP_HELPONHELP how to use the help,
+    // HELP_CONTEXT and HELP_CONTEXTPOPUP the page of the help id in data (the contents for an id
+    // without one; a popup is shown as the page), HELP_QUIT closes the help window.
+    void WinHelp(int data, int command);
+    // Shows a page of the help folder in the help window; false (reported) when it cannot be shown.
+    // While a modal dialog is open the help window belongs to it, so that it can be used.
+    bool ShowHelpPage(const std::string& page);
+    // The help folder: share/corvex-help beside the program's folder unless set.
+    std::string HelpFolder() const;
+    void SetHelpFolder(const std::string& folder) { m_HelpFolder = folder; }
+    CHelpWindow* HelpWindow() const;
+    CContextHelp* ContextHelp() const { return m_ContextHelp.get(); }
 
     // ---- Colours and fonts ----
     void LoadColours();
@@ -259,6 +272,7 @@ private:
     void OnScreenFonts();
     void OnPrinterFonts();
     void OnPicturesOptions();
+    void OnPictureViewer();
     void OnBackgroundImages();
     void OnSatelliteOptions();
     void OnDatabaseConfiguration();
@@ -278,6 +292,9 @@ private:
     std::unique_ptr<CTargetListPromptsQt> m_TargetListPrompts;
     std::unique_ptr<QPrinter> m_Printer;
     QPointer<CMainFrame> m_MainFrame;
+    std::string m_HelpFolder;
+    QPointer<CHelpWindow> m_HelpWindow;
+    std::unique_ptr<CContextHelp> m_ContextHelp;
     std::vector<std::string> m_RecentFiles;
     QPalette m_SavedSysColours;
     // What start-up reached, so that shut-down writes back only what was read.

@@ -11,15 +11,15 @@
 #include <QVBoxLayout>
 
 CCDPathDlg::CCDPathDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("Data CD Location"));
+    setWindowTitle(tr("Second Data Folder"));
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(
-        tr("The location of the Corvex data CD is missing from the program's settings. This usually "
-           "means that something went wrong during installation.\n\n"
-           "Please put the CD in its drive, type the drive's name below and press OK, or press Cancel "
-           "to quit.\n\n"
-           "You may give a drive or mounted folder such as \"/media/cdrom\", or a network share such "
-           "as \"//Server/SharedDrive\"."),
+        tr("The location of the second data folder, which holds the catalogues that are not in the "
+           "program's own data folder, is missing from the program's settings. This usually means that "
+           "something went wrong during installation.\n\n"
+           "Please type the folder's location below and press OK, or press Cancel to quit.\n\n"
+           "You may give a folder on this computer, on a mounted disc such as \"/media/cdrom\", or on "
+           "a network share such as \"/mnt/server/corvex\"."),
         this);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -42,16 +42,16 @@ void CCDPathDlg::SetPath(const std::string& path) {
 }
 
 CCDNotFoundDlg::CCDNotFoundDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("Data CD Not Found"));
+    setWindowTitle(tr("Second Data Folder Not Found"));
     auto* layout = new QVBoxLayout(this);
     m_Message = new QLabel(this);
     m_Message->setObjectName("static455");
     m_Message->setWordWrap(true);
     layout->addWidget(m_Message);
-    auto* text = new QLabel(tr("If the CD is in another drive, type that drive's location below and press "
+    auto* text = new QLabel(tr("If the catalogues are in another folder, type its location below and press "
                                "Retry; it will be used from now on.\n\n"
-                               "If you continue without the CD, only the catalogues installed on the "
-                               "disk will be available."),
+                               "If you continue without it, only the catalogues in the program's own data "
+                               "folder will be available."),
                             this);
     text->setWordWrap(true);
     layout->addWidget(text);

@@ -24,7 +24,7 @@ CGeneralOptionsDlg::CGeneralOptionsDlg(QWidget* parent) : QDialog(parent) {
     m_CDPath->setObjectName("edit428");
     // A folder of any length: the field is not cut to a fixed size.
     m_CDPath->setMaxLength(32767);
-    form->addRow(tr("&Data CD location:"), m_CDPath);
+    form->addRow(tr("&Second data folder:"), m_CDPath);
 
     // Only digits are typed; the range is checked on OK.
     auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this);

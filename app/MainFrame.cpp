@@ -7,6 +7,8 @@
 #include "DataCatalogListDlg.h"
 #include "Format.h"
 #include "LevelsSheet.h"
+#include "MapChildFrame.h"
+#include "MapView.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
@@ -18,6 +20,8 @@
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
 #include "ToolbarsDlg.h"
+#include "WorldChildFrame.h"
+#include "WorldView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -562,6 +566,19 @@ void CMainFrame::OnViewLevels() {
     if (sheet.exec() != QDialog::Accepted) return;
     Levels = sheet.Levels;
     LevelsChanged = true;
+}
+
+void CMainFrame::RedrawAllWindows() {
+    update();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->update();
+    // A chart or world map repaints from its picture, which holds the colours it was drawn in.
+    for (QMdiSubWindow* window : m_MdiArea->subWindowList()) {
+        if (auto* chart = qobject_cast<CMapChildFrame*>(window))
+            chart->View().Redraw();
+        else if (auto* world = qobject_cast<CWorldChildFrame*>(window))
+            world->View().Reproject(true);
+    }
 }
 
 void CMainFrame::OnSearchEnter() {

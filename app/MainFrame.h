@@ -84,6 +84,9 @@ public:
     bool TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, QWidget* focus);
     // Closes the frame: saves its state and closes the documents. False when something asked to stay.
     bool CloseFrame();
+    // Paints the frame and everything in it again, after a change of colour scheme, colours or
+    // fonts: every chart and world map draws its picture afresh, not only its cached copy.
+    void RedrawAllWindows();
 
     CChildFrame* ActiveChild() const;
     QMdiArea* MdiArea() const { return m_MdiArea; }

@@ -22,6 +22,7 @@
 #include "HorizonProfile.h"
 #include "MapAnnotation.h"
 #include "ObjectResolver.h"
+#include "ObservationNames.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
 #include "QuickCatalog.h"
@@ -151,6 +152,12 @@ private:
         CMapDoc& m_Doc;
     };
     TargetLookupAdapter m_TargetLookup{*this};
+    // Names typed into the observation editor of an observation logged from this chart are looked
+    // up in its catalogues, bodies and clock.
+    CObservationNameSource m_ObservationNames{
+        m_Observer, [this](const std::string& name, int type, ObservedObject& found) {
+            return LookUpObservedObject(Resolver(), m_Observer, name, type, found);
+        }};
     int32_t m_Modified = 0;
     std::string m_Title;
     std::string m_PathName;

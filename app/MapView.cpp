@@ -282,13 +282,11 @@ void CMapView::RegisterCommands() {
     RegisterGridListCommand(*this, m_App);
     RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
-    // The target list's visible entries join the list of visible objects once its layer lists them.
-    RegisterDeepSkyCommands(*this, {m_DeepSkyLayer,
-                                    m_Doc.m_DeepSky,
-                                    m_DataCatalogLayer,
-                                    m_Doc.m_DataCatalogs,
-                                    m_Doc.m_QuickCatalog,
-                                    {}});
+    // The list of visible objects takes the targets in the field after the user catalogues.
+    RegisterDeepSkyCommands(*this, {m_DeepSkyLayer, m_Doc.m_DeepSky, m_DataCatalogLayer, m_Doc.m_DataCatalogs,
+                                    m_Doc.m_QuickCatalog, [this](std::vector<VisibleObjectRow>& rows) {
+                                        if (m_Doc.m_TargetList.Active) m_Doc.m_TargetList.ListVisible(rows);
+                                    }});
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
@@ -867,7 +865,7 @@ void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const
         const int kind = device ? device->devType() : QInternal::UnknownDevice;
         const bool rasterDisplay = !m_Printing && (kind == QInternal::Widget || kind == QInternal::Image ||
                                                    kind == QInternal::Pixmap);
-        doc.m_SearchMarker.Draw(dc, p, rasterDisplay);
+        doc.m_SearchMarker.Draw(dc, p, rasterDisplay, mode);
     });
     if (m_ScaleLineLayer.Visible)
         Step("draw scale bar", [&] {

@@ -70,6 +70,7 @@ class CBinaryReader;
 class CBinaryWriter;
 class CCorvexApp;
 class CMapDoc;
+struct CatalogObjectHit;
 struct DownloadInstallers;
 struct InfoWindowServices;
 class QFocusEvent;
@@ -266,6 +267,10 @@ public:
     // catalogue; shows its information window (showInfo) or centres on it. False when no source
     // knows it (reported with reportMissing).
     bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
+    // What FindAndShowObject does with the object its sources found (nothing found: the hit's
+    // From is None). An object whose record cannot be read then is not found either.
+    bool ShowCatalogObject(const CatalogObjectHit& hit, const std::string& name, int showInfo, int type,
+                           int reportMissing);
     // Go to a body (topocentric place), a comet or an asteroid of the catalogue's place list, as
     // CentreOnPosition does; a constellation's label point likewise but without the search marker
     // (nothing when it has none).
@@ -515,8 +520,6 @@ public slots:
     void OnTargetListChanged();
     // The real-time period changed: the next deadline follows from the previous one.
     void OnRealTimePeriodChanged();
-    // Shows the target-list layer's tour window.
-    void ShowTargetListTour() { m_TargetListLayer.ShowTour(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -136,12 +136,17 @@ bool CMapView::FindStar(const std::string& name, int reopen, int showWindow, int
 }
 
 bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) {
-    CMapDoc& doc = m_Doc;
     CatalogObjectHit hit;
     {
         CWaitCursorScope wait;
-        hit = doc.Resolver().FindCatalogObject(name, type, false);
+        hit = m_Doc.Resolver().FindCatalogObject(name, type, false);
     }
+    return ShowCatalogObject(hit, name, showInfo, type, reportMissing);
+}
+
+bool CMapView::ShowCatalogObject(const CatalogObjectHit& hit, const std::string& name, int showInfo, int type,
+                                 int reportMissing) {
+    CMapDoc& doc = m_Doc;
     auto missing = [reportMissing] {
         if (reportMissing) ShowMessage(LoadResString(IDS_OBJECT_NOT_FOUND), MsgIcon::Information);
         return false;
@@ -167,12 +172,15 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
     switch (hit.From) {
         case CatalogObjectHit::DeepSky: {
             CInfoDeepSkyDlg window(this->window());
+            bool read = false;
             {
                 CWaitCursorScope wait;
                 int displayType = type;
                 window.Name = GetDisplayName(name, displayType);
-                doc.m_DeepSky.GetObjectInfo(hit.Record, doc.m_Observer, &doc.m_SolarSystem, window.Info);
+                read =
+                    doc.m_DeepSky.GetObjectInfo(hit.Record, doc.m_Observer, &doc.m_SolarSystem, window.Info);
             }
+            if (!read) return missing();
             window.Index = hit.Record;
             run(window);
             break;
@@ -180,36 +188,29 @@ bool CMapView::FindAndShowObject(const std::string& name, int showInfo, int type
         case CatalogObjectHit::DataCatalog: {
             // The window titles the object by its record.
             CInfoDataCatDlg window(this->window());
+            bool read = false;
             {
                 CWaitCursorScope wait;
-                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
-                                                        &doc.m_SolarSystem, window.Info))
-                    break;
+                read = doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
+                                                          &doc.m_SolarSystem, window.Info);
             }
+            if (!read) return missing();
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Catalog;
-            {
-                CWaitCursorScope wait;
-                if (!doc.m_DataCatalogs.GetObjectInfoAt(hit.Catalog, hit.Offset, doc.m_Observer,
-                                                        &doc.m_SolarSystem, window.Info))
-                    return missing();
-            }
             run(window);
             break;
         }
         case CatalogObjectHit::QuickCatalog: {
             CInfoQuickCatDlg window(this->window());
-            if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
-                                                    window.Info))
-                break;
-            window.Name = window.Info.Name.empty() ? name : window.Info.Name;
-            window.Index = hit.Index;
+            bool read = false;
             {
                 CWaitCursorScope wait;
-                if (!doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
-                                                        window.Info))
-                    return missing();
+                read = doc.m_QuickCatalog.GetObjectInfoAt(hit.Index, doc.m_Observer, &doc.m_SolarSystem,
+                                                          window.Info);
             }
+            if (!read) return missing();
+            window.Name = window.Info.Name.empty() ? name : window.Info.Name;
+            window.Index = hit.Index;
             run(window);
             break;
         }

@@ -295,16 +295,11 @@ void CMapView::QueryNames(const std::string& name, int type) {
 
 void CMapView::RegisterPopupCommands() {
     CMapDoc& doc = m_Doc;
-    // Each item with its update, which shows the key text and, where given, decides whether the
-    // item can run.
-    auto item = [this](int id, std::function<void()> action, std::function<bool()> enabled = {}) {
+    // Each item with its update, which shows the key text.
+    auto item = [this](int id, std::function<void()> action) {
         OnCommand(id, [action = std::move(action)](int) { action(); });
-        OnUpdate(id, [this, enabled = std::move(enabled)](CCmdUI& ui) {
-            KeyText(ui);
-            if (enabled) ui.Enable(enabled());
-        });
+        OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
     };
-    const auto infoWindows = [] { return InfoWindowsAvailable(); };
     // The remembered hit of each kind: its name (and type), false when there is none or its index
     // no longer fits its list.
     auto star = [this](std::string& name) {
@@ -335,54 +330,39 @@ void CMapView::RegisterPopupCommands() {
     };
 
     // ---- Information ----
-    item(
-        cmd::PopupAboutStar, [this] { ShowStarHitWindows(); }, infoWindows);
-    item(
-        cmd::PopupAboutDeepSky, [this] { ShowDeepSkyHitWindows(); }, infoWindows);
-    item(
-        cmd::PopupAboutBody, [this] { ShowPlanetInfo(PlanetHit, 0); }, infoWindows);
-    item(
-        cmd::PopupAboutComet,
-        [this] {
-            // The window and its ephemeris name the comet by its place, not its element: an
-            // earlier comet without a place makes the two differ.
-            if (CometHit >= 0 && static_cast<size_t>(CometHit) < m_CometLayer.Items().size())
-                ShowCometInfo(m_CometLayer.Items()[static_cast<size_t>(CometHit)].placeIndex, 0);
-        },
-        infoWindows);
-    item(
-        cmd::PopupAboutAsteroid,
-        [this] {
-            if (AsteroidHit >= 0 && static_cast<size_t>(AsteroidHit) < m_AsteroidLayer.Items().size())
-                ShowAsteroidInfo(m_AsteroidLayer.Items()[static_cast<size_t>(AsteroidHit)].placeIndex, 0);
-        },
-        infoWindows);
-    item(
-        cmd::PopupAboutQuickCatalog,
-        [this, &doc, quick] {
-            CInfoQuickCatDlg window(this->window());
-            int type = 0;
-            if (!quick(window.Name, type)) return;
-            if (!doc.m_QuickCatalog.GetObjectInfo(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem,
-                                                  window.Info))
-                return;
-            window.Index = QuickCatalogHit;
-            window.Observer = &doc.m_Observer;
-            window.Services = InfoServices();
-            CBusyScope busy(Busy);
-            window.DoModal();
-        },
-        infoWindows);
-    item(
-        cmd::PopupAboutTargetList,
-        [this, target] {
-            std::string name;
-            int type = 0;
-            if (!target(name, type)) return;
-            const std::string display = GetDisplayName(name, type);
-            ShowObjectInfo(type, display);
-        },
-        infoWindows);
+    item(cmd::PopupAboutStar, [this] { ShowStarHitWindows(); });
+    item(cmd::PopupAboutDeepSky, [this] { ShowDeepSkyHitWindows(); });
+    item(cmd::PopupAboutBody, [this] { ShowPlanetInfo(PlanetHit, 0); });
+    item(cmd::PopupAboutComet, [this] {
+        // The window and its ephemeris name the comet by its place, not its element: an
+        // earlier comet without a place makes the two differ.
+        if (CometHit >= 0 && static_cast<size_t>(CometHit) < m_CometLayer.Items().size())
+            ShowCometInfo(m_CometLayer.Items()[static_cast<size_t>(CometHit)].placeIndex, 0);
+    });
+    item(cmd::PopupAboutAsteroid, [this] {
+        if (AsteroidHit >= 0 && static_cast<size_t>(AsteroidHit) < m_AsteroidLayer.Items().size())
+            ShowAsteroidInfo(m_AsteroidLayer.Items()[static_cast<size_t>(AsteroidHit)].placeIndex, 0);
+    });
+    item(cmd::PopupAboutQuickCatalog, [this, &doc, quick] {
+        CInfoQuickCatDlg window(this->window());
+        int type = 0;
+        if (!quick(window.Name, type)) return;
+        if (!doc.m_QuickCatalog.GetObjectInfo(QuickCatalogHit, doc.m_Observer, &doc.m_SolarSystem,
+                                              window.Info))
+            return;
+        window.Index = QuickCatalogHit;
+        window.Observer = &doc.m_Observer;
+        window.Services = InfoServices();
+        CBusyScope busy(Busy);
+        window.DoModal();
+    });
+    item(cmd::PopupAboutTargetList, [this, target] {
+        std::string name;
+        int type = 0;
+        if (!target(name, type)) return;
+        const std::string display = GetDisplayName(name, type);
+        ShowObjectInfo(type, display);
+    });
 
     // ---- Following a moving object ----
     item(cmd::PopupLockComet, [this, comet] {
@@ -514,21 +494,33 @@ void CMapView::RegisterPopupCommands() {
         const int magnitude = GetPlanetSummary(PlanetHit, summary) ? summary.Magnitude : 9999;
         m_App.LogObservation(name, 100, doc.m_Observer, ra, dec, state.altitude, state.azimuth, magnitude);
     });
-    // A comet's or asteroid's place comes with its orbit record; without one the place is 0.
-    auto logSmallBody = [this, &doc](const std::string& name, int type, int index) {
+    // A comet or asteroid by its place on the chart (as the telescope is sent there): the altitude
+    // and azimuth of the topocentric place the chart plots, the geocentric apparent place as its
+    // right ascension and declination. Without a place, zeros.
+    auto logSmallBody = [this, &doc](const std::string& name, int type, int place) {
+        CObserverDoc& observer = doc.m_Observer;
+        const bool comet = type == 101;
+        double ra = 0, dec = 0, plottedRA = 0, plottedDec = 0, alt = 0, az = 0;
+        if (comet ? doc.m_Comets.GetItemRADec(place, plottedRA, plottedDec)
+                  : doc.m_Asteroids.GetItemRADec(place, plottedRA, plottedDec)) {
+            const size_t i = static_cast<size_t>(place);
+            ra = comet ? doc.m_Comets.Places()[i].ra : doc.m_Asteroids.Places()[i].ra;
+            dec = comet ? doc.m_Comets.Places()[i].dec : doc.m_Asteroids.Places()[i].dec;
+            RADecToAltAz(observer, plottedRA, plottedDec, alt, az);
+        }
         ObjectSummary summary;
         summary.Name = name;
         summary.Type = static_cast<int16_t>(type);
-        const bool made = type == 101 ? GetCometSummary(index, summary) : GetAsteroidSummary(index, summary);
-        m_App.LogObservation(name, type, doc.m_Observer, 0, 0, 0, 0, made ? summary.Magnitude : 9999);
+        const bool made = comet ? GetCometSummary(place, summary) : GetAsteroidSummary(place, summary);
+        m_App.LogObservation(name, type, observer, ra, dec, alt, az, made ? summary.Magnitude : 9999);
     };
     item(cmd::PopupLogComet, [this, comet, logSmallBody] {
         std::string name;
-        if (comet(name)) logSmallBody(name, 101, m_CometLayer.GetElementIndex(CometHit));
+        if (comet(name)) logSmallBody(name, 101, m_CometLayer.PlaceIndex(CometHit));
     });
     item(cmd::PopupLogAsteroid, [this, asteroid, logSmallBody] {
         std::string name;
-        if (asteroid(name)) logSmallBody(name, 102, m_AsteroidLayer.GetElementIndex(AsteroidHit));
+        if (asteroid(name)) logSmallBody(name, 102, m_AsteroidLayer.PlaceIndex(AsteroidHit));
     });
 
     // ---- Observations on record ----

@@ -82,8 +82,14 @@ void CMapView::StepToVisibleObject(bool forward) {
         double x = 0, y = 0;
         m_Projection.ScreenToPlane(point.x(), point.y(), x, y);
         std::vector<PlaneDistanceEntry> entries;
-        // The layers that show catalogue objects, in this order.
-        if (m_DeepSkyLayer.Visible) m_DeepSkyLayer.GetDistances(x, y, entries);
+        // The layers that show catalogue objects, in this order, each with what it draws: the user
+        // catalogues are drawn with the deep-sky objects, and only their switched-on catalogues.
+        if (m_DeepSkyLayer.Visible) {
+            m_DeepSkyLayer.GetDistances(x, y, entries);
+            m_DataCatalogLayer.GetDistances(doc.m_DataCatalogs, x, y, entries);
+        }
+        if (doc.m_QuickCatalog.Active) doc.m_QuickCatalog.GetDistances(x, y, entries);
+        if (doc.m_TargetList.Active) doc.m_TargetList.GetDistances(x, y, entries);
         m_VisibleObjectCursor.Gather(std::move(entries));
     }
     double x = 0, y = 0;
@@ -117,7 +123,6 @@ ToolbarHistoryHook ToolbarHistoryOf(CCorvexApp& app) {
 
 void CMapView::OnFindPlanet() {
     CFindPlanetDlg dlg(window());
-    dlg.InformationEnabled = InfoWindowsAvailable();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() != QDialog::Accepted || dlg.Body < 0) return;
     CMapDoc& doc = m_Doc;
@@ -145,7 +150,6 @@ void CMapView::OnFindConstellation() {
 
 void CMapView::OnFindCommonName() {
     CFindCommonNameDlg dlg(window());
-    dlg.InformationEnabled = InfoWindowsAvailable();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() != QDialog::Accepted) return;
     if (!FindAndShowObject(dlg.Designation, dlg.ShowInformation, 0, 1))
@@ -154,7 +158,6 @@ void CMapView::OnFindCommonName() {
 
 void CMapView::OnFindDeepSky() {
     CFindDeepSkyDlg dlg(window());
-    dlg.InformationEnabled = InfoWindowsAvailable();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() != QDialog::Accepted) return;
     if (!FindAndShowObject(dlg.Text, dlg.ShowInformation, dlg.Type, 1))
@@ -203,7 +206,6 @@ void CMapView::OnFindAsteroid() {
             rows.push_back({places[i].name, places[i].number, static_cast<int>(i)});
     }
     CFindSmallBodyDlg dlg(CFindSmallBodyDlg::kAsteroids, std::move(rows), window());
-    dlg.InformationEnabled = InfoWindowsAvailable();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() == QDialog::Accepted) AfterSmallBodyPick(*this, dlg, true);
 }
@@ -219,14 +221,12 @@ void CMapView::OnFindComet() {
             rows.push_back({places[i].name, 0, static_cast<int>(i)});
     }
     CFindSmallBodyDlg dlg(CFindSmallBodyDlg::kComets, std::move(rows), window());
-    dlg.InformationEnabled = InfoWindowsAvailable();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() == QDialog::Accepted) AfterSmallBodyPick(*this, dlg, false);
 }
 
 void CMapView::OnFindStar() {
     CFindStarDlg dlg(window());
-    dlg.InformationEnabled = InfoWindowsAvailable();
     dlg.ToolbarHistory = ToolbarHistoryOf(m_App);
     if (dlg.exec() == QDialog::Accepted) FindStar(dlg.Name, 1, dlg.ShowInformation, 1);
 }

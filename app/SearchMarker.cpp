@@ -1,5 +1,6 @@
 #include "SearchMarker.h"
 
+#include "ColourTables.h"
 #include "MapProjection.h"
 
 #include <QPaintDevice>
@@ -39,16 +40,24 @@ void CSearchMarker::Project(CObserverDoc&, const CMapProjection& projection) {
     PlaneY = k * (std::cos(Dec) * std::sin(d0) * std::cos(RA - a0) - std::sin(Dec) * std::cos(d0));
 }
 
-void CSearchMarker::Draw(QPainter& dc, const CMapProjection& projection, bool rasterDisplay) const {
+void CSearchMarker::Draw(QPainter& dc, const CMapProjection& projection, bool rasterDisplay,
+                         int colourMode) const {
     if (!IsSet || !Enabled || !Visible || !rasterDisplay) return;
     const QPaintDevice* device = dc.device();
     if (!device) return;
     int sx = 0, sy = 0;
     projection.PlaneToScreen(PlaneX, PlaneY, sx, sy);
     const int w = device->logicalDpiX() / 10, h = device->logicalDpiY() / 10;
+    const QRect square(sx - w - 1, sy - h - 1, 2 * w, 2 * h);
     dc.save();
-    // The square is inverted on the picture, so it shows on any background.
-    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-    dc.fillRect(QRect(sx - w - 1, sy - h - 1, 2 * w, 2 * h), Qt::black);
+    // The square is inverted on the picture, so it shows on any background. Inverting a red
+    // night picture whole would light it white and cyan: there only the red is turned over.
+    if (colourMode == kColourModeRed) {
+        dc.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        dc.fillRect(square, QColor(255, 0, 0));
+    } else {
+        dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+        dc.fillRect(square, Qt::black);
+    }
     dc.restore();
 }

@@ -25,8 +25,9 @@ public:
     void Invalidate() { Projected = 0; }
     // Inverts a square of a fifth of an inch about the marker's pixel, while it is set, enabled
     // and visible. rasterDisplay: the painter draws a screen's picture (the window or a saved
-    // picture), not a printed page; nothing is drawn otherwise.
-    void Draw(QPainter& dc, const CMapProjection& projection, bool rasterDisplay) const;
+    // picture), not a printed page; nothing is drawn otherwise. In the red colour mode only the
+    // red of the picture is inverted, so that the square stays red on a red chart.
+    void Draw(QPainter& dc, const CMapProjection& projection, bool rasterDisplay, int colourMode) const;
 
     double RA = 0, Dec = 0;         // J2000, radians
     double PlaneX = 0, PlaneY = 0;  // on the projection plane

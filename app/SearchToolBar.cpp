@@ -30,6 +30,10 @@ void CSearchToolBar::SubclassComboEdit() {
     if (!m_Box || m_Edit) return;
     m_Edit = m_Box->lineEdit();
     if (!m_Edit) return;
+    // The edit hands its keyboard focus to the box, and the box passes typed keys straight to the
+    // edit's own handler, past any filter on the edit: Enter is caught on the box. The edit is
+    // watched too, for keys sent to it directly (an input method).
+    m_Box->installEventFilter(this);
     m_Edit->installEventFilter(this);
     connect(m_Edit, &QLineEdit::textEdited, m_Edit, [edit = m_Edit](const QString& text) {
         const QString upper = text.toUpper();
@@ -42,6 +46,7 @@ void CSearchToolBar::SubclassComboEdit() {
 }
 
 void CSearchToolBar::UnsubclassComboEdit() {
+    if (m_Box) m_Box->removeEventFilter(this);
     if (m_Edit) m_Edit->removeEventFilter(this);
     m_Edit = nullptr;
 }
@@ -79,7 +84,7 @@ void CSearchToolBar::AddToHistory(const QString& text) {
 }
 
 bool CSearchToolBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_Edit && event->type() == QEvent::KeyPress) {
+    if (m_Edit && (watched == m_Edit || watched == m_Box) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             emit searchEnter();

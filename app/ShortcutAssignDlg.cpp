@@ -25,8 +25,10 @@ CShortcutAssignDlg::CShortcutAssignDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Assign Keyboard Shortcut"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("&Function:"), this), 0, 0);
+    auto* functionCaption = new QLabel(tr("&Function:"), this);
+    grid->addWidget(functionCaption, 0, 0);
     m_Commands = new QComboBox(this);
+    functionCaption->setBuddy(m_Commands);
     m_Commands->setObjectName("combo804");
     m_Commands->setEditable(false);
     m_Commands->setMaxVisibleItems(20);

@@ -220,7 +220,6 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
                                                   dec) &&
                    doc.m_TargetList.GetEntryName(TargetListHit, name);
         default:
-            // Quick-catalog entries: their catalogue does not give a slew position yet.
             return false;
     }
 }

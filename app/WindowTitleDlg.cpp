@@ -11,8 +11,10 @@ CWindowTitleDlg::CWindowTitleDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("WindowTitleDlg");
     setWindowTitle(tr("Window Title"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("&Title of the window:"), this));
+    auto* caption = new QLabel(tr("&Title of the window:"), this);
+    layout->addWidget(caption);
     m_Edit = new QLineEdit(this);
+    caption->setBuddy(m_Edit);
     m_Edit->setObjectName("edit183");
     m_Edit->setMaxLength(kMaxTitleLength);
     m_Edit->setMinimumWidth(320);

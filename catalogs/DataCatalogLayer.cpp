@@ -21,6 +21,15 @@ bool ActiveCatalog(const CDataCatalogSet& set, int catalog) {
            set.Entries[static_cast<size_t>(catalog)].Active != 0;
 }
 
+// The found object of a display entry when its catalogue is switched on (only those are drawn);
+// null otherwise. The objects of a catalogue switched off stay in the set until it is collected
+// again.
+const DataCatalogObject* ShownObject(const CDataCatalogSet& set, const DataCatalogDisplayEntry& e) {
+    if (e.FoundIndex < 0 || e.FoundIndex >= static_cast<int>(set.Found.size())) return nullptr;
+    const DataCatalogObject& object = set.Found[static_cast<size_t>(e.FoundIndex)];
+    return ActiveCatalog(set, object.Catalog) ? &object : nullptr;
+}
+
 std::string CutRowText(const std::string& text) {
     return text.size() > kVisibleObjectTextLength ? text.substr(0, kVisibleObjectTextLength) : text;
 }
@@ -77,9 +86,9 @@ ColourRef CDataCatalogLayer::DrawItems(const CDataCatalogSet& set, const CMapPro
     bool first = true;
     CatalogDrawItem item;  // one item, reused: its strings and lists keep their room
     for (const DataCatalogDisplayEntry& e : Entries) {
-        if (e.FoundIndex < 0 || e.FoundIndex >= static_cast<int>(set.Found.size())) continue;
-        const DataCatalogObject& object = set.Found[static_cast<size_t>(e.FoundIndex)];
-        if (!ActiveCatalog(set, object.Catalog)) continue;
+        const DataCatalogObject* shown = ShownObject(set, e);
+        if (!shown) continue;
+        const DataCatalogObject& object = *shown;
         const DataCatalogEntry& catalog = set.Entries[static_cast<size_t>(object.Catalog)];
 
         // In the configured colours, a catalogue may have its own, on the screen and on paper.
@@ -144,9 +153,9 @@ bool CDataCatalogLayer::HitTest(const CDataCatalogSet& set, const DeviceMetrics&
         const DataCatalogDisplayEntry& e = Entries[i];
         const int64_t dx = static_cast<int64_t>(e.ScreenX) - x, dy = static_cast<int64_t>(e.ScreenY) - y;
         if (std::llabs(dx) > boxX || std::llabs(dy) > boxY) continue;
-        if (e.FoundIndex < 0 || e.FoundIndex >= static_cast<int>(set.Found.size())) continue;
-        const DataCatalogObject& object = set.Found[static_cast<size_t>(e.FoundIndex)];
-        if (!ActiveCatalog(set, object.Catalog)) continue;
+        const DataCatalogObject* shown = ShownObject(set, e);
+        if (!shown) continue;
+        const DataCatalogObject& object = *shown;
         // A star too faint to be drawn is not there to be pointed at.
         if (object.Type == 8 && object.Magnitude > starMagLimit) continue;
         CatalogTooltipHit hit;
@@ -176,9 +185,9 @@ int CDataCatalogLayer::GetObjectIndex(int n) const {
 
 void CDataCatalogLayer::ListVisible(const CDataCatalogSet& set, std::vector<VisibleObjectRow>& rows) const {
     for (const DataCatalogDisplayEntry& e : Entries) {
-        if (e.FoundIndex < 0 || e.FoundIndex >= static_cast<int>(set.Found.size())) continue;
-        const DataCatalogObject& object = set.Found[static_cast<size_t>(e.FoundIndex)];
-        if (!ActiveCatalog(set, object.Catalog)) continue;
+        const DataCatalogObject* shown = ShownObject(set, e);
+        if (!shown) continue;
+        const DataCatalogObject& object = *shown;
         VisibleObjectRow row;
         std::string name;
         set.GetFoundObjectName(e.FoundIndex, name);
@@ -193,9 +202,11 @@ void CDataCatalogLayer::ListVisible(const CDataCatalogSet& set, std::vector<Visi
     }
 }
 
-void CDataCatalogLayer::GetDistances(double a, double b, std::vector<PlaneDistanceEntry>& list) const {
+void CDataCatalogLayer::GetDistances(const CDataCatalogSet& set, double a, double b,
+                                     std::vector<PlaneDistanceEntry>& list) const {
     list.reserve(list.size() + Entries.size());
     for (const DataCatalogDisplayEntry& e : Entries) {
+        if (!ShownObject(set, e)) continue;
         const double dx = a - e.PlaneX, dy = b - e.PlaneY;
         list.push_back({e.PlaneX, e.PlaneY, dx * dx + dy * dy});
     }

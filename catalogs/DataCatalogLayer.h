@@ -76,9 +76,10 @@ public:
     int GetObjectIndex(int n) const;
     // Appends a row per object of a switched-on catalogue in the display list.
     void ListVisible(const CDataCatalogSet& set, std::vector<VisibleObjectRow>& rows) const;
-    // Per display entry {PlaneX, PlaneY, (a - PlaneX)^2 + (b - PlaneY)^2} (the steps to the next
-    // and previous object shown).
-    void GetDistances(double a, double b, std::vector<PlaneDistanceEntry>& list) const;
+    // Per display entry of a switched-on catalogue {PlaneX, PlaneY, (a - PlaneX)^2 + (b - PlaneY)^2}
+    // (the steps to the next and previous object shown: only what is drawn).
+    void GetDistances(const CDataCatalogSet& set, double a, double b,
+                      std::vector<PlaneDistanceEntry>& list) const;
 
     // After the catalogue levels dialog: the first rows, one per catalogue in entry order, give
     // each catalogue its levels and switch and are removed; then the set collects what is newly

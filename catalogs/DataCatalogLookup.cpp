@@ -1,6 +1,7 @@
 // User-catalogue objects by name, the information window's record, the telescope's target, and
 // the user catalogues' half of the advanced object search.
 #include "AstroHelpers.h"
+#include "CatalogSearch.h"
 #include "Constellation.h"
 #include "DataCatalogFields.h"
 #include "DataCatalogFile.h"
@@ -279,21 +280,14 @@ void CDataCatalogSet::SearchCatalog(int index, const DeepSkySearchCriteria& c,
             const double decDeg = delta * kRadToDeg;
             const double raMinutes = alpha * kRadToTimeMinutes;
             auto decInRange = [&] { return !(decDeg < c.DecFrom || decDeg > c.DecTo); };
-            auto raInRange = [&] {
-                if (c.RAFrom <= c.RATo) return c.RAFrom <= raMinutes && raMinutes <= c.RATo;
-                return raMinutes <= c.RATo || raMinutes >= c.RAFrom;  // the range crosses 0 h
-            };
+            // The same location rules as the deep-sky half of the search, so that both halves
+            // of one search agree.
+            auto raInRange = [&] { return InRightAscensionRange(raMinutes, c.RAFrom, c.RATo); };
             switch (c.PositionMode) {
-                case 1: {
-                    // The altitude at upper culmination, 90 - |latitude - declination|, must reach
-                    // the minimum.
-                    const double minimum = c.MinAltitude * kTenthDegToRad;
-                    const double phi = observer.LatitudeRad();
-                    if (phi >= 0 ? phi + minimum - std::numbers::pi / 2 > delta
-                                 : delta > phi - minimum + std::numbers::pi / 2)
+                case 1:
+                    if (!ReachesAltitude(observer.LatitudeRad(), delta, c.MinAltitude * kTenthDegToRad))
                         return true;
                     break;
-                }
                 case 2:
                     if (!decInRange()) return true;
                     break;

@@ -134,7 +134,8 @@ public:
                         ColourRef symbolColour, const ColourEntry& labelColour, int colourMode) const;
 
     // Appends the stars within a tenth of an inch of the point and sorts the whole list by
-    // distance, the brighter of equal distances first; true when any star was found.
+    // distance, the brighter of equal distances first, and stars within a pixel of one another as
+    // one place; true when any star was found.
     bool HitTest(const CStarCatalog& catalog, const DeviceMetrics& dc, int x, int y,
                  std::vector<ChartHit>& hits) const;
     std::string GetTooltipText(const CStarCatalog& catalog, const ChartHit& hit) const;

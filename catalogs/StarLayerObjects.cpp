@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 constexpr double kEpochJ2000 = 2451545.0;
@@ -99,10 +100,57 @@ std::string CStarLayer::LabelDesignation(const Tycho2Record& record, bool abbrev
 
 // ---- Objects under the cursor ----
 
+namespace {
+
+// Sorts a hit list nearest first. Stars drawn within a pixel of one another stand at one place
+// (their places were rounded to whole pixels, so a star listed twice, or a pair no chart splits,
+// can land a pixel apart): such a group is as near as its nearest member, and within it the
+// brightest comes first, since its symbol is the one seen there. The hits from firstPlaced on are
+// this layer's, at the screen points listed in points; those before them came from an earlier
+// caller and keep their own distance.
+void SortHits(std::vector<ChartHit>& hits, size_t firstPlaced, const std::vector<StarPoint>& points) {
+    const size_t n = hits.size();
+    std::vector<size_t> group(n);
+    std::iota(group.begin(), group.end(), size_t{0});
+    const auto root = [&group](size_t k) {
+        while (group[k] != k)
+            k = group[k] = group[group[k]];
+        return k;
+    };
+    for (size_t a = firstPlaced; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) {
+            const StarPoint& p = points[a - firstPlaced];
+            const StarPoint& q = points[b - firstPlaced];
+            if (std::llabs(static_cast<int64_t>(p.X) - q.X) <= 1 &&
+                std::llabs(static_cast<int64_t>(p.Y) - q.Y) <= 1)
+                group[root(a)] = root(b);
+        }
+    std::vector<int32_t> nearest(n, std::numeric_limits<int32_t>::max());
+    for (size_t k = 0; k < n; ++k)
+        nearest[root(k)] = std::min(nearest[root(k)], hits[k].Distance);
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int32_t da = nearest[root(a)], db = nearest[root(b)];
+        if (da != db) return da < db;
+        if (hits[a].Magnitude != hits[b].Magnitude) return hits[a].Magnitude < hits[b].Magnitude;
+        return hits[a].Distance < hits[b].Distance;
+    });
+    std::vector<ChartHit> sorted;
+    sorted.reserve(n);
+    for (size_t k : order)
+        sorted.push_back(std::move(hits[k]));
+    hits = std::move(sorted);
+}
+
+}  // namespace
+
 bool CStarLayer::HitTest(const CStarCatalog& catalog, const DeviceMetrics& dc, int x, int y,
                          std::vector<ChartHit>& hits) const {
     const int tx = dc.dpiX / 10, ty = dc.dpiY / 10;
     bool found = false;
+    const size_t firstPlaced = hits.size();
+    std::vector<StarPoint> points;
     auto consider = [&](const StarPoint& p, int32_t id, int16_t magnitude, int32_t lightYears) {
         const int64_t dx = static_cast<int64_t>(p.X) - x, dy = static_cast<int64_t>(p.Y) - y;
         if (std::llabs(dx) > tx || std::llabs(dy) > ty) return;
@@ -113,6 +161,7 @@ bool CStarLayer::HitTest(const CStarCatalog& catalog, const DeviceMetrics& dc, i
         hit.LightYears = lightYears;
         hit.Designation = GetStarDesignation(catalog, id, true);
         hits.push_back(std::move(hit));
+        points.push_back(p);
         found = true;
     };
     const size_t visible = std::min(m_Projected.size(), catalog.VisibleStars.size());
@@ -138,10 +187,7 @@ bool CStarLayer::HitTest(const CStarCatalog& catalog, const DeviceMetrics& dc, i
             consider(m_GscPoints[i], kGscObjectBase + static_cast<int32_t>(i), g.Magnitude, 0);
         }
     }
-    // Nearest first; of two at the same distance the brighter.
-    std::stable_sort(hits.begin(), hits.end(), [](const ChartHit& a, const ChartHit& b) {
-        return a.Distance != b.Distance ? a.Distance < b.Distance : a.Magnitude < b.Magnitude;
-    });
+    SortHits(hits, firstPlaced, points);
     return found;
 }
 

@@ -2,6 +2,8 @@
 // sidereal time.
 #include "ObserverDoc.h"
 
+#include "DeltaTTable.h"
+
 #include "Utility.h"
 
 #include <cmath>
@@ -14,51 +16,12 @@ constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;
 constexpr double kRadiansToHours = 12.0 / std::numbers::pi;
 
-// Delta T at the start of each year 1620..2008, in 0.01 s (index 0 = 1620).
-constexpr int kDeltaTFirstYear = 1620;
-constexpr int kDeltaTCount = 389;
-constexpr int16_t kDeltaTTable[kDeltaTCount] = {
-    // clang-format off
-    12400, 11900, 11500, 11000, 10600, 10200, 9800, 9500, 9100, 8800,   // 1620
-    8500, 8200, 7900, 7700, 7400, 7200, 7000, 6700, 6500, 6300,         // 1630
-    6200, 6000, 5800, 5700, 5500, 5400, 5300, 5100, 5000, 4900,         // 1640
-    4800, 4700, 4600, 4500, 4400, 4300, 4200, 4100, 4000, 3800,         // 1650
-    3700, 3600, 3500, 3400, 3300, 3200, 3100, 3000, 2800, 2700,         // 1660
-    2600, 2500, 2400, 2300, 2200, 2100, 2000, 1900, 1800, 1700,         // 1670
-    1600, 1500, 1400, 1400, 1300, 1200, 1200, 1100, 1100, 1000,         // 1680
-    1000, 1000, 900, 900, 900, 900, 900, 900, 900, 900,                 // 1690
-    900, 900, 900, 900, 900, 900, 900, 900, 1000, 1000,                 // 1700
-    1000, 1000, 1000, 1000, 1000, 1000, 1000, 1100, 1100, 1100,         // 1710
-    1100, 1100, 1100, 1100, 1100, 1100, 1100, 1100, 1100, 1100,         // 1720
-    1100, 1100, 1100, 1100, 1200, 1200, 1200, 1200, 1200, 1200,         // 1730
-    1200, 1200, 1200, 1200, 1300, 1300, 1300, 1300, 1300, 1300,         // 1740
-    1300, 1400, 1400, 1400, 1400, 1400, 1400, 1400, 1500, 1500,         // 1750
-    1500, 1500, 1500, 1500, 1500, 1600, 1600, 1600, 1600, 1600,         // 1760
-    1600, 1600, 1600, 1600, 1600, 1700, 1700, 1700, 1700, 1700,         // 1770
-    1700, 1700, 1700, 1700, 1700, 1700, 1700, 1700, 1700, 1700,         // 1780
-    1700, 1700, 1600, 1600, 1600, 1600, 1500, 1500, 1400, 1400,         // 1790
-    1370, 1340, 1310, 1290, 1270, 1260, 1250, 1250, 1250, 1250,         // 1800
-    1250, 1250, 1250, 1250, 1250, 1250, 1250, 1240, 1230, 1220,         // 1810
-    1200, 1170, 1140, 1110, 1060, 1020, 960, 910, 860, 800,             // 1820
-    750, 700, 660, 630, 600, 580, 570, 560, 560, 560,                   // 1830
-    570, 580, 590, 610, 620, 630, 650, 660, 680, 690,                   // 1840
-    710, 720, 730, 740, 750, 760, 770, 770, 780, 780,                   // 1850
-    788, 782, 754, 697, 640, 602, 541, 410, 292, 182,                   // 1860
-    161, 10, -102, -128, -269, -324, -364, -454, -471, -511,            // 1870
-    -540, -542, -520, -546, -546, -579, -563, -564, -580, -566,         // 1880
-    -587, -601, -619, -664, -644, -647, -609, -576, -466, -374,         // 1890
-    -272, -154, -2, 124, 264, 386, 537, 614, 775, 913,                  // 1900
-    1046, 1153, 1336, 1465, 1601, 1720, 1824, 1906, 2025, 2095,         // 1910
-    2116, 2225, 2241, 2303, 2349, 2362, 2386, 2449, 2434, 2408,         // 1920
-    2402, 2400, 2387, 2395, 2386, 2393, 2373, 2392, 2396, 2402,         // 1930
-    2433, 2483, 2530, 2570, 2624, 2677, 2728, 2778, 2825, 2871,         // 1940
-    2915, 2957, 2997, 3036, 3072, 3107, 3135, 3168, 3218, 3268,         // 1950
-    3315, 3359, 3400, 3447, 3503, 3573, 3654, 3743, 3829, 3920,         // 1960
-    4018, 4117, 4223, 4337, 4449, 4548, 4646, 4752, 4853, 4959,         // 1970
-    5054, 5138, 5217, 5296, 5379, 5434, 5487, 5532, 5582, 5630,         // 1980
-    5686, 5757, 5831, 5912, 5998, 6078, 6163, 6229, 6297, 6347,         // 1990
-    6383, 6409, 6450, 6500, 6550, 6600, 6650, 6700, 6750,               // 2000
-    // clang-format on
+// Delta T (s) and its rate (s per year) at the two ends of the yearly table, where the table
+// joins the long-term formulas.
+struct DeltaTEnd {
+    double year;
+    double seconds;
+    double rate;
 };
 
 // Differences of the table; the first difference is zero outside the table, so the higher
@@ -77,20 +40,90 @@ double FourthDifference(int k) {
     return ThirdDifference(k + 1) - ThirdDifference(k);
 }
 
-// Delta T in seconds from the yearly table by Bessel's interpolation formula, for
-// 1620 <= year <= 2008.
+// Bessel's interpolation formula between table entries i and i + 1 at the fraction p of the
+// year, with its derivative in p: value in 0.01 s, rate in 0.01 s per year.
+void BesselInterpolation(int i, double p, double& value, double& rate) {
+    value = kDeltaTTable[i] + p * FirstDifference(i);
+    rate = FirstDifference(i);
+    if (i >= 1) {
+        const double second = SecondDifference(i - 1) + SecondDifference(i);
+        value += p * (p - 1) / 4 * second;
+        rate += (2 * p - 1) / 4 * second;
+    }
+    if (i >= 2 && i <= kDeltaTCount - 3) {
+        const double third = ThirdDifference(i - 1);
+        const double fourth = FourthDifference(i - 2) + FourthDifference(i - 1);
+        value += p * (p - 1) * (p - 0.5) / 6 * third + (p + 1) * p * (p - 1) * (p - 2) / 48 * fourth;
+        rate += (3 * p * p - 3 * p + 0.5) / 6 * third + (4 * p * p * p - 6 * p * p - 2 * p + 2) / 48 * fourth;
+    }
+}
+
+// Delta T in seconds from the yearly table, for its years (1620 <= year <= the last one).
 double DeltaTFromTable(double year) {
     const double whole = std::floor(year);
     const int i = static_cast<int>(whole) - kDeltaTFirstYear;
-    const double p = year - whole;
     if (i >= kDeltaTCount - 1) return kDeltaTTable[kDeltaTCount - 1] / 100.0;
-    double s = kDeltaTTable[i] + p * FirstDifference(i);
-    if (i >= 1) s += p * (p - 1) / 4 * (SecondDifference(i - 1) + SecondDifference(i));
-    if (i >= 2 && i <= kDeltaTCount - 3) {
-        s += p * (p - 1) * (p - 0.5) / 6 * ThirdDifference(i - 1) +
-             (p + 1) * p * (p - 1) * (p - 2) / 48 * (FourthDifference(i - 2) + FourthDifference(i - 1));
-    }
-    return s / 100.0;
+    double value, rate;
+    BesselInterpolation(i, year - whole, value, rate);
+    return value / 100.0;
+}
+
+// The table's value and the rate of its interpolation at its first and its last year, so that
+// the joins below leave Delta T and its first derivative continuous there.
+DeltaTEnd TableStart() {
+    double value, rate;
+    BesselInterpolation(0, 0.0, value, rate);
+    return {static_cast<double>(kDeltaTFirstYear), value / 100.0, rate / 100.0};
+}
+DeltaTEnd TableEnd() {
+    double value, rate;
+    BesselInterpolation(kDeltaTCount - 2, 1.0, value, rate);
+    return {static_cast<double>(kDeltaTFirstYear + kDeltaTCount - 1), value / 100.0, rate / 100.0};
+}
+
+// The long-term formulas as functions of the year y (T = (y - 2000)/100 centuries from J2000),
+// with their rates in seconds per year. c = 0.6 - 0.6 T - 2 T^2 is the correction both carry.
+double LongTermCorrection(double t) {
+    return 0.6 - 0.6 * t - 2.0 * t * t;
+}
+double LongTermCorrectionRate(double t) {
+    return (-0.6 - 4.0 * t) / 100.0;
+}
+// The parabola of the future: 31 (T + 1.67)^2 - 21 + c.
+double LateParabola(double y, double& rate) {
+    const double t = (y - 2000.0) / 100.0;
+    rate = 62.0 * (t + 1.67) / 100.0 + LongTermCorrectionRate(t);
+    return 31.0 * (t + 1.67) * (t + 1.67) - 21.0 + LongTermCorrection(t);
+}
+// The parabola of the Middle Ages (948 on): 22.5 u^2 + c, u in centuries from 1850.
+double MedievalParabola(double y, double& rate) {
+    const double t = (y - 2000.0) / 100.0;
+    const double u = (y - 1850.0) / 100.0;
+    rate = 45.0 * u / 100.0 + LongTermCorrectionRate(t);
+    return 22.5 * u * u + LongTermCorrection(t);
+}
+
+// Years over which each end of the table hands over to a long-term formula. At 1620 the table
+// falls 5 s a year and the medieval parabola under 1 s a year; a cubic matching both over a
+// century would swell to 210 s in the 1580s, where reconstructions from historical eclipses
+// give about 130 s, so that join takes two decades (1600-1620) and stays within 20 s of them up
+// to 1610. After the table a century's join keeps the coming decades near the measured trend
+// instead of the parabola's 20 s more.
+constexpr double kEarlyJoinYears = 20.0;
+constexpr double kLateJoinYears = 100.0;
+
+// Cubic Hermite join from the table's end (its value and rate) to a long-term formula f, reached
+// with f's own value and rate |span| years after the end (span > 0) or before it (span < 0):
+// Delta T = f(y) + the end's offset from f faded out by h00 + its rate difference by h10, so
+// value and first derivative are continuous at both ends of the join.
+template <typename Formula>
+double JoinedDeltaT(double y, const DeltaTEnd& end, double span, Formula formula) {
+    double endRate, rate;
+    const double endValue = formula(end.year, endRate);
+    const double s = (y - end.year) / span;
+    const double h00 = (1.0 + 2.0 * s) * (1.0 - s) * (1.0 - s);
+    const double h10 = s * (1.0 - s) * (1.0 - s);
+    return formula(y, rate) + (end.seconds - endValue) * h00 + span * (end.rate - endRate) * h10;
 }
 
 // Hours brought into [0, 24).
@@ -113,29 +146,32 @@ double CObserverDoc::JulianDate() {
     return m_JD;
 }
 
-// Delta T = TT - UT in seconds, for a Julian date (y is the year, T centuries from J2000).
-//   y > 2008:        31 (T + 1.67)^2 - 21 + c        (long-term parabola)
-//   y < 948:         1830 - 405 E + 46.5 E^2 + c     (E in centuries from 948)
-//   948 <= y < 1620: 22.5 t^2 + c                    (t in centuries from 1850)
-//   1620..2008:      the yearly table of observed values above, no correction;
-// with c = 0.6 - 0.6 T - 2 T^2. The pieces are not blended: Delta T jumps from about 93.03 s to
-// 124.00 s at 1620 and from 67.50 s to about 74.48 s just after 2008.0.
+// Delta T = TT - UT in seconds, for a Julian date (y its year, T centuries from J2000).
+//   y < 948:              1830 - 405 E + 46.5 E^2 + c   (E in centuries from 948)
+//   948 <= y < 1600:      22.5 u^2 + c                  (u in centuries from 1850)
+//   1620 up to last year: the yearly table (DeltaTTable.h, no correction), by Bessel's formula
+//   from last + 100:      31 (T + 1.67)^2 - 21 + c      (long-term parabola)
+// with c = 0.6 - 0.6 T - 2 T^2. In the twenty years before 1620 and the century after the
+// table's last year Delta T starts at the table's end with the table's value and rate and joins
+// the formula beyond by a cubic, so Delta T and its rate are continuous everywhere: the formulas
+// alone lie 31 s below the table at 1620 and 20 s above the measured values of the 2020s.
 // A date that is not finite gives NaN.
 double CObserverDoc::DeltaT(double jd) {
     if (!std::isfinite(jd)) return std::numeric_limits<double>::quiet_NaN();
+    static const DeltaTEnd start = TableStart();
+    static const DeltaTEnd end = TableEnd();
     const double y = 2000.0 + (jd - kJ2000) / 365.25;
-    const double t = (jd - kJ2000) / kDaysPerCentury;
-    const double c = 0.6 - 0.6 * t - 2.0 * t * t;
-    if (y > 2008.0) return 31.0 * (t + 1.67) * (t + 1.67) - 21.0 + c;
+    double rate;
     if (y < 948.0) {
+        const double t = (jd - kJ2000) / kDaysPerCentury;
         const double e = (y - 948.0) / 100.0;
-        return 1830.0 - 405.0 * e + 46.5 * e * e + c;
+        return 1830.0 - 405.0 * e + 46.5 * e * e + LongTermCorrection(t);
     }
-    if (y < 1620.0) {
-        const double u = (y - 1850.0) / 100.0;
-        return 22.5 * u * u + c;
-    }
-    return DeltaTFromTable(y);
+    if (y < start.year - kEarlyJoinYears) return MedievalParabola(y, rate);
+    if (y < start.year) return JoinedDeltaT(y, start, -kEarlyJoinYears, MedievalParabola);
+    if (y <= end.year) return DeltaTFromTable(y);
+    if (y < end.year + kLateJoinYears) return JoinedDeltaT(y, end, kLateJoinYears, LateParabola);
+    return LateParabola(y, rate);
 }
 
 double CObserverDoc::DeltaT() {

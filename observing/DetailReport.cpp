@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -288,6 +289,184 @@ std::string Value(Token token, const DetailReportData& d, const DetailReportCont
     return std::string();
 }
 
+// Whether a token holds a value for this observation: a text that is not empty, a number the
+// observation or its equipment really has. A place of 0h 0m 0s, 0 degrees, altitude and azimuth 0 is
+// what an observation logged without an object stores; a record that was deleted (or never
+// chosen) has no numbers.
+bool HoldsValue(Token token, const DetailReportData& d) {
+    if (token == Token::StyleSheet) return true;
+    if (!d.found) return false;
+    const ObservationRecord& r = d.record;
+    const bool placed = r.ra != 0 || r.dec != 0 || r.altitude != 0 || r.azimuth != 0;
+    const bool site = d.site.id >= 0, instrument = d.instrument.id >= 0, eyepiece = d.eyepiece.id >= 0,
+               barlow = d.barlow.id >= 0;
+    switch (token) {
+        case Token::StyleSheet:
+        case Token::Jd:
+        case Token::Time:
+            return true;
+        case Token::ObjectName:
+            return r.name[0] != '\0';
+        case Token::ObjectType:
+            return r.type != 0 && r.type != 9999 && ObjectTypeName(r.type) && *ObjectTypeName(r.type);
+        case Token::Magnitude:
+            return r.magnitude != 9999;
+        case Token::Ra:
+        case Token::Dec:
+        case Token::Altitude:
+        case Token::Azimuth:
+            return placed;
+        case Token::Observer:
+            return !d.observer.empty();
+        case Token::Duration:
+            return r.duration > 0;
+        case Token::Seeing:
+        case Token::SeeingDesc:
+            return r.seeing >= 1 && r.seeing <= 5;
+        case Token::Weather:
+            return !d.weather.empty();
+        case Token::SiteName:
+            return !d.site.name.empty();
+        case Token::SiteLat:
+        case Token::SiteLong:
+        case Token::SiteHeight:
+            return site;
+        case Token::SiteComments:
+            return !d.site.comments.empty();
+        case Token::InsName:
+            return !d.instrument.name.empty();
+        case Token::InsType:
+            return !d.instrumentType.empty();
+        case Token::InsManufacturer:
+            return !d.instrumentManufacturer.empty();
+        case Token::InsMount:
+            return !d.mountType.empty();
+        case Token::InsAperture:
+            return instrument && d.instrument.aperture > 0;
+        case Token::InsFocalRatio:
+            return instrument && d.instrument.focalRatio > 0;
+        case Token::InsComments:
+            return !d.instrument.comments.empty();
+        case Token::EyeName:
+            return !d.eyepiece.name.empty();
+        case Token::EyeType:
+            return !d.eyepieceType.empty();
+        case Token::EyeManufacturer:
+            return !d.eyepieceManufacturer.empty();
+        case Token::EyeFocalLength:
+            return eyepiece && d.eyepiece.focalLength > 0;
+        case Token::EyeFov:
+            return eyepiece && d.eyepiece.apparentField > 0;
+        case Token::EyeBarrel:
+            return eyepiece && d.eyepiece.barrel > 0;
+        case Token::EyeComments:
+            return !d.eyepiece.comments.empty();
+        case Token::BarlowName:
+            return !d.barlow.name.empty();
+        case Token::BarlowManufacturer:
+            return !d.barlowManufacturer.empty();
+        case Token::BarlowPower:
+            return barlow && d.barlow.power > 0;
+        case Token::BarlowComments:
+            return !d.barlow.comments.empty();
+        case Token::Magnification:
+            return r.magnification > 0;
+        case Token::Fov:
+            return r.fieldOfView > 0;
+        case Token::ObsAids:
+            return !d.aids.empty();
+        case Token::Notes:
+            return !d.notes.empty();
+        case Token::ImageFile:
+        case Token::ImageLink:
+            return !d.image.empty();
+    }
+    return false;
+}
+
+// Calls visit with each known token of a line, found as the filler finds them.
+template <class Visit>
+void ForEachToken(std::string_view line, Visit visit) {
+    size_t from = 0;
+    while (from < line.size()) {
+        const size_t open = line.find('[', from);
+        if (open == std::string_view::npos) return;
+        const size_t close = line.find(']', open + 1);
+        if (close == std::string_view::npos) return;
+        Token token{};
+        if (FindToken(line.substr(open, close - open + 1), token)) {
+            visit(token);
+            from = close + 1;
+        } else {
+            from = open + 1;
+        }
+    }
+}
+
+bool LineHoldsValue(std::string_view line, const DetailReportData& data) {
+    bool any = false;
+    ForEachToken(line, [&](Token token) { any = any || HoldsValue(token, data); });
+    return any;
+}
+
+std::string_view TrimmedLeft(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : line.substr(first);
+}
+
+// One template line and what its markers make of it.
+struct TemplateLine {
+    enum Kind { Plain, Optional, BlockBegin, BlockEnd } kind = Plain;
+    std::string_view text;  // without an optional line's marker
+    bool valued = false;    // one of its tokens holds a value
+    size_t blockEnd = 0;    // BlockBegin: the index of its end (the line count when there is none)
+};
+
+std::vector<TemplateLine> SplitTemplate(std::string_view text, const DetailReportData& data) {
+    std::vector<TemplateLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        TemplateLine line;
+        line.text = text.substr(start, end - start);
+        if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+        const std::string_view bare = TrimmedLeft(line.text);
+        if (bare.rfind(kDetailReportOptionalLine, 0) == 0) {
+            line.kind = TemplateLine::Optional;
+            line.text = bare.substr(std::string_view(kDetailReportOptionalLine).size());
+        } else if (bare.rfind(kDetailReportBlockBegin, 0) == 0) {
+            line.kind = TemplateLine::BlockBegin;
+        } else if (bare.rfind(kDetailReportBlockEnd, 0) == 0) {
+            line.kind = TemplateLine::BlockEnd;
+        }
+        if (line.kind == TemplateLine::Plain || line.kind == TemplateLine::Optional)
+            line.valued = LineHoldsValue(line.text, data);
+        lines.push_back(line);
+        start = next;
+    }
+    // Pair the blocks; a block holds a value when one of its lines does.
+    std::vector<size_t> open;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == TemplateLine::BlockBegin) {
+            open.push_back(i);
+        } else if (lines[i].kind == TemplateLine::BlockEnd && !open.empty()) {
+            lines[open.back()].blockEnd = i;
+            open.pop_back();
+        }
+    }
+    for (size_t begin : open)
+        lines[begin].blockEnd = lines.size();
+    for (size_t i = lines.size(); i-- > 0;) {
+        TemplateLine& line = lines[i];
+        if (line.kind != TemplateLine::BlockBegin) continue;
+        for (size_t j = i + 1; j < line.blockEnd && !line.valued; ++j)
+            line.valued = lines[j].valued;
+    }
+    return lines;
+}
+
 }  // namespace
 
 DetailReportData GatherDetailReport(const CObservingLog& log, int index) {
@@ -349,15 +528,22 @@ std::string BuildDetailReportPage(std::string_view text, const DetailReportData&
                                   const DetailReportContext& context) {
     std::string page;
     page.reserve(text.size() + 1024);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        FillDetailReportLine(line, data, context, page);
-        start = next;
+    const std::vector<TemplateLine> lines = SplitTemplate(text, data);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TemplateLine& line = lines[i];
+        switch (line.kind) {
+            case TemplateLine::BlockBegin:
+                if (!line.valued) i = line.blockEnd;  // past its end line
+                break;
+            case TemplateLine::BlockEnd:
+                break;
+            case TemplateLine::Optional:
+                if (line.valued) FillDetailReportLine(line.text, data, context, page);
+                break;
+            case TemplateLine::Plain:
+                FillDetailReportLine(line.text, data, context, page);
+                break;
+        }
     }
     return page;
 }

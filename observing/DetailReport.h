@@ -9,6 +9,18 @@
 //
 // Every value is HTML-escaped (texts of the log are Windows-1252 and become UTF-8); in the notes,
 // line feeds then become "<P>". The page is the template's lines, filled, without line ends.
+//
+// Fields an observation does not have are left out through two comments, which a browser ignores
+// in a template without them:
+//   a line that begins with "<!--optional-->" is written (without the comment) only when one of its
+//   tokens holds a value;
+//   the lines between a line "<!--optional-begin-->" and a line "<!--optional-end-->" (blocks
+//   nest) are written only when one token among them holds a value.
+// A token holds a value unless it would show a text that is empty or a number the observation does
+// not have: magnitude 9999, the place 0h 0m 0s / 0 degrees / altitude and azimuth 0 of an
+// observation logged without an object, a duration, magnification or field of 0, no seeing, an
+// object type 0 or 9999, the numbers of a site or of equipment that is not in the log, and sizes,
+// fields and powers of 0. The style sheet, the Julian date and the time always hold one.
 #pragma once
 
 #include "ObservingLog.h"
@@ -50,6 +62,10 @@ bool DetailReportValue(std::string_view token, const DetailReportData& data,
 // Appends one template line, its tokens replaced, to page.
 void FillDetailReportLine(std::string_view line, const DetailReportData& data,
                           const DetailReportContext& context, std::string& page);
+
+inline constexpr char kDetailReportOptionalLine[] = "<!--optional-->";
+inline constexpr char kDetailReportBlockBegin[] = "<!--optional-begin-->";
+inline constexpr char kDetailReportBlockEnd[] = "<!--optional-end-->";
 
 // A page can grow by a long note per token; past this size the rest of the template is written
 // without its tokens replaced.

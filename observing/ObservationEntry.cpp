@@ -3,14 +3,31 @@
 #include "LogWindows.h"
 #include "MessageBox.h"
 #include "ObservationForm.h"
+#include "ObserverDoc.h"
 #include "ObservingLog.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kDegreesPerHour = 15.0;
+
+}  // namespace
 
 bool CObservingLog::LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra,
                                    double dec, double altitude, double azimuth, int magnitude) {
     const auto& editor = InstalledObservingLogWindows().observationEditor;
     if (!editor) return false;
+    // No observation can be stored without a site: a log that has none takes the chart's place,
+    // which is where the observer most likely stands, and offers it.
+    int32_t placeSite = -1;
+    if (m_bLoaded && GetSiteCount() == 0)
+        placeSite = AddPlaceSite(observer.LatitudeRad() * kDegreesPerRadian,
+                                 observer.LongitudeHr() * kDegreesPerHour, observer.GetHeight());
     ObservationForm form =
         NewObservationForm(*this, name, type, observer, ra, dec, altitude, azimuth, magnitude);
+    if (placeSite >= 0) form.site = placeSite;
+    form.chartObserver = &observer;
+    form.lookup = FindObservationNameLookup(observer);
     int navigation = 0;
     if (!editor(*this, form, navigation)) return false;
     return StoreNewObservation(*this, form) >= 0;

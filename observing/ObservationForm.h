@@ -4,6 +4,7 @@
 // Texts are Windows-1252 bytes, as the log stores them. Notes break lines with CR LF.
 #pragma once
 
+#include "ObservationNames.h"
 #include "ObservingLog.h"
 
 #include <array>
@@ -39,6 +40,11 @@ struct ObservationForm {
     std::string image;             // picture file path
     bool previousEnabled = false;  // the "<<" and ">>" buttons
     bool nextEnabled = false;
+    // What the editor may ask beyond the log when an observation is logged from a chart: the
+    // chart's observer (new sites start at its place) and the chart's name lookup. Absent when
+    // an observation of the log is edited.
+    CObserverDoc* chartObserver = nullptr;
+    ObjectNameLookup lookup;
 };
 
 // The ranges the editor checks on OK.

@@ -3,12 +3,14 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "Format.h"
 #include "NameCompare.h"
 #include "Profile.h"
 #include "Utility.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -151,14 +153,18 @@ std::string CObservingLog::DefaultPath() {
 
 void CObservingLog::LoadSettings() {
     m_Path = GetProfileString(kSection, "dbLog", "");
+    // A database made on this start: the equipment it offers replaces whatever the profile
+    // remembers of an earlier log, whose ids mean nothing in the new one.
+    bool created = false;
+    CObservingLog first;
     if (m_Path.empty()) {
-        // The per-user database starts out empty, as installed, so that logging works from the
+        // The per-user database starts with the first entries, so that logging works from the
         // first start.
         m_Path = DefaultPath();
         std::error_code ec;
         if (!std::filesystem::exists(m_Path, ec)) {
-            CObservingLog empty;
-            SaveFileAtomically(m_Path, empty.SaveToBytes());
+            first.AddFirstEntries();
+            created = SaveFileAtomically(m_Path, first.SaveToBytes());
         }
     }
     m_Editor.duration = GetProfileInt(kSection, "Duration", 10);
@@ -167,11 +173,56 @@ void CObservingLog::LoadSettings() {
     m_Editor.instrument = GetProfileInt(kSection, "InstrumentID", -1);
     m_Editor.eyepiece = GetProfileInt(kSection, "EyepieceID", -1);
     m_Editor.barlow = GetProfileInt(kSection, "BarlowID", -1);
+    if (created) {
+        m_Editor.site = first.m_Editor.site;
+        m_Editor.instrument = first.m_Editor.instrument;
+        m_Editor.eyepiece = first.m_Editor.eyepiece;
+        m_Editor.barlow = first.m_Editor.barlow;
+    }
     m_Editor.observer = Utf8ToCp1252(GetProfileString(kSection, "ObserverName", ""));
     m_Editor.weather.clear();
     m_Editor.aids.clear();
     ResetSearchCriteria();
     m_Search.timeOption = GetProfileInt(kSection, "TimeOption", 0);
+}
+
+void CObservingLog::AddFirstEntries() {
+    AddTypeEntry(kManufacturers, "Unknown");
+    for (const char* type : {"Naked eye", "Binoculars", "Refractor", "Newtonian reflector",
+                             "Schmidt-Cassegrain", "Maksutov-Cassegrain"})
+        AddTypeEntry(kInstrumentTypes, type);
+    for (const char* mount : {"Hand-held", "Alt-azimuth", "Dobsonian", "Equatorial"})
+        AddTypeEntry(kMountTypes, mount);
+    for (const char* type : {"Pl\xF6ssl", "Orthoscopic", "Kellner", "Wide field", "Zoom"})
+        AddTypeEntry(kEyepieceTypes, type);
+
+    // The eye: a dark-adapted pupil of about 7 mm, with no maker, type, mount or focal ratio to
+    // speak of.
+    m_Editor.instrument = m_Data.instruments.nextId;
+    if (!AddInstrument("Naked eye", -1, -1, -1, 7, 0, "")) m_Editor.instrument = -1;
+    m_Editor.eyepiece = m_Data.eyepieces.nextId;
+    if (!AddEyepiece("None", -1, -1, 0, 0, 0, "")) m_Editor.eyepiece = -1;
+    // A power of 1 changes no magnification.
+    m_Editor.barlow = m_Data.barlows.nextId;
+    if (!AddBarlow("None", -1, 1, "")) m_Editor.barlow = -1;
+}
+
+int32_t CObservingLog::AddPlaceSite(double latitude, double longitude, float height) {
+    // Named to the nearest minute of arc, which tells two gardens apart but not two telescopes in
+    // one.
+    const auto split = [](double degrees, int& whole, int& minutes) {
+        const long total = std::lround(std::fabs(degrees) * 60.0);
+        whole = static_cast<int>(total / 60);
+        minutes = static_cast<int>(total % 60);
+    };
+    int latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
+    split(latitude, latDegrees, latMinutes);
+    split(longitude, lonDegrees, lonMinutes);
+    const std::string name =
+        StrFormat("Site at %d\xB0%02d' %c, %d\xB0%02d' %c", latDegrees, latMinutes, latitude < 0 ? 'S' : 'N',
+                  lonDegrees, lonMinutes, longitude < 0 ? 'E' : 'W');
+    const int32_t id = m_Data.sites.nextId;
+    return AddSite(name, latitude, longitude, height, "") ? id : -1;
 }
 
 void CObservingLog::ResetSearchCriteria() {

@@ -137,7 +137,8 @@ public:
 
     // Reads profile section "ObsLog" (path, remembered editor values, time option) and resets the
     // search criteria. Without a stored path the log lives in the user's data folder as
-    // "Database/Log.cdb"; on the first start an empty database is created there.
+    // "Database/Log.cdb"; on the first start a database holding the first entries (AddFirstEntries)
+    // is created there, and the editor offers its instrument, eyepiece and Barlow lens.
     void LoadSettings();
     // Writes "dbLog", "Duration", "SiteID", "Seeing", "InstrumentID", "EyepieceID", "BarlowID" and
     // "ObserverName" to "ObsLog".
@@ -164,6 +165,15 @@ public:
     void SetModified() { m_bModified = true; }
     // The file that holds the log when the profile names none.
     static std::string DefaultPath();
+    // The entries a new observer needs before the first observation, so that no list has to be
+    // filled first: an unknown manufacturer, the common instrument, mount and eyepiece types, the
+    // naked eye as an instrument and "None" as eyepiece and Barlow lens, which become the editor's
+    // remembered equipment. Sites are left to the first observation, which takes the chart's
+    // place (no chart exists when the log is created).
+    void AddFirstEntries();
+    // Adds a site at an observer's place (degrees, north and west positive; metres), named by its
+    // latitude and longitude. The new site's id, or -1 when the table has no id left.
+    int32_t AddPlaceSite(double latitude, double longitude, float height);
 
     // ---- Type lists (codes 0 to 3; any other code addresses no list) ----
     // Every Add member gives the new record its table's next id, and refuses (false or -1,

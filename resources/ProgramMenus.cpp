@@ -63,7 +63,7 @@ constexpr CommandText kTexts[] = {
     {TZoomOut, "Zoom Out", "Double the field of the chart", "Z-"},
     {MFilePrefColourScreen, "&Screen Colours...", "Change the colours of the chart on the screen", ""},
     {MFilePrefColourPrinter, "&Printer Colours...", "Change the colours of printed charts", ""},
-    {MFileSaveDefaults, "Save &Defaults", "Make the settings of this chart the defaults of new charts", ""},
+    {MFileSaveDefaults, "Save &Defaults", "Make the settings of this window the defaults of new ones", ""},
     {MSearchPlanet, "&Planet...", "Find a planet, the Sun or the Moon", ""},
     {MSearchConstellation, "&Constellation...", "Find a constellation", ""},
     {MSearchDeepSkyPopName, "Deep-Sky by Common &Name...", "Find a deep-sky object by its common name", ""},
@@ -85,9 +85,9 @@ constexpr CommandText kTexts[] = {
     {MToolsImageViewer, "&Picture Viewer...", "Open a picture file", ""},
     {MToolsPhenDailyEvents, "&Daily Events...", "Rise, transit and set times of the day", ""},
     {TRotateAnticlockwise, "Rotate Anticlockwise", "Turn the chart anticlockwise", "<R"},
-    {MViewCleanUpMap, "&Clean Up Chart", "Remove tracks, markers and passes from the chart", ""},
+    {MViewCleanUpMap, "&Clean Up Map", "Remove tracks, markers, passes and annotations from the map", ""},
     {MFileSaveAsPicture, "Save as &Picture...", "Save the chart as a picture file", ""},
-    {MViewCopy, "&Copy", "Copy the chart to the clipboard", ""},
+    {MViewCopy, "&Copy", "Copy the map to the clipboard as a picture", ""},
     {TObjectStar, "Stars", "Star display settings", "St"},
     {TObjectPlanet, "Planets", "Planet display settings", "Pl"},
     {TScrollAltAz, "Scroll in Alt/Az", "Keep the altitude and azimuth of the centre while the clock runs",
@@ -200,7 +200,7 @@ constexpr CommandText kTexts[] = {
     {MFilePrintSetup, "Print Set&up...", "Choose the printer and the page", ""},
     {MFilePrint, "&Print...", "Print the chart", "Pr"},
     {MFilePrintPreview, "Print Pre&view", "Show the printed page", ""},
-    {MFileSendTo, "Sen&d...", "Send the chart by mail", ""},
+    {MFileSendTo, "Sen&d...", "Send a picture of the map by mail", ""},
     {MFileMru1, "Recent File 1", "Open this map settings file", ""},
     {MFileMru1 + 1, "Recent File 2", "Open this map settings file", ""},
     {MFileMru1 + 2, "Recent File 3", "Open this map settings file", ""},
@@ -220,19 +220,25 @@ constexpr CommandText kTexts[] = {
 // ---- Menu layouts ----
 constexpr int P = kMenuPopup, S = kMenuSeparator;
 
-#define CORVEX_PREFERENCES_MENU                                                                             \
+// The preferences of every menu bar. The observing log's editors, which a chart runs, follow them
+// in the frame's and the chart's menus.
+#define CORVEX_PREFERENCES_MENU_COMMON                                                                      \
     {1, P, "&Preferences"}, {2, MFilePrefGeneral, nullptr}, {2, MFilePrefStatusBar, nullptr},               \
         {2, MFilePrefKeyboard, nullptr}, {2, MFilePrefPictures, nullptr}, {2, MFilePrefBkImages, nullptr},  \
         {2, MFilePrefLevels, nullptr}, {2, MPrefDownloadedData, nullptr}, {2, MFilePrefSatellite, nullptr}, \
         {2, MFilePrefExternCatalog, nullptr}, {2, MFilePrefExternOverlay, nullptr}, {2, S, nullptr},        \
         {2, P, "&Colours"}, {3, MFilePrefColourScreen, nullptr}, {3, MFilePrefColourPrinter, nullptr},      \
         {2, P, "&Fonts"}, {3, MFilePrefFontScreen, nullptr}, {3, MFilePrefFontPrinter, nullptr},            \
-        {2, P, "Observing &Log"}, {3, MFilePrefDataConfigure, nullptr}, {3, S, nullptr},                    \
-        {3, MFilePrefDataSite, nullptr}, {3, MFilePrefDataManufact, nullptr},                               \
-        {3, MFilePrefDataInstType, nullptr}, {3, MFilePrefDataMountType, nullptr},                          \
-        {3, MFilePrefDataInstruments, nullptr}, {3, MFilePrefDataEyeType, nullptr},                         \
-        {3, MFilePrefDataEyepieces, nullptr}, {                                                             \
-        3, MFilePrefDataBarlow, nullptr                                                                     \
+        {2, P, "Observing &Log"}, {                                                                         \
+        3, MFilePrefDataConfigure, nullptr                                                                  \
+    }
+
+#define CORVEX_PREFERENCES_MENU                                                       \
+    CORVEX_PREFERENCES_MENU_COMMON, {3, S, nullptr}, {3, MFilePrefDataSite, nullptr}, \
+        {3, MFilePrefDataManufact, nullptr}, {3, MFilePrefDataInstType, nullptr},     \
+        {3, MFilePrefDataMountType, nullptr}, {3, MFilePrefDataInstruments, nullptr}, \
+        {3, MFilePrefDataEyeType, nullptr}, {3, MFilePrefDataEyepieces, nullptr}, {   \
+        3, MFilePrefDataBarlow, nullptr                                               \
     }
 
 #define CORVEX_COLOUR_MENU                                                                     \
@@ -240,10 +246,14 @@ constexpr int P = kMenuPopup, S = kMenuSeparator;
         2, MViewColourMono, nullptr                                                            \
     }
 
-#define CORVEX_HELP_MENU                                                                            \
-    {0, P, "&Help"}, {1, MHelpIndex, nullptr}, {1, MHelpKeyboard, nullptr}, {1, MHelpTip, nullptr}, \
-        {1, MHelpMapStatus, nullptr}, {1, S, nullptr}, {                                            \
-        1, MHelpAbout, nullptr                                                                      \
+#define CORVEX_HELP_MENU_TOPICS                                               \
+    {0, P, "&Help"}, {1, MHelpIndex, nullptr}, {1, MHelpKeyboard, nullptr}, { \
+        1, MHelpTip, nullptr                                                  \
+    }
+
+#define CORVEX_HELP_MENU                                                      \
+    CORVEX_HELP_MENU_TOPICS, {1, MHelpMapStatus, nullptr}, {1, S, nullptr}, { \
+        1, MHelpAbout, nullptr                                                \
     }
 
 #define CORVEX_TELESCOPE_MENU                                                              \
@@ -370,12 +380,14 @@ constexpr MenuEntry kWorldMenu[] = {
     {1, MFileSave, nullptr},
     {1, MFileSaveAs, nullptr},
     {1, MFileSaveAsPicture, nullptr},
+    {1, MFileSaveDefaults, nullptr},
     {1, S, nullptr},
-    CORVEX_PREFERENCES_MENU,
+    CORVEX_PREFERENCES_MENU_COMMON,
     {1, S, nullptr},
     {1, MFilePrint, nullptr},
     {1, MFilePrintPreview, nullptr},
     {1, MFilePrintSetup, nullptr},
+    {1, MFileSendTo, nullptr},
     {1, S, nullptr},
     {1, kMenuRecentFiles, nullptr},
     {1, S, nullptr},
@@ -383,7 +395,11 @@ constexpr MenuEntry kWorldMenu[] = {
     {0, P, "&View"},
     {1, MViewLastView, nullptr},
     {1, MViewToolbars, nullptr},
+    {1, S, nullptr},
     CORVEX_COLOUR_MENU,
+    {1, S, nullptr},
+    {1, MViewCleanUpMap, nullptr},
+    {1, MViewCopy, nullptr},
     {0, P, "&Map"},
     {1, MMapEclipseLines, nullptr},
     {1, MMapCentralLine, nullptr},
@@ -392,14 +408,20 @@ constexpr MenuEntry kWorldMenu[] = {
     {1, MMapPlaceNames, nullptr},
     {1, MMapLatLongGrid, nullptr},
     {1, MMapMapSettings, nullptr},
-    CORVEX_TOOLS_MENU,
+    // The chart's tools work on a chart; a world map keeps those it can run.
+    {0, P, "&Tools"},
+    {1, MToolsImageViewer, nullptr},
     CORVEX_WINDOW_MENU,
-    CORVEX_HELP_MENU,
+    CORVEX_HELP_MENU_TOPICS,
+    {1, S, nullptr},
+    {1, MHelpAbout, nullptr},
 };
 
 #undef CORVEX_PREFERENCES_MENU
+#undef CORVEX_PREFERENCES_MENU_COMMON
 #undef CORVEX_COLOUR_MENU
 #undef CORVEX_HELP_MENU
+#undef CORVEX_HELP_MENU_TOPICS
 #undef CORVEX_TELESCOPE_MENU
 #undef CORVEX_WINDOW_MENU
 #undef CORVEX_TOOLS_MENU

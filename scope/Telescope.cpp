@@ -133,6 +133,10 @@ int CTelescope::IsConnected() const {
     return m_Connected ? 1 : 0;
 }
 
+bool CTelescope::IsParked() const {
+    return m_Connected && m_Link && m_Link->State().parked;
+}
+
 void CTelescope::DropLink() {
     if (m_Link) {
         m_Link->Disconnect();

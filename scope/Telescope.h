@@ -52,6 +52,8 @@ public:
     // Leaves the server (the mount itself stays as it is); afterwards IsConnected is 0.
     int CloseCommSession();
     int IsConnected() const;
+    // Whether the mount last reported itself parked (a parked mount refuses slews).
+    bool IsParked() const;
     // The latest position the mount reported, in degrees (right ascension of date in [0, 360));
     // 1 when there was one, 0 otherwise (the values are then left as they were).
     int GetRADec(double& ra, double& dec);

@@ -173,7 +173,9 @@ double HoursInDay(const Day& day, double m) {
 // does not reach h0 (or its crossing does not settle), the places at the day's start, middle
 // and end are tried as well: the Moon's declination moves up to 6 degrees a day, and at high
 // latitudes the middle place alone can miss a rise or set that happens. An estimate counts only
-// when the iteration settles on a crossing of the interpolated track within the day.
+// when the iteration settles on a crossing of the interpolated track within the day, on the
+// asked side of the meridian: near the pole, where the Moon stays up a few hours, Newton's step
+// from a rise estimate can run on to the set.
 double HorizonCrossing(const Day& day, double mT, int side) {
     const double declinations[4] = {day.d[1], Interpolate(day.d, day.TD + day.dT),
                                     Interpolate(day.d, day.TD + 0.5 + day.dT),
@@ -186,8 +188,9 @@ double HorizonCrossing(const Day& day, double mT, int side) {
         double m = mT + side * std::acos(cosH0) * kRadToDeg / 360.0;
         if (side < 0 && m < day.TD) m += 1;
         if (side > 0 && m > day.TD + 1) m -= 1;
-        const double t = HoursInDay(day, KeepInDay(day, rule(m), rule));
-        if (t != kNoEvent) return t;
+        const double crossing = KeepInDay(day, rule(m), rule);
+        const double t = HoursInDay(day, crossing);
+        if (t != kNoEvent && side * HourAngleDeg(day, crossing) > 0) return t;
     }
     return kNoEvent;
 }

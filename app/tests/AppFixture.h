@@ -6,6 +6,8 @@
 #include "ChildFrame.h"
 #include "CorvexApp.h"
 #include "MainFrame.h"
+#include "MapChildFrame.h"
+#include "MapView.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
@@ -17,6 +19,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +67,29 @@ protected:
         app = std::make_unique<CCorvexApp>();
         if (prepare) prepare(*app);
         return app->InitInstance(arguments);
+    }
+
+    // Starts the program with the chart it opens first, the splash screen closed; `view` is the
+    // chart's view. Call it through ASSERT_NO_FATAL_FAILURE.
+    void StartWithChart(CMapView*& view) {
+        ASSERT_TRUE(Start());
+        Frame()->OnTimer(CMainFrame::kSplashTimer);
+        auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+        ASSERT_NE(child, nullptr);
+        view = &child->View();
+    }
+
+    // The button of a command on a toolbar of the main frame, or null.
+    QToolButton* ToolButton(int barId, int command) const {
+        return qobject_cast<QToolButton*>(
+            Frame()->ToolBar(barId)->widgetForAction(app->Commands().Action(command)));
+    }
+
+    // The shipped data folder's files (the solar-system theories, among them) in the test's data
+    // folder, before start-up: what a world map needs to compute its eclipse.
+    void LinkShippedData() {
+        for (const auto& entry : std::filesystem::directory_iterator(SourceRoot() + "/data/root"))
+            std::filesystem::create_symlink(entry.path(), dataRoot + "/" + entry.path().filename().string());
     }
 
     // Closes the main frame as the user would and lets Qt finish deleting it.

@@ -385,7 +385,8 @@ TEST_F(BackgroundImagesViewTest, ThePluginIsAskedForTheSurveyPartAndCompressionO
     ASSERT_TRUE(layer.ShowImageFor(sources, "", 1.5, 10 * kDeg, ""));
     EXPECT_EQ(g_CapturedPlates, std::string(GetCDPath()));
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Texts()[0], "Please load the Corvex Pro CD\nin drive " + std::string(GetCDPath()));
+    EXPECT_EQ(messages.Texts()[0], "Please make the second data folder\n\"" + std::string(GetCDPath()) +
+                                       "\"\navailable (mount its disc or share).");
     std::filesystem::create_directories(cd + "/Star");
     messages.Clear();
     ASSERT_TRUE(layer.ShowImageFor(sources, "", 1.5, 10 * kDeg, ""));

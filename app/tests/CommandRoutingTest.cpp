@@ -3,8 +3,11 @@
 // shortcuts of the frame.
 #include "AppFixture.h"
 #include "CommandIds.h"
+#include "ContextHelp.h"
+#include "HelpWindow.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
+#include "SearchBoxInput.h"
 #include "SearchToolBar.h"
 
 #include <QAction>
@@ -22,16 +25,9 @@ class RoutingTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_TRUE(Start());
-        Frame()->OnTimer(CMainFrame::kSplashTimer);
-        auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
-        ASSERT_NE(child, nullptr);
-        view = &child->View();
+        ASSERT_NO_FATAL_FAILURE(StartWithChart(view));
     }
     QAction* Action(int id) { return app->Commands().Action(id); }
-    QToolButton* Button(int barId, int id) {
-        return qobject_cast<QToolButton*>(Frame()->ToolBar(barId)->widgetForAction(Action(id)));
-    }
     // A key typed into a widget, then the posted command is let run.
     void Type(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QApplication::setActiveWindow(widget->window());
@@ -75,7 +71,7 @@ TEST_F(RoutingTest, ADisabledCommandRunsFromNoTrigger) {
     QMenu* file = Frame()->Menu(MenuKind::Chart, "File");
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->actions().contains(print));
-    QToolButton* button = Button(ctl::SearchBar, cmd::MFilePrint);
+    QToolButton* button = ToolButton(ctl::SearchBar, cmd::MFilePrint);
     ASSERT_NE(button, nullptr);
 
     // The menu is about to show: the update handler disables the item.
@@ -119,8 +115,10 @@ TEST_F(RoutingTest, ShortcutsComeFromTheTableAndOnlyFromTheChartWindows) {
     ran.clear();
     QLineEdit* edit = Frame()->SearchBar->Edit();
     ASSERT_NE(edit, nullptr);
-    Type(edit, Qt::Key_F2);
-    Type(edit, Qt::Key_3);
+    QWidget* box = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(box, nullptr);
+    Type(box, Qt::Key_F2);
+    Type(box, Qt::Key_3);
     for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Escape})
         Type(view, key);
     EXPECT_TRUE(ran.empty());
@@ -137,14 +135,19 @@ TEST_F(RoutingTest, ShortcutsComeFromTheTableAndOnlyFromTheChartWindows) {
     Flush();
 }
 
-TEST_F(RoutingTest, HelpCommandsSayNoHelpIsInstalled) {
-    for (int id : {cmd::MHelpIndex, cmd::MHelpKeyboard, cmd::MHelpContext}) {
-        messages.Clear();
+TEST_F(RoutingTest, HelpCommandsReachTheApplication) {
+    // From a chart, the help commands travel to the application, which opens the help
+    // (HelpTest shows which page each one opens).
+    for (int id : {cmd::MHelpIndex, cmd::MHelpKeyboard, cmd::MHelpUsing, cmd::MHelpDefault, cmd::MHelp}) {
         ASSERT_TRUE(app->Commands().Dispatch(id)) << id;
-        ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Messages()[0].text, "No help is installed.");
-        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+        ASSERT_NE(app->HelpWindow(), nullptr) << id;
+        EXPECT_TRUE(app->HelpWindow()->isVisible()) << id;
+        app->HelpWindow()->close();
     }
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MHelpContext));
+    EXPECT_TRUE(app->ContextHelp()->InHelpMode());
+    app->ContextHelp()->LeaveHelpMode();
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 TEST_F(RoutingTest, MenusAndToolbarsCoverTheCommands) {

@@ -83,10 +83,10 @@ TEST_F(DataCDTest, MissingLocationIsAskedFor) {
 
 TEST_F(DataCDTest, RetryContinueAndExit) {
     WriteProfileString("Preferences", "CDPath", noCd + "/");
-    // Exit ends the start; the message names the location tried.
+    // Exit ends the start; the message names the folder tried, as a folder.
     EXPECT_FALSE(Check(emptyRoot));
     ASSERT_EQ(shownMessages.size(), 1u);
-    EXPECT_NE(shownMessages[0].find(noCd), std::string::npos);
+    EXPECT_EQ(shownMessages[0], "The second data folder\n\"" + noCd + "/\"\nholds no Corvex catalogues.");
 
     // Closing the dialog another way shows it again; Retry with the right location stores it.
     shownMessages.clear();
@@ -118,7 +118,7 @@ TEST_F(DataCDTest, DialogsOffscreen) {
     EXPECT_EQ(pathDlg.Path(), std::string(64, 'x')) << "longer locations are refused";
 
     CCDNotFoundDlg notFound;
-    notFound.SetMessage("The Corvex data CD was not found in\n\"/media/cdrom/\".");
+    notFound.SetMessage("The second data folder\n\"/media/cdrom/\"\nholds no Corvex catalogues.");
     notFound.SetPath("/media/cdrom/");
     for (int id : {CCDNotFoundDlg::kRetry, CCDNotFoundDlg::kContinue, CCDNotFoundDlg::kExit}) {
         auto* button = notFound.findChild<QPushButton*>(QString("button%1").arg(id));
@@ -127,7 +127,7 @@ TEST_F(DataCDTest, DialogsOffscreen) {
         EXPECT_EQ(notFound.exec(), id);
     }
     EXPECT_EQ(notFound.findChild<QLabel*>("static455")->text(),
-              "The Corvex data CD was not found in\n\"/media/cdrom/\".");
+              "The second data folder\n\"/media/cdrom/\"\nholds no Corvex catalogues.");
     EXPECT_FALSE(notFound.DontPrompt());
     notFound.DontPromptBox()->click();
     EXPECT_TRUE(notFound.DontPrompt());

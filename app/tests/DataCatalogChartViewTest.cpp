@@ -9,14 +9,20 @@
 #include "DataCatalogFixtures.h"
 #include "DataCatalogLevelDlg.h"
 #include "DataCatalogListDlg.h"
+#include "DeepSkyListDlg.h"
 #include "ExternalFileList.h"
 #include "InfoWindows.h"
 #include "MapChildFrame.h"
+#include "ObjectResolver.h"
 #include "QuickCatalogDlg.h"
+#include "SearchBoxInput.h"
 #include "SearchToolBar.h"
 #include "StarChartAppFixture.h"
+#include "TargetCache.h"
+#include "TargetList.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -32,6 +38,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,12 +309,8 @@ TEST_F(DataCatalogChartView, TheSearchBoxGoesToUserCatalogueAndQuickCatalogObjec
     CMapView* view = StarChart();
     ASSERT_NE(view, nullptr);
     CMapDoc& doc = view->GetDocument();
-    QLineEdit* edit = Frame()->SearchBar->Edit();
     auto search = [&](const char* text) {
-        ASSERT_TRUE(GiveFocus(edit));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(TypeIntoSearchBox(*Frame(), text));
         Flush();
         ASSERT_TRUE(WaitFor([view] { return view->IsChartCurrent(); }));
     };
@@ -413,6 +417,192 @@ TEST_F(DataCatalogChartView, CatalogListDialogPicture) {
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefExternCatalog));
     EXPECT_FALSE(Frame()->CatalogListChanged);
+}
+
+// ---- The objects shown, with the target list ----
+
+class ShownObjectsChartView : public DataCatalogChartView {
+protected:
+    void SetUp() override {
+        DataCatalogChartView::SetUp();
+        // Two targets in the field, their places in the list's cache as a chart would have found
+        // them.
+        CTargetList& list = app->TargetList;
+        ASSERT_TRUE(list.New());
+        list.Add("T1", 1, false, false);
+        list.Add("T2", 3, false, false);
+        const std::vector<TargetCacheRecord> records = {
+            {"T1", 84.15 * kDeg, 9.9 * kDeg, 1, 1000, 60, 30, -1, 0},
+            {"T2", 83.8 * kDeg, 10.2 * kDeg, 3, 800, 300, 0, -1, 0}};
+        ASSERT_TRUE(WriteTargetCache(CTargetList::CachePath(list.GetPath()), records));
+        beeps = 0;
+        CMapView::Beep = [this] { ++beeps; };
+    }
+    void TearDown() override {
+        CMapView::Beep = [] { QApplication::beep(); };
+        DataCatalogChartView::TearDown();
+    }
+
+    // A chart about the field with the user catalogue, the quick catalog and the targets on.
+    CMapView* Chart() {
+        CMapView* view = StarChart();
+        if (!view) return nullptr;
+        CMapDoc& doc = view->GetDocument();
+        doc.m_DataCatalogs.Entries[0].Active = 1;
+        doc.m_TargetList.LevelLow = 0;
+        doc.m_TargetList.LevelHigh = 9;
+        doc.m_TargetList.Active = true;
+        view->Moved();
+        return WaitFor([view] { return view->IsChartCurrent(); }) ? view : nullptr;
+    }
+
+    int beeps = 0;
+};
+
+// Commands 10064 and 10065 step through the objects of every layer the chart shows: the deep-sky
+// objects and, drawn with them, the user catalogues' objects; the quick catalog's and the target
+// list's when they are on.
+TEST_F(ShownObjectsChartView, StepsVisitTheObjectsOfEveryLayerShown) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+    ASSERT_EQ(view.m_DataCatalogLayer.Entries.size(), 6u);
+    ASSERT_EQ(doc.m_QuickCatalog.Visible.size(), 2u);
+    ASSERT_EQ(doc.m_TargetList.Count(), 2);
+    ASSERT_TRUE(view.m_DeepSkyLayer.Items.empty()) << "no deep-sky database here";
+    const QPoint centre(view.width() / 2, view.height() / 2);
+    QCursor::setPos(view.mapToGlobal(centre));
+    ASSERT_TRUE(WaitFor([&view] { return QApplication::widgetAt(QCursor::pos()) == &view; }));
+
+    // The J2000 place (as the marker takes it) of a plane point, rounded to a hundredth of an
+    // arcsecond so that places compare as a set.
+    auto place = [&view](double x, double y) {
+        double ra = 0, dec = 0;
+        view.m_Projection.PlaneToSky(x, y, ra, dec);
+        return std::pair{std::lround(ra / kDeg * 360000), std::lround(dec / kDeg * 360000)};
+    };
+    std::set<std::pair<long, long>> catalogue, quick, targets;
+    for (const DataCatalogDisplayEntry& e : view.m_DataCatalogLayer.Entries)
+        catalogue.insert(place(e.PlaneX, e.PlaneY));
+    for (const QuickCatalogObject& o : doc.m_QuickCatalog.Visible)
+        quick.insert(place(o.PlaneX, o.PlaneY));
+    for (const TargetCatalogEntry& e : doc.m_TargetList.Entries())
+        targets.insert(place(e.X, e.Y));
+
+    const struct {
+        const char* name;
+        bool deepSky, quickOn, targetsOn;
+        std::vector<const std::set<std::pair<long, long>>*> shown;
+    } cases[] = {
+        {"deep sky hidden: the quick catalog and the targets", false, true, true, {&quick, &targets}},
+        {"deep sky hidden, the quick catalog off: the targets alone", false, false, true, {&targets}},
+        {"deep sky shown: the user catalogue with it", true, false, false, {&catalogue}},
+        {"everything", true, true, true, {&catalogue, &quick, &targets}},
+        {"nothing", false, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.m_DeepSkyLayer.Visible = c.deepSky ? 1 : 0;
+        doc.m_QuickCatalog.Active = c.quickOn ? 1 : 0;
+        doc.m_TargetList.Active = c.targetsOn;
+        view.Moved();
+        ASSERT_TRUE(WaitFor([&view] { return view.IsChartCurrent(); }));
+        std::set<std::pair<long, long>> expected;
+        for (const auto* layer : c.shown)
+            expected.insert(layer->begin(), layer->end());
+        beeps = 0;
+        // Each object once, then the nearest again.
+        std::set<std::pair<long, long>> visited;
+        std::pair<long, long> first{};
+        for (size_t step = 0; step <= expected.size(); ++step) {
+            ASSERT_TRUE(app->Commands().Dispatch(cmd::GSnapToForward));
+            const auto at = std::pair{std::lround(doc.m_SearchMarker.RA / kDeg * 360000),
+                                      std::lround(doc.m_SearchMarker.Dec / kDeg * 360000)};
+            if (step == 0) first = at;
+            if (step < expected.size()) {
+                visited.insert(at);
+            } else if (!expected.empty()) {
+                EXPECT_EQ(at, first) << "wrapped to the nearest";
+            }
+        }
+        EXPECT_EQ(visited, expected);
+        EXPECT_EQ(beeps, expected.empty() ? 1 : 0);
+    }
+
+    // The picture: the marker stepped onto a target on a chart whose deep-sky objects are hidden.
+    view.m_DeepSkyLayer.Visible = 0;
+    doc.m_QuickCatalog.Active = 0;
+    doc.m_TargetList.Active = true;
+    view.Moved();
+    ASSERT_TRUE(WaitFor([&view] { return view.IsChartCurrent(); }));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::GSnapToForward));
+    ASSERT_TRUE(WaitFor([&view] { return view.IsChartCurrent(); }));
+    Screenshot(view.window(), "step-onto-target-deep-sky-hidden");
+}
+
+// The list of visible objects (32997): the user catalogue's objects, then the targets in the
+// field, then the quick catalog's entries.
+TEST_F(ShownObjectsChartView, TheListOfVisibleObjectsHoldsTheTargets) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    std::vector<std::string> names;
+    WhenModalOf<CDeepSkyListDlg>([&names](CDeepSkyListDlg* dlg) {
+        for (const VisibleObjectRow& row : dlg->Rows())
+            names.push_back(row.Name);
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MSearchListDeepSky));
+    ASSERT_EQ(names.size(), 10u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(names[i].rfind("SYN ", 0), 0u) << names[i];
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 6, names.end()),
+              (std::vector<std::string>{"T1", "T2", "Quick A", "Quick B"}));
+
+    // The targets' layer switched off: none listed.
+    chart->GetDocument().m_TargetList.Active = false;
+    names.clear();
+    WhenModalOf<CDeepSkyListDlg>([&names](CDeepSkyListDlg* dlg) {
+        for (const VisibleObjectRow& row : dlg->Rows())
+            names.push_back(row.Name);
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MSearchListDeepSky));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "T1"), 0);
+}
+
+// An object found by name whose record can no longer be read (its file gone since) opens no
+// window: the not-found message, and false.
+TEST_F(DataCatalogChartView, AnObjectWhoseRecordCannotBeReadIsNotFound) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    int windows = 0;
+    CInfoWindow::SetScript([&windows](CInfoWindow&) {
+        ++windows;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"syn o1", doc.m_DataCatalogs.Entries[0].Path},
+        {"quick a", quickPath},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CatalogObjectHit hit = doc.Resolver().FindCatalogObject(c.name, 0, false);
+        ASSERT_NE(hit.From, CatalogObjectHit::None);
+        std::filesystem::rename(c.file, c.file + ".away");
+        messages.Clear();
+        EXPECT_FALSE(view->ShowCatalogObject(hit, c.name, 1, 0, 1));
+        std::filesystem::rename(c.file + ".away", c.file);
+        EXPECT_EQ(windows, 0);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0], LoadResString(IDS_OBJECT_NOT_FOUND));
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    }
+    CInfoWindow::SetScript({});
 }
 
 }  // namespace

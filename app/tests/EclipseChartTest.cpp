@@ -33,8 +33,7 @@ class EclipseChartTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(SourceRoot() + "/data/root"))
-            std::filesystem::create_symlink(entry.path(), dataRoot + "/" + entry.path().filename().string());
+        LinkShippedData();
         ASSERT_TRUE(Start());
         StartupComplete = 1;
         Frame()->MdiArea()->closeAllSubWindows();

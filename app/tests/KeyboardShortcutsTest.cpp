@@ -5,6 +5,7 @@
 #include "CommandIds.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
+#include "SearchBoxInput.h"
 #include "SearchToolBar.h"
 #include "ShortcutListDlg.h"
 #include "TimeToolBar.h"
@@ -129,7 +130,9 @@ TEST_F(KeyboardTest, KeysTypedInADialogOrATextFieldStayThere) {
     Type(count, Qt::Key_End);
     Type(count, Qt::Key_5);
     EXPECT_EQ(count->text(), "15");
-    Type(Frame()->SearchBar->Edit(), Qt::Key_5);
+    QWidget* box = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(box, nullptr);
+    Type(box, Qt::Key_5);
     EXPECT_EQ(Frame()->SearchBar->Edit()->text(), "5");
     EXPECT_TRUE(ran.empty());
 }

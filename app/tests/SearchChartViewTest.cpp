@@ -1,13 +1,15 @@
 // Finding objects in a chart window, with real keys and clicks: the search box's Enter, the find
 // dialogs (star, planet, asteroid, common name, deep-sky), the search marker on the screen and off
-// paper, the step commands through the deep-sky objects shown, and the advanced object search's
-// sheet and results, and the information and target-list buttons. On a synthetic star field about 5h36m +10
+// paper, the step commands through the deep-sky objects shown, the object menu's log and query
+// items, and the advanced object search's sheet and results, and the information and target-list
+// buttons. On a synthetic star field about 5h36m +10
 // with a few labelled stars, a small deep-sky database and four asteroids, with the program's own theory
 // files.
 //
 // With SEARCH_SCREENSHOT_DIR set, the find-star dialog, the search sheet's Location page, the
 // asteroid dialog and the marker on a chart are saved there as PNG files.
 #include "AsteroidCatalog.h"
+#include "AstroHelpers.h"
 #include "ChartCoreStrings.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
@@ -19,6 +21,9 @@
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
 #include "InfoWindows.h"
+#include "LogWindowsRecorder.h"
+#include "QuickCatalogFile.h"
+#include "SearchBoxInput.h"
 #include "SearchHistory.h"
 #include "SearchMarker.h"
 #include "SearchPages.h"
@@ -27,10 +32,13 @@
 #include "SmallBodyElements.h"
 #include "StarChartAppFixture.h"
 #include "StarDetailWriters.h"
+#include "TargetCache.h"
 #include "TargetList.h"
 #include "TargetListDlg.h"
 #include "Tycho2Writer.h"
 #include "UpDown.h"
+#include "WorldChildFrame.h"
+#include "WorldView.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -49,6 +57,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -164,13 +173,11 @@ protected:
     bool Dispatch(int id) { return app->Commands().Dispatch(id); }
     QLineEdit* SearchEdit() { return Frame()->SearchBar->Edit(); }
 
-    // Types the text into the search box and presses Return there.
-    void Search(CMapView& view, const QString& text) {
-        QLineEdit* edit = SearchEdit();
-        ASSERT_TRUE(GiveFocus(edit));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+    // Clicks into the search box, types the text and presses Return (or the keypad's Enter) on
+    // whatever has the keyboard focus then.
+    void Search(CMapView& view, const QString& text, Qt::Key enter = Qt::Key_Return,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(TypeIntoSearchBox(*Frame(), text, enter, modifiers));
         Flush();
         ASSERT_TRUE(Settle(view));
     }
@@ -202,6 +209,7 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
     EXPECT_EQ(view.LockOn, 0);
     EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
     // The box turns the text to capitals and keeps it at the top of its history.
+    ASSERT_FALSE(Frame()->SearchBar->History().Entries().empty());
     EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "ALP ORI");
     EXPECT_EQ(view.m_ViewHistory.GetCount(), history + 1);
     // The star is in the middle of the chart, within the pixel that truncation takes.
@@ -228,6 +236,21 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
     // Nothing typed is lost: both texts are in the history, newest first.
     EXPECT_EQ(Frame()->SearchBar->History().Entries(),
               (std::vector<std::string>{"NOTHING AT ALL", "ALP ORI"}));
+}
+
+TEST_F(SearchChartView, TheKeypadEnterSearchesAsReturnDoes) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    const int history = view.m_ViewHistory.GetCount();
+    Search(view, "ngc 9", Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 40.0 * kDeg, 0.001);
+    EXPECT_EQ(view.m_ViewHistory.GetCount(), history + 1);
+    EXPECT_TRUE(view.GetDocument().m_SearchMarker.HasPosition());
+    ASSERT_FALSE(Frame()->SearchBar->History().Entries().empty());
+    EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "NGC 9");
 }
 
 TEST_F(SearchChartView, TheSearchBoxAsksItsSourcesInOrder) {
@@ -541,6 +564,79 @@ TEST_F(SearchChartView, TheMarkerInvertsTheScreenAndStaysOffPaper) {
     EXPECT_FALSE(doc.m_SearchMarker.HasPosition());
 }
 
+// ---- The night scheme on the open windows ----
+
+namespace {
+// How many pixels of a window's picture hold any green or blue.
+int NotPureRed(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qGreen(p) != 0 || qBlue(p) != 0) ++count;
+        }
+    return count;
+}
+}  // namespace
+
+TEST_F(SearchChartView, TheRedSchemeRedrawsEveryChartAndWorldMapAtOnce) {
+    // A world map and a chart with labelled stars, deep-sky objects and the search marker.
+    app->NewWorldMap(' ', 0.0);
+    auto* worldFrame = qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(worldFrame, nullptr);
+    CWorldView& world = worldFrame->View();
+    ASSERT_TRUE(WaitFor([&world] { return world.IsPictureCurrent(); }));
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    const CSearchMarker& marker = view.GetDocument().m_SearchMarker;
+    // Both in sight, side by side.
+    ASSERT_TRUE(Dispatch(cmd::MWindowTile));
+    // Gone to a place between the stars: the marker at the centre.
+    view.CentreOnPosition(view.m_Projection.m_RA + 0.3 * kDeg, view.m_Projection.m_Dec);
+    ASSERT_TRUE(WaitFor([&] { return view.IsChartCurrent() && world.IsPictureCurrent(); }));
+    ASSERT_TRUE(marker.Visible);
+    // The marker's square: mostly the chart's black sky, turned over.
+    int sx = 0, sy = 0;
+    view.m_Projection.PlaneToScreen(marker.PlaneX, marker.PlaneY, sx, sy);
+    const int w = view.logicalDpiX() / 10, h = view.logicalDpiY() / 10;
+    const QRect square(sx - w - 1, sy - h - 1, 2 * w, 2 * h);
+    auto inSquare = [&square](const QImage& picture, const QColor& colour) {
+        int count = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                if (picture.pixelColor(x, y) == colour) ++count;
+        return count;
+    };
+    const int mostOfTheSquare = 4 * w * h / 2;
+
+    const QImage normalChart = view.grab().toImage(), normalWorld = world.grab().toImage();
+    ASSERT_GT(NotPureRed(normalChart), 0) << "white stars and a white marker in the normal scheme";
+    ASSERT_GT(NotPureRed(normalWorld), 0);
+    ASSERT_GT(inSquare(normalChart, QColor(255, 255, 255)), mostOfTheSquare);
+
+    ASSERT_TRUE(Dispatch(cmd::MViewColourRed));
+    Flush();
+    ASSERT_TRUE(WaitFor([&] { return view.IsChartCurrent() && world.IsPictureCurrent(); }));
+    const QImage redChart = view.grab().toImage(), redWorld = world.grab().toImage();
+    Screenshot(&view, "chart-red");
+    Screenshot(&world, "world-red");
+    EXPECT_EQ(NotPureRed(redChart), 0);
+    EXPECT_EQ(NotPureRed(redWorld), 0);
+    // The pictures were drawn again, the marker included: it is a red square on the black sky,
+    // and the world map's white ground has turned black.
+    EXPECT_GT(inSquare(redChart, QColor(255, 0, 0)), mostOfTheSquare);
+    EXPECT_EQ(redWorld.pixelColor(2, 2), QColor(0, 0, 0));
+
+    // And back: the normal scheme's colours come back at once too.
+    ASSERT_TRUE(Dispatch(cmd::MViewColourNormal));
+    Flush();
+    ASSERT_TRUE(WaitFor([&] { return view.IsChartCurrent() && world.IsPictureCurrent(); }));
+    EXPECT_TRUE(view.grab().toImage() == normalChart);
+    EXPECT_TRUE(world.grab().toImage() == normalWorld);
+}
+
 TEST(SearchMarker, ProjectionAndVisibility) {
     constexpr double kDeg = 3.14159265358979323846 / 180;
     // A chart about RA 3h, Dec +20 (J2000) with a 90-degree field on 800 x 600 pixels: its
@@ -688,6 +784,184 @@ TEST_F(SearchChartView, OneObjectShownBeepsOnTheSecondStep) {
     EXPECT_EQ(beeps, 3);
 }
 
+// ---- The object menu's log and query items ----
+
+// Log Observation and Query Observations of the object menu for the stars, bodies, deep-sky
+// objects, targets and quick catalog entries found here (10081, 10082, 10085-10089, 10092-10094):
+// the object's name and type, its apparent place of date with the altitude and azimuth there and
+// its magnitude; a star no catalogue knows is logged without a place. The queries list the
+// observations of the object under any of its names, of its type only.
+TEST_F(SearchChartView, ObjectMenuLogAndQueryItems) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    CMapDoc& doc = view.GetDocument();
+    // A quick catalog entry and a target, both on the chart.
+    const std::string quickPath = MakeScratchFolder("menu-quick") + "/quick.qct";
+    QuickCatalogEntry quick;
+    quick.Name = "Quick A";
+    quick.Type = 5;
+    quick.Symbol = 6;
+    quick.Magnitude = 1150;
+    quick.RA = static_cast<int32_t>(std::lround(83.9 * 360000));
+    quick.Dec = static_cast<int32_t>(std::lround(10.8 * 360000));
+    ASSERT_TRUE(WriteQuickCatalogFile(quickPath, {quick}));
+    doc.m_QuickCatalog.Path = quickPath;
+    CTargetList& list = app->TargetList;
+    ASSERT_TRUE(list.New());
+    list.Add("NGC 2", 1, false, false);
+    ASSERT_TRUE(WriteTargetCache(CTargetList::CachePath(list.GetPath()),
+                                 {{"NGC 2", 83.6 * kDeg, 9.7 * kDeg, 1, 500, 120, 120, -1, 0}}));
+    doc.m_TargetList.LevelLow = 0;
+    doc.m_TargetList.LevelHigh = 9;
+    doc.m_TargetList.Active = true;
+    view.Moved();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(doc.m_QuickCatalog.Visible.size(), 1u);
+    ASSERT_EQ(doc.m_TargetList.Count(), 1);
+    int ngc1 = -1;
+    for (size_t i = 0; i < view.m_DeepSkyLayer.Items.size(); ++i)
+        if (view.m_DeepSkyLayer.GetObjectName(doc.m_DeepSky, static_cast<int>(i), false) == "NGC 1")
+            ngc1 = static_cast<int>(i);
+    ASSERT_GE(ngc1, 0);
+
+    // What the menu remembered: one kind of object at a time.
+    auto forget = [&view] {
+        view.m_StarHits.clear();
+        view.m_DeepSkyHits.clear();
+        view.PlanetHit = view.CometHit = view.AsteroidHit = view.QuickCatalogHit = view.TargetListHit = -1;
+    };
+    auto star = [&](const char* name) {
+        return [&view, &forget, name] {
+            forget();
+            ChartHit hit;
+            hit.Designation = name;
+            view.m_StarHits = {hit};
+        };
+    };
+    auto deepSky = [&] {
+        forget();
+        CatalogTooltipHit hit;
+        hit.Id = ngc1;
+        view.m_DeepSkyHits = {hit};
+    };
+    auto mars = [&] {
+        forget();
+        view.PlanetHit = 4;
+    };
+    auto target = [&] {
+        forget();
+        view.TargetListHit = 0;
+    };
+    auto quickEntry = [&] {
+        forget();
+        view.QuickCatalogHit = 0;
+    };
+    // The apparent place of date of a J2000 place in degrees (radians).
+    auto apparent = [&doc](double raDeg, double decDeg) {
+        double ra = raDeg * kDeg, dec = decDeg * kDeg;
+        MeanToApparent(doc.m_Observer, &doc.m_SolarSystem, ra, dec, 0);
+        return std::pair{ra, dec};
+    };
+    double marsRA = 0, marsDec = 0;
+    doc.m_SolarSystem.GetApparentRADec(4, marsRA, marsDec);
+
+    // The observation editor shows right ascension in whole seconds of time, declination in whole
+    // arcseconds, altitude and azimuth in tenths of a degree, magnitudes in hundredths.
+    constexpr double kRATolerance = 0.5 / 3600 * 15 * kDeg + 1e-9;
+    constexpr double kDecTolerance = 0.5 / 3600 * kDeg + 1e-9;
+    constexpr double kAltAzToleranceDeg = 0.05 + 1e-9;
+    constexpr double kNoPlace = -1000;
+    const struct LogCase {
+        const char* name;
+        std::function<void()> hit;
+        int command;
+        std::string loggedName;
+        int type;
+        std::pair<double, double> place;  // apparent of date, radians; kNoPlace: logged as zeros
+        double magnitude;
+    } logs[] = {
+        {"star, by its primary designation", star("Testar"), cmd::PopupLogStar, "alpha Orionis", 8,
+         apparent(84.4, 10.3), 3.20},
+        {"star no catalogue knows",
+         star("Nowhere Star"),
+         cmd::PopupLogStar,
+         "Nowhere Star",
+         8,
+         {kNoPlace, kNoPlace},
+         99.99},
+        {"planet", mars, cmd::PopupLogBody, "Mars", 100, {marsRA, marsDec}, -1},
+        {"deep-sky object", deepSky, cmd::PopupLogDeepSky, "NGC 1", 1, apparent(84.3, 10.2), 5.00},
+        {"target", target, cmd::PopupLogTargetList, "NGC 2", 1, apparent(83.6, 9.7), 5.00},
+        {"quick catalog entry", quickEntry, cmd::PopupLogQuickCatalog, "Quick A", 5, apparent(83.9, 10.8),
+         11.50},
+    };
+    CLogWindowsRecorder recorder;
+    for (const LogCase& c : logs) {
+        SCOPED_TRACE(c.name);
+        c.hit();
+        ASSERT_TRUE(Dispatch(c.command));
+        ASSERT_EQ(recorder.forms.size(), static_cast<size_t>(&c - logs + 1));
+        const ObservationForm& form = recorder.forms.back();
+        EXPECT_EQ(form.name, c.loggedName);
+        EXPECT_EQ(form.type, c.type);
+        const double ra = (form.raHours + form.raMinutes / 60.0 + form.raSeconds / 3600.0) * 15 * kDeg;
+        const double dec = (form.decSouth ? -1 : 1) *
+                           (form.decDegrees + form.decMinutes / 60.0 + form.decSeconds / 3600.0) * kDeg;
+        double alt = 0, az = 0;
+        if (c.place.first == kNoPlace) {
+            EXPECT_EQ(ra, 0.0);
+            EXPECT_EQ(dec, 0.0);
+        } else {
+            EXPECT_NEAR(ra, c.place.first, kRATolerance);
+            EXPECT_NEAR(dec, c.place.second, kDecTolerance);
+            if (c.type == 100) {
+                alt = doc.m_SolarSystem.m_Placements[4].altitude;
+                az = doc.m_SolarSystem.m_Placements[4].azimuth;
+            } else {
+                RADecToAltAz(doc.m_Observer, c.place.first, c.place.second, alt, az);
+            }
+        }
+        EXPECT_NEAR(form.altitude, alt / kDeg, kAltAzToleranceDeg);
+        EXPECT_NEAR(form.azimuth, az / kDeg, kAltAzToleranceDeg);
+        if (c.magnitude >= 0) {
+            EXPECT_NEAR(form.magnitude, c.magnitude, 1e-9);
+        }
+    }
+
+    // The queries: observations under each name of the object, of its type only.
+    CObservingLog& log = app->ObservingLog;
+    for (const auto& [name, type] : std::vector<std::pair<std::string, int>>{{"Testar", 8},
+                                                                             {"Testar", 1},
+                                                                             {"Mars", 100},
+                                                                             {"Test Nebula", 1},
+                                                                             {"NGC 2", 1},
+                                                                             {"NGC 2", 3},
+                                                                             {"Quick A", 5}})
+        CLogWindowsRecorder::AddObservation(log, name, type);
+    const struct QueryCase {
+        const char* name;
+        std::function<void()> hit;
+        int command;
+        CLogWindowsRecorder::Listed listed;
+    } queries[] = {
+        {"star", star("Testar"), cmd::PopupQueryStar, {{"Testar", 8}}},
+        {"planet", mars, cmd::PopupQueryBody, {{"Mars", 100}}},
+        {"deep-sky object by its popular name", deepSky, cmd::PopupQueryDeepSky, {{"Test Nebula", 1}}},
+        {"target", target, cmd::PopupQueryTargetList, {{"NGC 2", 1}}},
+        {"quick catalog entry", quickEntry, cmd::PopupQueryQuickCatalog, {{"Quick A", 5}}},
+    };
+    for (const QueryCase& c : queries) {
+        SCOPED_TRACE(c.name);
+        c.hit();
+        messages.Clear();
+        ASSERT_TRUE(Dispatch(c.command));
+        ASSERT_EQ(recorder.lists.size(), static_cast<size_t>(&c - queries + 1))
+            << (messages.Count() ? messages.Texts()[0] : "");
+        EXPECT_EQ(recorder.lists.back(), c.listed);
+    }
+}
+
 // ---- The advanced object search ----
 
 TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
@@ -705,14 +979,19 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     QString result;
     WhenModalOf<CSearchSheet>([&](CSearchSheet* sheet) {
         EXPECT_EQ(sheet->Tabs()->currentIndex(), 0);
-        // The Catalog page: a document starts with no catalogue ticked; Space ticks the selected
-        // first row, the revised NGC/IC database.
+        // The Catalog page: a chart's first search has the deep-sky database's five sources
+        // ticked; Space on each of the other four leaves the revised NGC/IC database alone.
         sheet->Tabs()->setCurrentIndex(1);
         QListWidget* catalogs = sheet->Page(1)->findChild<QListWidget*>("list453");
         ASSERT_TRUE(GiveFocus(catalogs));
         EXPECT_EQ(catalogs->currentRow(), 0);
-        EXPECT_FALSE(IsChecked(catalogs, 0));
-        QTest::keyClick(catalogs, Qt::Key_Space);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_TRUE(IsChecked(catalogs, row)) << row;
+        for (int row = 1; row < 5; ++row) {
+            QTest::keyClick(catalogs, Qt::Key_Down);
+            QTest::keyClick(catalogs, Qt::Key_Space);
+            EXPECT_FALSE(IsChecked(catalogs, row)) << row;
+        }
         EXPECT_TRUE(IsChecked(catalogs, 0));
         // The Location page: declinations from 9 N to 11 N given the wrong way round, the right
         // ascensions 5h30 to 5h40.

@@ -7,7 +7,9 @@
 #include "SatelliteOptionsDlg.h"
 #include "Utility.h"
 
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,64 @@ TEST_F(SettingsTest, ExternalViewerGetsItsArgumentsWithoutAShell) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"--View", picture, "-Zoom"}));
+}
+
+// Tools > Picture Viewer: a picture file chosen by the user, shown as the picture settings say (the
+// picture window, or the external viewer with the file); Cancel shows nothing.
+TEST_F(SettingsTest, PictureViewerOpensAChosenPictureByTheSettings) {
+    const std::string folder = MakeScratchFolder("picture-viewer");
+    const std::string png = folder + "/Orion nebula.png";
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(QString::fromStdString(png)));
+    StoreImageDirectoryPath((folder + ";" + MakeScratchFolder("picture-viewer-2")).c_str());
+    const std::string viewer = folder + "/viewer", out = folder + "/arguments.txt";
+    std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << out
+                          << "\"\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    auto pictureWindows = [] {
+        std::vector<CImageDisplayWnd*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* picture = qobject_cast<CImageDisplayWnd*>(w); picture && picture->isVisible())
+                shown.push_back(picture);
+        return shown;
+    };
+    // The file dialog starts in the first picture folder; the user picks the picture or cancels.
+    auto choose = [&folder](bool pick) {
+        WhenModalOf<QFileDialog>([&folder, pick](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder);
+            if (!pick) return dialog->reject();
+            // The name typed into the dialog, as the user does.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("Orion nebula.png");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    EXPECT_TRUE(app->Commands().Update(cmd::MToolsImageViewer)) << "never an item that is always grey";
+
+    app->ImageDisplayMethod = 0;
+    choose(false);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MToolsImageViewer));
+    EXPECT_TRUE(pictureWindows().empty());
+    choose(true);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MToolsImageViewer));
+    ASSERT_EQ(pictureWindows().size(), 1u);
+    EXPECT_TRUE(pictureWindows()[0]->windowTitle().contains("Orion nebula.png"))
+        << pictureWindows()[0]->windowTitle().toStdString();
+
+    app->ImageDisplayMethod = 1;
+    app->ImageViewer = viewer;
+    app->ImageViewerCmd = "\"%f%\"";
+    choose(true);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MToolsImageViewer));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(out) && std::filesystem::file_size(out) > 0; }));
+    std::ifstream in(out);
+    std::string argument;
+    std::getline(in, argument);
+    EXPECT_EQ(argument, png);
+    EXPECT_EQ(pictureWindows().size(), 1u) << "no second picture window";
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "AsterPageCatalog.h"
 #include "AsteroidSheet.h"
+#include "AstroHelpers.h"
 #include "ChartTestFixture.h"
 #include "ChartTime.h"
 #include "CometCatalogDlg.h"
@@ -16,6 +17,7 @@
 #include "DownloadTestServers.h"
 #include "ElementCheckList.h"
 #include "ElementFiles.h"
+#include "LogWindowsRecorder.h"
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
 #include "Utility.h"
@@ -199,6 +201,88 @@ TEST_F(SmallBodyChart, ALockFollowsAnAsteroidAndTheSlewTargetsAreItsPlace) {
     // Nothing under the cursor: no target.
     view.GatherHits(DeviceMetrics{}, 2, 2);
     EXPECT_FALSE(view.TelescopeTarget(cmd::PopupSlewComet, ra, dec, name));
+}
+
+// Log Observation and Query Observations of the comet or asteroid under the cursor (10090, 10091,
+// 10083, 10084): the object is logged at its place on the chart, the geocentric apparent place as
+// its right ascension and declination and the altitude and azimuth of the topocentric place the
+// chart plots, with its magnitude; its observations are listed by its name and type.
+TEST_F(SmallBodyChart, LogAndQueryItemsTakeTheObjectUnderTheCursor) {
+    CMapView& view = Chart();
+    CMapDoc& doc = view.GetDocument();
+    CentreOn(view, 0, 0);
+    CLogWindowsRecorder recorder;
+    // What the observation editor shows: right ascension in whole seconds of time, declination in
+    // whole arcseconds, altitude and azimuth in tenths of a degree.
+    constexpr double kRATolerance = 0.5 / 3600 * 15 * kDeg + 1e-9;
+    constexpr double kDecTolerance = 0.5 * kArcsec + 1e-9;
+    constexpr double kAltAzToleranceDeg = 0.05 + 1e-9;
+    const struct {
+        const char* name;
+        bool comet;
+        int log, query, type;
+    } kinds[] = {
+        {"asteroid", false, cmd::PopupLogAsteroid, cmd::PopupQueryAsteroid, 102},
+        {"comet", true, cmd::PopupLogComet, cmd::PopupQueryComet, 101},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        // Vesta; the first comet whose place could be solved.
+        double topoRa = 0, topoDec = 0, ra = 0, dec = 0;
+        int16_t magnitude = 0;
+        if (k.comet) {
+            const CometPlace place = doc.m_Comets.Places().front();
+            topoRa = place.topoRa, topoDec = place.topoDec, ra = place.ra, dec = place.dec;
+            magnitude = place.magnitude;
+        } else {
+            const AsteroidPlace place = doc.m_Asteroids.Places()[3];
+            topoRa = place.topoRa, topoDec = place.topoDec, ra = place.ra, dec = place.dec;
+            magnitude = place.magnitude;
+        }
+        CentreOn(view, topoRa, topoDec);
+        // The object at the chart's centre, pointed at as the menu does.
+        view.GatherHits(DeviceMetrics{}, static_cast<int>(view.m_Projection.m_CentreX),
+                        static_cast<int>(view.m_Projection.m_CentreY));
+        std::string name;
+        ASSERT_TRUE(k.comet ? view.m_CometLayer.GetItemName(view.CometHit, name)
+                            : view.m_AsteroidLayer.GetItemName(view.AsteroidHit, name));
+        // Recomputed for the new centre: the places of the chart as it stands now.
+        const int placeIndex = k.comet ? view.m_CometLayer.PlaceIndex(view.CometHit)
+                                       : view.m_AsteroidLayer.PlaceIndex(view.AsteroidHit);
+        if (k.comet) {
+            const CometPlace& p = doc.m_Comets.Places()[static_cast<size_t>(placeIndex)];
+            ASSERT_EQ(std::string(p.name), name);
+            topoRa = p.topoRa, topoDec = p.topoDec, ra = p.ra, dec = p.dec, magnitude = p.magnitude;
+        } else {
+            const AsteroidPlace& p = doc.m_Asteroids.Places()[static_cast<size_t>(placeIndex)];
+            ASSERT_EQ(std::string(p.name), name);
+            topoRa = p.topoRa, topoDec = p.topoDec, ra = p.ra, dec = p.dec, magnitude = p.magnitude;
+        }
+
+        ASSERT_TRUE(app->Commands().Dispatch(k.log));
+        ASSERT_FALSE(recorder.forms.empty());
+        const ObservationForm& form = recorder.forms.back();
+        EXPECT_EQ(form.name, name);
+        EXPECT_EQ(form.type, k.type);
+        const double loggedRA = (form.raHours + form.raMinutes / 60.0 + form.raSeconds / 3600.0) * 15 * kDeg;
+        const double loggedDec = (form.decSouth ? -1 : 1) *
+                                 (form.decDegrees + form.decMinutes / 60.0 + form.decSeconds / 3600.0) * kDeg;
+        EXPECT_NEAR(loggedRA, ra, kRATolerance);
+        EXPECT_NEAR(loggedDec, dec, kDecTolerance);
+        double alt = 0, az = 0;
+        RADecToAltAz(doc.m_Observer, topoRa, topoDec, alt, az);
+        EXPECT_GT(std::fabs(alt), 1 * kDeg) << "not the zero of a place that was not had";
+        EXPECT_NEAR(form.altitude, alt / kDeg, kAltAzToleranceDeg);
+        EXPECT_NEAR(form.azimuth, az / kDeg, kAltAzToleranceDeg);
+        EXPECT_NEAR(form.magnitude, magnitude / 100.0, 1e-9);
+
+        // Its observations by name and type: another type of the same name is not listed.
+        CLogWindowsRecorder::AddObservation(app->ObservingLog, name, k.type);
+        CLogWindowsRecorder::AddObservation(app->ObservingLog, name, 9999);
+        ASSERT_TRUE(app->Commands().Dispatch(k.query));
+        ASSERT_FALSE(recorder.lists.empty());
+        EXPECT_EQ(recorder.lists.back(), (CLogWindowsRecorder::Listed{{name, k.type}}));
+    }
 }
 
 // The layer commands end a lock on their kind and collect again from what the dialog chose.

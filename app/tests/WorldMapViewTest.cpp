@@ -17,9 +17,11 @@
 #include "WorldMapDialogs.h"
 #include "WorldView.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -39,8 +41,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         // The shipped data folder's solar-system files, so that the eclipse can be computed.
-        for (const auto& entry : std::filesystem::directory_iterator(SourceRoot() + "/data/root"))
-            std::filesystem::create_symlink(entry.path(), dataRoot + "/" + entry.path().filename().string());
+        LinkShippedData();
         ASSERT_TRUE(Start());
         Frame()->MdiArea()->closeAllSubWindows();
         Flush();
@@ -545,6 +546,43 @@ TEST_F(WorldMapViewTest, SaveAsAddsTheExtensionAndAFailedSaveIsReported) {
     EXPECT_FALSE(view.SaveFile());
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, StrFormat(LoadResString(1034).c_str(), bad.c_str()));
+}
+
+// The context menu's Centre Here runs the view's command: the clicked place becomes the centre,
+// with a history entry.
+TEST_F(WorldMapViewTest, ContextMenuCentresOnTheClickedPlace) {
+    CWorldChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CWorldView& view = frame->View();
+    Look(view, 20, 10, 30);
+    const QPoint place = PixelOf(view, 30, 20);
+    const int history = view.m_History.GetCount();
+    QStringList items;
+    WhenPopup([&items](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            items << action->text();
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, place, view.mapToGlobal(place));
+    QCoreApplication::sendEvent(&view, &event);
+    EXPECT_EQ(items, (QStringList{"Centre Here", "Local Circumstances Here..."}));
+    // Within the pixel the place was clicked on.
+    const double pixel = 2 * view.m_Projection.m_HalfField * kDeg / view.height();
+    EXPECT_NEAR(view.m_Projection.m_CentreLat, 30 * kDeg, pixel);
+    EXPECT_NEAR(view.m_Projection.m_CentreLong, 20 * kDeg, pixel);
+    EXPECT_EQ(view.m_History.GetCount(), history + 1);
+}
+
+// File > Close of the world map's menu closes its window, as the chart's does.
+TEST_F(WorldMapViewTest, CloseFromTheMenuClosesTheWindow) {
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(ChildCount(), 1);
+    ASSERT_TRUE(app->Commands().Update(cmd::MFileClose));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileClose));
+    ASSERT_TRUE(WaitFor([this] { return ChildCount() == 0; }));
 }
 
 }  // namespace

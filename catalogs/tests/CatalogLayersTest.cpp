@@ -299,12 +299,14 @@ TEST_F(DataCatalogLayerTest, HitsSkipFaintStarsAndSwitchedOffCatalogues) {
     EXPECT_EQ(hits[2].MajorSize, 45);
     EXPECT_EQ(layer.GetTooltipText(set, hits[2]), "Obj 2\nGalaxy\nMag: 14.0\nSize: 45.0\"");
 
-    // The distances for the steps between shown objects: every display entry.
+    // The distances for the steps between shown objects: every display entry of a switched-on
+    // catalogue (object 3's catalogue is not drawn, so the steps pass it by).
     std::vector<PlaneDistanceEntry> distances;
-    layer.GetDistances(set.Found[1].PlaneX, set.Found[1].PlaneY + 0.001, distances);
-    ASSERT_EQ(distances.size(), 5u);
+    layer.GetDistances(set, set.Found[1].PlaneX, set.Found[1].PlaneY + 0.001, distances);
+    ASSERT_EQ(distances.size(), 4u);
     EXPECT_NEAR(distances[1].Distance2, 1e-6, 1e-12);
-    EXPECT_DOUBLE_EQ(distances[4].X, set.Found[4].PlaneX);
+    EXPECT_DOUBLE_EQ(distances[2].X, set.Found[2].PlaneX);
+    EXPECT_DOUBLE_EQ(distances[3].X, set.Found[4].PlaneX);
 
     // The list of visible objects leaves the switched-off catalogue out.
     std::vector<VisibleObjectRow> rows;

@@ -102,6 +102,55 @@ TEST_F(StarHits, NearestFirstThenBrighter) {
     EXPECT_EQ(hits.size(), 3u);
 }
 
+// Stars within a pixel of one another stand at one place: the brightest of them first, the
+// group as near as its nearest member. (A star listed twice, a fraction of an arcsecond apart,
+// may round to neighbouring pixels and put its faint twin nearer the cursor.)
+TEST_F(StarHits, StarsAtOnePlaceBrightestFirst) {
+    struct Star {
+        int dxPixels, dyPixels;  // from the cursor
+        int16_t magnitude;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Star> stars;
+        std::vector<int> order;  // indices into stars
+    };
+    const Case cases[] = {
+        {"a twin a pixel nearer", {{0, 0, 825}, {0, 1, 498}}, {1, 0}},
+        {"a twin a diagonal pixel off", {{0, 0, 825}, {1, 1, 498}}, {1, 0}},
+        {"the same pixel", {{0, 0, 500}, {0, 0, 300}}, {1, 0}},
+        {"two pixels apart: the nearer", {{0, 0, 825}, {0, 2, 498}}, {0, 1}},
+        // The pair at 1 and 2 pixels is as near as 1, before the brighter star at 2 on the other
+        // side (3 pixels from the pair's nearer member).
+        {"a group is as near as its nearest", {{0, 1, 1000}, {0, 2, 500}, {0, -2, 300}}, {1, 0, 2}},
+    };
+    auto observer = ObserverAt(2026, 3, 1);
+    const CMapProjection p = ChartAt(*observer, 100.0, 0.0, 5.0);
+    const double pixelX = 1.0 / p.m_ScaleX, pixelY = 1.0 / p.m_ScaleY;  // plane units per pixel
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CStarCatalog catalog;
+        // The first entry only marks the cursor: fainter than the limit, it is never hit.
+        catalog.VisibleStars = {At(p, 100.0, 0.0, 1400)};
+        for (const Star& star : c.stars) {
+            VisibleStar s = At(p, 100.0, 0.0, star.magnitude);
+            s.X += star.dxPixels * pixelX;
+            s.Y += star.dyPixels * pixelY;
+            catalog.VisibleStars.push_back(s);
+        }
+        CStarLayer layer;
+        layer.MagLimit = 1300;
+        layer.Project(catalog, p);
+        const ProjectedStar& cursor = layer.ProjectedStars()[0];
+        std::vector<ChartHit> hits;
+        ASSERT_TRUE(layer.HitTest(catalog, Screen96(), cursor.X, cursor.Y, hits));
+        std::vector<int> order;
+        for (const ChartHit& h : hits)
+            order.push_back(h.Id - 1);
+        EXPECT_EQ(order, c.order);
+    }
+}
+
 // ---- Designations and tooltips, on a sky written to files ----
 
 class StarObjects : public StarChartTest {

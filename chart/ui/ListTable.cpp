@@ -65,11 +65,17 @@ CListTable::CListTable(QTreeWidget* list, QStringList titles, Compare compare)
 void CListTable::SetWidthsFromSamples(const QFont& font, const QStringList& samples, bool titlesToo) {
     m_List->setFont(font);
     const QFontMetrics metrics(font);
+    // The header draws a title with padding and, once the list is sorted by that column, its
+    // sort arrow: the bare text's width would cut a short title ("Con") to an ellipsis.
+    QHeaderView* header = m_List->header();
+    const bool arrows = header->isSortIndicatorShown();
+    header->setSortIndicatorShown(true);
     for (int i = 0; i < m_Titles.size() && i < samples.size(); ++i) {
         int width = metrics.horizontalAdvance(samples[i]);
-        if (titlesToo) width = std::max(width, metrics.horizontalAdvance(m_Titles[i]));
+        if (titlesToo) width = std::max(width, header->sectionSizeHint(i));
         m_List->setColumnWidth(i, width);
     }
+    header->setSortIndicatorShown(arrows);
 }
 
 void CListTable::ReadLayout(const std::string& section, const std::string& keyFormat) {

@@ -8,8 +8,8 @@
 // of greatest eclipse in UT, char type letter, uint8 0. Files by the entry's year: 1 up to -1000,
 // 2 up to 0, 3 up to 1000, 4 up to 2000, 5 up to 3000. The dates are the program's calendar (Julian
 // up to 1582 October 4, Gregorian after); the time is greatest eclipse in dynamical time turned
-// into UT with the program's own Delta T (observer/TimeScales.cpp, whose table is read from the
-// source), cut to the minute.
+// into UT with the program's own Delta T (program_time.mjs, which reads the program's yearly table),
+// cut to the minute.
 //
 // Solar letters from the Sun and Moon of astronomy-engine at greatest eclipse (the shadow axis
 // nearest the Earth's centre; the Earth an ellipsoid, the Moon 1737.4 km and the Sun 696000 km):

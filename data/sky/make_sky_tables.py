@@ -42,6 +42,8 @@ MAS_PER_DEGREE = 3600000
 FULL_CIRCLE_MAS = 360 * MAS_PER_DEGREE
 MAS = math.pi / 180 / MAS_PER_DEGREE
 MATCH_RADIUS_ARCSEC = 2.0
+# Records closer than this stand at one place on any chart: the catalogue keeps one of them.
+COINCIDENT_ARCSEC = 1.0
 HIPPARCOS_EPOCH_YEARS = 1991.25 - 2000.0
 
 GREEK = "αβγδεζηθικλμνξοπρστυφχψω"
@@ -78,9 +80,10 @@ def unit_vectors(ra_deg, dec_deg):
     return np.stack([np.cos(d) * np.cos(r), np.cos(d) * np.sin(r), np.sin(d)], 1)
 
 
-def crossmatch(a, b, radius_arcsec):
-    """One-to-one pairs (i of a, j of b) of unit vectors closer than the radius, the closest pairs
-    first: every star is matched at most once. Returns index arrays (i, j)."""
+def close_pairs(a, b, radius_arcsec):
+    """Every pair (i of a, j of b) of unit vectors closer than the radius, with its chord length:
+    index arrays (i, j) and the lengths. The vectors are binned in cubes one radius wide, so only
+    the 27 cubes around each of a's need to be searched in b."""
     r = math.radians(radius_arcsec / 3600)
     ka = np.floor(a / r).astype(np.int64)
     kb = np.floor(b / r).astype(np.int64)
@@ -92,7 +95,7 @@ def crossmatch(a, b, radius_arcsec):
     keys_b = key(kb)
     order_b = np.argsort(keys_b, kind="stable")
     sorted_b = keys_b[order_b]
-    pi, pj, pd = [], [], []
+    pi, pj, pd = [np.zeros(0, np.int64)], [np.zeros(0, np.int64)], [np.zeros(0)]
     for dx in (-1, 0, 1):
         for dy in (-1, 0, 1):
             for dz in (-1, 0, 1):
@@ -107,7 +110,13 @@ def crossmatch(a, b, radius_arcsec):
                     pi.append(sel[close])
                     pj.append(j[close])
                     pd.append(d[close])
-    pi, pj, pd = np.concatenate(pi), np.concatenate(pj), np.concatenate(pd)
+    return np.concatenate(pi), np.concatenate(pj), np.concatenate(pd)
+
+
+def crossmatch(a, b, radius_arcsec):
+    """One-to-one pairs (i of a, j of b) of unit vectors closer than the radius, the closest pairs
+    first: every star is matched at most once. Returns index arrays (i, j)."""
+    pi, pj, pd = close_pairs(a, b, radius_arcsec)
     order = np.lexsort((pj, pi, pd))
     used_a = np.zeros(len(a), bool)
     used_b = np.zeros(len(b), bool)
@@ -119,6 +128,45 @@ def crossmatch(a, b, radius_arcsec):
             keep.append(k)
     keep = np.array(keep, dtype=np.int64)
     return pi[keep], pj[keep]
+
+
+def coincident_stars(xyz, magnitude, identified, radius_arcsec):
+    """The records that stand where another star already stands (closer than the radius): the
+    same star listed twice, or a pair no chart can split. Of such records one is shown, the one a
+    name or catalogue number leads to (every identified record stays), else the brightest; the
+    others go. A record that goes lends its magnitude to the nearest record that stays when it is
+    the brighter, since the point drawn there carries the light of both.
+
+    Returns a keep mask and, for every row, the row whose magnitude it shows (itself, or the
+    brighter record it replaces)."""
+    n = len(magnitude)
+    keep = np.ones(n, bool)
+    source = np.arange(n)
+    pi, pj, pd = close_pairs(xyz, xyz, radius_arcsec)
+    apart = pi != pj
+    pi, pj, pd = pi[apart], pj[apart], pd[apart]
+    if not len(pi):
+        return keep, source
+    neighbours = {}
+    for i, j, d in zip(pi.tolist(), pj.tolist(), pd.tolist()):
+        neighbours.setdefault(i, []).append((d, j))
+    # Identified records first, then the brighter, then the earlier row: a record is weighed only
+    # against those ranked before it, which have been settled.
+    crowded = np.array(sorted(neighbours), dtype=np.int64)
+    ranked = crowded[np.lexsort((crowded, magnitude[crowded], ~identified[crowded]))]
+    settled = np.zeros(n, bool)
+    for i in ranked.tolist():
+        settled[i] = True
+        if identified[i]:
+            continue
+        staying = [(d, j) for d, j in neighbours[i] if settled[j] and keep[j]]
+        if not staying:
+            continue
+        keep[i] = False
+        _, j = min(staying)
+        if magnitude[i] < magnitude[source[j]]:
+            source[j] = i
+    return keep, source
 
 
 def to_mas(ra_deg, dec_deg):
@@ -272,8 +320,33 @@ def build_stars(root, d3, out):
     for r in np.nonzero((hip > 0) & (plx > 0))[0]:
         plx_err[r] = parallax_errors.get(int(hip[r]), 0.0)
     rows["parallax_error"][:n_stel] = plx_err
+
+    # Records at one place (the same star listed at two levels of Stellarium's catalogue, mostly):
+    # the chart would draw two symbols on one spot and offer the unnamed one first.
+    cross_ids = read_cross_ids(root)
+    identified = np.zeros(n, bool)
+    identified[list(primary.values())] = True
+    by_component = component_records(s, components)
+    for number, component, sao, hd, hr in cross_ids:
+        r = by_component.get((int(number), component)) if component else None
+        if r is not None and (sao.strip() or hd.strip() or hr.strip()):
+            identified[r] = True
+    all_xyz = np.concatenate([stel_xyz, xyz])
+    keep, source = coincident_stars(all_xyz, rows["mag"], identified, COINCIDENT_ARCSEC)
+    lent = int(np.sum(source[keep] != np.nonzero(keep)[0]))
+    rows["mag"], rows["kind"] = rows["mag"][source], rows["kind"][source]
+    rows = rows[keep]
+    s = {key: values[keep[:n_stel]] for key, values in s.items()}
+    n_stel, n = len(s["ra"]), len(rows)
+    log(f"  coincident records (within {COINCIDENT_ARCSEC}\" of a named or brighter one) removed: "
+        f"{int(np.sum(~keep))}; stars that took a removed record's brighter magnitude: {lent}")
+    kept_primary = choose_primaries(s["hip"], s["component"], s["v"])
+    if len(kept_primary) != len(primary):
+        raise SourceError("removing coincident records lost a HIP number")
+    primary = kept_primary
+
     rows.tofile(os.path.join(out, "stars.bin"))
-    log(f"  stars.bin: {n} stars ({n_stel} with V, colour and motion; {len(extra)} VT only)")
+    log(f"  stars.bin: {n} stars ({n_stel} with V, colour and motion; {n - n_stel} VT only)")
 
     bins = np.bincount(((rows["mag"].astype(np.int64) + 500) // 50))
     with open(os.path.join(out, "magnitude-bins.txt"), "w") as f:
@@ -283,7 +356,7 @@ def build_stars(root, d3, out):
                 f.write(f"{k * 50 - 500}\t{c}\n")
 
     return {"s": s, "rows": rows, "primary": primary, "motions": motions, "spectral": spectral,
-            "components": components, "d3_photometry": d3_photometry, "n": n}
+            "components": components, "cross_ids": cross_ids, "d3_photometry": d3_photometry, "n": n}
 
 
 def hipparcos_table(t, cross, out):
@@ -314,22 +387,30 @@ def hipparcos_table(t, cross, out):
     write_table(out, "hip.tsv", table)
 
 
-def cross_identifications(t, root, out):
-    """numbers.tsv: catalogue (HD, HIP, SAO, HR), star, number; each number names one star and
-    each star carries one number per catalogue. Also returns the pairs and the BSC rows."""
-    s, primary = t["s"], t["primary"]
-    letters = t["components"]
+def read_cross_ids(root):
+    """The rows of cross-id.dat: HIP number, component letter (blank: the system), SAO, HD, HR."""
+    path = os.path.join(root, STARS, "cross-id.dat")
+    return data_rows(read_lines(path, "cross-identifications"), "cross-identifications", path, 5)
+
+
+def component_records(s, letters):
+    """The record of each (HIP number, component letter) of a multiple system: {key: row}."""
     by_component = {}
     for r in np.nonzero(s["hip"] > 0)[0]:
         c = int(s["component"][r])
         if 0 < c < len(letters):
             by_component.setdefault((int(s["hip"][r]), letters[c]), int(r))
+    return by_component
 
-    path = os.path.join(root, STARS, "cross-id.dat")
+
+def cross_identifications(t, root, out):
+    """numbers.tsv: catalogue (HD, HIP, SAO, HR), star, number; each number names one star and
+    each star carries one number per catalogue. Also returns the pairs and the BSC rows."""
+    s, primary = t["s"], t["primary"]
+    by_component = component_records(s, t["components"])
     found = {"HD": [], "SAO": [], "HR": []}
     unmatched = 0
-    for hip, component, sao, hd, hr in data_rows(read_lines(path, "cross-identifications"),
-                                                 "cross-identifications", path, 5):
+    for hip, component, sao, hd, hr in t["cross_ids"]:
         h = int(hip)
         star = by_component.get((h, component)) if component else None
         if star is None:

@@ -15,8 +15,9 @@ Topocentric places: the observer's geocentric position on the IAU 1976 ellipsoid
 a = 6378.140 km, f = 1/298.257) turned to the true equator of date by the Greenwich apparent
 sidereal time (eraGst94) at UT = TT - Delta T, and taken off the body's apparent geocentric
 vector (parallax only: no diurnal aberration, as a topocentric place is defined in Meeus ch. 40).
-Delta T is the program's own (observer/TimeScales.cpp, read from the source), so that the test
-and the reference turn the Earth by the same angle; the table carries it and the test checks it.
+Delta T is the program's own (data/deltat/deltat.py, over the table the program compiles), so
+that the test and the reference turn the Earth by the same angle; the table carries it and the
+test checks it.
 
 Dates: drawn at random (fixed seed, different from the theory tables) over DE405's years, none of
 them used by another test. Sites: see SITES.
@@ -26,13 +27,16 @@ from this folder with /usr/bin/python3.
 """
 import math
 import os
-import re
+import sys
 
 import erfa
 import numpy as np
 
 import common
 import de405
+
+sys.path.insert(0, os.path.join(common.ROOT, "data", "deltat"))
+from deltat import delta_t  # noqa: E402  the program's own Delta T
 
 DATES = 40
 C_KM_PER_DAY = 299792.458 * 86400.0
@@ -49,63 +53,6 @@ BODIES = {
     0: de405.MOON, 1: de405.MERCURY, 2: de405.VENUS, 3: de405.SUN, 4: de405.MARS, 5: de405.JUPITER,
     6: de405.SATURN, 7: de405.URANUS, 8: de405.NEPTUNE, 9: de405.PLUTO,
 }
-
-
-# ---- The program's Delta T (observer/TimeScales.cpp), so both sides turn the Earth alike ----
-
-def read_delta_t_table():
-    path = os.path.join(common.ROOT, "observer", "TimeScales.cpp")
-    text = open(path).read()
-    body = text[text.index("kDeltaTTable[kDeltaTCount] = {"):]
-    body = body[:body.index("};")]
-    body = re.sub(r"//[^\n]*", "", body.split("{", 1)[1])
-    values = [int(v) for v in re.findall(r"-?\d+", body)]
-    assert len(values) == 389, len(values)
-    return values
-
-
-TABLE = read_delta_t_table()
-
-
-def _d1(k):
-    return 0.0 if k < 0 or k > len(TABLE) - 2 else TABLE[k + 1] - TABLE[k]
-
-
-def _d2(k):
-    return _d1(k + 1) - _d1(k)
-
-
-def _d3(k):
-    return _d2(k + 1) - _d2(k)
-
-
-def _d4(k):
-    return _d3(k + 1) - _d3(k)
-
-
-def delta_t(jd):
-    y = 2000.0 + (jd - 2451545.0) / 365.25
-    t = (jd - 2451545.0) / 36525.0
-    c = 0.6 - 0.6 * t - 2.0 * t * t
-    if y > 2008.0:
-        return 31.0 * (t + 1.67) ** 2 - 21.0 + c
-    if y < 948.0:
-        e = (y - 948.0) / 100.0
-        return 1830.0 - 405.0 * e + 46.5 * e * e + c
-    if y < 1620.0:
-        u = (y - 1850.0) / 100.0
-        return 22.5 * u * u + c
-    whole = math.floor(y)
-    i = int(whole) - 1620
-    p = y - whole
-    if i >= len(TABLE) - 1:
-        return TABLE[-1] / 100.0
-    s = TABLE[i] + p * _d1(i)
-    if i >= 1:
-        s += p * (p - 1) / 4 * (_d2(i - 1) + _d2(i))
-    if 2 <= i <= len(TABLE) - 3:
-        s += p * (p - 1) * (p - 0.5) / 6 * _d3(i - 1) + (p + 1) * p * (p - 1) * (p - 2) / 48 * (_d4(i - 2) + _d4(i - 1))
-    return s / 100.0
 
 
 # ---- DE405 ----

@@ -1,7 +1,10 @@
-// The location tests of the advanced object search on a deep-sky database: the culmination rule in
-// both hemispheres, right-ascension ranges at the 0h seam and at their last minute, and the radius
-// mode against ERFA's separation. The observer's clock stands at J2000, so the mean place of date
-// is the catalogue place.
+// The location tests of the advanced object search, run over both of its halves on the same
+// objects: the deep-sky database and a user data catalog compiled from text lines. The culmination
+// rule in both hemispheres, right-ascension ranges at the 0h seam and at their last minute, and the
+// radius mode against ERFA's separation. The observer's clock stands at J2000, so the mean place of
+// date is the catalogue place.
+#include "DataCatalogFixtures.h"
+#include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyReader.h"
@@ -23,7 +26,10 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
-class AdvancedSearch : public ::testing::Test {
+// Which half of the search runs: both must give the same answers for the same objects.
+enum class Half { DeepSky, DataCatalog };
+
+class AdvancedSearch : public ::testing::TestWithParam<Half> {
 protected:
     void SetUp() override {
         StoreDataRoot(MakeScratchFolder("search").c_str());
@@ -41,35 +47,53 @@ protected:
         CObserverDoc::SetLocalClock({});
     }
 
-    // Writes one object per place, named by its index.
+    // Writes one object per place (degrees), named by its index, into the half under test: a
+    // deep-sky database, or a data catalog searched on its own.
     void Write(const std::vector<std::pair<double, double>>& places) {
-        CDeepSkyDatabaseWriter writer;
-        for (size_t i = 0; i < places.size(); ++i) {
-            DeepSkyObjectSource o =
-                MakeDeepSkyObject(places[i].first, places[i].second, {"OBJ " + std::to_string(i)}, 1, 1000);
-            o.Sources = kSourceNgcIc;
-            writer.Add(o);
+        if (GetParam() == Half::DeepSky) {
+            CDeepSkyDatabaseWriter writer;
+            for (size_t i = 0; i < places.size(); ++i) {
+                DeepSkyObjectSource o = MakeDeepSkyObject(places[i].first, places[i].second,
+                                                          {"OBJ " + std::to_string(i)}, 1, 1000);
+                o.Sources = kSourceNgcIc;
+                writer.Add(o);
+            }
+            std::string error;
+            ASSERT_TRUE(writer.Write(GetDataPath(), &error)) << error;
+            FreeDeepSkyTables();
+            return;
         }
-        std::string error;
-        ASSERT_TRUE(writer.Write(GetDataPath(), &error)) << error;
-        FreeDeepSkyTables();
+        std::vector<SyntheticObject> objects;
+        for (size_t i = 0; i < places.size(); ++i)
+            objects.push_back({"OBJ " + std::to_string(i), "", places[i].first, places[i].second, 1000});
+        const std::string path = CompileDataCatalog(SyntheticDefinition(), SyntheticLines(objects),
+                                                    MakeScratchFolder("search-catalog"), "objects.cvd");
+        ASSERT_FALSE(path.empty());
+        dataCatalogs = CDataCatalogSet({{"Objects", "", path, -1, -1}});
+        ASSERT_EQ(dataCatalogs.Entries.size(), 1u);
+        dataCatalogs.Entries[0].IncludeInSearch = 1;
     }
 
+    // The indices of the objects found, from their names ("OBJ n", "SYN OBJ n").
     std::set<int> Found(const DeepSkySearchCriteria& criteria) {
         std::vector<SearchResultEntry> results;
-        catalog.Search(criteria, results, *observer);
+        if (GetParam() == Half::DeepSky)
+            catalog.Search(criteria, results, *observer);
+        else
+            dataCatalogs.Search(criteria, results, *observer);
         std::set<int> found;
         for (const SearchResultEntry& r : results)
-            found.insert(std::stoi(r.Name.substr(4)));
+            found.insert(std::stoi(r.Name.substr(r.Name.rfind(' ') + 1)));
         return found;
     }
 
     std::unique_ptr<CObserverDoc> observer;
     CDeepSkyCatalog catalog;
+    CDataCatalogSet dataCatalogs;
 };
 
-TEST_F(AdvancedSearch, CulminationAltitudeInBothHemispheres) {
-    // Declinations +60, +45, +30, +15, -5 and their mirror images.
+TEST_P(AdvancedSearch, CulminationAltitudeInBothHemispheres) {
+    // Declinations +60, +45, +30, +15, -5 and their mirror images, and one near the pole.
     Write({{90, 60},
            {90, 45},
            {90, 30},
@@ -79,7 +103,8 @@ TEST_F(AdvancedSearch, CulminationAltitudeInBothHemispheres) {
            {90, -45},
            {90, -30},
            {90, -15},
-           {90, 5}});
+           {90, 5},
+           {90, 85}});
     DeepSkySearchCriteria c = InitialSearchCriteria();
     c.PositionMode = 1;
     c.MinAltitude = 700;  // 70 degrees
@@ -92,10 +117,15 @@ TEST_F(AdvancedSearch, CulminationAltitudeInBothHemispheres) {
     // A minimum of 1 degree at 30 N: all but the object at -60, which culminates on the horizon.
     c.MinAltitude = 10;
     observer->SetLatitude(30.0);
-    EXPECT_EQ(Found(c), (std::set<int>{0, 1, 2, 3, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(Found(c), (std::set<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10}));
+    // At 50 N with 60 degrees: from +20 to +80; the object at +85 culminates at 55 degrees, north
+    // of the zenith, and is refused.
+    c.MinAltitude = 600;
+    observer->SetLatitude(50.0);
+    EXPECT_EQ(Found(c), (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(AdvancedSearch, RightAscensionRanges) {
+TEST_P(AdvancedSearch, RightAscensionRanges) {
     auto hours = [](int h, int m, int s) { return (h + m / 60.0 + s / 3600.0) * 15.0; };
     Write({{hours(21, 59, 0), 0},
            {hours(22, 0, 30), 0},
@@ -124,7 +154,7 @@ TEST_F(AdvancedSearch, RightAscensionRanges) {
     EXPECT_EQ(Found(c), (std::set<int>{2, 7}));
 }
 
-TEST_F(AdvancedSearch, WithinARadiusAgreesWithErfa) {
+TEST_P(AdvancedSearch, WithinARadiusAgreesWithErfa) {
     std::mt19937 rng(38);
     std::uniform_real_distribution<double> ra(0, 360), z(-1, 1);
     std::vector<std::pair<double, double>> places;
@@ -149,5 +179,10 @@ TEST_F(AdvancedSearch, WithinARadiusAgreesWithErfa) {
     EXPECT_GT(expected.size(), 10u);
     EXPECT_EQ(Found(c), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothHalves, AdvancedSearch, ::testing::Values(Half::DeepSky, Half::DataCatalog),
+                         [](const ::testing::TestParamInfo<Half>& info) {
+                             return info.param == Half::DeepSky ? "DeepSky" : "DataCatalog";
+                         });
 
 }  // namespace

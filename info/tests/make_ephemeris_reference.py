@@ -5,7 +5,7 @@ ERFA's Python wrapper.
 
 Each case is a start moment as the user enters it in one of the table's three time bases (local
 civil time with a zone, UT, dynamical time), a site and a body. The dynamical time of the moment
-follows the table's rules with the program's own Delta T (read from observer/TimeScales.cpp by
+follows the table's rules with the program's own Delta T (data/deltat/deltat.py, through
 data/solarsystem/make_apparent_reference.py):
     LMT  TT = UT + Delta T(UT) / 86400, UT = JD + zone     (JD of the local fields)
     UT   TT = JD + Delta T(JD) / 86400

@@ -103,7 +103,6 @@ CFindPlanetDlg::CFindPlanetDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CFindPlanetDlg::exec() {
-    m_Information->setEnabled(InformationEnabled);
     int row = 0;
     if (RememberedBody >= 0) {
         const QList<QListWidgetItem*> found = m_List->findItems(BodyName(RememberedBody), Qt::MatchExactly);
@@ -192,7 +191,6 @@ CFindCommonNameDlg::CFindCommonNameDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CFindCommonNameDlg::exec() {
-    m_Information->setEnabled(InformationEnabled);
     m_Names.clear();
     std::string path;
     std::vector<uint8_t> bytes;
@@ -249,7 +247,6 @@ CFindDeepSkyDlg::CFindDeepSkyDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CFindDeepSkyDlg::exec() {
-    m_Information->setEnabled(InformationEnabled);
     m_History.Load(CSearchHistory::FilePath(kDeepSkyHistoryFile));
     ShowHistory(m_Name, m_History);
     m_Name->setEditText(QString());

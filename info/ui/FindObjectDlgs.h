@@ -36,7 +36,6 @@ public:
     // The body picked (BodyIndex, -1 none) and what to do with it.
     int Body = -1;
     int ChosenAction = kGoTo;
-    bool InformationEnabled = true;  // set before exec: the information window exists
     ToolbarHistoryHook ToolbarHistory;
 
     // The body picked last in this run; -1 selects the first entry.
@@ -80,7 +79,6 @@ public:
 
     std::string Designation;
     int ShowInformation = 0;
-    bool InformationEnabled = true;
     ToolbarHistoryHook ToolbarHistory;
 
     QListWidget* List() const { return m_List; }
@@ -110,7 +108,6 @@ public:
     std::string Text;
     int Type = 0;  // ObjectType, 0 all
     int ShowInformation = 0;
-    bool InformationEnabled = true;
     ToolbarHistoryHook ToolbarHistory;
 
     // The type chosen last in this run (0 all objects).

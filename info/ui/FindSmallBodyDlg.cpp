@@ -80,7 +80,6 @@ CFindSmallBodyDlg::CFindSmallBodyDlg(Kind kind, std::vector<Row> rows, QWidget* 
 }
 
 int CFindSmallBodyDlg::exec() {
-    m_Information->setEnabled(InformationEnabled);
     Index = -1;
     ChosenAction = kGoTo;
     Targets.clear();

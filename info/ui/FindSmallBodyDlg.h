@@ -46,7 +46,6 @@ public:
     int Index = -1;
     int ChosenAction = kGoTo;
     std::vector<TargetListRequest> Targets;
-    bool InformationEnabled = true;
     ToolbarHistoryHook ToolbarHistory;
 
     QTreeWidget* List() const { return m_List; }

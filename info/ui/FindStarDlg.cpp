@@ -110,7 +110,6 @@ CFindStarDlg::CFindStarDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CFindStarDlg::exec() {
-    m_Information->setEnabled(InformationEnabled);
     m_History.Load(CSearchHistory::FilePath(kStarHistoryFile));
     ShowHistory(m_Name, m_History);
     m_Name->setEditText(QString());

@@ -33,7 +33,6 @@ public:
 
     std::string Name;
     int ShowInformation = 0;
-    bool InformationEnabled = true;
     ToolbarHistoryHook ToolbarHistory;
 
     QComboBox* NameBox() const { return m_Name; }

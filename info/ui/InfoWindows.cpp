@@ -42,10 +42,6 @@ std::string NoteForPage(const std::string& cp1252) {
 
 }  // namespace
 
-bool InfoWindowsAvailable() {
-    return true;
-}
-
 void CInfoWindow::SetScript(Script script) {
     CurrentScript() = std::move(script);
 }

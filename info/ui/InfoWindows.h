@@ -65,9 +65,6 @@ enum InfoWindowControl {
     ID_INFO_DIAGRAM = 33089,
 };
 
-// True when the information windows are the real ones.
-bool InfoWindowsAvailable();
-
 // What the windows use of the program: the observing log, the notes, the target list, pictures.
 // The chart's openers fill it from the application; tests fill it with their own answers. An empty
 // function counts as a service that is not there.

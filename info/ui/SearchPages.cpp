@@ -62,6 +62,11 @@ void SetChecked(QListWidget* list, int row, bool checked) {
     if (QListWidgetItem* item = list->item(row)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void SelectFirstRow(QListWidget* list) {
+    // Ticking rows makes each the current one; a page opens on its first.
+    if (list->count() > 0) list->setCurrentRow(0);
+}
+
 bool IsChecked(const QListWidget* list, int row) {
     const QListWidgetItem* item = list->item(row);
     return item && item->checkState() == Qt::Checked;
@@ -83,6 +88,7 @@ CSearchPropTypeDlg::CSearchPropTypeDlg(QWidget* parent) : CSearchPage(parent) {
 void CSearchPropTypeDlg::Load(const DeepSkySearchCriteria& c) {
     for (int t = 0; t < m_List->count(); ++t)
         SetChecked(m_List, t, (c.TypeMask >> t) & 1u);
+    SelectFirstRow(m_List);
 }
 
 bool CSearchPropTypeDlg::Store(DeepSkySearchCriteria& c) {
@@ -109,6 +115,7 @@ void CSearchPropCatalogDlg::Load(const DeepSkySearchCriteria&) {
     AddItems(m_List, names);
     for (size_t i = 0; i < Rows.size(); ++i)
         SetChecked(m_List, static_cast<int>(i), Rows[i].Include != 0);
+    SelectFirstRow(m_List);
 }
 
 bool CSearchPropCatalogDlg::Store(DeepSkySearchCriteria&) {
@@ -138,6 +145,7 @@ void CSearchPropConstDlg::Load(const DeepSkySearchCriteria& c) {
     SetChecked(m_List, 0, c.ConstellationFilter == 0);
     for (int i = 0; i < kConstellationCount; ++i)
         SetChecked(m_List, i + 1, c.Constellations[static_cast<size_t>(i)] != 0);
+    SelectFirstRow(m_List);
 }
 
 bool CSearchPropConstDlg::Store(DeepSkySearchCriteria& c) {

@@ -31,6 +31,8 @@ public:
 // an item's box or Space on the selected item ticks or clears it.
 QListWidget* MakeCheckList(QWidget* parent);
 void SetChecked(QListWidget* list, int row, bool checked);
+// Makes the first row the selected one, as a page opens.
+void SelectFirstRow(QListWidget* list);
 bool IsChecked(const QListWidget* list, int row);
 
 class CSearchPropTypeDlg : public CSearchPage {

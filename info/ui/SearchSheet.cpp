@@ -1,6 +1,7 @@
 #include "SearchSheet.h"
 
 #include "DialogControls.h"
+#include "MessageBox.h"
 #include "SearchPages.h"
 
 #include <QDialogButtonBox>
@@ -13,6 +14,79 @@
 #include <algorithm>
 
 int CSearchSheet::RememberedPage = 0;
+
+namespace {
+
+enum SheetPage {
+    kTypePage,
+    kCatalogPage,
+    kConstellationPage,
+    kLocationPage,
+    kMagnitudePage,
+    kSizePage,
+    kSurfacePage,
+    kNamePage
+};
+
+QString Hundredths(int value) {
+    return QString::number(value / 100.0);
+}
+
+bool AnyPattern(const std::string& list) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t stop = list.find_first_of(",;", start);
+        if ((stop == std::string::npos ? list.size() : stop) > start) return true;
+        if (stop == std::string::npos) break;
+        start = stop + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+SearchExclusion FindSearchExclusion(const DeepSkySearchCriteria& c,
+                                    const std::vector<CatalogSearchSelection>& catalogRows) {
+    const QString nothing = QObject::tr(", so the search would find nothing.\n");
+    if (c.TypeMask == 0)
+        return {kTypePage, QObject::tr("No object type is ticked on the Type page") + nothing +
+                               QObject::tr("Please tick the types to search for.")};
+    if (std::none_of(catalogRows.begin(), catalogRows.end(),
+                     [](const CatalogSearchSelection& row) { return row.Include != 0; }))
+        return {kCatalogPage, QObject::tr("No catalog is ticked on the Catalog page") + nothing +
+                                  QObject::tr("Please tick the catalogs to search.")};
+    if (c.ConstellationFilter && std::none_of(c.Constellations.begin(), c.Constellations.end(),
+                                              [](uint8_t flag) { return flag != 0; }))
+        return {kConstellationPage,
+                QObject::tr("Neither \"All constellations\" nor any constellation is ticked on the "
+                            "Constellation page") +
+                    nothing + QObject::tr("Please tick the constellations to search in.")};
+    // A range whose ends are the wrong way round holds no value; objects without one still pass
+    // when they are asked for.
+    if (c.MagnitudeMode == 2 && c.MagLower > c.MagUpper && !c.IncludeNoMagnitude && !c.IncludeDarkNebulae)
+        return {kMagnitudePage, QObject::tr("On the Magnitude page no magnitude lies between %1 and %2")
+                                        .arg(Hundredths(c.MagLower), Hundredths(c.MagUpper)) +
+                                    nothing +
+                                    QObject::tr("Please give the brighter (smaller) magnitude first.")};
+    if (c.SizeMode == 2 && c.SizeLower > c.SizeUpper && !c.IncludeNoSize)
+        return {kSizePage, QObject::tr("On the Size page no size lies between %1 and %2 arcmin")
+                                   .arg(c.SizeLower)
+                                   .arg(c.SizeUpper) +
+                               nothing + QObject::tr("Please give the smaller size first.")};
+    const bool galaxiesOnly = c.TypeMask == (1u << 1);
+    if (galaxiesOnly && c.SurfaceBrightnessMode == 2 && c.SBLower > c.SBUpper &&
+        !c.IncludeNoSurfaceBrightness)
+        return {kSurfacePage,
+                QObject::tr("Only galaxies are searched for, and on the Surface Brightness page no surface "
+                            "brightness lies between %1 and %2")
+                        .arg(Hundredths(c.SBLower), Hundredths(c.SBUpper)) +
+                    nothing + QObject::tr("Please give the brighter (smaller) value first.")};
+    if (c.NameFilterOn && !AnyPattern(c.NameList))
+        return {kNamePage, QObject::tr("No name is given to match on the Name page") + nothing +
+                               QObject::tr("Please type the beginnings of the names to search for, or "
+                                           "choose \"All names\".")};
+    return {};
+}
 
 CSearchSheet::CSearchSheet(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Search Objects"));
@@ -41,6 +115,11 @@ CSearchSheet::CSearchSheet(QWidget* parent) : QDialog(parent) {
 }
 
 int CSearchSheet::exec() {
+    // A search of no catalogue finds nothing: the first one searches the whole deep-sky database.
+    if (std::none_of(CatalogRows.begin(), CatalogRows.end(),
+                     [](const CatalogSearchSelection& row) { return row.Include != 0; }))
+        for (size_t i = 0; i < CatalogRows.size() && i < kDeepSkySourceRows; ++i)
+            CatalogRows[i].Include = 1;
     m_CatalogPage->Rows = CatalogRows;
     for (CSearchPage* page : m_Pages)
         page->Load(Criteria);
@@ -81,6 +160,15 @@ void CSearchSheet::accept() {
             }
             return;
         }
+    }
+    const SearchExclusion exclusion = FindSearchExclusion(criteria, m_CatalogPage->Rows);
+    if (exclusion.page >= 0) {
+        ShowMessage(exclusion.message.toStdString(), MsgIcon::Error);
+        m_Switching = true;
+        m_Tabs->setCurrentIndex(exclusion.page);
+        m_Switching = false;
+        m_CurrentPage = RememberedPage = exclusion.page;
+        return;
     }
     Criteria = criteria;
     CatalogRows = m_CatalogPage->Rows;

@@ -5,6 +5,10 @@
 // first page at first). Leaving a page, or OK, takes the page's fields back; a value out of range
 // is refused with the class library's message and the page stays. OK takes every page back into
 // Criteria and CatalogRows.
+//
+// A sheet that would search no catalogue at all, as on a chart's first search, opens with the
+// deep-sky database's sources ticked. OK refuses conditions that let no object through whatever
+// the catalogues hold, saying which one it is, and shows its page.
 #pragma once
 
 #include "CatalogSearch.h"
@@ -18,6 +22,22 @@ class CSearchPropCatalogDlg;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+
+// A condition of the search that excludes every object by itself: the page that holds it (0..7)
+// and the sentence that says so; page -1 when there is none.
+struct SearchExclusion {
+    int page = -1;
+    QString message;
+};
+// The first such condition in page order: no catalogue ticked, no type ticked, the constellation
+// filter with no constellation, a "between" range of magnitude, size or (when only galaxies are
+// searched for) surface brightness whose ends are the wrong way round and that lets no object
+// without a value through, or names to match with no name given.
+SearchExclusion FindSearchExclusion(const DeepSkySearchCriteria& criteria,
+                                    const std::vector<CatalogSearchSelection>& catalogRows);
+
+// The catalogue rows that are the deep-sky database's sources; the data catalogs follow them.
+inline constexpr size_t kDeepSkySourceRows = 5;
 
 class CSearchSheet : public QDialog {
     Q_OBJECT

@@ -232,3 +232,103 @@ TEST(DetailReport, TheShippedTemplatesUseEveryToken) {
         EXPECT_NE(page.find("Greenwich"), std::string::npos) << t.name;
     }
 }
+
+// ---- Fields without a value ----
+
+struct OptionalLinesCase {
+    const char* label;
+    const char* templateText;
+    const char* expected;  // the page of the fixture's M 31 (magnitude 3.44, no seeing, its eyepiece deleted)
+};
+
+class DetailReportOptionalLines : public ::testing::TestWithParam<OptionalLinesCase> {};
+
+TEST_P(DetailReportOptionalLines, AreWrittenOnlyWhenOneOfTheirTokensHoldsAValue) {
+    CObservingLog log;
+    ReportFixture("").Load(log);
+    const DetailReportData data = GatherDetailReport(log, 0);
+    EXPECT_EQ(BuildDetailReportPage(GetParam().templateText, data, Context()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, DetailReportOptionalLines,
+    ::testing::Values(
+        OptionalLinesCase{"LineWithAValue", "<h2>[object_name]\n<!--optional-->, mag. [magnitude]\n</h2>",
+                          "<h2>M 31, mag. 3.44</h2>"},
+        OptionalLinesCase{"LineWithoutAValue",
+                          "<p>[object_name]\n<!--optional--> Seeing [seeing] ([seeing_desc])\n.</p>",
+                          "<p>M 31.</p>"},
+        // One token with a value keeps the line, with the others as they are.
+        OptionalLinesCase{"LineWithOneValue", "<!--optional-->[seeing]|[duration]", "|20 min"},
+        OptionalLinesCase{"LeadingBlanks",
+                          "  <!--optional-->[eye_focal_length]\n\t<!--optional-->[ins_aperture]", "200mm"},
+        OptionalLinesCase{"LineWithoutTokens", "<!--optional--><hr>\n<p>", "<p>"},
+        // A deleted eyepiece's numbers are no values; a block of them goes whole.
+        OptionalLinesCase{
+            "BlockWithoutAValue",
+            "<p>\n<!--optional-begin-->\n<b>Eyepiece:</b>\n[eye_name] [eye_focal_length], [eye_fov]\n"
+            "<br>\n<!--optional-end-->\n</p>",
+            "<p></p>"},
+        OptionalLinesCase{"NestedBlocks",
+                          "<!--optional-begin-->\n<table>\n<!--optional-begin-->\n<tr>[eye_name]</tr>\n"
+                          "<!--optional-end-->\n<!--optional--><tr>[ins_name]</tr>\n"
+                          "<!--optional--><tr>[eye_barrel]</tr>\n</table>\n<!--optional-end-->",
+                          "<table><tr>Newtonian</tr></table>"},
+        // A block without its end runs to the end of the template.
+        OptionalLinesCase{"UnendedBlock", "<p>\n<!--optional-begin-->\n[eye_name]\n</p>", "<p>"},
+        // Without markers every line is written, values or not.
+        OptionalLinesCase{"PlainLines", "[seeing]|[eye_focal_length]", "|0.0mm"}),
+    [](const ::testing::TestParamInfo<OptionalLinesCase>& info) { return std::string(info.param.label); });
+
+TEST(DetailReport, TheShippedTemplatesLeaveOutWhatAFirstObservationDoesNotHave) {
+    LogFixture f = FirstObservationFixture();
+    CObservingLog log;
+    f.Load(log, "first-observation");
+    const DetailReportData data = GatherDetailReport(log, 0);
+
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    const std::vector<ReportTemplate> shipped = ListReportTemplates();
+    ASSERT_EQ(shipped.size(), 2u);
+    for (const ReportTemplate& t : shipped) {
+        std::string text;
+        ASSERT_TRUE(ReadReportTemplate(t.path, text)) << t.path;
+        const std::string page = BuildDetailReportPage(text, data, Context());
+        // What the observation has is there.
+        for (const char* shown :
+             {"M 13", "Globular Cluster", "01 Jun 2024 22:30", "10 min", "Site at 48\u00b0",
+              "48\u00b051&#39; 24&quot; N", "Naked eye", "7mm", "None"})
+            EXPECT_NE(page.find(shown), std::string::npos) << t.name << " lacks " << shown;
+        // No field shows what it does not have, and no sentence is left with a hole.
+        for (const char* hole : {"99.99",
+                                 "mag.",
+                                 "Magnitude",
+                                 "00h 00m 00s",
+                                 "Right ascension",
+                                 "0.0\u00b0",
+                                 "by .",
+                                 " by ",
+                                 "Observer",
+                                 "Seeing",
+                                 "Weather",
+                                 "; .",
+                                 " ()",
+                                 "f/",
+                                 "Focal ratio",
+                                 "0.0mm",
+                                 ", 0\u00b0",
+                                 "0\u00b00&#39;",
+                                 "0.000",
+                                 "Magnification",
+                                 "Notes",
+                                 "Picture",
+                                 "<img",
+                                 "InfoValue\"></td>",
+                                 "InfoValue\"> </td>",
+                                 ", ,",
+                                 ",.",
+                                 "<p></p>",
+                                 "<p>.</p>"})
+            EXPECT_EQ(page.find(hole), std::string::npos)
+                << t.name << " shows \"" << hole << "\" in " << page;
+    }
+}

@@ -12,6 +12,8 @@
 #include "ObservationDetailsDlg.h"
 #include "ObservationDlg.h"
 #include "Profile.h"
+#include "ReportOptionsDlg.h"
+#include "ReportWindows.h"
 
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <filesystem>
@@ -120,6 +123,66 @@ TEST_F(ResultsWindow, EditAndDeleteAskForASelectionAndDeleteOnlyOnYes) {
         ASSERT_TRUE(log.GetObservationAt(i, record));
         EXPECT_NE(std::string(record.name), name);
     }
+}
+
+// Each results window starts its list report from the shipped default items, read when the window
+// is made, and without a title; only the choice of rows (all or the selected ones) lasts for the run.
+TEST_F(ResultsWindow, EachWindowStartsItsListReportFromTheDefaultItems) {
+    const std::string root = MakeScratchFolder("results-report-root");
+    std::filesystem::create_directories(root + "/Database");
+    auto writeDefaults = [&root](const std::vector<int16_t>& items) {
+        LeBytes bytes;
+        for (int16_t item : items)
+            bytes.i16(item);
+        WriteFileBytes(root + "/Database/default.rep", bytes.data);
+    };
+    StoreDataRoot(root.c_str());
+    writeDefaults({0, 1});
+    LoadLog(kThree);
+    log.QueryByName("", true);
+
+    struct Shown {
+        std::vector<int16_t> items;
+        std::string title;
+        bool selectedRows = false;
+    };
+    // Opens the list report of a new results window, notes how its options start, and answers
+    // with the change given (none: Cancel).
+    auto listReport = [this](const std::function<void(CReportOptionsDlg*)>& change) {
+        Shown shown;
+        CObsSearchResultsDlg dialog(log);
+        dialog.show();
+        EXPECT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+        ClickRow(dialog.List(), 0);
+        WhenModalOf<CReportOptionsDlg>([&](CReportOptionsDlg* options) {
+            shown.items = options->ChosenItems();
+            shown.title = options->findChild<QLineEdit*>("edit293")->text().toStdString();
+            shown.selectedRows = options->findChild<QRadioButton*>("radio720")->isChecked();
+            if (!change) return options->reject();
+            change(options);
+            WhenModalOf<CObsTabularReportDlg>([](CObsTabularReportDlg* report) { report->accept(); });
+            options->accept();
+        });
+        Click(&dialog, "button643");
+        return shown;
+    };
+
+    const Shown first = listReport([](CReportOptionsDlg* options) {
+        options->Available()->setCurrentItem(options->Available()->topLevelItem(7));
+        options->OnAdd();
+        options->findChild<QLineEdit*>("edit293")->setText("Winter");
+        options->findChild<QRadioButton*>("radio720")->setChecked(true);
+    });
+    EXPECT_EQ(first.items, (std::vector<int16_t>{0, 1}));
+    EXPECT_EQ(first.title, "");
+
+    // A new window reads the default items again (changed meanwhile) and has no title; the rows
+    // stay the selected ones.
+    writeDefaults({7});
+    const Shown second = listReport({});
+    EXPECT_EQ(second.items, (std::vector<int16_t>{7}));
+    EXPECT_EQ(second.title, "");
+    EXPECT_TRUE(second.selectedRows);
 }
 
 TEST_F(ResultsWindow, ADoubleClickOpensTheReportAndNextStepsToTheLastResult) {

@@ -195,3 +195,22 @@ inline double FixtureJulianDate(int year, int month, int day, double hours = 0) 
     return static_cast<int64_t>(365.25 * (year + 4716)) + static_cast<int64_t>(30.6001 * (month + 1)) + day +
            b - 1524.5 + hours / 24.0;
 }
+
+// A new observer's first entry: an object typed by name only (no magnitude, no place), no
+// observer, seeing, weather, notes or picture, the chart's place (48 51' 24" N, 2 21' 8" E) as the
+// site and a new log's naked eye, "None" eyepiece and "None" Barlow lens.
+inline LogFixture FirstObservationFixture() {
+    LogFixture f;
+    f.sites = {
+        {"Site at 48\xB0"
+         "51' N, 2\xB0"
+         "21' E",
+         48.8567, -2.3522, 35}};
+    f.instruments = {{"Naked eye", -1, -1, -1, 7, 0}};
+    f.eyepieces = {{"None"}};
+    f.barlows = {{"None", -1, 1}};
+    FixtureObservation o("M 13", 4, FixtureJulianDate(2024, 6, 1, 22.5), 0, 0, 0, 0);
+    o.duration = 10;
+    f.observations = {o};
+    return f;
+}

@@ -130,6 +130,8 @@ protected:
         WindowLogFixture(observations).Load(log, "window-log");
     }
 
+public:
+    // Acting on named controls of a window, also from helpers outside the fixture.
     template <class T = QWidget>
     static T* Child(QWidget* parent, const QString& name) {
         T* child = parent->findChild<T*>(name);
@@ -165,6 +167,7 @@ protected:
         return edit ? edit->text() : QString();
     }
 
+protected:
     CLogTestHost host;
     CObservingLog log;
     CMessageRecorder messages;

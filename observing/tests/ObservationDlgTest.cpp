@@ -10,12 +10,16 @@
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <functional>
 
 namespace {
 
 using ObservationEditor = LogWindowsFixture;
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 const std::vector<FixtureObservation> kThree = {
     {"M 31", 1, FixtureJulianDate(2023, 10, 5, 21.5), 0, 0, 0, 0, "JS", "Dust lane", "calm"},
@@ -206,6 +210,8 @@ TEST_F(ObservationEditor, TheSiteChosenInTheSearchIsOfferedNextByTheEditor) {
 
 TEST_F(ObservationEditor, ADeletedBarlowLeavesTheEditorAskingForOne) {
     LoadLog(kThree);
+    // Another Barlow lens stays in the log (an empty list is opened for filling instead).
+    ASSERT_TRUE(log.AddBarlow("Barlow 3x", 0, 3, ""));
     ASSERT_TRUE(log.DeleteBarlow(0));
     bool asked = false;
     WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
@@ -220,4 +226,76 @@ TEST_F(ObservationEditor, ADeletedBarlowLeavesTheEditorAskingForOne) {
     log.EditObservation(0, false, false, changed, newIndex);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(changed);
+}
+
+TEST_F(ObservationEditor, EverySeeingGradeIsShownWhole) {
+    LoadLog({});
+    ObservationForm form;
+    form.time = {2024, 3, 15, 22, 30, 0};
+    CObservationDlg dialog(log, form, &host);
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+    auto* seeing = Child<QComboBox>(&dialog, "combo621");
+    ASSERT_NE(seeing, nullptr);
+    ASSERT_EQ(seeing->count(), 5);
+    for (int i = 0; i < seeing->count(); ++i) {
+        // The grade chosen with the keyboard, as the closed list then shows it.
+        GiveFocus(seeing);
+        QTest::keyClick(seeing, Qt::Key_Home);
+        for (int step = 0; step < i; ++step)
+            QTest::keyClick(seeing, Qt::Key_Down);
+        ASSERT_EQ(seeing->currentIndex(), i);
+        QStyleOptionComboBox option;
+        option.initFrom(seeing);
+        option.currentText = seeing->currentText();
+        const QRect field = seeing->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, seeing);
+        EXPECT_GE(field.width(), seeing->fontMetrics().horizontalAdvance(seeing->currentText()))
+            << seeing->currentText().toStdString();
+    }
+}
+
+TEST_F(ObservationEditor, ATypedNameFillsTheTypePlaceAndMagnitudeTheChartKnows) {
+    LoadLog(kThree);
+    // The chart knows M 13 (a globular cluster at 16h 41m 41s +36 27' 37", mag. 5.80, 62.5 degrees
+    // up at azimuth 101.3); nothing else.
+    std::vector<std::string> asked;
+    CObservationNameSource chart(host.observer,
+                                 [&asked](const std::string& name, int type, ObservedObject& found) {
+                                     asked.push_back(StrFormat("%s %d", name.c_str(), type));
+                                     if (name != "M 13") return false;
+                                     found.type = 4;
+                                     found.placed = true;
+                                     found.ra = (16 + 41 / 60.0 + 41 / 3600.0) * 15 * kRadiansPerDegree;
+                                     found.dec = (36 + 27 / 60.0 + 37 / 3600.0) * kRadiansPerDegree;
+                                     found.altitude = 62.5 * kRadiansPerDegree;
+                                     found.azimuth = 101.3 * kRadiansPerDegree;
+                                     found.magnitude = 580;
+                                     return true;
+                                 });
+    WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+        auto* name = Child<QLineEdit>(d, "edit253");
+        ASSERT_TRUE(GiveFocus(name));
+        // A name the chart does not know changes nothing; Tab leaves the field.
+        QTest::keyClicks(name, "Nowhere 1");
+        QTest::keyClick(name, Qt::Key_Tab);
+        EXPECT_EQ(Child<QComboBox>(d, "combo623")->currentIndex(), -1);
+        EXPECT_EQ(Text(d, "edit210"), "0");
+        ASSERT_TRUE(GiveFocus(name));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, "M 13");
+        QTest::keyClick(name, Qt::Key_Tab);
+        EXPECT_EQ(Child<QComboBox>(d, "combo623")->currentText(), "Globular Cluster");
+        EXPECT_EQ(Text(d, "edit210") + " " + Text(d, "edit211") + " " + Text(d, "edit212"), "16 41 41");
+        EXPECT_EQ(Text(d, "edit213") + " " + Text(d, "edit214") + " " + Text(d, "edit215") + " " +
+                      Text(d, "edit216"),
+                  "36 27 37 North");
+        EXPECT_EQ(Text(d, "edit638") + " " + Text(d, "edit639") + " " + Text(d, "edit179"), "62.5 101.3 5.8");
+        // Leaving the field again without typing asks nothing more.
+        ASSERT_TRUE(GiveFocus(name));
+        QTest::keyClick(name, Qt::Key_Tab);
+        Click(d, "button2");
+    });
+    EXPECT_FALSE(log.LogObservation("", -1, host.observer, 0, 0, 0, 0, 9999));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Nowhere 1 0", "M 13 0"}));
 }

@@ -265,10 +265,36 @@ TEST(ObservingLog, WithoutAStoredPathTheLogLivesInTheUserDataFolder) {
     log.LoadSettings();
     EXPECT_EQ(log.GetPath(), path);
     EXPECT_NE(path.find("/Database/Log.cdb"), std::string::npos);
-    // The first start finds an empty database there, so logging works at once.
-    EXPECT_EQ(fs::file_size(path), 103u);
-    EXPECT_TRUE(log.Load());
+    // The first start finds a database there that holds what a first observation needs besides a
+    // site (which the chart gives): the naked eye, no eyepiece and no Barlow lens, offered by the
+    // editor, and type lists to describe new equipment with.
+    ASSERT_TRUE(log.Load());
+    EXPECT_EQ(log.GetObservationCount(), 0);
+    EXPECT_EQ(log.GetSiteCount(), 0);
+    InstrumentInfo instrument;
+    EyepieceInfo eyepiece;
+    BarlowInfo barlow;
+    ASSERT_TRUE(log.GetInstrumentById(log.GetEditorDefaults().instrument, instrument));
+    ASSERT_TRUE(log.GetEyepieceById(log.GetEditorDefaults().eyepiece, eyepiece));
+    ASSERT_TRUE(log.GetBarlowById(log.GetEditorDefaults().barlow, barlow));
+    EXPECT_EQ(instrument.name, "Naked eye");
+    EXPECT_EQ(eyepiece.name, "None");
+    EXPECT_EQ(barlow.name, "None");
+    EXPECT_EQ(log.GetInstrumentCount() + log.GetEyepieceCount() + log.GetBarlowCount(), 3);
+    for (int code : {kManufacturers, kInstrumentTypes, kMountTypes, kEyepieceTypes})
+        EXPECT_GT(log.GetTypeCount(code), 0) << code;
+
+    // Ids remembered from an earlier log mean nothing in a new one; a log that exists keeps them.
     fs::remove(path);
+    WriteProfileInt("ObsLog", "InstrumentID", 7);
+    CObservingLog again;
+    again.LoadSettings();
+    EXPECT_EQ(again.GetEditorDefaults().instrument, instrument.id);
+    CObservingLog existing;
+    existing.LoadSettings();
+    EXPECT_EQ(existing.GetEditorDefaults().instrument, 7);
+    fs::remove(path);
+    AppProfile().DeleteSection("ObsLog");
 }
 
 // ---- A log file that could not be read is never written over ----

@@ -209,7 +209,9 @@ TEST(ObsTabularReportWindow, TheResultsWindowsListReportShowsTheSelectedObservat
         html = report->Html();
         report->accept();
     });
-    RunObsTabularReport(log, {2, 1, 0}, {2, 0}, nullptr);
+    std::vector<int16_t> items;
+    std::string title;
+    RunObsTabularReport(log, {2, 1, 0}, {2, 0}, items, title, nullptr);
     EXPECT_NE(html.find(">M 45 </td>"), std::string::npos);
     EXPECT_LT(html.find(">M 45 </td>"), html.find(">M 31 </td>")) << "in the list's order";
     EXPECT_EQ(html.find(">M 42 </td>"), std::string::npos);

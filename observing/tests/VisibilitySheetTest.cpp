@@ -152,6 +152,22 @@ TEST_F(VisibilitySheet, ButtonsTextsAndTheListedTargets) {
     EXPECT_NE(polaris->text(7), "--:--");
 }
 
+TEST_F(VisibilitySheet, EveryColumnTitleReadsWhole) {
+    // A fresh profile: the columns as the pages first size them.
+    AppProfile().DeleteSection("ObsPlan");
+    auto sheet = Open();
+    sheet->show();
+    for (CVisibilityPage* page : {static_cast<CVisibilityPage*>(sheet->BestPage()),
+                                  static_cast<CVisibilityPage*>(sheet->CurrentPage())}) {
+        const QHeaderView* header = page->List()->header();
+        for (int c = 0; c < header->count(); ++c) {
+            SCOPED_TRACE(page->List()->headerItem()->text(c).toStdString());
+            // (the title with the header's padding and its sort arrow, as the style lays it out)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+        }
+    }
+}
+
 TEST_F(VisibilitySheet, GoToTakesTheFocusedTarget) {
     auto sheet = Open();
     CTargetBestVisibilityDlg& best = *sheet->BestPage();

@@ -3,6 +3,7 @@
 #include "DialogControls.h"
 #include "DialogExchange.h"
 #include "LogDialogSupport.h"
+#include "LogListDlg.h"
 #include "ObserverDoc.h"
 #include "UpDown.h"
 
@@ -51,6 +52,16 @@ QComboBox* TypeCombo(int id, QWidget* parent, const CObservingLog& log, int code
     return combo;
 }
 
+// A choice from a type list. Nothing chosen from an empty list opens the list for filling first;
+// else the refusal's message. True when an entry is chosen.
+bool TypeChosen(QComboBox* combo, CObservingLog& log, int code, const char* noun, const char* refusal,
+                QWidget* parent) {
+    if (ComboId(combo) >= 0) return true;
+    const auto refill = [&log, code](QComboBox* c) { FillTypeListCombo(c, log, code); };
+    if (!OfferEmptyList(combo, TypeListTable(log, code), noun, refill, parent)) RefuseCombo(combo, refusal);
+    return false;
+}
+
 // The form, then OK and Cancel; OK runs `take` and closes only when it succeeds.
 template <class Dialog, class Take>
 void FinishLayout(Dialog* dialog, QFormLayout* form, QLineEdit* name, Take take) {
@@ -72,8 +83,8 @@ void FinishLayout(Dialog* dialog, QFormLayout* form, QLineEdit* name, Take take)
 
 // ---- Barlow lens ----
 
-CLogBarlowDlg::CLogBarlowDlg(const CObservingLog& log, const BarlowInfo& record, QWidget* parent)
-    : QDialog(parent), m_Record(record) {
+CLogBarlowDlg::CLogBarlowDlg(CObservingLog& log, const BarlowInfo& record, QWidget* parent)
+    : QDialog(parent), m_Log(log), m_Record(record) {
     setWindowTitle(tr("Barlow Lens"));
     auto* form = new QFormLayout;
     m_Name = NameEdit(this, record.name);
@@ -94,10 +105,9 @@ bool CLogBarlowDlg::Take() {
         RefuseField(m_Name, "Please enter a name.");
         return false;
     }
-    if (ComboId(m_Manufacturer) < 0) {
-        RefuseCombo(m_Manufacturer, "Please select a manufacturer.");
+    if (!TypeChosen(m_Manufacturer, m_Log, kManufacturers, "manufacturer", "Please select a manufacturer.",
+                    this))
         return false;
-    }
     m_Record.name = StoredText(m_Name->text());
     m_Record.manufacturer = ComboId(m_Manufacturer);
     m_Record.power = static_cast<float>(power);
@@ -107,8 +117,8 @@ bool CLogBarlowDlg::Take() {
 
 // ---- Eyepiece ----
 
-CLogEyepieceDlg::CLogEyepieceDlg(const CObservingLog& log, const EyepieceInfo& record, QWidget* parent)
-    : QDialog(parent), m_Record(record) {
+CLogEyepieceDlg::CLogEyepieceDlg(CObservingLog& log, const EyepieceInfo& record, QWidget* parent)
+    : QDialog(parent), m_Log(log), m_Record(record) {
     setWindowTitle(tr("Eyepiece"));
     auto* form = new QFormLayout;
     m_Name = NameEdit(this, record.name);
@@ -137,14 +147,10 @@ bool CLogEyepieceDlg::Take() {
         RefuseField(m_Name, "Please enter an eyepiece name.");
         return false;
     }
-    if (ComboId(m_Manufacturer) < 0) {
-        RefuseCombo(m_Manufacturer, "Please select a manufacturer.");
+    if (!TypeChosen(m_Manufacturer, m_Log, kManufacturers, "manufacturer", "Please select a manufacturer.",
+                    this) ||
+        !TypeChosen(m_Type, m_Log, kEyepieceTypes, "eyepiece type", "Please select an eyepiece type.", this))
         return false;
-    }
-    if (ComboId(m_Type) < 0) {
-        RefuseCombo(m_Type, "Please select an eyepiece type.");
-        return false;
-    }
     m_Record.name = StoredText(m_Name->text());
     m_Record.manufacturer = ComboId(m_Manufacturer);
     m_Record.eyepieceType = ComboId(m_Type);
@@ -157,8 +163,8 @@ bool CLogEyepieceDlg::Take() {
 
 // ---- Instrument ----
 
-CLogInstrumentDlg::CLogInstrumentDlg(const CObservingLog& log, const InstrumentInfo& record, QWidget* parent)
-    : QDialog(parent), m_Record(record) {
+CLogInstrumentDlg::CLogInstrumentDlg(CObservingLog& log, const InstrumentInfo& record, QWidget* parent)
+    : QDialog(parent), m_Log(log), m_Record(record) {
     setWindowTitle(tr("Instrument"));
     auto* form = new QFormLayout;
     m_Name = NameEdit(this, record.name);
@@ -188,15 +194,14 @@ bool CLogInstrumentDlg::Take() {
     }
     const struct {
         QComboBox* combo;
+        int code;
+        const char* noun;
         const char* message;
-    } required[] = {{m_Manufacturer, "Please select a manufacturer."},
-                    {m_Type, "Please select an instrument type."},
-                    {m_Mount, "Please select a mount type."}};
+    } required[] = {{m_Manufacturer, kManufacturers, "manufacturer", "Please select a manufacturer."},
+                    {m_Type, kInstrumentTypes, "instrument type", "Please select an instrument type."},
+                    {m_Mount, kMountTypes, "mount type", "Please select a mount type."}};
     for (const auto& r : required)
-        if (ComboId(r.combo) < 0) {
-            RefuseCombo(r.combo, r.message);
-            return false;
-        }
+        if (!TypeChosen(r.combo, m_Log, r.code, r.noun, r.message, this)) return false;
     m_Record.name = StoredText(m_Name->text());
     m_Record.manufacturer = ComboId(m_Manufacturer);
     m_Record.instrumentType = ComboId(m_Type);

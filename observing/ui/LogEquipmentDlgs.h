@@ -1,7 +1,8 @@
 // The details dialogs of the observing log's reference tables: a Barlow lens (3020), an eyepiece
 // (3018), an instrument (3016), an observing site (3013) and a name (303). Each edits a record's
 // values; on OK the numbers are checked against their ranges, then the dialog's own checks run,
-// each refusal keeping it open.
+// each refusal keeping it open. A type list to choose from that is still empty is named and opened
+// for filling (OfferEmptyList) instead of asking for a choice that cannot be made.
 //
 // Controls are named by their ids: "edit<id>", "combo<id>", "text607" (comments), "spin<id>" and
 // "button<id>".
@@ -22,11 +23,12 @@ class CLogBarlowDlg : public QDialog {
     Q_OBJECT
 public:
     enum Control { IDC_NAME = 253, IDC_MANUFACTURER = 610, IDC_POWER = 614, IDC_COMMENTS = 607 };
-    CLogBarlowDlg(const CObservingLog& log, const BarlowInfo& record, QWidget* parent = nullptr);
+    CLogBarlowDlg(CObservingLog& log, const BarlowInfo& record, QWidget* parent = nullptr);
     const BarlowInfo& Record() const { return m_Record; }
 
 private:
     bool Take();
+    CObservingLog& m_Log;
     BarlowInfo m_Record;
     QLineEdit* m_Name = nullptr;
     QComboBox* m_Manufacturer = nullptr;
@@ -46,11 +48,12 @@ public:
         IDC_BARREL = 257,
         IDC_COMMENTS = 607,
     };
-    CLogEyepieceDlg(const CObservingLog& log, const EyepieceInfo& record, QWidget* parent = nullptr);
+    CLogEyepieceDlg(CObservingLog& log, const EyepieceInfo& record, QWidget* parent = nullptr);
     const EyepieceInfo& Record() const { return m_Record; }
 
 private:
     bool Take();
+    CObservingLog& m_Log;
     EyepieceInfo m_Record;
     QLineEdit* m_Name = nullptr;
     QComboBox* m_Manufacturer = nullptr;
@@ -71,11 +74,12 @@ public:
         IDC_FOCAL_RATIO = 614,
         IDC_COMMENTS = 607,
     };
-    CLogInstrumentDlg(const CObservingLog& log, const InstrumentInfo& record, QWidget* parent = nullptr);
+    CLogInstrumentDlg(CObservingLog& log, const InstrumentInfo& record, QWidget* parent = nullptr);
     const InstrumentInfo& Record() const { return m_Record; }
 
 private:
     bool Take();
+    CObservingLog& m_Log;
     InstrumentInfo m_Record;
     QLineEdit* m_Name = nullptr;
     QComboBox *m_Manufacturer = nullptr, *m_Type = nullptr, *m_Mount = nullptr;

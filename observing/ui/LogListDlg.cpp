@@ -1,12 +1,14 @@
 #include "LogListDlg.h"
 
 #include "DialogControls.h"
+#include "Format.h"
 #include "LogDialogSupport.h"
 #include "LogEquipmentDlgs.h"
 #include "LogWindows.h"
 #include "ObservingLog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -316,4 +318,19 @@ void CLogListDlg::OnDelete() {
         return;
     if (!m_Table.remove(SelectedId())) ShowMessage("Record not found", MsgIcon::Warning);
     Refill(-1);
+}
+
+bool OfferEmptyList(QComboBox* combo, LogListTable table, const char* noun,
+                    const std::function<void(QComboBox*)>& refill, QWidget* parent) {
+    if (combo->count() > 0) return false;
+    ShowMessage(
+        StrFormat("The observing log has no %s yet.\nPlease add one in the list that opens now.", noun),
+        MsgIcon::Information);
+    CLogListDlg dialog(std::move(table), parent);
+    dialog.exec();
+    refill(combo);
+    // Records are appended to their tables, so the last entry is the one added last.
+    if (combo->count() > 0) combo->setCurrentIndex(combo->count() - 1);
+    combo->setFocus();
+    return true;
 }

@@ -18,6 +18,7 @@
 
 class CObservingLog;
 class CObserverDoc;
+class QComboBox;
 class QListWidget;
 
 struct LogListTable {
@@ -65,3 +66,10 @@ private:
     LogListTable m_Table;
     QListWidget* m_List = nullptr;
 };
+
+// A list the user must choose from that is still empty, met when a dialog is confirmed: says which
+// list it is ("The observing log has no <noun> yet."), opens its editor over parent, then fills the
+// combo again with refill and chooses the entry added last. True when the combo was empty; false,
+// with nothing shown, when it has entries.
+bool OfferEmptyList(QComboBox* combo, LogListTable table, const char* noun,
+                    const std::function<void(QComboBox*)>& refill, QWidget* parent);

@@ -9,6 +9,7 @@
 #include "ObservationDetailsDlg.h"
 #include "ObservingLog.h"
 #include "Profile.h"
+#include "ReportItems.h"
 #include "ReportTemplates.h"
 #include "ReportWindows.h"
 
@@ -39,7 +40,7 @@ public:
 }  // namespace
 
 CObsSearchResultsDlg::CObsSearchResultsDlg(CObservingLog& log, QWidget* parent)
-    : QDialog(parent), m_Log(log) {
+    : QDialog(parent), m_Log(log), m_ReportItems(ReadDefaultReportItems(ReportKind::Observations)) {
     const CWaitCursor wait;
     setWindowTitle(tr("Observing Log Search Results"));
     m_Model = new CLogResultsModel(log, this);
@@ -142,7 +143,7 @@ void CObsSearchResultsDlg::OnListReport() {
         inOrder.push_back(m_Model->ObservationAt(row));
     for (int row : SelectedRows())
         selected.push_back(m_Model->ObservationAt(row));
-    RunObsTabularReport(m_Log, inOrder, selected, this);
+    RunObsTabularReport(m_Log, inOrder, selected, m_ReportItems, m_ReportTitle, this);
 }
 
 void CObsSearchResultsDlg::OnDetails() {

@@ -8,7 +8,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CLogResultsModel;
 class CObservingLog;
@@ -41,6 +43,11 @@ public:
     void OnDelete();
     void OnListReport();
 
+    // The list report's columns and title: each results window starts from the shipped default
+    // items and no title, and keeps what the options dialog last gave for as long as it is open.
+    const std::vector<int16_t>& ReportItems() const { return m_ReportItems; }
+    const std::string& ReportTitle() const { return m_ReportTitle; }
+
 private:
     // The selected rows, in list order.
     std::vector<int> SelectedRows() const;
@@ -48,6 +55,8 @@ private:
     void SelectRow(int row);
 
     CObservingLog& m_Log;
+    std::vector<int16_t> m_ReportItems;
+    std::string m_ReportTitle;
     CLogResultsModel* m_Model = nullptr;
     QTableView* m_List = nullptr;
     QComboBox* m_Templates = nullptr;

@@ -6,7 +6,9 @@
 #include "FontConvert.h"
 #include "FontTables.h"
 #include "LogDialogSupport.h"
+#include "LogListDlg.h"
 #include "ObjectTypes.h"
+#include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "Profile.h"
 #include "UpDown.h"
@@ -28,6 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -111,6 +116,8 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     m_Duration = MakeEdit(IDC_DURATION, observation, 56);
     m_Site = MakeCombo(IDC_SITE, observation);
     m_Seeing = MakeCombo(IDC_SEEING, observation);
+    // The grades are read whole: "IV: Poor; constant undulations" is the widest.
+    m_Seeing->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_Weather = MakeEdit(IDC_WEATHER, observation, 180);
     m_Weather->setMaxLength(ObservationLimits::kMaxTextLength);
     m_Observer = MakeEdit(IDC_OBSERVER, observation, 80);
@@ -192,8 +199,14 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     Fill();
     for (QComboBox* combo : {m_Instrument, m_Eyepiece, m_Barlow})
         connect(combo, &QComboBox::currentIndexChanged, this, &CObservationDlg::OnEquipmentChanged);
+    // A name the user typed is looked up once it is complete: when the field is left or Enter is
+    // pressed (before Enter confirms the dialog).
+    connect(m_Name, &QLineEdit::textEdited, this, [this] { m_NameTyped = true; });
+    connect(m_Name, &QLineEdit::editingFinished, this, &CObservationDlg::OnNameEntered);
     m_Name->setFocus();
 }
+
+CObservationDlg::~CObservationDlg() = default;
 
 QPushButton* CObservationDlg::Button(int id) const {
     return findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
@@ -248,6 +261,30 @@ void CObservationDlg::Fill() {
     m_Notes->setPlainText(LogLines(f.notes));
     LimitTextField(m_Notes, ObservationLimits::kMaxNotesLength);
     m_View->setEnabled(!m_ImagePath.empty());
+}
+
+void CObservationDlg::OnNameEntered() {
+    if (!m_NameTyped || !m_Form.lookup) return;
+    m_NameTyped = false;
+    const std::string name = StoredText(m_Name->text().trimmed());
+    ObservedObject found;
+    if (name.empty() || !m_Form.lookup(name, std::max(ComboId(m_Type), 0), found)) return;
+    SelectComboId(m_Type, found.type);
+    if (found.placed) {
+        int raH = 0, raM = 0, raS = 0, south = 0, decD = 0, decM = 0, decS = 0;
+        SplitRightAscension(found.ra, raH, raM, raS);
+        SplitDeclination(found.dec, south, decD, decM, decS);
+        ShowInt(m_RaH, nullptr, raH);
+        ShowInt(m_RaM, nullptr, raM);
+        ShowInt(m_RaS, nullptr, raS);
+        ShowInt(m_DecD, nullptr, decD);
+        ShowInt(m_DecM, nullptr, decM);
+        ShowInt(m_DecS, nullptr, decS);
+        SetHemisphere(m_DecSpin, m_DecSign, south, kNorth, kSouth);
+        ShowReal(m_Altitude, TenthsOfDegree(found.altitude));
+        ShowReal(m_Azimuth, TenthsOfDegree(found.azimuth));
+    }
+    ShowReal(m_Magnitude, found.magnitude / 100.0);
 }
 
 void CObservationDlg::OnEquipmentChanged() {
@@ -321,17 +358,31 @@ bool CObservationDlg::TakeFields(ObservationForm& f) {
         RefuseField(m_Name, "Please enter an object name.");
         return false;
     }
+    // The site and the equipment come from lists of the log: an empty one is named and opened for
+    // filling, as no choice can be made from it.
+    CObservingLog& log = m_Log;
     const struct {
         QComboBox* combo;
         const char* message;
-    } required[] = {{m_Type, "Please select an object type."},
-                    {m_Site, "Please select a site name."},
-                    {m_Instrument, "Please select an instrument name."},
-                    {m_Eyepiece, "Please select an eyepiece name."},
-                    {m_Barlow, "Please select a Barlow name."}};
+        const char* noun;
+        std::function<LogListTable()> table;
+        std::function<void(QComboBox*)> refill;
+    } required[] = {
+        {m_Type, "Please select an object type.", nullptr, nullptr, nullptr},
+        {m_Site, "Please select a site name.", "observing site",
+         [this] { return SiteListTable(m_Log, Observer()); },
+         [&log](QComboBox* c) { FillSiteCombo(c, log); }},
+        {m_Instrument, "Please select an instrument name.", "instrument",
+         [&log] { return InstrumentListTable(log); }, [&log](QComboBox* c) { FillInstrumentCombo(c, log); }},
+        {m_Eyepiece, "Please select an eyepiece name.", "eyepiece", [&log] { return EyepieceListTable(log); },
+         [&log](QComboBox* c) { FillEyepieceCombo(c, log); }},
+        {m_Barlow, "Please select a Barlow name.", "Barlow lens", [&log] { return BarlowListTable(log); },
+         [&log](QComboBox* c) { FillBarlowCombo(c, log); }},
+    };
     for (const auto& r : required)
         if (ComboId(r.combo) < 0) {
-            RefuseCombo(r.combo, r.message);
+            if (!r.table || !OfferEmptyList(r.combo, r.table(), r.noun, r.refill, this))
+                RefuseCombo(r.combo, r.message);
             return false;
         }
 
@@ -352,6 +403,13 @@ bool CObservationDlg::TakeFields(ObservationForm& f) {
     f.notes = StoredLines(m_Notes->toPlainText());
     f.image = m_ImagePath;
     return true;
+}
+
+CObserverDoc& CObservationDlg::Observer() {
+    if (m_Form.chartObserver) return *m_Form.chartObserver;
+    // Edited from the log's results, with no chart behind: the observer's usual place.
+    if (!m_DefaultObserver) m_DefaultObserver = std::make_unique<CObserverDoc>();
+    return *m_DefaultObserver;
 }
 
 void CObservationDlg::Confirm(int navigation) {

@@ -1,7 +1,9 @@
 // The observation editor (dialog 3021): the one form through which observations enter and change
 // in the observing log, with a picture attachment and a text copy of the observation. It edits an
 // ObservationForm; on OK (or "<<" / ">>") every field is checked in the order of the form and the
-// form is filled, otherwise nothing of it changes.
+// form is filled, otherwise nothing of it changes. A site or equipment list that is still empty is
+// named and opened for filling on OK. A name typed into the name field is looked up through the
+// form's lookup when the field is left: a known object fills its type, place and magnitude.
 //
 // Controls are named by their ids: "edit<id>" for edits, "combo<id>" for lists, "button<id>" for
 // buttons, "date178" for the date and time, "text301" for the notes, "spin390" for the arrows of the
@@ -12,6 +14,9 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class CObserverDoc;
 class CObservingLog;
 class CProgramHost;
 class CUpDown;
@@ -62,6 +67,7 @@ public:
     // program gives the notes' font and shows the picture; it may be null (no picture is shown).
     CObservationDlg(CObservingLog& log, const ObservationForm& form, CProgramHost* program,
                     QWidget* parent = nullptr);
+    ~CObservationDlg() override;
 
     // The form as confirmed (unchanged until then) and how the dialog was closed: 0 OK, 1 "<<",
     // 2 ">>".
@@ -78,6 +84,10 @@ private:
     void OnPicture();
     void OnView();
     void OnEquipmentChanged();
+    // Fills the type, place and magnitude of a typed name that the chart knows.
+    void OnNameEntered();
+    // The observer new sites start at: the chart's, else the profile's usual place.
+    CObserverDoc& Observer();
     // Checks every field in order; the first refused one keeps the dialog open.
     bool TakeFields(ObservationForm& form);
     void Confirm(int navigation);
@@ -87,6 +97,8 @@ private:
     CProgramHost* m_Program = nullptr;
     std::string m_ImagePath;
     int m_Navigation = 0;
+    bool m_NameTyped = false;
+    std::unique_ptr<CObserverDoc> m_DefaultObserver;
 
     QLineEdit* m_Name = nullptr;
     QComboBox* m_Type = nullptr;

@@ -49,8 +49,10 @@ CReportOptionsDlg::CReportOptionsDlg(ReportKind kind, QWidget* parent, const std
                                                     : tr("Target List Report Options"));
     auto* layout = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(tr("Report &title:"), this));
+    auto* titleCaption = new QLabel(tr("Report &title:"), this);
+    titleRow->addWidget(titleCaption);
     m_Title = MakeEdit(IDC_TITLE, this, 200);
+    titleCaption->setBuddy(m_Title);
     m_Title->setMaxLength(kind == ReportKind::Observations ? 79 : 255);
     m_Title->setText(QString::fromStdString(title));
     titleRow->addWidget(m_Title, 1);
@@ -62,8 +64,10 @@ CReportOptionsDlg::CReportOptionsDlg(ReportKind kind, QWidget* parent, const std
     layout->addWidget(m_Selected);
 
     auto* setRow = new QHBoxLayout;
-    setRow->addWidget(new QLabel(tr("Stored item &lists:"), this));
+    auto* setsCaption = new QLabel(tr("Stored item &lists:"), this);
+    setRow->addWidget(setsCaption);
     m_Sets = new QComboBox(this);
+    setsCaption->setBuddy(m_Sets);
     m_Sets->setObjectName("combo505");
     m_Sets->setEditable(true);
     setRow->addWidget(m_Sets, 1);

@@ -33,11 +33,8 @@ MonthNames LocaleMonths() {
     return months;
 }
 
-// The observation report's choice for the run.
-std::string g_ObsTitle;
+// The observation report's row mode (all rows or the selected ones) for the run.
 int g_ObsMode = 0;
-std::vector<int16_t> g_ObsItems;
-bool g_ObsItemsRead = false;
 
 }  // namespace
 
@@ -57,22 +54,19 @@ CObsTabularReportDlg::CObsTabularReportDlg(const CObservingLog& log, std::vector
 }
 
 void RunObsTabularReport(CObservingLog& log, const std::vector<int>& observationsInOrder,
-                         const std::vector<int>& selectedObservations, QWidget* parent) {
-    if (!g_ObsItemsRead) {
-        g_ObsItems = ReadDefaultReportItems(ReportKind::Observations);
-        g_ObsItemsRead = true;
-    }
-    CObsReportOptionsDlg options(parent, g_ObsTitle, g_ObsMode, g_ObsItems);
+                         const std::vector<int>& selectedObservations, std::vector<int16_t>& items,
+                         std::string& title, QWidget* parent) {
+    CObsReportOptionsDlg options(parent, title, g_ObsMode, items);
     if (options.exec() != QDialog::Accepted) return;
-    g_ObsTitle = options.Title;
+    title = options.Title;
     g_ObsMode = options.Mode;
-    g_ObsItems = options.Items;
+    items = options.Items;
     if (g_ObsMode == 1 && selectedObservations.empty()) {
         ShowMessage("No list items are currently selected", MsgIcon::Error);
         return;
     }
-    CObsTabularReportDlg report(log, g_ObsMode == 1 ? selectedObservations : observationsInOrder, g_ObsItems,
-                                Utf8ToCp1252(g_ObsTitle), parent);
+    CObsTabularReportDlg report(log, g_ObsMode == 1 ? selectedObservations : observationsInOrder, items,
+                                Utf8ToCp1252(title), parent);
     report.DoModal();
 }
 

@@ -30,11 +30,12 @@ private:
     std::string m_Html;
 };
 
-// Runs the observation report from the results window: the options dialog, then the window. The
-// rows are the observations in list order and the selected ones among them. The report's title,
-// item choice and row mode live for the run.
+// Runs the observation report from the results window: the options dialog on the window's items
+// and title (given back as confirmed), then the report window. The rows are the observations in
+// list order and the selected ones among them. Only the row mode lives for the run.
 void RunObsTabularReport(CObservingLog& log, const std::vector<int>& observationsInOrder,
-                         const std::vector<int>& selectedObservations, QWidget* parent);
+                         const std::vector<int>& selectedObservations, std::vector<int16_t>& items,
+                         std::string& title, QWidget* parent);
 
 class CTargetReportDlg : public QDialog {
     Q_OBJECT

@@ -92,8 +92,10 @@ CTargetListDlg::CTargetListDlg(QWidget* parent, TargetListWindowServices service
     BuildMenu(m_Menu);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(tr("&Title:"), this));
+    auto* titleCaption = new QLabel(tr("&Title:"), this);
+    titleRow->addWidget(titleCaption);
     m_Title = MakeEdit(IDC_TITLE, this, 200);
+    titleCaption->setBuddy(m_Title);
     m_Title->setMaxLength(255);
     titleRow->addWidget(m_Title, 1);
     layout->addLayout(titleRow);
@@ -759,13 +761,17 @@ CTargetEntryDlg::CTargetEntryDlg(QWidget* parent, const QString& caption, const 
     : QDialog(parent) {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Object &name:"), this));
+    auto* nameCaption = new QLabel(tr("Object &name:"), this);
+    layout->addWidget(nameCaption);
     m_Name = MakeEdit(253, this, 160);
+    nameCaption->setBuddy(m_Name);
     m_Name->setMaxLength(31);
     m_Name->setText(Text(name));
     layout->addWidget(m_Name);
-    layout->addWidget(new QLabel(tr("Object &type:"), this));
+    auto* typeCaption = new QLabel(tr("Object &type:"), this);
+    layout->addWidget(typeCaption);
     m_Type = new QComboBox(this);
+    typeCaption->setBuddy(m_Type);
     m_Type->setObjectName("combo672");
     std::vector<ObjectTypeEntry> types;
     for (const ObjectTypeEntry* t = ObjectTypeTable; t->code >= 0; ++t)

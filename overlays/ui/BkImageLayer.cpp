@@ -256,8 +256,10 @@ void CBkImageLayer::AskForProgramCD() {
     for (;;) {
         const char* cd = GetCDPath();
         if (!cd || FolderHas(cd, "star")) return;
-        if (ShowMessage(StrFormat("Please load the Corvex Pro CD\nin drive %s", cd), MsgIcon::Warning,
-                        MsgButtons::OkCancel) == MsgAnswer::Cancel)
+        if (ShowMessage(
+                StrFormat("Please make the second data folder\n\"%s\"\navailable (mount its disc or share).",
+                          cd),
+                MsgIcon::Warning, MsgButtons::OkCancel) == MsgAnswer::Cancel)
             return;
     }
 }

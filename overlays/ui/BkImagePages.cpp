@@ -112,8 +112,8 @@ CBkImagePageRealSky::CBkImagePageRealSky(QWidget* parent) : QWidget(parent) {
 
     auto* drive = new QGroupBox(tr("Plate data"), this);
     auto* driveLayout = new QVBoxLayout(drive);
-    m_Share = MakeRadio(428, tr("&Same drive as the program CD"), drive);
-    m_Folder = MakeRadio(161, tr("&Drive or folder:"), drive);
+    m_Share = MakeRadio(428, tr("&In the second data folder"), drive);
+    m_Folder = MakeRadio(161, tr("In this &folder:"), drive);
     auto* group = new QButtonGroup(this);
     group->addButton(m_Share, 0);
     group->addButton(m_Folder, 1);

@@ -4,6 +4,7 @@
 // (marks at whole minutes, colour modes, hit test) and the ground-track map's pixels.
 #include "AstroHelpers.h"
 #include "DeviceMetrics.h"
+#include "LabelMnemonics.h"
 #include "ListTable.h"
 #include "MapProjection.h"
 #include "MessageRecorder.h"
@@ -28,6 +29,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -228,6 +232,89 @@ TEST_F(PassSheetTest, TableInUnitsSummaryAndCopiedTextAfterDraggedColumns) {
     EXPECT_NEAR(sheet.Passes()[0].time, first + 2, 0.1);
 }
 
+// A fresh installation has no element file: the select pages of both sheets say how to get one,
+// under the empty list and when the user moves on without a satellite.
+// No satellites, for as long as a sheet keeps a reference to them.
+const std::vector<SatelliteElements>& NoElements() {
+    static const std::vector<SatelliteElements> none;
+    return none;
+}
+
+struct NoSatellitesCase {
+    const char* label;
+    std::function<std::unique_ptr<QDialog>(CObserverDoc&, CSolarSystem&, const SatelliteSettings&)> open;
+    const char* address;  // the download address of the profile; empty when none is set
+    const char* expectedFrom;
+};
+
+class NoSatellites : public PassSheetTest, public ::testing::WithParamInterface<NoSatellitesCase> {};
+
+TEST_P(NoSatellites, TheSelectPageSaysHowToGetElements) {
+    const NoSatellitesCase& c = GetParam();
+    AppProfile().DeleteSection("Download");
+    if (*c.address) WriteProfileString("Download", "URLSatellite", c.address);
+    std::unique_ptr<QDialog> sheet = c.open(*observer, solar, settings);
+    sheet->show();
+    ASSERT_TRUE(WaitUntil([&] { return sheet->isVisible(); }));
+    const std::string expected =
+        std::string(
+            "No satellites are loaded: their orbits come from a file of two-line elements.\n"
+            "Open one with Tools > Satellites > Load Elements..., or download current elements\n"
+            "with Tools > Download Data... (Download Satellites)") +
+        c.expectedFrom;
+    auto* note = sheet->findChild<QLabel*>("noSatellites");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromStdString(expected).replace('\n', ' '));
+
+    // A click on the next page's tab: the sheet stays on the select page and says it again.
+    CMessageRecorder messages;
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], expected);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    sheet->reject();
+    AppProfile().DeleteSection("Download");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothSheets, NoSatellites,
+    ::testing::Values(
+        NoSatellitesCase{"PassesWithAnAddress",
+                         [](CObserverDoc& o, CSolarSystem& s, const SatelliteSettings& settings) {
+                             return std::make_unique<CSatellitePassSheet>(NoElements(), o, s, settings, -1,
+                                                                          2018, 1, 20, Fonts());
+                         },
+                         "https://example.org/elements/visual.txt",
+                         ",\nwhich takes them from https://example.org/elements/visual.txt"},
+        NoSatellitesCase{"PassesWithoutAnAddress",
+                         [](CObserverDoc& o, CSolarSystem& s, const SatelliteSettings& settings) {
+                             return std::make_unique<CSatellitePassSheet>(NoElements(), o, s, settings, -1,
+                                                                          2018, 1, 20, Fonts());
+                         },
+                         "", ";\nits address is set in File > Preferences > Download Addresses..."},
+        NoSatellitesCase{"GroundTrack",
+                         [](CObserverDoc& o, CSolarSystem&, const SatelliteSettings& settings) {
+                             return std::make_unique<CSatelliteGndTrkSheet>(NoElements(), o, settings, -1,
+                                                                            2018, 1, 20, 18, 0, Fonts(),
+                                                                            kColourModeNormal);
+                         },
+                         "", ";\nits address is set in File > Preferences > Download Addresses..."}),
+    [](const ::testing::TestParamInfo<NoSatellitesCase>& info) { return std::string(info.param.label); });
+
+// With satellites the note is not shown.
+TEST_F(PassSheetTest, WithSatellitesTheSelectPageShowsNoNote) {
+    CSatellitePassSheet sheet(satellites, *observer, solar, settings, Index("ISS (ZARYA)"), 2018, 1, 20,
+                              Fonts());
+    sheet.show();
+    ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); }));
+    auto* note = sheet.findChild<QLabel*>("noSatellites");
+    EXPECT_TRUE(note == nullptr || !note->isVisible());
+}
+
 TEST_F(PassSheetTest, DisplayDialogSortsByNameTwiceKeepingCheckMarks) {
     SatellitePassList list;
     const auto add = [&](int satellite, double time, bool selected) {
@@ -247,6 +334,9 @@ TEST_F(PassSheetTest, DisplayDialogSortsByNameTwiceKeepingCheckMarks) {
     add(c, 2458139.2, false);
     CSatellitePassDisplayDlg dialog(satellites, list, 60, 0, Fonts()[kFontReportText]);
     dialog.show();
+    // Every caption reads as written, its mnemonic underlined rather than shown as "&".
+    EXPECT_TRUE(LabelsShowingAmpersand(&dialog).isEmpty())
+        << LabelsShowingAmpersand(&dialog).join(", ").toStdString();
     QTreeWidget* view = dialog.List();
     const auto order = [view] {
         QStringList names;
@@ -527,6 +617,21 @@ TEST(GroundTrackMap, BreaksAt180SunlitSolidEclipsedDotted) {
             red += marked.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 9 * 8);
     StoreDataRoot("");
+}
+
+// The pass sheet of a fresh installation, without an element file.
+TEST(SatelliteScreenshots, PassSheetWithoutSatellites) {
+    const char* folder = std::getenv("CORVEX_SCREENSHOT_DIR");
+    if (!folder) GTEST_SKIP() << "CORVEX_SCREENSHOT_DIR not set";
+    auto observer = Greenwich();
+    CSolarSystem solar;
+    SatelliteSettings settings;
+    CSatellitePassSheet passes(NoElements(), *observer, solar, settings, -1, 2018, 1, 20, Fonts());
+    passes.resize(640, 520);
+    passes.show();
+    FlushEvents();
+    passes.grab().save(QString(folder) + "/satellite-pass-sheet-no-satellites.png");
+    passes.reject();
 }
 
 }  // namespace

@@ -229,6 +229,7 @@ QWidget* CSatelliteGndTrkSheet::MakeSelectPage() {
     m_List = MakeSatelliteList(page, m_Satellites);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { ShowElements(); });
     layout->addWidget(m_List);
+    layout->addWidget(MakeNoSatellitesNote(page, m_Satellites.empty()));
     auto* form = new QFormLayout;
     m_Start = new QDateTimeEdit(ToDateTime(m_StartLocal), page);
     m_Start->setObjectName("start");
@@ -334,7 +335,7 @@ void CSatelliteGndTrkSheet::OnPageChange(int index) {
 bool CSatelliteGndTrkSheet::LeaveSelectPage() {
     const int row = SelectedSatellite(m_List);
     if (row < 0) {
-        ShowMessage(kSelectSatellite, MsgIcon::Error);
+        AskForSatellite(m_Satellites.empty());
         return false;
     }
     m_Selection = row;
@@ -421,7 +422,7 @@ bool CSatelliteGndTrkSheet::SaveToFile(const std::string& path) const {
 void CSatelliteGndTrkSheet::ShowElements() {
     const int index = SelectedSatellite(m_List);
     if (index < 0) {
-        ShowMessage(kSelectSatellite, MsgIcon::Error);
+        AskForSatellite(m_Satellites.empty());
         return;
     }
     CSatelliteElementsDlg dialog(m_Satellites[static_cast<size_t>(index)], m_Fonts[kFontMessageTitle],

@@ -70,8 +70,10 @@ CSatellitePassDisplayDlg::CSatellitePassDisplayDlg(const std::vector<SatelliteEl
     row->addWidget(all);
     row->addWidget(none);
     row->addStretch();
-    row->addWidget(new QLabel(tr("&Time marks every"), this));
+    auto* intervalCaption = new QLabel(tr("&Time marks every"), this);
+    row->addWidget(intervalCaption);
     m_Interval = new QSpinBox(this);
+    intervalCaption->setBuddy(m_Interval);
     m_Interval->setObjectName("interval");
     m_Interval->setRange(0, 9999);
     m_Interval->setValue(std::clamp(markInterval, 0, 9999));

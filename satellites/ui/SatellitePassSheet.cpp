@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -154,6 +155,7 @@ QWidget* CSatellitePassSheet::MakeSelectPage() {
     m_List = MakeSatelliteList(page, m_Satellites);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { ShowElements(); });
     layout->addWidget(m_List);
+    layout->addWidget(MakeNoSatellitesNote(page, m_Satellites.empty()));
     auto* form = new QFormLayout;
     m_Date = new QDateEdit(QDate(m_Year, m_Month, m_Day), page);
     m_Date->setObjectName("startDate");
@@ -272,8 +274,9 @@ void CSatellitePassSheet::OnPageChange(int index) {
 bool CSatellitePassSheet::LeaveSelectPage() {
     const int option = m_AllSatellites->isChecked() ? 1 : 0;
     const int row = SelectedSatellite(m_List);
-    if (option == 0 && row < 0) {
-        ShowMessage(kSelectSatellite, MsgIcon::Error);
+    // With no satellites, "all satellites" would search nothing as well.
+    if (m_Satellites.empty() || (option == 0 && row < 0)) {
+        AskForSatellite(m_Satellites.empty());
         return false;
     }
     if (row >= 0) m_Selection = row;
@@ -414,7 +417,7 @@ void CSatellitePassSheet::SaveColumns() const {
 void CSatellitePassSheet::ShowElements() {
     const int index = SelectedSatellite(m_List);
     if (index < 0) {
-        ShowMessage(kSelectSatellite, MsgIcon::Error);
+        AskForSatellite(m_Satellites.empty());
         return;
     }
     CSatelliteElementsDlg dialog(m_Satellites[static_cast<size_t>(index)], m_Fonts[kFontMessageTitle],

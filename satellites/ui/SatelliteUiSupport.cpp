@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 
+#include <QLabel>
 #include <QLocale>
 
 MonthNames LocaleMonthNames() {
@@ -37,4 +38,31 @@ ElementAgeCheck AgeCheck() {
         return ShowMessage(text, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
     };
     return check;
+}
+
+std::string NoSatellitesText() {
+    const std::string address = GetProfileString("Download", "URLSatellite", "");
+    const std::string from = address.empty()
+                                 ? ";\nits address is set in File > Preferences > Download Addresses..."
+                                 : ",\nwhich takes them from " + address;
+    return "No satellites are loaded: their orbits come from a file of two-line elements.\n"
+           "Open one with Tools > Satellites > Load Elements..., or download current elements\n"
+           "with Tools > Download Data... (Download Satellites)" +
+           from;
+}
+
+QLabel* MakeNoSatellitesNote(QWidget* parent, bool listEmpty) {
+    // The lines of the message become one paragraph, wrapped to the page.
+    auto* note = new QLabel(QString::fromStdString(NoSatellitesText()).replace('\n', ' '), parent);
+    note->setObjectName("noSatellites");
+    note->setWordWrap(true);
+    note->setVisible(listEmpty);
+    return note;
+}
+
+void AskForSatellite(bool listEmpty) {
+    if (listEmpty)
+        ShowMessage(NoSatellitesText(), MsgIcon::Information);
+    else
+        ShowMessage(kSelectSatellite, MsgIcon::Error);
 }

@@ -5,6 +5,11 @@
 #include "SatellitePasses.h"
 #include "SatelliteTables.h"
 
+#include <string>
+
+class QLabel;
+class QWidget;
+
 // The abbreviated month names of the user's locale.
 MonthNames LocaleMonthNames();
 
@@ -21,3 +26,12 @@ SatelliteUnits ReadSatelliteUnits();
 ElementAgeCheck AgeCheck();
 
 inline constexpr const char* kSelectSatellite = "Please select a satellite from the list.";
+
+// How to get satellites when none are loaded: the commands that open or download a file of
+// two-line elements, with the address the download takes them from when one is set.
+std::string NoSatellitesText();
+// The note a satellites' select page shows under its list while the list is empty ("noSatellites").
+QLabel* MakeNoSatellitesNote(QWidget* parent, bool listEmpty);
+// A select page left with no satellite chosen: how to get satellites when the list is empty
+// (information icon), else kSelectSatellite (error icon).
+void AskForSatellite(bool listEmpty);

@@ -216,6 +216,8 @@ TEST_F(TelescopeIndiTest, ParkedMountRefusesASlewWithAMessage) {
     probe.SendSwitch("TELESCOPE_PARK", "PARK");
     ASSERT_TRUE(probe.WaitForNumber(
         "TELESCOPE_PARK", "PARK", [](double on) { return on == 1.0; }, kSlewTimeoutMs));
+    // Our client hears of the park on its own connection, maybe later than the probe did.
+    ASSERT_TRUE(Pump([&] { return scope.IsParked(); }, kAnswerTimeoutMs));
     double ra = 0, dec = 0;
     ASSERT_EQ(scope.GetRADec(ra, dec), 1);
     EXPECT_EQ(scope.SlewToRADec(ra * kDeg, (dec > 0 ? dec - 1 : dec + 1) * kDeg), 2);

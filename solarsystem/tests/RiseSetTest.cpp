@@ -215,6 +215,27 @@ TEST_F(RiseSetCases, TwilightOutsideTheDayIsNoEvent) {
     EXPECT_NEAR(morning[2], 0.0276, 2 * kSameEventHours);
 }
 
+// At Longyearbyen on 2025 November 28 the Moon, coming north, is up for seven hours of the
+// afternoon and climbs slowly (0.04 degree a minute at its rise). Newton's step from the first
+// estimate of the rise runs on to the set; the rise is the crossing east of the meridian.
+// astronomy-engine (RiseSetReference.inc, the next-day row of November 27): rise 15.147 h, set
+// 22.299 h local time.
+TEST_F(RiseSetCases, SlowPolarMoonriseIsNotTakenForTheSet) {
+    // Two computations may put a 0.04 degree-a-minute crossing two minutes apart
+    // (kMoonAltitudeDeg / rate); a rise found at the set is seven hours off.
+    constexpr double kSlowCrossingHours = 2.5 / 60.0;
+    CObserverDoc doc;
+    SetSite(doc, 78.2232, 15.6267);
+    doc.SetTimeDifference(60);
+    doc.SetTime(0, 0, 12, 28, 11, 2025);
+    double rise, set, transit;
+    ss.RiseTransitSet(doc.JulianDate(), doc, kBodyMoon, rise, set, transit);
+    EXPECT_NEAR(rise, 15.147, kSlowCrossingHours);
+    EXPECT_NEAR(set, 22.299, kSlowCrossingHours);
+    EXPECT_LT(rise, transit);
+    EXPECT_LT(transit, set);
+}
+
 // The next-day forms count from this day's midnight: the next transit comes one solar or lunar
 // day after this one (a planet's 23 h 56 m, the Moon's about 24 h 50 m).
 TEST_F(RiseSetCases, NextDayEventsFollowThisDaysByADay) {

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -233,6 +234,34 @@ TEST_F(EclipseWindows, ListsFirstUseChosenEntryAndNoSelection) {
     solar.exec();
 }
 
+// Both lists as they open: the date and the type of every eclipse in view, with no horizontal
+// scrolling, the type column wide enough for its longest word.
+TEST_F(EclipseWindows, ListsShowTheTypeColumnWhole) {
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    CSolarEclipseListDlg solar;
+    CLunarEclipseListDlg lunar;
+    for (CEclipseListDlg* dialog :
+         {static_cast<CEclipseListDlg*>(&solar), static_cast<CEclipseListDlg*>(&lunar)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        bool seen = false;
+        WhenModal([&](QWidget*) {
+            QTreeWidget* list = dialog->List();
+            const QHeaderView* header = list->header();
+            const int client = list->viewport()->width();
+            EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), client);
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            // (the widest type word, in the list's font, with the header's padding about it)
+            const int word = list->fontMetrics().horizontalAdvance("Penumbral");
+            EXPECT_GE(header->sectionSize(1), word);
+            EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+            seen = true;
+            dialog->reject();
+        });
+        dialog->exec();
+        EXPECT_TRUE(seen);
+    }
+}
+
 // A chart whose solar system is the program's own on the shipped data.
 class CEclipseChartHost : public CRecordingChartHost {
 public:
@@ -279,11 +308,12 @@ TEST_F(EclipseWindows, SearchCommandFromOptionsToGoto) {
         d->findChild<QPushButton*>("button455")->click();
     });
     (*host.Commands().FindHandler(cmd::MToolsEclipseSearch))(cmd::MToolsEclipseSearch);
-    // From London in 2025 (UT): the total lunar eclipses of March 14 and September 7 (greatest at
-    // 06:58 and 18:11 UT in the published circumstances) and the partial solar eclipse of March 29
-    // (greatest at 11:03 UT in London).
-    EXPECT_EQ(rows, (QStringList{"2025 Mar 14 06:58 Total Lunar", "2025 Mar 29 11:03 Partial Solar",
-                                 "2025 Sep 07 18:11 Total Lunar"}));
+    // From London in 2025 (UT, to the nearest minute): the total lunar eclipses of March 14 and
+    // September 7 (greatest at 06:58:42 and 18:11:43 UT in the published circumstances) and the
+    // partial solar eclipse of March 29 (greatest at 11:03:40 UT at 51.5 N 0 E by astronomy-engine
+    // 2.1.19's local search with Delta T 69.4 s; published for London to the minute as 11:03).
+    EXPECT_EQ(rows, (QStringList{"2025 Mar 14 06:59 Total Lunar", "2025 Mar 29 11:04 Partial Solar",
+                                 "2025 Sep 07 18:12 Total Lunar"}));
     EXPECT_EQ(GetProfileInt("EclipseSearch", "StartYear", 0), 2025);
     ASSERT_EQ(chart.size(), 1u);
     EXPECT_EQ(chart[0].rfind("lunar 2025-", 0), 0u) << chart[0];

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -66,7 +67,18 @@ CEclipseListDlg::CEclipseListDlg(bool solar, const QString& title, const std::ve
     layout->addWidget(m_List, 1);
     layout->addLayout(buttons);
     resize(560, 380);
-    m_List->setColumnWidth(0, 560 / 2);
+    // The columns take their shares of the list's own width, whatever room the radio buttons
+    // and the action buttons leave it: the type never goes behind a horizontal scroll bar.
+    m_List->viewport()->installEventFilter(this);
+}
+
+bool CEclipseListDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_List->viewport() && event->type() == QEvent::Resize) {
+        const int client = m_List->viewport()->width();
+        m_List->setColumnWidth(0, client / 2);
+        m_List->setColumnWidth(1, client * 2 / 5);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int CEclipseListDlg::exec() {

@@ -36,6 +36,8 @@ public:
     int Action = 0;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     struct ActionButton {
         int id;
         const char* text;

@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBinaryReader;
 class CBinaryWriter;
@@ -106,6 +107,9 @@ public:
     void ClientToGeo(const QPoint& point, double& lon, double& lat) const;
     // Local circumstances at a client point: the place dialog, then the eclipse seen from there.
     void LocalCircumstancesAt(const QPoint& point);
+    // The commands of the context menu, in its order: centre here (10036) and local
+    // circumstances here (10051), both at the point the menu was opened.
+    static std::vector<int> ContextMenuCommands();
 
     // ---- Annotations ----
     void InsertText();

@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include <cmath>
@@ -100,6 +101,14 @@ void CWorldView::RegisterCommands() {
     });
     keyed(cmd::MFileSaveAs, [this](int) { OnFileSaveAs(); });
     keyed(cmd::MFileSaveDefaults, [this](int) { OnSaveDefaults(); });
+    // The window's close, as the window's close box does it.
+    keyed(cmd::MFileClose, [this](int) {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
+                child->close();
+                return;
+            }
+    });
 
     // Status-bar panes.
     OnUpdate(pane::AltAz, [this](CCmdUI& ui) {
@@ -226,13 +235,22 @@ void CWorldView::OnViewMap() {
 
 // ---- The context menu ----
 
+std::vector<int> CWorldView::ContextMenuCommands() {
+    return {cmd::PopupCentre, cmd::PopupWorldLocalCircumstances};
+}
+
 void CWorldView::contextMenuEvent(QContextMenuEvent* event) {
     if (menuOpen) return;
     menuPoint = event->pos();
     QMenu menu(this);
     menu.setObjectName("WorldContextMenu");
-    menu.addAction(tr("Centre Here"), this, [this] { CentreOnClientPoint(menuPoint); });
-    menu.addAction(tr("Local Circumstances Here..."), this, [this] { LocalCircumstancesAt(menuPoint); });
+    // The items run the view's own commands, so the menu and the command table never differ.
+    for (const int id : ContextMenuCommands()) {
+        const QString text = id == cmd::PopupCentre ? tr("Centre Here") : tr("Local Circumstances Here...");
+        menu.addAction(text, this, [this, id] {
+            if (const Handler* handler = FindHandler(id)) (*handler)(id);
+        });
+    }
     menuOpen = true;
     menu.exec(event->globalPos());
     menuOpen = false;

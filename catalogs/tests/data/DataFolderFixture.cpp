@@ -7,6 +7,7 @@
 #include "GcvsCatalog.h"
 #include "RegionBoundaries.h"
 #include "StarCatalog.h"
+#include "StarFileAccess.h"
 #include "StringTable.h"
 #include "Utility.h"
 
@@ -24,9 +25,35 @@ std::vector<Tycho2Record> g_records;
 std::vector<std::pair<Tycho2Id, int>> g_ids;
 // Records by whole-degree cell of their J2000 place, for the searches by place.
 std::map<std::pair<int, int>, std::vector<int>> g_cells;
+// The folder's catalogue files, read once. The readers locate and map an index file for every
+// lookup: nothing beside the few lookups of a chart, but minutes for these walks over every entry
+// of every index. Served from memory, the same readers read the same bytes.
+starfiles::MemoryDataFiles g_files;
 
 std::pair<int, int> CellOf(double raDeg, double decDeg) {
     return {static_cast<int>(std::floor(raDeg)), static_cast<int>(std::floor(decDeg))};
+}
+
+// Reads every file of the folder that the catalogue readers take (all but the world map's) into
+// g_files; each must first be found under its program name as the program finds it. An empty
+// text on success, else what is wrong.
+std::string LoadCatalogueFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = fs::relative(entry.path(), folder).generic_string();
+        if (relative.rfind("World/", 0) == 0) continue;
+        std::string programName = relative, located;
+        std::replace(programName.begin(), programName.end(), '/', '\\');
+        std::error_code error;
+        if (!LocateDataFile(programName.c_str(), located) || !fs::equivalent(located, entry.path(), error))
+            return programName + " is not found where it lies (" + located + ")";
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(entry.path().string(), bytes)) return "cannot read " + entry.path().string();
+        if (!g_files.emplace(starfiles::MemoryDataFileKey(programName), std::move(bytes)).second)
+            return programName + " is there twice, in names that differ only in case";
+    }
+    return {};
 }
 }  // namespace
 
@@ -60,6 +87,9 @@ void DataFolderTest::SetUpTestSuite() {
     AddStringTable(ChartCoreStringTable());
     StoreDataRoot(Folder().c_str());
     StoreCDPath(nullptr);
+    g_problem = LoadCatalogueFiles(Folder());
+    if (!g_problem.empty()) return;
+    starfiles::SetMemoryDataFiles(&g_files);
     if (!LoadGscRegionTable() || !OpenTycho2Catalog()) {
         g_problem = "The star catalogue of " + Folder() + " cannot be opened.";
         return;

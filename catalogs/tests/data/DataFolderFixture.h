@@ -1,7 +1,8 @@
 // The data folder that scripts/prepare-data builds (build/share/corvex) and the independent
 // sources it keeps beside it (build/share/corvex-reference), for the tests that read the real
-// catalogues through the program's readers. Without the folder every test fails, naming the
-// command that makes it.
+// catalogues through the program's readers. The readers take the folder's catalogue files from
+// memory, read once for the test program, so that a walk over every entry of an index costs no
+// file lookup per entry. Without the folder every test fails, naming the command that makes it.
 #pragma once
 
 #include "Tycho2Catalog.h"

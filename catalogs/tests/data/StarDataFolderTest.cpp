@@ -22,10 +22,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -73,8 +76,9 @@ TEST_F(StarDataFolder, CountsAndChecksumsMatchTheManifest) {
     EXPECT_EQ(ConstellationFigureTable.Stars.size(), static_cast<size_t>(counts.at("figure stars")));
     EXPECT_EQ(ConstellationFigureTable.Lines.size(), static_cast<size_t>(counts.at("figure lines")));
     // The published sizes: 603,418 stars to V 10.5 from Stellarium and 1,288,204 added from the
-    // Tycho-2 index (sources survey); 118,215 HIP numbers.
-    EXPECT_EQ(counts.at("stars"), 1891622);
+    // Tycho-2 index (sources survey), less the 5,970 records that stand within 1" of a named or
+    // brighter one (the build log counts them); 118,215 HIP numbers.
+    EXPECT_EQ(counts.at("stars"), 603418 + 1288204 - 5970);
     EXPECT_EQ(counts.at("cross-index HIP"), 118215);
 
     // Every file of the folder is listed with its SHA-256, and nothing listed is missing.
@@ -426,6 +430,88 @@ TEST_F(StarDataFolder, TooltipsNameStarsByHipNumberOrPlace) {
     }
     EXPECT_GT(places, 100);
     EXPECT_GT(hipNumbers, 10);
+}
+
+// Records closer than 1" are one star on any chart: the build keeps one of them, unless each has a
+// name or number of its own (close doubles of the Bright Star Catalogue such as HR 5477 and 5478,
+// listed). Sweeps the records in Dec order. The build measured its 1" on the places before they
+// were rounded to whole milliarcseconds, which moves a separation by up to 1.5 mas.
+TEST_F(StarDataFolder, RecordsAtOnePlaceAreOneStar) {
+    constexpr double kCoincidentArcsec = 1.0 - 0.0015;
+    constexpr uint32_t kIdentified = Tycho2FlagLabel | Tycho2FlagProperName | Tycho2FlagHipparcos |
+                                     Tycho2FlagGcvs | Tycho2FlagBrightStar | Tycho2FlagWds | Tycho2FlagSao |
+                                     Tycho2FlagHd;
+    const auto& records = Records();
+    std::vector<int> byDec(records.size());
+    std::iota(byDec.begin(), byDec.end(), 0);
+    std::sort(byDec.begin(), byDec.end(), [&](int a, int b) {
+        return records[static_cast<size_t>(a)].Dec < records[static_cast<size_t>(b)].Dec;
+    });
+    const auto place = [](const Tycho2Record& r) {
+        const double ra = r.RA / 3600000.0 * kDeg, dec = r.Dec / 3600000.0 * kDeg;
+        return std::array<double, 3>{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
+                                     std::sin(dec)};
+    };
+    const double chord = 2 * std::sin(kCoincidentArcsec / 7200.0 * kDeg);
+    std::vector<std::string> namedPairs, unnamedTwins;
+    for (size_t a = 0; a < byDec.size(); ++a) {
+        const Tycho2Record& p = records[static_cast<size_t>(byDec[a])];
+        const auto u = place(p);
+        for (size_t b = a + 1; b < byDec.size(); ++b) {
+            const Tycho2Record& q = records[static_cast<size_t>(byDec[b])];
+            if (q.Dec - p.Dec >= kCoincidentArcsec * 1000) break;
+            const auto v = place(q);
+            if (std::hypot(u[0] - v[0], u[1] - v[1], u[2] - v[2]) >= chord) continue;
+            if ((p.Flags & kIdentified) && (q.Flags & kIdentified))
+                namedPairs.push_back(std::to_string(LookupHrNumber(byDec[a])) + "/" +
+                                     std::to_string(LookupHrNumber(byDec[b])));
+            else
+                unnamedTwins.push_back(std::to_string(byDec[a]) + "/" + std::to_string(byDec[b]));
+        }
+    }
+    std::cout << namedPairs.size() << " pairs of named stars closer than 1\" (HR numbers):";
+    for (const std::string& pair : namedPairs)
+        std::cout << " " << pair;
+    std::cout << "\n";
+    EXPECT_TRUE(unnamedTwins.empty())
+        << unnamedTwins.size() << " records stand within 1\" of another, e.g. " << unnamedTwins.front();
+}
+
+// theta2 Orionis (HIP 26235, V 4.98) once had an unnamed 8.25 twin 0.4" away, which took the
+// cursor whenever the two rounded to neighbouring pixels; on wider charts theta2 Ori B (V 6.20,
+// 52" east) lands a pixel from it. At every zoom, a click on the star or a pixel beside it finds
+// the named star first.
+TEST_F(StarDataFolder, TheNamedStarIsFirstUnderTheCursor) {
+    const int record = FindTycho2Record(CStarCatalog::ParseStarDesignation("theta2 Ori"));
+    ASSERT_GE(record, 0);
+    const Tycho2Record& theta2 = Records()[static_cast<size_t>(record)];
+    EXPECT_EQ(LookupHipNumber(record), 26235);
+    auto observer = Observer();
+    DeviceMetrics dc;
+    dc.dpiX = dc.dpiY = 96;
+    // theta1 Ori, as bright, is 1.9' away: fields where the two stand more than a pixel apart.
+    for (double fieldDeg : {5.0, 1.0, 0.2, 0.05}) {
+        SCOPED_TRACE(fieldDeg);
+        const CMapProjection projection =
+            Chart(*observer, theta2.RA / 3600000.0, theta2.Dec / 3600000.0, fieldDeg);
+        CStarCatalog catalog;
+        catalog.Collect(*observer, projection, nullptr, 1200, true);
+        CStarLayer layer;
+        layer.MagLimit = 1200;
+        layer.Project(catalog, projection);
+        const auto visible = std::find_if(catalog.VisibleStars.begin(), catalog.VisibleStars.end(),
+                                          [&](const VisibleStar& s) { return s.RecordIndex == record; });
+        ASSERT_NE(visible, catalog.VisibleStars.end());
+        const ProjectedStar& star =
+            layer.ProjectedStars()[static_cast<size_t>(visible - catalog.VisibleStars.begin())];
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                std::vector<ChartHit> hits;
+                ASSERT_TRUE(layer.HitTest(catalog, dc, star.X + dx, star.Y + dy, hits));
+                EXPECT_EQ(catalog.VisibleStars[static_cast<size_t>(hits.front().Id)].RecordIndex, record)
+                    << hits.front().Designation << " at " << dx << ", " << dy;
+            }
+    }
 }
 
 }  // namespace

@@ -85,8 +85,10 @@ TEST_F(ObjectListDlgTest, ColumnWidthsAndOrderFromTheProfile) {
         const QFontMetrics metrics(d.List()->font());
         EXPECT_EQ(d.List()->columnWidth(0), metrics.horizontalAdvance("NGC 12345  "));
         EXPECT_EQ(d.List()->columnWidth(3), metrics.horizontalAdvance("888.0'x888.0'  "));
-        EXPECT_EQ(d.List()->columnWidth(4),
-                  std::max(metrics.horizontalAdvance("Con"), metrics.horizontalAdvance("Tri  ")));
+        // "Con" is shorter than its header needs to show it with padding and the sort arrow: the
+        // column takes the header's width, wider than the sample.
+        EXPECT_GE(d.List()->columnWidth(4), d.List()->header()->sectionSizeHint(4));
+        EXPECT_GT(d.List()->columnWidth(4), metrics.horizontalAdvance("Tri  "));
         // The user drags the size column to the front; OK keeps widths and order.
         d.List()->header()->moveSection(3, 0);
         d.List()->setColumnWidth(1, 150);

@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKY = os.path.dirname(HERE)
 sys.path.insert(0, SKY)
 
+import make_sky_tables  # noqa: E402
 import stellarium_dso  # noqa: E402
 import stellarium_stars  # noqa: E402
 import tycho2_index  # noqa: E402
@@ -191,6 +192,56 @@ class DeepSkyFiles(Scratch):
         path = self.write("outlines.dat", b"05.0 +01.0 vertex\n")
         with self.assertRaisesRegex(SourceError, "outlines.dat"):
             stellarium_dso.read_outlines(path)
+
+
+ARCSEC = 1 / 3600
+
+
+def places(stars):
+    """Unit vectors of (RA, Dec) pairs in degrees."""
+    return make_sky_tables.unit_vectors(np.array([s[0] for s in stars], float), np.array([s[1] for s in stars], float))
+
+
+class StarMerging(unittest.TestCase):
+    def test_crossmatch_pairs_the_closest_first_and_each_star_once(self):
+        # b0 lies 0.6" from a0 and 0.4" from a1; b1 1" from a0 and 2" from a1. Taking the closest
+        # pair first gives a1 b0 and leaves a0 to b1; taking a0's nearest first would leave a1 alone.
+        a = places([(10, 0), (10 + 1.0 * ARCSEC, 0)])
+        b = places([(10 + 0.6 * ARCSEC, 0), (10 - 1.0 * ARCSEC, 0)])
+        i, j = make_sky_tables.crossmatch(a, b, 2.0)
+        self.assertEqual(sorted(zip(i.tolist(), j.tolist())), [(0, 1), (1, 0)])
+
+    def test_coincident_records_leave_one_star_named_and_brightest(self):
+        # Each case: stars as (RA, Dec, magnitude x 100, identified), the rows that stay, and the
+        # magnitude each of them then shows.
+        d = ARCSEC
+        cases = {
+            # theta2 Ori as the catalogue had it: the HIP star and an unnamed 8.25 record 0.4" off.
+            "the named star stays": ([(83.84542, -5.41606, 498, True), (83.84542 + 0.4 * d, -5.41606, 825, False)],
+                                     [0], [498]),
+            "an unnamed brighter record lends its magnitude": (
+                [(10, 20, 1378, True), (10, 20 + 0.5 * d, 950, False)], [0], [950]),
+            "of two unnamed, the brighter": ([(10, 20, 1040, False), (10, 20 + 0.3 * d, 1015, False)], [1], [1015]),
+            "of two equally bright, the earlier": ([(10, 20, 1020, False), (10, 20 + 0.1 * d, 1020, False)], [0],
+                                                   [1020]),
+            "two named stars both stay": ([(10, 20, 378, True), (10, 20 + 0.8 * d, 445, True)], [0, 1],
+                                          [378, 445]),
+            "1.2 arcseconds apart both stay": ([(10, 20, 500, True), (10, 20 + 1.2 * d, 800, False)], [0, 1],
+                                               [500, 800]),
+            # 0.8" steps: the middle record goes, the far one is 1.6" from what stays.
+            "no chains": ([(10, 20, 500, True), (10, 20 + 0.8 * d, 800, False), (10, 20 + 1.6 * d, 900, False)],
+                          [0, 2], [500, 900]),
+            "across RA 0": ([(0.1 * d, 0, 700, False), (360 - 0.3 * d, 0, 600, False)], [1], [600]),
+            "at the pole, RA 180 degrees apart": ([(0, 90 - 0.02 * d, 700, True), (180, 90 - 0.02 * d, 600, False)],
+                                                  [0], [600]),
+        }
+        for label, (stars, kept, shown) in cases.items():
+            with self.subTest(label):
+                magnitude = np.array([s[2] for s in stars], np.int16)
+                identified = np.array([s[3] for s in stars], bool)
+                keep, source = make_sky_tables.coincident_stars(places(stars), magnitude, identified, 1.0)
+                self.assertEqual(np.nonzero(keep)[0].tolist(), kept)
+                self.assertEqual(magnitude[source][keep].tolist(), shown)
 
 
 class Tables(Scratch):

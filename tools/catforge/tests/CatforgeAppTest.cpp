@@ -8,6 +8,7 @@
 #include "../ui/MainFrame.h"
 #include "CatforgeApp.h"
 #include "CatforgeCommands.h"
+#include "CatforgeHelp.h"
 #include "CatforgeTestSupport.h"
 #include "CatforgeView.h"
 #include "CommandTable.h"
@@ -115,13 +116,19 @@ TEST_F(CatforgeAppTest, MenusToolbarAndStatusBar) {
     EXPECT_TRUE(Frame()->ToolBar()->isVisible());
     EXPECT_TRUE(table.Action(catforge_cmd::ViewToolbar)->isChecked());
 
-    // Help says there is none; F1 too. About shows the name and version.
+    // Help topics opens Catforge's help at its contents; F1 on the main window too (the
+    // definition dialogs' own pages are CatforgeHelpTest's). About shows the name and version.
     Menu("Help", "Help topics");
+    ASSERT_NE(app.CatforgeHelp().Browser(), nullptr);
+    EXPECT_TRUE(app.CatforgeHelp().Window()->isVisible());
+    EXPECT_EQ(app.CatforgeHelp().Browser()->source().fileName(), "index.htm");
+    app.CatforgeHelp().Browser()->setSource(
+        QUrl::fromLocalFile(QString::fromStdString(app.CatforgeHelp().Folder() + "/fields.htm")));
     ASSERT_TRUE(GiveFocus(Frame()));
     QTest::keyClick(Frame(), Qt::Key_F1);
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"No help is installed for Catforge.",
-                                                          "No help is installed for Catforge."}));
-    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(app.CatforgeHelp().Browser()->source().fileName(), "index.htm");
+    EXPECT_TRUE(messages.Texts().empty());
+    app.CatforgeHelp().Window()->close();
     QToolButton* about = nullptr;
     for (QToolButton* b : Frame()->ToolBar()->findChildren<QToolButton*>())
         if (b->defaultAction() == table.Action(catforge_cmd::AppAbout)) about = b;

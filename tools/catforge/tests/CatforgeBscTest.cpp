@@ -133,6 +133,7 @@ TEST(CatforgeBsc, ADefinitionMadeThroughTheWindowsCompilesTheCatalogue) {
                               AddField(fields, "BSN", "", 36, 40);
                               AddField(fields, "HD", "", 41, 47);
                               AddField(fields, "SAO", "", 48, 54);
+                              Screenshot(fields, "fields-dialog");
                               Click(fields->OkButton());
                           });
     const CatalogDefinition& d = app.Document().m_Definition;

@@ -15,8 +15,10 @@
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,17 @@ TEST(FieldsDlg, KeepsFieldsInStartColumnOrder) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(dialog.Fields().size(), 3u);
     EXPECT_EQ(dialog.Fields()[2], (FieldDefinition{"C", "", 20, 25}));
+}
+
+TEST(FieldsDlg, EveryColumnTitleReadsWhole) {
+    CFieldsDlg dialog({}, 0);
+    Show(dialog);
+    const QHeaderView* header = dialog.List()->header();
+    for (int c = 0; c < header->count(); ++c) {
+        SCOPED_TRACE(dialog.List()->headerItem()->text(c).toStdString());
+        // (the title with the header's padding, as the style lays it out)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+    }
 }
 
 TEST(FieldsDlg, RefusesOverlapsAndFieldsPastTheRecord) {

@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "CatforgeCommands.h"
+#include "CatforgeHelp.h"
 #include "CatforgeView.h"
 #include "CommandTable.h"
 #include "Format.h"
@@ -41,7 +42,7 @@ CCatforgeApp::CCatforgeApp() : m_ChooseFile(ChooseFileWithQt) {
     });
     OnCommand(AppAbout, [this](int) { OnAppAbout(); });
     for (int id : {HelpFinder, Help, ContextHelp})
-        OnCommand(id, [this](int) { OnHelp(); });
+        OnCommand(id, [this](int command) { OnHelp(command); });
 }
 
 CCatforgeApp::~CCatforgeApp() {
@@ -71,6 +72,7 @@ bool CCatforgeApp::InitInstance(const QStringList& arguments) {
     m_Frame = new CMainFrame(*this);
     m_Frame->setWindowIcon(ToolIcon());
     m_Frame->View()->SetFileChooser(m_ChooseFile);
+    m_Help = std::make_unique<CCatforgeHelp>(m_Frame.data());
     m_Commands->SetRoute([this]() -> std::vector<CCommandTarget*> {
         if (!m_Frame) return {this};
         return {m_Frame->View(), m_Frame.data(), this};
@@ -246,6 +248,10 @@ void CCatforgeApp::OnAppAbout() {
     dialog.exec();
 }
 
-void CCatforgeApp::OnHelp() {
-    ShowMessage("No help is installed for Catforge.", MsgIcon::Information);
+void CCatforgeApp::OnHelp(int command) {
+    if (!m_Help) return;
+    if (command == catforge_cmd::HelpFinder)
+        m_Help->ShowContents();
+    else
+        m_Help->HelpOnWindowInFront();
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CCatforgeHelp;
 class CCommandTable;
 class CMainFrame;
 class CProfile;
@@ -50,7 +51,9 @@ public:
     // on, Cancel stops. True when the definition may be replaced.
     bool SaveModified();
     void OnAppAbout();
-    void OnHelp();
+    // Help topics: the contents; F1 and Shift+F1: the page of the window in front.
+    void OnHelp(int command);
+    CCatforgeHelp& CatforgeHelp() { return *m_Help; }
 
     CCatforgeDoc& Document() { return m_Doc; }
     CMainFrame* MainFrame() const;
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<CProfile> m_Profile;
     std::unique_ptr<CCommandTable> m_Commands;
     QPointer<CMainFrame> m_Frame;
+    std::unique_ptr<CCatforgeHelp> m_Help;
     std::vector<std::string> m_RecentFiles;
     ToolFileChooser m_ChooseFile;
 };

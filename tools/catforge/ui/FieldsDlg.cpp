@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Item data of a row: the field's position in the list the dialog opened with (-1 for a new
@@ -39,8 +41,10 @@ CFieldsDlg::CFieldsDlg(const std::vector<FieldDefinition>& fields, int32_t recor
     m_List->setHeaderLabels({tr("Name"), tr("Unit"), tr("Start Col"), tr("End Col")});
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
     const int widths[] = {16, 10, 8, 6};
+    // No narrower than the header needs to show the title whole ("Start Col" is wider than the
+    // eight characters its numbers take).
     for (int c = 0; c < 4; ++c)
-        m_List->setColumnWidth(c, widths[c] * average);
+        m_List->setColumnWidth(c, std::max(widths[c] * average, m_List->header()->sectionSizeHint(c)));
     m_List->setMinimumSize(44 * average, 240);
     layout->addWidget(m_List, 1);
 

@@ -1,9 +1,14 @@
-// Export of 100,000 observations with notes, load included (goal: under 1 s), and import of
-// 100,000 observation rows from an old database held in memory (goal: under 2 s).
+// Export of 100,000 observations with notes, load included (goal: under 1 s), import of 100,000
+// observation rows from an old database held in memory (goal: under 2 s), and the whole import
+// of an old Jet 4 log of 100,000 observations as Ledgerhaul runs it: the file read through the
+// libmdb child process, the new log loaded, filled and saved (goal: under 10 s).
+#include "JetWriter.h"
 #include "LogCsvExport.h"
 #include "LogImport.h"
+#include "MdbOldDatabase.h"
 #include "MessageBox.h"
 #include "ObservingLog.h"
+#include "OldDatabases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,5 +119,36 @@ void BM_ImportObservations(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportObservations)->Unit(benchmark::kMillisecond);
+
+void BM_ImportJet4Log(benchmark::State& state) {
+    // The written-out observations of the test fixture, then generated ones up to 100,000. The
+    // tables are let go before the import: the tool's own process holds only what it reads.
+    const std::string oldPath = TempFolder() + "/CVPLog.mdb";
+    size_t rows = 0;
+    {
+        const old_databases::LogDatabase old =
+            old_databases::LogDatabaseOf(jet::Format::Jet4, kObservations - 8);
+        rows = old_databases::TableNamed(old.tables, "Observation").rows.size();
+        jet::WriteDatabaseFile(oldPath, jet::Format::Jet4, old.tables);
+    }
+    const std::string target = TempFolder() + "/Imported.cdb";
+    const std::vector<uint8_t> empty = CObservingLog().SaveToBytes();
+    const MessageHandler previous = SetMessageHandler([](const MessageRequest&) { return MsgAnswer::Yes; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::FILE* file = std::fopen(target.c_str(), "wb");
+        std::fwrite(empty.data(), 1, empty.size(), file);
+        std::fclose(file);
+        state.ResumeTiming();
+        CObservingLog log;
+        LogImportCounts counts;
+        if (!RunLogImport(oldPath, target, &CMdbOldDatabase::Open, log, counts) ||
+            counts.observations != static_cast<int>(rows))
+            state.SkipWithError("the import failed");
+    }
+    SetMessageHandler(previous);
+    state.counters["old MB"] = static_cast<double>(std::filesystem::file_size(oldPath)) / 1e6;
+}
+BENCHMARK(BM_ImportJet4Log)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -32,10 +32,11 @@ std::unique_ptr<COldDatabase> OpenOldDatabase(const OldDatabaseOpener& open, con
     return database;
 }
 
-void ReportUnreadableTable(const std::string& table, const std::string& oldPath) {
-    ShowMessage(StrFormat("Unable to read the table \"%s\"\nfrom the database\n\"%s\".", table.c_str(),
-                          oldPath.c_str()),
-                MsgIcon::Error);
+void ReportUnreadableTable(const std::string& table, const std::string& oldPath, const std::string& reason) {
+    std::string text = StrFormat("Unable to read the table \"%s\"\nfrom the database\n\"%s\".", table.c_str(),
+                                 oldPath.c_str());
+    if (!reason.empty()) text += "\n" + reason;
+    ShowMessage(text, MsgIcon::Error);
 }
 
 bool OpenOldTable(COldDatabase& database, const std::string& oldPath, const std::string& table,

@@ -19,8 +19,10 @@ bool ConfirmImport(const std::string& oldPath, const std::string& newPath);
 // Opens the old database; null, after a message naming it and the reason, when it cannot.
 std::unique_ptr<COldDatabase> OpenOldDatabase(const OldDatabaseOpener& open, const std::string& oldPath);
 
-// Tells the user that the import stopped because the table could not be read.
-void ReportUnreadableTable(const std::string& table, const std::string& oldPath);
+// Tells the user that the import stopped because the table could not be read, with the reason
+// on a line of its own when one is given.
+void ReportUnreadableTable(const std::string& table, const std::string& oldPath,
+                           const std::string& reason = {});
 
 // One column an import reads, and what it reads from it.
 struct OldColumnNeed {

@@ -6,9 +6,16 @@
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 namespace {
 
 constexpr int kNoMagnitude = 9999;
+// The highest id the new log can hold: a log file's next id (one above the highest) must stay
+// below the largest 32-bit number.
+constexpr int64_t kLargestId = std::numeric_limits<int32_t>::max() - 2;
 
 // Readers of one row that put the Null rules in one place.
 class CRow {
@@ -34,13 +41,38 @@ private:
 constexpr OldValueUse kNumber = OldValueUse::Number;
 constexpr OldValueUse kText = OldValueUse::Text;
 
+// A row's id as the new log keeps it; false, after telling the user, for one it cannot hold
+// (a key the old program handed out is never negative).
+bool TakeId(const CRow& row, const std::string& oldPath, const char* table, int32_t& id) {
+    const int64_t old = row.Number(0);
+    if (old < 0 || old > kLargestId) {
+        ReportUnreadableTable(table, oldPath,
+                              StrFormat("A row has the ID %lld, which the observing log cannot hold.",
+                                        static_cast<long long>(old)));
+        return false;
+    }
+    id = static_cast<int32_t>(old);
+    return true;
+}
+
+// The first id two records of an id-sorted table share, if any.
+template <class Record>
+std::optional<int32_t> RepeatedId(const std::vector<Record>& records) {
+    const auto at = std::adjacent_find(records.begin(), records.end(),
+                                       [](const Record& a, const Record& b) { return a.id == b.id; });
+    if (at == records.end()) return std::nullopt;
+    return at->id;
+}
+
 bool ImportTypeList(COldDatabase& database, const std::string& oldPath, const char* table, int code,
                     CObservingLog& log, int& count) {
     OpenedOldTable opened;
     if (!OpenOldTable(database, oldPath, table, {{"ID", kNumber}, {"Name", kText}}, opened)) return false;
     const CRow row(opened);
+    int32_t id = 0;
     while (opened.cursor->Next()) {
-        log.ImportTypeEntry(code, static_cast<int32_t>(row.Number(0)), row.Text(1));
+        if (!TakeId(row, oldPath, table, id)) return false;
+        log.ImportTypeEntry(code, id, row.Text(1));
         ++count;
     }
     log.SortTypeList(code);
@@ -59,9 +91,11 @@ bool ImportSites(COldDatabase& database, const std::string& oldPath, CObservingL
                       opened))
         return false;
     const CRow row(opened);
+    int32_t id = 0;
     while (opened.cursor->Next()) {
-        log.ImportSite(static_cast<int32_t>(row.Number(0)), row.Text(1), row.Real(2), row.Real(3),
-                       static_cast<float>(row.Real(4)), row.Text(5));
+        if (!TakeId(row, oldPath, "Site", id)) return false;
+        log.ImportSite(id, row.Text(1), row.Real(2), row.Real(3), static_cast<float>(row.Real(4)),
+                       row.Text(5));
         ++count;
     }
     log.SortSites();
@@ -82,10 +116,11 @@ bool ImportEyepieces(COldDatabase& database, const std::string& oldPath, CObserv
                       opened))
         return false;
     const CRow row(opened);
+    int32_t id = 0;
     while (opened.cursor->Next()) {
-        log.ImportEyepiece(static_cast<int32_t>(row.Number(0)), row.Text(1), row.Ref(2), row.Ref(3),
-                           static_cast<float>(row.Real(4)), static_cast<float>(row.Real(5)),
-                           static_cast<float>(row.Real(6)), row.Text(7));
+        if (!TakeId(row, oldPath, "Eyepiece", id)) return false;
+        log.ImportEyepiece(id, row.Text(1), row.Ref(2), row.Ref(3), static_cast<float>(row.Real(4)),
+                           static_cast<float>(row.Real(5)), static_cast<float>(row.Real(6)), row.Text(7));
         ++count;
     }
     log.SortEyepieces();
@@ -106,10 +141,11 @@ bool ImportInstruments(COldDatabase& database, const std::string& oldPath, CObse
                       opened))
         return false;
     const CRow row(opened);
+    int32_t id = 0;
     while (opened.cursor->Next()) {
-        log.ImportInstrument(static_cast<int32_t>(row.Number(0)), row.Text(1), row.Ref(2), row.Ref(3),
-                             row.Ref(4), static_cast<float>(row.Real(5)), static_cast<float>(row.Real(6)),
-                             row.Text(7));
+        if (!TakeId(row, oldPath, "Instrument", id)) return false;
+        log.ImportInstrument(id, row.Text(1), row.Ref(2), row.Ref(3), row.Ref(4),
+                             static_cast<float>(row.Real(5)), static_cast<float>(row.Real(6)), row.Text(7));
         ++count;
     }
     log.SortInstruments();
@@ -127,9 +163,10 @@ bool ImportBarlows(COldDatabase& database, const std::string& oldPath, CObservin
                       opened))
         return false;
     const CRow row(opened);
+    int32_t id = 0;
     while (opened.cursor->Next()) {
-        log.ImportBarlow(static_cast<int32_t>(row.Number(0)), row.Text(1), row.Ref(2),
-                         static_cast<float>(row.Real(3)), row.Text(4));
+        if (!TakeId(row, oldPath, "Barlow", id)) return false;
+        log.ImportBarlow(id, row.Text(1), row.Ref(2), static_cast<float>(row.Real(3)), row.Text(4));
         ++count;
     }
     log.SortBarlows();
@@ -198,6 +235,33 @@ bool ImportObservations(COldDatabase& database, const std::string& oldPath, CObs
     return true;
 }
 
+// In the old database each table's ID was its key; a table whose ids repeat is damaged. Its rows
+// cannot keep their ids in the new log, which refuses a file where two records share one (every
+// reference to the id would be ambiguous), so the import stops before anything is written.
+bool IdsAreUnique(const CObservingLog& log, const std::string& oldPath) {
+    struct Check {
+        const char* table;
+        std::optional<int32_t> repeated;
+    };
+    const Check checks[] = {
+        {"Manufacturer", RepeatedId(log.GetTypeTable(kManufacturers)->records)},
+        {"InstrumentType", RepeatedId(log.GetTypeTable(kInstrumentTypes)->records)},
+        {"MountType", RepeatedId(log.GetTypeTable(kMountTypes)->records)},
+        {"EyepieceType", RepeatedId(log.GetTypeTable(kEyepieceTypes)->records)},
+        {"Site", RepeatedId(log.GetSites().records)},
+        {"Eyepiece", RepeatedId(log.GetEyepieces().records)},
+        {"Instrument", RepeatedId(log.GetInstruments().records)},
+        {"Barlow", RepeatedId(log.GetBarlows().records)},
+    };
+    for (const Check& check : checks) {
+        if (!check.repeated) continue;
+        ReportUnreadableTable(check.table, oldPath,
+                              StrFormat("More than one of its rows has the ID %1d.", *check.repeated));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ImportOldLog(COldDatabase& database, const std::string& oldPath, CObservingLog& log,
@@ -228,6 +292,7 @@ bool RunLogImport(const std::string& oldPath, const std::string& newPath, const 
     }
     log.Clear();
     if (!ImportOldLog(*database, oldPath, log, counts)) return false;
+    if (!IdsAreUnique(log, oldPath)) return false;
     if (!log.Save()) return false;  // the save has said why
     ShowMessage(
         StrFormat("Manufacturers: %1d\nInstrument types: %1d\nMount types: %1d\nEyepiece types: %1d\n"

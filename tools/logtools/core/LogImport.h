@@ -16,7 +16,9 @@
 // gets Julian date 0 and is counted apart.
 //
 // The target must exist and load; the tool never creates one. Any table that cannot be read stops
-// the import before anything is written; the new content is written by one whole-file save.
+// the import before anything is written, and so does a table whose ids the new log cannot keep (a
+// negative id, or one that two rows share: the new log's file allows neither, and the old
+// database's keys never had them); the new content is written by one whole-file save.
 #pragma once
 
 #include "OldDatabase.h"

@@ -56,9 +56,8 @@ public:
         U32(static_cast<uint32_t>(s.size()));
         Raw(s.data(), s.size());
     }
-    void Append(const CSink& other) {
-        m_Bytes.insert(m_Bytes.end(), other.m_Bytes.begin(), other.m_Bytes.end());
-    }
+    // Writes v over the four bytes at offset at, written before.
+    void Patch32(size_t at, uint32_t v) { std::memcpy(m_Bytes.data() + at, &v, sizeof v); }
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
 
 private:
@@ -144,6 +143,20 @@ int FixedSize(int type) {
     }
 }
 
+// A memo's row keeps a 12-byte header whose first four bytes hold the stored length (low 30
+// bits) and where it lies (top two bits). libmdb gives an empty text when the long-value rows the
+// header names cannot be found (a page lost or overwritten), and cuts a longer text to the bind
+// size, its terminator included, so a text that fills it may have been cut; a memo read that way
+// is not the memo that was stored.
+bool MemoArrivedWhole(const MdbHandle* mdb, const MdbColumn* column, size_t textLength) {
+    if (textLength + 1 >= CMdbOldDatabase::kMaxMemoBytes) return false;
+    const int start = column->cur_value_start;
+    if (column->cur_value_len < MDB_MEMO_OVERHEAD || start < 0 || start + 4 > mdb->fmt->pg_size) return false;
+    const unsigned char* p = mdb->pg_buf + start;
+    const uint32_t stored = (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24) & 0x3FFFFFFFu;
+    return stored == 0 || textLength > 0;
+}
+
 struct MdbHandleCloser {
     void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
 };
@@ -223,7 +236,10 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
         }
     }
 
-    CSink rows;
+    // The rows follow their count, which is known at the end.
+    CSink& rows = out;
+    const size_t countAt = out.Bytes().size();
+    out.U32(0);
     uint32_t count = 0;
     mdb_rewind_table(table);
     const std::string tooLarge = "The table is too large to be read.";
@@ -241,9 +257,11 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
             }
             if (kind == OldColumnKind::Text) {
                 const char* text = buffers[c].get();
+                const size_t length = strnlen(text, CMdbOldDatabase::kMaxMemoBytes + 1);
+                if (column->col_type == MDB_MEMO && !MemoArrivedWhole(mdb.get(), column, length))
+                    return fail("Row " + std::to_string(count) + " cannot be decoded.");
                 rows.U8(3);
-                rows.Text(
-                    Utf8ToCp1252(std::string_view(text, strnlen(text, CMdbOldDatabase::kMaxMemoBytes + 1))));
+                rows.Text(Utf8ToCp1252(std::string_view(text, length)));
                 continue;
             }
             // Fixed values are taken from the row's bytes on the current data page.
@@ -291,8 +309,7 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
     if (count != table->num_rows)
         return fail("The table holds " + std::to_string(table->num_rows) + " rows, but " +
                     std::to_string(count) + " could be read.");
-    out.U32(count);
-    out.Append(rows);
+    out.Patch32(countAt, count);
 }
 
 void WriteAll(int fd, const std::vector<uint8_t>& bytes) {

@@ -13,7 +13,9 @@
 //  - numbers are read from the row bytes as stored, from any numeric column type (Byte,
 //    Integer, Long Integer, Single, Double); Date/Time is the stored day count;
 //  - texts (Text and Memo) arrive from libmdb as UTF-8 and are converted to Windows-1252 ('?' for
-//    what it cannot hold); memos up to kMaxMemoBytes arrive whole;
+//    what it cannot hold); memos shorter than kMaxMemoBytes (in UTF-8) arrive whole, and a memo
+//    that libmdb cannot read whole (its long-value pages lost, or that long) makes its row
+//    undecodable rather than empty or cut;
 //  - a table whose rows read fewer than its definition states, or a row whose fixed value has
 //    the wrong size, is refused as unreadable.
 #pragma once

@@ -50,6 +50,15 @@ bool RunNotesImport(const std::string& oldPath, const std::string& newPath, cons
         const std::string text = cursor.GetText(table.columns[2]);
         if (text.empty()) continue;
         const std::string key = CObjectNotes::MakeKey(name, type);
+        if (key.size() >= sizeof NoteEntry::key) {
+            // Only a type code far beyond any in use makes a key too long for the new database.
+            ReportUnreadableTable(
+                "Notes", oldPath,
+                StrFormat("The note of \"%s\" (object type %1d) cannot be stored: its name and type are too "
+                          "long together.",
+                          name.c_str(), type));
+            return false;
+        }
         const auto found = byKey.find(key);
         if (found == byKey.end()) {
             byKey.emplace(key, merged.size());

@@ -8,7 +8,8 @@
 //
 // Rows with the same key (same type, names equal in their first 31 characters) become one note:
 // the notes database keeps one note per object, so their texts are joined in table order with an
-// empty line between. Rows without text are counted but give no note.
+// empty line between. Rows without text are counted but give no note. A row whose name and type
+// make a key too long for the new database (a type code far beyond any in use) stops the import.
 #pragma once
 
 #include "OldDatabase.h"

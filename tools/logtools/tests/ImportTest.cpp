@@ -363,6 +363,27 @@ TEST_F(ImportTest, EveryStopLeavesTheTargetAsItWas) {
          {MsgAnswer::Yes},
          "Manufacturer"},
         {"observations table missing", without("Observation"), {MsgAnswer::Yes}, "Observation"},
+        // The new log's file holds each id once and none below 0; a damaged old key would make a
+        // file that cannot be opened again.
+        {"an id two rows share",
+         [](std::vector<OldTable>& t) {
+             t[0].rows.push_back({I(5), S("Tele Vue again")});
+         },
+         {MsgAnswer::Yes},
+         "Unable to read the table \"Manufacturer\"\nfrom the database\n\"%o\".\nMore than one of its rows "
+         "has "
+         "the ID 5."},
+        {"a negative id",
+         [](std::vector<OldTable>& t) { t[4].rows[1][0] = I(-3); },
+         {MsgAnswer::Yes},
+         "Unable to read the table \"Site\"\nfrom the database\n\"%o\".\nA row has the ID -3, which the "
+         "observing log cannot hold."},
+        {"an id whose next id a file cannot hold",
+         [](std::vector<OldTable>& t) { t[7].rows[0][0] = I(2147483647); },
+         {MsgAnswer::Yes},
+         "Unable to read the table \"Barlow\"\nfrom the database\n\"%o\".\nA row has the ID 2147483647, "
+         "which "
+         "the observing log cannot hold."},
     };
     const FileState before = FileState::Of(target);
     for (const Case& c : cases) {
@@ -571,6 +592,13 @@ TEST_F(NotesImportTest, EveryStopLeavesTheTargetAsItWas) {
          "Unable to open database\n\"" + logFile + "\"."},
         {"target cannot be written", target, MsgAnswer::Yes, MemoryOpener(OldNotesTables),
          "Unable to create file\n\"" + target + "\"", true},
+        {"a key too long for the new database", target, MsgAnswer::Yes, MemoryOpener([] {
+             std::vector<OldTable> t = OldNotesTables();
+             t[0].rows.push_back({S(kLongName), I(-32768), S("lost if stored")});
+             return t;
+         }),
+         "Unable to read the table \"Notes\"\nfrom the database\n\"" + old + "\".\nThe note of \"" +
+             kCutName + "\" (object type -32768) cannot be stored: its name and type are too long together."},
     };
     for (const Case& c : cases) {
         messages.Clear();

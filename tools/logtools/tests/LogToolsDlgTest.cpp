@@ -1,10 +1,12 @@
 // The three log tools' windows offscreen, driven by real clicks: the file choosers are answered by
 // the test, the message boxes by the recorder.
 #include "FileState.h"
+#include "JetWriter.h"
 #include "LedgerhaulDlg.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "ObjectNotes.h"
+#include "OldDatabases.h"
 #include "QtTestWaits.h"
 #include "ScribliftDlg.h"
 #include "TallyoutDlg.h"
@@ -252,6 +254,52 @@ TEST_F(ImportDlgTest, LedgerhaulImportsAndSummarises) {
     EXPECT_EQ(about.first, QStringLiteral("Ledgerhaul"));
     EXPECT_EQ(about.second, QStringLiteral("Version 1.0"));
     EXPECT_TRUE(dialog.CloseButton()->isDefault());
+}
+
+// Both import windows as the user runs them: their own opener (the libmdb child process) on real
+// Jet files, the paths typed into the fields.
+TEST_F(ImportDlgTest, BothWindowsImportRealJetFiles) {
+    const std::string oldLog = folder + "/CVPLog.mdb";
+    const std::string oldNotes = folder + "/CVPNotes.mdb";
+    jet::WriteDatabaseFile(oldLog, jet::Format::Jet4,
+                           old_databases::LogDatabaseOf(jet::Format::Jet4, 100).tables);
+    jet::WriteDatabaseFile(oldNotes, jet::Format::Jet3, old_databases::NotesDatabase(jet::Format::Jet3, 10));
+
+    CLedgerhaulDlg ledgerhaul;
+    Show(ledgerhaul);
+    ledgerhaul.OldGroup()->Edit()->setText(QString::fromStdString(oldLog));
+    ledgerhaul.NewGroup()->Edit()->setText(QString::fromStdString(logPath));
+    messages.Answer(MsgAnswer::Yes);
+    Click(ledgerhaul.ImportButton());
+    ASSERT_EQ(messages.Count(), 2u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(
+        messages.Texts()[1],
+        "Manufacturers: 5\nInstrument types: 3\nMount types: 3\nEyepiece types: 3\nObserving sites: 4\n"
+        "Instruments: 2\nEyepieces: 4\nBarlows: 2\nObservations 108\nObservations without a valid time: 1");
+    CObservingLog log;
+    log.SetPath(logPath);
+    ASSERT_TRUE(log.Load());
+    EXPECT_EQ(log.GetObservationCount(), 108);
+    EXPECT_EQ(log.GetTypeName(kManufacturers, 5), "Tele Vue");
+
+    CScribliftDlg scriblift;
+    Show(scriblift);
+    scriblift.OldGroup()->Edit()->setText(QString::fromStdString(oldNotes));
+    scriblift.NewGroup()->Edit()->setText(QString::fromStdString(notesPath));
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    Click(scriblift.ImportButton());
+    ASSERT_EQ(messages.Count(), 2u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(messages.Texts()[1], "Imported 22 object notes.");
+    CObjectNotes notes;
+    notes.SetPath(notesPath);
+    ASSERT_TRUE(notes.Load());
+    int32_t text = -1;
+    EXPECT_EQ(notes.GetNote("IC 434", 7, text), nullptr) << "a Null note is counted, not stored";
+    const char* joined = notes.GetNote("M 31", 1, text);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(std::string(joined),
+              "Bright core, two dust lanes to the north-west.\r\n\r\nDust lane clear at 80x.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "FileState.h"
 #include "ImportSteps.h"
 #include "MdbOldDatabase.h"
+#include "MdbTools.h"
 #include "MessageRecorder.h"
 #include "NotesImport.h"
 #include "ObjectNotes.h"
@@ -25,53 +26,8 @@ namespace {
 
 const std::string kFruit = CORVEX_FRUIT_MDB;
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
-// The records of mdb-export's CSV output (texts in double quotes, doubled quotes inside).
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows(1);
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            rows.back().push_back(field);
-            field.clear();
-        } else if (c == '\n') {
-            rows.back().push_back(field);
-            field.clear();
-            rows.emplace_back();
-        } else {
-            field += c;
-        }
-    }
-    if (rows.back().empty()) rows.pop_back();
-    return rows;
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
+using mdb_tools::ParseCsv;
+using mdb_tools::Quoted;
 
 class MdbOldDatabaseTest : public ::testing::Test {
 protected:
@@ -88,11 +44,11 @@ TEST_F(MdbOldDatabaseTest, EveryValueAsMdbExportGivesIt) {
     std::string error;
     std::unique_ptr<COldDatabase> database = CMdbOldDatabase::Open(kFruit, error);
     ASSERT_TRUE(database) << error;
-    std::istringstream tables(RunCommand("mdb-tables -1 " + Quoted(kFruit)));
+    std::istringstream tables(mdb_tools::Run("mdb-tables -1 " + Quoted(kFruit)));
     int tableCount = 0;
     for (std::string name; std::getline(tables, name);) {
         ++tableCount;
-        const auto expected = ParseCsv(RunCommand("mdb-export " + Quoted(kFruit) + " " + Quoted(name)));
+        const auto expected = ParseCsv(mdb_tools::Run("mdb-export " + Quoted(kFruit) + " " + Quoted(name)));
         ASSERT_FALSE(expected.empty()) << name;
         // Names are found without regard to case; they hold blanks and '/'.
         std::string upper = name;

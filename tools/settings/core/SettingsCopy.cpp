@@ -83,15 +83,15 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     // installed is asked of the file itself, before anything is opened for writing.
     const CProfile source(VersionProfileName(sourceVersion));
     if (!source.Exists()) {
-        ShowMessage("Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?",
-                    MsgIcon::Error);
+        ShowMessage(MissingSettingsMessage(source.FilePath()), MsgIcon::Error);
         return false;
     }
     CProfile target(VersionProfileName(kTargetVersion));
     if (!target.Exists()) {
-        ShowMessage(
-            "Unable to open the Corvex Pro 10 registry key.\nIs Corvex Pro 10 installed on your computer?",
-            MsgIcon::Error);
+        ShowMessage(StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart Corvex Pro 10 "
+                              "once and close it, then copy the settings again.",
+                              target.FilePath().c_str()),
+                    MsgIcon::Error);
         return false;
     }
     backupPath = MakeSettingsBackup(target.FilePath());

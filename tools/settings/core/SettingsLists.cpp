@@ -218,3 +218,8 @@ std::string ProgramSectionName(const std::string& listedName) {
 std::string VersionProfileName(int version) {
     return "Corvex Pro v" + std::to_string(version);
 }
+
+std::string MissingSettingsMessage(const std::string& path) {
+    return "Unable to open the Corvex settings file\n\"" + path +
+           "\".\nIs Corvex Pro installed on your computer?";
+}

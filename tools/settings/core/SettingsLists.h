@@ -38,3 +38,5 @@ std::string ProgramSectionName(const std::string& listedName);
 
 // The settings of version N: the application name of its profile ("Corvex Pro vN").
 std::string VersionProfileName(int version);
+// What the tools say when the settings file of a version they are to read or change is missing.
+std::string MissingSettingsMessage(const std::string& path);

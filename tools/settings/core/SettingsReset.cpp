@@ -8,8 +8,7 @@
 bool ResetVersionSettings(int version) {
     CProfile profile(VersionProfileName(version));
     if (!profile.Exists()) {
-        ShowMessage("Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?",
-                    MsgIcon::Error);
+        ShowMessage(MissingSettingsMessage(profile.FilePath()), MsgIcon::Error);
         return false;
     }
     // Both spellings of the renamed sections, and the program's own toolbar section.

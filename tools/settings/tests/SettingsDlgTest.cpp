@@ -54,8 +54,8 @@ TEST(PrefcarryDlg, CopiesFromTheChosenVersion) {
     ClickRadio(dialog.VersionButton(5));
     QTest::mouseClick(dialog.CopyButton(), Qt::LeftButton);
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{
-                  "Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?"}));
+              (std::vector<std::string>{"Unable to open the Corvex settings file\n\"" + FileOf(5) +
+                                        "\".\nIs Corvex Pro installed on your computer?"}));
     EXPECT_FALSE(std::filesystem::exists(FileOf(5)));
 }
 
@@ -84,8 +84,8 @@ TEST(CleanslateDlg, TheEnterKeyResetsVersion10) {
     ASSERT_TRUE(dialog.VersionButton(6)->isChecked());
     QTest::mouseClick(dialog.ResetButton(), Qt::LeftButton);
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{
-                  "Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?"}));
+              (std::vector<std::string>{"Unable to open the Corvex settings file\n\"" + FileOf(6) +
+                                        "\".\nIs Corvex Pro installed on your computer?"}));
     EXPECT_FALSE(std::filesystem::exists(FileOf(6)));
 }
 

@@ -203,9 +203,10 @@ TEST_F(SettingsToolsTest, MissingVersionsStopBeforeAnythingIsWritten) {
     WriteSettings(10, {{{"Stars", "MagLimit"}, "1"}});
     const FileState target = FileState::Of(FileOf(10));
     EXPECT_FALSE(CopyOlderSettings(6, backup));
+    // The message names the file the tool looked for.
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{
-                  "Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?"}));
+              (std::vector<std::string>{"Unable to open the Corvex settings file\n\"" + FileOf(6) +
+                                        "\".\nIs Corvex Pro installed on your computer?"}));
     EXPECT_FALSE(fs::exists(FileOf(6)));
     EXPECT_EQ(FileState::Of(FileOf(10)), target);
 
@@ -214,10 +215,10 @@ TEST_F(SettingsToolsTest, MissingVersionsStopBeforeAnythingIsWritten) {
     const FileState source = FileState::Of(FileOf(9));
     messages.Clear();
     EXPECT_FALSE(CopyOlderSettings(9, backup));
-    EXPECT_EQ(
-        messages.Texts(),
-        (std::vector<std::string>{
-            "Unable to open the Corvex Pro 10 registry key.\nIs Corvex Pro 10 installed on your computer?"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "Unable to open the Corvex Pro 10 settings file\n\"" + FileOf(10) +
+                  "\".\nStart Corvex Pro 10 once and close it, then copy the settings again."}));
     EXPECT_FALSE(fs::exists(FileOf(10))) << "the tool never creates a settings file";
     EXPECT_EQ(FileState::Of(FileOf(9)), source);
 }
@@ -311,8 +312,8 @@ TEST_F(SettingsToolsTest, AResetOfAMissingVersionCreatesNothing) {
     const FileState current = FileState::Of(FileOf(10));
     EXPECT_FALSE(ResetVersionSettings(7));
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{
-                  "Unable to open the Corvex registry key.\nIs Corvex Pro installed on your computer?"}));
+              (std::vector<std::string>{"Unable to open the Corvex settings file\n\"" + FileOf(7) +
+                                        "\".\nIs Corvex Pro installed on your computer?"}));
     EXPECT_FALSE(fs::exists(FileOf(7)));
     EXPECT_EQ(FileState::Of(FileOf(10)), current);
 }

@@ -1,0 +1,522 @@
+// The two importers on real Jet files end to end: the old notes and observing-log databases of
+// both formats (support/OldDatabases.h), written with the test writer, read through the libmdb
+// child process and imported into Notes.cdb and Log.cdb. What lands in the new file is compared
+// field by field with what was written, by the rules the tools follow: names cut to 31 characters,
+// texts in Windows-1252 ('?' for a letter it lacks), a Null text or an empty one as no text, a Null
+// number as 0, a Null reference as -1, a Null magnitude as 9999, a Null time as Julian date 0, the
+// seconds of a time dropped. Julian dates are checked against ERFA. Damaged copies of the files
+// are refused with the message the user sees, and the target stays byte for byte as it was.
+#include "FileState.h"
+#include "JetWriter.h"
+#include "LeBytes.h"
+#include "LogFixture.h"
+#include "LogImport.h"
+#include "MdbOldDatabase.h"
+#include "MessageRecorder.h"
+#include "NameCompare.h"
+#include "NotesImport.h"
+#include "ObjectNotes.h"
+#include "ObservingLog.h"
+#include "OldDatabases.h"
+#include "TestEnvironment.h"
+
+#include <erfa.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+using jet::Format;
+using jet::Table;
+using jet::Value;
+using old_databases::Moment;
+using old_databases::TableNamed;
+
+// Times are compared to well under a second: a millisecond, in days.
+constexpr double kJulianDateTolerance = 0.001 / 86400.0;
+constexpr size_t kNameLimit = 31;
+constexpr int kGeneratedNotes = 2000;
+constexpr int kGeneratedObservations = 3000;
+
+std::string FormatName(Format format) {
+    return format == Format::Jet3 ? "Jet3" : "Jet4";
+}
+
+// A UTF-8 text as the tools keep it: Windows-1252, each character that code page lacks a '?'.
+// glibc's converter is the reference, one character at a time.
+std::string ExpectedCp1252(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80)
+            ++n;
+        std::string one = utf8.substr(i, n);
+        i += n;
+        iconv_t cd = iconv_open("CP1252", "UTF-8");
+        char converted[8];
+        char* in = one.data();
+        size_t inLeft = one.size();
+        char* outPtr = converted;
+        size_t outLeft = sizeof converted;
+        const bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+        iconv_close(cd);
+        out += ok ? std::string(converted, sizeof converted - outLeft) : std::string("?");
+    }
+    return out;
+}
+
+std::string Cut(const std::string& text) {
+    return text.substr(0, std::min(text.size(), kNameLimit));
+}
+
+// One old table's values by column name.
+class COldRows {
+public:
+    explicit COldRows(const Table& table) : m_Table(table) {}
+    size_t Count() const { return m_Table.rows.size(); }
+    const Value& At(size_t row, const std::string& column) const {
+        for (size_t c = 0; c < m_Table.columns.size(); ++c)
+            if (m_Table.columns[c].name == column) return m_Table.rows[row][c];
+        ADD_FAILURE() << "no column " << column;
+        static const Value kNull;
+        return kNull;
+    }
+    bool IsNull(size_t row, const std::string& column) const {
+        return std::holds_alternative<std::monostate>(At(row, column));
+    }
+    int64_t Number(size_t row, const std::string& column, int64_t ifNull = 0) const {
+        return IsNull(row, column) ? ifNull : std::get<int64_t>(At(row, column));
+    }
+    double Real(size_t row, const std::string& column) const {
+        return IsNull(row, column) ? 0.0 : std::get<double>(At(row, column));
+    }
+    // The text as the tools keep it ("" for Null).
+    std::string Text(size_t row, const std::string& column) const {
+        return IsNull(row, column) ? std::string() : ExpectedCp1252(std::get<std::string>(At(row, column)));
+    }
+
+private:
+    const Table& m_Table;
+};
+
+// The Julian date of a time as written, its seconds dropped; ERFA's calendar conversion is the
+// reference (proleptic Gregorian, as the old databases count).
+double ExpectedJulianDate(const std::optional<Moment>& time) {
+    if (!time) return 0.0;
+    double mjdZero = 0, mjd = 0;
+    EXPECT_EQ(eraCal2jd(time->year, time->month, time->day, &mjdZero, &mjd), 0);
+    return mjdZero + mjd + (time->hour + time->minute / 60.0) / 24.0;
+}
+
+class EndToEndTest : public ::testing::TestWithParam<Format> {
+protected:
+    void SetUp() override {
+        folder = MakeScratchFolder("end-to-end-" + FormatName(GetParam()));
+        old = folder + "/CVPOld.mdb";
+    }
+    std::string folder, old;
+    CMessageRecorder messages;
+};
+
+// ---- The notes ----
+
+using NotesImportEndToEnd = EndToEndTest;
+
+TEST_P(NotesImportEndToEnd, EveryNoteComesAcrossUnderItsKey) {
+    const std::vector<Table> tables = old_databases::NotesDatabase(GetParam(), kGeneratedNotes);
+    jet::WriteDatabaseFile(old, GetParam(), tables);
+    const std::string target = folder + "/Notes.cdb";
+    WriteFileBytes(target, log_fixture::NotesBytes({{"Old note_1", 0}}, {"replaced by the import"}));
+
+    messages.Answer(MsgAnswer::Yes);
+    CObjectNotes notes;
+    int rows = 0;
+    ASSERT_TRUE(RunNotesImport(old, target, &CMdbOldDatabase::Open, notes, rows))
+        << ::testing::PrintToString(messages.Texts());
+    const COldRows written(TableNamed(tables, "Notes"));
+    EXPECT_EQ(rows, static_cast<int>(written.Count()));
+    EXPECT_EQ(messages.Texts().back(), "Imported " + std::to_string(written.Count()) + " object notes.");
+
+    // Rows with one key join in table order; a row without text gives no note.
+    std::map<std::string, std::string> expected;
+    for (size_t r = 0; r < written.Count(); ++r) {
+        const std::string text = written.Text(r, "Notes");
+        if (text.empty()) continue;
+        const std::string key =
+            CObjectNotes::MakeKey(Cut(written.Text(r, "Name")), static_cast<int>(written.Number(r, "Type")));
+        auto [at, added] = expected.emplace(key, text);
+        if (!added) at->second += "\r\n\r\n" + text;
+    }
+    CObjectNotes stored;
+    stored.SetPath(target);
+    ASSERT_TRUE(stored.Load());
+    std::map<std::string, std::string> got;
+    for (const NoteEntry& entry : stored.GetEntries()) {
+        const char* text = stored.GetText(entry.text);
+        EXPECT_TRUE(got.emplace(entry.key, text ? text : "").second) << "one entry a key: " << entry.key;
+    }
+    EXPECT_EQ(got.size(), expected.size());
+    for (const auto& [key, text] : expected) {
+        const auto at = got.find(key);
+        ASSERT_NE(at, got.end()) << key;
+        EXPECT_EQ(at->second, text) << key;
+    }
+    // The cases written out by hand, spelled out.
+    EXPECT_EQ(got["Caldwell 14 Double Cluster in P_3"], "cut");
+    EXPECT_EQ(got["M 31_1"], "Bright core, two dust lanes to the north-west.\r\n\r\nDust lane clear at 80x.");
+    EXPECT_EQ(got["_8"], "A star without a name");
+    EXPECT_EQ(got["Vega_0"], "Type left empty");
+    EXPECT_FALSE(got.count("NGC 7000_6")) << "an empty note is counted, not stored";
+    EXPECT_GT(got["NGC 2237_6"].size(), 6000u) << "a memo over one page arrives whole";
+    if (GetParam() == Format::Jet3)
+        EXPECT_EQ(got["Barnard\x92s Loop_6"],
+                  "Faint \x96 seen with an H-beta filter\x85 \x80"
+                  "40 well spent");
+    else
+        EXPECT_EQ(got["? Centauri_6"], "? Cen \x96 35\xB0 S\x85 resolved to the core; ?????");
+}
+
+// A memo longer than the reader takes whole (a mebibyte) is refused rather than cut.
+TEST_P(NotesImportEndToEnd, AMemoTooLongToReadWholeIsRefused) {
+    std::vector<Table> tables = old_databases::NotesDatabase(GetParam(), 0);
+    tables[0].rows.back()[GetParam() == Format::Jet3 ? 2 : 3] =
+        std::string(CMdbOldDatabase::kMaxMemoBytes + 10, 'n');
+    jet::WriteDatabaseFile(old, GetParam(), tables);
+    const std::string target = folder + "/Notes.cdb";
+    WriteFileBytes(target, log_fixture::NotesBytes({}, {}));
+    const FileState before = FileState::Of(target);
+    messages.Answer(MsgAnswer::Yes);
+    CObjectNotes notes;
+    int rows = 0;
+    EXPECT_FALSE(RunNotesImport(old, target, &CMdbOldDatabase::Open, notes, rows));
+    EXPECT_EQ(messages.Texts().back(),
+              "Unable to read the table \"Notes\"\nfrom the database\n\"" + old + "\".");
+    EXPECT_EQ(FileState::Of(target), before);
+}
+
+// ---- The observing log ----
+
+using LogImportEndToEnd = EndToEndTest;
+
+struct TypeListCase {
+    const char* table;
+    int code;
+};
+
+TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
+    const old_databases::LogDatabase database =
+        old_databases::LogDatabaseOf(GetParam(), kGeneratedObservations);
+    jet::WriteDatabaseFile(old, GetParam(), database.tables);
+    const std::string target = folder + "/Log.cdb";
+    {
+        CObservingLog previous;
+        previous.AddSite("Replaced site", 1, 2, 3, "replaced");
+        WriteFileBytes(target, previous.SaveToBytes());
+    }
+    messages.Answer(MsgAnswer::Yes);
+    CObservingLog imported;
+    LogImportCounts counts;
+    ASSERT_TRUE(RunLogImport(old, target, &CMdbOldDatabase::Open, imported, counts))
+        << ::testing::PrintToString(messages.Texts());
+    CObservingLog log;
+    log.SetPath(target);
+    ASSERT_TRUE(log.Load());
+
+    // Type lists: sorted by id (equal ids in table order), next id one above the highest.
+    for (const TypeListCase& list :
+         {TypeListCase{"Manufacturer", kManufacturers}, TypeListCase{"InstrumentType", kInstrumentTypes},
+          TypeListCase{"MountType", kMountTypes}, TypeListCase{"EyepieceType", kEyepieceTypes}}) {
+        const COldRows rows(TableNamed(database.tables, list.table));
+        std::vector<std::pair<int64_t, std::string>> expected;
+        for (size_t r = 0; r < rows.Count(); ++r)
+            expected.emplace_back(rows.Number(r, "ID"), rows.Text(r, "Name"));
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<int64_t, std::string>> got;
+        for (const TypeListEntry& e : log.GetTypeTable(list.code)->records)
+            got.emplace_back(e.id, log.GetText(e.name));
+        EXPECT_EQ(got, expected) << list.table;
+        EXPECT_EQ(log.GetTypeTable(list.code)->nextId, expected.empty() ? 0 : expected.back().first + 1)
+            << list.table;
+    }
+    EXPECT_EQ(log.GetTypeName(kInstrumentTypes, 3),
+              "Schmidt\x96"
+              "Cassegrain");
+    EXPECT_EQ(log.GetTypeName(kEyepieceTypes, 0), "Pl\xF6ssl");
+
+    // Sites, eyepieces, instruments and Barlow lenses: by id, numbers copied unchanged (so
+    // compared exactly), Null references -1.
+    {
+        const COldRows rows(TableNamed(database.tables, "Site"));
+        ASSERT_EQ(log.GetSiteCount(), static_cast<int>(rows.Count()));
+        for (size_t r = 0; r < rows.Count(); ++r) {
+            SiteInfo site;
+            ASSERT_TRUE(log.GetSiteById(static_cast<int32_t>(rows.Number(r, "ID")), site)) << r;
+            EXPECT_EQ(site.name, rows.Text(r, "Name"));
+            EXPECT_EQ(site.latitude, rows.Real(r, "Latitude"));
+            EXPECT_EQ(site.longitude, rows.Real(r, "Longitude"));
+            EXPECT_EQ(site.height, static_cast<float>(rows.Real(r, "Height")));
+            EXPECT_EQ(site.comments, rows.Text(r, "Comments"));
+        }
+    }
+    {
+        const COldRows rows(TableNamed(database.tables, "Eyepiece"));
+        ASSERT_EQ(log.GetEyepieceCount(), static_cast<int>(rows.Count()));
+        for (size_t r = 0; r < rows.Count(); ++r) {
+            EyepieceInfo e;
+            ASSERT_TRUE(log.GetEyepieceById(static_cast<int32_t>(rows.Number(r, "ID")), e)) << r;
+            EXPECT_EQ(e.name, rows.Text(r, "Name"));
+            EXPECT_EQ(e.manufacturer, rows.Number(r, "Manufacturer", -1));
+            EXPECT_EQ(e.eyepieceType, rows.Number(r, "Type", -1));
+            EXPECT_EQ(e.focalLength, static_cast<float>(rows.Real(r, "Focal length")));
+            EXPECT_EQ(e.apparentField, static_cast<float>(rows.Real(r, "FOV")));
+            EXPECT_EQ(e.barrel, static_cast<float>(rows.Real(r, "Barrel diameter")));
+            EXPECT_EQ(e.comments, rows.Text(r, "Comments"));
+        }
+    }
+    {
+        const COldRows rows(TableNamed(database.tables, "Instrument"));
+        ASSERT_EQ(log.GetInstrumentCount(), static_cast<int>(rows.Count()));
+        for (size_t r = 0; r < rows.Count(); ++r) {
+            InstrumentInfo i;
+            ASSERT_TRUE(log.GetInstrumentById(static_cast<int32_t>(rows.Number(r, "ID")), i)) << r;
+            EXPECT_EQ(i.name, rows.Text(r, "Name"));
+            EXPECT_EQ(i.manufacturer, rows.Number(r, "Manufacturer", -1));
+            EXPECT_EQ(i.instrumentType, rows.Number(r, "Type", -1));
+            EXPECT_EQ(i.mountType, rows.Number(r, "Mount", -1));
+            EXPECT_EQ(i.aperture, static_cast<float>(rows.Real(r, "Aperture")));
+            EXPECT_EQ(i.focalRatio, static_cast<float>(rows.Real(r, "Focal ratio")));
+            EXPECT_EQ(i.comments, rows.Text(r, "Comments"));
+        }
+    }
+    {
+        const COldRows rows(TableNamed(database.tables, "Barlow"));
+        ASSERT_EQ(log.GetBarlowCount(), static_cast<int>(rows.Count()));
+        for (size_t r = 0; r < rows.Count(); ++r) {
+            BarlowInfo b;
+            ASSERT_TRUE(log.GetBarlowById(static_cast<int32_t>(rows.Number(r, "ID")), b)) << r;
+            EXPECT_EQ(b.name, rows.Text(r, "Name"));
+            EXPECT_EQ(b.manufacturer, rows.Number(r, "Manufacturer", -1));
+            EXPECT_EQ(b.power, static_cast<float>(rows.Real(r, "Power")));
+            EXPECT_EQ(b.comments, rows.Text(r, "Comments"));
+        }
+    }
+
+    // Observations: numbered 0, 1, 2, ... in table order, whatever their old ids.
+    const COldRows rows(TableNamed(database.tables, "Observation"));
+    const auto& records = log.GetObservations().records;
+    ASSERT_EQ(records.size(), rows.Count());
+    EXPECT_EQ(log.GetObservations().nextId, static_cast<int32_t>(rows.Count()));
+    std::vector<const ObservationRecord*> byId(rows.Count(), nullptr);
+    for (const ObservationRecord& o : records) {
+        ASSERT_GE(o.id, 0);
+        ASSERT_LT(static_cast<size_t>(o.id), byId.size());
+        byId[static_cast<size_t>(o.id)] = &o;
+    }
+    int withoutTime = 0;
+    for (size_t r = 0; r < rows.Count(); ++r) {
+        ASSERT_NE(byId[r], nullptr) << "observation " << r;
+        const ObservationRecord& o = *byId[r];
+        SCOPED_TRACE("observation " + std::to_string(r) + " (" + rows.Text(r, "Object") + ")");
+        EXPECT_EQ(std::string(o.name), Cut(rows.Text(r, "Object")));
+        EXPECT_EQ(o.type, rows.Number(r, "Object type"));
+        EXPECT_EQ(o.magnitude, rows.Number(r, "Magnitude", 9999));
+        EXPECT_EQ(o.ra, rows.Number(r, "RA"));
+        EXPECT_EQ(o.dec, rows.Number(r, "Dec"));
+        EXPECT_EQ(o.altitude, rows.Number(r, "Altitude"));
+        EXPECT_EQ(o.azimuth, rows.Number(r, "Azimuth"));
+        EXPECT_NEAR(o.julianDate, ExpectedJulianDate(database.times[r]), kJulianDateTolerance);
+        withoutTime += database.times[r] ? 0 : 1;
+        EXPECT_EQ(o.duration, rows.Number(r, "Duration"));
+        EXPECT_EQ(o.site, rows.Number(r, "Site", -1));
+        EXPECT_EQ(o.seeing, rows.Number(r, "Seeing"));
+        EXPECT_EQ(o.instrument, rows.Number(r, "Instrument", -1));
+        EXPECT_EQ(o.eyepiece, rows.Number(r, "Eyepiece", -1));
+        EXPECT_EQ(o.barlow, rows.Number(r, "Barlow", -1));
+        EXPECT_EQ(o.magnification, static_cast<float>(rows.Real(r, "Magnification")));
+        EXPECT_EQ(o.fieldOfView, rows.Number(r, "FOV"));
+        for (const auto& [id, column] :
+             {std::pair{o.observer, "Observer"}, std::pair{o.weather, "Weather"},
+              std::pair{o.aids, "Aux items"}, std::pair{o.notes, "Notes"}, std::pair{o.image, "Image"}}) {
+            const std::string text = rows.Text(r, column);
+            if (text.empty())
+                EXPECT_EQ(id, -1) << column;
+            else
+                EXPECT_EQ(log.GetText(id), text) << column;
+        }
+    }
+    // Stored in name order without regard to case; equal names keep their table order.
+    for (size_t k = 1; k < records.size(); ++k) {
+        const int order = CompareNamesNoCase(records[k - 1].name, records[k].name);
+        EXPECT_TRUE(order < 0 || (order == 0 && records[k - 1].id < records[k].id))
+            << records[k - 1].name << " before " << records[k].name;
+    }
+    // Two written out by hand: 1897-08-14 03:25:40 is JD 2414150.642361 (03:25; day 0 of the
+    // stored dates, 1899-12-30, is JD 2415018.5, 868 days later), and the non-Latin-1 observer.
+    EXPECT_NEAR(byId[1]->julianDate, 2414150.5 + (3 + 25 / 60.0) / 24.0, kJulianDateTolerance);
+    EXPECT_EQ(log.GetText(byId[4]->observer), GetParam() == Format::Jet3 ? "J\xFCrgen \x8Aimek" : "?ukasz");
+
+    EXPECT_EQ(counts.observations, static_cast<int>(rows.Count()));
+    EXPECT_EQ(counts.observationsWithoutTime, withoutTime);
+    const std::string summary =
+        "Manufacturers: 5\nInstrument types: 3\nMount types: 3\nEyepiece types: 3\nObserving sites: 4\n"
+        "Instruments: 2\nEyepieces: 4\nBarlows: 2\nObservations " +
+        std::to_string(rows.Count()) + "\nObservations without a valid time: " + std::to_string(withoutTime);
+    EXPECT_EQ(messages.Texts().back(), summary);
+}
+
+// Old logs the import refuses, nothing written: one without one of its tables (here the Barlow
+// lenses), and one whose key was damaged so that two rows share an id.
+TEST_P(LogImportEndToEnd, LogsThatCannotComeAcrossWholeAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Table>&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no Barlow table",
+         [](std::vector<Table>& t) {
+             std::erase_if(t, [](const Table& table) { return table.name == "Barlow"; });
+         },
+         "Unable to read the table \"Barlow\"\nfrom the database\n\"" + old + "\"."},
+        {"an eyepiece id two rows share",
+         [](std::vector<Table>& t) {
+             Table& eyepieces = t[5];
+             eyepieces.rows.push_back(eyepieces.rows.front());
+         },
+         "Unable to read the table \"Eyepiece\"\nfrom the database\n\"" + old +
+             "\".\nMore than one of its rows has the ID 4."},
+    };
+    const std::string target = folder + "/Log.cdb";
+    WriteFileBytes(target, CObservingLog().SaveToBytes());
+    const FileState before = FileState::Of(target);
+    for (const Case& c : cases) {
+        old_databases::LogDatabase database = old_databases::LogDatabaseOf(GetParam(), 10);
+        ASSERT_EQ(database.tables[5].name, "Eyepiece");
+        c.change(database.tables);
+        jet::WriteDatabaseFile(old, GetParam(), database.tables);
+        messages.Clear();
+        messages.Answer(MsgAnswer::Yes);
+        CObservingLog log;
+        LogImportCounts counts;
+        EXPECT_FALSE(RunLogImport(old, target, &CMdbOldDatabase::Open, log, counts)) << c.what;
+        EXPECT_EQ(messages.Texts().back(), c.message) << c.what;
+        EXPECT_EQ(FileState::Of(target), before) << c.what;
+    }
+}
+
+// ---- Damaged copies ----
+
+enum class Tool { Notes, Log };
+
+struct DamageCase {
+    Format format;
+    Tool tool;
+};
+
+std::string CaseName(const DamageCase& c) {
+    return FormatName(c.format) + (c.tool == Tool::Notes ? "Notes" : "Log");
+}
+
+class DamagedCopies : public ::testing::TestWithParam<DamageCase> {};
+
+// Each damaged copy of a good old database is refused with the message the user sees, and the
+// target database stays byte for byte (and in its modification time) as it was.
+TEST_P(DamagedCopies, AreRefusedAndLeaveTheTargetAsItWas) {
+    const DamageCase param = GetParam();
+    const bool notes = param.tool == Tool::Notes;
+    const std::string table = notes ? "Notes" : "Observation";
+    jet::Layout layout;
+    const std::vector<uint8_t> good =
+        jet::WriteDatabase(param.format,
+                           notes ? old_databases::NotesDatabase(param.format, 500)
+                                 : old_databases::LogDatabaseOf(param.format, 500).tables,
+                           &layout);
+    const size_t page = layout.pageSize;
+    const std::vector<uint32_t>& dataPages = layout.dataPages.at(table);
+    ASSERT_GT(dataPages.size(), 2u);
+    ASSERT_TRUE(layout.longValuePages.count(table));
+    const uint32_t middle = dataPages[dataPages.size() / 2];
+
+    const std::string folder = MakeScratchFolder("damaged-" + CaseName(param));
+    const std::string old = folder + "/CVPOld.mdb";
+    const std::string target = folder + (notes ? "/Notes.cdb" : "/Log.cdb");
+    if (notes)
+        WriteFileBytes(target, log_fixture::NotesBytes({{"M 42_6", 0}}, {"kept"}));
+    else
+        WriteFileBytes(target, log_fixture::LogFile().Bytes());
+    const FileState before = FileState::Of(target);
+
+    auto zeroPage = [page](uint32_t number) {
+        return [page, number](std::vector<uint8_t>& b) {
+            std::fill(b.begin() + static_cast<std::ptrdiff_t>(number * page),
+                      b.begin() + static_cast<std::ptrdiff_t>((number + 1) * page), 0);
+        };
+    };
+    auto cutAt = [](size_t length) { return [length](std::vector<uint8_t>& b) { b.resize(length); }; };
+    const std::string unreadableFile =
+        "Unable to open database\n\"" + old + "\".\nThe file is not a database that can be read.";
+    const std::string unreadableCatalogue =
+        "Unable to open database\n\"" + old + "\".\nThe list of tables in the file cannot be read.";
+    const std::string unreadableTable =
+        "Unable to read the table \"" + table + "\"\nfrom the database\n\"" + old + "\".";
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"cut short in the middle of the table's rows", cutAt(middle * page + page / 2), unreadableTable},
+        {"cut short inside the header page", cutAt(1000), unreadableCatalogue},
+        {"a data page of zeros", zeroPage(middle), unreadableTable},
+        {"a long-value page of zeros", zeroPage(layout.longValuePages.at(table).front()), unreadableTable},
+        {"the table's definition page of zeros", zeroPage(layout.definitionPage.at(table)), unreadableTable},
+        {"the catalogue's definition page of zeros", zeroPage(2), unreadableCatalogue},
+        {"an unknown version byte", [](std::vector<uint8_t>& b) { b[0x14] = 0x07; }, unreadableFile},
+        // Read with the other format's page size, the catalogue is not where it should be.
+        {"the other format's version byte", [](std::vector<uint8_t>& b) { b[0x14] ^= 0x01; },
+         unreadableCatalogue},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        c.damage(bytes);
+        WriteFileBytes(old, bytes);
+        CMessageRecorder messages;
+        messages.Answer(MsgAnswer::Yes);
+        bool imported = true;
+        if (notes) {
+            CObjectNotes n;
+            int rows = 0;
+            imported = RunNotesImport(old, target, &CMdbOldDatabase::Open, n, rows);
+        } else {
+            CObservingLog log;
+            LogImportCounts counts;
+            imported = RunLogImport(old, target, &CMdbOldDatabase::Open, log, counts);
+        }
+        EXPECT_FALSE(imported) << c.what;
+        ASSERT_FALSE(messages.Texts().empty()) << c.what;
+        EXPECT_EQ(messages.Texts().back(), c.message) << c.what;
+        EXPECT_EQ(messages.Messages().back().icon, MsgIcon::Error) << c.what;
+        EXPECT_EQ(FileState::Of(target), before) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormatsAndTools, DamagedCopies,
+                         ::testing::Values(DamageCase{Format::Jet3, Tool::Notes},
+                                           DamageCase{Format::Jet3, Tool::Log},
+                                           DamageCase{Format::Jet4, Tool::Notes},
+                                           DamageCase{Format::Jet4, Tool::Log}),
+                         [](const auto& info) { return CaseName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, NotesImportEndToEnd, ::testing::Values(Format::Jet3, Format::Jet4),
+                         [](const auto& info) { return FormatName(info.param); });
+INSTANTIATE_TEST_SUITE_P(BothFormats, LogImportEndToEnd, ::testing::Values(Format::Jet3, Format::Jet4),
+                         [](const auto& info) { return FormatName(info.param); });
+
+}  // namespace
