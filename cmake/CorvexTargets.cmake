@@ -84,6 +84,7 @@ function(corvex_add_test name)
 endfunction()
 
 function(_corvex_test_main target qt)
+    target_compile_options(${target} PRIVATE ${CORVEX_TEST_COMPILE_OPTIONS})
     if(qt)
         target_link_libraries(${target} PRIVATE corvex_qt_testmain)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
