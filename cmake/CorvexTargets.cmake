@@ -85,6 +85,9 @@ endfunction()
 
 function(_corvex_test_main target qt)
     target_compile_options(${target} PRIVATE ${CORVEX_TEST_COMPILE_OPTIONS})
+    # A fixture in an anonymous namespace is sound in a test file of its own; gcc only warns about
+    # it because a unity batch includes that file.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     if(qt)
         target_link_libraries(${target} PRIVATE corvex_qt_testmain)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
