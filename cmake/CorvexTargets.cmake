@@ -1,27 +1,118 @@
 # Helpers that keep the per-folder CMakeLists short.
 
-# corvex_add_test(<name> SOURCES ... LIBS ... [QT])
-# One ctest entry per test program. QT selects the Qt test main (offscreen QApplication);
-# otherwise the core test main (no display). Both give every run fresh XDG folders and the C locale.
+# corvex_test_suites(<prefix>)
+# From here on in this folder (and its subfolders), the tests corvex_add_test declares share two
+# programs instead of one each: <prefix>_suite for the tests without a display and
+# <prefix>_windows_suite for the QT ones. Each test keeps its ctest entry, which runs the
+# program's tests of that test's own source files only, in a process of its own with fresh XDG
+# folders (platform/testing/TestGroup.h), so tests stay as independent as they were; the
+# libraries are linked once per program rather than once per test.
+macro(corvex_test_suites prefix)
+    set(CORVEX_TEST_SUITE_PREFIX ${prefix})
+endmacro()
+
+# corvex_add_test(<name> SOURCES ... LIBS ... [QT] [STANDALONE]
+#                 [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...])
+# One ctest entry, <name>. QT selects the Qt test main (offscreen QApplication); otherwise the
+# core test main (no display). Both give every run fresh XDG folders and the C locale.
+# DEFINITIONS, INCLUDES and DEPENDS are the test's own compile definitions, include folders and
+# the targets it needs built. Inside corvex_test_suites the test joins its folder's program (its
+# definitions stay on its own files; its include folders reach the whole program); STANDALONE
+# keeps it a program of its own.
 function(corvex_add_test name)
     if(NOT BUILD_TESTING)
         return()
     endif()
-    cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    if(T_QT)
-        target_link_libraries(${name} PRIVATE corvex_qt_testmain)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    else()
-        target_link_libraries(${name} PRIVATE corvex_testmain)
-    endif()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name})
+    cmake_parse_arguments(T "QT;STANDALONE" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
     set(environment "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;LC_ALL=C;CORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(CORVEX_SANITIZE)
         list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()
+
+    if(NOT CORVEX_TEST_SUITE_PREFIX OR T_STANDALONE)
+        add_executable(${name} ${T_SOURCES})
+        _corvex_test_main(${name} "${T_QT}")
+        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+        target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+        target_include_directories(${name} PRIVATE ${T_INCLUDES})
+        if(T_DEPENDS)
+            add_dependencies(${name} ${T_DEPENDS})
+        endif()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+        return()
+    endif()
+
+    if(T_QT)
+        set(program ${CORVEX_TEST_SUITE_PREFIX}_windows_suite)
+    else()
+        set(program ${CORVEX_TEST_SUITE_PREFIX}_suite)
+    endif()
+    if(NOT TARGET ${program})
+        add_executable(${program})
+        _corvex_test_main(${program} "${T_QT}")
+        target_link_libraries(${program} PRIVATE GTest::gtest GTest::gmock)
+        set_property(GLOBAL APPEND PROPERTY CORVEX_TEST_SUITES ${program})
+    endif()
+    # The test's name stands for its libraries and include folders: an interface the program
+    # links. Its definitions reach its own files only, as when it was a program of its own.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${T_LIBS})
+    target_include_directories(${name} INTERFACE ${T_INCLUDES})
+    target_link_libraries(${program} PRIVATE ${name})
+    if(T_DEPENDS)
+        add_dependencies(${program} ${T_DEPENDS})
+    endif()
+    get_target_property(program_dir ${program} SOURCE_DIR)
+
+    set(files "")
+    foreach(source IN LISTS T_SOURCES)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        target_sources(${program} PRIVATE "${path}")
+        if(T_DEFINITIONS)
+            set_property(SOURCE "${path}" DIRECTORY "${program_dir}" APPEND PROPERTY COMPILE_DEFINITIONS ${T_DEFINITIONS})
+        endif()
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+        list(APPEND files "${relative}")
+        set_property(GLOBAL APPEND PROPERTY CORVEX_SUITE_FILES_${program} "${relative}")
+    endforeach()
+    list(JOIN files ":" group)
+    add_test(NAME ${name}
+             COMMAND ${program} --corvex_test_files=${group}
+                     --corvex_suite_list=${CMAKE_BINARY_DIR}/test-suites/${program}.txt)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+endfunction()
+
+function(_corvex_test_main target qt)
+    target_compile_options(${target} PRIVATE ${CORVEX_TEST_COMPILE_OPTIONS})
+    # A fixture in an anonymous namespace is sound in a test file of its own; gcc only warns about
+    # it because a unity batch includes that file.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    if(qt)
+        target_link_libraries(${target} PRIVATE corvex_qt_testmain)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    else()
+        target_link_libraries(${target} PRIVATE corvex_testmain)
+    endif()
+endfunction()
+
+# Writes, for each shared test program, the list of its tests' source files that its groups check
+# their program against; called once at the end of the configuration.
+function(corvex_write_test_suite_lists)
+    get_property(programs GLOBAL PROPERTY CORVEX_TEST_SUITES)
+    foreach(program IN LISTS programs)
+        get_property(files GLOBAL PROPERTY CORVEX_SUITE_FILES_${program})
+        list(REMOVE_DUPLICATES files)
+        list(JOIN files "\n" text)
+        set(list ${CMAKE_BINARY_DIR}/test-suites/${program}.txt)
+        set(old "")
+        if(EXISTS ${list})
+            file(READ ${list} old)
+        endif()
+        if(NOT old STREQUAL "${text}\n")
+            file(WRITE ${list} "${text}\n")
+        endif()
+    endforeach()
 endfunction()
 
 # corvex_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, not run by ctest.

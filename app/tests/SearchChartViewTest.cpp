@@ -135,6 +135,10 @@ protected:
         ASSERT_TRUE(WriteAsteroidCatalog(asteroidFile, elements));
         beeps = 0;
         CMapView::Beep = [this] { ++beeps; };
+        // The toolbar's history as a first start finds it, whatever an earlier test of the same
+        // process typed into a search box.
+        std::filesystem::remove(CSearchHistory::FilePath(kToolbarHistoryFile));
+        Frame()->SearchBar->LoadHistory();
     }
     void TearDown() override {
         CMapView::Beep = [] { QApplication::beep(); };

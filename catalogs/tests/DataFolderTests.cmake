@@ -2,7 +2,7 @@
 # program's readers and checked against independent sources. Without the folder these tests fail
 # (scripts/test prepares it before ctest); their label lets ctest -LE data leave them out.
 if(NOT TARGET sky_data_tests)
-    corvex_add_test(sky_data_tests
+    corvex_add_test(sky_data_tests STANDALONE
         SOURCES data/DataFolderFixture.cpp data/StarDataFolderTest.cpp data/ReferenceCheckTest.cpp
                 data/DeepSkyDataFolderTest.cpp
         LIBS catalogs_core Qt6::Core PkgConfig::ERFA)

@@ -1,6 +1,7 @@
 // GoogleTest main for tests of windows and dialogs: an offscreen QApplication in the C locale
 // with English texts and a fixed resolution.
 #include "TestEnvironment.h"
+#include "TestGroup.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName("Corvex32");
         ::testing::InitGoogleTest(&argc, argv);
-        rc = RUN_ALL_TESTS();
+        rc = SelectTestGroup(argc, argv) ? RUN_ALL_TESTS() : 1;
     }
     TearDownTestEnvironment();
     return rc;
