@@ -5,7 +5,7 @@ option(CORVEX_BUILD_BENCH "Build the Google Benchmark programs in bench/ folders
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(CORVEX_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -7,6 +7,7 @@
 #include "StarCanvas.h"
 #include "StarLayer.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPaintDevice>
@@ -217,9 +218,17 @@ private:
             key += source->faceName;
         }
         static constexpr size_t kMaxFonts = 256;
-        // Never destroyed: fonts must not outlive the application object, and at the end of the
-        // program this would.
-        thread_local auto& made = *new std::unordered_map<std::string, Font>;
+        // One table per drawing thread, freed when the thread ends (a chart drawn on a worker
+        // thread would otherwise leave its fonts behind). Fonts must not outlive the application
+        // object: the main thread's table, freed at the end of the program, after it, is kept.
+        struct FontTable {
+            std::unordered_map<std::string, Font>* fonts = new std::unordered_map<std::string, Font>;
+            ~FontTable() {
+                if (QCoreApplication::instance()) delete fonts;
+            }
+        };
+        thread_local FontTable table;
+        auto& made = *table.fonts;
         if (const auto it = made.find(key); it != made.end()) {
             slot = it->second;
             return *slot;

@@ -489,7 +489,8 @@ TEST_F(PassLayerTest, MonoIsBlackNightIsRedAndHitTestReachesATenthOfAnInch) {
         EXPECT_EQ(other, 0) << mode << " " << std::hex << want;
     }
     const SatellitePassTrack& track = layer.Tracks()[0];
-    const SatellitePassPoint& p = track.points[track.points.size() / 2];
+    // A copy: the point is hit again after ClearTracks has freed the track.
+    const SatellitePassPoint p = track.points[track.points.size() / 2];
     DeviceMetrics dc;  // 96 pixels per inch: a reach of 9 pixels
     double ra = 0, dec = 0;
     std::string name;
