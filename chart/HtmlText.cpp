@@ -1,10 +1,25 @@
 #include "HtmlText.h"
 
-std::string HtmlEscape(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size() + utf8.size() / 8);
-    for (const char c : utf8) {
-        switch (c) {
+namespace {
+
+// The characters HtmlEscape writes as references.
+struct CMarkupTable {
+    bool markup[256] = {};
+    constexpr CMarkupTable() {
+        for (const unsigned char c : {'&', '<', '>', '"', '\''})
+            markup[c] = true;
+    }
+};
+constexpr CMarkupTable kMarkup;
+
+}  // namespace
+
+void AppendHtmlEscaped(std::string& out, std::string_view utf8) {
+    size_t from = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (!kMarkup.markup[static_cast<unsigned char>(utf8[i])]) continue;
+        out.append(utf8, from, i - from);
+        switch (utf8[i]) {
             case '&':
                 out += "&amp;";
                 break;
@@ -17,13 +32,19 @@ std::string HtmlEscape(std::string_view utf8) {
             case '"':
                 out += "&quot;";
                 break;
-            case '\'':
+            default:
                 out += "&#39;";
                 break;
-            default:
-                out += c;
         }
+        from = i + 1;
     }
+    out.append(utf8, from, std::string_view::npos);
+}
+
+std::string HtmlEscape(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    AppendHtmlEscaped(out, utf8);
     return out;
 }
 

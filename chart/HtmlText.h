@@ -13,6 +13,9 @@
 // degree signs stay the Unicode characters they are.
 std::string HtmlEscape(std::string_view utf8);
 
+// HtmlEscape's text appended to `out` in place, for pages that write many cells.
+void AppendHtmlEscaped(std::string& out, std::string_view utf8);
+
 // The "file:" address of an absolute local path, with every byte outside the unreserved set
 // ('A'-'Z', 'a'-'z', '0'-'9', '-', '.', '_', '~') and '/' written as %XX, so that blanks, '#',
 // '%' and '?' in folder names cannot cut the address short.

@@ -7,44 +7,6 @@
 
 namespace {
 
-// Characters HtmlEscape writes as references.
-struct CMarkupTable {
-    bool markup[256] = {};
-    constexpr CMarkupTable() {
-        for (const unsigned char c : {'&', '<', '>', '"', '\''})
-            markup[c] = true;
-    }
-};
-constexpr CMarkupTable kMarkup;
-
-// HtmlEscape's references appended in place: a long report writes hundreds of thousands of cells.
-void AppendEscaped(std::string& out, std::string_view text) {
-    size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!kMarkup.markup[static_cast<unsigned char>(text[i])]) continue;
-        out.append(text, from, i - from);
-        switch (text[i]) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += "&#39;";
-                break;
-        }
-        from = i + 1;
-    }
-    out.append(text, from, std::string_view::npos);
-}
-
 void AppendNumber(std::string& out, int n) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -57,7 +19,7 @@ void AppendLineLink(std::string& out, int row, std::string_view text) {
     out += "\" href=\"CVPLine";
     AppendNumber(out, row);
     out += "\" style=\"text-decoration:none\">";
-    AppendEscaped(out, text);
+    AppendHtmlEscaped(out, text);
     out += "</a>";
 }
 
@@ -147,7 +109,7 @@ void CHtmlPage::BeginBodyRow(bool selected) {
 
 void CHtmlPage::BodyCell(std::string_view text) {
     m_html += kBodyCellStart;
-    AppendEscaped(m_html, text);
+    AppendHtmlEscaped(m_html, text);
     m_html += kBodyCellEnd;
 }
 
