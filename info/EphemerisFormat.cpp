@@ -55,12 +55,11 @@ void AppendClock(std::string& out, double hours) {
     AppendInteger(out, int(s.rest), 2, true);
 }
 
-// "%c%02d\u00b0%02d' %04.1f\"" with tenths of a second, "%c%02d\u00b0%02d' %02d\"" without.
-void AppendSignedAngle(std::string& out, double radians, bool tenths) {
-    out += radians >= 0 ? '+' : '-';
-    const double degrees = std::fabs(radians) * kRadToDeg;
+// Degrees, minutes and seconds: "%0Nd\u00b0%02d' %02d\"" to the second, "%0Nd\u00b0%02d' %04.1f\""
+// to the tenth, the degrees `width` digits wide.
+void AppendDegreesMinutesSeconds(std::string& out, double degrees, int width, bool tenths) {
     const Sexagesimal s = Split(degrees, tenths ? 36000 : 3600);
-    AppendInteger(out, int(s.whole), 2, true);
+    AppendInteger(out, int(s.whole), width, true);
     out += "\u00b0";
     AppendInteger(out, int(s.minutes), 2, true);
     out += "' ";
@@ -69,6 +68,12 @@ void AppendSignedAngle(std::string& out, double radians, bool tenths) {
     else
         AppendInteger(out, int(s.rest), 2, true);
     out += '"';
+}
+
+// "%c%02d\u00b0%02d' %04.1f\"" with tenths of a second, "%c%02d\u00b0%02d' %02d\"" without.
+void AppendSignedAngle(std::string& out, double radians, bool tenths) {
+    out += radians >= 0 ? '+' : '-';
+    AppendDegreesMinutesSeconds(out, std::fabs(radians) * kRadToDeg, 2, tenths);
 }
 
 // "%02dh %02dm %05.2fs" for planets, "%02dh %02dm %04.1fs" for the others.
@@ -112,16 +117,7 @@ void AppendTime(std::string& out, int32_t value) {
 
 // "%03d\u00b0%02d' %02d\"" to the second, "%03d\u00b0%02d' %04.1f\"" to the tenth.
 void AppendLongitude(std::string& out, double degrees, bool tenths) {
-    const Sexagesimal s = Split(degrees, tenths ? 36000 : 3600);
-    AppendInteger(out, int(s.whole), 3, true);
-    out += "\u00b0";
-    AppendInteger(out, int(s.minutes), 2, true);
-    out += "' ";
-    if (tenths)
-        AppendFixed(out, s.rest / 10.0, 1, 4, true);
-    else
-        AppendInteger(out, int(s.rest), 2, true);
-    out += '"';
+    AppendDegreesMinutesSeconds(out, degrees, 3, tenths);
 }
 
 }  // namespace
