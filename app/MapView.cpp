@@ -549,40 +549,14 @@ void CMapView::UpdateLockOn() {
         doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
         doc.m_SolarSystem.GetTopocentricRADec(LockOnBody, ra, dec);
         found = true;
-    } else if (LockOnKind == 3) {
+    } else if (LockOnKind == 3 || LockOnKind == 4) {
         doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
-        // The comet among those the layer showed; when it shows none yet, among those it collects.
-        int element = m_CometLayer.FindElementIndex(LockOnName, doc.m_Comets);
-        if (element < 0) {
-            doc.m_Comets.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
-            m_CometLayer.BuildDisplayList(doc.m_Comets, m_Projection);
-            element = m_CometLayer.FindElementIndex(LockOnName, doc.m_Comets);
-        }
-        if (element >= 0) {
-            doc.m_Comets.LoadOrbit(element);
-            int16_t magnitude = 0;
-            doc.m_Comets.ApparentPosition(doc.m_Observer, &doc.m_SolarSystem, doc.m_Observer.JulianDateTDT(),
-                                          ra, dec, magnitude, 0, 0);
-            // A place that cannot be had ends the lock below.
-            found = std::isfinite(ra) && std::isfinite(dec);
-        }
-    } else if (LockOnKind == 4) {
-        doc.m_SolarSystem.PrepareChart(doc.m_Observer, m_Projection, doc.TimeValid);
-        // The asteroid among those the layer showed; when it shows none yet, among those it collects.
-        int element = m_AsteroidLayer.FindElementIndex(LockOnName, doc.m_Asteroids);
-        if (element < 0) {
-            doc.m_Asteroids.CollectVisible(doc.m_Observer, &doc.m_SolarSystem, m_Projection, doc.TimeValid);
-            m_AsteroidLayer.BuildDisplayList(doc.m_Asteroids, m_Projection);
-            element = m_AsteroidLayer.FindElementIndex(LockOnName, doc.m_Asteroids);
-        }
-        if (element >= 0) {
-            doc.m_Asteroids.LoadOrbit(element);
-            int16_t magnitude = 0;
-            doc.m_Asteroids.ApparentPosition(doc.m_Observer, &doc.m_SolarSystem,
-                                             doc.m_Observer.JulianDateTDT(), ra, dec, magnitude, 0, 0);
-            // A place that cannot be had ends the lock below.
-            found = std::isfinite(ra) && std::isfinite(dec);
-        }
+        // A place that cannot be had ends the lock below.
+        found = LockOnKind == 3
+                    ? m_CometLayer.LockedPlace(doc.m_Comets, doc.m_Observer, doc.m_SolarSystem, m_Projection,
+                                               doc.TimeValid, LockOnName, ra, dec)
+                    : m_AsteroidLayer.LockedPlace(doc.m_Asteroids, doc.m_Observer, doc.m_SolarSystem,
+                                                  m_Projection, doc.TimeValid, LockOnName, ra, dec);
     } else {
         return;
     }

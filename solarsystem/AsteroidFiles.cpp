@@ -85,44 +85,16 @@ std::string FormatAsteroidCatalogLine(const AsteroidElements& r) {
 
 bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selection,
                          std::vector<AsteroidElements>& records, ElementFileSummary* summary) {
-    records.clear();
-    ElementFileSummary counts;
-    CMappedFile file;
-    if (path.empty() || !file.Open(path)) {
-        if (summary) *summary = counts;
-        return false;
-    }
-    counts.opened = true;
-    ForEachLine(file.Bytes(), [&](std::string_view line) {
-        if (!line.empty() && line.front() == ';') {
-            ++counts.comments;
-            return true;
-        }
-        if (Trim(line).empty()) {
-            ++counts.blank;
-            return true;
-        }
-        AsteroidElements e;
-        if (!ParseAsteroidCatalogLine(line, e)) {
-            ++counts.foreign;
-            return true;
-        }
-        ++counts.records;
+    return ReadRecordLines(path, records, summary, ParseAsteroidCatalogLine, [&](const AsteroidElements& e) {
         bool stop = false;
         if (!selection || Select(*selection, e, true, stop)) records.push_back(e);
         return !stop;
     });
-    if (summary) *summary = counts;
-    return true;
 }
 
 bool WriteAsteroidCatalog(const std::string& path, const std::vector<AsteroidElements>& records,
                           std::string* error) {
-    std::string text;
-    text.reserve(records.size() * 128);
-    for (const AsteroidElements& r : records)
-        text += FormatAsteroidCatalogLine(r);
-    return SaveFileAtomically(path, text, error);
+    return WriteRecordLines(path, records, 128, FormatAsteroidCatalogLine, error);
 }
 
 // ---- astorb.dat ----

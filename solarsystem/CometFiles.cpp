@@ -46,29 +46,7 @@ std::string FormatCometCatalogLine(const CometElements& r) {
 
 bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
                       std::vector<CometElements>& records, ElementFileSummary* summary) {
-    records.clear();
-    ElementFileSummary counts;
-    CMappedFile file;
-    if (path.empty() || !file.Open(path)) {
-        if (summary) *summary = counts;
-        return false;
-    }
-    counts.opened = true;
-    ForEachLine(file.Bytes(), [&](std::string_view line) {
-        if (!line.empty() && line.front() == ';') {
-            ++counts.comments;
-            return true;
-        }
-        if (Trim(line).empty()) {
-            ++counts.blank;
-            return true;
-        }
-        CometElements e;
-        if (!ParseCometCatalogLine(line, e)) {
-            ++counts.foreign;
-            return true;
-        }
-        ++counts.records;
+    return ReadRecordLines(path, records, summary, ParseCometCatalogLine, [&](const CometElements& e) {
         bool keep = true;
         if (selection) {
             switch (selection->method) {
@@ -85,15 +63,9 @@ bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
         if (keep) records.push_back(e);
         return true;
     });
-    if (summary) *summary = counts;
-    return true;
 }
 
 bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
                        std::string* error) {
-    std::string text;
-    text.reserve(records.size() * 112);
-    for (const CometElements& r : records)
-        text += FormatCometCatalogLine(r);
-    return SaveFileAtomically(path, text, error);
+    return WriteRecordLines(path, records, 112, FormatCometCatalogLine, error);
 }

@@ -1,7 +1,12 @@
 // Reading the text of element files (not part of the public interface): lines of at most 255
 // characters without their line end, and numbers scanned from a line the way "%hd %lf ..." scans
-// them, in the C locale whatever the user's.
+// them, in the C locale whatever the user's; and the steps the two catalogues' own text files
+// share: a file of record lines read whole with its summary, and written whole.
 #pragma once
+
+#include "BinaryWriter.h"
+#include "ElementFiles.h"
+#include "MappedFile.h"
 
 #include <charconv>
 #include <climits>
@@ -9,7 +14,9 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace elementtext {
 
@@ -118,6 +125,53 @@ inline bool FieldDouble(std::string_view field, double& value) {
     if (field.front() == '+') field.remove_prefix(1);
     auto [next, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
     return ec == std::errc() && next == field.data() + field.size();
+}
+
+// A catalogue of record lines (asteroid.cat, comet.cat): every line but ';' comments and blank
+// ones is given to parse(line, record); a record it reads is counted and handed to take(record),
+// which says whether to read on. records is emptied first. False when the file cannot be opened.
+template <typename Record, typename Parse, typename Take>
+bool ReadRecordLines(const std::string& path, std::vector<Record>& records, ElementFileSummary* summary,
+                     Parse parse, Take take) {
+    records.clear();
+    ElementFileSummary counts;
+    CMappedFile file;
+    if (path.empty() || !file.Open(path)) {
+        if (summary) *summary = counts;
+        return false;
+    }
+    counts.opened = true;
+    ForEachLine(file.Bytes(), [&](std::string_view line) {
+        if (!line.empty() && line.front() == ';') {
+            ++counts.comments;
+            return true;
+        }
+        if (Trim(line).empty()) {
+            ++counts.blank;
+            return true;
+        }
+        Record record;
+        if (!parse(line, record)) {
+            ++counts.foreign;
+            return true;
+        }
+        ++counts.records;
+        return take(record);
+    });
+    if (summary) *summary = counts;
+    return true;
+}
+
+// Writes every record as the line format(record) gives, atomically; false with a reason when it
+// failed (the file is then as it was).
+template <typename Record, typename Format>
+bool WriteRecordLines(const std::string& path, const std::vector<Record>& records, size_t lineLength,
+                      Format format, std::string* error) {
+    std::string text;
+    text.reserve(records.size() * lineLength);
+    for (const Record& r : records)
+        text += format(r);
+    return SaveFileAtomically(path, text, error);
 }
 
 }  // namespace elementtext

@@ -48,6 +48,7 @@ struct CometElements {
     double slopeK = 0;         // m = H + 5 log10 Delta + 2.5 K log10 r
     double absMagH = 0;
     double periJD = 0;  // Julian date (TT) of T; set when the record is read
+    bool operator==(const CometElements&) const = default;
 };
 
 // The orbital-plane constants of Meeus, Astronomical Algorithms, ch. 33 (J2000 obliquity): the

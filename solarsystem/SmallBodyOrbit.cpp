@@ -284,3 +284,18 @@ int CometPosition(const CometElements& orbit, double jd, double& v, double& r) {
     }
     return HyperbolicPosition(q, e, t, v, r) ? 1 : 0;
 }
+
+bool MakeCometOrbit(const CometElements& elements, CometOrbit& orbit) {
+    orbit = CometOrbit{};
+    orbit.elements = elements;
+    OrbitVectors(orbit.elements, orbit.vectors);
+    orbit.valid = ElementsGiveOrbit(elements) && Finite(elements.periJD);
+    return orbit.valid;
+}
+
+bool CometOrbitPosition(const CometOrbit& orbit, double jd, double position[3], double& r) {
+    double v;
+    if (!orbit.valid || !CometPosition(orbit.elements, jd, v, r)) return false;
+    PlanePosition(orbit.vectors, orbit.elements.argPerihelion, v, r, position);
+    return true;
+}

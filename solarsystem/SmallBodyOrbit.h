@@ -70,6 +70,19 @@ bool EllipticOrbitPosition(EllipticOrbit& orbit, double jd, double position[3], 
 // when the equation of the orbit has no solution that settles.
 int CometPosition(const CometElements& orbit, double jd, double& v, double& r);
 
+// A comet's orbit made ready for its positions: its elements with their orbital-plane constants.
+struct CometOrbit {
+    bool valid = false;
+    CometElements elements;
+    OrbitPlaneVectors vectors;
+};
+// False (orbit.valid false) when the elements give no orbit or their perihelion time is not a
+// finite date.
+bool MakeCometOrbit(const CometElements& elements, CometOrbit& orbit);
+// The heliocentric equatorial J2000 position (AU) and radius at jd (TT): CometPosition placed in
+// the orbit's plane. False when the orbit is not valid or its equation has no solution.
+bool CometOrbitPosition(const CometOrbit& orbit, double jd, double position[3], double& r);
+
 // The true anomaly and radius of a parabolic orbit t days after perihelion (Barker's equation,
 // solved in closed form and polished by one Newton step).
 void ParabolicPosition(double q, double daysFromPerihelion, double& v, double& r);

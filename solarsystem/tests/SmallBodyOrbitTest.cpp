@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "BracketRootFinder.h"
 #include "SmallBodyOrbit.h"
@@ -154,6 +155,56 @@ TEST(CometOrbit, ElementsWithoutAnOrbitGiveNoPosition) {
         EXPECT_TRUE(std::isnan(v) && std::isnan(r));
     }
     EXPECT_EQ(CometPosition(Comet(1.0, 0.5), NAN, v, r), 0);
+}
+
+// Elements that give no orbit are refused where the orbit is made ready for the catalogues, not
+// only at each position: the orbit is marked invalid and gives no place at any date. A comet's
+// perihelion time is a field of its own (set when the record is read) and is checked there too.
+CometElements CometWith(void (*change)(CometElements&)) {
+    CometElements c = Comet(1.0, 0.5);
+    change(c);
+    return c;
+}
+AsteroidElements AsteroidWith(void (*change)(AsteroidElements&)) {
+    AsteroidElements a;
+    a.semiMajorAxis = 2.5;
+    a.eccentricity = 0.1;
+    change(a);
+    return a;
+}
+
+TEST(OrbitConstruction, ElementsWithoutAnOrbitAreRefusedWhenMadeReady) {
+    double position[3], r = 0;
+    CometOrbit comet;
+    ASSERT_TRUE(MakeCometOrbit(Comet(1.0, 0.5), comet));
+    EXPECT_TRUE(CometOrbitPosition(comet, 2451545.0, position, r));
+    const std::pair<const char*, CometElements> comets[] = {
+        {"q = 0", CometWith([](CometElements& c) { c.periDistance = 0; })},
+        {"e < 0", CometWith([](CometElements& c) { c.eccentricity = -0.1; })},
+        {"i NaN", CometWith([](CometElements& c) { c.inclination = NAN; })},
+        {"T NaN", CometWith([](CometElements& c) { c.periJD = NAN; })},
+        {"T infinite", CometWith([](CometElements& c) { c.periJD = INFINITY; })},
+    };
+    for (const auto& [name, elements] : comets) {
+        CometOrbit orbit;
+        EXPECT_FALSE(MakeCometOrbit(elements, orbit)) << name;
+        EXPECT_FALSE(orbit.valid) << name;
+        EXPECT_FALSE(CometOrbitPosition(orbit, 2451545.0, position, r)) << name;
+    }
+
+    EllipticOrbit asteroid;
+    ASSERT_TRUE(MakeEllipticOrbit(AsteroidWith([](AsteroidElements&) {}), asteroid));
+    const std::pair<const char*, AsteroidElements> asteroids[] = {
+        {"a = 0", AsteroidWith([](AsteroidElements& a) { a.semiMajorAxis = 0; })},
+        {"e = 1", AsteroidWith([](AsteroidElements& a) { a.eccentricity = 1; })},
+        {"M NaN", AsteroidWith([](AsteroidElements& a) { a.meanAnomaly = NAN; })},
+        {"epoch infinite", AsteroidWith([](AsteroidElements& a) { a.epochDay = INFINITY; })},
+    };
+    for (const auto& [name, elements] : asteroids) {
+        EllipticOrbit orbit;
+        EXPECT_FALSE(MakeEllipticOrbit(elements, orbit)) << name;
+        EXPECT_FALSE(EllipticOrbitPosition(orbit, 2451545.0, position, r)) << name;
+    }
 }
 
 // ---- The root finder ----

@@ -340,6 +340,79 @@ TEST_F(CataloguesAtTime, UnavailableCometPlacesAreNeverTheLastOnes) {
     EXPECT_TRUE(std::isnan(ra));
 }
 
+// A body at the Earth's own place has no direction: its apparent place is not a number. Such a
+// place is no place for either kind: a comet is left out of the place list like one whose orbit
+// cannot be solved, an asteroid keeps its entry unplaced. Nothing not finite reaches the
+// topocentric places, the information record or the telescope.
+class BodyAtTheEarth : public CataloguesAtTime {
+protected:
+    // The solar system's Earth of the clock moved onto a heliocentric place.
+    void PutEarthAt(const double place[3]) {
+        ASSERT_EQ(ss.m_LastJD, doc.JulianDate());
+        for (int k = 0; k < 3; ++k)
+            ss.m_EarthRect[k] = place[k];
+    }
+};
+
+TEST_F(BodyAtTheEarth, CometIsLeftOutOfThePlaces) {
+    CCometCatalog comets;
+    comets.Catalog = Shipped("comet.cat");
+    comets.SelectionMethod = 1;
+    comets.SelectionInterval = 30;
+    comets.ReadCatalogFile(doc);
+    ASSERT_GE(comets.Elements().size(), 2u);
+    const CometElements first = comets.Elements()[0];
+    // The first comet's heliocentric place at the clock: the first light-time pass finds it at
+    // distance 0 from the Earth, which settles the iteration at once.
+    double place[3], r;
+    ASSERT_TRUE(CometHelio(first)(doc.JulianDateTDT(), place, r));
+    PutEarthAt(place);
+
+    ASSERT_EQ(comets.ComputePositions(doc, &ss), 1);
+    comets.ComputeTopocentric(doc);
+    EXPECT_EQ(comets.FindByName(first.name), -1);
+    ASSERT_FALSE(comets.Places().empty());
+    for (size_t i = 0; i < comets.Places().size(); ++i) {
+        const CometPlace& p = comets.Places()[i];
+        EXPECT_NE(p.elementIndex, 0);
+        EXPECT_TRUE(std::isfinite(p.ra) && std::isfinite(p.dec)) << p.name;
+        double ra, dec;
+        EXPECT_TRUE(comets.GetItemRADec(static_cast<int>(i), ra, dec)) << p.name;
+    }
+}
+
+TEST_F(BodyAtTheEarth, AsteroidKeepsAnUnplacedEntry) {
+    CAsteroidCatalog asteroids;
+    asteroids.Catalog = Shipped("asteroid.cat");
+    asteroids.CatalogType = 0;
+    asteroids.SelectionMethod = 1;
+    asteroids.NumberLimit = 4;
+    asteroids.Load();
+    ASSERT_EQ(asteroids.Elements().size(), 4u);
+    // Vesta's place as the chart computes it: a fresh orbit solves Kepler's equation from its
+    // cold start, as the catalogue's first computation does.
+    EllipticOrbit vesta;
+    ASSERT_TRUE(MakeEllipticOrbit(asteroids.Elements()[3], vesta));
+    double place[3], r;
+    ASSERT_TRUE(EllipticOrbitPosition(vesta, doc.JulianDateTDT(), place, r));
+    PutEarthAt(place);
+
+    ASSERT_EQ(asteroids.ComputePositions(doc, &ss), 1);
+    asteroids.ComputeTopocentric(doc);
+    ASSERT_EQ(asteroids.Places().size(), 4u);
+    const AsteroidPlace& p = asteroids.Places()[3];
+    EXPECT_EQ(p.magnitude, 9999);
+    EXPECT_TRUE(std::isnan(p.ra) && std::isnan(p.dec) && std::isnan(p.topoRa) && std::isnan(p.phaseAngle));
+    double ra, dec;
+    EXPECT_FALSE(asteroids.GetItemRADec(3, ra, dec));
+    SmallBodyInfo info;
+    ASSERT_TRUE(asteroids.FillInfo(3, doc, &ss, info));
+    EXPECT_EQ(info.constellation, 0);
+    EXPECT_TRUE(std::isnan(info.altitude));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(asteroids.GetItemRADec(i, ra, dec)) << asteroids.Places()[static_cast<size_t>(i)].name;
+}
+
 TEST_F(CataloguesAtTime, TheJ2000AndFixedHorizonOptions) {
     CAsteroidCatalog asteroids;
     asteroids.Catalog = Shipped("asteroid.cat");

@@ -24,9 +24,6 @@ using namespace catalogfile;
 
 namespace {
 
-constexpr const char* kSaveFirst =
-    "The current asteroid catalog has been changed.\nDo you want to save these changes before\nopening a "
-    "different catalog?";
 constexpr int kFindLength = 32;
 
 // A row that sorts by its column's rule: names without regard to case, numbers as numbers.
@@ -47,6 +44,28 @@ public:
 
 }  // namespace
 
+void AsteroidRecords::Read(const std::string& path, std::vector<Record>& records,
+                           ElementFileSummary& summary) {
+    ReadAsteroidCatalog(path, nullptr, records, &summary);
+}
+
+bool AsteroidRecords::Write(const std::string& path, const std::vector<Record>& records, std::string* error) {
+    return WriteAsteroidCatalog(path, records, error);
+}
+
+QStringList AsteroidRecords::Row(const Record& a) {
+    return {FromCp1252(a.name), QString::number(a.number)};
+}
+
+std::string AsteroidRecords::DeleteQuestion(const Record& r) {
+    const std::string label = Cp1252ToUtf8(StrFormat("%1d %s", r.number, r.name));
+    return StrFormat("Delete asteroid \"%s\" from the catalog?", label.c_str());
+}
+
+std::string AsteroidRecords::OpenTitle() {
+    return CAsterPageCatalog::tr("Open Asteroid Catalog").toStdString();
+}
+
 std::function<void()> CAsterPageCatalog::Beep = [] { QApplication::beep(); };
 
 CAsterPageCatalog::CAsterPageCatalog(QWidget* parent) : QWidget(parent) {
@@ -59,12 +78,9 @@ CAsterPageCatalog::CAsterPageCatalog(QWidget* parent) : QWidget(parent) {
     m_List->header()->setStretchLastSection(true);
     m_List->setColumnWidth(0, 240);  // two thirds of the width
     connect(m_List->header(), &QHeaderView::sectionClicked, this, &CAsterPageCatalog::OnSort);
-    connect(m_List, &CElementCheckList::toggled, this, [this](QTreeWidgetItem* item, bool checked) {
-        const int index = CElementCheckList::RecordIndex(item);
-        if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
-        m_Records[static_cast<size_t>(index)].flag = checked ? 'A' : ' ';
-        m_Modified = true;
-    });
+    m_Editor.Attach(m_List);
+    connect(m_List, &CElementCheckList::toggled, this,
+            [this](QTreeWidgetItem* item, bool checked) { m_Editor.Toggled(item, checked); });
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
 
     auto* kind = new QGroupBox(tr("Catalog"), this);
@@ -115,7 +131,7 @@ CAsterPageCatalog::CAsterPageCatalog(QWidget* parent) : QWidget(parent) {
 void CAsterPageCatalog::Show(int catalogType, const std::string& catalog) {
     m_Catalog = catalog;
     m_InitialType = catalogType;
-    m_Modified = m_PathChanged = m_ListShown = m_Changed = false;
+    m_Editor.Modified = m_Editor.PathChanged = m_ListShown = m_Changed = false;
     (catalogType == 1 ? m_Astorb : catalogType == 2 ? m_Mpcorb : m_Own)->setChecked(true);
     m_List->hide();
     m_EditCatalog->show();
@@ -151,10 +167,6 @@ std::string CAsterPageCatalog::FilePath() const {
     return m_Catalog.empty() ? DefaultElementFile("asteroid.cat") : m_Catalog;
 }
 
-QStringList CAsterPageCatalog::RowTexts(const AsteroidElements& a) const {
-    return {FromCp1252(a.name), QString::number(a.number)};
-}
-
 void CAsterPageCatalog::OnEditCatalog() {
     LoadList();
     m_EditCatalog->hide();
@@ -165,57 +177,21 @@ void CAsterPageCatalog::OnEditCatalog() {
 }
 
 void CAsterPageCatalog::LoadList() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_List->clear();
     const std::string path = FilePath();
-    ElementFileSummary summary;
-    ReadAsteroidCatalog(path, nullptr, m_Records, &summary);
-    m_ForeignLines = summary.foreign;
-    for (size_t i = 0; i < m_Records.size(); ++i)
-        m_List->AddRow(RowTexts(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i));
-    if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
+    m_Editor.Load(path);
     setWindowTitle(tr("Asteroids: %1").arg(QString::fromStdString(path)));
-    QApplication::restoreOverrideCursor();
-}
-
-SaveResult CAsterPageCatalog::Save() {
-    const std::string path = FilePath();
-    if (!ConfirmReplacingForeignLines(path, m_ForeignLines, "asteroid")) return SaveResult::Declined;
-    std::string error;
-    if (!WriteAsteroidCatalog(path, m_Records, &error)) {
-        ReportSaveFailure(path, error);
-        return SaveResult::Failed;
-    }
-    m_ForeignLines = 0;
-    m_Modified = false;
-    return SaveResult::Saved;
-}
-
-QTreeWidgetItem* CAsterPageCatalog::SelectedItem() const {
-    QTreeWidgetItem* item = m_List->currentItem();
-    return item && item->isSelected() ? item : nullptr;
 }
 
 void CAsterPageCatalog::OnOpen() {
-    // A save that failed keeps the records here rather than lose them to the next file.
-    if (m_Modified && ShowMessage(kSaveFirst, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
-        Save() == SaveResult::Failed)
-        return;
-    m_PathChanged = true;
     std::string chosen;
-    const OpenRequest request{tr("Open Asteroid Catalog").toStdString(), m_Catalog,
-                              GetProfileString("Paths", "AsteroidCat")};
-    if (!AskOpenPath || !AskOpenPath(this, request, chosen) || chosen.empty()) return;
+    if (!m_Editor.ChooseAnother(this, FilePath(), m_Catalog, AskOpenPath, chosen)) return;
     m_Catalog = chosen;
-    WriteProfileString("Paths", "AsteroidCat", FolderOf(chosen));
     if (m_ListShown) LoadList();
-    m_Modified = false;
 }
 
 void CAsterPageCatalog::OnAdd() {
-    CAsteroidOrbitDlg dlg(this);
     const QDate today = QDateTime::currentDateTimeUtc().date();
-    AsteroidElements& r = dlg.Record;
+    AsteroidElements r;
     r.epochYear = static_cast<int16_t>(today.year());
     r.epochMonth = static_cast<int16_t>(today.month());
     r.epochDay = today.day();
@@ -224,71 +200,26 @@ void CAsterPageCatalog::OnAdd() {
     r.semiMajorAxis = 2.5;
     r.absMagH = 10.0;
     r.slopeG = 0.15;
-    if (dlg.exec() != QDialog::Accepted) return;
-    AsteroidElements record = dlg.Record;
-    record.flag = ' ';
-    m_Records.push_back(record);
-    QTreeWidgetItem* item = m_List->AddRow(RowTexts(record), false, static_cast<int>(m_Records.size() - 1));
-    m_List->SelectRow(item);
-    m_Modified = true;
+    m_Editor.Add(this, r);
 }
 
 void CAsterPageCatalog::OnEdit() {
-    QTreeWidgetItem* item = SelectedItem();
-    if (!item) return;
-    const int index = CElementCheckList::RecordIndex(item);
-    if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
-    CAsteroidOrbitDlg dlg(this);
-    dlg.Record = m_Records[static_cast<size_t>(index)];
-    if (dlg.exec() != QDialog::Accepted) return;
-    m_Records[static_cast<size_t>(index)] = dlg.Record;
-    m_List->SetTexts(item, RowTexts(dlg.Record));
-    m_List->SetChecked(item, dlg.Record.flag == 'A');
-    m_List->SelectRow(item);
-    m_Modified = true;
+    m_Editor.Edit(this);
 }
 
 void CAsterPageCatalog::OnDelete() {
-    QTreeWidgetItem* item = SelectedItem();
-    if (!item) return;
-    const int row = m_List->indexOfTopLevelItem(item);
-    const int index = CElementCheckList::RecordIndex(item);
-    if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
-    const AsteroidElements& r = m_Records[static_cast<size_t>(index)];
-    const std::string label = Cp1252ToUtf8(StrFormat("%1d %s", r.number, r.name));
-    if (ShowMessage(StrFormat("Delete asteroid \"%s\" from the catalog?", label.c_str()), MsgIcon::Question,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    delete m_List->takeTopLevelItem(row);
-    m_Records.erase(m_Records.begin() + index);
-    // Rows and records stay in step: every row after the removed record points one lower.
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* other = m_List->topLevelItem(i);
-        const int data = CElementCheckList::RecordIndex(other);
-        if (data > index) m_List->SetRecordIndex(other, data - 1);
-    }
-    if (m_List->topLevelItemCount() > 0)
-        m_List->SelectRow(m_List->topLevelItem(std::min(row, m_List->topLevelItemCount() - 1)));
-    m_Modified = true;
-    QApplication::restoreOverrideCursor();
+    m_Editor.Delete();
 }
 
 void CAsterPageCatalog::OnAll(bool selected) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (AsteroidElements& r : m_Records)
-        r.flag = selected ? 'A' : ' ';
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
-        m_List->SetChecked(m_List->topLevelItem(i), selected);
-    m_Modified = true;
-    QApplication::restoreOverrideCursor();
+    m_Editor.SetAll(selected);
 }
 
 void CAsterPageCatalog::OnFind() {
     const QString text = m_FindText->text();
     const int count = m_List->topLevelItemCount();
     if (!text.isEmpty() && count > 0) {
-        QTreeWidgetItem* current = SelectedItem();
+        QTreeWidgetItem* current = m_Editor.SelectedItem();
         const int start = current ? m_List->indexOfTopLevelItem(current) + 1 : 0;
         for (int k = 0; k < count; ++k) {
             QTreeWidgetItem* item = m_List->topLevelItem((start + k) % count);
@@ -318,9 +249,9 @@ void CAsterPageCatalog::OnSort(int column) {
 
 bool CAsterPageCatalog::Take() {
     const int type = CatalogType();
-    m_Changed = type != m_InitialType || m_Modified || m_PathChanged;
-    if (m_Modified && Save() == SaveResult::Failed) return false;
-    if (type != m_InitialType || m_PathChanged) {
+    m_Changed = type != m_InitialType || m_Editor.Modified || m_Editor.PathChanged;
+    if (m_Editor.Modified && m_Editor.Save(FilePath()) == SaveResult::Failed) return false;
+    if (type != m_InitialType || m_Editor.PathChanged) {
         WriteProfileInt("Asteroids", "CatalogType", type);
         WriteProfileString("Asteroids", "Catalog", m_Catalog);
         CommitSettings();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "CatalogFileSupport.h"
+#include "RecordListEditor.h"
 #include "SmallBodyElements.h"
 
 #include <QWidget>
@@ -22,11 +23,29 @@
 #include <string>
 #include <vector>
 
+class CAsteroidOrbitDlg;
 class CElementCheckList;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidgetItem;
+
+// The records of asteroid.cat as the page edits them.
+struct AsteroidRecords {
+    using Record = AsteroidElements;
+    using OrbitDialog = CAsteroidOrbitDlg;
+    static constexpr const char* kWhat = "asteroid";
+    static constexpr const char* kPathsKey = "AsteroidCat";
+    static constexpr const char* kSaveFirst =
+        "The current asteroid catalog has been changed.\nDo you want to save these changes before\nopening a "
+        "different catalog?";
+    static constexpr bool kWaitWhileDeleting = true;
+    static void Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary);
+    static bool Write(const std::string& path, const std::vector<Record>& records, std::string* error);
+    static QStringList Row(const Record& r);  // name, number
+    static std::string DeleteQuestion(const Record& r);
+    static std::string OpenTitle();
+};
 
 class CAsterPageCatalog : public QWidget {
     Q_OBJECT
@@ -42,8 +61,8 @@ public:
     const std::string& Catalog() const { return m_Catalog; }
     // The catalogue type, the modified records or the file changed.
     bool Changed() const { return m_Changed; }
-    bool Modified() const { return m_Modified; }
-    bool PathChanged() const { return m_PathChanged; }
+    bool Modified() const { return m_Editor.Modified; }
+    bool PathChanged() const { return m_Editor.PathChanged; }
     bool ListShown() const { return m_ListShown; }
 
     // The buttons.
@@ -58,7 +77,7 @@ public:
     void OnSort(int column);
 
     CElementCheckList* List() const { return m_List; }
-    const std::vector<AsteroidElements>& Records() const { return m_Records; }
+    const std::vector<AsteroidElements>& Records() const { return m_Editor.Records(); }
     // The file dialog of Open and the error sound; tests replace them.
     catalogfile::OpenFunction AskOpenPath = catalogfile::RunOpenDialog;
     static std::function<void()> Beep;
@@ -67,20 +86,16 @@ private:
     void OnTypeChosen();
     void EnableEditing(bool on);
     void LoadList();
-    catalogfile::SaveResult Save();
     std::string FilePath() const;
-    QTreeWidgetItem* SelectedItem() const;
-    QStringList RowTexts(const AsteroidElements& a) const;
 
-    std::vector<AsteroidElements> m_Records;
     std::string m_Catalog;
     int m_InitialType = 0;
-    int m_ForeignLines = 0;
     int m_SortColumn = 1;
     bool m_Ascending = true;
-    bool m_Modified = false, m_PathChanged = false, m_ListShown = false, m_Changed = false;
+    bool m_ListShown = false, m_Changed = false;
 
     CElementCheckList* m_List = nullptr;
+    catalogfile::CRecordListEditor<AsteroidRecords> m_Editor;
     QRadioButton* m_Own = nullptr;
     QRadioButton* m_Astorb = nullptr;
     QRadioButton* m_Mpcorb = nullptr;

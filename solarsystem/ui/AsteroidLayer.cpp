@@ -1,12 +1,10 @@
 #include "AsteroidLayer.h"
 
-#include "AsteroidCatalog.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
-#include "MapProjection.h"
 #include "Profile.h"
 #include "SmallBodyDraw.h"
 #include "StarLayer.h"
@@ -14,7 +12,6 @@
 #include <QPaintDevice>
 
 #include <climits>
-#include <cstring>
 
 using namespace smallbodydraw;
 
@@ -40,10 +37,6 @@ void CAsteroidLayer::SaveSettings() const {
     WriteProfileInt(kSection, "LabelNumber", LabelNumber);
 }
 
-void CAsteroidLayer::UpdateLevel(int level, const CAsteroidCatalog& catalog) {
-    Visible = (level >= catalog.LevelLow && level <= catalog.LevelHigh) ? 1 : 0;
-}
-
 void CAsteroidLayer::WriteMapFile(CBinaryWriter& file) const {
     file.WriteI16(static_cast<int16_t>(Visible));
     file.WriteI16(MagFilter);
@@ -63,35 +56,6 @@ void CAsteroidLayer::ReadMapFile(CBinaryReader& file, int version) {
         LabelMag = file.ReadI16();
         LabelName = file.ReadI16();
         LabelNumber = file.ReadI16();
-    }
-}
-
-int CAsteroidLayer::BuildDisplayList(const CAsteroidCatalog& catalog, const CMapProjection& projection) {
-    m_Items.clear();
-    const std::vector<InFieldEntry>& inField = catalog.InField();
-    const std::vector<AsteroidPlace>& places = catalog.Places();
-    for (size_t i = 0; i < inField.size() && i < places.size(); ++i) {
-        if (!inField[i].inside) continue;
-        AsteroidDisplayItem item;
-        item.number = places[i].number;
-        std::memcpy(item.name, places[i].name, sizeof item.name);
-        item.magnitude = places[i].magnitude;
-        item.planeX = inField[i].planeX;
-        item.planeY = inField[i].planeY;
-        item.placeIndex = static_cast<int32_t>(i);
-        item.elementIndex = places[i].elementIndex;
-        m_Items.push_back(item);
-    }
-    Project(projection);
-    return 1;
-}
-
-void CAsteroidLayer::Project(const CMapProjection& projection) {
-    for (AsteroidDisplayItem& item : m_Items) {
-        int x = 0, y = 0;
-        projection.PlaneToScreen(item.planeX, item.planeY, x, y);
-        item.screenX = x;
-        item.screenY = y;
     }
 }
 
@@ -148,31 +112,7 @@ void CAsteroidLayer::Draw(QPainter& dc, const ColourEntry& symbols, const Colour
 }
 
 int CAsteroidLayer::HitTest(const DeviceMetrics& dc, int x, int y, int starMagLimit, int& distance) const {
-    const int limit = MagnitudeLimit(starMagLimit);
-    return Nearest(
-        static_cast<int>(m_Items.size()), dc.dpiX, dc.dpiY, x, y,
-        [&](int i) { return m_Items[static_cast<size_t>(i)].magnitude <= limit; },
-        [&](int i, int& px, int& py) {
-            px = m_Items[static_cast<size_t>(i)].screenX;
-            py = m_Items[static_cast<size_t>(i)].screenY;
-        },
-        distance);
-}
-
-std::string CAsteroidLayer::GetToolTipText(const CAsteroidCatalog& catalog, int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return {};
-    const AsteroidDisplayItem& it = m_Items[static_cast<size_t>(item)];
-    const size_t place = static_cast<size_t>(it.placeIndex);
-    if (place >= catalog.Places().size()) return {};
-    const AsteroidPlace& p = catalog.Places()[place];
-    std::string text = p.number > 0 ? StrFormat("(%1d) %s", p.number, p.name) : std::string(p.name);
-    return text + StrFormat("\nMag: %.1lf\nD: %.3lf AU\nR: %.3lf AU", p.magnitude / 100.0, p.delta, p.r);
-}
-
-bool CAsteroidLayer::GetItemName(int item, std::string& name) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return false;
-    name = m_Items[static_cast<size_t>(item)].name;
-    return true;
+    return NearestItem(dc, x, y, MagnitudeLimit(starMagLimit), distance);
 }
 
 bool CAsteroidLayer::GetItemLabel(int item, std::string& label) const {
@@ -180,20 +120,4 @@ bool CAsteroidLayer::GetItemLabel(int item, std::string& label) const {
     const AsteroidDisplayItem& it = m_Items[static_cast<size_t>(item)];
     label = it.number > 0 ? StrFormat("%1d %s", it.number, it.name) : std::string(it.name);
     return true;
-}
-
-int CAsteroidLayer::GetElementIndex(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
-    return m_Items[static_cast<size_t>(item)].elementIndex;
-}
-
-int CAsteroidLayer::FindElementIndex(const std::string& name, const CAsteroidCatalog&) const {
-    for (size_t i = 0; i < m_Items.size(); ++i)
-        if (name == m_Items[i].name) return m_Items[i].elementIndex;
-    return -1;
-}
-
-int CAsteroidLayer::PlaceIndex(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
-    return m_Items[static_cast<size_t>(item)].placeIndex;
 }

@@ -7,6 +7,7 @@
 #include "ColourTables.h"
 #include "FontTables.h"
 #include "SmallBodyElements.h"
+#include "SmallBodyLayer.h"
 
 #include <cstdint>
 #include <string>
@@ -32,13 +33,15 @@ struct AsteroidDisplayItem {
     int32_t elementIndex = 0;  // the element the place belongs to
 };
 
-class CAsteroidLayer {
+struct AsteroidLayerKind {
+    using Catalog = CAsteroidCatalog;
+    using Item = AsteroidDisplayItem;
+};
+
+class CAsteroidLayer : public CSmallBodyLayer<AsteroidLayerKind> {
 public:
     CAsteroidLayer();
     void SaveSettings() const;
-
-    // Visible inside the catalogue's level range (never when both ends are -1).
-    void UpdateLevel(int level, const CAsteroidCatalog& catalog);
 
     // Six i16: Visible, MagFilter, MagLimit, LabelMag, LabelName, LabelNumber. A file of version
     // below 5 holds Visible, a word that is skipped, and from version 2 MagFilter and MagLimit.
@@ -46,10 +49,7 @@ public:
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
 
-    // ---- The layer protocol ----
-    // One item per in-field entry that is inside, then Project. Returns 1.
-    int BuildDisplayList(const CAsteroidCatalog& catalog, const CMapProjection& projection);
-    void Project(const CMapProjection& projection);
+    // ---- The layer protocol (with the shared list, projection and lookups) ----
     void Draw(QPainter& dc, const ColourEntry& symbols, const ColourEntry& labels, const LogFont& font,
               const CStarLayer& starLayer, int colourMode) const;
     // The drawn item nearest to the point within a tenth of an inch (the first on ties), with its
@@ -58,34 +58,19 @@ public:
     // The magnitude limit of drawing and hit-testing (hundredths; no limit: a value above any).
     int MagnitudeLimit(int starMagLimit) const;
 
-    // "(number) name" (the name alone when unnumbered), magnitude, distances of the item's place.
-    std::string GetToolTipText(const CAsteroidCatalog& catalog, int item) const;
-    // A display item's name, and its label ("number name"; the name alone when unnumbered, for
-    // menus and popups). False when there is no such item.
-    bool GetItemName(int item, std::string& name) const;
+    // A display item's label ("number name"; the name alone when unnumbered, for menus and
+    // popups). False when there is no such item.
     bool GetItemLabel(int item, std::string& label) const;
-    // The index in the catalogue's place list of an item; -1 for no such item.
-    int PlaceIndex(int item) const;
-    // The element index of the item's place; -1 for no such item.
-    int GetElementIndex(int item) const;
-    // The element index of the first item of that name (case counts); -1.
-    int FindElementIndex(const std::string& name, const CAsteroidCatalog& catalog) const;
 
     // The "Asteroids" sheet; true when the catalogue's selection or file changed (the catalogue
     // is then cleared and the items dropped, so the next computation reads the file again).
     bool ConfigureDialog(CAsteroidCatalog& catalog, QWidget* parent);
 
-    // The display list (built from the catalogue; tests and the chart's popups read it).
-    const std::vector<AsteroidDisplayItem>& Items() const { return m_Items; }
-    std::vector<AsteroidDisplayItem>& Items() { return m_Items; }
-
-    int32_t Visible = 1;
     int32_t LabelNumber = 1;
     int32_t LabelName = 1;
     int32_t LabelMag = 0;
     int16_t MagFilter = 2;    // 0 all, 1 brighter than MagLimit, 2 the star layer's limit
     int16_t MagLimit = 1200;  // x 100
-
-private:
-    std::vector<AsteroidDisplayItem> m_Items;
 };
+
+extern template class CSmallBodyLayer<AsteroidLayerKind>;

@@ -11,8 +11,6 @@
 
 #include <QDialog>
 
-class QLineEdit;
-
 class CAsteroidOrbitDlg : public QDialog {
     Q_OBJECT
 public:
@@ -25,17 +23,5 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* m_Number = nullptr;
-    QLineEdit* m_Name = nullptr;
-    QLineEdit* m_Year = nullptr;
-    QLineEdit* m_Day = nullptr;
-    QLineEdit* m_M = nullptr;
-    QLineEdit* m_A = nullptr;
-    QLineEdit* m_E = nullptr;
-    QLineEdit* m_ArgPeri = nullptr;
-    QLineEdit* m_Node = nullptr;
-    QLineEdit* m_Incl = nullptr;
-    QLineEdit* m_H = nullptr;
-    QLineEdit* m_G = nullptr;
-    orbitdlg::MonthField m_Month;
+    orbitdlg::CRecordForm<AsteroidElements> m_Form;
 };

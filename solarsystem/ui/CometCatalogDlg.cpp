@@ -36,16 +36,29 @@ using catalogfile::SaveResult;
 namespace {
 
 constexpr int kLowestLevel = 0, kHighestLevel = 10;
-constexpr const char* kSaveFirst =
-    "The current comet catalog has been changed.\nDo you want to save these changes before\nopening a "
-    "different "
-    "catalog?";
-
-QString RowText(const CometElements& c) {
-    return FromCp1252(c.name);
-}
 
 }  // namespace
+
+void CometRecords::Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary) {
+    ReadCometCatalog(path, nullptr, records, &summary);
+}
+
+bool CometRecords::Write(const std::string& path, const std::vector<Record>& records, std::string* error) {
+    return WriteCometCatalog(path, records, error);
+}
+
+QStringList CometRecords::Row(const Record& c) {
+    return {FromCp1252(c.name)};
+}
+
+std::string CometRecords::DeleteQuestion(const Record& c) {
+    const std::string name = Cp1252ToUtf8(c.name);
+    return StrFormat("Delete comet \"%s\" from the catalog?", name.c_str());
+}
+
+std::string CometRecords::OpenTitle() {
+    return CCometCatalogDlg::tr("Open Comet Catalog").toStdString();
+}
 
 CCometCatalogDlg::CCometCatalogDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CometCatalogDlg");
@@ -56,12 +69,9 @@ CCometCatalogDlg::CCometCatalogDlg(QWidget* parent) : QDialog(parent) {
     m_List->setHeaderLabels({QString()});
     m_List->header()->setStretchLastSection(true);
     m_List->setMinimumSize(320, 260);
-    connect(m_List, &CElementCheckList::toggled, this, [this](QTreeWidgetItem* item, bool checked) {
-        const int index = CElementCheckList::RecordIndex(item);
-        if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
-        m_Records[static_cast<size_t>(index)].flag = checked ? 'A' : ' ';
-        m_Modified = m_SelectionChanged = true;
-    });
+    m_Editor.Attach(m_List);
+    connect(m_List, &CElementCheckList::toggled, this,
+            [this](QTreeWidgetItem* item, bool checked) { m_Editor.Toggled(item, checked); });
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
 
     auto* listButtons = new QHBoxLayout;
@@ -136,7 +146,7 @@ CCometCatalogDlg::CCometCatalogDlg(QWidget* parent) : QDialog(parent) {
 
 int CCometCatalogDlg::exec() {
     LoadList();
-    m_Modified = m_SelectionChanged = m_PathChanged = false;
+    m_Editor.Modified = m_Editor.SelectionChanged = m_Editor.PathChanged = false;
     (SelectionMethod == 0 ? m_Flagged : m_Interval)->setChecked(true);
     m_Days->setText(QString::number(SelectionInterval));
     m_Visible->setChecked(Visible != 0);
@@ -150,116 +160,40 @@ int CCometCatalogDlg::exec() {
 }
 
 void CCometCatalogDlg::LoadList() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_List->clear();
-    ElementFileSummary summary;
-    ReadCometCatalog(Catalog, nullptr, m_Records, &summary);
-    m_ForeignLines = summary.foreign;
-    for (size_t i = 0; i < m_Records.size(); ++i)
-        m_List->AddRow({RowText(m_Records[i])}, m_Records[i].flag == 'A', static_cast<int>(i));
-    if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
+    m_Editor.Load(Catalog);
     setWindowTitle(tr("Comets: %1").arg(QString::fromStdString(Catalog)));
-    QApplication::restoreOverrideCursor();
-}
-
-SaveResult CCometCatalogDlg::Save() {
-    if (!ConfirmReplacingForeignLines(Catalog, m_ForeignLines, "comet")) return SaveResult::Declined;
-    std::string error;
-    if (!WriteCometCatalog(Catalog, m_Records, &error)) {
-        ReportSaveFailure(Catalog, error);
-        return SaveResult::Failed;
-    }
-    m_ForeignLines = 0;
-    m_Modified = false;
-    return SaveResult::Saved;
-}
-
-QTreeWidgetItem* CCometCatalogDlg::SelectedItem() const {
-    QTreeWidgetItem* item = m_List->currentItem();
-    return item && item->isSelected() ? item : nullptr;
 }
 
 void CCometCatalogDlg::OnOpen() {
-    // A save that failed keeps the records here rather than lose them to the next file.
-    if (m_Modified && ShowMessage(kSaveFirst, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
-        Save() == SaveResult::Failed)
-        return;
-    m_PathChanged = true;
     std::string chosen;
-    const OpenRequest request{tr("Open Comet Catalog").toStdString(), Catalog,
-                              GetProfileString("Paths", "CometCat")};
-    if (!AskOpenPath || !AskOpenPath(this, request, chosen) || chosen.empty()) return;
+    if (!m_Editor.ChooseAnother(this, Catalog, Catalog, AskOpenPath, chosen)) return;
     Catalog = chosen;
-    WriteProfileString("Paths", "CometCat", FolderOf(chosen));
     LoadList();
-    m_Modified = false;
 }
 
 void CCometCatalogDlg::OnAdd() {
-    CCometOrbitDlg dlg(this);
     const QDate today = QDate::currentDate();
-    dlg.Record.periYear = static_cast<int16_t>(today.year());
-    dlg.Record.periMonth = static_cast<int16_t>(today.month());
-    dlg.Record.periDay = today.day();
-    dlg.Record.periDistance = 1.0;
-    dlg.Record.eccentricity = 1.0;
-    dlg.Record.absMagH = 6.0;
-    dlg.Record.slopeK = 6.0;
-    if (dlg.exec() != QDialog::Accepted) return;
-    CometElements record = dlg.Record;
-    record.flag = ' ';
-    m_Records.push_back(record);
-    QTreeWidgetItem* item = m_List->AddRow({RowText(record)}, false, static_cast<int>(m_Records.size() - 1));
-    m_List->SelectRow(item);
-    m_Modified = true;
+    CometElements r;
+    r.periYear = static_cast<int16_t>(today.year());
+    r.periMonth = static_cast<int16_t>(today.month());
+    r.periDay = today.day();
+    r.periDistance = 1.0;
+    r.eccentricity = 1.0;
+    r.absMagH = 6.0;
+    r.slopeK = 6.0;
+    m_Editor.Add(this, r);
 }
 
 void CCometCatalogDlg::OnEdit() {
-    QTreeWidgetItem* item = SelectedItem();
-    if (!item) return;
-    const int index = CElementCheckList::RecordIndex(item);
-    if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
-    CCometOrbitDlg dlg(this);
-    dlg.Record = m_Records[static_cast<size_t>(index)];
-    if (dlg.exec() != QDialog::Accepted) return;
-    m_Records[static_cast<size_t>(index)] = dlg.Record;
-    m_List->SetTexts(item, {RowText(dlg.Record)});
-    m_List->SetChecked(item, dlg.Record.flag == 'A');
-    m_List->SelectRow(item);
-    m_Modified = true;
+    m_Editor.Edit(this);
 }
 
 void CCometCatalogDlg::OnDelete() {
-    QTreeWidgetItem* item = SelectedItem();
-    if (!item) return;
-    const int row = m_List->indexOfTopLevelItem(item);
-    const int index = CElementCheckList::RecordIndex(item);
-    if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
-    const std::string name = Cp1252ToUtf8(m_Records[static_cast<size_t>(index)].name);
-    if (ShowMessage(StrFormat("Delete comet \"%s\" from the catalog?", name.c_str()), MsgIcon::Question,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
-    delete m_List->takeTopLevelItem(row);
-    m_Records.erase(m_Records.begin() + index);
-    // Rows and records stay in step: every row after the removed record points one lower.
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* other = m_List->topLevelItem(i);
-        const int data = CElementCheckList::RecordIndex(other);
-        if (data > index) m_List->SetRecordIndex(other, data - 1);
-    }
-    if (m_List->topLevelItemCount() > 0)
-        m_List->SelectRow(m_List->topLevelItem(std::min(row, m_List->topLevelItemCount() - 1)));
-    m_Modified = true;
+    m_Editor.Delete();
 }
 
 void CCometCatalogDlg::OnAll(bool selected) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (CometElements& c : m_Records)
-        c.flag = selected ? 'A' : ' ';
-    for (int i = 0; i < m_List->topLevelItemCount(); ++i)
-        m_List->SetChecked(m_List->topLevelItem(i), selected);
-    m_Modified = m_SelectionChanged = true;
-    QApplication::restoreOverrideCursor();
+    m_Editor.SetAll(selected);
 }
 
 void CCometCatalogDlg::accept() {
@@ -270,8 +204,8 @@ void CCometCatalogDlg::accept() {
     if (!ReadIntegerField(m_Low, kLowestLevel, kHighestLevel, low)) return;
     if (!ReadIntegerField(m_High, kLowestLevel, kHighestLevel, high)) return;
     // A save that failed keeps the dialog open with the changes in it.
-    if (m_Modified && Save() == SaveResult::Failed) return;
-    if (m_PathChanged) {
+    if (m_Editor.Modified && m_Editor.Save(Catalog) == SaveResult::Failed) return;
+    if (m_Editor.PathChanged) {
         WriteProfileString("Comets", "Catalog", Catalog);
         CommitSettings();
     }

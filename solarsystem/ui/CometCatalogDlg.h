@@ -14,6 +14,7 @@
 #pragma once
 
 #include "CatalogFileSupport.h"
+#include "RecordListEditor.h"
 #include "SmallBodyElements.h"
 
 #include <QDialog>
@@ -29,6 +30,25 @@ class QLineEdit;
 class QRadioButton;
 class QTreeWidgetItem;
 
+class CCometOrbitDlg;
+
+// The records of comet.cat as the dialog edits them.
+struct CometRecords {
+    using Record = CometElements;
+    using OrbitDialog = CCometOrbitDlg;
+    static constexpr const char* kWhat = "comet";
+    static constexpr const char* kPathsKey = "CometCat";
+    static constexpr const char* kSaveFirst =
+        "The current comet catalog has been changed.\nDo you want to save these changes before\nopening a "
+        "different catalog?";
+    static constexpr bool kWaitWhileDeleting = false;
+    static void Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary);
+    static bool Write(const std::string& path, const std::vector<Record>& records, std::string* error);
+    static QStringList Row(const Record& c);  // the name
+    static std::string DeleteQuestion(const Record& c);
+    static std::string OpenTitle();
+};
+
 class CCometCatalogDlg : public QDialog {
     Q_OBJECT
 public:
@@ -43,9 +63,9 @@ public:
     double MagLimit = 13.0;
 
     // ---- State the caller reads afterwards ----
-    bool Modified() const { return m_Modified; }
-    bool SelectionChanged() const { return m_SelectionChanged; }
-    bool PathChanged() const { return m_PathChanged; }
+    bool Modified() const { return m_Editor.Modified; }
+    bool SelectionChanged() const { return m_Editor.SelectionChanged; }
+    bool PathChanged() const { return m_Editor.PathChanged; }
 
     int exec() override;
     void accept() override;
@@ -60,18 +80,13 @@ public:
     // The file dialog of Open; tests replace it.
     catalogfile::OpenFunction AskOpenPath = catalogfile::RunOpenDialog;
     CElementCheckList* List() const { return m_List; }
-    const std::vector<CometElements>& Records() const { return m_Records; }
+    const std::vector<CometElements>& Records() const { return m_Editor.Records(); }
 
 private:
     void LoadList();
-    catalogfile::SaveResult Save();
-    QTreeWidgetItem* SelectedItem() const;
-
-    std::vector<CometElements> m_Records;
-    int m_ForeignLines = 0;
-    bool m_Modified = false, m_SelectionChanged = false, m_PathChanged = false;
 
     CElementCheckList* m_List = nullptr;
+    catalogfile::CRecordListEditor<CometRecords> m_Editor;
     QRadioButton* m_Flagged = nullptr;
     QRadioButton* m_Interval = nullptr;
     QLineEdit* m_Days = nullptr;

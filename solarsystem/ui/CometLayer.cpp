@@ -6,7 +6,6 @@
 #include "CometCatalog.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
-#include "MapProjection.h"
 #include "Profile.h"
 #include "SmallBodyDraw.h"
 
@@ -14,7 +13,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 using namespace smallbodydraw;
@@ -37,10 +35,6 @@ void CCometLayer::SaveSettings() const {
     WriteProfileInt(kSection, "MagLimit", MagLimit);
     WriteProfileInt(kSection, "LabelName", LabelName);
     WriteProfileInt(kSection, "LabelMag", LabelMag);
-}
-
-void CCometLayer::UpdateLevel(int level, const CCometCatalog& catalog) {
-    Visible = (level >= catalog.LevelLow && level <= catalog.LevelHigh) ? 1 : 0;
 }
 
 void CCometLayer::WriteMapFile(CBinaryWriter& file, const CCometCatalog& catalog) const {
@@ -78,34 +72,6 @@ void CCometLayer::ReadMapFile(CBinaryReader& file, int version, CCometCatalog& c
         catalog.SelectionInterval = interval;
         catalog.LevelLow = low;
         catalog.LevelHigh = high;
-    }
-}
-
-int CCometLayer::BuildDisplayList(const CCometCatalog& catalog, const CMapProjection& projection) {
-    m_Items.clear();
-    const std::vector<InFieldEntry>& inField = catalog.InField();
-    const std::vector<CometPlace>& places = catalog.Places();
-    for (size_t i = 0; i < inField.size() && i < places.size(); ++i) {
-        if (!inField[i].inside) continue;
-        CometDisplayItem item;
-        std::memcpy(item.name, places[i].name, sizeof item.name);
-        item.magnitude = places[i].magnitude;
-        item.planeX = inField[i].planeX;
-        item.planeY = inField[i].planeY;
-        item.placeIndex = static_cast<int32_t>(i);
-        item.elementIndex = places[i].elementIndex;
-        m_Items.push_back(item);
-    }
-    Project(projection);
-    return 1;
-}
-
-void CCometLayer::Project(const CMapProjection& projection) {
-    for (CometDisplayItem& item : m_Items) {
-        int x = 0, y = 0;
-        projection.PlaneToScreen(item.planeX, item.planeY, x, y);
-        item.screenX = x;
-        item.screenY = y;
     }
 }
 
@@ -169,43 +135,5 @@ void CCometLayer::Draw(QPainter& dc, const ColourEntry& symbols, const ColourEnt
 }
 
 int CCometLayer::HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const {
-    const int limit = MagnitudeLimit();
-    return Nearest(
-        static_cast<int>(m_Items.size()), dc.dpiX, dc.dpiY, x, y,
-        [&](int i) { return m_Items[static_cast<size_t>(i)].magnitude <= limit; },
-        [&](int i, int& px, int& py) {
-            px = m_Items[static_cast<size_t>(i)].screenX;
-            py = m_Items[static_cast<size_t>(i)].screenY;
-        },
-        distance);
-}
-
-std::string CCometLayer::GetToolTipText(const CCometCatalog& catalog, int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return {};
-    const size_t place = static_cast<size_t>(m_Items[static_cast<size_t>(item)].placeIndex);
-    if (place >= catalog.Places().size()) return {};
-    const CometPlace& p = catalog.Places()[place];
-    return StrFormat("%s\nMag: %.1lf\nD: %.3lf AU\nR: %.3lf AU", p.name, p.magnitude / 100.0, p.delta, p.r);
-}
-
-bool CCometLayer::GetItemName(int item, std::string& name) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return false;
-    name = m_Items[static_cast<size_t>(item)].name;
-    return true;
-}
-
-int CCometLayer::GetElementIndex(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
-    return m_Items[static_cast<size_t>(item)].elementIndex;
-}
-
-int CCometLayer::FindElementIndex(const std::string& name, const CCometCatalog&) const {
-    for (size_t i = 0; i < m_Items.size(); ++i)
-        if (name == m_Items[i].name) return m_Items[i].elementIndex;
-    return -1;
-}
-
-int CCometLayer::PlaceIndex(int item) const {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
-    return m_Items[static_cast<size_t>(item)].placeIndex;
+    return NearestItem(dc, x, y, MagnitudeLimit(), distance);
 }

@@ -8,6 +8,7 @@
 #include "ColourTables.h"
 #include "FontTables.h"
 #include "SmallBodyElements.h"
+#include "SmallBodyLayer.h"
 
 #include <cstdint>
 #include <string>
@@ -31,13 +32,15 @@ struct CometDisplayItem {
     int32_t elementIndex = 0;  // the element the place belongs to (comets without a place have none)
 };
 
-class CCometLayer {
+struct CometLayerKind {
+    using Catalog = CCometCatalog;
+    using Item = CometDisplayItem;
+};
+
+class CCometLayer : public CSmallBodyLayer<CometLayerKind> {
 public:
     CCometLayer();
     void SaveSettings() const;
-
-    // Visible inside the catalogue's level range.
-    void UpdateLevel(int level, const CCometCatalog& catalog);
 
     // i16 Visible, LabelName, LabelMag, MagFilter, MagLimit; the catalogue's SelectionMethod,
     // SelectionInterval, LevelLow, LevelHigh; i16 path length and the path (at most 259 bytes).
@@ -47,9 +50,7 @@ public:
     void WriteMapFile(CBinaryWriter& file, const CCometCatalog& catalog) const;
     void ReadMapFile(CBinaryReader& file, int version, CCometCatalog& catalog);
 
-    // ---- The layer protocol ----
-    int BuildDisplayList(const CCometCatalog& catalog, const CMapProjection& projection);
-    void Project(const CMapProjection& projection);
+    // ---- The layer protocol (with the shared list, projection and lookups) ----
     void Draw(QPainter& dc, const ColourEntry& symbols, const ColourEntry& labels, const LogFont& font,
               int colourMode) const;
     // The drawn item nearest to the point within a tenth of an inch (the first on ties), with its
@@ -58,33 +59,18 @@ public:
     // The magnitude limit of drawing (hundredths; none: a value above any).
     int MagnitudeLimit() const;
 
-    std::string GetToolTipText(const CCometCatalog& catalog, int item) const;
-    // A display item's name; false when there is no such item.
-    bool GetItemName(int item, std::string& name) const;
-    // The index in the catalogue's place list of an item; -1 for no such item.
-    int PlaceIndex(int item) const;
-    // The element index of the item's place; -1 for no such item.
-    int GetElementIndex(int item) const;
-    // The element index of the first item of that name (case counts); -1.
-    int FindElementIndex(const std::string& name, const CCometCatalog& catalog) const;
-
     // The comet catalogue dialog. Whether it ended with OK or not, the catalogue is cleared and the
     // items dropped when its selection or file changed; true then.
     bool ConfigureDialog(CCometCatalog& catalog, QWidget* parent);
 
-    // The display list (built from the catalogue; tests and the chart's popups read it).
-    const std::vector<CometDisplayItem>& Items() const { return m_Items; }
-    std::vector<CometDisplayItem>& Items() { return m_Items; }
     // The device points of an item's tail strokes: five lines from the circle outward at 15, 30,
     // 45, 60 and 75 degrees above the screen's horizontal, toward the right.
     static void TailStrokes(int x, int y, int rx, int ry, int out[5][4]);
 
-    int32_t Visible = 1;
     int32_t LabelName = 1;
     int32_t LabelMag = 1;
     int32_t MagFilter = 1;    // 0 all comets, otherwise those brighter than MagLimit
     int32_t MagLimit = 1300;  // x 100
-
-private:
-    std::vector<CometDisplayItem> m_Items;
 };
+
+extern template class CSmallBodyLayer<CometLayerKind>;

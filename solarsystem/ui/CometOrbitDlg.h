@@ -10,8 +10,6 @@
 
 #include <QDialog>
 
-class QLineEdit;
-
 class CCometOrbitDlg : public QDialog {
     Q_OBJECT
 public:
@@ -24,15 +22,5 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* m_Name = nullptr;
-    QLineEdit* m_Year = nullptr;
-    QLineEdit* m_Day = nullptr;
-    QLineEdit* m_Q = nullptr;
-    QLineEdit* m_E = nullptr;
-    QLineEdit* m_ArgPeri = nullptr;
-    QLineEdit* m_Node = nullptr;
-    QLineEdit* m_Incl = nullptr;
-    QLineEdit* m_H = nullptr;
-    QLineEdit* m_K = nullptr;
-    orbitdlg::MonthField m_Month;
+    orbitdlg::CRecordForm<CometElements> m_Form;
 };

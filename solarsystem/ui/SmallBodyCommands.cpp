@@ -12,29 +12,27 @@ namespace {
 // The kinds of object a chart's lock follows.
 constexpr int kLockComet = 3, kLockAsteroid = 4;
 
-// A shown layer collects from its catalogue again (fully when the dialog cleared it).
+// The layer's dialog; then a lock on that kind of object ends, a shown layer collects from its
+// catalogue again (fully when the dialog cleared it) and the chart is drawn again.
 template <typename Layer, typename Catalog>
-void Recollect(CChartHost& chart, Layer& layer, Catalog& catalog) {
-    const ChartState state = chart.State();
-    if (!layer.Visible || !state.PositionsValid) return;
-    catalog.CollectVisible(chart.Observer(), &chart.SolarSystem(), chart.Projection(), state.TimeValid);
-    layer.BuildDisplayList(catalog, chart.Projection());
+void AddLayerCommand(CChartHost& chart, int id, Layer& layer, Catalog& catalog, int lockKind) {
+    AddChartCommand(chart, id, [&chart, &layer, &catalog, lockKind](int) {
+        layer.ConfigureDialog(catalog, chart.DialogParent());
+        chart.EndLockOn(lockKind);
+        const ChartState state = chart.State();
+        if (layer.Visible && state.PositionsValid) {
+            catalog.CollectVisible(chart.Observer(), &chart.SolarSystem(), chart.Projection(),
+                                   state.TimeValid);
+            layer.BuildDisplayList(catalog, chart.Projection());
+        }
+        chart.Redraw();
+    });
 }
 
 }  // namespace
 
 void RegisterSmallBodyCommands(CChartHost& chart, CCometLayer& cometLayer, CCometCatalog& comets,
                                CAsteroidLayer& asteroidLayer, CAsteroidCatalog& asteroids) {
-    AddChartCommand(chart, cmd::TObjectComet, [&chart, &cometLayer, &comets](int) {
-        cometLayer.ConfigureDialog(comets, chart.DialogParent());
-        chart.EndLockOn(kLockComet);
-        Recollect(chart, cometLayer, comets);
-        chart.Redraw();
-    });
-    AddChartCommand(chart, cmd::TObjectAsteroid, [&chart, &asteroidLayer, &asteroids](int) {
-        asteroidLayer.ConfigureDialog(asteroids, chart.DialogParent());
-        chart.EndLockOn(kLockAsteroid);
-        Recollect(chart, asteroidLayer, asteroids);
-        chart.Redraw();
-    });
+    AddLayerCommand(chart, cmd::TObjectComet, cometLayer, comets, kLockComet);
+    AddLayerCommand(chart, cmd::TObjectAsteroid, asteroidLayer, asteroids, kLockAsteroid);
 }

@@ -1,0 +1,171 @@
+// The editor of an element catalogue's records that the asteroid catalogue page and the comet
+// catalogue dialog share (not part of the public interface): the records the list shows, one row
+// each with its selection flag as a check box and its index in the records as the row's data;
+// reading them from a file, saving them over it, and Add, Edit, Delete, All, None and Open. A kind
+// of record (AsteroidRecords, CometRecords) names its files, rows, orbit dialog and texts.
+#pragma once
+
+#include "CatalogFileSupport.h"
+#include "ElementCheckList.h"
+#include "ElementFiles.h"
+#include "MessageBox.h"
+#include "Profile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QStringList>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace catalogfile {
+
+template <typename Kind>
+class CRecordListEditor {
+public:
+    using Record = typename Kind::Record;
+
+    // The list the records are shown in (before any other call).
+    void Attach(CElementCheckList* list) { m_List = list; }
+
+    // Empties the records and the list and reads every record of the file into both; the first
+    // row is selected.
+    void Load(const std::string& path) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_List->clear();
+        ElementFileSummary summary;
+        Kind::Read(path, m_Records, summary);
+        m_ForeignLines = summary.foreign;
+        for (size_t i = 0; i < m_Records.size(); ++i)
+            m_List->AddRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i));
+        if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
+        QApplication::restoreOverrideCursor();
+    }
+
+    // Writes the records over the file (after asking when it held lines that are not records).
+    SaveResult Save(const std::string& path) {
+        if (!ConfirmReplacingForeignLines(path, m_ForeignLines, Kind::kWhat)) return SaveResult::Declined;
+        std::string error;
+        if (!Kind::Write(path, m_Records, &error)) {
+            ReportSaveFailure(path, error);
+            return SaveResult::Failed;
+        }
+        m_ForeignLines = 0;
+        Modified = false;
+        return SaveResult::Saved;
+    }
+
+    // Open: when the records changed, asks whether to save them (to savePath) first; then the file
+    // dialog, starting at `path`. True with the chosen file, whose folder goes to the "Paths"
+    // section (the records then count as unchanged: the caller reads the new file); false when a
+    // save failed or nothing was chosen.
+    bool ChooseAnother(QWidget* parent, const std::string& savePath, const std::string& path,
+                       const OpenFunction& ask, std::string& chosen) {
+        // A save that failed keeps the records here rather than lose them to the next file.
+        if (Modified &&
+            ShowMessage(Kind::kSaveFirst, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
+            Save(savePath) == SaveResult::Failed)
+            return false;
+        PathChanged = true;
+        const OpenRequest request{Kind::OpenTitle(), path, GetProfileString("Paths", Kind::kPathsKey)};
+        if (!ask || !ask(parent, request, chosen) || chosen.empty()) return false;
+        WriteProfileString("Paths", Kind::kPathsKey, FolderOf(chosen));
+        Modified = false;
+        return true;
+    }
+
+    // A check box switched: the record's flag follows.
+    void Toggled(QTreeWidgetItem* item, bool checked) {
+        const int index = CElementCheckList::RecordIndex(item);
+        if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
+        m_Records[static_cast<size_t>(index)].flag = checked ? 'A' : ' ';
+        Modified = SelectionChanged = true;
+    }
+
+    // Add: the orbit dialog from `start`; on OK the record (not selected) is appended with its row.
+    void Add(QWidget* parent, const Record& start) {
+        typename Kind::OrbitDialog dlg(parent);
+        dlg.Record = start;
+        if (dlg.exec() != QDialog::Accepted) return;
+        Record record = dlg.Record;
+        record.flag = ' ';
+        m_Records.push_back(record);
+        QTreeWidgetItem* item =
+            m_List->AddRow(Kind::Row(record), false, static_cast<int>(m_Records.size() - 1));
+        m_List->SelectRow(item);
+        Modified = true;
+    }
+
+    // Edit: the selected row's record in the orbit dialog; on OK it and its row are replaced.
+    void Edit(QWidget* parent) {
+        QTreeWidgetItem* item = SelectedItem();
+        if (!item) return;
+        const int index = CElementCheckList::RecordIndex(item);
+        if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
+        typename Kind::OrbitDialog dlg(parent);
+        dlg.Record = m_Records[static_cast<size_t>(index)];
+        if (dlg.exec() != QDialog::Accepted) return;
+        m_Records[static_cast<size_t>(index)] = dlg.Record;
+        m_List->SetTexts(item, Kind::Row(dlg.Record));
+        m_List->SetChecked(item, dlg.Record.flag == 'A');
+        m_List->SelectRow(item);
+        Modified = true;
+    }
+
+    // Delete: asks, then removes the selected row and its record; the row now at that place is
+    // selected.
+    void Delete() {
+        QTreeWidgetItem* item = SelectedItem();
+        if (!item) return;
+        const int row = m_List->indexOfTopLevelItem(item);
+        const int index = CElementCheckList::RecordIndex(item);
+        if (index < 0 || static_cast<size_t>(index) >= m_Records.size()) return;
+        if (ShowMessage(Kind::DeleteQuestion(m_Records[static_cast<size_t>(index)]), MsgIcon::Question,
+                        MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        if (Kind::kWaitWhileDeleting) QApplication::setOverrideCursor(Qt::WaitCursor);
+        delete m_List->takeTopLevelItem(row);
+        m_Records.erase(m_Records.begin() + index);
+        // Rows and records stay in step: every row after the removed record points one lower.
+        for (int i = 0; i < m_List->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* other = m_List->topLevelItem(i);
+            const int data = CElementCheckList::RecordIndex(other);
+            if (data > index) m_List->SetRecordIndex(other, data - 1);
+        }
+        if (m_List->topLevelItemCount() > 0)
+            m_List->SelectRow(m_List->topLevelItem(std::min(row, m_List->topLevelItemCount() - 1)));
+        Modified = true;
+        if (Kind::kWaitWhileDeleting) QApplication::restoreOverrideCursor();
+    }
+
+    // All / None: every record selected or not.
+    void SetAll(bool selected) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (Record& r : m_Records)
+            r.flag = selected ? 'A' : ' ';
+        for (int i = 0; i < m_List->topLevelItemCount(); ++i)
+            m_List->SetChecked(m_List->topLevelItem(i), selected);
+        Modified = SelectionChanged = true;
+        QApplication::restoreOverrideCursor();
+    }
+
+    // The selected row; null when none.
+    QTreeWidgetItem* SelectedItem() const {
+        QTreeWidgetItem* item = m_List->currentItem();
+        return item && item->isSelected() ? item : nullptr;
+    }
+
+    const std::vector<Record>& Records() const { return m_Records; }
+
+    bool Modified = false;          // the records were changed
+    bool SelectionChanged = false;  // a selection flag was changed
+    bool PathChanged = false;       // another file was chosen (or Open was tried)
+
+private:
+    CElementCheckList* m_List = nullptr;
+    std::vector<Record> m_Records;
+    int m_ForeignLines = 0;
+};
+
+}  // namespace catalogfile
