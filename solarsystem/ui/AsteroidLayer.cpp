@@ -3,9 +3,11 @@
 #include "AsteroidCatalog.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
+#include "LevelDefinition.h"
 #include "MapProjection.h"
 #include "Profile.h"
 #include "SmallBodyDraw.h"
@@ -196,4 +198,29 @@ int CAsteroidLayer::FindElementIndex(const std::string& name, const CAsteroidCat
 int CAsteroidLayer::PlaceIndex(int item) const {
     if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
     return m_Items[static_cast<size_t>(item)].placeIndex;
+}
+
+// ---- The chart's passes ----
+
+int CAsteroidLayer::Compute(const ChartComputeContext& cx, CAsteroidCatalog& catalog) {
+    catalog.CollectVisible(cx.Observer, &cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
+    return BuildDisplayList(catalog, cx.Projection);
+}
+
+void CAsteroidLayer::Reproject(const ChartComputeContext& cx) {
+    Project(cx.Projection);
+}
+
+void CAsteroidLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter, pc.Colours[kColourAsteroidSymbols], pc.Colours[kColourAsteroidLabels],
+         pc.Fonts[kFontAsteroidLabels], *pc.Stars, pc.ColourMode);
+}
+
+int CAsteroidLayer::HitTest(const ChartComputeContext& cx, const CAsteroidCatalog&, int x, int y,
+                            int& distance) const {
+    return HitTest(cx.Device, x, y, cx.Stars->MagLimit, distance);
+}
+
+void CAsteroidLayer::SetViewLevel(int level, const LevelDefinition&, const CAsteroidCatalog& catalog) {
+    UpdateLevel(level, catalog);
 }

@@ -19,7 +19,10 @@ class CMapProjection;
 class CStarLayer;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 // One asteroid inside the chart.
 struct AsteroidDisplayItem {
@@ -45,6 +48,16 @@ public:
     // Throws CFileFormatError when cut short.
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The catalogue collects the bodies in the field, then the display list is built. The
+    // drawing and the hit test follow the context's star layer's limit.
+    int Compute(const ChartComputeContext& cx, CAsteroidCatalog& catalog);
+    void Reproject(const ChartComputeContext& cx);
+    void Draw(const ChartPaintContext& pc) const;
+    int HitTest(const ChartComputeContext& cx, const CAsteroidCatalog& catalog, int x, int y,
+                int& distance) const;
+    void SetViewLevel(int level, const LevelDefinition& definition, const CAsteroidCatalog& catalog);
 
     // ---- The layer protocol ----
     // One item per in-field entry that is inside, then Project. Returns 1.

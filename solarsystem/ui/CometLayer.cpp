@@ -2,10 +2,12 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "CometCatalog.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
+#include "LevelDefinition.h"
 #include "MapProjection.h"
 #include "Profile.h"
 #include "SmallBodyDraw.h"
@@ -208,4 +210,29 @@ int CCometLayer::FindElementIndex(const std::string& name, const CCometCatalog&)
 int CCometLayer::PlaceIndex(int item) const {
     if (item < 0 || static_cast<size_t>(item) >= m_Items.size()) return -1;
     return m_Items[static_cast<size_t>(item)].placeIndex;
+}
+
+// ---- The chart's passes ----
+
+int CCometLayer::Compute(const ChartComputeContext& cx, CCometCatalog& catalog) {
+    catalog.CollectVisible(cx.Observer, &cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
+    return BuildDisplayList(catalog, cx.Projection);
+}
+
+void CCometLayer::Reproject(const ChartComputeContext& cx) {
+    Project(cx.Projection);
+}
+
+void CCometLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter, pc.Colours[kColourCometSymbols], pc.Colours[kColourCometLabels],
+         pc.Fonts[kFontCometLabels], pc.ColourMode);
+}
+
+int CCometLayer::HitTest(const ChartComputeContext& cx, const CCometCatalog&, int x, int y,
+                         int& distance) const {
+    return HitTest(cx.Device, x, y, distance);
+}
+
+void CCometLayer::SetViewLevel(int level, const LevelDefinition&, const CCometCatalog& catalog) {
+    UpdateLevel(level, catalog);
 }

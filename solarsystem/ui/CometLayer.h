@@ -19,7 +19,10 @@ class CCometCatalog;
 class CMapProjection;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 // One comet inside the chart.
 struct CometDisplayItem {
@@ -46,6 +49,15 @@ public:
     // longer.
     void WriteMapFile(CBinaryWriter& file, const CCometCatalog& catalog) const;
     void ReadMapFile(CBinaryReader& file, int version, CCometCatalog& catalog);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The catalogue collects the bodies in the field, then the display list is built.
+    int Compute(const ChartComputeContext& cx, CCometCatalog& catalog);
+    void Reproject(const ChartComputeContext& cx);
+    void Draw(const ChartPaintContext& pc) const;
+    int HitTest(const ChartComputeContext& cx, const CCometCatalog& catalog, int x, int y,
+                int& distance) const;
+    void SetViewLevel(int level, const LevelDefinition& definition, const CCometCatalog& catalog);
 
     // ---- The layer protocol ----
     int BuildDisplayList(const CCometCatalog& catalog, const CMapProjection& projection);
