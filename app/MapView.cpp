@@ -383,10 +383,9 @@ void CMapView::OnTargetListChanged() {
     CMapDoc& doc = m_Doc;
     if (!doc.m_TargetList.Active) return;
     doc.m_TargetList.Invalidate();
-    doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), doc.m_Observer, &doc.m_SolarSystem,
-                             m_Projection);
     m_TargetListLayer.Invalidate();
-    m_TargetListLayer.Collect(doc.m_TargetList, m_Projection);
+    m_TargetListLayer.Compute(ComputeContext(WindowMetrics()), doc.m_TargetList, m_App.TargetList,
+                              doc.TargetLookup());
     Redraw();
 }
 

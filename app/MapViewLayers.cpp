@@ -45,7 +45,7 @@ std::string ReadText(CBinaryReader& file) {
 }  // namespace
 
 ChartComputeContext CMapView::ComputeContext(const DeviceMetrics& dc) const {
-    return ChartComputeContext{m_Doc.m_Observer,     m_Doc.m_SolarSystem, m_Projection, dc,
+    return ChartComputeContext{m_Doc.m_Observer,     &m_Doc.m_SolarSystem, m_Projection, dc,
                                m_Doc.TimeValid == 0, &m_StarLayer};
 }
 

@@ -43,7 +43,7 @@ void CStarLayer::SetViewLevel(int level, const LevelDefinition& definition, CSta
 // ---- Deep-sky objects ----
 
 int CDeepSkyLayer::Compute(const ChartComputeContext& cx, CDeepSkyCatalog& catalog) {
-    catalog.Collect(cx.Observer, cx.Projection, &cx.SolarSystem);
+    catalog.Collect(cx.Observer, cx.Projection, cx.SolarSystem);
     return Collect(catalog, cx.Projection);
 }
 
@@ -84,7 +84,7 @@ int CDataCatalogLayer::SizeLimitOf(const CDeepSkyCatalog& deepSky) {
 
 int CDataCatalogLayer::Compute(const ChartComputeContext& cx, CDataCatalogSet& set,
                                const CDeepSkyCatalog& deepSky, int labelOption) {
-    set.CollectInField(cx.Observer, &cx.SolarSystem, cx.Projection, deepSky.m_NameFilter);
+    set.CollectInField(cx.Observer, cx.SolarSystem, cx.Projection, deepSky.m_NameFilter);
     return Collect(set, deepSky, labelOption, MagLimitOf(deepSky), SizeLimitOf(deepSky), cx.Projection);
 }
 
@@ -108,7 +108,7 @@ void CDataCatalogLayer::SetViewLevel(int level, const LevelDefinition&, CDataCat
 // ---- The quick catalog ----
 
 int CQuickCatalogLayer::Compute(const ChartComputeContext& cx, CQuickCatalog& catalog) {
-    catalog.Collect(cx.Observer, &cx.SolarSystem, cx.Projection);
+    catalog.Collect(cx.Observer, cx.SolarSystem, cx.Projection);
     return Collect(catalog, cx.Projection);
 }
 
@@ -133,7 +133,7 @@ void CQuickCatalogLayer::SetViewLevel(int level, const LevelDefinition&, CQuickC
 
 int CConstellationLayer::ComputeFigures(const ChartComputeContext& cx, CConstellations& constellations,
                                         CStarCatalog& stars) {
-    constellations.ComputeFigures(cx.Observer, stars, cx.Projection, &cx.SolarSystem, cx.TimeChanged ? 0 : 1);
+    constellations.ComputeFigures(cx.Observer, stars, cx.Projection, cx.SolarSystem, cx.TimeChanged ? 0 : 1);
     return ProjectFigures(constellations, cx.Projection);
 }
 

@@ -28,7 +28,8 @@ struct DeviceMetrics;
 // A pass that computes: what the layers are built for.
 struct ChartComputeContext {
     CObserverDoc& Observer;
-    CSolarSystem& SolarSystem;
+    // The solar system of the chart (null for a pass that needs none of it).
+    CSolarSystem* SolarSystem;
     const CMapProjection& Projection;
     // The device the chart is built for (window, picture or printer).
     const DeviceMetrics& Device;

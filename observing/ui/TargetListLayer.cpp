@@ -210,7 +210,7 @@ void CTargetListLayer::NotifyTourClosing() {
 
 int CTargetListLayer::Compute(const ChartComputeContext& cx, CTargetListCatalog& catalog, CTargetList& list,
                               CTargetLookup& lookup) {
-    catalog.Compute(list, lookup, cx.Observer, &cx.SolarSystem, cx.Projection);
+    catalog.Compute(list, lookup, cx.Observer, cx.SolarSystem, cx.Projection);
     return Collect(catalog, cx.Projection);
 }
 

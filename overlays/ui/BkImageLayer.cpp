@@ -350,12 +350,12 @@ bool CBkImageLayer::ShowImageFor(const BkImageSources& sources, const std::strin
 // ---- The chart's passes ----
 
 int CBkImageLayer::Compute(const ChartComputeContext& cx) {
-    RenderTiles(cx.Device, cx.Observer, &cx.SolarSystem, cx.Projection);
+    RenderTiles(cx.Device, cx.Observer, cx.SolarSystem, cx.Projection);
     return 1;
 }
 
 void CBkImageLayer::Reproject(const ChartComputeContext& cx) {
-    RenderTiles(cx.Device, cx.Observer, &cx.SolarSystem, cx.Projection);
+    RenderTiles(cx.Device, cx.Observer, cx.SolarSystem, cx.Projection);
 }
 
 void CBkImageLayer::Draw(const ChartPaintContext& pc) const {

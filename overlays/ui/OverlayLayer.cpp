@@ -169,7 +169,7 @@ void COverlayLayer::ApplySelection(const CMapProjection& projection, COverlaySet
 // ---- The chart's passes ----
 
 int COverlayLayer::Compute(const ChartComputeContext& cx, COverlaySet& set) {
-    set.Compute(cx.Observer, &cx.SolarSystem, cx.Projection);
+    set.Compute(cx.Observer, cx.SolarSystem, cx.Projection);
     return BuildScreenPoints(set, cx.Projection);
 }
 

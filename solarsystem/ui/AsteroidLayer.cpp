@@ -203,7 +203,7 @@ int CAsteroidLayer::PlaceIndex(int item) const {
 // ---- The chart's passes ----
 
 int CAsteroidLayer::Compute(const ChartComputeContext& cx, CAsteroidCatalog& catalog) {
-    catalog.CollectVisible(cx.Observer, &cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
+    catalog.CollectVisible(cx.Observer, cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
     return BuildDisplayList(catalog, cx.Projection);
 }
 

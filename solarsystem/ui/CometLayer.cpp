@@ -215,7 +215,7 @@ int CCometLayer::PlaceIndex(int item) const {
 // ---- The chart's passes ----
 
 int CCometLayer::Compute(const ChartComputeContext& cx, CCometCatalog& catalog) {
-    catalog.CollectVisible(cx.Observer, &cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
+    catalog.CollectVisible(cx.Observer, cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
     return BuildDisplayList(catalog, cx.Projection);
 }
 

@@ -87,7 +87,7 @@ void CEarthShadowLayer::ReadMapFile(CBinaryReader& file, int version) {
 // ---- The chart's passes ----
 
 int CEarthShadowLayer::Compute(const ChartComputeContext& cx, CEarthShadow& shadow) {
-    shadow.Compute(cx.Observer, cx.Projection, &cx.SolarSystem);
+    shadow.Compute(cx.Observer, cx.Projection, cx.SolarSystem);
     Project(shadow, cx.Projection);
     return 1;
 }
