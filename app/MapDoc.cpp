@@ -63,6 +63,24 @@ void CMapDoc::ReadMapFile(CBinaryReader& file, int version) {
     m_HorizonProfile.ReadMapFile(file, version);
 }
 
+// ---- Settings ----
+
+void CMapDoc::SaveSettings() {
+    m_SolarSystem.SaveSettings();
+    m_StarCatalog.SaveSettings();
+    m_DeepSky.SaveSettings();
+    m_Observer.SaveDefaults();
+    m_RADecGrid.SaveSettings();
+    m_AltAzGrid.SaveSettings();
+    m_EclipticGrid.SaveSettings();
+    m_GalacticGrid.SaveSettings();
+    m_Comets.SaveSettings();
+    m_Asteroids.SaveSettings();
+    m_Satellites.SaveSettings();
+    m_QuickCatalog.SaveSettings();
+    m_TargetList.SaveSettings();
+}
+
 // ---- Computation ----
 
 int CMapDoc::ComputePositions(const CMapProjection& projection, int16_t starMagLimit) {

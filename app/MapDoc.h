@@ -62,6 +62,9 @@ public:
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
 
+    // Every part's settings into its profile section (with the view's SaveDefaults).
+    void SaveSettings();
+
     // Brings the document data up to date for the projection's field and the observer's time;
     // starMagLimit is the star layer's faintest magnitude (x 100). Returns 1.
     int ComputePositions(const CMapProjection& projection, int16_t starMagLimit);

@@ -36,6 +36,7 @@
 #include "TempFile.h"
 #include "TextHelpers.h"
 #include "TimeToolBar.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -56,47 +57,10 @@ namespace {
 constexpr const char* kSection = "AreaMap";
 // The window's paint waits this long after the last size change.
 constexpr int kResizeDelayMs = 100;
-// The title field of the map settings file.
-constexpr size_t kTitleFieldSize = 80;
 // The largest picture the chart renders (16384 x 16384): beyond it the memory of the image and its
 // copy for the picture library (7 bytes a pixel) is refused up front rather than left to the
 // system's overcommitment.
 constexpr int64_t kMaxPicturePixels = int64_t(1) << 28;
-
-// The wait cursor for as long as a computation runs.
-class CWaitCursor {
-public:
-    CWaitCursor() {
-        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CWaitCursor() {
-        if (qApp) QApplication::restoreOverrideCursor();
-    }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-QRect ToQRect(const DeviceRect& r) {
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-
-// The print and time members are stored as the low 16 bits of their values and read back
-// sign-extended.
-void WriteLow16(CBinaryWriter& file, int value) {
-    file.WriteI16(static_cast<int16_t>(value));
-}
-
-// A print text: i16 length, then the bytes; a length of 0 or less is an empty text.
-void WriteText(CBinaryWriter& file, const std::string& text) {
-    const std::string stored = text.substr(0, 32767);
-    file.WriteI16(static_cast<int16_t>(stored.size()));
-    file.WriteRawString(stored);
-}
-std::string ReadText(CBinaryReader& file) {
-    const int16_t length = file.ReadI16();
-    if (length <= 0) return std::string();
-    return file.ReadRawString(static_cast<size_t>(length));
-}
 
 // The file name without folder and extension, as a title in the program's character set.
 std::string TitleFromPath(const std::string& path) {
@@ -172,7 +136,7 @@ void CMapView::ReadSettings() {
     readInt("AutoTrack", AutoTrack);
 }
 
-void CMapView::SaveDefaults() {
+void CMapView::SaveViewSettings() const {
     const std::pair<const char*, int> keys[] = {
         {"PrintKey", PrintKey},
         {"PrintMono", PrintMono},
@@ -199,41 +163,6 @@ void CMapView::SaveDefaults() {
     };
     for (const auto& [key, value] : keys)
         WriteProfileInt(kSection, key, value);
-
-    CMapDoc& doc = m_Doc;
-    doc.m_SolarSystem.SaveSettings();
-    doc.m_StarCatalog.SaveSettings();
-    doc.m_DeepSky.SaveSettings();
-    doc.m_Observer.SaveDefaults();
-    doc.m_RADecGrid.SaveSettings();
-    doc.m_AltAzGrid.SaveSettings();
-    doc.m_EclipticGrid.SaveSettings();
-    doc.m_GalacticGrid.SaveSettings();
-    doc.m_Comets.SaveSettings();
-    doc.m_Asteroids.SaveSettings();
-    doc.m_Satellites.SaveSettings();
-    doc.m_QuickCatalog.SaveSettings();
-    doc.m_TargetList.SaveSettings();
-    m_Projection.SaveSettings();
-    m_ConstellationLayer.SaveSettings();
-    m_StarLayer.SaveSettings();
-    m_PlanetLayer.SaveSettings();
-    m_CometLayer.SaveSettings();
-    m_AsteroidLayer.SaveSettings();
-    m_DeepSkyLayer.SaveSettings();
-    m_RADecGridLayer.SaveSettings();
-    m_AltAzGridLayer.SaveSettings();
-    m_EclipticGridLayer.SaveSettings();
-    m_GalacticGridLayer.SaveSettings();
-    m_TrackLayer.SaveSettings();
-    m_AnnotationLayer.SaveSettings();
-    m_BkImageLayer.SaveSettings();
-    m_EarthShadowLayer.SaveSettings();
-    m_CompassLayer.SaveSettings();
-    m_ScaleLineLayer.SaveSettings();
-    m_HorizonLayer.SaveSettings();
-    m_TargetListLayer.SaveSettings();
-    m_EphemerisTable.SaveSettings();
 }
 
 // ---- Commands and status panes ----
@@ -265,7 +194,7 @@ void CMapView::RegisterCommands() {
         OnCommand(id, [this, delta = delta](int) {
             CMapDoc& doc = m_Doc;
             if (!doc.PositionsValid || doc.ResetPending) return;
-            CWaitCursor wait;
+            CWaitCursorScope wait;
             if (m_StarLayer.StepMagnitudeLimit(delta, m_Projection, doc.m_StarCatalog, doc.m_Observer,
                                                &doc.m_SolarSystem))
                 Redraw();
@@ -449,54 +378,14 @@ const LevelTable& CMapView::Levels() const {
     return frame ? frame->Levels : defaults;
 }
 
-void CMapView::SetViewLevel(int level, int setField, int recompute, int resetRotation) {
-    level = std::clamp(level, 0, kLevelCount - 1);
-    const LevelDefinition& definition = Levels()[level];
-    CMapDoc& doc = m_Doc;
-    CurrentLevel = level;
-    if (setField) m_Projection.SetField(definition.Field);
-    m_Projection.m_CentreMode = definition.ScrollMode;
-    // The level goes to the components in this order; the grids are computed again at once while
-    // the document's positions are valid.
-    Step("level planets", [&] { m_PlanetLayer.UpdateLevel(level); });
-    Step("level stars", [&] { m_StarLayer.SetLevel(level, definition, doc.m_StarCatalog); });
-    Step("level comets", [&] { m_CometLayer.UpdateLevel(level, doc.m_Comets); });
-    Step("level asteroids", [&] { m_AsteroidLayer.UpdateLevel(level, doc.m_Asteroids); });
-    Step("level deep sky", [&] { doc.m_DeepSky.SetLevel(level, definition); });
-    Step("level data catalogs", [&] { doc.m_DataCatalogs.SetLevel(level); });
-    Step("level overlays", [&] { doc.m_Overlays.SetViewLevel(level); });
-    Step("level quick catalog", [&] { doc.m_QuickCatalog.SetLevel(level); });
-    Step("level target list", [&] { doc.m_TargetList.SetLevel(level); });
-    Step("level alt-azimuth grid", [&] { m_AltAzGridLayer.SetViewLevel(level); });
-    Step("level RA/Dec grid", [&] { m_RADecGridLayer.SetViewLevel(level); });
-    if (doc.PositionsValid) {
-        Step("level recompute alt-azimuth grid", [&] { RecomputeAltAzGrid(); });
-        Step("level recompute RA/Dec grid", [&] { RecomputeRADecGrid(); });
-    }
-    Step("level ecliptic grid", [&] { m_EclipticGridLayer.SetViewLevel(level); });
-    if (doc.PositionsValid) Step("level recompute ecliptic grid", [&] { RecomputeEclipticGrid(); });
-    Step("level galactic grid", [&] { m_GalacticGridLayer.SetViewLevel(level); });
-    if (doc.PositionsValid) Step("level recompute galactic grid", [&] { RecomputeGalacticGrid(); });
-    Step("level scale bar", [&] { m_ScaleLineLayer.SetViewLevel(level); });
-    Step("level constellations", [&] { m_ConstellationLayer.SetLevel(level); });
-    Step("level lighting",
-         [&] { VaryLighting = VaryLightingForLevel(LightingLevelLow, LightingLevelHigh, level); });
-    Step("level Earth shadow", [&] { m_EarthShadowLayer.ApplyLevel(level); });
-    Step("level compass", [&] { m_CompassLayer.SetViewLevel(level); });
-    Step("level horizon", [&] { m_HorizonLayer.SetViewLevel(level); });
-    doc.FieldValid = doc.PositionsValid = 0;
-    if (recompute) RecomputeMap(1, resetRotation);
-}
-
 void CMapView::OnTargetListChanged() {
     m_TargetListLayer.OnTargetListChanged();
     CMapDoc& doc = m_Doc;
     if (!doc.m_TargetList.Active) return;
     doc.m_TargetList.Invalidate();
-    doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), doc.m_Observer, &doc.m_SolarSystem,
-                             m_Projection);
     m_TargetListLayer.Invalidate();
-    m_TargetListLayer.Collect(doc.m_TargetList, m_Projection);
+    m_TargetListLayer.Compute(ComputeContext(WindowMetrics()), doc.m_TargetList, m_App.TargetList,
+                              doc.TargetLookup());
     Redraw();
 }
 
@@ -518,7 +407,7 @@ void CMapView::PrepareForWindow() {
 }
 
 void CMapView::RecomputeMap(int invalidate, int resetRotation) {
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     // The whole computation keeps the clock tick out: a message box shown on the way runs a modal
     // loop, which delivers the frame's timer too.
     const int wasBusy = Busy;
@@ -566,314 +455,6 @@ void CMapView::UpdateLockOn() {
     }
     m_Projection.SetCentreRADec(doc.m_Observer, ra, dec);
     doc.FieldValid = doc.PositionsValid = 0;
-}
-
-void CMapView::RebuildLayers(int invalidate, int resetRotation) {
-    CMapDoc& doc = m_Doc;
-    if (!doc.PositionsValid) return;
-    m_ConstellationLayer.ClearProjected();
-    m_DeepSkyLayer.Clear();
-    m_DataCatalogLayer.Clear();
-    m_QuickCatalogLayer.Clear();
-    if (!doc.TimeValid && !LoadedFromFile) m_TrackLayer.FreeScreenPoints();
-    // A recomputed chart ends the distance measurement, and the step commands gather afresh.
-    m_VisibleObjectCursor.Invalidate();
-    MeasuredDistance = -1;
-    MeasureStarted = 0;
-    {
-        CWaitCursor wait;
-        PrepareForWindow();
-        if (resetRotation) m_Projection.ResetRotation(doc.m_Observer);
-        ComputeLayers(WindowMetrics());
-        ChartComputed = 1;
-        doc.ResetPending = 0;
-        doc.LayersBuilt = doc.TimeValid = doc.FieldValid = 1;
-    }
-    LoadedFromFile = 0;
-    m_ImageValid = false;
-    if (invalidate) update();
-}
-
-void CMapView::ComputeLayers(const DeviceMetrics& dc) {
-    CWaitCursor wait;
-    const int wasBusy = Busy;
-    Busy = 1;
-    CMapDoc& doc = m_Doc;
-    CObserverDoc& observer = doc.m_Observer;
-    CSolarSystem* solarSystem = &doc.m_SolarSystem;
-    const CMapProjection& p = m_Projection;
-
-    // The compute sequence. The steps from the stars to the asteroids form one chain, the four
-    // grids a second: a step that fails skips the rest of its chain and everything after it but
-    // the Earth's shadow and the overlays.
-    Step("compute background images", [&] { m_BkImageLayer.RenderTiles(dc, observer, solarSystem, p); });
-    int ok = Build("compute stars", [&] { return m_StarLayer.Project(doc.m_StarCatalog, p); });
-    if (ok) ok = Build("compute planets", [&] { return m_PlanetLayer.CollectVisible(doc.m_SolarSystem, p); });
-    if (ok)
-        ok = Build("compute deep sky", [&] {
-            doc.m_DeepSky.Collect(observer, p, solarSystem);
-            return m_DeepSkyLayer.Collect(doc.m_DeepSky, p);
-        });
-    if (ok && m_ConstellationLayer.ConFigureVisible)
-        ok = Build("compute constellation figures", [&] {
-            doc.m_Constellations.ComputeFigures(observer, doc.m_StarCatalog, p, solarSystem, doc.TimeValid);
-            return m_ConstellationLayer.ProjectFigures(doc.m_Constellations, p);
-        });
-    if (ok && m_ConstellationLayer.ConNameVisible)
-        ok = Build("compute constellation names", [&] {
-            doc.m_Constellations.ComputeNames(observer, p);
-            return m_ConstellationLayer.ProjectNames(doc.m_Constellations, p);
-        });
-    if (ok && m_ConstellationLayer.ConBoundaryVisible)
-        ok = Build("compute constellation boundaries", [&] {
-            doc.m_Constellations.ComputeBoundaries(observer, p);
-            return m_ConstellationLayer.ProjectBoundaries(doc.m_Constellations, p);
-        });
-    if (ok && m_CometLayer.Visible)
-        ok = Build("compute comets", [&] {
-            doc.m_Comets.CollectVisible(observer, solarSystem, p, doc.TimeValid);
-            return m_CometLayer.BuildDisplayList(doc.m_Comets, p);
-        });
-    if (ok && m_AsteroidLayer.Visible)
-        ok = Build("compute asteroids", [&] {
-            doc.m_Asteroids.CollectVisible(observer, solarSystem, p, doc.TimeValid);
-            return m_AsteroidLayer.BuildDisplayList(doc.m_Asteroids, p);
-        });
-    if (m_EarthShadowLayer.IsOn())
-        Step("compute Earth shadow", [&] {
-            doc.m_EarthShadow.Compute(observer, p, solarSystem);
-            m_EarthShadowLayer.Project(doc.m_EarthShadow, p);
-        });
-    if (ok && m_RADecGridLayer.Visible > 0)
-        ok = Build("compute RA/Dec grid", [&] {
-            doc.m_RADecGrid.Compute(observer, p);
-            return m_RADecGridLayer.BuildFromGrid(doc.m_RADecGrid, p);
-        });
-    if (ok && (m_AltAzGridLayer.Visible > 0 || m_AltAzGridLayer.SolidHorizon))
-        ok = Build("compute alt-azimuth grid", [&] {
-            doc.m_AltAzGrid.Compute(observer, p);
-            return m_AltAzGridLayer.BuildFromGrid(doc.m_AltAzGrid, p);
-        });
-    if (ok && m_EclipticGridLayer.Visible > 0)
-        ok = Build("compute ecliptic grid", [&] {
-            doc.m_EclipticGrid.Compute(observer, p);
-            return m_EclipticGridLayer.BuildFromGrid(doc.m_EclipticGrid, p);
-        });
-    if (ok && m_GalacticGridLayer.Visible > 0)
-        ok = Build("compute galactic grid", [&] {
-            doc.m_GalacticGrid.Compute(observer, p);
-            return m_GalacticGridLayer.BuildFromGrid(doc.m_GalacticGrid, p);
-        });
-    if (ok) {
-        if (m_HorizonLayer.Visible)
-            Build("compute horizon", [&] {
-                doc.m_HorizonProfile.Compute(observer, p);
-                return m_HorizonLayer.BuildFromProfile(doc.m_HorizonProfile, p);
-            });
-        Build("compute annotations", [&] {
-            doc.m_Annotations.Compute(p);
-            return m_AnnotationLayer.BuildScreenShapes(dc, doc.m_Annotations, p);
-        });
-        Build("compute tracks", [&] {
-            doc.m_Tracks.ComputeAll(p);
-            return m_TrackLayer.BuildScreenPoints(doc.m_Tracks, p);
-        });
-        Build("compute satellites", [&] {
-            doc.m_Satellites.ProjectTracks(p);
-            m_SatellitePassLayer.Rebuild(doc.m_Satellites, p);
-            return 1;
-        });
-        if (m_ScaleLineLayer.Visible)
-            Build("compute scale bar", [&] {
-                m_ScaleLineLayer.ChooseLength(dc, 2.0 * p.m_Field, ToQRect(p.m_Rect),
-                                              dc.isPrinter ? PrintScale : 0);
-                return 1;
-            });
-        Build("compute data catalogs", [&] {
-            const CDeepSkyCatalog& ds = doc.m_DeepSky;
-            doc.m_DataCatalogs.CollectInField(observer, solarSystem, p, ds.m_NameFilter);
-            return m_DataCatalogLayer.Collect(doc.m_DataCatalogs, ds, m_DeepSkyLayer.LabelOption,
-                                              DataCatalogMagLimit(), DataCatalogSizeLimit(), p);
-        });
-        Build("compute quick catalog", [&] {
-            doc.m_QuickCatalog.Collect(observer, solarSystem, p);
-            return m_QuickCatalogLayer.Collect(doc.m_QuickCatalog, p);
-        });
-        Build("compute target list", [&] {
-            doc.m_TargetList.Compute(m_App.TargetList, doc.TargetLookup(), observer, solarSystem, p);
-            return m_TargetListLayer.Collect(doc.m_TargetList, p);
-        });
-    }
-    Step("compute overlays", [&] {
-        doc.m_Overlays.Compute(observer, solarSystem, p);
-        m_OverlayLayer.BuildScreenPoints(doc.m_Overlays, p);
-    });
-    Busy = wasBusy;
-}
-
-void CMapView::ReprojectLayers(const DeviceMetrics& dc) {
-    CMapDoc& doc = m_Doc;
-    const CMapProjection& p = m_Projection;
-    // New pixel positions from the stored plane positions; the sky is not computed again.
-    Step("reproject stars", [&] { m_StarLayer.Reproject(doc.m_StarCatalog, p); });
-    Step("reproject planets", [&] { m_PlanetLayer.Project(doc.m_SolarSystem, p); });
-    Step("reproject constellations", [&] { m_ConstellationLayer.Reproject(p); });
-    Step("reproject RA/Dec grid", [&] { m_RADecGridLayer.Reproject(p); });
-    Step("reproject alt-azimuth grid", [&] { m_AltAzGridLayer.Reproject(p); });
-    Step("reproject ecliptic grid", [&] { m_EclipticGridLayer.Reproject(p); });
-    Step("reproject galactic grid", [&] { m_GalacticGridLayer.Reproject(p); });
-    Step("reproject horizon", [&] { m_HorizonLayer.Reproject(doc.m_HorizonProfile, p); });
-    Step("reproject deep sky", [&] { m_DeepSkyLayer.Reproject(p); });
-    Step("reproject comets", [&] { m_CometLayer.Project(p); });
-    Step("reproject asteroids", [&] { m_AsteroidLayer.Project(p); });
-    Step("reproject tracks", [&] { m_TrackLayer.Reproject(doc.m_Tracks, p); });
-    Step("reproject annotations", [&] { m_AnnotationLayer.Reproject(dc, doc.m_Annotations, p); });
-    Step("reproject data catalogs", [&] { m_DataCatalogLayer.Reproject(doc.m_DataCatalogs, p); });
-    Step("reproject satellites", [&] { m_SatellitePassLayer.Project(doc.m_Satellites, p); });
-    Step("reproject quick catalog", [&] { m_QuickCatalogLayer.Reproject(doc.m_QuickCatalog, p); });
-    Step("reproject target list", [&] { m_TargetListLayer.Reproject(doc.m_TargetList, p); });
-    Step("reproject background images",
-         [&] { m_BkImageLayer.RenderTiles(dc, doc.m_Observer, &doc.m_SolarSystem, p); });
-    Step("reproject Earth shadow", [&] { m_EarthShadowLayer.Project(doc.m_EarthShadow, p); });
-    Step("reproject overlays", [&] { m_OverlayLayer.Reproject(doc.m_Overlays, p); });
-    m_ImageValid = false;
-}
-
-void CMapView::DrawMap(QPainter& dc, int colourMode, const ColourTable& c, const FontTable& f) const {
-    CMapDoc& doc = m_Doc;
-    CObserverDoc& observer = doc.m_Observer;
-    const CMapProjection& p = m_Projection;
-    const int mode = colourMode;
-    const bool daylight = Daylight != 0;
-    const CPlanetLayer::Colours planetColours = {c[kColourPlanetSymbols],
-                                                 c[kColourPlanetLabels],
-                                                 c[kColourSun],
-                                                 c[kColourMoonBrightLimb],
-                                                 c[kColourMoonDarkLimb],
-                                                 c[kColourPlanetOutlines],
-                                                 c[kColourPlanetFeatures],
-                                                 c[kColourPlanetDarkBelts],
-                                                 c[kColourPlanetBrightZones],
-                                                 c[kColourGreatRedSpot],
-                                                 c[kColourPlanetRings],
-                                                 c[kColourPlanetarySatellites],
-                                                 c[kColourPlanetarySatelliteLabels]};
-    const CConstellationLayer& cons = m_ConstellationLayer;
-
-    // Call order is z-order: every line paints over the lines above it.
-    Step("draw solid horizon",
-         [&] { m_AltAzGridLayer.DrawSolidHorizon(dc, observer, p, c[kColourHorizonFill], mode); });
-    Step("draw background images", [&] { m_BkImageLayer.Draw(dc); });
-    if (m_EarthShadowLayer.IsOn())
-        Step("draw Earth shadow", [&] { m_EarthShadowLayer.Draw(dc, doc.m_EarthShadow, &c, mode); });
-    Step("draw RA/Dec grid", [&] {
-        m_RADecGridLayer.Draw(dc, doc.m_RADecGrid, c[kColourRADecGridLines], c[kColourCelestialEquator],
-                              c[kColourRADecGridLabels], f[kFontRADecGridLabels], mode);
-    });
-    Step("draw alt-azimuth grid", [&] {
-        m_AltAzGridLayer.Draw(dc, doc.m_AltAzGrid, c[kColourAltAzGridLines], c[kColourHorizon],
-                              c[kColourAltAzGridLabels], f[kFontAltAzGridLabels], mode);
-    });
-    Step("draw ecliptic grid", [&] {
-        m_EclipticGridLayer.Draw(dc, doc.m_EclipticGrid, c[kColourEclipticGridLines], c[kColourEcliptic],
-                                 c[kColourEclipticGridLabels], f[kFontEclipticGridLabels], mode);
-    });
-    Step("draw galactic grid", [&] {
-        m_GalacticGridLayer.Draw(dc, doc.m_GalacticGrid, c[kColourGalacticGridLines],
-                                 c[kColourGalacticEquator], c[kColourGalacticGridLabels],
-                                 f[kFontGalacticGridLabels], mode);
-    });
-    Step("draw overlays", [&] { m_OverlayLayer.Draw(doc.m_Overlays, dc, mode); });
-    Step("draw horizon", [&] { m_HorizonLayer.Draw(dc, c[kColourUserHorizon], mode); });
-    if (cons.ConFigureVisible)
-        Step("draw constellation figures",
-             [&] { cons.DrawFigures(dc, c[kColourConstellationFigures], mode); });
-    Step("draw stars", [&] {
-        m_StarLayer.Draw(dc, p, doc.m_StarCatalog, c[kColourStarSymbols], c[kColourStarLabels],
-                         c[kColourProperMotion], f[kFontStarNames], f[kFontStarFlamsteed], f[kFontStarBayer],
-                         f[kFontVariableStarLabels], f[kFontDoubleStarLabels], daylight, mode);
-    });
-    Step("draw planets", [&] {
-        m_PlanetLayer.Draw(dc, observer, doc.m_SolarSystem, p, m_StarLayer, planetColours,
-                           f[kFontPlanetNames], f[kFontPlanetarySatelliteLabels], mode);
-    });
-    Step("draw comets", [&] {
-        m_CometLayer.Draw(dc, c[kColourCometSymbols], c[kColourCometLabels], f[kFontCometLabels], mode);
-    });
-    Step("draw asteroids", [&] {
-        m_AsteroidLayer.Draw(dc, c[kColourAsteroidSymbols], c[kColourAsteroidLabels], f[kFontAsteroidLabels],
-                             m_StarLayer, mode);
-    });
-    if (m_DeepSkyLayer.Visible)
-        Step("draw deep sky",
-             [&] { m_DeepSkyLayer.Draw(dc, doc.m_DeepSky, p, m_StarLayer, &c, &f, daylight, mode); });
-    if (m_DeepSkyLayer.Visible)
-        Step("draw data catalogs", [&] {
-            m_DataCatalogLayer.Draw(dc, doc.m_DataCatalogs, p, m_StarLayer, &c, &f, daylight, mode);
-        });
-    Step("draw quick catalog",
-         [&] { m_QuickCatalogLayer.Draw(dc, doc.m_QuickCatalog, p, m_StarLayer, &c, &f, daylight, mode); });
-    Step("draw target list", [&] { m_TargetListLayer.Draw(dc, doc.m_TargetList, p, &c, &f, mode); });
-    if (cons.ConNameVisible)
-        Step("draw constellation names",
-             [&] { cons.DrawNames(dc, c[kColourConstellationNames], f[kFontConstellationNames], mode); });
-    if (cons.CornerNamesShown)
-        Step("draw constellation corner names", [&] {
-            cons.DrawCornerNames(p, dc, c[kColourConstellationNames], f[kFontConstellationNames], mode);
-        });
-    if (cons.ConBoundaryVisible)
-        Step("draw constellation boundaries",
-             [&] { cons.DrawBoundaries(dc, c[kColourConstellationBoundaries], mode); });
-    Step("draw tracks", [&] {
-        m_TrackLayer.Draw(dc, doc.m_Tracks, c[kColourTrackLines], c[kColourTrackMarks], c[kColourTrackLabels],
-                          f[kFontTrackLabels], mode);
-    });
-    Step("draw satellites", [&] {
-        m_SatellitePassLayer.Draw(dc, observer, c[kColourSatelliteTrackLines], c[kColourSatelliteTrackMarks],
-                                  c[kColourSatelliteTrackLabels], f[kFontSatelliteTrackLabels], mode);
-    });
-    Step("draw annotations", [&] { m_AnnotationLayer.Draw(p, dc, mode); });
-    Step("draw search marker", [&] {
-        // The marker inverts a screen's picture: the window, a saved picture; never a printed page.
-        const QPaintDevice* device = dc.device();
-        const int kind = device ? device->devType() : QInternal::UnknownDevice;
-        const bool rasterDisplay = !m_Printing && (kind == QInternal::Widget || kind == QInternal::Image ||
-                                                   kind == QInternal::Pixmap);
-        doc.m_SearchMarker.Draw(dc, p, rasterDisplay, mode);
-    });
-    if (m_ScaleLineLayer.Visible)
-        Step("draw scale bar", [&] {
-            m_ScaleLineLayer.Draw(dc, ToQRect(p.m_Rect), 3, c[kColourScaleLine], f[kFontMapScale], mode);
-        });
-    if (m_CompassLayer.Visible)
-        Step("draw compass", [&] {
-            m_CompassLayer.Draw(dc, ToQRect(p.m_Rect), p.m_Rotation, p.m_FlipV < 0, p.m_FlipH < 0,
-                                c[kColourCompass], f[kFontCompass], mode);
-        });
-}
-
-void CMapView::RecomputeRADecGrid() {
-    if (!m_Doc.PositionsValid) return;
-    m_Doc.m_RADecGrid.Compute(m_Doc.m_Observer, m_Projection);
-    m_RADecGridLayer.BuildFromGrid(m_Doc.m_RADecGrid, m_Projection);
-}
-
-void CMapView::RecomputeAltAzGrid() {
-    if (!m_Doc.PositionsValid) return;
-    m_Doc.m_AltAzGrid.Compute(m_Doc.m_Observer, m_Projection);
-    m_AltAzGridLayer.BuildFromGrid(m_Doc.m_AltAzGrid, m_Projection);
-}
-
-void CMapView::RecomputeEclipticGrid() {
-    if (!m_Doc.PositionsValid) return;
-    m_Doc.m_EclipticGrid.Compute(m_Doc.m_Observer, m_Projection);
-    m_EclipticGridLayer.BuildFromGrid(m_Doc.m_EclipticGrid, m_Projection);
-}
-
-void CMapView::RecomputeGalacticGrid() {
-    if (!m_Doc.PositionsValid) return;
-    m_Doc.m_GalacticGrid.Compute(m_Doc.m_Observer, m_Projection);
-    m_GalacticGridLayer.BuildFromGrid(m_Doc.m_GalacticGrid, m_Projection);
 }
 
 // ---- Painting ----
@@ -1016,94 +597,6 @@ bool CMapView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-// ---- Objects under the cursor ----
-
-std::vector<HitCandidate> CMapView::GatherHits(const DeviceMetrics& dc, int x, int y) {
-    CMapDoc& doc = m_Doc;
-    std::vector<HitCandidate> candidates;
-    m_StarHits.clear();
-    m_DeepSkyHits.clear();
-    PlanetHit = CometHit = AsteroidHit = QuickCatalogHit = TargetListHit = -1;
-    int distance = 0;
-    // Candidates are gathered in this order; the earlier one wins a tie.
-    if (m_PlanetLayer.Visible) {
-        PlanetHit = Step("hit planets", [&] { return m_PlanetLayer.HitTest(dc, x, y, distance); });
-        if (PlanetHit >= 0) candidates.push_back({distance, kHitPlanet});
-    }
-    if (m_CometLayer.Visible) {
-        CometHit = Step("hit comets", [&] { return m_CometLayer.HitTest(dc, x, y, distance); });
-        if (CometHit >= 0) candidates.push_back({distance, kHitComet});
-    }
-    if (m_AsteroidLayer.Visible) {
-        AsteroidHit = Step("hit asteroids",
-                           [&] { return m_AsteroidLayer.HitTest(dc, x, y, m_StarLayer.MagLimit, distance); });
-        if (AsteroidHit >= 0) candidates.push_back({distance, kHitAsteroid});
-    }
-    if (m_DeepSkyLayer.Visible) {
-        Step("hit deep sky", [&] { return m_DeepSkyLayer.HitTest(doc.m_DeepSky, dc, x, y, m_DeepSkyHits); });
-        Step("hit data catalogs", [&] {
-            return m_DataCatalogLayer.HitTest(doc.m_DataCatalogs, dc, x, y, m_StarLayer.MagLimit,
-                                              m_DeepSkyHits);
-        });
-        // Nearest first, the brighter of equal distances first.
-        std::stable_sort(m_DeepSkyHits.begin(), m_DeepSkyHits.end(),
-                         [](const CatalogTooltipHit& a, const CatalogTooltipHit& b) {
-                             return a.Distance != b.Distance ? a.Distance < b.Distance
-                                                             : a.Magnitude < b.Magnitude;
-                         });
-        if (!m_DeepSkyHits.empty()) candidates.push_back({m_DeepSkyHits.front().Distance, kHitDeepSky});
-    }
-    TargetListHit = Step("hit target list",
-                         [&] { return m_TargetListLayer.HitTest(doc.m_TargetList, dc, x, y, distance); });
-    if (TargetListHit >= 0) candidates.push_back({distance, kHitTargetList});
-    QuickCatalogHit = Step("hit quick catalog", [&] {
-        return m_QuickCatalogLayer.HitTest(doc.m_QuickCatalog, dc, x, y, distance);
-    });
-    if (QuickCatalogHit >= 0) candidates.push_back({distance, kHitQuickCatalog});
-    if (m_StarLayer.Visible) {
-        Step("hit stars", [&] { return m_StarLayer.HitTest(doc.m_StarCatalog, dc, x, y, m_StarHits); });
-        if (!m_StarHits.empty()) candidates.push_back({m_StarHits.front().Distance, kHitStar});
-    }
-    return candidates;
-}
-
-std::string CMapView::GetToolTipText(int x, int y) {
-    if (!m_App.DisplayTTInfo) return std::string();
-    const std::vector<HitCandidate> candidates = GatherHits(WindowMetrics(), x, y);
-    const int winner = NearestHitCandidate(candidates);
-    if (winner < 0) return std::string();
-    CMapDoc& doc = m_Doc;
-    std::string text;
-    switch (candidates[winner].Kind) {
-        case kHitStar:
-            text = m_StarLayer.GetTooltipText(doc.m_StarCatalog, m_StarHits.front());
-            break;
-        case kHitDeepSky: {
-            const CatalogTooltipHit& hit = m_DeepSkyHits.front();
-            text = hit.Id >= kDataCatalogHitBase ? m_DataCatalogLayer.GetTooltipText(doc.m_DataCatalogs, hit)
-                                                 : m_DeepSkyLayer.GetTooltipText(hit);
-            break;
-        }
-        case kHitPlanet:
-            text = m_PlanetLayer.GetToolTipText(doc.m_SolarSystem, PlanetHit);
-            break;
-        case kHitComet:
-            text = m_CometLayer.GetToolTipText(doc.m_Comets, CometHit);
-            break;
-        case kHitAsteroid:
-            text = m_AsteroidLayer.GetToolTipText(doc.m_Asteroids, AsteroidHit);
-            break;
-        case kHitTargetList:
-            text = m_TargetListLayer.GetToolTipText(doc.m_TargetList, TargetListHit);
-            break;
-        case kHitQuickCatalog:
-            text = m_QuickCatalogLayer.GetToolTipText(doc.m_QuickCatalog, QuickCatalogHit);
-            break;
-    }
-    CutTooltipText(text);
-    return text;
-}
-
 // ---- Pictures ----
 
 void CMapView::RenderToImage(QImage& image) {
@@ -1111,7 +604,7 @@ void CMapView::RenderToImage(QImage& image) {
     image.fill(BackgroundColour(mode));
     DeviceMetrics dc = MetricsFromPaintDevice(image);
     dc.isPrinter = false;
-    CWaitCursor wait;
+    CWaitCursorScope wait;
     m_Projection.FitToRect(dc, image.width(), image.height());
     m_Doc.FieldValid = m_Doc.PositionsValid = 0;
     m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
@@ -1178,110 +671,4 @@ int CMapView::SaveTempCopy() {
     m_App.MapFileTempPath = path;
     m_App.MapFileTempCopy = 1;
     return SaveMapFile(1) ? 1 : 0;
-}
-
-void CMapView::WriteMapFile(CBinaryWriter& file) const {
-    const CMapDoc& doc = m_Doc;
-    // The view block.
-    file.WriteFixedString(doc.GetTitle(), kTitleFieldSize);
-    file.WriteU16(1);
-    WriteLow16(file, PrintKey);
-    WriteLow16(file, PrintMono);
-    WriteLow16(file, PrintStatus);
-    WriteLow16(file, PrintTitle);
-    for (int16_t margin : {PrintTopMargin, PrintBottomMargin, PrintLeftMargin, PrintRightMargin})
-        file.WriteI16(margin);
-    WriteText(file, PrintText1);
-    WriteText(file, PrintText2);
-    WriteLow16(file, TimeMode);
-    WriteLow16(file, TimeUnit);
-    WriteLow16(file, TimeNumber);
-    WriteLow16(file, TimeUpdateInterval);
-    file.WriteI32(VaryLighting);
-    file.WriteI32(Moonlight);
-    for (int16_t v :
-         {MinMoonAlt, MinMoonPhase, LowerTwilight, UpperTwilight, LightingLevelLow, LightingLevelHigh})
-        file.WriteI16(v);
-    m_ScaleLineLayer.WriteMapFile(file);
-
-    doc.WriteMapFile(file);
-
-    // The components, in their fixed order.
-    m_Projection.WriteMapFile(file);
-    m_StarLayer.WriteMapFile(file, doc.m_StarCatalog);
-    m_PlanetLayer.WriteMapFile(file);
-    m_CometLayer.WriteMapFile(file, doc.m_Comets);
-    m_AsteroidLayer.WriteMapFile(file);
-    doc.m_DeepSky.WriteMapFile(file, m_DeepSkyLayer.Visible, m_DeepSkyLayer.LabelOption);
-    m_RADecGridLayer.WriteMapFile(file);
-    m_AltAzGridLayer.WriteMapFile(file);
-    m_EclipticGridLayer.WriteMapFile(file);
-    m_GalacticGridLayer.WriteMapFile(file);
-    m_ConstellationLayer.WriteMapFile(file);
-    m_EarthShadowLayer.WriteMapFile(file);
-    m_CompassLayer.WriteMapFile(file);
-    m_HorizonLayer.WriteMapFile(file);
-}
-
-void CMapView::ReadMapFile(CBinaryReader& file, int version) {
-    const int v = version;
-    CMapDoc& doc = m_Doc;
-    LoadedFromFile = 1;
-    const std::string title = file.ReadFixedString(kTitleFieldSize);
-    // A temporary copy keeps the title of a new chart.
-    if (!m_App.MapFileTempCopy && !title.empty()) doc.SetTitle(title);
-    file.ReadU16();
-    PrintKey = file.ReadI16();
-    PrintMono = file.ReadI16();
-    if (v >= 3) {
-        PrintStatus = file.ReadI16();
-        PrintTitle = file.ReadI16();
-        PrintTopMargin = file.ReadI16();
-        PrintBottomMargin = file.ReadI16();
-        PrintLeftMargin = file.ReadI16();
-        PrintRightMargin = file.ReadI16();
-        PrintText1 = ReadText(file);
-        PrintText2 = ReadText(file);
-    }
-    int timeMode = 0;
-    if (v >= 11) timeMode = file.ReadI16();
-    if (v >= 3) {
-        TimeUnit = file.ReadI16();
-        TimeNumber = file.ReadI16();
-    }
-    if (v >= 10) TimeUpdateInterval = file.ReadI16();
-    if (v >= 5) {
-        VaryLighting = file.ReadI32();
-        Moonlight = file.ReadI32();
-        MinMoonAlt = file.ReadI16();
-        MinMoonPhase = file.ReadI16();
-        LowerTwilight = file.ReadI16();
-        UpperTwilight = file.ReadI16();
-        LightingLevelLow = file.ReadI16();
-        LightingLevelHigh = file.ReadI16();
-    }
-    m_ScaleLineLayer.ReadMapFile(file, v);
-    if (v >= 4 && v <= 6) m_ObsoleteField = static_cast<uint8_t>(file.ReadI16());
-
-    doc.ReadMapFile(file, v);
-
-    m_Projection.ReadMapFile(file, v);
-    m_StarLayer.ReadMapFile(file, v, doc.m_StarCatalog);
-    m_PlanetLayer.ReadMapFile(file, v);
-    m_CometLayer.ReadMapFile(file, v, doc.m_Comets);
-    m_AsteroidLayer.ReadMapFile(file, v);
-    doc.m_DeepSky.ReadMapFile(file, v, m_DeepSkyLayer.Visible, m_DeepSkyLayer.LabelOption);
-    m_RADecGridLayer.ReadMapFile(file, v);
-    m_AltAzGridLayer.ReadMapFile(file, v);
-    m_EclipticGridLayer.ReadMapFile(file, v);
-    m_GalacticGridLayer.ReadMapFile(file, v);
-    m_ConstellationLayer.ReadMapFile(file, v);
-    CTrackLayer::SkipLegacyTrackBlock(file, v);
-    CAnnotationLayer::SkipLegacyAnnotationBlock(file, v);
-    SkipLegacyMapFileField(file, v);
-    m_EarthShadowLayer.ReadMapFile(file, v);
-    m_CompassLayer.ReadMapFile(file, v);
-    m_HorizonLayer.ReadMapFile(file, v);
-
-    SetTimeMode(timeMode);
 }

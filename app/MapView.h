@@ -6,6 +6,8 @@
 //   ReprojectLayers new pixel positions after a rotation, flip or scroll, without the sky;
 //   DrawMap        every layer's Draw in z-order: the one paint function of the chart, used by
 //                  the window, pictures, printing and tests alike.
+// Every layer's part in these sequences, in the level sequence, the hit tests and the map
+// settings file is one line of MapViewLayers.cpp (chart/ui/ChartLayerContext.h gives the shape).
 // The window paints a cached image of the chart, drawn again only after something changed; the
 // rubber band of a zoom is painted over that image, never into it.
 //
@@ -25,6 +27,7 @@
 #include "CatalogTooltipHit.h"
 #include "ChartHit.h"
 #include "ChartHost.h"
+#include "ChartLayerContext.h"
 #include "ChartLayers.h"
 #include "CometLayer.h"
 #include "CommandTarget.h"
@@ -640,9 +643,13 @@ private:
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileSaveDefaults();
+    // The "AreaMap" keys.
     void ReadSettings();
+    void SaveViewSettings() const;
     const LevelTable& Levels() const;
     DeviceMetrics WindowMetrics() const;
+    // The compute context of this chart for a device (MapViewLayers.cpp).
+    ChartComputeContext ComputeContext(const DeviceMetrics& dc) const;
     DeviceRect ClientRect() const;
     void PrepareForWindow();
     void UpdateLockOn();

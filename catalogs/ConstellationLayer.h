@@ -30,6 +30,9 @@ class CSolarSystem;
 class CStarCatalog;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
+struct LevelDefinition;
 
 // Display lists: plane positions from the document, pixels from CMapProjection::PlaneToScreen.
 struct ProjectedFigureSegment {
@@ -68,6 +71,19 @@ public:
     // Written at format version 11 (19 values, 38 bytes). Throws CFileFormatError when cut short.
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h; defined in catalogs_ui) ----
+    // The figures, names and boundaries are computed and drawn each at its own place in the
+    // chart's sequences: the document part computes its list, the layer projects it.
+    int ComputeFigures(const ChartComputeContext& cx, CConstellations& constellations, CStarCatalog& stars);
+    int ComputeNames(const ChartComputeContext& cx, CConstellations& constellations);
+    int ComputeBoundaries(const ChartComputeContext& cx, CConstellations& constellations);
+    void Reproject(const ChartComputeContext& cx);
+    void DrawFigures(const ChartPaintContext& pc) const;
+    void DrawNames(const ChartPaintContext& pc) const;
+    void DrawCornerNames(const ChartPaintContext& pc) const;
+    void DrawBoundaries(const ChartPaintContext& pc) const;
+    void SetViewLevel(int level, const LevelDefinition& definition);
 
     // ---- The layer protocol ----
     // Each rebuilds one display list from the document's list; ProjectFigures then gives all

@@ -29,7 +29,10 @@ class CObserverDoc;
 class CSolarSystem;
 class CStarLayer;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 struct PlaneDistanceEntry;
 
 struct DataCatalogDisplayEntry {
@@ -41,6 +44,22 @@ struct DataCatalogDisplayEntry {
 
 class CDataCatalogLayer {
 public:
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h; defined in catalogs_ui) ----
+    // The set collects the field with the deep-sky name filter, then the display list is built
+    // with the deep-sky catalogue's filters and limits and the deep-sky layer's label option.
+    int Compute(const ChartComputeContext& cx, CDataCatalogSet& set, const CDeepSkyCatalog& deepSky,
+                int labelOption);
+    void Reproject(const ChartComputeContext& cx, const CDataCatalogSet& set);
+    void Draw(const ChartPaintContext& pc, const CDataCatalogSet& set) const;
+    // Stars fainter than the context's star layer shows are passed over.
+    bool HitTest(const ChartComputeContext& cx, const CDataCatalogSet& set, int x, int y,
+                 std::vector<CatalogTooltipHit>& hits) const;
+    void SetViewLevel(int level, const LevelDefinition& definition, CDataCatalogSet& set);
+    // The magnitude (x 100; 9999 off) and size (arcseconds; 0 off) limits the user catalogues are
+    // collected with: the deep-sky catalogue's, while it uses them.
+    static int MagLimitOf(const CDeepSkyCatalog& deepSky);
+    static int SizeLimitOf(const CDeepSkyCatalog& deepSky);
+
     void Clear() {
         Entries.clear();
         Valid = 0;

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class CBinaryReader;
+class CBinaryWriter;
 class CDeepSkyCatalog;
 class CMapProjection;
 class CObserverDoc;
@@ -31,8 +33,11 @@ class CSolarSystem;
 class CStarLayer;
 class CSymbolCanvas;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeepSkyObjectInfo;
 struct DeviceMetrics;
+struct LevelDefinition;
 struct VisibleDeepSkyObject;
 
 // One outline point of the catalogue with its pixel position.
@@ -57,6 +62,19 @@ public:
     // Empty lists, the profile read, Built 0.
     CDeepSkyLayer();
     void SaveSettings() const;
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h; defined in catalogs_ui) ----
+    // The catalogue collects the field, then the layer's lists are built from it.
+    int Compute(const ChartComputeContext& cx, CDeepSkyCatalog& catalog);
+    void Reproject(const ChartComputeContext& cx);
+    void Draw(const ChartPaintContext& pc, const CDeepSkyCatalog& catalog) const;
+    bool HitTest(const ChartComputeContext& cx, const CDeepSkyCatalog& catalog, int x, int y,
+                 std::vector<CatalogTooltipHit>& hits) const;
+    // The level's magnitude and size limits go to the catalogue.
+    void SetViewLevel(int level, const LevelDefinition& definition, CDeepSkyCatalog& catalog);
+    // The catalogue's block, which carries the layer's Visible and LabelOption.
+    void WriteMapFile(CBinaryWriter& file, const CDeepSkyCatalog& catalog) const;
+    void ReadMapFile(CBinaryReader& file, int version, CDeepSkyCatalog& catalog);
 
     // ---- The layer protocol ----
     void Clear();

@@ -21,7 +21,10 @@ class CQuickCatalog;
 class CSolarSystem;
 class CStarLayer;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 struct QuickCatalogPoint {
     int32_t X = 0, Y = 0;
@@ -29,6 +32,14 @@ struct QuickCatalogPoint {
 
 class CQuickCatalogLayer {
 public:
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h; defined in catalogs_ui) ----
+    int Compute(const ChartComputeContext& cx, CQuickCatalog& catalog);
+    void Reproject(const ChartComputeContext& cx, const CQuickCatalog& catalog);
+    void Draw(const ChartPaintContext& pc, const CQuickCatalog& catalog) const;
+    int HitTest(const ChartComputeContext& cx, const CQuickCatalog& catalog, int x, int y,
+                int& distance) const;
+    void SetViewLevel(int level, const LevelDefinition& definition, CQuickCatalog& catalog);
+
     void Clear() {
         Points.clear();
         Valid = 0;

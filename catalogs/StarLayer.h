@@ -31,6 +31,8 @@ class CStarCanvas;
 class CStarCatalog;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
 struct GscListEntry;
 struct LevelDefinition;
@@ -106,6 +108,14 @@ public:
     bool WantsMagnitudeLabel(int16_t magnitude) const;
     // Sets the colour of every projected star again (after BV1..BV4 changed).
     void RecomputeColours(const CStarCatalog& catalog);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h; defined in catalogs_ui) ----
+    int Compute(const ChartComputeContext& cx, CStarCatalog& catalog);
+    void Reproject(const ChartComputeContext& cx, const CStarCatalog& catalog);
+    void Draw(const ChartPaintContext& pc, const CStarCatalog& catalog) const;
+    bool HitTest(const ChartComputeContext& cx, const CStarCatalog& catalog, int x, int y,
+                 std::vector<ChartHit>& hits) const;
+    void SetViewLevel(int level, const LevelDefinition& definition, CStarCatalog& catalog);
 
     // ---- The layer protocol ----
     // Rebuilds the three display lists from the catalogue; 1.

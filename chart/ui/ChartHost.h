@@ -12,13 +12,17 @@
 //   FontTables.h) and their Qt pens, colours and fonts (FontConvert.h); the dialog builders
 //   (DialogControls.h, DialogSupport.h, LevelRangeDlg.h); the MDI child window (ChildFrame.h).
 //
-// Adding a layer. Its document part lives in its subsystem's core library and is a member of
-// CMapDoc; its view part (the layer) lives in its subsystem's window library and is a member of
-// CMapView. CMapView calls them by name, one line in each sequence the layer takes part in:
-// ComputeLayers (compute, then build), ReprojectLayers, DrawMap (call order is z-order),
-// GatherHits, SetViewLevel, the map settings file's blocks and SaveDefaults. A layer draws with
-// what DrawMap hands it (the painter, its document part, the projection, the colour and font
-// entries of its roles, the colour mode) and never asks a host while it draws.
+// Adding a layer. A layer is its own files: its document part in its subsystem's core library (a
+// member of CMapDoc) and its view part in its subsystem's window library (a member of CMapView).
+// The view part answers the chart's passes with the members ChartLayerContext.h lists, each
+// taking the pass's context and the document part: Compute, Reproject, Draw, HitTest,
+// SetViewLevel, WriteMapFile/ReadMapFile and SaveSettings; no base class joins them. CMapView
+// names each layer once in each sequence it takes part in, all in app/MapViewLayers.cpp:
+// SetViewLevel, ComputeLayers, ReprojectLayers, DrawMap (call order is z-order), GatherHits with
+// its tooltip switch, WriteMapFile/ReadMapFile (the order is the file's format) and SaveDefaults
+// (CMapDoc::SaveSettings for the document part). A layer draws with what the paint context holds
+// (the painter, the projection, the colour and font tables, the colour mode, the daylight, the
+// star layer, the observer) and never asks a host while it draws.
 //
 // Adding a chart command of a subsystem. The subsystem offers one registration function that
 // takes the chart and the parts the commands work on, for example

@@ -1,5 +1,6 @@
 #include "TargetListLayer.h"
 
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "DeviceMetrics.h"
 #include "DeviceMetricsQt.h"
@@ -203,4 +204,29 @@ void CTargetListLayer::OnTargetListChanged() {
 
 void CTargetListLayer::NotifyTourClosing() {
     if (m_Tour) m_Tour->SaveTourState();
+}
+
+// ---- The chart's passes ----
+
+int CTargetListLayer::Compute(const ChartComputeContext& cx, CTargetListCatalog& catalog, CTargetList& list,
+                              CTargetLookup& lookup) {
+    catalog.Compute(list, lookup, cx.Observer, cx.SolarSystem, cx.Projection);
+    return Collect(catalog, cx.Projection);
+}
+
+void CTargetListLayer::Reproject(const ChartComputeContext& cx, const CTargetListCatalog& catalog) {
+    Reproject(catalog, cx.Projection);
+}
+
+void CTargetListLayer::Draw(const ChartPaintContext& pc, const CTargetListCatalog& catalog) const {
+    Draw(pc.Painter, catalog, pc.Projection, &pc.Colours, &pc.Fonts, pc.ColourMode);
+}
+
+int CTargetListLayer::HitTest(const ChartComputeContext& cx, const CTargetListCatalog& catalog, int x, int y,
+                              int& distance) const {
+    return HitTest(catalog, cx.Device, x, y, distance);
+}
+
+void CTargetListLayer::SetViewLevel(int level, const LevelDefinition&, CTargetListCatalog& catalog) {
+    catalog.SetLevel(level);
 }

@@ -22,10 +22,15 @@
 #include <vector>
 
 class CMapProjection;
+class CTargetList;
 class CTargetListCatalog;
+class CTargetLookup;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 // The colour table entries of the layer.
 inline constexpr int kTargetSymbolColour = 21;
@@ -49,6 +54,17 @@ public:
     CTargetListLayer(const CTargetListLayer&) = delete;
     CTargetListLayer& operator=(const CTargetListLayer&) = delete;
     void SaveSettings() const;
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The catalogue collects the list's targets in the field (their places looked up through
+    // lookup), then the layer's points are built.
+    int Compute(const ChartComputeContext& cx, CTargetListCatalog& catalog, CTargetList& list,
+                CTargetLookup& lookup);
+    void Reproject(const ChartComputeContext& cx, const CTargetListCatalog& catalog);
+    void Draw(const ChartPaintContext& pc, const CTargetListCatalog& catalog) const;
+    int HitTest(const ChartComputeContext& cx, const CTargetListCatalog& catalog, int x, int y,
+                int& distance) const;
+    void SetViewLevel(int level, const LevelDefinition& definition, CTargetListCatalog& catalog);
 
     void Invalidate() { m_Points.clear(); }
     // One screen point per target of the catalogue; 1.

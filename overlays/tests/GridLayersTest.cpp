@@ -3,6 +3,7 @@
 // apparent altitude is below 0 in each colour mode, the visibility rules of the layers.
 #include "GridTestSupport.h"
 
+#include "ChartLayerContext.h"
 #include "ChartLayers.h"
 #include "FontConvert.h"
 #include "GridLayers.h"
@@ -386,5 +387,64 @@ TEST(PixelLines, LightTheSamePixelsAsThePainter) {
         // direction: on a diagonal it lights some 40% more.
         EXPECT_NEAR(lit, litByPainter, litByPainter / (width == 0 ? 20 : 4));
         EXPECT_GT(lit, 1500);
+    }
+}
+
+// Through the chart's paint context each grid layer takes the colour role of its own kind: with
+// every kind's grid-line role in a colour of its own, a layer's lines show its kind's colour and
+// none of the other kinds'.
+TEST(GridLayers, ThePaintContextGivesEachGridItsOwnLineColour) {
+    auto doc = MakeObserver();
+    const CMapProjection p = ChartAt(*doc, 92.0, 18.0, 60.0, kWidth, kHeight);
+    const int lineRoles[] = {kColourRADecGridLines, kColourAltAzGridLines, kColourEclipticGridLines,
+                             kColourGalacticGridLines};
+    ColourTable colours = DefaultScreenColours();
+    for (int i = 0; i < 4; ++i)
+        colours[lineRoles[i]] = Line(RGBColour(40 + 50 * i, 255 - 50 * i, 17 * i));
+    const QColor lineColours[] = {QColor(40, 255, 0), QColor(90, 205, 17), QColor(140, 155, 34),
+                                  QColor(190, 105, 51)};
+
+    CRADecGrid raDec;
+    CAltAzGrid altAz;
+    CEclipticGrid ecliptic;
+    CGalacticGrid galactic;
+    CRADecGridLayer raDecLayer;
+    CAltAzGridLayer altAzLayer;
+    CEclipticGridLayer eclipticLayer;
+    CGalacticGridLayer galacticLayer;
+    const DeviceMetrics device = Screen(kWidth, kHeight);
+    const ChartComputeContext cx{*doc, nullptr, p, device};
+    struct Case {
+        CGridLayer& layer;
+        CCoordGrid& grid;
+    };
+    const Case cases[] = {
+        {raDecLayer, raDec}, {altAzLayer, altAz}, {eclipticLayer, ecliptic}, {galacticLayer, galactic}};
+    raDecLayer.Compute(cx, raDec);
+    altAzLayer.Compute(cx, altAz);
+    eclipticLayer.Compute(cx, ecliptic);
+    galacticLayer.Compute(cx, galactic);
+    const FontTable& fonts = DefaultScreenFonts();
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        cases[kind].layer.Visible = 2;
+        cases[kind].grid.LabelVisible = 0;
+        QImage image = Canvas(kWidth, kHeight, Qt::black);
+        QPainter painter(&image);
+        const ChartPaintContext pc{painter, p, colours, fonts, kColourModeNormal};
+        cases[kind].layer.Draw(pc, cases[kind].grid);
+        painter.end();
+        int counts[4] = {};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int other = 0; other < 4; ++other)
+                    if (image.pixelColor(x, y) == lineColours[other]) ++counts[other];
+        constexpr int kSomeLine = 200;  // pixels: at least a line across part of the chart
+        for (int other = 0; other < 4; ++other) {
+            if (other == kind)
+                EXPECT_GT(counts[other], kSomeLine);
+            else
+                EXPECT_EQ(counts[other], 0) << "the colour of grid kind " << other;
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "AnnotationDialogs.h"
 #include "AnnotationDrawing.h"
 #include "BinaryReader.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "EyepieceFovDlg.h"
 #include "FinderDlgs.h"
@@ -603,4 +604,19 @@ void CAnnotationLayer::SkipLegacyAnnotationBlock(CBinaryReader& file, int versio
     if (count < 0) throw CFileFormatError("annotation count");
     file.CheckCount(static_cast<uint64_t>(count), 26);
     file.Skip(static_cast<size_t>(count) * 26);
+}
+
+// ---- The chart's passes ----
+
+int CAnnotationLayer::Compute(const ChartComputeContext& cx, CAnnotationList& list) {
+    list.Compute(cx.Projection);
+    return BuildScreenShapes(cx.Device, list, cx.Projection);
+}
+
+void CAnnotationLayer::Reproject(const ChartComputeContext& cx, CAnnotationList& list) {
+    Reproject(cx.Device, list, cx.Projection);
+}
+
+void CAnnotationLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Projection, pc.Painter, pc.ColourMode);
 }

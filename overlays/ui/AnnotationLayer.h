@@ -29,6 +29,8 @@ class CBinaryReader;
 class CMapProjection;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct FinderRecord;
 struct FrameRecord;
 
@@ -37,6 +39,12 @@ public:
     // Reads the profile; the box and line sizes start from the screen's resolution.
     CAnnotationLayer();
     void SaveSettings() const;
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The list places its marks on the chart's plane, then the shapes are built.
+    int Compute(const ChartComputeContext& cx, CAnnotationList& list);
+    void Reproject(const ChartComputeContext& cx, CAnnotationList& list);
+    void Draw(const ChartPaintContext& pc) const;
 
     // ---- The marks on the chart ----
     // Empties the shapes and builds one for each visible mark of the list (after its Compute).

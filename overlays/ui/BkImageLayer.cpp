@@ -3,6 +3,7 @@
 #include "AstroHelpers.h"
 #include "BkImageDisplayDlg.h"
 #include "BkImageRender.h"
+#include "ChartLayerContext.h"
 #include "Format.h"
 #include "MapProjection.h"
 #include "MessageBox.h"
@@ -344,4 +345,19 @@ bool CBkImageLayer::ShowImageFor(const BkImageSources& sources, const std::strin
     // What was fetched cannot be shown (the reader has said why): it is not kept.
     RemoveFile(path);
     return false;
+}
+
+// ---- The chart's passes ----
+
+int CBkImageLayer::Compute(const ChartComputeContext& cx) {
+    RenderTiles(cx.Device, cx.Observer, cx.SolarSystem, cx.Projection);
+    return 1;
+}
+
+void CBkImageLayer::Reproject(const ChartComputeContext& cx) {
+    RenderTiles(cx.Device, cx.Observer, cx.SolarSystem, cx.Projection);
+}
+
+void CBkImageLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter);
 }

@@ -32,6 +32,8 @@ class CObserverDoc;
 class CSolarSystem;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 
 struct BkImageTile {
     std::unique_ptr<CFitsImage> Image;
@@ -76,6 +78,12 @@ public:
     // Replaces the plugin's entry (null: extraction off).
     void SetExtractor(ImageExtractFunction extract) { m_Extract = extract; }
     bool HasExtractor() const { return m_Extract != nullptr; }
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // Compute and Reproject both render the shown tiles for the chart (RenderTiles); 1.
+    int Compute(const ChartComputeContext& cx);
+    void Reproject(const ChartComputeContext& cx);
+    void Draw(const ChartPaintContext& pc) const;
 
     // ---- The chart's sequences ----
     // Renders every shown tile for the projection on a device (the printer's reverse setting when

@@ -426,3 +426,34 @@ void CAltAzGridLayer::ReadMapFile(CBinaryReader& file, int version) {
 void SkipLegacyMapFileField(CBinaryReader& file, int version) {
     if (version >= 2 && version <= 5) file.Skip(2);
 }
+
+// ---- The chart's passes ----
+
+namespace {
+
+// The colour roles of a grid's lines, reference circle and labels, and its label font, by kind.
+struct GridRoles {
+    int Lines, MainLine, Labels, Font;
+};
+constexpr GridRoles kGridRoles[] = {
+    {kColourRADecGridLines, kColourCelestialEquator, kColourRADecGridLabels, kFontRADecGridLabels},
+    {kColourAltAzGridLines, kColourHorizon, kColourAltAzGridLabels, kFontAltAzGridLabels},
+    {kColourEclipticGridLines, kColourEcliptic, kColourEclipticGridLabels, kFontEclipticGridLabels},
+    {kColourGalacticGridLines, kColourGalacticEquator, kColourGalacticGridLabels, kFontGalacticGridLabels},
+};
+
+}  // namespace
+
+void CGridLayer::Reproject(const ChartComputeContext& cx) {
+    Reproject(cx.Projection);
+}
+
+void CGridLayer::Draw(const ChartPaintContext& pc, const CCoordGrid& grid) const {
+    const GridRoles& roles = kGridRoles[m_Kind];
+    Draw(pc.Painter, grid, pc.Colours[roles.Lines], pc.Colours[roles.MainLine], pc.Colours[roles.Labels],
+         pc.Fonts[roles.Font], pc.ColourMode);
+}
+
+void CAltAzGridLayer::DrawSolidHorizon(const ChartPaintContext& pc) const {
+    DrawSolidHorizon(pc.Painter, *pc.Observer, pc.Projection, pc.Colours[kColourHorizonFill], pc.ColourMode);
+}

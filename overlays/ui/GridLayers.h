@@ -20,6 +20,7 @@
 // level pair, read from version 10 (the flag is on when the value is 1).
 #pragma once
 
+#include "ChartLayerContext.h"
 #include "ColourTables.h"
 #include "FontTables.h"
 #include "GridPoint.h"
@@ -43,6 +44,7 @@ class QFont;
 class QFontMetrics;
 class QPainter;
 class QTransform;
+struct LevelDefinition;
 
 class CGridLayer {
 public:
@@ -50,6 +52,19 @@ public:
     // Reads the layer's settings from its profile section.
     explicit CGridLayer(Kind kind);
     virtual ~CGridLayer() = default;
+
+    // ---- The chart's passes (ChartLayerContext.h) ----
+    // The grid (CRADecGrid, CAltAzGrid, CEclipticGrid or CGalacticGrid) is computed for the
+    // observer and the chart, then copied.
+    template <class Grid>
+    int Compute(const ChartComputeContext& cx, Grid& grid) {
+        grid.Compute(cx.Observer, cx.Projection);
+        return BuildFromGrid(grid, cx.Projection);
+    }
+    void Reproject(const ChartComputeContext& cx);
+    // In the colour and font roles of the layer's kind.
+    void Draw(const ChartPaintContext& pc, const CCoordGrid& grid) const;
+    void SetViewLevel(int level, const LevelDefinition&) { SetViewLevel(level); }
 
     void SetViewLevel(int level);
     // Copies the grid's four arrays with their pixel positions; returns 1.
@@ -122,6 +137,8 @@ public:
 
     // The visibility rule, and the solid horizon on within its own level range.
     void SetViewLevel(int level);
+    void SetViewLevel(int level, const LevelDefinition&) { SetViewLevel(level); }
+    void DrawSolidHorizon(const ChartPaintContext& pc) const;
     // The ground below the horizon, filled when the solid horizon is on; the horizon line over it.
     void DrawSolidHorizon(QPainter& dc, CObserverDoc& observer, const CMapProjection& projection,
                           const ColourEntry& fill, int colourMode) const;

@@ -1,6 +1,7 @@
 #include "HorizonLayer.h"
 
 #include "BinaryReader.h"
+#include "ChartLayerContext.h"
 #include "FontConvert.h"
 #include "HorizonProfile.h"
 #include "MapProjection.h"
@@ -58,4 +59,19 @@ void CHorizonLayer::Draw(QPainter& dc, const ColourEntry& colour, int colourMode
     }
     flush();
     dc.restore();
+}
+
+// ---- The chart's passes ----
+
+int CHorizonLayer::Compute(const ChartComputeContext& cx, CHorizonProfile& profile) {
+    profile.Compute(cx.Observer, cx.Projection);
+    return BuildFromProfile(profile, cx.Projection);
+}
+
+void CHorizonLayer::Reproject(const ChartComputeContext& cx, const CHorizonProfile& profile) {
+    Reproject(profile, cx.Projection);
+}
+
+void CHorizonLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter, pc.Colours[kColourUserHorizon], pc.ColourMode);
 }

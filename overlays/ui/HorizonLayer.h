@@ -14,6 +14,8 @@
 class CHorizonProfile;
 class CMapProjection;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
 
 class CHorizonLayer : public CLevelledLayer {
 public:
@@ -23,6 +25,12 @@ public:
         int16_t pen = 0;
         int32_t px = 0, py = 0;
     };
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The profile is computed for the observer and the chart, then copied.
+    int Compute(const ChartComputeContext& cx, CHorizonProfile& profile);
+    void Reproject(const ChartComputeContext& cx, const CHorizonProfile& profile);
+    void Draw(const ChartPaintContext& pc) const;
 
     // Copies the profile's line with its pixel positions; returns 1.
     int BuildFromProfile(const CHorizonProfile& profile, const CMapProjection& projection);

@@ -2,8 +2,10 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartLayerContext.h"
 #include "DeviceMetrics.h"
 #include "FontConvert.h"
+#include "MapProjection.h"
 #include "ObserverStrings.h"
 #include "Profile.h"
 #include "StringTable.h"
@@ -151,4 +153,33 @@ void CScaleLineLayer::Draw(QPainter& dc, const QRect& rect, int corner, const Co
     dc.setPen(pen.color());
     dc.drawText(layout.labelTopLeft.x, layout.labelTopLeft.y + metrics.ascent(), label);
     dc.restore();
+}
+
+// ---- The chart's passes ----
+
+namespace {
+
+// The projection's chart rectangle (right and bottom exclusive) as Qt's inclusive rectangle.
+QRect ChartRect(const CMapProjection& projection) {
+    const DeviceRect& r = projection.m_Rect;
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+}  // namespace
+
+void CCompassLayer::Draw(const ChartPaintContext& pc) const {
+    const CMapProjection& p = pc.Projection;
+    Draw(pc.Painter, ChartRect(p), p.m_Rotation, p.m_FlipV < 0, p.m_FlipH < 0, pc.Colours[kColourCompass],
+         pc.Fonts[kFontCompass], pc.ColourMode);
+}
+
+int CScaleLineLayer::Compute(const ChartComputeContext& cx, int printScale) {
+    const CMapProjection& p = cx.Projection;
+    ChooseLength(cx.Device, 2.0 * p.m_Field, ChartRect(p), cx.Device.isPrinter ? printScale : 0);
+    return 1;
+}
+
+void CScaleLineLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter, ChartRect(pc.Projection), 3, pc.Colours[kColourScaleLine], pc.Fonts[kFontMapScale],
+         pc.ColourMode);
 }

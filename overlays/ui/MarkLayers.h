@@ -22,7 +22,10 @@ class CBinaryReader;
 class CBinaryWriter;
 class QPainter;
 class QRect;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 // A visible flag and a level range, as the small layer blocks store them.
 class CLevelledLayer {
@@ -33,6 +36,7 @@ public:
 
     // Visible exactly within the level range.
     void SetViewLevel(int level);
+    void SetViewLevel(int level, const LevelDefinition&) { SetViewLevel(level); }
     void SaveSettings() const;
     void WriteMapFile(CBinaryWriter& file) const;
     // Reads the block when the file has it: from firstVersion, the levels from levelsVersion.
@@ -50,6 +54,9 @@ class CCompassLayer : public CLevelledLayer {
 public:
     CCompassLayer();  // profile section "Compass"
 
+    // In the top-left corner of the chart, turned and flipped with it.
+    void Draw(const ChartPaintContext& pc) const;
+
     void Draw(QPainter& dc, const QRect& rect, double rotation, bool flipVertical, bool flipHorizontal,
               const ColourEntry& colour, const LogFont& font, int colourMode) const;
     void ReadMapFile(CBinaryReader& file, int version) { ReadBlock(file, version, 7, 7); }
@@ -64,6 +71,11 @@ public:
 class CScaleLineLayer : public CLevelledLayer {
 public:
     CScaleLineLayer();  // profile section "ScaleLine"
+
+    // The bar for the chart's field: on a printer by the print settings' fit mode printScale.
+    int Compute(const ChartComputeContext& cx, int printScale);
+    // In the bottom-right corner of the chart.
+    void Draw(const ChartPaintContext& pc) const;
 
     // Chooses the bar for the current field (span in degrees; spanKind 0 for the window, the fit
     // mode when printing); returns its length in device pixels.

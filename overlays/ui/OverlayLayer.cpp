@@ -1,6 +1,7 @@
 #include "OverlayLayer.h"
 
 #include "AnnotationDrawing.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "FontConvert.h"
 #include "MapProjection.h"
@@ -163,4 +164,23 @@ void COverlayLayer::ApplySelection(const CMapProjection& projection, COverlaySet
     set.ClearParsed();
     set.Compute(observer, solarSystem, projection);
     BuildScreenPoints(set, projection);
+}
+
+// ---- The chart's passes ----
+
+int COverlayLayer::Compute(const ChartComputeContext& cx, COverlaySet& set) {
+    set.Compute(cx.Observer, cx.SolarSystem, cx.Projection);
+    return BuildScreenPoints(set, cx.Projection);
+}
+
+void COverlayLayer::Reproject(const ChartComputeContext& cx, COverlaySet& set) {
+    Reproject(set, cx.Projection);
+}
+
+void COverlayLayer::Draw(const ChartPaintContext& pc, const COverlaySet& set) const {
+    Draw(set, pc.Painter, pc.ColourMode);
+}
+
+void COverlayLayer::SetViewLevel(int level, const LevelDefinition&, COverlaySet& set) {
+    set.SetViewLevel(level);
 }

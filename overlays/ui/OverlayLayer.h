@@ -12,6 +12,9 @@ class CObserverDoc;
 class COverlaySet;
 class CSolarSystem;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
+struct LevelDefinition;
 
 struct OverlayScreenItem {
     int32_t x = 0, y = 0;  // pixels (moves, draws and texts; 0 for the others)
@@ -20,6 +23,14 @@ struct OverlayScreenItem {
 
 class COverlayLayer {
 public:
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The set places its items for the observer and the chart, then the screen items are built.
+    int Compute(const ChartComputeContext& cx, COverlaySet& set);
+    void Reproject(const ChartComputeContext& cx, COverlaySet& set);
+    void Draw(const ChartPaintContext& pc, const COverlaySet& set) const;
+    // The overlays switched by their level ranges.
+    void SetViewLevel(int level, const LevelDefinition& definition, COverlaySet& set);
+
     // One screen item per overlay item, in the same order.
     int BuildScreenPoints(COverlaySet& set, const CMapProjection& projection);
     // New pixel positions from the plane positions.

@@ -1,6 +1,7 @@
 #include "TrackLayer.h"
 
 #include "BinaryReader.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "FontConvert.h"
 #include "Format.h"
@@ -299,4 +300,21 @@ void CTrackLayer::SkipLegacyTrackBlock(CBinaryReader& file, int version) {
         file.CheckCount(static_cast<uint64_t>(points), 14);
         file.Skip(static_cast<size_t>(points) * 14);
     }
+}
+
+// ---- The chart's passes ----
+
+int CTrackLayer::Compute(const ChartComputeContext& cx, CTrackList& list) {
+    list.ComputeAll(cx.Projection);
+    return BuildScreenPoints(list, cx.Projection);
+}
+
+void CTrackLayer::Reproject(const ChartComputeContext& cx, CTrackList& list) {
+    Reproject(list, cx.Projection);
+}
+
+void CTrackLayer::Draw(const ChartPaintContext& pc, const CTrackList& list) const {
+    const ColourTable& c = pc.Colours;
+    Draw(pc.Painter, list, c[kColourTrackLines], c[kColourTrackMarks], c[kColourTrackLabels],
+         pc.Fonts[kFontTrackLabels], pc.ColourMode);
 }

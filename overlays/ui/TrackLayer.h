@@ -22,6 +22,8 @@ class CMapProjection;
 class CObserverDoc;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 
 struct TrackScreenPoint {
     float PlaneX = 0, PlaneY = 0;
@@ -45,6 +47,12 @@ public:
     // track of the same kind and name. Nothing without positions.
     void AddTrack(CTrackList& list, const CMapProjection& projection, int kind, const std::string& name,
                   std::vector<TrackPoint> points, double startJD);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The list computes every track's places, then the screen points are built.
+    int Compute(const ChartComputeContext& cx, CTrackList& list);
+    void Reproject(const ChartComputeContext& cx, CTrackList& list);
+    void Draw(const ChartPaintContext& pc, const CTrackList& list) const;
 
     int BuildScreenPoints(CTrackList& list, const CMapProjection& projection);
     void Reproject(CTrackList& list, const CMapProjection& projection) {

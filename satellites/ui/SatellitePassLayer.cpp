@@ -1,5 +1,6 @@
 #include "SatellitePassLayer.h"
 
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "DeviceMetrics.h"
 #include "FontConvert.h"
@@ -165,4 +166,22 @@ double CSatellitePassLayer::HitTest(const DeviceMetrics& dc, int x, int y, const
     projection.PlaneToSkyOfDate(hit->x, hit->y, ra, dec);
     name = hitTrack->name;
     return hit->jd;
+}
+
+// ---- The chart's passes ----
+
+int CSatellitePassLayer::Compute(const ChartComputeContext& cx, CSatelliteManager& manager) {
+    manager.ProjectTracks(cx.Projection);
+    Rebuild(manager, cx.Projection);
+    return 1;
+}
+
+void CSatellitePassLayer::Reproject(const ChartComputeContext& cx, const CSatelliteManager& manager) {
+    Project(manager, cx.Projection);
+}
+
+void CSatellitePassLayer::Draw(const ChartPaintContext& pc) const {
+    const ColourTable& c = pc.Colours;
+    Draw(pc.Painter, *pc.Observer, c[kColourSatelliteTrackLines], c[kColourSatelliteTrackMarks],
+         c[kColourSatelliteTrackLabels], pc.Fonts[kFontSatelliteTrackLabels], pc.ColourMode);
 }

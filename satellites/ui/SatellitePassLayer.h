@@ -16,6 +16,8 @@ class CMapProjection;
 class CObserverDoc;
 class CSatelliteManager;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
 
 struct SatellitePassPoint {
@@ -34,6 +36,13 @@ struct SatellitePassTrack {
 
 class CSatellitePassLayer {
 public:
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The manager puts its plot tracks on the chart's plane, then the layer copies them; 1.
+    int Compute(const ChartComputeContext& cx, CSatelliteManager& manager);
+    void Reproject(const ChartComputeContext& cx, const CSatelliteManager& manager);
+    // The marks' times in the context observer's local time.
+    void Draw(const ChartPaintContext& pc) const;
+
     void ClearTracks();
     // One track per plot track of the manager, the mark interval from its settings, then Project.
     void Rebuild(const CSatelliteManager& manager, const CMapProjection& projection);

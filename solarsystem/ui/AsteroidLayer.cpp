@@ -2,9 +2,12 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
+#include "LevelDefinition.h"
+#include "MapProjection.h"
 #include "Profile.h"
 #include "SmallBodyDraw.h"
 #include "StarLayer.h"
@@ -120,4 +123,16 @@ bool CAsteroidLayer::GetItemLabel(int item, std::string& label) const {
     const AsteroidDisplayItem& it = m_Items[static_cast<size_t>(item)];
     label = it.number > 0 ? StrFormat("%1d %s", it.number, it.name) : std::string(it.name);
     return true;
+}
+
+// ---- The chart's passes ----
+
+void CAsteroidLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter, pc.Colours[kColourAsteroidSymbols], pc.Colours[kColourAsteroidLabels],
+         pc.Fonts[kFontAsteroidLabels], *pc.Stars, pc.ColourMode);
+}
+
+int CAsteroidLayer::HitTest(const ChartComputeContext& cx, const CAsteroidCatalog&, int x, int y,
+                            int& distance) const {
+    return HitTest(cx.Device, x, y, cx.Stars->MagLimit, distance);
 }

@@ -20,7 +20,10 @@ class CMapProjection;
 class CStarLayer;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 // One asteroid inside the chart.
 struct AsteroidDisplayItem {
@@ -48,6 +51,12 @@ public:
     // Throws CFileFormatError when cut short.
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The drawing and the hit test follow the context's star layer's limit.
+    void Draw(const ChartPaintContext& pc) const;
+    int HitTest(const ChartComputeContext& cx, const CAsteroidCatalog& catalog, int x, int y,
+                int& distance) const;
 
     // ---- The layer protocol (with the shared list, projection and lookups) ----
     void Draw(QPainter& dc, const ColourEntry& symbols, const ColourEntry& labels, const LogFont& font,

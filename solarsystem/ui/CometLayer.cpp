@@ -2,10 +2,13 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "CometCatalog.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
+#include "LevelDefinition.h"
+#include "MapProjection.h"
 #include "Profile.h"
 #include "SmallBodyDraw.h"
 
@@ -136,4 +139,16 @@ void CCometLayer::Draw(QPainter& dc, const ColourEntry& symbols, const ColourEnt
 
 int CCometLayer::HitTest(const DeviceMetrics& dc, int x, int y, int& distance) const {
     return NearestItem(dc, x, y, MagnitudeLimit(), distance);
+}
+
+// ---- The chart's passes ----
+
+void CCometLayer::Draw(const ChartPaintContext& pc) const {
+    Draw(pc.Painter, pc.Colours[kColourCometSymbols], pc.Colours[kColourCometLabels],
+         pc.Fonts[kFontCometLabels], pc.ColourMode);
+}
+
+int CCometLayer::HitTest(const ChartComputeContext& cx, const CCometCatalog&, int x, int y,
+                         int& distance) const {
+    return HitTest(cx.Device, x, y, distance);
 }

@@ -20,7 +20,10 @@ class CCometCatalog;
 class CMapProjection;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 // One comet inside the chart.
 struct CometDisplayItem {
@@ -49,6 +52,11 @@ public:
     // longer.
     void WriteMapFile(CBinaryWriter& file, const CCometCatalog& catalog) const;
     void ReadMapFile(CBinaryReader& file, int version, CCometCatalog& catalog);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    void Draw(const ChartPaintContext& pc) const;
+    int HitTest(const ChartComputeContext& cx, const CCometCatalog& catalog, int x, int y,
+                int& distance) const;
 
     // ---- The layer protocol (with the shared list, projection and lookups) ----
     void Draw(QPainter& dc, const ColourEntry& symbols, const ColourEntry& labels, const LogFont& font,

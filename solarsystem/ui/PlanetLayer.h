@@ -24,7 +24,10 @@ class CSolarSystem;
 class CStarLayer;
 class QPainter;
 class QWidget;
+struct ChartComputeContext;
+struct ChartPaintContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 class CPlanetLayer {
 public:
@@ -43,6 +46,15 @@ public:
     // DrawFeatures, LabelSatellites, SatStarMagLimit. Throws CFileFormatError when cut short.
     void WriteMapFile(CBinaryWriter& file) const;
     void ReadMapFile(CBinaryReader& file, int version);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    int Compute(const ChartComputeContext& cx, CSolarSystem& solarSystem);
+    void Reproject(const ChartComputeContext& cx, const CSolarSystem& solarSystem);
+    // With the observer and the star layer of the context.
+    void Draw(const ChartPaintContext& pc, CSolarSystem& solarSystem) const;
+    int HitTest(const ChartComputeContext& cx, const CSolarSystem& solarSystem, int x, int y,
+                int& distance) const;
+    void SetViewLevel(int level, const LevelDefinition& definition);
 
     // ---- The layer protocol ----
     int CollectVisible(const CSolarSystem& solarSystem, const CMapProjection& projection);

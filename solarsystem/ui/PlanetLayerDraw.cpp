@@ -1,9 +1,11 @@
 // The planet layer's painting: the shapes of PlanetScene with the pens, brushes, text colours and
 // fonts of the colour mode, GDI-fashion (cosmetic pens, text from its top-left corner, Jupiter's
 // features clipped to its disc with an alternate-fill region).
+#include "ChartLayerContext.h"
 #include "Codec.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
+#include "LevelDefinition.h"
 #include "PlanetLayer.h"
 
 #include <QFontMetrics>
@@ -182,4 +184,42 @@ void CPlanetLayer::Draw(QPainter& dc, CObserverDoc& observer, CSolarSystem& sola
     PlanetScene scene;
     BuildScene(scene, MetricsFromPaintDevice(*dc.device()), observer, solarSystem, projection, starLayer);
     PaintPlanetScene(dc, scene, colours, labelFont, satelliteFont, colourMode);
+}
+
+// ---- The chart's passes ----
+
+int CPlanetLayer::Compute(const ChartComputeContext& cx, CSolarSystem& solarSystem) {
+    return CollectVisible(solarSystem, cx.Projection);
+}
+
+void CPlanetLayer::Reproject(const ChartComputeContext& cx, const CSolarSystem& solarSystem) {
+    Project(solarSystem, cx.Projection);
+}
+
+void CPlanetLayer::Draw(const ChartPaintContext& pc, CSolarSystem& solarSystem) const {
+    const ColourTable& c = pc.Colours;
+    const Colours colours = {c[kColourPlanetSymbols],
+                             c[kColourPlanetLabels],
+                             c[kColourSun],
+                             c[kColourMoonBrightLimb],
+                             c[kColourMoonDarkLimb],
+                             c[kColourPlanetOutlines],
+                             c[kColourPlanetFeatures],
+                             c[kColourPlanetDarkBelts],
+                             c[kColourPlanetBrightZones],
+                             c[kColourGreatRedSpot],
+                             c[kColourPlanetRings],
+                             c[kColourPlanetarySatellites],
+                             c[kColourPlanetarySatelliteLabels]};
+    Draw(pc.Painter, *pc.Observer, solarSystem, pc.Projection, *pc.Stars, colours, pc.Fonts[kFontPlanetNames],
+         pc.Fonts[kFontPlanetarySatelliteLabels], pc.ColourMode);
+}
+
+int CPlanetLayer::HitTest(const ChartComputeContext& cx, const CSolarSystem&, int x, int y,
+                          int& distance) const {
+    return HitTest(cx.Device, x, y, distance);
+}
+
+void CPlanetLayer::SetViewLevel(int level, const LevelDefinition&) {
+    UpdateLevel(level);
 }

@@ -2,6 +2,7 @@
 
 #include "AsteroidCatalog.h"
 #include "AsteroidLayer.h"
+#include "ChartLayerContext.h"
 #include "CometCatalog.h"
 #include "CometLayer.h"
 #include "DeviceMetrics.h"
@@ -33,6 +34,22 @@ std::string ToolTipName(const CometPlace& p) {
 template <typename Kind>
 void CSmallBodyLayer<Kind>::UpdateLevel(int level, const Catalog& catalog) {
     Visible = (level >= catalog.LevelLow && level <= catalog.LevelHigh) ? 1 : 0;
+}
+
+template <typename Kind>
+int CSmallBodyLayer<Kind>::Compute(const ChartComputeContext& cx, Catalog& catalog) {
+    catalog.CollectVisible(cx.Observer, cx.SolarSystem, cx.Projection, cx.TimeChanged ? 0 : 1);
+    return BuildDisplayList(catalog, cx.Projection);
+}
+
+template <typename Kind>
+void CSmallBodyLayer<Kind>::Reproject(const ChartComputeContext& cx) {
+    Project(cx.Projection);
+}
+
+template <typename Kind>
+void CSmallBodyLayer<Kind>::SetViewLevel(int level, const LevelDefinition&, const Catalog& catalog) {
+    UpdateLevel(level, catalog);
 }
 
 template <typename Kind>

@@ -12,7 +12,9 @@
 class CMapProjection;
 class CObserverDoc;
 class CSolarSystem;
+struct ChartComputeContext;
 struct DeviceMetrics;
+struct LevelDefinition;
 
 template <typename Kind>
 class CSmallBodyLayer {
@@ -22,6 +24,13 @@ public:
 
     // Visible inside the catalogue's level range (never when both ends are -1).
     void UpdateLevel(int level, const Catalog& catalog);
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h); drawing and the hit test are each
+    // kind's own ----
+    // The catalogue collects the bodies in the field, then the display list is built.
+    int Compute(const ChartComputeContext& cx, Catalog& catalog);
+    void Reproject(const ChartComputeContext& cx);
+    void SetViewLevel(int level, const LevelDefinition& definition, const Catalog& catalog);
 
     // ---- The layer protocol ----
     // One item per in-field entry that is inside, then Project. Returns 1.

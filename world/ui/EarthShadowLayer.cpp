@@ -2,6 +2,7 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartLayerContext.h"
 #include "Eclipses.h"
 #include "FontConvert.h"
 #include "MapProjection.h"
@@ -81,4 +82,24 @@ void CEarthShadowLayer::ReadMapFile(CBinaryReader& file, int version) {
     On = file.ReadI16() != 0 ? 1 : 0;
     LevelLow = file.ReadI16();
     LevelHigh = file.ReadI16();
+}
+
+// ---- The chart's passes ----
+
+int CEarthShadowLayer::Compute(const ChartComputeContext& cx, CEarthShadow& shadow) {
+    shadow.Compute(cx.Observer, cx.Projection, cx.SolarSystem);
+    Project(shadow, cx.Projection);
+    return 1;
+}
+
+void CEarthShadowLayer::Reproject(const ChartComputeContext& cx, const CEarthShadow& shadow) {
+    Project(shadow, cx.Projection);
+}
+
+void CEarthShadowLayer::Draw(const ChartPaintContext& pc, const CEarthShadow& shadow) const {
+    Draw(pc.Painter, shadow, &pc.Colours, pc.ColourMode);
+}
+
+void CEarthShadowLayer::SetViewLevel(int level, const LevelDefinition&) {
+    ApplyLevel(level);
 }

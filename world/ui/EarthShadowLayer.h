@@ -15,11 +15,21 @@ class CBinaryWriter;
 class CEarthShadow;
 class CMapProjection;
 class QPainter;
+struct ChartComputeContext;
+struct ChartPaintContext;
+struct LevelDefinition;
 
 class CEarthShadowLayer {
 public:
     // Reads the profile section.
     CEarthShadowLayer();
+
+    // ---- The chart's passes (chart/ui/ChartLayerContext.h) ----
+    // The shadow's place for the observer's time, then its pixels; 1.
+    int Compute(const ChartComputeContext& cx, CEarthShadow& shadow);
+    void Reproject(const ChartComputeContext& cx, const CEarthShadow& shadow);
+    void Draw(const ChartPaintContext& pc, const CEarthShadow& shadow) const;
+    void SetViewLevel(int level, const LevelDefinition& definition);
 
     bool IsOn() const { return On != 0; }
     // On when LevelLow <= level <= LevelHigh, else off.
