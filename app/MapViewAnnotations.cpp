@@ -5,8 +5,8 @@
 // At most one tracker is pending. Enter places it, Esc cancels it; a left click on it drags it,
 // a click elsewhere places it. It is painted over the chart image, never into it.
 #include "AnnotationDialogs.h"
+#include "ChartProgram.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "Utility.h"

@@ -1,8 +1,8 @@
 // The chart view's commands on its catalogues as a whole: the catalogue levels dialog (10048),
 // whose rows every catalogue of the chart fills and takes back in one order, and the quick
 // catalog dialog (33114).
+#include "ChartProgram.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "DataCatalogLevelDlg.h"
 #include "MapDoc.h"
 #include "MapView.h"

@@ -3,13 +3,12 @@
 // flips, scroll modes, star bitmaps, the Moon phases and closing the window; the cursor panes of
 // the status bar; and the steps the chart's commands end with.
 #include "AstroHelpers.h"
+#include "ChartProgram.h"
 #include "ChartTime.h"
 #include "ChildFrame.h"
 #include "Clipboard.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "CursorPositionText.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MoonPhaseDlg.h"
@@ -43,6 +42,46 @@ void CMapView::SetTimeTo(double jdUT) {
 
 void CMapView::SetTimeToDynamical(double jdTT) {
     SetTimeTo(jdTT - m_Doc.m_Observer.DeltaT(jdTT) / 86400.0);
+}
+
+void CMapView::SetChartTime(double jd, TimeScale scale) {
+    switch (scale) {
+        case TimeScale::Local:
+            if (TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
+            SetLocalTime(jd);
+            break;
+        case TimeScale::UT:
+            SetTimeTo(jd);
+            break;
+        case TimeScale::Dynamical:
+            SetTimeToDynamical(jd);
+            break;
+    }
+}
+
+void CMapView::SetCentre(double ra, double dec) {
+    m_Projection.SetCentreRADec(m_Doc.m_Observer, ra, dec);
+}
+
+void CMapView::SetField(double halfFieldDeg, bool recompute) {
+    m_Projection.SetField(halfFieldDeg);
+    SetViewLevel(LevelForField(Levels(), m_Projection.m_Field), 0, recompute ? 1 : 0, 1);
+}
+
+EventSources CMapView::EventSearchSources() {
+    CMapDoc& doc = m_Doc;
+    EventSources sources;
+    sources.observer = &doc.m_Observer;
+    sources.solarSystem = &doc.m_SolarSystem;
+    sources.comets = &doc.m_Comets;
+    sources.asteroids = &doc.m_Asteroids;
+    sources.starAtEpoch = [&doc](const std::string& name, double jd, double& ra, double& dec) {
+        return doc.FindStarPositionAtEpoch(name, jd, ra, dec);
+    };
+    sources.objectAtEpoch = [&doc](const std::string& name, int type, double jd, double& ra, double& dec) {
+        return doc.FindObjectPositionAtEpoch(name, type, jd, ra, dec);
+    };
+    return sources;
 }
 
 // ---- The deep-sky magnitude limit ----
@@ -133,9 +172,8 @@ bool CMapView::CursorPosition(double& ra, double& dec) const {
 }
 
 void CMapView::UpdateCursorPanes() {
-    CMainFrame* frame = m_App.MainFrame();
-    if (!frame || !IsActiveView()) return;
-    if (frame->StatusPane(pane::RADec) || frame->StatusPane(pane::AltAz)) frame->UpdateStatusPanes();
+    if (!IsActiveView()) return;
+    if (m_App.CursorPanesShown()) m_App.UpdateStatusPanes();
 }
 
 void CMapView::RegisterCursorPanes() {
