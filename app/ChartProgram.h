@@ -84,6 +84,11 @@ struct ProgramSettings {
 
 class CChartProgram : public CProgramHost, public ProgramSettings {
 public:
+    CChartProgram();
+    ~CChartProgram() override;
+    CChartProgram(const CChartProgram&) = delete;
+    CChartProgram& operator=(const CChartProgram&) = delete;
+
     // The map settings file: its format version and the map types of its header.
     static constexpr uint16_t kMapFileVersion = 11;
     static constexpr int kMapTypeChart = 2;
@@ -125,3 +130,6 @@ public:
     virtual void RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
                                        QWidget* owner) = 0;
 };
+
+// The one program (null outside its lifetime).
+CChartProgram* TheProgram();

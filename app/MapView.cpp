@@ -1,9 +1,11 @@
 #include "MapView.h"
 
+#include "AnnotationCommands.h"
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "BkImageCommands.h"
+#include "CatalogLevelCommands.h"
 #include "ChartDialogCommands.h"
 #include "ChartProgram.h"
 #include "ChildFrame.h"
@@ -13,6 +15,7 @@
 #include "ConstellationCommands.h"
 #include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
+#include "EclipseCommands.h"
 #include "EventCommands.h"
 #include "FontConvert.h"
 #include "Format.h"
@@ -277,7 +280,11 @@ void CMapView::RegisterCommands() {
                     return RenderToBitmap(format, path, width, height);
                 }});
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
-    RegisterCatalogCommands();
+    RegisterCatalogLevelCommands(
+        *this,
+        {m_StarLayer, m_Doc.m_StarCatalog, m_DeepSkyLayer, m_Doc.m_DeepSky, m_DataCatalogLayer,
+         m_Doc.m_DataCatalogs, m_QuickCatalogLayer, m_Doc.m_QuickCatalog, m_TargetListLayer,
+         m_Doc.m_TargetList, m_App.TargetList, m_Doc.TargetLookup(), m_OverlayLayer, m_Doc.m_Overlays});
     RegisterBkImageCommands(*this, m_BkImageLayer);
     const ChartGridParts grids{m_Doc.m_RADecGrid,    m_RADecGridLayer,     m_Doc.m_AltAzGrid,
                                m_AltAzGridLayer,     m_Doc.m_EclipticGrid, m_EclipticGridLayer,
@@ -311,10 +318,15 @@ void CMapView::RegisterCommands() {
     RegisterViewCommands();
     RegisterPopupCommands();
     RegisterSearchCommands();
-    RegisterAnnotationCommands();
+    RegisterAnnotationCommands(*this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope,
+                                       m_App.DefaultEyepiece, [this] { return m_PendingTracker != nullptr; },
+                                       [this](std::unique_ptr<CAnnotationTracker> tracker) {
+                                           StartPendingAnnotation(std::move(tracker));
+                                       },
+                                       [this] { return GetSkyBackgroundColour(); }});
     RegisterTrackCommands(*this, {m_TrackLayer, m_Doc.m_Tracks, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer,
                                   m_Doc.m_Asteroids, PlanetHit, CometHit, AsteroidHit});
-    RegisterEclipseChartCommands();
+    RegisterEclipseCommands(*this, ChartEclipseView(*this, m_EarthShadowLayer));
 }
 
 void CMapView::OnFileSave() {
@@ -948,9 +960,9 @@ ChartState CMapView::State() const {
 void CMapView::Recompute(Change change, int resetRotation) {
     if (change == Change::Time)
         m_Doc.TimeValid = 0;
-    else
+    else if (change == Change::Field)
         m_Doc.FieldValid = 0;
-    m_Doc.PositionsValid = 0;
+    if (change != Change::Parts) m_Doc.PositionsValid = 0;
     RecomputeMap(1, resetRotation);
 }
 

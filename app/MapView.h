@@ -304,7 +304,7 @@ public:
     void SetTimeTo(double jdUT);
     void SetTimeToDynamical(double jdTT);
 
-    // ---- Eclipses (MapViewEclipses.cpp): an eclipse given by its UT date and time ----
+    // ---- Eclipses (MapViewCommands.cpp): an eclipse given by its UT date and time ----
     void ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type);
     void ShowLunarEclipseCircumstances(int year, int month, int day, int hour, int minute);
     void ShowEclipseWorldMap(int year, int month, int day, int hour, int minute, int mode);
@@ -345,12 +345,8 @@ public:
     // The rotation commands turn a pending camera frame instead of the chart; false when none.
     bool RotatePendingFrame(int degrees);
     CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
-    // The text and line commands; the delete command, true when marks were deleted.
-    void OnInsertFinder();
+    // The eyepiece command; the delete command, true when marks were deleted.
     void OnInsertEyepiece();
-    void OnInsertFrame();
-    void OnInsertText();
-    void OnInsertLine();
     bool OnDeleteAnnotations();
 
     // ---- Map key ----
@@ -563,12 +559,8 @@ private:
     // Where the event search finds its objects: this chart's solar system, comets, asteroids,
     // stars and deep-sky objects.
     EventSources EventSearchSources();
-    // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
-    void RegisterCatalogCommands();
     // The planning commands (MapViewPlanning.cpp).
     void RegisterPlanning();
-    void OnCatalogLevels();
-    void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The information windows of the star and deep-sky hits, stepping with Previous and Next.
@@ -642,9 +634,6 @@ private:
     void ShowCrossHair(bool show);
     void MoveCrossHair(int x, int y);  // centre on the pixel
     void PaintCrossHair(QPainter& painter) const;
-    void RegisterAnnotationCommands();
-    void RegisterEclipseChartCommands();
-    QPoint ClientCentre() const;
     void PaintPendingAnnotation(QPainter& painter) const;
     // The pending tracker's part of the mouse: true when it took the event.
     bool AnnotationMousePress(QMouseEvent* event);

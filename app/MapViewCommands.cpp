@@ -3,12 +3,14 @@
 // flips, scroll modes, star bitmaps, the Moon phases and closing the window; the cursor panes of
 // the status bar; and the steps the chart's commands end with.
 #include "AstroHelpers.h"
+#include "CatalogLevelCommands.h"
 #include "ChartProgram.h"
 #include "ChartTime.h"
 #include "ChildFrame.h"
 #include "Clipboard.h"
 #include "CommandIds.h"
 #include "CursorPositionText.h"
+#include "EclipseCommands.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MoonPhaseDlg.h"
@@ -84,16 +86,36 @@ EventSources CMapView::EventSearchSources() {
     return sources;
 }
 
+// ---- Eclipses ----
+
+void CMapView::ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type) {
+    ::ShowSolarEclipseCircumstances(*this, EclipseEntry(year, month, day, hour, minute, type));
+}
+
+void CMapView::ShowLunarEclipseCircumstances(int year, int month, int day, int hour, int minute) {
+    ::ShowLunarEclipseCircumstances(*this, EclipseEntry(year, month, day, hour, minute));
+}
+
+void CMapView::ShowEclipseWorldMap(int year, int month, int day, int hour, int minute, int mode) {
+    Program().NewWorldMap(mode, EclipseListJulianDate(EclipseEntry(year, month, day, hour, minute)));
+}
+
+void CMapView::SetChartToEclipse(int year, int month, int day, int hour, int minute) {
+    ::SetChartToEclipse(*this, EclipseEntry(year, month, day, hour, minute));
+}
+
+void CMapView::SetChartToLunarEclipse(int year, int month, int day, int hour, int minute) {
+    ::SetChartToLunarEclipse(*this, m_EarthShadowLayer, EclipseEntry(year, month, day, hour, minute));
+}
+
 // ---- The deep-sky magnitude limit ----
 
 int CMapView::DataCatalogMagLimit() const {
-    const CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
-    return ds.m_DSMagnitude ? ds.m_MagLimit : 9999;
+    return ::DataCatalogMagLimit(m_Doc.m_DeepSky);
 }
 
 int CMapView::DataCatalogSizeLimit() const {
-    const CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
-    return ds.m_DSSize ? ds.m_DSSizeLimit : 0;
+    return ::DataCatalogSizeLimit(m_Doc.m_DeepSky);
 }
 
 void CMapView::RecollectDeepSky() {

@@ -54,9 +54,10 @@ struct ChartState {
 // One chart window: CMapView.
 class CChartHost {
 public:
-    // What a change made stale before the chart is computed again: the time or place (Time), or
-    // what is seen: centre, field, level, window size or a layer's options (Field).
-    enum class Change { Time, Field };
+    // What a change made stale before the chart is computed again: the time or place (Time),
+    // what is seen: centre, field, level, window size or a layer's options (Field), or only what
+    // the parts marked stale themselves (Parts: a catalogue invalidated after its file changed).
+    enum class Change { Time, Field, Parts };
 
     virtual ~CChartHost() = default;
 
