@@ -3,9 +3,10 @@
 #include "AddInListDlg.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ChartProgram.h"
 #include "Codec.h"
+#include "CommandTable.h"
 #include "CommandTarget.h"
-#include "CorvexApp.h"
 #include "Format.h"
 #include "Launch.h"
 #include "MessageBox.h"
@@ -103,7 +104,7 @@ void CAddInManager::SetEntries(std::vector<AddInEntry> entries) {
 QAction* CAddInManager::CommandAction(int id) {
     QPointer<QAction>& kept = m_Actions[static_cast<size_t>(id - kFirstCommand)];
     if (!kept)
-        if (CCorvexApp* app = TheApp()) kept = app->Commands().Action(id);
+        if (CChartProgram* app = TheProgram()) kept = app->Commands().Action(id);
     return kept;
 }
 

@@ -1,12 +1,11 @@
 #include "ChartDialogCommands.h"
 
+#include "ChartHost.h"
+#include "ChartProgram.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "Format.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapInfoDlg.h"
-#include "MapView.h"
 #include "MessageBox.h"
 #include "PictureFormats.h"
 #include "Profile.h"
@@ -18,41 +17,32 @@
 #include <QFileInfo>
 #include <QScreen>
 
-void RegisterChartDialogCommands(CMapView& view, CCorvexApp& app) {
-    CMapView* chart = &view;
-    CCorvexApp* application = &app;
-    view.OnCommand(cmd::MWindowTitle, [chart](int) {
-        CMapDoc& doc = chart->GetDocument();
-        CWindowTitleDlg dialog(chart->window());
-        dialog.SetTitle(doc.GetTitle());
-        if (dialog.exec() == QDialog::Accepted) doc.SetTitle(dialog.Title());
+void RegisterChartDialogCommands(CChartHost& chart, const ChartDialogParts& parts) {
+    CChartHost* host = &chart;
+    CMapDoc* doc = &parts.doc;
+    AddChartCommand(chart, cmd::MWindowTitle, [host, doc](int) {
+        CWindowTitleDlg dialog(host->DialogParent());
+        dialog.SetTitle(doc->GetTitle());
+        if (dialog.exec() == QDialog::Accepted) doc->SetTitle(dialog.Title());
     });
-    view.OnCommand(cmd::MHelpMapStatus, [chart](int) {
-        CMapInfoDlg dialog(chart->window());
-        dialog.Fill(chart->GetDocument().m_Observer);
+    AddChartCommand(chart, cmd::MHelpMapStatus, [host](int) {
+        CMapInfoDlg dialog(host->DialogParent());
+        dialog.Fill(host->Observer());
         dialog.exec();
     });
-    view.OnCommand(cmd::MFileSaveAsPicture,
-                   [chart, application](int) { SaveChartAsPicture(*chart, *application); });
-    for (int id : {cmd::MWindowTitle, cmd::MHelpMapStatus, cmd::MFileSaveAsPicture})
-        view.OnUpdate(id, [application](CCmdUI& ui) {
-            if (CMainFrame* frame = application->MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
-        });
+    AddChartCommand(chart, cmd::MFileSaveAsPicture,
+                    [view = &parts.view, program = &parts.program, render = parts.render](int) {
+                        SaveWindowAsPicture(*view, *program, render);
+                    });
 }
 
-void SaveChartAsPicture(CMapView& view, CCorvexApp& app) {
-    SaveWindowAsPicture(view, app, [&view](int format, const std::string& path, int width, int height, int) {
-        return view.RenderToBitmap(format, path, width, height);
-    });
-}
-
-void SaveWindowAsPicture(QWidget& view, CCorvexApp& app, const PictureRenderer& render) {
-    CSavePictureDlg picture(app.MainFrame());
+void SaveWindowAsPicture(QWidget& view, CChartProgram& program, const PictureRenderer& render) {
+    CSavePictureDlg picture(program.MainWindow());
     if (picture.exec() != QDialog::Accepted) return;
 
     std::string extension, filter;
     BuildPictureFormatFilter(picture.Format, extension, filter);
-    QFileDialog files(app.MainFrame(), QObject::tr("Save as Picture"),
+    QFileDialog files(program.MainWindow(), QObject::tr("Save as Picture"),
                       QString::fromStdString(GetProfileString("Paths", "ImageFile")), QtNameFilters(filter));
     files.setObjectName("SavePictureFileDlg");
     files.setOption(QFileDialog::DontUseNativeDialog);
@@ -75,7 +65,7 @@ void SaveWindowAsPicture(QWidget& view, CCorvexApp& app, const PictureRenderer& 
         height = picture.Height;
     }
     const std::string file = path.toStdString();
-    const int flags = picture.Format == kPictureFormatJpeg ? app.QualityJPEG : 0;
+    const int flags = picture.Format == kPictureFormatJpeg ? program.QualityJPEG : 0;
     if (render(picture.Format, file, width, height, flags))
         ShowMessage(StrFormat("The map has been saved to the picture file\n%s", file.c_str()),
                     MsgIcon::Information);

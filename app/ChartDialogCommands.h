@@ -5,17 +5,28 @@
 #include <functional>
 #include <string>
 
-class CCorvexApp;
-class CMapView;
+class CChartHost;
+class CChartProgram;
+class CMapDoc;
 class QWidget;
 
-void RegisterChartDialogCommands(CMapView& view, CCorvexApp& app);
-
-// Save as picture: the picture dialog, then the file name (with the format's extension when it
-// has none), then the chart rendered at the chosen size and saved; a saved picture is confirmed.
-void SaveChartAsPicture(CMapView& view, CCorvexApp& app);
-// The same for any map window: `render` draws the map at the size and saves it in the picture
-// library's format (with the library's flags), false when it reported a failure.
+// Draws a map at the size and saves it in the picture library's format (with the library's
+// flags); false when it reported a failure.
 using PictureRenderer =
     std::function<bool(int format, const std::string& path, int width, int height, int flags)>;
-void SaveWindowAsPicture(QWidget& view, CCorvexApp& app, const PictureRenderer& render);
+
+// What the commands work on: the chart, its window and document, the program, and how the chart
+// is rendered to a picture file.
+struct ChartDialogParts {
+    QWidget& view;
+    CMapDoc& doc;
+    CChartProgram& program;
+    PictureRenderer render;
+};
+
+void RegisterChartDialogCommands(CChartHost& chart, const ChartDialogParts& parts);
+
+// Save as picture for any map window: the picture dialog, then the file name (with the format's
+// extension when it has none), then the map rendered at the chosen size and saved; a saved
+// picture is confirmed.
+void SaveWindowAsPicture(QWidget& view, CChartProgram& program, const PictureRenderer& render);

@@ -1,6 +1,6 @@
 #include "ConfigureDownloadedDataDlg.h"
 
-#include "CorvexApp.h"
+#include "ChartProgram.h"
 #include "Download.h"
 #include "DownloadTransfer.h"
 #include "MessageBox.h"
@@ -74,7 +74,7 @@ void CConfigureDownloadedDataDlg::accept() {
     QDialog::accept();
 }
 
-bool CConfigureDownloadedDataDlg::EditAddresses(CCorvexApp& app, QWidget* parent) {
+bool CConfigureDownloadedDataDlg::EditAddresses(ProgramSettings& app, QWidget* parent) {
     CConfigureDownloadedDataDlg dialog(parent);
     dialog.URLComet = app.URLComet;
     dialog.URLAsteroid = app.URLAsteroid;

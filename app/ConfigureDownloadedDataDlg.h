@@ -8,7 +8,7 @@
 
 #include <string>
 
-class CCorvexApp;
+struct ProgramSettings;
 class QLineEdit;
 
 // Dialog 369: edits 937 to 941.
@@ -20,7 +20,7 @@ public:
     // The application's download-addresses command: the dialog with the application's five
     // addresses; on OK they replace the application's and are written to the profile section
     // "Download". True on OK.
-    static bool EditAddresses(CCorvexApp& app, QWidget* parent);
+    static bool EditAddresses(ProgramSettings& app, QWidget* parent);
 
     // Data exchange: set before the dialog runs, read after OK.
     std::string URLComet, URLAsteroid, URLSatellite, URLImage, URLBGImage;

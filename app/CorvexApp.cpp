@@ -25,6 +25,7 @@
 #include "Launch.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
+#include "MapView.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
 #include "PictureFiles.h"
@@ -32,6 +33,7 @@
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SatelliteOptionsDlg.h"
+#include "SearchToolBar.h"
 #include "SplashDlg.h"
 #include "StatusBarOptionsDlg.h"
 #include "StringTable.h"
@@ -58,12 +60,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-
-int RealTimeUpdatePeriod = 300;
-int NewMap = 0;
-int StartupComplete = 0;
-std::vector<double> SinTable;
-std::vector<double> CosTable;
 
 const char* const CCorvexApp::kDefaultURLComet =
     "https://www.minorplanetcenter.net/cfa/ps/Ephemerides/Comets/Soft01Cmt.txt";
@@ -184,9 +180,15 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     // 2. Nothing to load for the rich-edit control.
     // 3. The two document factories.
     m_Factories.clear();
-    m_Factories.push_back({"Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
-                               return new CMapChildFrame(app, frame);
-                           }});
+    m_Factories.push_back(
+        {"Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
+             auto* child = new CMapChildFrame(app);
+             CMapView* view = &child->View();
+             connect(&frame, &CMainFrame::clockTick, view, &CMapView::OnClockTick);
+             connect(&frame, &CMainFrame::targetListChanged, view, &CMapView::OnTargetListChanged);
+             connect(&frame, &CMainFrame::realTimePeriodChanged, view, &CMapView::OnRealTimePeriodChanged);
+             return child;
+         }});
     m_Factories.push_back({"World Map", [](CCorvexApp& app, CMainFrame&) -> CChildFrame* {
                                auto* child = new CWorldChildFrame(app);
                                PrepareWorldMapWindow(*child, app);
@@ -658,6 +660,51 @@ CMainFrame* CCorvexApp::MainFrame() const {
 
 void CCorvexApp::UpdateMenuText(CCmdUI& ui) const {
     if (CMainFrame* frame = MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
+}
+
+// ---- The main frame, as the chart windows reach it ----
+
+QWidget* CCorvexApp::MainWindow() const {
+    return MainFrame();
+}
+
+bool CCorvexApp::IsActiveView(const CCommandTarget& view) const {
+    CMainFrame* frame = MainFrame();
+    CChildFrame* child = frame ? frame->ActiveChild() : nullptr;
+    return child && child->ViewTarget() == &view;
+}
+
+CTimeToolBar* CCorvexApp::TimeToolBar() const {
+    CMainFrame* frame = MainFrame();
+    return frame ? frame->TimeBar : nullptr;
+}
+
+std::string CCorvexApp::SearchText() {
+    CMainFrame* frame = MainFrame();
+    return frame ? frame->GetSearchText() : std::string();
+}
+
+void CCorvexApp::AddToSearchHistory(const std::string& name) {
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->SearchBar) frame->SearchBar->AddToHistory(FromCp1252(name));
+}
+
+bool CCorvexApp::CursorPanesShown() const {
+    CMainFrame* frame = MainFrame();
+    return frame && (frame->StatusPane(pane::RADec) || frame->StatusPane(pane::AltAz));
+}
+
+void CCorvexApp::UpdateStatusPanes() {
+    if (CMainFrame* frame = MainFrame()) frame->UpdateStatusPanes();
+}
+
+void CCorvexApp::RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
+                                       QWidget* owner) {
+    CMainFrame* frame = MainFrame();
+    if (!frame) return;
+    const CShortcutTable& shortcuts = frame->Shortcuts;
+    frame->AddIns.RegisterCommands(view, std::move(chart), owner,
+                                   [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
 }
 
 std::vector<CCommandTarget*> CCorvexApp::CommandRoute() const {

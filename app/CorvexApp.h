@@ -8,7 +8,7 @@
 #pragma once
 
 #include "BinaryReader.h"
-#include "ChartHost.h"
+#include "ChartProgram.h"
 #include "ColourTables.h"
 #include "CommandTable.h"
 #include "DataCDDlg.h"
@@ -42,13 +42,6 @@ class CTargetListPromptsQt;
 class QMenu;
 class QPrinter;
 
-// ---- Globals of the application (one each, for the whole run) ----
-extern int RealTimeUpdatePeriod;  // seconds between the clock steps of a chart in real time
-extern int NewMap;                // the go-to-position dialog opens a new window (1) or moves the chart (0)
-extern int StartupComplete;       // 0 until the splash screen has closed
-extern std::vector<double> SinTable;  // sin and cos of the whole degrees 0..360
-extern std::vector<double> CosTable;
-
 // A document factory: what the class library called a document template.
 struct DocumentFactory {
     std::string name;  // "Map", "World Map"
@@ -62,16 +55,13 @@ struct CommandLineRequest {
     std::string printerName;  // empty: the default printer; a name ending in ".pdf": that PDF file
 };
 
-class CCorvexApp : public QObject, public CCommandTarget, public CProgramHost {
+class CCorvexApp : public QObject, public CCommandTarget, public CChartProgram {
     Q_OBJECT
 public:
     static constexpr const char* kAppName = "Corvex Pro v10";
     static constexpr const char* kMainTitle = "Corvex Pro";
     static constexpr int kRecentFileCount = 4;
     static constexpr int kSplashTimerMs = 3000;
-    static constexpr uint16_t kMapFileVersion = 11;
-    static constexpr int kMapTypeChart = 2;
-    static constexpr int kMapTypeWorld = 3;
 
     explicit CCorvexApp(QObject* parent = nullptr);
     ~CCorvexApp() override;
@@ -95,7 +85,7 @@ public:
 
     // ---- Documents ----
     // Opens a map settings file in a new window of its kind; reports what fails.
-    void OpenDocumentFile(const std::string& path);
+    void OpenDocumentFile(const std::string& path) override;
     void NewChart(int mode, double a, double b, double c) override;
     void NewWorldMap(int mode, double a) override;
     void SetInitialView(int mode, double a, double b, double c);
@@ -123,14 +113,14 @@ public:
     bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra, double dec,
                         double alt, double az, int magnitude) override;
     // The observing-log records of an object, under one name or several, in the results window.
-    void ShowLogRecords(const std::string& name, int type);
-    void ShowLogRecordsForNames(const std::vector<std::string>& names, int type);
+    void ShowLogRecords(const std::string& name, int type) override;
+    void ShowLogRecordsForNames(const std::vector<std::string>& names, int type) override;
     // Downloads the object's picture for (ra, dec), J2000 radians, from URLImage when the user
     // allows downloads and says Yes; the GIF87a picture is saved as fileKey + ".jpg" in the picture
     // cache folder with the QualityJPEG flag. True with the path when the picture is there; every
     // failure is reported and leaves no file.
     bool DownloadObjectPicture(const std::string& name, double ra, double dec, const std::string& fileKey,
-                               std::string& path);
+                               std::string& path) override;
     // Expands the address template for (ra, dec), J2000 radians (ImageTemplate.h), and downloads
     // it into path; with temporary, path becomes a new temporary "IMG" file first. False for an
     // unknown token (reported), a '<' without '>' or a failed download (no file is left).
@@ -140,7 +130,7 @@ public:
     // when a name is given; "Unable to download image." when it fails.
     bool DownloadBackgroundImage(const std::string& name, double ra, double dec, const std::string& path);
     // Where background images come from, as the settings stand, with this program's download.
-    BkImageSources BackgroundImageSources();
+    BkImageSources BackgroundImageSources() override;
     // ---- Help (HelpTopics.h) ----
     // A help request: HELP_FINDER or HELP_INDEX the contents, HELP_HELPONHELP how to use the help,
     // HELP_CONTEXT and HELP_CONTEXTPOPUP the page of the help id in data (the contents for an id
@@ -187,60 +177,26 @@ public:
 
     // ---- Parts of the program ----
     CMainFrame* MainFrame() const;
-    CCommandTable& Commands() { return *m_Commands; }
+    CCommandTable& Commands() override { return *m_Commands; }
     // The main frame's shortcut table puts a command's key into its menu text.
     void UpdateMenuText(CCmdUI& ui) const override;
     // The route of a command: the active child's view and document, the main frame, the application.
     std::vector<CCommandTarget*> CommandRoute() const;
     // The printer of print requests and print set-up, with the program's orientation.
-    QPrinter& Printer();
+    QPrinter& Printer() override;
     const CommandLineRequest& CommandLine() const { return m_CommandLine; }
 
-    // ---- Members the other parts read (names as the program uses them) ----
-    std::vector<uint8_t> MapFileData;  // the map settings file being opened, read whole
-    CBinaryReader MapFile;             // positioned after its header while MapFileOpen
-    std::string DefaultTelescope, DefaultEyepiece;
-    CTelescope Telescope;
-    CTargetList TargetList;
-    std::string MapFilePath;
-    CObjectNotes Notes;
-    CObservingLog ObservingLog;
-    int MaximizeMap = 1, ConfirmZoom = 1, DisplayTTInfo = 1, ShowSearchMarker = 1;
-    int InitialViewMode = 0;
-    double InitialView1 = 0, InitialView2 = 0, InitialView3 = 0;
-    int QualityJPEG = 256, ThumbnailSize = 150, ImageDisplayMethod = 0;
-    std::string ImageViewer, ImageViewerCmd = "\"%f%\"";
-    int MapFileOpen = 0;
-    uint16_t MapFileVersion = 0;
-    // A chart saved to a temporary file to be opened again in a new window: the file's path and
-    // whether the file being opened is that copy.
-    std::string MapFileTempPath;
-    int MapFileTempCopy = 0;
-    int PrintOnOpen = 0;
-    int16_t TickFreq = 4;
-    int SatSpeed = 0, SatDistance = 0, SatAge = 30, SatAgeWarn = 1;
-    int PaneAltAz = 0, PaneRADec = 0, PaneSeparation = 1, PaneMagLimit = 1, PaneDeepSkyMagLimit = 1,
-        PaneTimeDate = 1, PaneUTCTimeDate = 0, PaneJD = 0, PaneLMT = 0, PaneUTC = 0, PaneLST = 0,
-        PaneLevel = 1, PaneLSTTime = 0;
-    int MenuPicture = 1, MenuTargetList = 0, MenuLog = 0, MenuQuery = 0;
-    int DownloadPicture = 0;
-    std::string URLComet, URLAsteroid, URLSatellite, URLImage, URLBGImage;
-    int BkDataSource = 2;
-    bool BkCacheImages = true;
-    int BkLevel = 6, BkRealSkyVolume = 0, BkRealSkyOverlap = 0;
-    bool BkShareCD = true;
-    std::string BkRealSkyCD = "d:\\";
-    int BkImageWidth = 20, BkImageHeight = 20, BkSubsample = 0;
-    int PrintOrientation = 1;  // 1 portrait, 2 landscape
-
-    // Colour and font tables.
-    ColourTable ScreenColours{}, PrinterColours{};
-    SkyColourTable SkyColours{};
-    CustomColourTable CustomColours{};
-    PaletteTable Palette{};
-    int ColourScheme = kColourModeNormal;
-    FontTable ScreenFonts{}, PrinterFonts{};
-    int CustomColoursChanged = 0, ColoursChanged = 0, FontsChanged = 0;
+    // ---- The main frame, as the chart windows reach it ----
+    void TargetListChanged() override { emit targetListChanged(); }
+    QWidget* MainWindow() const override;
+    bool IsActiveView(const CCommandTarget& view) const override;
+    CTimeToolBar* TimeToolBar() const override;
+    std::string SearchText() override;
+    void AddToSearchHistory(const std::string& name) override;
+    bool CursorPanesShown() const override;
+    void UpdateStatusPanes() override;
+    void RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
+                               QWidget* owner) override;
 
     // The default download addresses.
     static const char* const kDefaultURLComet;

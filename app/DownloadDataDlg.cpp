@@ -1,6 +1,6 @@
 #include "DownloadDataDlg.h"
 
-#include "CorvexApp.h"
+#include "ChartProgram.h"
 #include "Download.h"
 #include "DownloadTransfer.h"
 #include "Format.h"
@@ -80,7 +80,7 @@ CDownloadDataDlg::CDownloadDataDlg(DownloadInstallers installers, QWidget* paren
     : QDialog(parent), m_Installers(std::move(installers)) {
     setObjectName("DownloadDataDlg");
     setWindowTitle(tr("Download Data"));
-    if (CCorvexApp* app = TheApp()) {
+    if (CChartProgram* app = TheProgram()) {
         URLComet = app->URLComet;
         URLAsteroid = app->URLAsteroid;
         URLSatellite = app->URLSatellite;

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "ChartHost.h"
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
@@ -7,8 +8,6 @@
 #include "DataCatalogListDlg.h"
 #include "Format.h"
 #include "LevelsSheet.h"
-#include "MapChildFrame.h"
-#include "MapView.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
@@ -574,10 +573,10 @@ void CMainFrame::RedrawAllWindows() {
         w->update();
     // A chart or world map repaints from its picture, which holds the colours it was drawn in.
     for (QMdiSubWindow* window : m_MdiArea->subWindowList()) {
-        if (auto* chart = qobject_cast<CMapChildFrame*>(window))
-            chart->View().Redraw();
-        else if (auto* world = qobject_cast<CWorldChildFrame*>(window))
+        if (auto* world = qobject_cast<CWorldChildFrame*>(window))
             world->View().Reproject(true);
+        else if (auto* child = qobject_cast<CChildFrame*>(window))
+            if (auto* chart = dynamic_cast<CChartHost*>(child->ViewTarget())) chart->Redraw();
     }
 }
 

@@ -1,8 +1,7 @@
 #include "MapChildFrame.h"
 
+#include "ChartProgram.h"
 #include "Codec.h"
-#include "CorvexApp.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 
@@ -13,24 +12,22 @@ namespace {
 int g_untitledCharts = 0;
 }
 
-CMapChildFrame::CMapChildFrame(CCorvexApp& app, CMainFrame& frame)
-    : m_App(app), m_Frame(frame), m_Doc(std::make_unique<CMapDoc>()) {
+CMapChildFrame::CMapChildFrame(CChartProgram& app) : m_App(app), m_Doc(std::make_unique<CMapDoc>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_Doc->TitleChanged = [this] { setWindowTitle(FromCp1252(m_Doc->GetTitle())); };
     m_Doc->OnNewDocument();
     m_Doc->SetTitle("Map" + std::to_string(++g_untitledCharts));
     m_View = new CMapView(app, *m_Doc, this);
-    m_Doc->m_View = m_View;
+    m_Doc->RenderPicture = [view = m_View](const std::string& path) {
+        return view->RenderToBitmap(kPictureFormatBitmap, path, view->width(), view->height());
+    };
     setWidget(m_View);
     resize(480, 360);
-    connect(&frame, &CMainFrame::clockTick, m_View, &CMapView::OnClockTick);
-    connect(&frame, &CMainFrame::targetListChanged, m_View, &CMapView::OnTargetListChanged);
-    connect(&frame, &CMainFrame::realTimePeriodChanged, m_View, &CMapView::OnRealTimePeriodChanged);
 }
 
 CMapChildFrame::~CMapChildFrame() {
     // The view is a child widget and goes with the window; the document outlives it until here.
-    m_Doc->m_View = nullptr;
+    m_Doc->RenderPicture = nullptr;
     m_Doc->TitleChanged = nullptr;
     delete m_View;
     m_View = nullptr;
@@ -57,8 +54,9 @@ void CMapChildFrame::OnInitialUpdate() {
     if (m_App.PrintOnOpen) {
         // The command line asked for this chart on paper: print it, then close the program.
         PrintDocument(m_App.Printer());
-        QMetaObject::invokeMethod(
-            &m_Frame, [frame = &m_Frame] { frame->close(); }, Qt::QueuedConnection);
+        if (QWidget* frame = m_App.MainWindow())
+            QMetaObject::invokeMethod(
+                frame, [frame] { frame->close(); }, Qt::QueuedConnection);
     }
 }
 

@@ -5,15 +5,14 @@
 
 #include <memory>
 
-class CCorvexApp;
-class CMainFrame;
+class CChartProgram;
 class CMapDoc;
 class CMapView;
 
 class CMapChildFrame : public CChildFrame {
     Q_OBJECT
 public:
-    CMapChildFrame(CCorvexApp& app, CMainFrame& frame);
+    explicit CMapChildFrame(CChartProgram& app);
     ~CMapChildFrame() override;
 
     std::string DocumentName() const override { return "Map"; }
@@ -27,8 +26,7 @@ public:
     CMapView& View() { return *m_View; }
 
 private:
-    CCorvexApp& m_App;
-    CMainFrame& m_Frame;
+    CChartProgram& m_App;
     std::unique_ptr<CMapDoc> m_Doc;
     CMapView* m_View = nullptr;
 };

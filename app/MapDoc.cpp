@@ -5,9 +5,7 @@
 #include "Codec.h"
 #include "CommandIds.h"
 #include "Launch.h"
-#include "MainFrame.h"
 #include "MapProjection.h"
-#include "MapView.h"
 #include "MessageBox.h"
 #include "ProgramStrings.h"
 #include "WaitCursor.h"
@@ -175,8 +173,7 @@ bool CMapDoc::TargetLookupAdapter::FindObjectData(const std::string& name, int t
 // ---- Saving as a picture and mailing ----
 
 bool CMapDoc::OnSaveDocument(const std::string& path) {
-    if (!m_View) return false;
-    return m_View->RenderToBitmap(kPictureFormatBitmap, path, m_View->width(), m_View->height());
+    return RenderPicture && RenderPicture(path);
 }
 
 std::string CMapDoc::AttachmentName(const std::string& title) {

@@ -40,7 +40,6 @@
 class CBinaryReader;
 class CBinaryWriter;
 class CMapProjection;
-class CMapView;
 
 class CMapDoc : public CCommandTarget {
 public:
@@ -110,8 +109,9 @@ public:
     // Called when the title changes (the window caption follows it).
     std::function<void()> TitleChanged;
 
-    // The view that renders this document (set by its window).
-    CMapView* m_View = nullptr;
+    // Renders the chart of this document's view into a bitmap file at the view's size; false
+    // (reported) when it could not (set by its window while it has a view).
+    std::function<bool(const std::string& path)> RenderPicture;
 
     // ---- The parts, in construction order ----
     CObserverDoc m_Observer;

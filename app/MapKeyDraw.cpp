@@ -1,6 +1,6 @@
 #include "MapKeyDraw.h"
 
-#include "CorvexApp.h"
+#include "ChartProgram.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,12 +1,12 @@
 #include "MapKeyWnd.h"
 
+#include "ChartHost.h"
 #include "ColourTables.h"
-#include "CorvexApp.h"
 #include "DeviceMetricsQt.h"
 #include "Format.h"
 #include "MapKeyDraw.h"
-#include "MapView.h"
 #include "Profile.h"
+#include "StarLayer.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -34,10 +34,11 @@ bool OnSomeScreen(const QRect& place) {
 }
 }  // namespace
 
-CMapKeyWnd::CMapKeyWnd(CMapView& owner, const CCorvexApp& app)
+CMapKeyWnd::CMapKeyWnd(QWidget& owner, const CStarLayer& stars, const CProgramHost& program)
     : QWidget(&owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_Owner(owner),
-      m_App(app) {
+      m_Stars(stars),
+      m_Program(program) {
     setObjectName("MapKeyWnd");
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -82,15 +83,14 @@ void CMapKeyWnd::SavePlacement() const {
 void CMapKeyWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const CCorvexApp* app = TheApp();
     const QColor colour =
-        app && app->ColourScheme == kColourModeRed ? QColor(255, 0, 0) : QColor(255, 255, 255);
+        m_Program.ScreenColourMode() == kColourModeRed ? QColor(255, 0, 0) : QColor(255, 255, 255);
     const DeviceMetrics dc = MetricsFromPaintDevice(*this);
     DrawMapKey(painter, dc, Frame(*this, height()), StarSettings(), font(), colour);
 }
 
 MapKeyStarSettings CMapKeyWnd::StarSettings() const {
-    const CStarLayer& s = m_Owner.m_StarLayer;
+    const CStarLayer& s = m_Stars;
     return {s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
 }
 
@@ -138,6 +138,6 @@ void CMapKeyWnd::resizeEvent(QResizeEvent* event) {
 
 void CMapKeyWnd::closeEvent(QCloseEvent* event) {
     SavePlacement();
-    m_Owner.MapKeyClosed();
+    if (Closed) Closed();
     event->accept();
 }

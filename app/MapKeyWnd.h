@@ -15,23 +15,28 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QFont;
 class QPaintDevice;
 
-class CCorvexApp;
-class CMapView;
+class CProgramHost;
+class CStarLayer;
 
 class CMapKeyWnd : public QWidget {
     Q_OBJECT
 public:
-    // Creates and shows the key of the view, at its stored place or at its default size; the
-    // application's colour scheme chooses its colour.
-    CMapKeyWnd(CMapView& owner, const CCorvexApp& app);
+    // Creates and shows the key of a chart window (its owner) with that chart's star layer, at
+    // its stored place or at its default size; the program's colour scheme chooses its colour.
+    CMapKeyWnd(QWidget& owner, const CStarLayer& stars, const CProgramHost& program);
     ~CMapKeyWnd() override;
 
     // Writes the window's place to the profile (when the key closes, and when its chart goes).
     void SavePlacement() const;
-    CMapView& Owner() const { return m_Owner; }
+    // The star layer whose sizes the key shows.
+    const CStarLayer& Stars() const { return m_Stars; }
+    // Told when the key closes (its chart forgets it then).
+    std::function<void()> Closed;
 
     // The key's frame on a window of the given height, at the device's metrics.
     static MapKeyFrame Frame(const QPaintDevice& device, int height);
@@ -45,13 +50,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The place is saved, and the view forgets its key.
+    // The place is saved, and the chart is told.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void RestorePlacement();
     MapKeyStarSettings StarSettings() const;
 
-    CMapView& m_Owner;
-    const CCorvexApp& m_App;
+    QWidget& m_Owner;
+    const CStarLayer& m_Stars;
+    const CProgramHost& m_Program;
 };

@@ -1,24 +1,27 @@
 #include "MapView.h"
 
+#include "AnnotationCommands.h"
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "BkImageCommands.h"
+#include "CatalogLevelCommands.h"
 #include "ChartDialogCommands.h"
+#include "ChartProgram.h"
 #include "ChildFrame.h"
 #include "Codec.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
 #include "ConstellationCommands.h"
-#include "CorvexApp.h"
 #include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
+#include "EclipseCommands.h"
+#include "EventCommands.h"
 #include "FontConvert.h"
 #include "Format.h"
 #include "GridCommands.h"
 #include "GridListDlg.h"
 #include "LevelDefinition.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapKeyWnd.h"
 #include "MessageBox.h"
@@ -36,6 +39,8 @@
 #include "TempFile.h"
 #include "TextHelpers.h"
 #include "TimeToolBar.h"
+#include "ToolCommands.h"
+#include "TrackCommands.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
@@ -69,7 +74,7 @@ std::string TitleFromPath(const std::string& path) {
 
 }  // namespace
 
-CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
+CMapView::CMapView(CChartProgram& app, CMapDoc& doc, QWidget* parent)
     : QWidget(parent),
       m_Projection(app.InitialViewMode, app.InitialView1, app.InitialView2, app.InitialView3),
       m_App(app),
@@ -88,11 +93,11 @@ CMapView::CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent)
     RegisterCommands();
     RegisterStatusPanes();
     // The time toolbar speaks to the active chart.
-    if (CMainFrame* frame = m_App.MainFrame(); frame && frame->TimeBar) {
-        connect(frame->TimeBar, &CTimeToolBar::stepUnitChanged, this, [this](int unit) {
+    if (CTimeToolBar* bar = m_App.TimeToolBar()) {
+        connect(bar, &CTimeToolBar::stepUnitChanged, this, [this](int unit) {
             if (IsActiveView()) OnTimeUnitChanged(unit);
         });
-        connect(frame->TimeBar, &CTimeToolBar::stepCountChanged, this, [this](int number) {
+        connect(bar, &CTimeToolBar::stepCountChanged, this, [this](int number) {
             if (IsActiveView()) OnTimeNumberChanged(number);
         });
     }
@@ -168,13 +173,11 @@ void CMapView::SaveViewSettings() const {
 // ---- Commands and status panes ----
 
 bool CMapView::IsActiveView() const {
-    CMainFrame* frame = m_App.MainFrame();
-    CChildFrame* child = frame ? frame->ActiveChild() : nullptr;
-    return child && child->ViewTarget() == this;
+    return m_App.IsActiveView(*this);
 }
 
 void CMapView::KeyText(CCmdUI& ui) const {
-    if (CMainFrame* frame = m_App.MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
+    m_App.UpdateMenuText(ui);
 }
 
 void CMapView::RunCommand(int id) {
@@ -201,14 +204,22 @@ void CMapView::RegisterCommands() {
         });
         OnUpdate(id, [this](CCmdUI& ui) { KeyText(ui); });
     }
-    RegisterChartDialogCommands(*this, m_App);
+    RegisterChartDialogCommands(
+        *this, {*this, m_Doc, m_App, [this](int format, const std::string& path, int width, int height, int) {
+                    return RenderToBitmap(format, path, width, height);
+                }});
     RegisterConstellationCommands(*this, m_ConstellationLayer, m_Doc.m_Constellations, m_Doc.m_StarCatalog);
-    RegisterCatalogCommands();
+    RegisterCatalogLevelCommands(
+        *this,
+        {m_StarLayer, m_Doc.m_StarCatalog, m_DeepSkyLayer, m_Doc.m_DeepSky, m_DataCatalogLayer,
+         m_Doc.m_DataCatalogs, m_QuickCatalogLayer, m_Doc.m_QuickCatalog, m_TargetListLayer,
+         m_Doc.m_TargetList, m_App.TargetList, m_Doc.TargetLookup(), m_OverlayLayer, m_Doc.m_Overlays});
     RegisterBkImageCommands(*this, m_BkImageLayer);
-    RegisterGridCommands(
-        *this, {m_Doc.m_RADecGrid, m_RADecGridLayer, m_Doc.m_AltAzGrid, m_AltAzGridLayer,
-                m_Doc.m_EclipticGrid, m_EclipticGridLayer, m_Doc.m_GalacticGrid, m_GalacticGridLayer});
-    RegisterGridListCommand(*this, m_App);
+    const ChartGridParts grids{m_Doc.m_RADecGrid,    m_RADecGridLayer,     m_Doc.m_AltAzGrid,
+                               m_AltAzGridLayer,     m_Doc.m_EclipticGrid, m_EclipticGridLayer,
+                               m_Doc.m_GalacticGrid, m_GalacticGridLayer};
+    RegisterGridCommands(*this, grids);
+    RegisterGridListCommand(*this, {grids, m_ScaleLineLayer, m_HorizonLayer, m_Doc.m_HorizonProfile});
     RegisterPlanetCommands(*this, m_PlanetLayer);
     RegisterSmallBodyCommands(*this, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer, m_Doc.m_Asteroids);
     // The list of visible objects takes the targets in the field after the user catalogues.
@@ -222,25 +233,29 @@ void CMapView::RegisterCommands() {
     m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
     RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
     RegisterPlanning();
-    RegisterToolCommands();
-    RegisterEventCommands();
+    RegisterToolCommands(*this, m_EphemerisTable, this);
+    RegisterEventCommands(
+        *this, {m_EventSearch, m_JupiterEventSearch, [this] { return EventSearchSources(); }, *this});
     // The add-in programs run for this chart.
-    if (CMainFrame* frame = m_App.MainFrame()) {
-        const CShortcutTable& shortcuts = frame->Shortcuts;
-        frame->AddIns.RegisterCommands(
-            *this,
-            [this] {
-                return AddInChart{&m_Projection, &m_Doc.m_Observer, m_StarLayer.MagLimit};
-            },
-            this, [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); });
-    }
+    m_App.RegisterAddInCommands(
+        *this,
+        [this] {
+            return AddInChart{&m_Projection, &m_Doc.m_Observer, m_StarLayer.MagLimit};
+        },
+        this);
     RegisterTelescopeCommands();
     RegisterViewCommands();
     RegisterPopupCommands();
     RegisterSearchCommands();
-    RegisterAnnotationCommands();
-    RegisterTrackCommands();
-    RegisterEclipseChartCommands();
+    RegisterAnnotationCommands(*this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope,
+                                       m_App.DefaultEyepiece, [this] { return m_PendingTracker != nullptr; },
+                                       [this](std::unique_ptr<CAnnotationTracker> tracker) {
+                                           StartPendingAnnotation(std::move(tracker));
+                                       },
+                                       [this] { return GetSkyBackgroundColour(); }});
+    RegisterTrackCommands(*this, {m_TrackLayer, m_Doc.m_Tracks, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer,
+                                  m_Doc.m_Asteroids, PlanetHit, CometHit, AsteroidHit});
+    RegisterEclipseCommands(*this, ChartEclipseView(*this, m_EarthShadowLayer));
 }
 
 void CMapView::OnFileSave() {
@@ -373,9 +388,7 @@ void CMapView::CloseOpenedFile(bool keepPath) {
 // ---- Levels and time ----
 
 const LevelTable& CMapView::Levels() const {
-    static const LevelTable defaults = DefaultLevels();
-    CMainFrame* frame = m_App.MainFrame();
-    return frame ? frame->Levels : defaults;
+    return m_App.ViewLevels();
 }
 
 void CMapView::OnTargetListChanged() {
@@ -502,9 +515,9 @@ ChartState CMapView::State() const {
 void CMapView::Recompute(Change change, int resetRotation) {
     if (change == Change::Time)
         m_Doc.TimeValid = 0;
-    else
+    else if (change == Change::Field)
         m_Doc.FieldValid = 0;
-    m_Doc.PositionsValid = 0;
+    if (change != Change::Parts) m_Doc.PositionsValid = 0;
     RecomputeMap(1, resetRotation);
 }
 
@@ -651,8 +664,8 @@ bool CMapView::SaveMapFile(int toTempCopy) {
     const std::string magic = LoadResString(IDS_MAPFILE_MAGIC);
     file.WriteRawString(magic);
     file.WriteU8(0);
-    file.WriteU16(CCorvexApp::kMapFileVersion);
-    file.WriteI16(CCorvexApp::kMapTypeChart);
+    file.WriteU16(CChartProgram::kMapFileVersion);
+    file.WriteI16(CChartProgram::kMapTypeChart);
     WriteMapFile(file);
     // The file is written beside the target and renamed over it only when complete.
     if (path.empty() || !SaveFileAtomically(path, file.Bytes())) {

@@ -46,6 +46,7 @@
 #include "MapProjection.h"
 #include "ObjectMenu.h"
 #include "ObjectSummary.h"
+#include "PictureFormats.h"
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
 #include "SatellitePassLayer.h"
@@ -71,7 +72,7 @@
 
 class CBinaryReader;
 class CBinaryWriter;
-class CCorvexApp;
+class CChartProgram;
 class CMapDoc;
 struct CatalogObjectHit;
 struct DownloadInstallers;
@@ -82,15 +83,11 @@ class QMouseEvent;
 class QPainter;
 class QPrinter;
 class QWheelEvent;
-struct TableGoTo;
-
-// Picture formats of the picture library that the chart names.
-enum : int { kPictureFormatBitmap = 0, kPictureFormatJpeg = 2 };
 
 class CMapView : public QWidget, public CCommandTarget, public CChartHost {
     Q_OBJECT
 public:
-    CMapView(CCorvexApp& app, CMapDoc& doc, QWidget* parent = nullptr);
+    CMapView(CChartProgram& app, CMapDoc& doc, QWidget* parent = nullptr);
     ~CMapView() override;
 
     // The first update: reads the map settings file the application has open (if any), takes the
@@ -142,7 +139,7 @@ public:
 
     // ---- Navigation ----
     // The centre of date and the field go onto the view history.
-    void PushViewHistory();
+    void PushViewHistory() override;
     // Centres on a right ascension and declination of date (radians), with a history entry and
     // the search marker at the new centre; the chart is computed again.
     void CentreOnPosition(double ra, double dec) override;
@@ -310,7 +307,7 @@ public:
     void SetTimeTo(double jdUT);
     void SetTimeToDynamical(double jdTT);
 
-    // ---- Eclipses (MapViewEclipses.cpp): an eclipse given by its UT date and time ----
+    // ---- Eclipses (MapViewCommands.cpp): an eclipse given by its UT date and time ----
     void ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type);
     void ShowLunarEclipseCircumstances(int year, int month, int day, int hour, int minute);
     void ShowEclipseWorldMap(int year, int month, int day, int hour, int minute, int mode);
@@ -351,19 +348,13 @@ public:
     // The rotation commands turn a pending camera frame instead of the chart; false when none.
     bool RotatePendingFrame(int degrees);
     CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
-    // The text and line commands; the delete command, true when marks were deleted.
-    void OnInsertFinder();
+    // The eyepiece command; the delete command, true when marks were deleted.
     void OnInsertEyepiece();
-    void OnInsertFrame();
-    void OnInsertText();
-    void OnInsertLine();
     bool OnDeleteAnnotations();
 
     // ---- Map key ----
     // Opens the chart's map key window unless it is open.
     void OpenMapKey();
-    // The key window closed: the view forgets it.
-    void MapKeyClosed() { m_MapKey = nullptr; }
     CMapKeyWnd* MapKey() const { return m_MapKey; }
 
     // Every step of the compute, reproject, draw and hit-test sequences is announced to the hook
@@ -377,6 +368,11 @@ public:
     CSolarSystem& SolarSystem() override;
     const CMapProjection& Projection() const override { return m_Projection; }
     ChartState State() const override;
+    void SetChartTime(double jd, TimeScale scale) override;
+    void SetCentre(double ra, double dec) override;
+    void SetField(double halfFieldDeg, bool recompute) override;
+    int& BusyMark() override { return Busy; }
+    DeviceMetrics WindowMetrics() const override;
     void Recompute(Change change, int resetRotation = 1) override;
     void Reproject() override;
     void EndLockOn(int kind) override;
@@ -563,26 +559,11 @@ private:
     // A command for this view after the current one has finished (the find commands open their
     // dialog again this way).
     void PostCommand(int id);
-    // The tools (MapViewTools.cpp): data tables, the planet visibility report, the precession
-    // and date conversion tools and the day-and-night chart; and the ephemeris tables' windows.
-    void RegisterToolCommands();
-    // A table row's Go to: the row's date in its time scale becomes the chart's time; the chart
-    // is centred on the row's body and takes its field, when the table names them.
-    void GoToTableRow(const TableGoTo& row);
-    // The event searches (MapViewEvents.cpp): the event search and its results, the daily
-    // events, the Jupiter satellite events and their results.
-    void RegisterEventCommands();
     // Where the event search finds its objects: this chart's solar system, comets, asteroids,
     // stars and deep-sky objects.
     EventSources EventSearchSources();
-    // A Jupiter event's Go to: the chart's time to the event (TT), centred on Jupiter.
-    void GoToJupiterEvent(double jdTT);
-    // The catalogue levels dialog (10048) and the quick catalog dialog (33114), MapViewCatalogs.cpp.
-    void RegisterCatalogCommands();
     // The planning commands (MapViewPlanning.cpp).
     void RegisterPlanning();
-    void OnCatalogLevels();
-    void OnQuickCatalog();
     // The object menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The information windows of the star and deep-sky hits, stepping with Previous and Next.
@@ -647,7 +628,6 @@ private:
     void ReadSettings();
     void SaveViewSettings() const;
     const LevelTable& Levels() const;
-    DeviceMetrics WindowMetrics() const;
     // The compute context of this chart for a device (MapViewLayers.cpp).
     ChartComputeContext ComputeContext(const DeviceMetrics& dc) const;
     DeviceRect ClientRect() const;
@@ -661,22 +641,13 @@ private:
     void ShowCrossHair(bool show);
     void MoveCrossHair(int x, int y);  // centre on the pixel
     void PaintCrossHair(QPainter& painter) const;
-    void RegisterAnnotationCommands();
-    // The object menu's track commands (MapViewTracks.cpp): the track dialog, then the positions of
-    // the object (kind 1 body by index, 3 comet and 4 asteroid by element index) from the start of
-    // TrackStart (dynamical time, and local time for the record) at the layer's interval.
-    void RegisterTrackCommands();
-    void RegisterEclipseChartCommands();
-    void TrackStart(double& jdTT, double& jdLocal);
-    void ComputeTrack(int kind, int object, const std::string& name);
-    QPoint ClientCentre() const;
     void PaintPendingAnnotation(QPainter& painter) const;
     // The pending tracker's part of the mouse: true when it took the event.
     bool AnnotationMousePress(QMouseEvent* event);
     bool AnnotationMouseMove(QMouseEvent* event);
     bool AnnotationMouseRelease(QMouseEvent* event);
 
-    CCorvexApp& m_App;
+    CChartProgram& m_App;
     CMapDoc& m_Doc;
     int m_InitialMode = 0;
     int m_ClockTicks = 0;

@@ -1,12 +1,11 @@
-// Placing and deleting the chart's annotations: the commands that start a new text or line mark,
-// the tracker that follows the user until the mark is placed (mouse, keys, the rotation of a
-// camera frame, the chart changing under it), and the dialog that deletes marks.
+// The chart's annotation being placed: the tracker that follows the user until the mark is placed
+// (mouse, keys, the rotation of a camera frame, the chart changing under it). The commands that
+// start one are the overlays' (AnnotationCommands.h).
 //
 // At most one tracker is pending. Enter places it, Esc cancels it; a left click on it drags it,
 // a click elsewhere places it. It is painted over the chart image, never into it.
-#include "AnnotationDialogs.h"
+#include "AnnotationTrackers.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "Utility.h"
@@ -17,71 +16,15 @@
 
 #include <algorithm>
 
-void CMapView::RegisterAnnotationCommands() {
-    OnCommand(cmd::TAnnotTelRad, [this](int) { OnInsertFinder(); });
-    OnCommand(cmd::TAnnotEyepiece, [this](int) { OnInsertEyepiece(); });
-    OnCommand(cmd::TAnnotFrame, [this](int) { OnInsertFrame(); });
-    OnCommand(cmd::TAnnotText, [this](int) { OnInsertText(); });
-    OnCommand(cmd::TAnnotLine, [this](int) { OnInsertLine(); });
-    for (int id :
-         {cmd::TAnnotTelRad, cmd::TAnnotEyepiece, cmd::TAnnotFrame, cmd::TAnnotText, cmd::TAnnotLine})
-        OnUpdate(id, [this](CCmdUI& ui) {
-            KeyText(ui);
-            ui.Enable(!m_PendingTracker && ChartComputed);
-        });
-    OnCommand(cmd::MViewDeleteAnnotations, [this](int) { OnDeleteAnnotations(); });
-    OnUpdate(cmd::MViewDeleteAnnotations, [this](CCmdUI& ui) {
-        KeyText(ui);
-        ui.Enable(m_Doc.m_Annotations.Count() > 0);
-    });
-}
-
-QPoint CMapView::ClientCentre() const {
-    return QPoint(width() / 2, height() / 2);
-}
-
-void CMapView::OnInsertFinder() {
-    if (!ChartComputed || m_PendingTracker) return;
-    StartPendingAnnotation(
-        m_AnnotationLayer.BeginFinder(window(), m_Projection, ClientCentre(), GetSkyBackgroundColour()));
-}
-
-// The eyepiece dialog starts on the application's telescope and eyepiece and leaves the chosen
-// ones there.
+// The eyepiece command as the menu runs it; the delete command, true when marks were deleted.
 void CMapView::OnInsertEyepiece() {
-    if (!ChartComputed || m_PendingTracker) return;
-    StartPendingAnnotation(m_AnnotationLayer.BeginEyepiece(window(), m_Projection, ClientCentre(),
-                                                           GetSkyBackgroundColour(), m_App.DefaultTelescope,
-                                                           m_App.DefaultEyepiece));
-}
-
-void CMapView::OnInsertFrame() {
-    if (!ChartComputed || m_PendingTracker) return;
-    StartPendingAnnotation(
-        m_AnnotationLayer.BeginFrame(window(), m_Projection, ClientCentre(), GetSkyBackgroundColour()));
-}
-
-void CMapView::OnInsertText() {
-    if (!ChartComputed || m_PendingTracker) return;
-    StartPendingAnnotation(m_AnnotationLayer.BeginText(window(), ClientCentre(), GetSkyBackgroundColour(),
-                                                       WindowMetrics().dpiY));
-}
-
-void CMapView::OnInsertLine() {
-    if (!ChartComputed || m_PendingTracker) return;
-    StartPendingAnnotation(m_AnnotationLayer.BeginLine(window(), ClientCentre(), GetSkyBackgroundColour()));
+    RunCommand(cmd::TAnnotEyepiece);
 }
 
 bool CMapView::OnDeleteAnnotations() {
-    CAnnotationList& list = m_Doc.m_Annotations;
-    CDeleteAnnotationsDlg dlg(window(), list.Annotations);
-    if (dlg.exec() != QDialog::Accepted || dlg.Checked.empty()) return false;
-    // From the last index down, so that each index still names its mark.
-    for (auto it = dlg.Checked.rbegin(); it != dlg.Checked.rend(); ++it)
-        list.RemoveAt(*it);
-    m_AnnotationLayer.BuildScreenShapes(WindowMetrics(), list, m_Projection);
-    Recompute(Change::Field, 0);
-    return true;
+    const int before = m_Doc.m_Annotations.Count();
+    RunCommand(cmd::MViewDeleteAnnotations);
+    return m_Doc.m_Annotations.Count() < before;
 }
 
 // ---- The pending tracker ----

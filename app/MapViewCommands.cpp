@@ -3,13 +3,14 @@
 // flips, scroll modes, star bitmaps, the Moon phases and closing the window; the cursor panes of
 // the status bar; and the steps the chart's commands end with.
 #include "AstroHelpers.h"
+#include "CatalogLevelCommands.h"
+#include "ChartProgram.h"
 #include "ChartTime.h"
 #include "ChildFrame.h"
 #include "Clipboard.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "CursorPositionText.h"
-#include "MainFrame.h"
+#include "EclipseCommands.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MoonPhaseDlg.h"
@@ -45,16 +46,76 @@ void CMapView::SetTimeToDynamical(double jdTT) {
     SetTimeTo(jdTT - m_Doc.m_Observer.DeltaT(jdTT) / 86400.0);
 }
 
+void CMapView::SetChartTime(double jd, TimeScale scale) {
+    switch (scale) {
+        case TimeScale::Local:
+            if (TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
+            SetLocalTime(jd);
+            break;
+        case TimeScale::UT:
+            SetTimeTo(jd);
+            break;
+        case TimeScale::Dynamical:
+            SetTimeToDynamical(jd);
+            break;
+    }
+}
+
+void CMapView::SetCentre(double ra, double dec) {
+    m_Projection.SetCentreRADec(m_Doc.m_Observer, ra, dec);
+}
+
+void CMapView::SetField(double halfFieldDeg, bool recompute) {
+    m_Projection.SetField(halfFieldDeg);
+    SetViewLevel(LevelForField(Levels(), m_Projection.m_Field), 0, recompute ? 1 : 0, 1);
+}
+
+EventSources CMapView::EventSearchSources() {
+    CMapDoc& doc = m_Doc;
+    EventSources sources;
+    sources.observer = &doc.m_Observer;
+    sources.solarSystem = &doc.m_SolarSystem;
+    sources.comets = &doc.m_Comets;
+    sources.asteroids = &doc.m_Asteroids;
+    sources.starAtEpoch = [&doc](const std::string& name, double jd, double& ra, double& dec) {
+        return doc.FindStarPositionAtEpoch(name, jd, ra, dec);
+    };
+    sources.objectAtEpoch = [&doc](const std::string& name, int type, double jd, double& ra, double& dec) {
+        return doc.FindObjectPositionAtEpoch(name, type, jd, ra, dec);
+    };
+    return sources;
+}
+
+// ---- Eclipses ----
+
+void CMapView::ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type) {
+    ::ShowSolarEclipseCircumstances(*this, EclipseEntry(year, month, day, hour, minute, type));
+}
+
+void CMapView::ShowLunarEclipseCircumstances(int year, int month, int day, int hour, int minute) {
+    ::ShowLunarEclipseCircumstances(*this, EclipseEntry(year, month, day, hour, minute));
+}
+
+void CMapView::ShowEclipseWorldMap(int year, int month, int day, int hour, int minute, int mode) {
+    Program().NewWorldMap(mode, EclipseListJulianDate(EclipseEntry(year, month, day, hour, minute)));
+}
+
+void CMapView::SetChartToEclipse(int year, int month, int day, int hour, int minute) {
+    ::SetChartToEclipse(*this, EclipseEntry(year, month, day, hour, minute));
+}
+
+void CMapView::SetChartToLunarEclipse(int year, int month, int day, int hour, int minute) {
+    ::SetChartToLunarEclipse(*this, m_EarthShadowLayer, EclipseEntry(year, month, day, hour, minute));
+}
+
 // ---- The deep-sky magnitude limit ----
 
 int CMapView::DataCatalogMagLimit() const {
-    const CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
-    return ds.m_DSMagnitude ? ds.m_MagLimit : 9999;
+    return ::DataCatalogMagLimit(m_Doc.m_DeepSky);
 }
 
 int CMapView::DataCatalogSizeLimit() const {
-    const CDeepSkyCatalog& ds = m_Doc.m_DeepSky;
-    return ds.m_DSSize ? ds.m_DSSizeLimit : 0;
+    return ::DataCatalogSizeLimit(m_Doc.m_DeepSky);
 }
 
 void CMapView::RecollectDeepSky() {
@@ -133,9 +194,8 @@ bool CMapView::CursorPosition(double& ra, double& dec) const {
 }
 
 void CMapView::UpdateCursorPanes() {
-    CMainFrame* frame = m_App.MainFrame();
-    if (!frame || !IsActiveView()) return;
-    if (frame->StatusPane(pane::RADec) || frame->StatusPane(pane::AltAz)) frame->UpdateStatusPanes();
+    if (!IsActiveView()) return;
+    if (m_App.CursorPanesShown()) m_App.UpdateStatusPanes();
 }
 
 void CMapView::RegisterCursorPanes() {

@@ -4,8 +4,8 @@
 //
 // Every window runs a modal loop, which delivers the clock tick: the chart is marked busy
 // meanwhile, so the lists the remembered hits point into are not rebuilt under them.
+#include "ChartProgram.h"
 #include "Codec.h"
-#include "CorvexApp.h"
 #include "Format.h"
 #include "InfoWindows.h"
 #include "MapDoc.h"
@@ -31,7 +31,7 @@ constexpr const char* kNoSuchObject = "The object \"%s\" was not found.";
 // ---- What the windows use of the program ----
 
 InfoWindowServices CMapView::InfoServices() {
-    CCorvexApp& app = m_App;
+    CChartProgram& app = m_App;
     InfoWindowServices services;
     services.Notes = &app.Notes;
     services.LogAvailable = [&app] { return app.ObservingLog.IsLoaded(); };

@@ -4,12 +4,11 @@
 // commands and lock-on; and the chart's lighting, miscellaneous-items and download commands.
 #include "AstroHelpers.h"
 #include "ChartNavigation.h"
+#include "ChartProgram.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "DownloadDataDlg.h"
 #include "ElementFiles.h"
 #include "LightingDlg.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MiscItemLevelsDlg.h"
@@ -214,7 +213,7 @@ void CMapView::MeasureAt(int x, int y) {
     LastClickRA = ra;
     LastClickDec = dec;
     MeasureStarted = 1;
-    if (CMainFrame* frame = m_App.MainFrame()) frame->UpdateStatusPanes();
+    m_App.UpdateStatusPanes();
 }
 
 void CMapView::OnLeftButtonReleased(const QPoint& start, const QPoint& end) {

@@ -2,10 +2,10 @@
 // pictures of named objects, the lookups, summaries and finds of the object-name resolver that the
 // object menu, the information windows and the find commands use, the go-to steps, the star
 // information window of the star lists, and the object list handed to the target list.
+#include "ChartProgram.h"
 #include "Codec.h"
 #include "CommandIds.h"
 #include "Constellations.h"
-#include "CorvexApp.h"
 #include "Format.h"
 #include "InfoWindows.h"
 #include "MapDoc.h"

@@ -1,7 +1,7 @@
 // The chart view's planning commands: the visibility of the current target list and the
 // darkness-times table, on this chart's document and the program's target list and log.
 
-#include "CorvexApp.h"
+#include "ChartProgram.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "ObjectSummary.h"
@@ -88,7 +88,7 @@ void CMapView::RegisterPlanning() {
         };
         return hooks;
     };
-    parts.listChanged = [this] { emit m_App.targetListChanged(); };
+    parts.listChanged = [this] { m_App.TargetListChanged(); };
     parts.setTime = [this](double jdUT) { SetTimeTo(jdUT); };
     RegisterPlanningCommands(*this, parts);
 }

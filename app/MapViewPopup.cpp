@@ -6,10 +6,10 @@
 // The menu's items are the command table's actions, so an item whose command has no handler (or
 // whose update handler disables it) is grey and never runs.
 #include "AstroHelpers.h"
+#include "ChartProgram.h"
 #include "Codec.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
-#include "CorvexApp.h"
 #include "InfoWindows.h"
 #include "MapDoc.h"
 #include "MapView.h"

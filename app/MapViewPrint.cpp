@@ -4,10 +4,10 @@
 // the notes), and the chart in what is left, framed. The chart is computed again for the
 // printer's resolution, drawn by DrawMap like every other picture of it, and computed for the
 // window afterwards.
+#include "ChartProgram.h"
 #include "Codec.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
 #include "MapDoc.h"
@@ -107,7 +107,8 @@ void CMapView::RegisterPrintCommands() {
 
 void CMapView::OpenMapKey() {
     if (m_MapKey) return;
-    m_MapKey = new CMapKeyWnd(*this, m_App);
+    m_MapKey = new CMapKeyWnd(*this, m_StarLayer, m_App);
+    m_MapKey->Closed = [this] { m_MapKey = nullptr; };
 }
 
 void CMapView::OnFilePrint() {

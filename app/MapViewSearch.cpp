@@ -1,15 +1,14 @@
 // Finding objects from the chart: the search box's Enter, the Search menu's find dialogs, the
 // advanced object search, and the step commands that hop the search marker from one object shown
 // on the chart to the next.
+#include "ChartProgram.h"
 #include "Codec.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
 #include "FindObjectDlgs.h"
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
 #include "Format.h"
 #include "InfoWindows.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -31,8 +30,7 @@ void CMapView::PostCommand(int id) {
 
 int CMapView::OnSearchToolbarEnter() {
     setFocus(Qt::OtherFocusReason);
-    CMainFrame* frame = m_App.MainFrame();
-    const std::string text = frame ? frame->GetSearchText() : std::string();
+    const std::string text = m_App.SearchText();
     if (text.empty()) return 0;
     CMapDoc& doc = m_Doc;
     SearchBoxTarget target;
@@ -112,11 +110,8 @@ void CMapView::StepToVisibleObject(bool forward) {
 
 namespace {
 
-ToolbarHistoryHook ToolbarHistoryOf(CCorvexApp& app) {
-    return [&app](const std::string& name) {
-        CMainFrame* frame = app.MainFrame();
-        if (frame && frame->SearchBar) frame->SearchBar->AddToHistory(FromCp1252(name));
-    };
+ToolbarHistoryHook ToolbarHistoryOf(CChartProgram& app) {
+    return [&app](const std::string& name) { app.AddToSearchHistory(name); };
 }
 
 }  // namespace

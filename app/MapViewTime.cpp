@@ -1,10 +1,9 @@
 // The chart's clock: time modes, the clock tick, time steps, setting the time to now, the guard
 // that asks to leave a running mode, the time commands, the time-increment dialog and the time
 // toolbar.
+#include "ChartProgram.h"
 #include "ChartTime.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -199,10 +198,10 @@ void CMapView::RegisterTimeCommands() {
 // ---- The time toolbar ----
 
 void CMapView::UpdateTimeToolBar() {
-    CMainFrame* frame = m_App.MainFrame();
-    if (!frame || !frame->TimeBar) return;
-    frame->TimeBar->SetStepUnit(TimeUnit);
-    frame->TimeBar->SetStepCount(TimeNumber);
+    CTimeToolBar* bar = m_App.TimeToolBar();
+    if (!bar) return;
+    bar->SetStepUnit(TimeUnit);
+    bar->SetStepCount(TimeNumber);
 }
 
 void CMapView::OnTimeUnitChanged(int unit) {

@@ -1,10 +1,9 @@
 #include "TelescopeControl.h"
 
 #include "AstroHelpers.h"
+#include "ChartProgram.h"
 #include "Codec.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
-#include "MainFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MessageBox.h"
@@ -96,11 +95,7 @@ void RegisterFrameTelescopeCommands(CCommandTarget& frame, CTelescope& telescope
 
 void CMapView::RegisterTelescopeCommands() {
     CTelescope& scope = m_App.Telescope;
-    CMainFrame* frame = m_App.MainFrame();
-    const CShortcutTable* shortcuts = frame ? &frame->Shortcuts : nullptr;
-    auto menuText = [shortcuts](CCmdUI& ui) {
-        if (shortcuts) shortcuts->UpdateMenuText(ui);
-    };
+    auto menuText = [this](CCmdUI& ui) { KeyText(ui); };
     auto when = [menuText](std::function<bool()> enabled) {
         return [menuText, enabled = std::move(enabled)](CCmdUI& ui) {
             ui.Enable(enabled());

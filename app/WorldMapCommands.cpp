@@ -1,10 +1,9 @@
 #include "WorldMapCommands.h"
 
 #include "ChartDialogCommands.h"
+#include "ChartProgram.h"
 #include "Codec.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
-#include "MainFrame.h"
 #include "PrintOptionsDlg.h"
 #include "WindowTitleDlg.h"
 #include "WorldChildFrame.h"
@@ -27,7 +26,7 @@ QString HeadingForEdit(const std::string& text) {
 }
 }  // namespace
 
-bool PrepareWorldMapPrinting(CWorldView& view, CCorvexApp& app, QPrinter& printer, bool preview) {
+bool PrepareWorldMapPrinting(CWorldView& view, CChartProgram& app, QPrinter& printer, bool preview) {
     CPrintOptionsSheet sheet(view.window());
     CPrintGeneralDlg& general = *sheet.General;
     general.Title = HeadingForEdit(view.printHeading);
@@ -63,9 +62,9 @@ bool PrepareWorldMapPrinting(CWorldView& view, CCorvexApp& app, QPrinter& printe
     return dialog.exec() == QDialog::Accepted;
 }
 
-void RegisterWorldMapCommands(CWorldView& view, CCorvexApp& app) {
+void RegisterWorldMapCommands(CWorldView& view, CChartProgram& app) {
     CWorldView* map = &view;
-    CCorvexApp* application = &app;
+    CChartProgram* application = &app;
     view.OnCommand(cmd::MFilePrint, [map, application](int) {
         QPrinter& printer = application->Printer();
         if (PrepareWorldMapPrinting(*map, *application, printer, false)) map->PrintMap(printer);
@@ -99,14 +98,14 @@ void RegisterWorldMapCommands(CWorldView& view, CCorvexApp& app) {
         view.OnUpdate(id, [application](CCmdUI& ui) { application->UpdateMenuText(ui); });
 }
 
-void PrepareWorldMapWindow(CWorldChildFrame& frame, CCorvexApp& app) {
+void PrepareWorldMapWindow(CWorldChildFrame& frame, CChartProgram& app) {
     RegisterWorldMapCommands(frame.View(), app);
-    CCorvexApp* application = &app;
+    CChartProgram* application = &app;
     frame.InitialUpdateDone = [application](CWorldChildFrame& child) {
         if (!application->PrintOnOpen) return;
         // The command line asked for this map on paper: print it, then close the program.
         child.PrintDocument(application->Printer());
-        if (CMainFrame* main = application->MainFrame())
+        if (QWidget* main = application->MainWindow())
             QMetaObject::invokeMethod(
                 main, [main] { main->close(); }, Qt::QueuedConnection);
     };

@@ -4,15 +4,15 @@
 // new world-map window (printing a map opened to be printed).
 #pragma once
 
-class CCorvexApp;
+class CChartProgram;
 class CWorldChildFrame;
 class CWorldView;
 class QPrinter;
 
-void RegisterWorldMapCommands(CWorldView& view, CCorvexApp& app);
+void RegisterWorldMapCommands(CWorldView& view, CChartProgram& app);
 // Before printing: the print options sheet with the map's settings (general page: black and
 // white, title and heading; layout page: margins and the fit), then, unless for the preview, the
 // printer dialog; false when either is cancelled.
-bool PrepareWorldMapPrinting(CWorldView& view, CCorvexApp& app, QPrinter& printer, bool preview);
+bool PrepareWorldMapPrinting(CWorldView& view, CChartProgram& app, QPrinter& printer, bool preview);
 // The application's part of a new world-map window.
-void PrepareWorldMapWindow(CWorldChildFrame& frame, CCorvexApp& app);
+void PrepareWorldMapWindow(CWorldChildFrame& frame, CChartProgram& app);

@@ -35,7 +35,7 @@ protected:
         in.frame = {in.dpiX / 20, in.dpiY / 20, key.height() - in.dpiY / 20};
         in.textHeight = fm.height();
         in.lineHeight = fm.height() + std::max(0, fm.leading());
-        const CStarLayer& s = key.Owner().m_StarLayer;
+        const CStarLayer& s = key.Stars();
         in.stars = {s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
         for (int i = 0; i < kKeySymbolCount; ++i)
             in.labelWidths[i] = fm.horizontalAdvance(MapKeySymbolLabel(i));
@@ -45,7 +45,7 @@ protected:
     static std::string Placement() { return GetProfileString("MapKey", "WindowPos"); }
 
     static MapKeyStarSettings StarsOf(const CMapKeyWnd& key) {
-        const CStarLayer& s = key.Owner().m_StarLayer;
+        const CStarLayer& s = key.Stars();
         return {s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
     }
 
@@ -180,7 +180,7 @@ TEST_F(MapKeyTest, TheKeyIsWhiteOnBlackAndRedInTheRedScheme) {
     EXPECT_EQ(image.pixelColor(layout.starEnd, first.discY), QColor(Qt::black));
     // A zero faint radius: the faint end is one pixel.
     const MapKeyStarRow& faint = layout.stars.back();
-    ASSERT_EQ(key->Owner().m_StarLayer.StarRadFaint, 0);
+    ASSERT_EQ(key->Stars().StarRadFaint, 0);
     ASSERT_EQ(faint.radiusY, 0);
     EXPECT_EQ(image.pixelColor(faint.discX, faint.discY), QColor(Qt::white));
     for (const QPoint& next : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})

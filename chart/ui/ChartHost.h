@@ -35,6 +35,7 @@
 
 #include "ColourTables.h"
 #include "CommandTarget.h"
+#include "DeviceMetrics.h"
 #include "FontTables.h"
 #include "LevelDefinition.h"
 
@@ -57,9 +58,10 @@ struct ChartState {
 // One chart window: CMapView.
 class CChartHost {
 public:
-    // What a change made stale before the chart is computed again: the time or place (Time), or
-    // what is seen: centre, field, level, window size or a layer's options (Field).
-    enum class Change { Time, Field };
+    // What a change made stale before the chart is computed again: the time or place (Time),
+    // what is seen: centre, field, level, window size or a layer's options (Field), or only what
+    // the parts marked stale themselves (Parts: a catalogue invalidated after its file changed).
+    enum class Change { Time, Field, Parts };
 
     virtual ~CChartHost() = default;
 
@@ -68,6 +70,8 @@ public:
     virtual CSolarSystem& SolarSystem() = 0;
     virtual const CMapProjection& Projection() const = 0;
     virtual ChartState State() const = 0;
+    // The chart window's device metrics (a screen's, never a printer's).
+    virtual DeviceMetrics WindowMetrics() const = 0;
 
     // ---- Requests ----
     // Marks the change stale and computes the chart again, then repaints it; resetRotation turns
@@ -83,6 +87,24 @@ public:
     // Centres the chart on a right ascension and declination of date (radians), with a view
     // history entry and the search marker at the new centre, and computes it again.
     virtual void CentreOnPosition(double ra, double dec) = 0;
+
+    // ---- Moving the chart to a result (a table's row, an event, a converted place) ----
+    // The scale of a Julian date handed to SetChartTime.
+    enum class TimeScale { Local, UT, Dynamical };
+    // Real time and animation stop, the observer's local clock goes to the date (to the second)
+    // and the chart is computed again.
+    virtual void SetChartTime(double jd, TimeScale scale) = 0;
+    // The centre and field of date go onto the view history.
+    virtual void PushViewHistory() = 0;
+    // The chart's centre to a right ascension and declination of date (radians); nothing is
+    // computed (Recompute(Change::Field) does that).
+    virtual void SetCentre(double ra, double dec) = 0;
+    // The chart's half field (degrees) with the view level that shows it; the chart is computed
+    // again with recompute.
+    virtual void SetField(double halfFieldDeg, bool recompute) = 0;
+    // The chart's busy mark (CBusyScope): set while a window of a command runs its modal loop,
+    // so that the clock tick, delivered by that loop, computes nothing meanwhile.
+    virtual int& BusyMark() = 0;
 
     // ---- Objects by name ----
     // Finds a named object (deep sky, then the user data catalogs, then the quick catalog): with

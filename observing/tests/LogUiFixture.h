@@ -39,6 +39,12 @@ public:
     CSolarSystem& SolarSystem() override { std::abort(); }
     const CMapProjection& Projection() const override { return m_Projection; }
     ChartState State() const override { return {true, true, true}; }
+    DeviceMetrics WindowMetrics() const override { return {}; }
+    void SetChartTime(double, TimeScale) override {}
+    void PushViewHistory() override {}
+    void SetCentre(double, double) override {}
+    void SetField(double, bool) override {}
+    int& BusyMark() override { return m_Busy; }
     void Recompute(Change, int) override {}
     void Reproject() override {}
     void Redraw() override {}
@@ -89,6 +95,7 @@ private:
     CMapProjection m_Projection{1, 0, 0, 10.0};
     FontTable m_Fonts;
     CBinaryReader m_NoMapFile;
+    int m_Busy = 0;
 };
 
 // The log of the window tests: two manufacturers and a type of each list, one instrument, one

@@ -29,6 +29,13 @@ void AddToggle(CChartHost& chart, int id, Grid& grid, CGridLayer& layer) {
 
 }  // namespace
 
+void RecomputeGrids(CChartHost& chart, const ChartGridParts& parts) {
+    Recompute(chart, parts.altaz, parts.altazLayer);
+    Recompute(chart, parts.radec, parts.radecLayer);
+    Recompute(chart, parts.ecliptic, parts.eclipticLayer);
+    Recompute(chart, parts.galactic, parts.galacticLayer);
+}
+
 void RegisterGridCommands(CChartHost& chart, const ChartGridParts& parts) {
     AddToggle(chart, cmd::TGridAltAz, parts.altaz, parts.altazLayer);
     AddToggle(chart, cmd::TGridRADec, parts.radec, parts.radecLayer);

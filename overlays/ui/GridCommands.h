@@ -29,3 +29,7 @@ struct ChartGridParts {
 };
 
 void RegisterGridCommands(CChartHost& chart, const ChartGridParts& parts);
+
+// Computes the grids again and rebuilds their layers (alt-azimuth, RA/Dec, ecliptic, galactic),
+// while the chart's positions are valid.
+void RecomputeGrids(CChartHost& chart, const ChartGridParts& parts);

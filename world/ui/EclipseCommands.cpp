@@ -2,6 +2,7 @@
 
 #include "ChartHost.h"
 #include "CommandIds.h"
+#include "EarthShadowLayer.h"
 #include "EclipseReports.h"
 #include "EclipseSearchOptionsDlg.h"
 #include "EclipseSearchProgressDlg.h"
@@ -15,6 +16,7 @@
 #include "SolarCircumstancesRecord.h"
 #include "SolarEclipse.h"
 #include "SolarEclipseListDlg.h"
+#include "SolarSystem.h"
 
 #include <QFileInfo>
 
@@ -160,4 +162,38 @@ void RegisterEclipseCommands(CChartHost& chart, EclipseChartView view) {
         ui.Enable(CEclipseSearch::ResultsFileExists());
         program->UpdateMenuText(ui);
     });
+}
+
+EclipseListEntry EclipseEntry(int year, int month, int day, int hour, int minute, char type) {
+    EclipseListEntry e;
+    e.year = static_cast<int16_t>(year);
+    e.month = static_cast<uint8_t>(month);
+    e.day = static_cast<uint8_t>(day);
+    e.hour = static_cast<uint8_t>(hour);
+    e.minute = static_cast<uint8_t>(minute);
+    e.type = type;
+    return e;
+}
+
+void SetChartToEclipse(CChartHost& chart, const EclipseListEntry& entry) {
+    chart.SetChartTime(EclipseListJulianDate(entry), CChartHost::TimeScale::UT);
+}
+
+void SetChartToLunarEclipse(CChartHost& chart, CEarthShadowLayer& shadow, const EclipseListEntry& entry) {
+    SetChartToEclipse(chart, entry);
+    const BodyEphemeris& moon = chart.SolarSystem().GetBody(kBodyMoon);
+    chart.PushViewHistory();
+    chart.SetCentre(moon.topoRa, moon.topoDec);
+    chart.SetField(2.5, false);
+    shadow.On = 1;
+    chart.Recompute(CChartHost::Change::Field);
+}
+
+EclipseChartView ChartEclipseView(CChartHost& chart, CEarthShadowLayer& shadow) {
+    EclipseChartView view;
+    view.SetChartToEclipse = [&chart](const EclipseListEntry& e) { SetChartToEclipse(chart, e); };
+    view.SetChartToLunarEclipse = [&chart, &shadow](const EclipseListEntry& e) {
+        SetChartToLunarEclipse(chart, shadow, e);
+    };
+    return view;
 }

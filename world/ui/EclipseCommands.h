@@ -9,6 +9,7 @@
 #include <vector>
 
 class CChartHost;
+class CEarthShadowLayer;
 class QWidget;
 
 // What only the chart view can do: set its clock to an eclipse's list time (UT), and for a lunar
@@ -26,6 +27,16 @@ void ShowLunarEclipseCircumstances(CChartHost& chart, const EclipseListEntry& en
 void ShowEclipseWorldMap(CChartHost& chart, const EclipseListEntry& entry);
 
 void RegisterEclipseCommands(CChartHost& chart, EclipseChartView view);
+
+// An eclipse of a list given by its UT date and time (and type letter, for a solar eclipse).
+EclipseListEntry EclipseEntry(int year, int month, int day, int hour, int minute, char type = 0);
+// The chart's clock to an eclipse's list time (UT); for a lunar eclipse the chart also goes to
+// the Moon's topocentric place with a 2.5 degree field (a view history entry first) and shows
+// the Earth's shadow.
+void SetChartToEclipse(CChartHost& chart, const EclipseListEntry& entry);
+void SetChartToLunarEclipse(CChartHost& chart, CEarthShadowLayer& shadow, const EclipseListEntry& entry);
+// The chart view of a chart window with its shadow layer.
+EclipseChartView ChartEclipseView(CChartHost& chart, CEarthShadowLayer& shadow);
 
 // The eclipse search of one command: settings from the profile, the options dialog, the search
 // with its progress window, the results file and the results window.

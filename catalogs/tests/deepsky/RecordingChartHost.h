@@ -26,6 +26,12 @@ public:
     CSolarSystem& SolarSystem() override { std::abort(); }
     const CMapProjection& Projection() const override { return projection; }
     ChartState State() const override { return state; }
+    DeviceMetrics WindowMetrics() const override { return {}; }
+    void SetChartTime(double, TimeScale) override { calls.push_back("set time"); }
+    void PushViewHistory() override { calls.push_back("view history"); }
+    void SetCentre(double, double) override { calls.push_back("set centre"); }
+    void SetField(double, bool) override { calls.push_back("set field"); }
+    int& BusyMark() override { return m_Busy; }
     void Recompute(Change change, int) override {
         calls.push_back(change == Change::Time ? "recompute time" : "recompute field");
     }
@@ -95,4 +101,5 @@ private:
     FontTable m_Fonts;
     CCommandTarget m_Commands;
     CBinaryReader m_NoMapFile;
+    int m_Busy = 0;
 };

@@ -13,6 +13,7 @@
 // rebuilds the horizon line when the editor was confirmed or the horizon is shown.
 #pragma once
 
+#include "GridCommands.h"
 #include "HorizonProfile.h"
 
 #include <QDialog>
@@ -23,8 +24,9 @@
 #include <cstdint>
 #include <string>
 
-class CCorvexApp;
-class CMapView;
+class CChartHost;
+class CHorizonLayer;
+class CScaleLineLayer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -95,7 +97,16 @@ private:
     bool m_HorizonChanged = false;
 };
 
-// Adds the grids list command (10046) to the chart view.
-void RegisterGridListCommand(CMapView& view, CCorvexApp& app);
+// What the grids list works on: the four grids with their layers, the scale bar, the horizon
+// line and the horizon profile of one chart.
+struct GridListParts {
+    ChartGridParts grids;
+    CScaleLineLayer& scaleLine;
+    CHorizonLayer& horizonLayer;
+    CHorizonProfile& profile;
+};
+
+// Adds the grids list command (10046) to the chart.
+void RegisterGridListCommand(CChartHost& chart, const GridListParts& parts);
 // The command's work: the dialog on the chart's parts, and what OK brings about.
-void RunGridList(CMapView& view, CCorvexApp& app);
+void RunGridList(CChartHost& chart, const GridListParts& parts);

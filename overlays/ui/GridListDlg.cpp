@@ -1,15 +1,18 @@
 #include "GridListDlg.h"
 
+#include "ChartHost.h"
+#include "ColourTables.h"
 #include "CommandIds.h"
-#include "CorvexApp.h"
-#include "DeviceMetricsQt.h"
+#include "CoordGrid.h"
 #include "DialogControls.h"
 #include "GridDialogs.h"
+#include "GridLayers.h"
+#include "HorizonLayer.h"
 #include "LevelRangeDlg.h"
-#include "MainFrame.h"
-#include "MapDoc.h"
-#include "MapView.h"
+#include "MapProjection.h"
+#include "MarkLayers.h"
 #include "MessageBox.h"
+#include "ObserverDoc.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -264,80 +267,73 @@ void PutGrid(const GridListSettings& settings, CCoordGrid& grid) {
 
 }  // namespace
 
-void RunGridList(CMapView& view, CCorvexApp& app) {
-    CMapDoc& doc = view.GetDocument();
-    CGridListDlg dialog(view.window());
+void RunGridList(CChartHost& chart, const GridListParts& parts) {
+    const ChartGridParts& grids = parts.grids;
+    CGridListDlg dialog(chart.DialogParent());
     using Row = CGridListDlg::Row;
-    TakeLayer(dialog.Items[Row::kAltAzGrid], view.m_AltAzGridLayer);
-    TakeLayer(dialog.Items[Row::kRADecGrid], view.m_RADecGridLayer);
-    TakeLayer(dialog.Items[Row::kEclipticGrid], view.m_EclipticGridLayer);
-    TakeLayer(dialog.Items[Row::kGalacticGrid], view.m_GalacticGridLayer);
-    const CScaleLineLayer& scale = view.m_ScaleLineLayer;
+    TakeLayer(dialog.Items[Row::kAltAzGrid], grids.altazLayer);
+    TakeLayer(dialog.Items[Row::kRADecGrid], grids.radecLayer);
+    TakeLayer(dialog.Items[Row::kEclipticGrid], grids.eclipticLayer);
+    TakeLayer(dialog.Items[Row::kGalacticGrid], grids.galacticLayer);
+    const CScaleLineLayer& scale = parts.scaleLine;
     dialog.Items[Row::kScaleBar] = {scale.Visible, scale.LevelLow, scale.LevelHigh};
-    const CAltAzGridLayer& altaz = view.m_AltAzGridLayer;
+    const CAltAzGridLayer& altaz = grids.altazLayer;
     dialog.Items[Row::kSolidHorizon] = {altaz.SolidHorizon, altaz.SolidHorizonLevelLow,
                                         altaz.SolidHorizonLevelHigh};
-    const CHorizonLayer& horizon = view.m_HorizonLayer;
+    const CHorizonLayer& horizon = parts.horizonLayer;
     dialog.Items[Row::kHorizonProfile] = {horizon.Visible, horizon.LevelLow, horizon.LevelHigh};
-    TakeGrid(dialog.Grids[Row::kAltAzGrid], doc.m_AltAzGrid);
-    TakeGrid(dialog.Grids[Row::kRADecGrid], doc.m_RADecGrid);
-    TakeGrid(dialog.Grids[Row::kEclipticGrid], doc.m_EclipticGrid);
-    TakeGrid(dialog.Grids[Row::kGalacticGrid], doc.m_GalacticGrid);
-    doc.m_HorizonProfile.GetAltitudes(dialog.Altitudes);
-    dialog.HorizonFile = doc.m_HorizonProfile.FileName();
-    dialog.NightColours = app.ScreenColourMode() == kColourModeRed;
+    TakeGrid(dialog.Grids[Row::kAltAzGrid], grids.altaz);
+    TakeGrid(dialog.Grids[Row::kRADecGrid], grids.radec);
+    TakeGrid(dialog.Grids[Row::kEclipticGrid], grids.ecliptic);
+    TakeGrid(dialog.Grids[Row::kGalacticGrid], grids.galactic);
+    CHorizonProfile& profile = parts.profile;
+    profile.GetAltitudes(dialog.Altitudes);
+    dialog.HorizonFile = profile.FileName();
+    dialog.NightColours = chart.Program().ScreenColourMode() == kColourModeRed;
     if (dialog.exec() != QDialog::Accepted) return;
 
-    PutLayer(dialog.Items[Row::kAltAzGrid], view.m_AltAzGridLayer);
-    PutLayer(dialog.Items[Row::kRADecGrid], view.m_RADecGridLayer);
-    PutLayer(dialog.Items[Row::kEclipticGrid], view.m_EclipticGridLayer);
-    PutLayer(dialog.Items[Row::kGalacticGrid], view.m_GalacticGridLayer);
+    PutLayer(dialog.Items[Row::kAltAzGrid], grids.altazLayer);
+    PutLayer(dialog.Items[Row::kRADecGrid], grids.radecLayer);
+    PutLayer(dialog.Items[Row::kEclipticGrid], grids.eclipticLayer);
+    PutLayer(dialog.Items[Row::kGalacticGrid], grids.galacticLayer);
     const GridListItem& bar = dialog.Items[Row::kScaleBar];
-    view.m_ScaleLineLayer.Visible = static_cast<int16_t>(bar.Value ? 1 : 0);
-    view.m_ScaleLineLayer.LevelLow = bar.LevelLow;
-    view.m_ScaleLineLayer.LevelHigh = bar.LevelHigh;
+    parts.scaleLine.Visible = static_cast<int16_t>(bar.Value ? 1 : 0);
+    parts.scaleLine.LevelLow = bar.LevelLow;
+    parts.scaleLine.LevelHigh = bar.LevelHigh;
     const GridListItem& solid = dialog.Items[Row::kSolidHorizon];
-    view.m_AltAzGridLayer.SolidHorizon = static_cast<int16_t>(solid.Value ? 1 : 0);
-    view.m_AltAzGridLayer.SolidHorizonLevelLow = solid.LevelLow;
-    view.m_AltAzGridLayer.SolidHorizonLevelHigh = solid.LevelHigh;
+    grids.altazLayer.SolidHorizon = static_cast<int16_t>(solid.Value ? 1 : 0);
+    grids.altazLayer.SolidHorizonLevelLow = solid.LevelLow;
+    grids.altazLayer.SolidHorizonLevelHigh = solid.LevelHigh;
     const GridListItem& line = dialog.Items[Row::kHorizonProfile];
-    view.m_HorizonLayer.Visible = static_cast<int16_t>(line.Value ? 1 : 0);
-    view.m_HorizonLayer.LevelLow = line.LevelLow;
-    view.m_HorizonLayer.LevelHigh = line.LevelHigh;
-    PutGrid(dialog.Grids[Row::kAltAzGrid], doc.m_AltAzGrid);
-    PutGrid(dialog.Grids[Row::kRADecGrid], doc.m_RADecGrid);
-    PutGrid(dialog.Grids[Row::kEclipticGrid], doc.m_EclipticGrid);
-    PutGrid(dialog.Grids[Row::kGalacticGrid], doc.m_GalacticGrid);
-    doc.m_HorizonProfile.SetAltitudes(dialog.Altitudes);
-    doc.m_HorizonProfile.SetFileName(dialog.HorizonFile);
+    parts.horizonLayer.Visible = static_cast<int16_t>(line.Value ? 1 : 0);
+    parts.horizonLayer.LevelLow = line.LevelLow;
+    parts.horizonLayer.LevelHigh = line.LevelHigh;
+    PutGrid(dialog.Grids[Row::kAltAzGrid], grids.altaz);
+    PutGrid(dialog.Grids[Row::kRADecGrid], grids.radec);
+    PutGrid(dialog.Grids[Row::kEclipticGrid], grids.ecliptic);
+    PutGrid(dialog.Grids[Row::kGalacticGrid], grids.galactic);
+    profile.SetAltitudes(dialog.Altitudes);
+    profile.SetFileName(dialog.HorizonFile);
 
-    view.RecomputeAltAzGrid();
-    view.RecomputeRADecGrid();
-    view.RecomputeEclipticGrid();
-    view.RecomputeGalacticGrid();
-    const CMapProjection& p = view.m_Projection;
-    if (view.m_ScaleLineLayer.Visible && doc.PositionsValid) {
-        DeviceMetrics dc = MetricsFromPaintDevice(view);
-        dc.isPrinter = false;
-        view.m_ScaleLineLayer.ChooseLength(
-            dc, 2.0 * p.m_Field, QRect(p.m_Rect.left, p.m_Rect.top, p.m_Rect.Width(), p.m_Rect.Height()), 0);
-    }
-    if (dialog.HorizonChanged || view.m_HorizonLayer.Visible) {
-        doc.m_HorizonProfile.SetLoaded(true);
-        doc.m_HorizonProfile.Invalidate();
-        if (doc.PositionsValid) {
-            doc.m_HorizonProfile.Compute(doc.m_Observer, p);
-            view.m_HorizonLayer.BuildFromProfile(doc.m_HorizonProfile, p);
+    RecomputeGrids(chart, grids);
+    const CMapProjection& p = chart.Projection();
+    const bool positionsValid = chart.State().PositionsValid;
+    if (parts.scaleLine.Visible && positionsValid)
+        parts.scaleLine.ChooseLength(chart.WindowMetrics(), 2.0 * p.m_Field,
+                                     QRect(p.m_Rect.left, p.m_Rect.top, p.m_Rect.Width(), p.m_Rect.Height()),
+                                     0);
+    if (dialog.HorizonChanged || parts.horizonLayer.Visible) {
+        profile.SetLoaded(true);
+        profile.Invalidate();
+        if (positionsValid) {
+            profile.Compute(chart.Observer(), p);
+            parts.horizonLayer.BuildFromProfile(profile, p);
         }
     }
-    view.Redraw();
+    chart.Redraw();
 }
 
-void RegisterGridListCommand(CMapView& view, CCorvexApp& app) {
-    CMapView* chart = &view;
-    CCorvexApp* application = &app;
-    view.OnCommand(cmd::TGridConfigure, [chart, application](int) { RunGridList(*chart, *application); });
-    view.OnUpdate(cmd::TGridConfigure, [application](CCmdUI& ui) {
-        if (CMainFrame* frame = application->MainFrame()) frame->Shortcuts.UpdateMenuText(ui);
-    });
+void RegisterGridListCommand(CChartHost& chart, const GridListParts& parts) {
+    CChartHost* host = &chart;
+    AddChartCommand(chart, cmd::TGridConfigure, [host, parts](int) { RunGridList(*host, parts); });
 }

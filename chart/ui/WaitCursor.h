@@ -19,7 +19,7 @@ private:
     bool m_On;
 };
 
-// Sets a busy flag (CMapView::Busy) and gives it back its value at the end: the clock tick,
+// Sets a busy flag (the chart's busy mark) and gives it back its value at the end: the clock tick,
 // delivered by a modal loop meanwhile, then computes nothing.
 class CBusyScope {
 public:
