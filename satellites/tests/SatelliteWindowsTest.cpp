@@ -4,6 +4,7 @@
 // (marks at whole minutes, colour modes, hit test) and the ground-track map's pixels.
 #include "AstroHelpers.h"
 #include "DeviceMetrics.h"
+#include "Format.h"
 #include "LabelMnemonics.h"
 #include "ListTable.h"
 #include "MapProjection.h"
@@ -551,6 +552,71 @@ TEST(GroundTrackTable, ARevolutionLaterAndBackGivesTheSameTable) {
     EXPECT_TRUE(text()[0].startsWith("20 Jan 2018 13:33|")) << text()[0].toStdString();
     QTest::mouseClick(sheet.findChild<QPushButton*>("tableEarlier"), Qt::LeftButton);
     EXPECT_TRUE(text() == before);
+}
+
+// ---- What both sheets' tables share ----
+
+// A sheet's table page: the rows keep the order they were made in (a click on a column title sorts
+// nothing), Save writes the caption, an empty line, the titles, the dashes and the rows with "\n",
+// Copy the same text with "\r\n", and closing the sheet keeps the six columns' layout.
+template <class Sheet>
+void CheckTablePage(Sheet& sheet, const std::string& keyFormat) {
+    AppProfile().DeleteSection("EarthSat");
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(sheet.Tabs()->currentIndex(), 1);
+    QTreeWidget* table = sheet.Table()->List();
+    const auto firstCells = [table] {
+        QStringList cells;
+        for (int i = 0; i < table->topLevelItemCount(); ++i)
+            cells << table->topLevelItem(i)->text(0);
+        return cells;
+    };
+    const QStringList before = firstCells();
+    ASSERT_GT(before.size(), 3);
+    ClickHeader(table, 1);
+    EXPECT_EQ(firstCells(), before);
+
+    const std::string path = MakeScratchFolder("table-page") + "/table.txt";
+    ASSERT_TRUE(sheet.SaveToFile(path));
+    std::ifstream in(path, std::ios::binary);
+    const QString saved = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_FALSE(saved.contains('\r'));
+    const QStringList lines = saved.split('\n');
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_EQ(lines[0], sheet.windowTitle());
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_TRUE(lines[2].startsWith("Time  "));
+    EXPECT_TRUE(lines[3].startsWith("----  "));
+    EXPECT_TRUE(lines[4].startsWith(before[0])) << lines[4].toStdString();
+    sheet.CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(saved).replace("\n", "\r\n"));
+
+    sheet.reject();
+    for (int column = 0; column < 6; ++column)
+        EXPECT_FALSE(GetProfileString("EarthSat", StrFormat(keyFormat.c_str(), column)).empty()) << column;
+}
+
+TEST(SatelliteTables, RowOrderSavedAndCopiedTextAndColumnLayout) {
+    std::vector<SatelliteElements> sats;
+    const std::string path = MakeScratchFolder("tables") + "/iss.txt";
+    std::ofstream(path) << kIss;
+    ASSERT_TRUE(ReadTleFile(path, sats));
+    auto observer = Greenwich();
+    CSolarSystem solar;
+    SatelliteSettings settings;
+    settings.PassVisiblePasses = 0;
+    {
+        SCOPED_TRACE("passes");
+        CSatellitePassSheet sheet(sats, *observer, solar, settings, 0, 2018, 1, 20, Fonts());
+        CheckTablePage(sheet, "PassCol%1d");
+    }
+    {
+        SCOPED_TRACE("ground track");
+        CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(),
+                                    kColourModeNormal);
+        CheckTablePage(sheet, "GndTrkCol%1d");
+    }
 }
 
 // ---- The ground-track map ----
