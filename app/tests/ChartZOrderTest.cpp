@@ -13,15 +13,12 @@
 #include <QPainter>
 
 #include <array>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The chart's layers that a switch shows alone, from the bottom up: the order in which they must
 // cover one another where they meet.
@@ -72,14 +69,7 @@ protected:
     void SetUp() override {
         StarChartAppTest::SetUp();
         // The planets' theories, so that Mars and the Moon stand among the stars.
-        fs::create_directories(dataRoot + "/Data");
-        for (const char* name : {"Ephem96.dat", "VSOP87.dat", "VSOP87.idx"})
-            fs::copy_file(SourceRoot() + "/data/root/Data/" + name, dataRoot + "/Data/" + name,
-                          fs::copy_options::overwrite_existing);
-        UnloadEphem96();
-        UnloadVSOP87();
-        LoadVSOP87();
-        LoadEphem96();
+        LoadShippedPlanetTheories();
         // Bright stars a degree apart over Taurus, where Mars and the Moon were on 2021 March 19,
         // the ecliptic and the Milky Way pass: their discs touch and cover the field's middle.
         std::vector<SkyStar> stars;

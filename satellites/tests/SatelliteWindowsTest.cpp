@@ -58,6 +58,15 @@ std::string GpredictFile() {
     return SourceRoot() + "/satellites/tests/data/gpredict-2018.tle";
 }
 
+// The ISS's elements, read from a file of their own in a scratch folder.
+std::vector<SatelliteElements> IssElements(const char* folder) {
+    std::vector<SatelliteElements> sats;
+    const std::string path = MakeScratchFolder(folder) + "/iss.txt";
+    std::ofstream(path) << kIss;
+    EXPECT_TRUE(ReadTleFile(path, sats));
+    return sats;
+}
+
 std::unique_ptr<CObserverDoc> Greenwich() {
     auto doc = std::make_unique<CObserverDoc>();
     doc->SetLatitude(51.4769);
@@ -521,10 +530,8 @@ TEST_F(PassLayerTest, MonoIsBlackNightIsRedAndHitTestReachesATenthOfAnInch) {
 
 TEST(GroundTrackTable, ARevolutionLaterAndBackGivesTheSameTable) {
     AppProfile().DeleteSection("EarthSat");
-    std::vector<SatelliteElements> sats;
-    const std::string path = MakeScratchFolder("table") + "/iss.txt";
-    std::ofstream(path) << kIss;
-    ASSERT_TRUE(ReadTleFile(path, sats));
+    const std::vector<SatelliteElements> sats = IssElements("table");
+    ASSERT_EQ(sats.size(), 1u);
     auto observer = Greenwich();
     SatelliteSettings settings;
     CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(), kColourModeNormal);
@@ -598,10 +605,8 @@ void CheckTablePage(Sheet& sheet, const std::string& keyFormat) {
 }
 
 TEST(SatelliteTables, RowOrderSavedAndCopiedTextAndColumnLayout) {
-    std::vector<SatelliteElements> sats;
-    const std::string path = MakeScratchFolder("tables") + "/iss.txt";
-    std::ofstream(path) << kIss;
-    ASSERT_TRUE(ReadTleFile(path, sats));
+    const std::vector<SatelliteElements> sats = IssElements("tables");
+    ASSERT_EQ(sats.size(), 1u);
     auto observer = Greenwich();
     CSolarSystem solar;
     SatelliteSettings settings;
@@ -624,10 +629,8 @@ TEST(SatelliteTables, RowOrderSavedAndCopiedTextAndColumnLayout) {
 TEST(GroundTrackMap, BreaksAt180SunlitSolidEclipsedDotted) {
     AppProfile().DeleteSection("EarthSat");
     StoreDataRoot(MakeScratchFolder("no-geography").c_str());
-    std::vector<SatelliteElements> sats;
-    const std::string path = MakeScratchFolder("map") + "/iss.txt";
-    std::ofstream(path) << kIss;
-    ASSERT_TRUE(ReadTleFile(path, sats));
+    const std::vector<SatelliteElements> sats = IssElements("map");
+    ASSERT_EQ(sats.size(), 1u);
     auto observer = Greenwich();
     SatelliteSettings settings;
     CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(), kColourModeNormal);
