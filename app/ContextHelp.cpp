@@ -113,11 +113,10 @@
 #include "VisibilityOptions.h"
 
 #include "CentralLineTableDlg.h"
-#include "EclipseIntervalDlg.h"
 #include "EclipseLineNameDlg.h"
 #include "EclipseLinesDlg.h"
 #include "EclipseListDlg.h"
-#include "EclipseMagnitudeDlg.h"
+#include "EclipseNumberDlg.h"
 #include "EclipseSearchOptionsDlg.h"
 #include "EclipseSearchProgressDlg.h"
 #include "EclipseSearchResultsDlg.h"

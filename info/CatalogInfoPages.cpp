@@ -30,6 +30,28 @@ struct CommonValues {
     double julianDate;
 };
 
+// The user and quick catalogues' records name these fields alike.
+template <class Record>
+CommonValues CommonValuesOf(const Record& info, int type, const char* jdFormat) {
+    return {type,
+            info.Magnitude,
+            info.SurfaceBrightness,
+            info.PositionAngle,
+            info.Constellation,
+            static_cast<double>(info.MajorSize),
+            static_cast<double>(info.MinorSize),
+            info.Altitude,
+            info.Azimuth,
+            info.RAApparent,
+            info.DecApparent,
+            info.Rise,
+            info.Transit,
+            info.Set,
+            RecordText(info.DateTimeText),
+            jdFormat,
+            info.JulianDate};
+}
+
 void CommonSections(CHtmlPage& page, const CommonValues& v, const InfoPageInputs& in) {
     BeginInfoSection(page, "Basic information");
     if (v.type != 0) page.InfoRow("Object type", TypeText(v.type));
@@ -107,24 +129,7 @@ void WriteDataCatalogInfoPage(CHtmlPage& page, const DataCatalogObjectInfo& info
     WriteInfoHeading(page, in.Name);
     WritePictureLink(page, in, false);
     page.Html("<i>" + HtmlEscape(RecordText(catalog.Name)) + "</i>\n");
-    const CommonValues v{DataCatalogRecordType(info),
-                         info.Magnitude,
-                         info.SurfaceBrightness,
-                         info.PositionAngle,
-                         info.Constellation,
-                         static_cast<double>(info.MajorSize),
-                         static_cast<double>(info.MinorSize),
-                         info.Altitude,
-                         info.Azimuth,
-                         info.RAApparent,
-                         info.DecApparent,
-                         info.Rise,
-                         info.Transit,
-                         info.Set,
-                         RecordText(info.DateTimeText),
-                         "%.5lf",
-                         info.JulianDate};
-    CommonSections(page, v, in);
+    CommonSections(page, CommonValuesOf(info, DataCatalogRecordType(info), "%.5lf"), in);
 
     const std::string line = DataCatalogRecordLine(info);
     auto field = [&](int index) { return RecordText(DataCatalogFieldText(catalog, line, index)); };
@@ -183,24 +188,7 @@ void WriteQuickCatalogInfoPage(CHtmlPage& page, const QuickCatalogObjectInfo& in
                                const InfoPageInputs& in) {
     WriteInfoHeading(page, in.Name);
     WritePictureLink(page, in, false);
-    const CommonValues v{info.Type,
-                         info.Magnitude,
-                         info.SurfaceBrightness,
-                         info.PositionAngle,
-                         info.Constellation,
-                         static_cast<double>(info.MajorSize),
-                         static_cast<double>(info.MinorSize),
-                         info.Altitude,
-                         info.Azimuth,
-                         info.RAApparent,
-                         info.DecApparent,
-                         info.Rise,
-                         info.Transit,
-                         info.Set,
-                         RecordText(info.DateTimeText),
-                         "%.5f",
-                         info.JulianDate};
-    CommonSections(page, v, in);
+    CommonSections(page, CommonValuesOf(info, info.Type, "%.5f"), in);
 
     page.Heading(2, "Object position (epoch " + RecordText(info.Epoch) + ")");
     page.BeginInfoTable();

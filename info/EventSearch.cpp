@@ -363,59 +363,27 @@ bool CEventSearch::Search(EventSources& src, CEventProgress* progress) {
         m_Progress->SetPosition(0);
         m_Progress->SetCount(0);
     }
-    bool found = false;
-    switch (EventType) {
-        case 0:
-            found = FindConjunctions(src, false);
-            break;
-        case 1:
-            found = FindConjunctions(src, true);
-            break;
-        case 2:
-            found = FindMinSeparations(src);
-            break;
-        case 3:
-            found = FindPerigees(src);
-            break;
-        case 4:
-            found = FindOppositions(src, false);
-            break;
-        case 5:
-            found = FindOppositions(src, true);
-            break;
-        case 6:
-            found = FindMaxSeparations(src);
-            break;
-        case 7:
-            found = FindEquinoxesSolstices(src);
-            break;
-        case 8:
-            found = FindApogees(src);
-            break;
-        case 9:
-            found = FindQuadratures(src, false);
-            break;
-        case 10:
-            found = FindQuadratures(src, true);
-            break;
-        case 11:
-            found = FindMoonPhases(src);
-            break;
-        case 12:
-            found = FindStationaryPoints(src, false);
-            break;
-        case 13:
-            found = FindStationaryPoints(src, true);
-            break;
-        case 14:
-            found = FindDeclinationExtremes(src);
-            break;
-        case 15:
-            found = FindPerihelionAphelion(src);
-            break;
-        default:
-            break;
-    }
+    // Each type's finder, in the order of EventTypeTable.
+    using Finder = bool (*)(CEventSearch&, EventSources&);
+    static constexpr Finder kFinders[kEventTypeCount] = {
+        [](CEventSearch& s, EventSources& e) { return s.FindConjunctions(e, false); },
+        [](CEventSearch& s, EventSources& e) { return s.FindConjunctions(e, true); },
+        [](CEventSearch& s, EventSources& e) { return s.FindMinSeparations(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindPerigees(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindOppositions(e, false); },
+        [](CEventSearch& s, EventSources& e) { return s.FindOppositions(e, true); },
+        [](CEventSearch& s, EventSources& e) { return s.FindMaxSeparations(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindEquinoxesSolstices(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindApogees(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindQuadratures(e, false); },
+        [](CEventSearch& s, EventSources& e) { return s.FindQuadratures(e, true); },
+        [](CEventSearch& s, EventSources& e) { return s.FindMoonPhases(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindStationaryPoints(e, false); },
+        [](CEventSearch& s, EventSources& e) { return s.FindStationaryPoints(e, true); },
+        [](CEventSearch& s, EventSources& e) { return s.FindDeclinationExtremes(e); },
+        [](CEventSearch& s, EventSources& e) { return s.FindPerihelionAphelion(e); },
+    };
+    const bool found = EventType >= 0 && EventType < kEventTypeCount && kFinders[EventType](*this, src);
     m_Progress = nullptr;
     return found;
 }

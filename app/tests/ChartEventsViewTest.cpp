@@ -18,8 +18,6 @@
 #include <cmath>
 #include <filesystem>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr double kSecondDays = 1.0 / 86400;
@@ -28,14 +26,7 @@ class ChartEvents : public ChartFixtureTest {
 protected:
     void SetUp() override {
         ChartFixtureTest::SetUp();
-        fs::create_directories(dataRoot + "/Data");
-        for (const char* name : {"Ephem96.dat", "VSOP87.dat", "VSOP87.idx"})
-            fs::copy_file(SourceRoot() + "/data/root/Data/" + name, dataRoot + "/Data/" + name,
-                          fs::copy_options::overwrite_existing);
-        UnloadEphem96();
-        UnloadVSOP87();
-        LoadVSOP87();
-        LoadEphem96();
+        LoadShippedPlanetTheories();
         view = SettledChart();
         ASSERT_NE(view, nullptr);
         Observer().SetLatitude(48.85);

@@ -170,62 +170,6 @@ TEST_F(ChartPipelineTest, ReprojectSequence) {
     EXPECT_EQ(steps, expected);
 }
 
-TEST_F(ChartPipelineTest, DrawSequenceIsZOrder) {
-    CMapChildFrame* chart = NewChart();
-    ASSERT_NE(chart, nullptr);
-    CMapView& view = chart->View();
-    SwitchEverythingOn(view);
-    QImage image(200, 100, QImage::Format_RGB32);
-    QPainter painter(&image);
-    Record(view);
-    view.DrawMap(painter, kColourModeNormal, app->ScreenColours, app->ScreenFonts);
-    const Steps all = {
-        "draw solid horizon",
-        "draw background images",
-        "draw Earth shadow",
-        "draw RA/Dec grid",
-        "draw alt-azimuth grid",
-        "draw ecliptic grid",
-        "draw galactic grid",
-        "draw overlays",
-        "draw horizon",
-        "draw constellation figures",
-        "draw stars",
-        "draw planets",
-        "draw comets",
-        "draw asteroids",
-        "draw deep sky",
-        "draw data catalogs",
-        "draw quick catalog",
-        "draw target list",
-        "draw constellation names",
-        "draw constellation corner names",
-        "draw constellation boundaries",
-        "draw tracks",
-        "draw satellites",
-        "draw annotations",
-        "draw search marker",
-        "draw scale bar",
-        "draw compass",
-    };
-    EXPECT_EQ(steps, all);
-
-    // With the deep-sky layer hidden neither deep-sky nor data-catalog objects are drawn; the
-    // layers with a condition of their own are left out when it is off.
-    view.m_DeepSkyLayer.Visible = 0;
-    view.m_EarthShadowLayer.On = 0;
-    view.m_ConstellationLayer.ConFigureVisible = view.m_ConstellationLayer.CornerNamesShown = 0;
-    view.m_ScaleLineLayer.Visible = view.m_CompassLayer.Visible = 0;
-    Record(view);
-    view.DrawMap(painter, kColourModeMono, app->PrinterColours, app->PrinterFonts);
-    Steps expected = all;
-    for (const char* off :
-         {"draw deep sky", "draw data catalogs", "draw Earth shadow", "draw constellation figures",
-          "draw constellation corner names", "draw scale bar", "draw compass"})
-        expected.erase(std::find(expected.begin(), expected.end(), off));
-    EXPECT_EQ(steps, expected);
-}
-
 TEST_F(ChartPipelineTest, HitTestsAreGatheredInTheOrderOfKinds) {
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);

@@ -7,6 +7,9 @@
 #include "MapChildFrame.h"
 #include "MapDoc.h"
 #include "MapView.h"
+#include "PlanetaryTheories.h"
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -55,6 +58,19 @@ protected:
     CMapView* SettledChart() {
         CMapChildFrame* chart = NewChart();
         return chart && Settle(chart->View()) ? &chart->View() : nullptr;
+    }
+
+    // The planetary theories from the files the project ships, loaded from this test's data folder.
+    void LoadShippedPlanetTheories() {
+        namespace fs = std::filesystem;
+        fs::create_directories(dataRoot + "/Data");
+        for (const char* name : {"Ephem96.dat", "VSOP87.dat", "VSOP87.idx"})
+            fs::copy_file(SourceRoot() + "/data/root/Data/" + name, dataRoot + "/Data/" + name,
+                          fs::copy_options::overwrite_existing);
+        UnloadEphem96();
+        UnloadVSOP87();
+        LoadVSOP87();
+        LoadEphem96();
     }
 
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -45,15 +45,7 @@ class ChartTools : public ChartFixtureTest {
 protected:
     void SetUp() override {
         ChartFixtureTest::SetUp();
-        // The planetary theories from the files the project ships, in this test's data folder.
-        fs::create_directories(dataRoot + "/Data");
-        for (const char* name : {"Ephem96.dat", "VSOP87.dat", "VSOP87.idx"})
-            fs::copy_file(SourceRoot() + "/data/root/Data/" + name, dataRoot + "/Data/" + name,
-                          fs::copy_options::overwrite_existing);
-        UnloadEphem96();
-        UnloadVSOP87();
-        LoadVSOP87();
-        LoadEphem96();
+        LoadShippedPlanetTheories();
         // The constellations' full names, as the program reads them at start-up.
         ConstellationNames.clear();
         std::ifstream names(SourceRoot() + "/data/root/Data/constnam.dat");

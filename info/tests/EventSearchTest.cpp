@@ -500,4 +500,64 @@ TEST(EventRefinements, RefusalsInsteadOfWrongAnswers) {
     EXPECT_FALSE(std::isnan(EventSeparation(1.0, 0.3, 1.0 + 1e-17, 0.3)));
 }
 
+// The types come in pairs that differ only in the frame they measure in: ecliptic longitude or
+// right ascension. Each event must meet its type's condition in its own frame; and, so that a type
+// that ran its partner's search would show, miss it in the other frame by more than the
+// tolerance. The condition is checked on the two bodies' places at the event, apart from the
+// search: the separation of the two longitudes (or right ascensions) from 180 or 90 degrees, or the
+// rate of one body's longitude (or right ascension) at a station.
+TEST_F(EventEngine, EachTypeMeetsItsConditionInItsOwnFrame) {
+    struct FrameCase {
+        const char* name;
+        int type, body1, body2;
+        double apartDeg;  // the separation sought; 0: a station of body1
+        bool equatorial;
+    };
+    const FrameCase cases[] = {
+        {"opposition in longitude", 4, kBodyMars, kBodySun, 180, false},
+        {"opposition in RA", 5, kBodyMars, kBodySun, 180, true},
+        {"quadrature in longitude", 9, kBodyMars, kBodySun, 90, false},
+        {"quadrature in RA", 10, kBodyMars, kBodySun, 90, true},
+        {"stationary in longitude", 12, kBodyMars, 0, 0, false},
+        {"stationary in RA", 13, kBodyMars, 0, 0, true},
+    };
+    // Found from daily samples, a crossing lies within a tenth of an arcsecond of its condition and a
+    // station's rate within a tenth of an arcsecond a day. In the other frame Mars' crossings miss by
+    // more than a degree, its stations by some 10"/day (2020 September) to 80"/day (November).
+    constexpr double kAngleToleranceArcsec = 30;
+    constexpr double kRateToleranceArcsecPerDay = 1;
+    const auto place = [&](int body, double jd, bool equatorial, double& lon) {
+        double ra = 0, dec = 0;
+        EXPECT_TRUE(CEventSearch::ComputePlace(sources, jd, kSearchPlanet, body, "", ra, dec, equatorial));
+        lon = ra;
+    };
+    // How far the condition is missed at jd in a frame: arcseconds, or arcseconds a day for a station.
+    const auto miss = [&](const FrameCase& c, double jd, bool equatorial) {
+        if (c.apartDeg == 0) {
+            constexpr double kHalfStep = 0.05;  // days
+            double before = 0, after = 0;
+            place(c.body1, jd - kHalfStep, equatorial, before);
+            place(c.body1, jd + kHalfStep, equatorial, after);
+            return std::fabs(std::remainder(after - before, 2 * kPi)) / (2 * kHalfStep) * kArcsecPerRad;
+        }
+        double lon1 = 0, lon2 = 0;
+        place(c.body1, jd, equatorial, lon1);
+        place(c.body2, jd, equatorial, lon2);
+        const double apart = std::fabs(std::remainder(lon1 - lon2, 2 * kPi));
+        return std::fabs(apart - c.apartDeg * kDeg) * kArcsecPerRad;
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEventSearch search;
+        Configure(search, c.type, c.body1, c.body2, 2020, 1, 1, 2, 0, 1, 0);
+        ASSERT_TRUE(search.Search(sources));
+        const double tolerance = c.apartDeg == 0 ? kRateToleranceArcsecPerDay : kAngleToleranceArcsec;
+        for (const AstroEvent& e : search.Events) {
+            SCOPED_TRACE(e.JD);
+            EXPECT_LT(miss(c, e.JD, c.equatorial), tolerance);
+            EXPECT_GT(miss(c, e.JD, !c.equatorial), tolerance);
+        }
+    }
+}
+
 }  // namespace

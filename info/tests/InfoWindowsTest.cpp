@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -496,6 +498,115 @@ TEST(InfoWindow, StarQueryPassesEachDesignationOnce) {
         Click(w, IDC_INFO_CLOSE);
     });
     EXPECT_EQ(queried, (std::vector<std::string>{"Alpha", "HD 100", "HIP 5"}));
+}
+
+// Where each window takes its object's place from: Go to, the log and a picture download read
+// different fields of the record (the bodies go to their topocentric place but log the geocentric
+// one; a star's place of date is kept in 0.01"). Every field holds its own value, so that a window
+// reading the wrong one shows.
+struct PlaceCase {
+    CInfoWindow::Kind kind;
+    double goToRA, goToDec;          // radians
+    double logRA, logDec;            // radians
+    double downloadRA, downloadDec;  // radians; NaN: the window never downloads
+};
+
+// The record's fields: apparent 1.1, 0.21; J2000 1.2, 0.22; topocentric 1.3, 0.23; altitude 0.3;
+// azimuth 2.5; magnitude 512 (a star's from its Tycho-2 entry, as its page's summary takes it).
+void FillPlaces(CInfoWindow& window) {
+    if (auto* w = dynamic_cast<CInfoStarDlg*>(&window)) {
+        w->Info.RA = static_cast<int32_t>(1.1 * kRadToCentiArcsec);
+        w->Info.Dec = static_cast<int32_t>(0.21 * kRadToCentiArcsec);
+        w->Info.RA2000 = 1.2;
+        w->Info.Dec2000 = 0.22;
+        w->Info.Altitude = 0.3f;
+        w->Info.Azimuth = 2.5f;
+        w->Info.HasTycho = 1;
+        w->Info.Tycho2Entry.Magnitude = 512;
+    }
+    const auto catalogue = [](auto& info) {
+        info.RAApparent = 1.1;
+        info.DecApparent = 0.21;
+        info.RA2000 = 1.2;
+        info.Dec2000 = 0.22;
+        info.Altitude = 0.3;
+        info.Azimuth = 2.5;
+        info.Magnitude = 512;
+    };
+    const auto body = [](auto& info) {
+        info.ra = 1.1;
+        info.dec = 0.21;
+        info.topoRa = 1.3;
+        info.topoDec = 0.23;
+        info.altitude = 0.3;
+        info.azimuth = 2.5;
+        info.magnitude = 512;
+    };
+    if (auto* w = dynamic_cast<CInfoDeepSkyDlg*>(&window)) catalogue(w->Info);
+    if (auto* w = dynamic_cast<CInfoDataCatDlg*>(&window)) catalogue(w->Info);
+    if (auto* w = dynamic_cast<CInfoQuickCatDlg*>(&window)) catalogue(w->Info);
+    if (auto* w = dynamic_cast<CInfoPlanetDlg*>(&window)) body(w->Info);
+    if (auto* w = dynamic_cast<CInfoSolarSysDlg*>(&window)) body(w->Info);
+}
+
+TEST(InfoWindow, EachWindowTakesGoToLogAndDownloadPlacesFromItsRecord) {
+    using K = CInfoWindow::Kind;
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    // The star's place of date goes through the record's whole 0.01".
+    constexpr double kCentiArcsec = 1 / kRadToCentiArcsec;
+    const PlaceCase cases[] = {
+        {K::Star, 1.1, 0.21, 1.1, 0.21, 1.2, 0.22},        {K::DeepSky, 1.1, 0.21, 1.1, 0.21, 1.2, 0.22},
+        {K::DataCatalog, 1.1, 0.21, 1.1, 0.21, 1.2, 0.22}, {K::QuickCatalog, 1.1, 0.21, 1.1, 0.21, 1.2, 0.22},
+        {K::Planet, 1.3, 0.23, 1.1, 0.21, kNone, kNone},   {K::Comet, 1.3, 0.23, 1.1, 0.21, kNone, kNone},
+        {K::Asteroid, 1.3, 0.23, 1.1, 0.21, kNone, kNone},
+    };
+    constexpr double kFloatTolerance = 1e-7;  // the star's altitude and azimuth are floats
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        auto window = MakeWindow(c.kind);
+        if (window->Name.empty()) window->Name = "Target 1";
+        FillPlaces(*window);
+        CObserverDoc observer;
+        window->Observer = &observer;
+        window->Services.LogAvailable = [] { return true; };
+        double logged[4] = {kNone, kNone, kNone, kNone};
+        int loggedMagnitude = 0;
+        window->Services.LogObservation = [&](const std::string&, int, CObserverDoc&, double ra, double dec,
+                                              double alt, double az, int magnitude) {
+            logged[0] = ra;
+            logged[1] = dec;
+            logged[2] = alt;
+            logged[3] = az;
+            loggedMagnitude = magnitude;
+            return true;
+        };
+        window->Services.DownloadPicture = true;
+        double downloaded[2] = {kNone, kNone};
+        window->Services.DownloadObjectPicture = [&](const std::string&, double ra, double dec,
+                                                     const std::string&, std::string&) {
+            downloaded[0] = ra;
+            downloaded[1] = dec;
+            return false;
+        };
+        RunWith(*window, [](CInfoWindow* w) {
+            w->Action(ID_INFO_LOG)->trigger();
+            w->Action(ID_INFO_PICTURE)->trigger();
+            Click(w, IDC_INFO_CLOSE);
+        });
+        EXPECT_NEAR(window->GoToRA, c.goToRA, kCentiArcsec);
+        EXPECT_NEAR(window->GoToDec, c.goToDec, kCentiArcsec);
+        EXPECT_NEAR(logged[0], c.logRA, kCentiArcsec);
+        EXPECT_NEAR(logged[1], c.logDec, kCentiArcsec);
+        EXPECT_NEAR(logged[2], 0.3, kFloatTolerance);
+        EXPECT_NEAR(logged[3], 2.5, kFloatTolerance);
+        EXPECT_EQ(loggedMagnitude, 512);
+        if (std::isnan(c.downloadRA)) {
+            EXPECT_TRUE(std::isnan(downloaded[0])) << "downloaded at " << downloaded[0];
+        } else {
+            EXPECT_NEAR(downloaded[0], c.downloadRA, kCentiArcsec);
+            EXPECT_NEAR(downloaded[1], c.downloadDec, kCentiArcsec);
+        }
+    }
 }
 
 }  // namespace

@@ -40,6 +40,22 @@ std::string NoteForPage(const std::string& cp1252) {
     return text;
 }
 
+// The catalogue records (deep-sky, user and quick catalogues) name their fields alike: Go to and
+// the log take the apparent place of date, a download the J2000 place.
+template <class Record>
+InfoObjectPlace CatalogPlace(const Record& r) {
+    return {r.RAApparent, r.DecApparent, r.RAApparent, r.DecApparent, r.Altitude,
+            r.Azimuth,    r.RA2000,      r.Dec2000,    r.Magnitude};
+}
+
+// The Sun, the Moon, the planets, comets and asteroids: Go to centres on the topocentric place,
+// where the body is seen from the observer's site; the log records the geocentric apparent place.
+// Their windows never download a picture; the apparent place stands in for the J2000 one.
+template <class Record>
+InfoObjectPlace BodyPlace(const Record& r) {
+    return {r.topoRa, r.topoDec, r.ra, r.dec, r.altitude, r.azimuth, r.ra, r.dec, r.magnitude};
+}
+
 }  // namespace
 
 void CInfoWindow::SetScript(Script script) {
@@ -117,7 +133,9 @@ int CInfoWindow::DoModal() {
 
 void CInfoWindow::Initialise() {
     Result = kInfoClose;
-    GoToPosition(GoToRA, GoToDec);
+    const InfoObjectPlace place = Place();
+    GoToRA = place.GoToRA;
+    GoToDec = place.GoToDec;
     if (QPushButton* b = Button(IDC_INFO_PREVIOUS)) b->setEnabled(PreviousEnabled);
     if (QPushButton* b = Button(IDC_INFO_NEXT)) b->setEnabled(NextEnabled);
     if (QPushButton* b = Button(IDC_INFO_GOTO)) b->setVisible(Flag == 1);
@@ -236,21 +254,18 @@ bool CInfoWindow::StoreNote() {
 void CInfoWindow::OnPicture() {
     if (PicturePath.empty() && CanDownloadPicture() && Services.DownloadPicture &&
         Services.DownloadObjectPicture) {
-        double ra = 0, dec = 0;
-        J2000Position(ra, dec);
+        const InfoObjectPlace place = Place();
         std::string key, path;
         MakeFileNameKey(key, Name, true);
-        if (Services.DownloadObjectPicture(Name, ra, dec, key, path)) PicturePath = path;
+        if (Services.DownloadObjectPicture(Name, place.RA2000, place.Dec2000, key, path)) PicturePath = path;
     }
     if (PicturePath.size() > 1 && Services.ShowPicture) Services.ShowPicture(PicturePath, PictureCaption());
 }
 
 void CInfoWindow::OnLog() {
     if (!LogAvailable || !Services.LogObservation || !Observer) return;
-    double ra = 0, dec = 0, alt = 0, az = 0;
-    int magnitude = 9999;
-    LogValues(ra, dec, alt, az, magnitude);
-    Services.LogObservation(Name, LogType(), *Observer, ra, dec, alt, az, magnitude);
+    const InfoObjectPlace p = Place();
+    Services.LogObservation(Name, LogType(), *Observer, p.RA, p.Dec, p.Altitude, p.Azimuth, p.Magnitude);
 }
 
 void CInfoWindow::OnQuery() {
@@ -279,21 +294,10 @@ CInfoStarDlg::CInfoStarDlg(QWidget* parent) : CInfoWindow(Kind::Star, "InfoStar"
     AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
 }
 
-void CInfoStarDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    GoToPosition(ra, dec);
-    alt = Info.Altitude;
-    az = Info.Azimuth;
-    magnitude = SummaryMagnitude;
-}
-
-void CInfoStarDlg::GoToPosition(double& ra, double& dec) const {
-    ra = Info.RA / kRadToCentiArcsec;
-    dec = Info.Dec / kRadToCentiArcsec;
-}
-
-void CInfoStarDlg::J2000Position(double& ra, double& dec) const {
-    ra = Info.RA2000;
-    dec = Info.Dec2000;
+InfoObjectPlace CInfoStarDlg::Place() const {
+    // The place of date is kept in the record's 0.01".
+    const double ra = Info.RA / kRadToCentiArcsec, dec = Info.Dec / kRadToCentiArcsec;
+    return {ra, dec, ra, dec, Info.Altitude, Info.Azimuth, Info.RA2000, Info.Dec2000, SummaryMagnitude};
 }
 
 void CInfoStarDlg::FindPicture() {
@@ -335,22 +339,8 @@ CInfoDeepSkyDlg::CInfoDeepSkyDlg(QWidget* parent) : CInfoWindow(Kind::DeepSky, "
     AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
 }
 
-void CInfoDeepSkyDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = Info.RAApparent;
-    dec = Info.DecApparent;
-    alt = Info.Altitude;
-    az = Info.Azimuth;
-    magnitude = Info.Magnitude;
-}
-
-void CInfoDeepSkyDlg::GoToPosition(double& ra, double& dec) const {
-    ra = Info.RAApparent;
-    dec = Info.DecApparent;
-}
-
-void CInfoDeepSkyDlg::J2000Position(double& ra, double& dec) const {
-    ra = Info.RA2000;
-    dec = Info.Dec2000;
+InfoObjectPlace CInfoDeepSkyDlg::Place() const {
+    return CatalogPlace(Info);
 }
 
 std::vector<std::string> CInfoDeepSkyDlg::QueryNames() const {
@@ -408,22 +398,8 @@ int CInfoDataCatDlg::LogType() const {
     return type == 0 ? 9999 : type;
 }
 
-void CInfoDataCatDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = Info.RAApparent;
-    dec = Info.DecApparent;
-    alt = Info.Altitude;
-    az = Info.Azimuth;
-    magnitude = Info.Magnitude;
-}
-
-void CInfoDataCatDlg::GoToPosition(double& ra, double& dec) const {
-    ra = Info.RAApparent;
-    dec = Info.DecApparent;
-}
-
-void CInfoDataCatDlg::J2000Position(double& ra, double& dec) const {
-    ra = Info.RA2000;
-    dec = Info.Dec2000;
+InfoObjectPlace CInfoDataCatDlg::Place() const {
+    return CatalogPlace(Info);
 }
 
 void CInfoDataCatDlg::InitialiseClass() {
@@ -439,22 +415,8 @@ CInfoQuickCatDlg::CInfoQuickCatDlg(QWidget* parent)
     AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
 }
 
-void CInfoQuickCatDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = Info.RAApparent;
-    dec = Info.DecApparent;
-    alt = Info.Altitude;
-    az = Info.Azimuth;
-    magnitude = Info.Magnitude;
-}
-
-void CInfoQuickCatDlg::GoToPosition(double& ra, double& dec) const {
-    ra = Info.RAApparent;
-    dec = Info.DecApparent;
-}
-
-void CInfoQuickCatDlg::J2000Position(double& ra, double& dec) const {
-    ra = Info.RA2000;
-    dec = Info.Dec2000;
+InfoObjectPlace CInfoQuickCatDlg::Place() const {
+    return CatalogPlace(Info);
 }
 
 void CInfoQuickCatDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
@@ -468,22 +430,8 @@ CInfoPlanetDlg::CInfoPlanetDlg(QWidget* parent) : CInfoWindow(Kind::Planet, "Inf
     AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
 }
 
-void CInfoPlanetDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = Info.ra;
-    dec = Info.dec;
-    alt = Info.altitude;
-    az = Info.azimuth;
-    magnitude = Info.magnitude;
-}
-
-void CInfoPlanetDlg::GoToPosition(double& ra, double& dec) const {
-    ra = Info.topoRa;
-    dec = Info.topoDec;
-}
-
-void CInfoPlanetDlg::J2000Position(double& ra, double& dec) const {
-    ra = Info.ra;
-    dec = Info.dec;
+InfoObjectPlace CInfoPlanetDlg::Place() const {
+    return BodyPlace(Info);
 }
 
 std::string CInfoPlanetDlg::PictureCaption() const {
@@ -519,22 +467,8 @@ CInfoSolarSysDlg::CInfoSolarSysDlg(Kind kind, QWidget* parent) : CInfoWindow(kin
     AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
 }
 
-void CInfoSolarSysDlg::LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const {
-    ra = Info.ra;
-    dec = Info.dec;
-    alt = Info.altitude;
-    az = Info.azimuth;
-    magnitude = Info.magnitude;
-}
-
-void CInfoSolarSysDlg::GoToPosition(double& ra, double& dec) const {
-    ra = Info.topoRa;
-    dec = Info.topoDec;
-}
-
-void CInfoSolarSysDlg::J2000Position(double& ra, double& dec) const {
-    ra = Info.ra;
-    dec = Info.dec;
+InfoObjectPlace CInfoSolarSysDlg::Place() const {
+    return BodyPlace(Info);
 }
 
 std::string CInfoSolarSysDlg::DisplayName() const {

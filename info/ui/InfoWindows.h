@@ -89,6 +89,16 @@ struct InfoWindowServices {
     std::function<std::vector<std::string>(const std::string& name, int type)> AlternativeNames;
 };
 
+// Where a window's object stands, as its record gives it: the place Go to centres on; the place,
+// altitude, azimuth and magnitude the log records; and the J2000 place a picture download looks up.
+struct InfoObjectPlace {
+    double GoToRA = 0, GoToDec = 0;    // radians, of date
+    double RA = 0, Dec = 0;            // apparent, of date, radians
+    double Altitude = 0, Azimuth = 0;  // radians
+    double RA2000 = 0, Dec2000 = 0;    // radians
+    int Magnitude = 9999;              // x 100
+};
+
 class CInfoWindow : public CHtmlReportDlg {
     Q_OBJECT
 public:
@@ -144,12 +154,9 @@ protected:
     // The note and log type of the object: notes use 0 as 9999, log and lists the type as stored.
     virtual int NoteType() const { return LogType() == 0 ? 9999 : LogType(); }
     virtual int LogType() const = 0;
-    // The object's place and brightness for the log: apparent RA and Dec, altitude, azimuth
-    // (radians), magnitude x 100.
-    virtual void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const = 0;
-    // The go-to position copied at initialisation, and the J2000 place for a download.
-    virtual void GoToPosition(double& ra, double& dec) const = 0;
-    virtual void J2000Position(double& ra, double& dec) const = 0;
+    // The object's place from its record: Go to's copy at initialisation, the log's values and
+    // a download's J2000 place.
+    virtual InfoObjectPlace Place() const = 0;
     // Looks for the object's picture; the deep-sky and star windows try every name.
     virtual void FindPicture();
     // Whether a missing picture may be downloaded (data catalogue, deep-sky, quick catalogue).
@@ -194,9 +201,7 @@ public:
 
 protected:
     int LogType() const override { return 8; }
-    void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
-    void GoToPosition(double& ra, double& dec) const override;
-    void J2000Position(double& ra, double& dec) const override;
+    InfoObjectPlace Place() const override;
     void FindPicture() override;
     bool CanDownloadPicture() const override { return true; }
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
@@ -213,9 +218,7 @@ public:
 
 protected:
     int LogType() const override { return Info.Type; }
-    void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
-    void GoToPosition(double& ra, double& dec) const override;
-    void J2000Position(double& ra, double& dec) const override;
+    InfoObjectPlace Place() const override;
     void FindPicture() override;
     bool CanDownloadPicture() const override { return true; }
     std::string PictureCaption() const override;
@@ -232,9 +235,7 @@ public:
 
 protected:
     int LogType() const override;
-    void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
-    void GoToPosition(double& ra, double& dec) const override;
-    void J2000Position(double& ra, double& dec) const override;
+    InfoObjectPlace Place() const override;
     bool CanDownloadPicture() const override { return true; }
     void InitialiseClass() override;
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
@@ -249,9 +250,7 @@ public:
 protected:
     // Notes, log, query and target list all take a type of 0 as 9999.
     int LogType() const override { return Info.Type == 0 ? 9999 : Info.Type; }
-    void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
-    void GoToPosition(double& ra, double& dec) const override;
-    void J2000Position(double& ra, double& dec) const override;
+    InfoObjectPlace Place() const override;
     bool CanDownloadPicture() const override { return true; }
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
 };
@@ -270,9 +269,7 @@ public:
 protected:
     int NoteType() const override { return 100; }
     int LogType() const override { return 100; }
-    void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
-    void GoToPosition(double& ra, double& dec) const override;
-    void J2000Position(double& ra, double& dec) const override;
+    InfoObjectPlace Place() const override;
     std::string PictureCaption() const override;
     void InitialiseClass() override;
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
@@ -290,9 +287,7 @@ public:
 protected:
     int NoteType() const override { return LogType(); }
     int LogType() const override { return Info.kind == kSmallBodyKindComet ? 101 : 102; }
-    void LogValues(double& ra, double& dec, double& alt, double& az, int& magnitude) const override;
-    void GoToPosition(double& ra, double& dec) const override;
-    void J2000Position(double& ra, double& dec) const override;
+    InfoObjectPlace Place() const override;
     std::string PictureCaption() const override;
     void WritePage(CHtmlPage& page, const InfoPageInputs& in) override;
 };

@@ -4,6 +4,7 @@
 // (marks at whole minutes, colour modes, hit test) and the ground-track map's pixels.
 #include "AstroHelpers.h"
 #include "DeviceMetrics.h"
+#include "Format.h"
 #include "LabelMnemonics.h"
 #include "ListTable.h"
 #include "MapProjection.h"
@@ -55,6 +56,15 @@ const char* const kIss =
 
 std::string GpredictFile() {
     return SourceRoot() + "/satellites/tests/data/gpredict-2018.tle";
+}
+
+// The ISS's elements, read from a file of their own in a scratch folder.
+std::vector<SatelliteElements> IssElements(const char* folder) {
+    std::vector<SatelliteElements> sats;
+    const std::string path = MakeScratchFolder(folder) + "/iss.txt";
+    std::ofstream(path) << kIss;
+    EXPECT_TRUE(ReadTleFile(path, sats));
+    return sats;
 }
 
 std::unique_ptr<CObserverDoc> Greenwich() {
@@ -520,10 +530,8 @@ TEST_F(PassLayerTest, MonoIsBlackNightIsRedAndHitTestReachesATenthOfAnInch) {
 
 TEST(GroundTrackTable, ARevolutionLaterAndBackGivesTheSameTable) {
     AppProfile().DeleteSection("EarthSat");
-    std::vector<SatelliteElements> sats;
-    const std::string path = MakeScratchFolder("table") + "/iss.txt";
-    std::ofstream(path) << kIss;
-    ASSERT_TRUE(ReadTleFile(path, sats));
+    const std::vector<SatelliteElements> sats = IssElements("table");
+    ASSERT_EQ(sats.size(), 1u);
     auto observer = Greenwich();
     SatelliteSettings settings;
     CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(), kColourModeNormal);
@@ -553,15 +561,76 @@ TEST(GroundTrackTable, ARevolutionLaterAndBackGivesTheSameTable) {
     EXPECT_TRUE(text() == before);
 }
 
+// ---- What both sheets' tables share ----
+
+// A sheet's table page: the rows keep the order they were made in (a click on a column title sorts
+// nothing), Save writes the caption, an empty line, the titles, the dashes and the rows with "\n",
+// Copy the same text with "\r\n", and closing the sheet keeps the six columns' layout.
+template <class Sheet>
+void CheckTablePage(Sheet& sheet, const std::string& keyFormat) {
+    AppProfile().DeleteSection("EarthSat");
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(sheet.Tabs()->currentIndex(), 1);
+    QTreeWidget* table = sheet.Table()->List();
+    const auto firstCells = [table] {
+        QStringList cells;
+        for (int i = 0; i < table->topLevelItemCount(); ++i)
+            cells << table->topLevelItem(i)->text(0);
+        return cells;
+    };
+    const QStringList before = firstCells();
+    ASSERT_GT(before.size(), 3);
+    ClickHeader(table, 1);
+    EXPECT_EQ(firstCells(), before);
+
+    const std::string path = MakeScratchFolder("table-page") + "/table.txt";
+    ASSERT_TRUE(sheet.SaveToFile(path));
+    std::ifstream in(path, std::ios::binary);
+    const QString saved = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_FALSE(saved.contains('\r'));
+    const QStringList lines = saved.split('\n');
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_EQ(lines[0], sheet.windowTitle());
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_TRUE(lines[2].startsWith("Time  "));
+    EXPECT_TRUE(lines[3].startsWith("----  "));
+    EXPECT_TRUE(lines[4].startsWith(before[0])) << lines[4].toStdString();
+    sheet.CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(saved).replace("\n", "\r\n"));
+
+    sheet.reject();
+    for (int column = 0; column < 6; ++column)
+        EXPECT_FALSE(GetProfileString("EarthSat", StrFormat(keyFormat.c_str(), column)).empty()) << column;
+}
+
+TEST(SatelliteTables, RowOrderSavedAndCopiedTextAndColumnLayout) {
+    const std::vector<SatelliteElements> sats = IssElements("tables");
+    ASSERT_EQ(sats.size(), 1u);
+    auto observer = Greenwich();
+    CSolarSystem solar;
+    SatelliteSettings settings;
+    settings.PassVisiblePasses = 0;
+    {
+        SCOPED_TRACE("passes");
+        CSatellitePassSheet sheet(sats, *observer, solar, settings, 0, 2018, 1, 20, Fonts());
+        CheckTablePage(sheet, "PassCol%1d");
+    }
+    {
+        SCOPED_TRACE("ground track");
+        CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(),
+                                    kColourModeNormal);
+        CheckTablePage(sheet, "GndTrkCol%1d");
+    }
+}
+
 // ---- The ground-track map ----
 
 TEST(GroundTrackMap, BreaksAt180SunlitSolidEclipsedDotted) {
     AppProfile().DeleteSection("EarthSat");
     StoreDataRoot(MakeScratchFolder("no-geography").c_str());
-    std::vector<SatelliteElements> sats;
-    const std::string path = MakeScratchFolder("map") + "/iss.txt";
-    std::ofstream(path) << kIss;
-    ASSERT_TRUE(ReadTleFile(path, sats));
+    const std::vector<SatelliteElements> sats = IssElements("map");
+    ASSERT_EQ(sats.size(), 1u);
     auto observer = Greenwich();
     SatelliteSettings settings;
     CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(), kColourModeNormal);

@@ -2,25 +2,20 @@
 
 #include "Codec.h"
 #include "ColourTables.h"
-#include "FontConvert.h"
 #include "Format.h"
-#include "ListTable.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "SatelliteConstants.h"
-#include "SatelliteElementsDlg.h"
-#include "SatellitePassSheet.h"
+#include "SatelliteReportTable.h"
 #include "SatelliteUiSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -36,11 +31,6 @@
 namespace {
 
 constexpr double kArcsecToRad = 4.84813681109536e-6;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // A local Julian date on the picker, to the minute.
 QDateTime ToDateTime(double jd) {
@@ -69,19 +59,13 @@ CSatelliteGndTrkMapPage::CSatelliteGndTrkMapPage(CSatelliteGndTrkSheet& sheet, i
     m_Map->installEventFilter(this);
     layout->addWidget(m_Map, 1);
     auto* row = new QHBoxLayout;
-    const auto button = [&](const QString& text, const char* name, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button("<<", "turnWest", [this] { Turn(-1); });
-    button(">>", "turnEast", [this] { Turn(1); });
-    button(tr("&Earlier"), "mapEarlier", [this] {
+    AddRowButton(row, this, "<<", "turnWest", [this] { Turn(-1); });
+    AddRowButton(row, this, ">>", "turnEast", [this] { Turn(1); });
+    AddRowButton(row, this, tr("&Earlier"), "mapEarlier", [this] {
         m_Sheet.StepRevolution(-1);
         m_Map->update();
     });
-    button(tr("&Later"), "mapLater", [this] {
+    AddRowButton(row, this, tr("&Later"), "mapLater", [this] {
         m_Sheet.StepRevolution(1);
         m_Map->update();
     });
@@ -223,11 +207,16 @@ CSatelliteGndTrkSheet::CSatelliteGndTrkSheet(const std::vector<SatelliteElements
     SelectSatellite(m_List, m_Satellites, m_Selection);
 }
 
+CSatelliteGndTrkSheet::~CSatelliteGndTrkSheet() = default;
+
 QWidget* CSatelliteGndTrkSheet::MakeSelectPage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     m_List = MakeSatelliteList(page, m_Satellites);
-    connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { ShowElements(); });
+    connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] {
+        ShowSelectedElements(this, m_List, m_Satellites, m_Fonts[kFontMessageTitle],
+                             m_Fonts[kFontMessageText]);
+    });
     layout->addWidget(m_List);
     layout->addWidget(MakeNoSatellitesNote(page, m_Satellites.empty()));
     auto* form = new QFormLayout;
@@ -265,46 +254,28 @@ QWidget* CSatelliteGndTrkSheet::MakeSelectPage() {
 QWidget* CSatelliteGndTrkSheet::MakeTablePage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    m_TableList = new QTreeWidget(page);
-    m_TableList->setObjectName("points");
-    m_TableList->setRootIsDecorated(false);
-    m_TableList->setMinimumSize(560, 300);
-    m_Table = new CListTable(m_TableList,
-                             {tr("Time"), tr("Latitude"), tr("Longitude"), tr("Altitude"), "Speed", "Vis"},
-                             [](int a, int b, int) { return a - b; });
-    m_TableList->header()->setSectionsClickable(false);
-    m_TableList->header()->setSortIndicatorShown(false);
-    m_Table->SetWidthsFromSamples(FontFromLogFont(m_Fonts[kFontReportText], logicalDpiY()),
-                                  {"10 Aug 1999 10:00  ",
-                                   QString::fromUtf8("99\xc2\xb0"
-                                                     "99'99\"N  "),
-                                   QString::fromUtf8("999\xc2\xb0"
-                                                     "99'99\"N  "),
-                                   "Altitude  ", "99.999  ", "UMB  "},
-                                  true);
-    m_Table->ReadLayout("EarthSat", "GndTrkCol%1d");
-    layout->addWidget(m_TableList);
+    m_Table = std::make_unique<CSatelliteReportTable>(
+        page, "points",
+        QStringList{tr("Time"), tr("Latitude"), tr("Longitude"), tr("Altitude"), "Speed", "Vis"},
+        QStringList{"10 Aug 1999 10:00  ",
+                    QString::fromUtf8("99\xc2\xb0"
+                                      "99'99\"N  "),
+                    QString::fromUtf8("999\xc2\xb0"
+                                      "99'99\"N  "),
+                    "Altitude  ", "99.999  ", "UMB  "},
+        m_Fonts, logicalDpiY(), "GndTrkCol%1d");
+    layout->addWidget(m_Table->List());
     auto* row = new QHBoxLayout;
-    const auto button = [&](const QString& text, const char* name, auto slot) {
-        auto* b = new QPushButton(text, page);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button(tr("&Earlier"), "tableEarlier", [this] {
+    AddRowButton(row, page, tr("&Earlier"), "tableEarlier", [this] {
         StepRevolution(-1);
         FillTable();
     });
-    button(tr("&Later"), "tableLater", [this] {
+    AddRowButton(row, page, tr("&Later"), "tableLater", [this] {
         StepRevolution(1);
         FillTable();
     });
     row->addStretch();
-    button(tr("&Copy"), "copy", [this] { CopyToClipboard(); });
-    button(tr("Sa&ve..."), "save", [this] {
-        const std::string path = AskReportFile(this);
-        if (!path.empty()) SaveToFile(path);
-    });
+    m_Table->AddCopyAndSave(row, page, this);
     layout->addLayout(row);
     return page;
 }
@@ -367,7 +338,7 @@ void CSatelliteGndTrkSheet::UpdateTitle() {
 void CSatelliteGndTrkSheet::ComputeTrack() {
     UpdateTitle();
     if (m_Computed || m_Selection < 0 || static_cast<size_t>(m_Selection) >= m_Satellites.size()) return;
-    WaitCursor wait;
+    SatelliteWaitCursor wait;
     const SatelliteElements& sat = m_Satellites[static_cast<size_t>(m_Selection)];
     const double start = m_StartLocal + m_Observer.TimeDifference();
     m_Period = sat.period;
@@ -391,46 +362,37 @@ void CSatelliteGndTrkSheet::StepRevolution(int direction) {
 }
 
 void CSatelliteGndTrkSheet::FillTable() {
-    WaitCursor wait;
+    SatelliteWaitCursor wait;
     const SatelliteUnits units = ReadSatelliteUnits();
     const MonthNames months = LocaleMonthNames();
     const double td = m_Observer.TimeDifference();
-    m_Rows.clear();
+    std::vector<QStringList> rows;
     for (const GroundTrackPoint& p : m_Points) {
         QStringList row;
         for (const std::string& c : GroundTrackCells(p, td, months, units.distance, units.speed))
             row << QString::fromStdString(c);
-        m_Rows.push_back(row);
+        rows.push_back(row);
     }
-    m_Table->SetRows(m_Rows);
-    // The rows keep their order: no column is sorted.
-    m_TableList->header()->setSortIndicatorShown(false);
+    m_Table->SetRows(std::move(rows));
+}
+
+CListTable* CSatelliteGndTrkSheet::Table() const {
+    return m_Table->Table();
 }
 
 QString CSatelliteGndTrkSheet::TableText(const QString& lineEnd) const {
-    return FixedColumnText(windowTitle() + lineEnd + lineEnd, m_Table->Titles(), m_Rows, lineEnd);
+    return m_Table->Text(windowTitle(), lineEnd);
 }
 
 void CSatelliteGndTrkSheet::CopyToClipboard() const {
-    QApplication::clipboard()->setText(TableText("\r\n"));
+    m_Table->CopyToClipboard(windowTitle());
 }
 
 bool CSatelliteGndTrkSheet::SaveToFile(const std::string& path) const {
-    return WriteReportFile(path, TableText("\n"));
-}
-
-void CSatelliteGndTrkSheet::ShowElements() {
-    const int index = SelectedSatellite(m_List);
-    if (index < 0) {
-        AskForSatellite(m_Satellites.empty());
-        return;
-    }
-    CSatelliteElementsDlg dialog(m_Satellites[static_cast<size_t>(index)], m_Fonts[kFontMessageTitle],
-                                 m_Fonts[kFontMessageText], this);
-    dialog.exec();
+    return m_Table->SaveToFile(path, windowTitle());
 }
 
 void CSatelliteGndTrkSheet::done(int result) {
-    if (m_TableShown) m_Table->WriteLayout("EarthSat", "GndTrkCol%1d");
+    if (m_TableShown) m_Table->SaveLayout();
     QDialog::done(result);
 }

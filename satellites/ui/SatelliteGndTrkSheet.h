@@ -14,11 +14,13 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class CListTable;
 class CObserverDoc;
 class CSatelliteGndTrkSheet;
+class CSatelliteReportTable;
 class QCheckBox;
 class QDateTimeEdit;
 class QRadioButton;
@@ -63,6 +65,7 @@ public:
                           const SatelliteSettings& settings, int selection, int year, int month, int day,
                           int hour, int minute, const FontTable& fonts, int colourMode,
                           QWidget* parent = nullptr);
+    ~CSatelliteGndTrkSheet() override;
 
     // Computes the points unless they are computed; always updates the title first.
     void ComputeTrack();
@@ -85,7 +88,7 @@ public:
     QString TableText(const QString& lineEnd) const;
     void CopyToClipboard() const;
     bool SaveToFile(const std::string& path) const;
-    CListTable* Table() const { return m_Table; }
+    CListTable* Table() const;
 
     // ---- The select page's controls ----
     QTreeWidget* SatelliteList() const { return m_List; }
@@ -99,7 +102,6 @@ private:
     QWidget* MakeSelectPage();
     QWidget* MakeTablePage();
     void OnPageChange(int index);
-    void ShowElements();
 
     const std::vector<SatelliteElements>& m_Satellites;
     CObserverDoc& m_Observer;
@@ -114,7 +116,6 @@ private:
     FontTable m_Fonts;
     int m_Page = 0;
     bool m_TableShown = false;
-    std::vector<QStringList> m_Rows;
 
     QTabWidget* m_Tabs = nullptr;
     QTreeWidget* m_List = nullptr;
@@ -123,7 +124,6 @@ private:
     QRadioButton* m_GivenLength = nullptr;
     QSpinBox* m_Length = nullptr;
     QSpinBox* m_Step = nullptr;
-    QTreeWidget* m_TableList = nullptr;
-    CListTable* m_Table = nullptr;
+    std::unique_ptr<CSatelliteReportTable> m_Table;
     CSatelliteGndTrkMapPage* m_MapPage = nullptr;
 };

@@ -1,30 +1,23 @@
 #include "SatellitePassSheet.h"
 
 #include "Codec.h"
-#include "FontConvert.h"
 #include "Format.h"
-#include "ListTable.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
-#include "Profile.h"
 #include "SatelliteConstants.h"
-#include "SatelliteElementsDlg.h"
 #include "SatelliteObserver.h"
+#include "SatelliteReportTable.h"
 #include "SatelliteTables.h"
 #include "SatelliteUiSupport.h"
 #include "SolarSystem.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,18 +26,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cmath>
-#include <cstdio>
 
 namespace {
-
-// A wait cursor for the length of a computation.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString DateTitle(double jd, const MonthNames& months) {
     int second, minute, hour, day, month, year;
@@ -54,69 +38,6 @@ QString DateTitle(double jd, const MonthNames& months) {
 }
 
 }  // namespace
-
-// ---- The satellites' list of the select pages ----
-
-QTreeWidget* MakeSatelliteList(QWidget* parent, const std::vector<SatelliteElements>& satellites) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName("satellites");
-    list->setRootIsDecorated(false);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({QObject::tr("Name"), QObject::tr("Period")});
-    list->setMinimumSize(360, 220);
-    list->setColumnWidth(0, 240);
-    for (size_t i = 0; i < satellites.size(); ++i) {
-        auto* item =
-            new QTreeWidgetItem(list, QStringList{FromCp1252(satellites[i].name),
-                                                  QString::number(static_cast<int>(satellites[i].period))});
-        item->setData(0, Qt::UserRole, static_cast<int>(i));
-    }
-    return list;
-}
-
-int SelectedSatellite(const QTreeWidget* list) {
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
-}
-
-void SelectSatellite(QTreeWidget* list, const std::vector<SatelliteElements>& satellites, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= satellites.size()) return;
-    const QString name = FromCp1252(satellites[static_cast<size_t>(index)].name);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        if (item->text(0) != name) continue;
-        list->setCurrentItem(item);
-        item->setSelected(true);
-        list->scrollToItem(item);
-        return;
-    }
-}
-
-// ---- Report files ----
-
-bool WriteReportFile(const std::string& path, const QString& text) {
-    // A new file, or one the user agreed to replace in the save dialog.
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    const bool ok = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file) ==
-                    static_cast<size_t>(bytes.size());
-    return std::fclose(file) == 0 && ok;
-}
-
-std::string AskReportFile(QWidget* parent) {
-    const QString folder = QString::fromStdString(GetProfileString("Paths", "Reports"));
-    QString file = QFileDialog::getSaveFileName(parent, QObject::tr("Save As"), folder,
-                                                QObject::tr("Text Files (*.txt);;All Files (*)"));
-    if (file.isEmpty()) return std::string();
-    if (QFileInfo(file).suffix().isEmpty()) file += ".txt";
-    WriteProfileString("Paths", "Reports", QFileInfo(file).absolutePath().toStdString());
-    return file.toStdString();
-}
 
 // ---- The sheet ----
 
@@ -149,11 +70,16 @@ CSatellitePassSheet::CSatellitePassSheet(const std::vector<SatelliteElements>& s
     SelectSatellite(m_List, m_Satellites, m_Selection);
 }
 
+CSatellitePassSheet::~CSatellitePassSheet() = default;
+
 QWidget* CSatellitePassSheet::MakeSelectPage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     m_List = MakeSatelliteList(page, m_Satellites);
-    connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { ShowElements(); });
+    connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] {
+        ShowSelectedElements(this, m_List, m_Satellites, m_Fonts[kFontMessageTitle],
+                             m_Fonts[kFontMessageText]);
+    });
     layout->addWidget(m_List);
     layout->addWidget(MakeNoSatellitesNote(page, m_Satellites.empty()));
     auto* form = new QFormLayout;
@@ -208,21 +134,12 @@ QWidget* CSatellitePassSheet::MakeSelectPage() {
 QWidget* CSatellitePassSheet::MakeTablePage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    m_TableList = new QTreeWidget(page);
-    m_TableList->setObjectName("passes");
-    m_TableList->setRootIsDecorated(false);
-    m_TableList->setMinimumSize(560, 300);
-    // The rows keep the order of the pass list: no column sorts them.
-    m_Table = new CListTable(m_TableList, {tr("Time"), "Alt", "Az", "Range", "Rate", "Vis"},
-                             [](int a, int b, int) { return a - b; });
-    m_TableList->header()->setSectionsClickable(false);
-    m_TableList->header()->setSortIndicatorShown(false);
-    m_Table->SetWidthsFromSamples(FontFromLogFont(m_Fonts[kFontReportText], logicalDpiY()),
-                                  {"10 Aug 1999 10:00:00  ", QString::fromUtf8("99.9\xc2\xb0  "),
-                                   QString::fromUtf8("999.9\xc2\xb0  "), "Range  ", "99.999  ", "UMB  "},
-                                  true);
-    m_Table->ReadLayout("EarthSat", "PassCol%1d");
-    layout->addWidget(m_TableList);
+    m_Table = std::make_unique<CSatelliteReportTable>(
+        page, "passes", QStringList{tr("Time"), "Alt", "Az", "Range", "Rate", "Vis"},
+        QStringList{"10 Aug 1999 10:00:00  ", QString::fromUtf8("99.9\xc2\xb0  "),
+                    QString::fromUtf8("999.9\xc2\xb0  "), "Range  ", "99.999  ", "UMB  "},
+        m_Fonts, logicalDpiY(), "PassCol%1d");
+    layout->addWidget(m_Table->List());
     auto* row = new QHBoxLayout;
     m_Summary = new QRadioButton(tr("S&ummary"), page);
     m_Summary->setObjectName("summary");
@@ -236,22 +153,15 @@ QWidget* CSatellitePassSheet::MakeTablePage() {
     row->addWidget(m_Summary);
     row->addWidget(m_AllPositions);
     row->addStretch();
-    const auto button = [&](const QString& text, const char* name, auto slot) {
-        auto* b = new QPushButton(text, page);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button("-", "back", [this] {
+    AddRowButton(row, page, "-", "back", [this] {
         StepBack();
         FillTable();
     });
-    button("+", "forward", [this] {
+    AddRowButton(row, page, "+", "forward", [this] {
         StepForward();
         FillTable();
     });
-    button(tr("&Copy"), "copy", [this] { CopyToClipboard(); });
-    button(tr("Sa&ve..."), "save", [this] { OnSave(); });
+    m_Table->AddCopyAndSave(row, page, this);
     layout->addLayout(row);
     return page;
 }
@@ -312,7 +222,7 @@ void CSatellitePassSheet::UpdateTitle() {
 }
 
 void CSatellitePassSheet::ComputePasses() {
-    WaitCursor wait;
+    SatelliteWaitCursor wait;
     UpdateTitle();
     m_Passes.clear();
     // UT of local noon of the chosen date.
@@ -360,23 +270,23 @@ void CSatellitePassSheet::StepBack() {
 }
 
 void CSatellitePassSheet::FillTable() {
-    WaitCursor wait;
+    SatelliteWaitCursor wait;
     const SatelliteUnits units = ReadSatelliteUnits();
     const MonthNames months = LocaleMonthNames();
     const double td = m_Observer.TimeDifference();
-    m_Rows.clear();
+    std::vector<QStringList> rows;
     const auto add = [&](const SatellitePassRecord& r) {
         const auto cells = PassTableCells(r, td, months, units.distance, units.speed);
         QStringList row;
         for (const std::string& c : cells)
             row << QString::fromStdString(c);
-        m_Rows.push_back(row);
+        rows.push_back(row);
     };
     for (size_t h : PassHeaders(m_Passes)) {
         const SatellitePassRecord& header = m_Passes[h];
         const bool known =
             header.satellite >= 0 && static_cast<size_t>(header.satellite) < m_Satellites.size();
-        m_Rows.push_back(
+        rows.push_back(
             {known ? FromCp1252(m_Satellites[static_cast<size_t>(header.satellite)].name) : QString(), "", "",
              "", "", ""});
         if (m_Settings.PassDisplayOption == 1) {
@@ -388,41 +298,27 @@ void CSatellitePassSheet::FillTable() {
                 add(m_Passes[i]);
         }
     }
-    m_Table->SetRows(m_Rows);
-    // The rows keep their order: no column is sorted.
-    m_TableList->header()->setSortIndicatorShown(false);
+    m_Table->SetRows(std::move(rows));
+}
+
+CListTable* CSatellitePassSheet::Table() const {
+    return m_Table->Table();
 }
 
 QString CSatellitePassSheet::TableText(const QString& lineEnd) const {
-    return FixedColumnText(windowTitle() + lineEnd + lineEnd, m_Table->Titles(), m_Rows, lineEnd);
+    return m_Table->Text(windowTitle(), lineEnd);
 }
 
 void CSatellitePassSheet::CopyToClipboard() const {
-    QApplication::clipboard()->setText(TableText("\r\n"));
+    m_Table->CopyToClipboard(windowTitle());
 }
 
 bool CSatellitePassSheet::SaveToFile(const std::string& path) const {
-    return WriteReportFile(path, TableText("\n"));
-}
-
-void CSatellitePassSheet::OnSave() {
-    const std::string path = AskReportFile(this);
-    if (!path.empty()) SaveToFile(path);
+    return m_Table->SaveToFile(path, windowTitle());
 }
 
 void CSatellitePassSheet::SaveColumns() const {
-    m_Table->WriteLayout("EarthSat", "PassCol%1d");
-}
-
-void CSatellitePassSheet::ShowElements() {
-    const int index = SelectedSatellite(m_List);
-    if (index < 0) {
-        AskForSatellite(m_Satellites.empty());
-        return;
-    }
-    CSatelliteElementsDlg dialog(m_Satellites[static_cast<size_t>(index)], m_Fonts[kFontMessageTitle],
-                                 m_Fonts[kFontMessageText], this);
-    dialog.exec();
+    m_Table->SaveLayout();
 }
 
 void CSatellitePassSheet::accept() {

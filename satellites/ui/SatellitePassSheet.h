@@ -10,10 +10,12 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CListTable;
+class CSatelliteReportTable;
 class CObserverDoc;
 class CSolarSystem;
 class QCheckBox;
@@ -23,20 +25,13 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 
-// The satellites as the select pages list them: name (two thirds of the width) and period in
-// whole minutes; item data = the satellite's index. Shared by the pass and ground-track sheets.
-QTreeWidget* MakeSatelliteList(QWidget* parent, const std::vector<SatelliteElements>& satellites);
-// The selected row's satellite, or -1.
-int SelectedSatellite(const QTreeWidget* list);
-// Selects, focuses and shows the row of satellite `index` (by its name).
-void SelectSatellite(QTreeWidget* list, const std::vector<SatelliteElements>& satellites, int index);
-
 class CSatellitePassSheet : public QDialog {
     Q_OBJECT
 public:
     CSatellitePassSheet(const std::vector<SatelliteElements>& satellites, CObserverDoc& observer,
                         CSolarSystem& solarSystem, const SatelliteSettings& settings, int selection, int year,
                         int month, int day, const FontTable& fonts, QWidget* parent = nullptr);
+    ~CSatellitePassSheet() override;
 
     // ---- The sheet ----
     void ComputePasses();
@@ -63,7 +58,7 @@ public:
     // Writes the table's text to `path`; the message "Unable to create file" when it cannot.
     bool SaveToFile(const std::string& path) const;
     void SaveColumns() const;
-    CListTable* Table() const { return m_Table; }
+    CListTable* Table() const;
 
     // ---- The select page's controls ----
     QTreeWidget* SatelliteList() const { return m_List; }
@@ -83,8 +78,6 @@ private:
     QWidget* MakeTablePage();
     void OnPageChange(int index);
     void MoveStart(int days);
-    void ShowElements();
-    void OnSave();
 
     const std::vector<SatelliteElements>& m_Satellites;
     CObserverDoc& m_Observer;
@@ -107,16 +100,7 @@ private:
     QCheckBox* m_Visible = nullptr;
     QCheckBox* m_MinAltFlag = nullptr;
     QSpinBox* m_MinAlt = nullptr;
-    QTreeWidget* m_TableList = nullptr;
-    CListTable* m_Table = nullptr;
+    std::unique_ptr<CSatelliteReportTable> m_Table;
     QRadioButton* m_Summary = nullptr;
     QRadioButton* m_AllPositions = nullptr;
-    std::vector<QStringList> m_Rows;
 };
-
-// Writes fixed-column text to a new file in text mode; shows "Unable to create file\n\"%s\"" and
-// returns false when it cannot.
-bool WriteReportFile(const std::string& path, const QString& text);
-// Asks for a report file name in "Paths" "Reports" (the chosen folder written back); empty when
-// cancelled.
-std::string AskReportFile(QWidget* parent);

@@ -1,11 +1,16 @@
 #include "SatelliteUiSupport.h"
 
+#include "Codec.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SatelliteElementsDlg.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
 
 MonthNames LocaleMonthNames() {
     MonthNames names;
@@ -65,4 +70,63 @@ void AskForSatellite(bool listEmpty) {
         ShowMessage(NoSatellitesText(), MsgIcon::Information);
     else
         ShowMessage(kSelectSatellite, MsgIcon::Error);
+}
+
+// ---- The select pages' list of satellites ----
+
+QTreeWidget* MakeSatelliteList(QWidget* parent, const std::vector<SatelliteElements>& satellites) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName("satellites");
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHeaderLabels({QObject::tr("Name"), QObject::tr("Period")});
+    list->setMinimumSize(360, 220);
+    list->setColumnWidth(0, 240);
+    for (size_t i = 0; i < satellites.size(); ++i) {
+        auto* item =
+            new QTreeWidgetItem(list, QStringList{FromCp1252(satellites[i].name),
+                                                  QString::number(static_cast<int>(satellites[i].period))});
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+    }
+    return list;
+}
+
+int SelectedSatellite(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
+}
+
+void SelectSatellite(QTreeWidget* list, const std::vector<SatelliteElements>& satellites, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= satellites.size()) return;
+    const QString name = FromCp1252(satellites[static_cast<size_t>(index)].name);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(0) != name) continue;
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        list->scrollToItem(item);
+        return;
+    }
+}
+
+void ShowSelectedElements(QWidget* parent, const QTreeWidget* list,
+                          const std::vector<SatelliteElements>& satellites, const LogFont& titleFont,
+                          const LogFont& textFont) {
+    const int index = SelectedSatellite(list);
+    if (index < 0) {
+        AskForSatellite(satellites.empty());
+        return;
+    }
+    CSatelliteElementsDlg dialog(satellites[static_cast<size_t>(index)], titleFont, textFont, parent);
+    dialog.exec();
+}
+
+QPushButton* AddRowButton(QHBoxLayout* row, QWidget* parent, const QString& text, const char* name,
+                          std::function<void()> onClick) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
+    row->addWidget(button);
+    return button;
 }

@@ -1,9 +1,8 @@
 #include "EclipseLinesDlg.h"
 
 #include "DialogControls.h"
-#include "EclipseIntervalDlg.h"
 #include "EclipseLineNameDlg.h"
-#include "EclipseMagnitudeDlg.h"
+#include "EclipseNumberDlg.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "Utility.h"
@@ -154,16 +153,16 @@ void CEclipseLinesDlg::OnAdd() {
     EclipseLineEntry entry{static_cast<int16_t>(chosen->data(0, Qt::UserRole).toInt()), 0};
     if (entry.type == kLineMagnitude) {
         CEclipseMagnitudeDlg ask(this);
-        ask.Magnitude = g_lastMagnitude;
+        ask.Value = g_lastMagnitude;
         if (ask.exec() != QDialog::Accepted) return;
-        g_lastMagnitude = ask.Magnitude;
-        entry.parameter = static_cast<int16_t>(ask.Magnitude);
+        g_lastMagnitude = ask.Value;
+        entry.parameter = static_cast<int16_t>(ask.Value);
     } else if (entry.type == kLineOutlines) {
         CEclipseIntervalDlg ask(this);
-        ask.Minutes = g_lastInterval;
+        ask.Value = g_lastInterval;
         if (ask.exec() != QDialog::Accepted) return;
-        g_lastInterval = ask.Minutes;
-        entry.parameter = static_cast<int16_t>(ask.Minutes);
+        g_lastInterval = ask.Value;
+        entry.parameter = static_cast<int16_t>(ask.Value);
     }
     const int value = EclipseLineItemValue(entry);
     const bool outline = entry.type == kLineOutlines;
