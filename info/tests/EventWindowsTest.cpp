@@ -356,6 +356,7 @@ TEST_F(EventWindows, ALongListSortedAndSelectedSavesThePageWrittenAfresh) {
     reportviews::ClickTableLink(results.Browser(), "Header4");
     ASSERT_TRUE(WaitUntil([&] { return results.SortDirection() == -1; }));
     expectPageAsWritten("by description, the other way");
+    SaveScreenshot(&results, "event_results_long_sorted");
     // Saved right after a sort: the page as written afresh.
     const std::string saved = TablesFolder() + "/saved.htm";
     std::filesystem::create_directories(TablesFolder());
