@@ -15,7 +15,6 @@ void AppendNumber(std::string& out, int n) {
     out.append(digits, end);
 }
 
-// The line link's start tag for a row.
 // The line link's start tag for a row, put together before it is appended: a long table has
 // one in every row.
 void AppendLineLinkStart(std::string& out, int row) {

@@ -175,9 +175,11 @@ void CCatalogPainter::PaintStarOnPicture(const CatalogDrawItem& item) {
     CStarLabelPlace place(*m_Dc.device(), m_Stars.Bitmaps ? *m_Stars.Bitmaps : ProgramStarBitmaps());
     m_Stars.DrawStarSymbol(place, item.X, item.Y, item.Magnitude, item.Label.c_str(), m_PenColour,
                            m_Colours[kColourStarLabels], m_Mode);
-    m_Stars.DrawStarSymbol(m_Dc, item.X, item.Y, item.Magnitude, "", m_PenColour,
+    // A label in another of the star layer's fonts is left to the star layer.
+    const bool kept = place.HasLabel && place.Label.Font == StarFont::Symbol;
+    m_Stars.DrawStarSymbol(m_Dc, item.X, item.Y, item.Magnitude, kept ? "" : item.Label.c_str(), m_PenColour,
                            m_Colours[kColourStarLabels], m_Fonts[kFontVariableStarLabels], m_Mode);
-    if (!place.HasLabel || place.Label.Text.empty()) return;
+    if (!kept || place.Label.Text.empty()) return;
     if (!m_StarFont) {
         m_StarFont = LabelFont(m_Dc, m_Fonts, kFontVariableStarLabels);
         m_StarAscent = QFontMetrics(*m_StarFont, m_Dc.device()).ascent();
