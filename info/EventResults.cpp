@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #ifndef CORVEX_WEB_ADDRESS
 #define CORVEX_WEB_ADDRESS "https://www.corvex.example/"
@@ -195,8 +196,19 @@ std::string EventCellText(int kind, const AstroEvent& e, CObserverDoc& observer,
     }
 }
 
-void SortEvents(std::vector<AstroEvent>& events, int kind, int direction) {
+std::vector<uint32_t> EventSortOrder(const std::vector<AstroEvent>& events, int kind, int direction) {
     const int d = direction < 0 ? -1 : 1;
+    std::vector<uint32_t> order(events.size());
+    std::iota(order.begin(), order.end(), 0u);
+    // The positions are sorted, not the events: std::sort makes the same comparisons and moves
+    // whatever it moves, so equal keys end in the order sorting the events themselves gives.
+    if (kind == kEventColDescription) {
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const int c = strcasecmp(events[a].description.c_str(), events[b].description.c_str());
+            return d > 0 ? c < 0 : c > 0;
+        });
+        return order;
+    }
     auto key = [kind](const AstroEvent& e) {
         switch (kind) {
             case kEventColSeparation:
@@ -213,13 +225,33 @@ void SortEvents(std::vector<AstroEvent>& events, int kind, int direction) {
                 return e.JD;
         }
     };
-    std::sort(events.begin(), events.end(), [&](const AstroEvent& a, const AstroEvent& b) {
-        if (kind == kEventColDescription) {
-            const int c = strcasecmp(a.description.c_str(), b.description.c_str());
-            return d > 0 ? c < 0 : c > 0;
+    std::vector<double> keys(events.size());
+    for (size_t i = 0; i < events.size(); ++i)
+        keys[i] = key(events[i]);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return d > 0 ? keys[a] < keys[b] : keys[b] < keys[a]; });
+    return order;
+}
+
+void ReorderEvents(std::vector<AstroEvent>& events, const std::vector<uint32_t>& order) {
+    // In place, cycle by cycle: a sorted copy of many events would be megabytes of fresh memory.
+    std::vector<bool> placed(events.size());
+    for (size_t start = 0; start < events.size() && start < order.size(); ++start) {
+        if (placed[start]) continue;
+        AstroEvent first = std::move(events[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            events[at] = std::move(events[order[at]]);
+            placed[at] = true;
+            at = order[at];
         }
-        return d > 0 ? key(a) < key(b) : key(b) < key(a);
-    });
+        events[at] = std::move(first);
+        placed[at] = true;
+    }
+}
+
+void SortEvents(std::vector<AstroEvent>& events, int kind, int direction) {
+    ReorderEvents(events, EventSortOrder(events, kind, direction));
 }
 
 std::string TableSourceLine() {

@@ -16,6 +16,7 @@
 
 #include "EventSearch.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ std::string EventCellText(int kind, const AstroEvent& event, CObserverDoc& obser
 // Sorts by a column kind, times the direction (+1 / -1): date, separation, distance and
 // elongation ascending, description case-insensitively, declination north first.
 void SortEvents(std::vector<AstroEvent>& events, int kind, int direction);
+// The same order as positions: entry i is the position of the event that sorts to place i.
+std::vector<uint32_t> EventSortOrder(const std::vector<AstroEvent>& events, int kind, int direction);
+// Puts the events in that order (a permutation of their positions, as EventSortOrder gives).
+void ReorderEvents(std::vector<AstroEvent>& events, const std::vector<uint32_t>& order);
 
 // The table file text (Windows-1252) of the events in their order: the header, the column lines
 // (each as wide as its widest cell or its header), the rows. type: the event type (its distance

@@ -22,14 +22,29 @@
 // caller built (and escaped) itself.
 #pragma once
 
+#include "ReportPageScan.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A cell text escaped once, for a table that is written again and again (sorted by one column,
+// then another): what BodyCell and BodyLinkCell write of it.
+struct HtmlCellText {
+    HtmlCellText() = default;
+    explicit HtmlCellText(std::string_view text);
+    std::string html;      // the text escaped
+    bool readable = true;  // IsReportCellText(text): a scan reads the cell
+};
 
 class CHtmlPage {
 public:
     // Opens the page: the skeleton up to "<body>\n", linking the style sheet at that full path.
     explicit CHtmlPage(const std::string& styleSheetPath);
+    // The same, written into the memory of a text no longer needed (a page shown before): a long
+    // page in fresh memory costs the system a page fault every few kilobytes.
+    CHtmlPage(const std::string& styleSheetPath, std::string storage);
 
     // "<h<level>>text</h<level>>\n"; level 1 is the report windows' "<h1>%s</h1>\n".
     void Heading(int level, const std::string& text);
@@ -67,6 +82,9 @@ public:
     void BodyCellHtml(std::string_view html);
     // A body cell holding the key text of a selectable row: BodyCellHtml(LineLink(row, text)).
     void BodyLinkCell(int row, std::string_view text);
+    // The same two for a text escaped beforehand.
+    void BodyCell(const HtmlCellText& text);
+    void BodyLinkCell(int row, const HtmlCellText& text);
     // "</tr>\n".
     void EndRow();
     // "</tbody>\n", "</table>\n".
@@ -83,9 +101,28 @@ public:
     // The text so far.
     const std::string& Html() const { return m_html; }
 
+    // Notes where the report table's parts lie as the page is written (before anything is
+    // written), so that a viewer can show a long table without reading the page back.
+    void RecordReportLayout();
+    // The same, keeping the memory of a layout no longer needed.
+    void RecordReportLayout(ReportPageLayout storage);
+    // After Finish: the layout ScanReportPage reads from the page. False when nothing was
+    // recorded or the page is not one the writer can vouch for as a report page (no report
+    // table, markup of the caller's own in or after the table, a cell the scan would refuse);
+    // the page may still be one, and a reader scans it.
+    bool TakeReportLayout(ReportPageLayout& layout);
+
 private:
+    // Where the writing stands in the report table, while a layout is recorded.
+    enum class Record : uint8_t { Off, Heading, Head, Body, Row, Done, Unsure };
+    bool Recording(Record expected);
+    void RecordCell(size_t begin, bool readable, int lines = 1);
+
     std::string m_html;
     bool m_finished = false;
+    Record m_record = Record::Off;
+    ReportPageLayout m_layout;
+    size_t m_rowCells = 0;
 };
 
 // A report table as most report windows hold it: column headers, rows of cell texts (UTF-8,

@@ -326,9 +326,7 @@ public:
     bool TakeCellContent(ReportPageCell& cell, int& lines) {
         const size_t end = m_Page.find("</td>", m_Pos);
         if (end == std::string_view::npos) return false;
-        const std::string_view content = m_Page.substr(m_Pos, end - m_Pos);
-        lines = 1;
-        if (!IsPlainText(content) && !DecodeCell(content, nullptr, &lines)) return false;
+        if (!IsReportCellContent(m_Page.substr(m_Pos, end - m_Pos), lines)) return false;
         cell.begin = static_cast<uint32_t>(m_Pos);
         cell.end = static_cast<uint32_t>(end);
         m_Pos = end + 5;
@@ -346,6 +344,33 @@ private:
 
 }  // namespace
 
+bool HoldsTableTag(std::string_view heading) {
+    return ContainsNoCase(heading, "<table");
+}
+
+bool IsReportCellContent(std::string_view content, int& lines) {
+    lines = 1;
+    return IsPlainText(content) || DecodeCell(content, nullptr, &lines);
+}
+
+bool IsReportCellText(std::string_view text) {
+    // Escaping turns '&', '<', '>' and the quotes into references the reading knows; every other
+    // character stands for itself.
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c >= 0x20 && c < 0x7F) || IsBlank(static_cast<char>(c))) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = 0;
+        const size_t n = DecodeUtf8(text, i, cp);
+        if (n == 0 || IsUnsupportedCodePoint(cp)) return false;
+        i += n;
+    }
+    return true;
+}
+
 bool DecodeReportCell(std::string_view content, ReportCellContent& out, int* lines) {
     out = ReportCellContent();
     return DecodeCell(content, &out, lines);
@@ -357,7 +382,7 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
     const size_t table = page.find("<table class=\"TabularReport\">");
     if (table == std::string_view::npos) return false;
     // One table: the heading part holds none.
-    if (ContainsNoCase(page.substr(0, table), "<table")) return false;
+    if (HoldsTableTag(page.substr(0, table))) return false;
     layout.tableStart = table;
 
     CPageCursor at(page);

@@ -58,6 +58,18 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout);
 // selected. Returns the rows whose class changed.
 std::vector<size_t> SelectReportRow(std::string& page, ReportPageLayout& layout, int selected);
 
+// Whether the part of a page before its report table holds a table tag of any case (a page of
+// two tables is not a report page).
+bool HoldsTableTag(std::string_view heading);
+// Whether a cell's content (between its start and end tags) reads as a cell, and the number of
+// lines it shows: the test the scan makes of every cell.
+bool IsReportCellContent(std::string_view content, int& lines);
+// Whether a cell holding this text escaped (HtmlText.h), alone or as a link's text, reads as a
+// cell (of one line): well-formed UTF-8 without characters a viewer would take as blanks or
+// breaks of its own, and without control characters other than blanks. The same answer as
+// IsReportCellContent on the escaped text, without escaping or decoding it.
+bool IsReportCellText(std::string_view text);
+
 // What a cell shows: its text (UTF-8) and the link it holds.
 struct ReportCellContent {
     std::string text;

@@ -172,4 +172,60 @@ TEST_F(CatalogRender, ACatalogueInItsOwnColourWithItsUserSymbol) {
     EXPECT_FALSE(HoldsBlueText(QRect(0, 0, 400, 300)));
 }
 
+// Star-type objects of a user catalogue: the star layer draws each star, and the layer sets its
+// label where the star layer puts it, from glyphs shaped once. The oracle is the star layer's own
+// drawing of the same stars with their labels on a like picture: the two agree pixel for pixel,
+// on the first drawing and on a redraw (the glyphs kept), in the red mode's label colour, and for a
+// label running off the picture's edge.
+TEST_F(CatalogRender, StarTypeObjectsAsTheStarLayerDrawsThem) {
+    const CMapProjection p = ChartAt(*observer, 0, 0, 1.0, 400, 300);
+    colours[kColourStarLabels].colour = RGBColour(255, 128, 0);
+    CDataCatalogSet set;
+    set.Entries.resize(1);
+    set.Entries[0].Active = 1;
+    struct Star {
+        int x, y;
+        int16_t magnitude;
+        const char* name;
+    };
+    const Star kStars[] = {{60, 50, 150, "Alpha Lyrae"},
+                           {200, 120, 420, "SYN 12345"},
+                           {350, 200, 580, "Faint one"},
+                           {380, 260, 100, "Edge of the chart"},
+                           {120, 280, 9000, "Too faint"}};
+    CDataCatalogLayer layer;
+    for (const Star& star : kStars) {
+        DataCatalogObject o;
+        o.Catalog = 0;
+        o.Symbol = 9;  // a star
+        o.Type = 8;
+        o.Magnitude = star.magnitude;
+        const std::string n = star.name;
+        std::copy(n.begin(), n.end(), o.Name.begin());
+        set.Found.push_back(o);
+        layer.Entries.push_back({0, 0, star.x, star.y, static_cast<int32_t>(set.Found.size() - 1), 9999});
+    }
+    for (const int mode : {kColourModeNormal, kColourModeNormal, kColourModeRed}) {
+        image.fill(kWhite);
+        {
+            QPainter painter(&image);
+            layer.Draw(painter, set, p, stars, &colours, &fonts, false, mode);
+        }
+        QImage expected(image.size(), image.format());
+        expected.fill(kWhite);
+        {
+            QPainter painter(&expected);
+            for (const Star& star : kStars)
+                stars.DrawStarSymbol(painter, star.x, star.y, star.magnitude, star.name,
+                                     colours[kColourDeepSkySymbols].colour, colours[kColourStarLabels],
+                                     fonts[kFontVariableStarLabels], mode);
+        }
+        Save(mode == kColourModeRed ? "data-catalog-stars-red" : "data-catalog-stars");
+        ASSERT_EQ(image, expected) << "colour mode " << mode;
+        // The labels are there: the label colour beside the bright star.
+        const QRgb label = mode == kColourModeRed ? 0xFFFF0000 : 0xFFFF8000;
+        EXPECT_TRUE(Holds(QRect(60, 30, 120, 40), label)) << "colour mode " << mode;
+    }
+}
+
 }  // namespace

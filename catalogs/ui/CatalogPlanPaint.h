@@ -37,6 +37,9 @@ public:
 private:
     void SetPens(ColourRef colour);
     void PaintLabel(int x, int top, const std::string& label);
+    // A star-type object on the picture in memory: the star layer's symbol, and its label set
+    // from the label font's drawings where the star layer places it.
+    void PaintStarOnPicture(const CatalogDrawItem& item);
 
     QPainter& m_Dc;
     const CStarLayer& m_Stars;
@@ -52,6 +55,9 @@ private:
     bool m_HavePens = false;
     QImage* m_Target = nullptr;             // the picture that takes the raster's drawing
     std::optional<CSymbolRaster> m_Raster;  // in the current pen colour
+    std::optional<QFont> m_StarFont;        // the star labels' font on this device
+    int m_StarAscent = 0;
+    struct ShapedLabels* m_StarLabels = nullptr;  // the labels shaped in that font
 };
 
 // All items of a plan.

@@ -10,7 +10,11 @@
 #include "SolarSystem.h"
 #include "TableFile.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +144,64 @@ TEST(EventResults, SortOrders) {
     EXPECT_EQ(jds(), (std::vector<double>{2, 1, 0}));
     SortEvents(events, kEventColDescription, +1);
     EXPECT_EQ(events[0].description, "Inferior");
+}
+
+// A long list with many equal keys (a few separations, descriptions equal but for case): every
+// column, both ways, gives the order std::sort gives the events themselves with the comparison the
+// sort is defined by (keys ascending or descending, case-insensitive text), equal keys included;
+// the events carry their first position in the JD, so the order is compared exactly.
+TEST(EventResults, SortingPositionsKeepsTheOrderOfEqualKeys) {
+    const char* words[] = {"Superior", "superior", "Inferior", "INFERIOR", "Greatest elongation", ""};
+    std::vector<AstroEvent> events(500);
+    for (size_t i = 0; i < events.size(); ++i) {
+        events[i].JD = static_cast<double>(i);
+        events[i].separation = 0.001 * static_cast<double>((i * 7) % 5);
+        events[i].distance = 0.5 + 0.25 * static_cast<double>((i * 3) % 4);
+        events[i].elongation = i % 3 ? 0.3 : -0.3;
+        events[i].declination = 0.1 * static_cast<double>((i * 11) % 6) - 0.2;
+        events[i].description = words[(i * 13) % 6];
+    }
+    const int kinds[] = {kEventColDate,       kEventColSeparation, kEventColDistanceAU, kEventColDistanceKm,
+                         kEventColElongation, kEventColDec,        kEventColDecSeconds, kEventColDescription};
+    for (const int kind : kinds) {
+        for (const int direction : {+1, -1}) {
+            auto key = [kind](const AstroEvent& e) {
+                switch (kind) {
+                    case kEventColSeparation:
+                        return e.separation;
+                    case kEventColDistanceAU:
+                    case kEventColDistanceKm:
+                        return e.distance;
+                    case kEventColElongation:
+                        return e.elongation;
+                    case kEventColDec:
+                    case kEventColDecSeconds:
+                        return -e.declination;
+                    default:
+                        return e.JD;
+                }
+            };
+            std::vector<AstroEvent> expected = events;
+            std::sort(expected.begin(), expected.end(), [&](const AstroEvent& a, const AstroEvent& b) {
+                if (kind == kEventColDescription) {
+                    const int c = strcasecmp(a.description.c_str(), b.description.c_str());
+                    return direction > 0 ? c < 0 : c > 0;
+                }
+                return direction > 0 ? key(a) < key(b) : key(b) < key(a);
+            });
+            std::vector<AstroEvent> sorted = events;
+            SortEvents(sorted, kind, direction);
+            const std::vector<uint32_t> order = EventSortOrder(events, kind, direction);
+            ASSERT_EQ(sorted.size(), expected.size());
+            ASSERT_EQ(order.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(sorted[i].JD, expected[i].JD)
+                    << "kind " << kind << " direction " << direction << " at " << i;
+                ASSERT_EQ(static_cast<double>(order[i]), expected[i].JD) << "kind " << kind << " at " << i;
+                EXPECT_EQ(sorted[i].description, expected[i].description);
+            }
+        }
+    }
 }
 
 // The export: fixed columns after an 18-character date start at 21; the table reader takes the

@@ -15,6 +15,7 @@
 
 #include "DailyEventsDlg.h"
 #include "DateEntry.h"
+#include "EventResults.h"
 #include "EventSearchDlg.h"
 #include "EventTableExport.h"
 #include "HtmlBrowserWnd.h"
@@ -24,6 +25,10 @@
 #include "PageClicks.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "ReportPageScan.h"
+#include "ReportTableModel.h"
+#include "ReportTableView.h"
+#include "ReportViews.h"
 #include "Screenshots.h"
 #include "SolarSystem.h"
 #include "TableFile.h"
@@ -275,6 +280,88 @@ TEST_F(EventWindows, ResultsPageSortingSelectionGoToAndExport) {
     const double jd = search.Events[1].JD;
     EXPECT_NEAR(results.GoToJulianDate(), jd - observer.DeltaT(jd) / 86400, 1.0 / 86400);
     EXPECT_EQ(search.ResultsTitle, "Venus 2019-2021");
+}
+
+// The page of a long list as the results window writes it, from scratch: the heading, the sort
+// links and every event's cells formatted afresh in the events' present order.
+std::string PageWrittenAfresh(const CEventResultsDlg& results, const CEventSearch& search,
+                              CObserverDoc& observer) {
+    CHtmlPage page(StyleSheetPath(PageColourMode()));
+    page.Heading(1, results.Title());
+    page.BeginReportTable();
+    const std::vector<int>& kinds = results.ColumnKinds();
+    for (size_t c = 0; c < kinds.size(); ++c)
+        page.SortHeadCell(static_cast<int>(c), EventColumnHeader(kinds[c]));
+    page.EndReportHead();
+    for (size_t r = 0; r < search.Events.size(); ++r) {
+        page.BeginBodyRow(static_cast<int>(r) == results.SelectedRow());
+        for (size_t c = 0; c < kinds.size(); ++c) {
+            const std::string text = EventCellText(kinds[c], search.Events[r], observer, false);
+            if (c == 0)
+                page.BodyLinkCell(static_cast<int>(r), text);
+            else
+                page.BodyCell(text);
+        }
+        page.EndRow();
+    }
+    page.EndReportTable();
+    return page.Release();
+}
+
+// A list long enough for the table view, sorted by one column and another (the cells are
+// formatted once and moved with their rows, the page's layout is the one its writer recorded):
+// after every sort and selection the page file is the page written afresh, and the table view
+// shows that page's own table, row for row.
+TEST_F(EventWindows, ALongListSortedAndSelectedSavesThePageWrittenAfresh) {
+    CEventSearch search;
+    search.EventType = 0;
+    search.ObjectIndex[0] = kBodyVenus;
+    search.ObjectIndex[1] = kBodySun;
+    search.HasSearched = true;
+    for (int i = 0; i < 400; ++i)
+        search.Events.push_back(Event(2451545 + 3.7 * i, (i * 37) % 3600, 0.3 + 0.01 * (i % 7),
+                                      (i % 50) - 25.0, i % 3 ? "Superior" : "Inferior <&>"));
+    CEventResultsDlg results(search, sources);
+    results.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results, kTestDeadlineMs));
+    ASSERT_TRUE(results.Browser().ShowsTableView());
+
+    const auto expectPageAsWritten = [&](const std::string& step) {
+        const std::string page = ReadBytes(results.PagePath());
+        EXPECT_EQ(page, PageWrittenAfresh(results, search, observer)) << step;
+        ASSERT_TRUE(results.Browser().ShowsTableView()) << step;
+        const CReportTableModel* model = results.Browser().TableView()->Model();
+        ReportPageLayout scanned;
+        ASSERT_TRUE(ScanReportPage(page, scanned)) << step;
+        ASSERT_EQ(model->rowCount(), static_cast<int>(search.Events.size())) << step;
+        ASSERT_EQ(model->Page()->layout.cells.size(), scanned.cells.size()) << step;
+        for (size_t i = 0; i < scanned.cells.size(); ++i) {
+            ASSERT_EQ(model->Page()->layout.cells[i].begin, scanned.cells[i].begin) << step << ", cell " << i;
+            ASSERT_EQ(model->Page()->layout.cells[i].end, scanned.cells[i].end) << step << ", cell " << i;
+        }
+        // What the table view shows is what the document viewer shows of the page file.
+        reportviews::ExpectSameReport(reportviews::FromTableView(results.Browser()),
+                                      reportviews::FromPageFile(results.PagePath()));
+    };
+    expectPageAsWritten("opened");
+    reportviews::ClickTableLink(results.Browser(), "Header1");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortColumn() == 1; }));
+    expectPageAsWritten("by separation");
+    reportviews::ClickTableLink(results.Browser(), "CVPLine17");
+    EXPECT_EQ(results.SelectedRow(), 17);
+    expectPageAsWritten("a row selected");
+    reportviews::ClickTableLink(results.Browser(), "Header4");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortColumn() == 4; }));
+    expectPageAsWritten("by description");
+    reportviews::ClickTableLink(results.Browser(), "Header4");
+    ASSERT_TRUE(WaitUntil([&] { return results.SortDirection() == -1; }));
+    expectPageAsWritten("by description, the other way");
+    SaveScreenshot(&results, "event_results_long_sorted");
+    // Saved right after a sort: the page as written afresh.
+    const std::string saved = TablesFolder() + "/saved.htm";
+    std::filesystem::create_directories(TablesFolder());
+    ASSERT_TRUE(results.Browser().SavePageAs(saved));
+    EXPECT_EQ(ReadBytes(saved), PageWrittenAfresh(results, search, observer));
 }
 
 TEST_F(EventWindows, MoonDistancesInKilometresAndAnEmptyList) {

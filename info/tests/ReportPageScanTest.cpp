@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "HtmlPage.h"
+#include "HtmlText.h"
 #include "ReportPageScan.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -207,3 +210,280 @@ TEST(ReportPageScan, RefusesWhatItCannotShowAsTheViewerWould) {
 }
 
 }  // namespace
+
+// ---- The layout the writer records as it writes ----
+
+void ExpectSameLayout(const ReportPageLayout& a, const ReportPageLayout& b, const std::string& what) {
+    EXPECT_EQ(a.tableStart, b.tableStart) << what;
+    EXPECT_EQ(a.captionEnd, b.captionEnd) << what;
+    EXPECT_EQ(a.headStart, b.headStart) << what;
+    EXPECT_EQ(a.tableEnd, b.tableEnd) << what;
+    ASSERT_EQ(a.head.size(), b.head.size()) << what;
+    for (size_t i = 0; i < a.head.size(); ++i) {
+        EXPECT_EQ(a.head[i].begin, b.head[i].begin) << what << ", head " << i;
+        EXPECT_EQ(a.head[i].end, b.head[i].end) << what << ", head " << i;
+    }
+    ASSERT_EQ(a.rows.size(), b.rows.size()) << what;
+    for (size_t r = 0; r < a.rows.size(); ++r) {
+        EXPECT_EQ(a.rows[r].start, b.rows[r].start) << what << ", row " << r;
+        EXPECT_EQ(a.rows[r].selected, b.rows[r].selected) << what << ", row " << r;
+        EXPECT_EQ(a.rows[r].lines, b.rows[r].lines) << what << ", row " << r;
+    }
+    ASSERT_EQ(a.cells.size(), b.cells.size()) << what;
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        EXPECT_EQ(a.cells[i].begin, b.cells[i].begin) << what << ", cell " << i;
+        EXPECT_EQ(a.cells[i].end, b.cells[i].end) << what << ", cell " << i;
+    }
+}
+
+struct WrittenCase {
+    const char* what;
+    bool recorded;  // the writer vouches for the page as a report page
+    std::function<void(CHtmlPage&)> write;
+};
+
+// A sound two-column table with this cell text in its body (written escaped or as markup).
+std::function<void(CHtmlPage&)> TableWith(const std::string& text, bool html = false) {
+    return [text, html](CHtmlPage& page) {
+        page.BeginReportTable();
+        page.SortHeadCell(0, "Date");
+        page.HeadCell("Notes");
+        page.EndReportHead();
+        page.BeginBodyRow(false);
+        page.BodyLinkCell(0, "2024 Jan 01");
+        if (html)
+            page.BodyCellHtml(text);
+        else
+            page.BodyCell(text);
+        page.EndRow();
+        page.EndReportTable();
+    };
+}
+
+// Whatever a page holds, a layout the writer recorded is the one the scan reads from its text; the
+// writer vouches for every page written through its report-table members and for none that holds
+// markup it cannot follow or a cell the scan refuses (it then leaves the page to the scan).
+TEST(ReportPageScan, TheWritersRecordedLayoutIsTheScannedOne) {
+    ReportTable table;
+    table.caption = "Venus & <Mars>";
+    table.columns = {{"Date (UT)", true}, {"Sep", true}, {"Note \"quoted\"", false}};
+    for (int r = 0; r < 12; ++r)
+        table.rows.push_back({" 2020 Mar 2" + std::to_string(r % 10), std::to_string(r) + "\xC2\xB0 04'",
+                              r % 3 ? "a & b < c" : ""});
+    table.rows.push_back({"short row"});
+    const WrittenCase cases[] = {
+        {"a written table with a caption and a selected row", true,
+         [&](CHtmlPage& p) {
+             p.Heading(1, "Conjunctions <2020>");
+             WriteReportTable(p, table, 4);
+         }},
+        {"no caption, no selection, markup in the heading", true,
+         [&](CHtmlPage& p) {
+             ReportTable plain = table;
+             plain.caption.clear();
+             p.Html("<p>Computed for <b>London</b></p>\n");
+             WriteReportTable(p, plain, -1);
+         }},
+        {"no rows", true,
+         [](CHtmlPage& p) {
+             ReportTable empty;
+             empty.columns = {{"Date", false}};
+             WriteReportTable(p, empty, -1);
+         }},
+        {"escaped references, quotes and a no-break space", true, TableWith("'x' \"y\" & <z>\xC2\xA0!")},
+        {"an empty cell", true, TableWith("")},
+        {"blanks of every kind", true, TableWith(" a\tb\nc\r\f\vd ")},
+        {"four-byte UTF-8", true, TableWith("\xF0\x9F\x94\xAD")},
+        {"markup with line breaks and paragraphs", true, TableWith("one<br>two<P>three<P>", true)},
+        {"a control character", false, TableWith("a\x01z")},
+        {"a thin space", false, TableWith("1\xE2\x80\x89h")},
+        {"a line separator", false, TableWith("a\xE2\x80\xA8z")},
+        {"a broken UTF-8 sequence", false, TableWith("\xC3")},
+        {"an overlong UTF-8 sequence", false, TableWith("\xC0\xAF")},
+        {"bold markup in a cell", false, TableWith("<b>2</b>", true)},
+        {"a cell end in a cell's markup", false, TableWith("1 </td><td class=\"TabularReportBody\">2", true)},
+        {"a control character in a head cell", false,
+         [](CHtmlPage& p) {
+             ReportTable t;
+             t.columns = {{"A\x02", false}};
+             WriteReportTable(p, t, -1);
+         }},
+        {"a caption with a control character", false,
+         [](CHtmlPage& p) {
+             ReportTable t;
+             t.caption = "Cap\x07";
+             t.columns = {{"A", false}};
+             WriteReportTable(p, t, -1);
+         }},
+        {"an information table before it", false,
+         [&](CHtmlPage& p) {
+             p.BeginInfoTable();
+             p.InfoRow("Place", "London");
+             p.EndInfoTable();
+             WriteReportTable(p, table, -1);
+         }},
+        {"a table tag of the caller's before it", false,
+         [&](CHtmlPage& p) {
+             p.Html("<TABLE><tr><td>x</td></tr></TABLE>\n");
+             WriteReportTable(p, table, -1);
+         }},
+        {"text after the table", false,
+         [&](CHtmlPage& p) {
+             WriteReportTable(p, table, -1);
+             p.Text("Notes");
+         }},
+        {"a second table", false,
+         [&](CHtmlPage& p) {
+             WriteReportTable(p, table, -1);
+             WriteReportTable(p, table, -1);
+         }},
+        {"a row with a cell too many", false,
+         [](CHtmlPage& p) {
+             p.BeginReportTable();
+             p.HeadCell("A");
+             p.EndReportHead();
+             p.BeginBodyRow(false);
+             p.BodyCell("1");
+             p.BodyCell("2");
+             p.EndRow();
+             p.EndReportTable();
+         }},
+        {"a head without cells", false,
+         [](CHtmlPage& p) {
+             p.BeginReportTable();
+             p.EndReportHead();
+             p.EndReportTable();
+         }},
+        {"a table left open", false,
+         [](CHtmlPage& p) {
+             p.BeginReportTable();
+             p.HeadCell("A");
+             p.EndReportHead();
+         }},
+        {"a body cell outside a row", false,
+         [](CHtmlPage& p) {
+             p.BeginReportTable();
+             p.HeadCell("A");
+             p.EndReportHead();
+             p.BodyCell("1");
+             p.EndReportTable();
+         }},
+    };
+    for (const WrittenCase& c : cases) {
+        CHtmlPage page("/data/normal.css");
+        page.RecordReportLayout();
+        c.write(page);
+        const std::string text = page.Finish();
+        ReportPageLayout recorded, scanned;
+        const bool vouched = page.TakeReportLayout(recorded);
+        EXPECT_EQ(vouched, c.recorded) << c.what;
+        if (!vouched) continue;
+        ASSERT_TRUE(ScanReportPage(text, scanned)) << c.what;
+        ExpectSameLayout(recorded, scanned, c.what);
+    }
+}
+
+// Cells escaped beforehand (a table sorted again and again) write the same page, and the same
+// layout, as their texts do; a page written into the memory of an earlier one is the same page.
+TEST(ReportPageScan, CellsEscapedBeforehandWriteTheSamePage) {
+    const auto write = [](CHtmlPage& page, const std::vector<std::vector<std::string>>& rows, bool escaped) {
+        page.RecordReportLayout();
+        page.BeginReportTable("Caption");
+        for (const char* head : {"A", "B", "C"})
+            page.HeadCell(head);
+        page.EndReportHead();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            page.BeginBodyRow(r == 1);
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const HtmlCellText cell(rows[r][c]);
+                const int row = static_cast<int>(r);
+                if (c == 0)
+                    escaped ? page.BodyLinkCell(row, cell) : page.BodyLinkCell(row, rows[r][c]);
+                else
+                    escaped ? page.BodyCell(cell) : page.BodyCell(rows[r][c]);
+            }
+            page.EndRow();
+        }
+        page.EndReportTable();
+        page.Finish();
+    };
+    const std::vector<std::vector<std::string>> readable = {
+        {" 2020 Mar 24", "46\xC2\xB0", "a & <b>"}, {"", "x", "x"}, {"'q'", "\"", "\xF0\x9F\x94\xAD"}};
+    std::vector<std::vector<std::string>> unreadable = readable;
+    unreadable[1][1] = "\x01";
+    using Rows = std::vector<std::vector<std::string>>;
+    for (const Rows* rows : {&readable, static_cast<const Rows*>(&unreadable)}) {
+        CHtmlPage texts("/data/normal.css"), escaped("/data/normal.css");
+        write(texts, *rows, false);
+        write(escaped, *rows, true);
+        EXPECT_EQ(texts.Html(), escaped.Html());
+        ReportPageLayout a, b;
+        const bool recorded = texts.TakeReportLayout(a);
+        EXPECT_EQ(recorded, rows == &readable);
+        EXPECT_EQ(escaped.TakeReportLayout(b), recorded);
+        if (recorded) ExpectSameLayout(a, b, "cells escaped beforehand");
+    }
+
+    // Into the memory of a longer page and its layout.
+    ReportPageLayout old;
+    ASSERT_TRUE(ScanReportPage(WrittenPage(2), old));
+    CHtmlPage reused("/data/normal.css", std::string(100000, 'x'));
+    reused.RecordReportLayout(std::move(old));
+    CHtmlPage fresh("/data/normal.css");
+    fresh.RecordReportLayout();
+    for (CHtmlPage* page : {&reused, &fresh}) {
+        page->Heading(1, "Again");
+        ReportTable table;
+        table.columns = {{"A", true}, {"B", false}};
+        table.rows = {{"1", "2"}, {"3", "4"}};
+        WriteReportTable(*page, table, 0);
+        page->Finish();
+    }
+    EXPECT_EQ(reused.Html(), fresh.Html());
+    ReportPageLayout r, f;
+    ASSERT_TRUE(reused.TakeReportLayout(r));
+    ASSERT_TRUE(fresh.TakeReportLayout(f));
+    ExpectSameLayout(r, f, "written into an earlier page's memory");
+}
+
+// The writer's test of a cell text against the scan's test of the cell it writes: the same answer
+// for every text, without escaping or decoding anything.
+TEST(ReportPageScan, ACellTextReadsAsItsEscapedCellDoes) {
+    const char* const texts[] = {"",
+                                 "plain",
+                                 " 2020 Mar 24 09:58",
+                                 "46\xC2\xB0 04' 42\"",
+                                 "<&>\"'",
+                                 "tab\there",
+                                 "line\nbreak\r\n",
+                                 "\f\v",
+                                 "\xC2\xA0no-break",
+                                 "\xE2\x80\x89thin",
+                                 "\xE2\x80\xA8line separator",
+                                 "\xE3\x80\x80ideographic space",
+                                 "\xEF\xBB\xBF byte order mark",
+                                 "\x7F delete",
+                                 "\xC2\x85 next line",
+                                 "\x01",
+                                 "\xC3",
+                                 "\xC3(",
+                                 "\xE2\x82",
+                                 "\xC0\xAF overlong",
+                                 "\xED\xA0\x80 surrogate",
+                                 "\xF4\x90\x80\x80 beyond Unicode",
+                                 "\xF0\x9F\x94\xAD telescope",
+                                 "\xE2\x82\xAC euro",
+                                 "\xFF"};
+    for (const char* t : texts) {
+        const std::string text(t);
+        int lines = 0;
+        const bool cell = IsReportCellContent(HtmlEscape(text) + " ", lines);
+        EXPECT_EQ(IsReportCellText(text), cell) << "text \"" << text << "\"";
+        if (cell) {
+            EXPECT_EQ(lines, 1) << text;
+        }
+        const HtmlCellText escaped(text);
+        EXPECT_EQ(escaped.html, HtmlEscape(text));
+        EXPECT_EQ(escaped.readable, cell) << text;
+    }
+}

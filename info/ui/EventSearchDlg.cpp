@@ -397,7 +397,16 @@ CEventResultsDlg::CEventResultsDlg(CEventSearch& search, EventSources& sources, 
 void CEventResultsDlg::SortRows() {
     const int column = std::clamp(SortColumn(), 0, static_cast<int>(m_Kinds.size()) - 1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SortEvents(m_Search.Events, m_Kinds[column], SortDirection());
+    std::vector<AstroEvent>& events = m_Search.Events;
+    const std::vector<uint32_t> order = EventSortOrder(events, m_Kinds[column], SortDirection());
+    ReorderEvents(events, order);
+    // The formatted rows stay where they are; only their order follows the events.
+    if (m_RowCells.size() == events.size()) {
+        std::vector<uint32_t> rows(order.size());
+        for (size_t r = 0; r < order.size(); ++r)
+            rows[r] = m_RowCells[order[r]];
+        m_RowCells = std::move(rows);
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -407,16 +416,31 @@ void CEventResultsDlg::WriteBody(CHtmlPage& page) {
     for (size_t c = 0; c < m_Kinds.size(); ++c)
         page.SortHeadCell(static_cast<int>(c), EventColumnHeader(m_Kinds[c]));
     page.EndReportHead();
-    page.ReserveRows(m_Search.Events.size(), m_Kinds.size());
-    for (size_t r = 0; r < m_Search.Events.size(); ++r) {
+    const std::vector<AstroEvent>& events = m_Search.Events;
+    const size_t columns = m_Kinds.size();
+    // Formatting and escaping are most of the cost of writing a long page, and a sort only moves
+    // the rows: the cells are made once, and the rows are written in the events' order. Nothing
+    // the window lets the user change (title, sort, selection) changes a cell.
+    if (m_RowCells.size() != events.size()) {
+        m_Cells.clear();
+        m_Cells.reserve(events.size() * columns);
+        m_RowCells.resize(events.size());
+        for (size_t r = 0; r < events.size(); ++r) {
+            m_RowCells[r] = static_cast<uint32_t>(r);
+            for (size_t c = 0; c < columns; ++c)
+                m_Cells.emplace_back(EventCellText(m_Kinds[c], events[r], observer, false));
+        }
+    }
+    page.ReserveRows(events.size(), columns);
+    for (size_t r = 0; r < events.size(); ++r) {
         const int row = static_cast<int>(r);
+        const HtmlCellText* cells = m_Cells.data() + m_RowCells[r] * columns;
         page.BeginBodyRow(row == SelectedRow());
-        for (size_t c = 0; c < m_Kinds.size(); ++c) {
-            const std::string text = EventCellText(m_Kinds[c], m_Search.Events[r], observer, false);
+        for (size_t c = 0; c < columns; ++c) {
             if (c == 0)
-                page.BodyLinkCell(row, text);
+                page.BodyLinkCell(row, cells[c]);
             else
-                page.BodyCell(text);
+                page.BodyCell(cells[c]);
         }
         page.EndRow();
     }

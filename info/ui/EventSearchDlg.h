@@ -141,6 +141,10 @@ private:
     EventSources& m_Sources;
     EventColumnFlags m_Flags;
     std::vector<int> m_Kinds;
+    // The events' cells as first written, row after row, and the row of them each event now
+    // has (empty until the page is first written).
+    std::vector<HtmlCellText> m_Cells;
+    std::vector<uint32_t> m_RowCells;
     bool m_GoTo = false;
     double m_GoToJD = 0;
 };

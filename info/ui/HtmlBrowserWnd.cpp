@@ -487,11 +487,14 @@ void CHtmlBrowserWnd::ScrollToPageAnchor(const QString& name) {
 }
 
 bool CHtmlBrowserWnd::NavigateToWrittenPage(const std::string& path, const std::string& anchor,
-                                            std::string text) {
+                                            std::string text, std::unique_ptr<ReportPageLayout> layout) {
     const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     if (TableViewWanted(text.size()) && QFileInfo(file).isFile()) {
         m_RowMarks.clear();
-        if (ShowTablePage(file, QString::fromStdString(anchor), MakeReportPage(std::move(text), file))) {
+        std::shared_ptr<ReportPageData> page = layout
+                                                   ? MakeReportPage(std::move(text), std::move(*layout), file)
+                                                   : MakeReportPage(std::move(text), file);
+        if (ShowTablePage(file, QString::fromStdString(anchor), std::move(page))) {
             clearHistory();
             OnNavigateComplete2();
             emit pageLoaded();
@@ -565,7 +568,9 @@ bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment
             LearnReportPageStyle(*page, document()->defaultFont(), palette()));
         m_StyleKey = key;
     }
+    std::shared_ptr<ReportPageData> replaced = model->PageData();
     model->SetPage(std::move(page), *m_Style);
+    m_Replaced = replaced.use_count() == 1 ? std::move(replaced) : nullptr;
     m_Table->LayOutPage(sameColumns);
     setFocusProxy(m_Table);
     m_Table->show();
@@ -617,6 +622,7 @@ void CHtmlBrowserWnd::LeaveTableView() {
     setFocusProxy(nullptr);
     m_Table->hide();
     m_Table->Model()->SetPage(nullptr, ReportPageStyle());
+    m_Replaced.reset();
     setViewportMargins(0, 0, 0, 0);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

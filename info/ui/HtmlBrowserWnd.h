@@ -32,6 +32,7 @@
 
 class CReportTableView;
 struct ReportPageData;
+struct ReportPageLayout;
 struct ReportPageStyle;
 class QPrinter;
 class QTextDocument;
@@ -89,8 +90,10 @@ public:
     // False for an empty text or a page file that does not exist (the current page stays).
     bool Navigate(const std::string& target);
     // Navigate to a page file (and anchor, empty for none) that the caller has just written with
-    // this text, which spares reading it back.
-    bool NavigateToWrittenPage(const std::string& path, const std::string& anchor, std::string text);
+    // this text, which spares reading it back; with the report table's layout as its writer
+    // recorded it (null: the text is scanned when its table may be long).
+    bool NavigateToWrittenPage(const std::string& path, const std::string& anchor, std::string text,
+                               std::unique_ptr<ReportPageLayout> layout = nullptr);
 
     // The shown document; false while no page has been shown.
     bool GetDocument(QTextDocument*& document) const;
@@ -170,6 +173,9 @@ public:
     // not). The row is brought into sight when it is out of view. False when no page is in the
     // table view or nothing was written.
     bool SelectTableRow(int row, const std::function<std::string(const std::string& text)>& write);
+    // The table page the last page shown in the table view replaced, when nothing else holds it
+    // (null otherwise): its memory can take the next page.
+    std::shared_ptr<ReportPageData> TakeReplacedPage() { return std::move(m_Replaced); }
 
 signals:
     // A page file has been loaded into the viewer.
@@ -203,6 +209,7 @@ private:
     // and the palette): pages in the same style reuse it.
     std::string m_StyleKey;
     std::unique_ptr<ReportPageStyle> m_Style;
+    std::shared_ptr<ReportPageData> m_Replaced;
     bool m_TableMode = false;
     bool m_WholePageSelected = false;  // Select All in the table view: Copy takes the page
     bool m_SelectingAll = false;

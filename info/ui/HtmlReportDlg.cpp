@@ -4,6 +4,7 @@
 #include "HtmlBrowserWnd.h"
 #include "MessageBox.h"
 #include "PageLinks.h"
+#include "ReportTableModel.h"
 #include "Utility.h"
 #include "WindowPlacement.h"
 
@@ -149,12 +150,21 @@ void CHtmlReportDlg::SetTitle(const std::string& title) {
 
 // ---- The page ----
 
-std::string CHtmlReportDlg::ComposePage() {
+std::string CHtmlReportDlg::ComposePage(std::unique_ptr<ReportPageLayout>* layout) {
     m_StyleSheet = StyleSheetPath(PageColourMode());
-    CHtmlPage page(m_StyleSheet);
+    // The page shown before is written over, as the next long page would otherwise take fresh
+    // memory.
+    std::shared_ptr<ReportPageData> before = m_Browser->TakeReplacedPage();
+    CHtmlPage page(m_StyleSheet, before ? std::move(before->text) : std::string());
+    if (layout) page.RecordReportLayout(before ? std::move(before->layout) : ReportPageLayout());
     WriteHeading(page);
     WriteBody(page);
-    return page.Release();
+    std::string html = page.Release();
+    if (layout) {
+        auto recorded = std::make_unique<ReportPageLayout>();
+        if (page.TakeReportLayout(*recorded)) *layout = std::move(recorded);
+    }
+    return html;
 }
 
 void CHtmlReportDlg::WriteHeading(CHtmlPage& page) {
@@ -166,9 +176,12 @@ void CHtmlReportDlg::WriteBody(CHtmlPage& page) {
 }
 
 bool CHtmlReportDlg::BuildPage() {
-    std::string html = ComposePage();
+    // The writer notes where the table's cells lie, so that a long table is shown without reading
+    // the page back.
+    std::unique_ptr<ReportPageLayout> layout;
+    std::string html = ComposePage(&layout);
     if (!WritePage(html)) return false;
-    NavigateToPage(std::move(html));
+    NavigateToPage(std::move(html), std::move(layout));
     return true;
 }
 
@@ -195,9 +208,10 @@ void CHtmlReportDlg::ReportPageFailure() {
                 MsgIcon::Error);
 }
 
-void CHtmlReportDlg::NavigateToPage(std::string html) {
-    m_Browser->NavigateToWrittenPage(
-        m_Page.Path(), m_SelectedRow >= 0 ? "Line" + std::to_string(m_SelectedRow) : "", std::move(html));
+void CHtmlReportDlg::NavigateToPage(std::string html, std::unique_ptr<ReportPageLayout> layout) {
+    m_Browser->NavigateToWrittenPage(m_Page.Path(),
+                                     m_SelectedRow >= 0 ? "Line" + std::to_string(m_SelectedRow) : "",
+                                     std::move(html), std::move(layout));
     m_LoadedSelection = m_SelectedRow;
     m_LoadedStyleSheet = m_StyleSheet;
     m_LinesIndexed = false;
@@ -270,7 +284,8 @@ bool CHtmlReportDlg::ShowSelection() {
             return true;
         }
     }
-    std::string html = ComposePage();
+    std::unique_ptr<ReportPageLayout> layout;
+    std::string html = ComposePage(&layout);
     if (!WritePage(html)) return false;
     // A page shown in the other colour scheme is shown again whole.
     if (m_StyleSheet == m_LoadedStyleSheet) {
@@ -290,7 +305,7 @@ bool CHtmlReportDlg::ShowSelection() {
             return true;
         }
     }
-    NavigateToPage(std::move(html));
+    NavigateToPage(std::move(html), std::move(layout));
     return true;
 }
 

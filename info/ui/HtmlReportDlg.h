@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -139,9 +140,11 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    std::string ComposePage();
+    // The page's text; with `layout`, the report table's layout as the writer recorded it (left
+    // null when it could not vouch for one).
+    std::string ComposePage(std::unique_ptr<ReportPageLayout>* layout = nullptr);
     bool WritePage(const std::string& html);
-    void NavigateToPage(std::string html);
+    void NavigateToPage(std::string html, std::unique_ptr<ReportPageLayout> layout = nullptr);
     void ReportPageFailure();
     bool ShowSelection();
     bool MarkSelectionInPlace();

@@ -30,9 +30,16 @@ std::shared_ptr<ReportPageData> ReadReportPage(const QString& path) {
 }
 
 std::shared_ptr<ReportPageData> MakeReportPage(std::string text, const QString& path) {
+    ReportPageLayout layout;
+    if (!ScanReportPage(text, layout)) return nullptr;
+    return MakeReportPage(std::move(text), std::move(layout), path);
+}
+
+std::shared_ptr<ReportPageData> MakeReportPage(std::string text, ReportPageLayout layout,
+                                               const QString& path) {
     auto page = std::make_shared<ReportPageData>();
     page->text = std::move(text);
-    if (!ScanReportPage(page->text, page->layout)) return nullptr;
+    page->layout = std::move(layout);
     page->text.reserve(page->text.size() + kSelectionRoom);
     page->url = QUrl::fromLocalFile(path);
     return page;

@@ -32,6 +32,9 @@ struct ReportPageData {
 std::shared_ptr<ReportPageData> ReadReportPage(const QString& path);
 // The same for a page's text already at hand (the page file at `path` holds it).
 std::shared_ptr<ReportPageData> MakeReportPage(std::string text, const QString& path);
+// The same with the layout its writer recorded (CHtmlPage::TakeReportLayout): nothing is read.
+std::shared_ptr<ReportPageData> MakeReportPage(std::string text, ReportPageLayout layout,
+                                               const QString& path);
 
 // How the page's style sheet shows a report table.
 struct ReportPageStyle {
@@ -73,6 +76,7 @@ public:
     void RowsChanged(const std::vector<size_t>& rows);
 
     const ReportPageData* Page() const { return m_Page.get(); }
+    const std::shared_ptr<ReportPageData>& PageData() const { return m_Page; }
     // The shown page, for changing it in place; RowsChanged tells the views what changed.
     ReportPageData* MutablePage() { return m_Page.get(); }
     const ReportPageStyle& Style() const { return m_Style; }

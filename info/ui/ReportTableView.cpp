@@ -51,7 +51,10 @@ void CReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect box = CellBox(option.rect, style);
     painter->fillRect(box, chosen ? option.palette.brush(QPalette::Highlight)
                                   : index.data(Qt::BackgroundRole).value<QColor>());
-    painter->setFont(index.data(Qt::FontRole).value<QFont>());
+    // The painter starts in the view's font, which is the body text's (LayOutPage): a font set
+    // again is looked up again, for every cell.
+    const QFont font = index.data(Qt::FontRole).value<QFont>();
+    if (painter->font() != font) painter->setFont(font);
     painter->setPen(chosen ? option.palette.color(QPalette::HighlightedText)
                            : index.data(Qt::ForegroundRole).value<QColor>());
     painter->setClipRect(box);
@@ -169,6 +172,7 @@ void CReportTableView::LayOutPage(bool keepColumnWidths) {
     colours.setColor(QPalette::Base, style.pageBackground);
     colours.setColor(QPalette::Window, style.pageBackground);
     setPalette(colours);
+    setFont(style.bodyFont);
 
     const ReportPageLayout& layout = page->layout;
     QHeaderView* rows = verticalHeader();

@@ -3,6 +3,7 @@
 // the field touches), filtered into the layer's display list and drawn on a 1920 x 1080 picture,
 // for a 2 degree and a 45 degree field.
 #include "AstroHelpers.h"
+#include "ColourTables.h"
 #include "DataCatalogFixtures.h"
 #include "DataCatalogLayer.h"
 #include "DataCatalogSet.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -87,9 +89,10 @@ void CollectAndDraw(benchmark::State& state, double fieldDeg, Steps steps = Step
     CDeepSkyCatalog deepSky;
     CDataCatalogLayer layer;
     CStarLayer stars;
-    const ColourTable colours{};
+    const ColourTable& colours = DefaultScreenColours();
     const FontTable fonts = DefaultScreenFonts();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);  // a night sky, and pictures that compare pixel for pixel
     if (steps != Steps::All && steps != Steps::CollectOnly) {
         set.CollectInField(observer, nullptr, projection, "");
         layer.Collect(set, deepSky, 0, 9999, 0, projection);
@@ -122,6 +125,12 @@ void CollectAndDraw(benchmark::State& state, double fieldDeg, Steps steps = Step
             layer.Draw(painter, set, projection, stars, &colours, &fonts, false, kColourModeNormal);
         }
     }
+    // The picture of the last pass, to compare a change's pixels with those before it.
+    if (const char* folder = std::getenv("CORVEX_BENCH_PICTURES"); folder && steps != Steps::CollectOnly)
+        image.save(QStringLiteral("%1/field%2-steps%3.png")
+                       .arg(QString::fromUtf8(folder))
+                       .arg(fieldDeg)
+                       .arg(static_cast<int>(steps)));
     state.counters["found"] = static_cast<double>(set.Found.size());
     state.counters["listed"] = static_cast<double>(layer.Entries.size());
     double onScreen = 0;
