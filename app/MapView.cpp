@@ -31,6 +31,7 @@
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
+#include "StartupTiming.h"
 #include "TargetListCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
@@ -1003,6 +1004,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();
+    if (ChartComputed && !m_ChartImage.isNull()) NoteChartPainted();
 }
 
 void CMapView::resizeEvent(QResizeEvent* event) {
