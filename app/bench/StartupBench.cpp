@@ -13,7 +13,8 @@
 // XDG_DATA_HOME), as at the very first start; BM_SecondRun starts with the settings and databases a
 // first run left behind. The figure is the median of the repetitions; the files the program reads
 // are in the page cache after the first launch, as on a machine where the program ran before.
-// The program's own measure from the kernel's process start (10 ms ticks) is kept as a counter.
+// The program's own measure from the kernel's process start (10 ms ticks) and the processor time it
+// had used by its first paint (less disturbed by other work on the machine) are kept as counters.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -51,6 +52,7 @@ int64_t MonotonicNs() {
 struct Launch {
     double msFromSpawn = 0;  // from before posix_spawn to the end of the first chart paint
     double msFromExec = 0;   // the program's own measure from the kernel's process start
+    double cpuMs = 0;        // the processor time the program had used by then
 };
 
 // The user's folders of one start: settings and user data in a folder of their own.
@@ -136,10 +138,10 @@ std::optional<Launch> LaunchOnce(const UserFolders& folders, std::string& why) {
         for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
             const std::string line = text.substr(0, end);
             long long paintedNs = 0;
-            double fromExec = 0;
-            if (!result &&
-                std::sscanf(line.c_str(), "corvex32 startup: painted %lld since-exec %lf", &paintedNs, &fromExec) == 2)
-                result = Launch{static_cast<double>(paintedNs - spawned) / 1e6, fromExec};
+            double fromExec = 0, cpu = 0;
+            if (!result && std::sscanf(line.c_str(), "corvex32 startup: painted %lld since-exec %lf cpu %lf",
+                                       &paintedNs, &fromExec, &cpu) == 3)
+                result = Launch{static_cast<double>(paintedNs - spawned) / 1e6, fromExec, cpu};
             else if (others.size() < 2000)
                 others += line + "\n";
         }
@@ -170,6 +172,7 @@ void Measure(benchmark::State& state, const UserFolders* shared) {
         }
         state.SetIterationTime(launch->msFromSpawn / 1e3);
         state.counters["since_exec_ms"] = launch->msFromExec;
+        state.counters["cpu_ms"] = launch->cpuMs;
     }
 }
 
