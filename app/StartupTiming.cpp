@@ -51,11 +51,13 @@ void NoteChartPainted() {
     const char* request = std::getenv("CORVEX_STARTUP_TIMING");
     if (!request || !*request) return;
     const int64_t now = ClockNs(CLOCK_MONOTONIC);
-    std::fprintf(stderr, "corvex32 startup: painted %lld since-exec %.1f cpu %.1f\n", static_cast<long long>(now),
-                 MsSinceProcessStart(), static_cast<double>(ClockNs(CLOCK_PROCESS_CPUTIME_ID)) / 1e6);
+    std::fprintf(stderr, "corvex32 startup: painted %lld since-exec %.1f cpu %.1f\n",
+                 static_cast<long long>(now), MsSinceProcessStart(),
+                 static_cast<double>(ClockNs(CLOCK_PROCESS_CPUTIME_ID)) / 1e6);
     std::fflush(stderr);
     if (std::strcmp(request, "quit") != 0) return;
     CCorvexApp* app = TheApp();
     if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
-        QMetaObject::invokeMethod(frame, [frame] { frame->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            frame, [frame] { frame->close(); }, Qt::QueuedConnection);
 }
