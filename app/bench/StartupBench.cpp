@@ -9,6 +9,8 @@
 //
 //     xvfb-run -a -s '-screen 0 1920x1080x24' startup_bench [benchmark options]
 //
+// CORVEX_STARTUP_PROGRAM=PATH times another build of the program (one that writes the same line).
+//
 // BM_FirstRun starts every launch with empty settings and user-data folders (XDG_CONFIG_HOME,
 // XDG_DATA_HOME), as at the very first start; BM_SecondRun starts with the settings and databases a
 // first run left behind. The figure is the median of the repetitions; the files the program reads
@@ -102,7 +104,9 @@ std::optional<Launch> LaunchOnce(const UserFolders& folders, std::string& why) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::string program = CORVEX_PROGRAM_PATH;
+    // Another build of the program (an older one, to compare) may be named instead.
+    const char* other = std::getenv("CORVEX_STARTUP_PROGRAM");
+    std::string program = other && *other ? other : CORVEX_PROGRAM_PATH;
     char* argv[] = {program.data(), nullptr};
 
     pid_t pid = 0;
