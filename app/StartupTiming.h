@@ -8,7 +8,7 @@
 //
 // the monotonic stamp for a launcher that noted its own before starting the program, the time
 // since the kernel started the process (to the kernel's clock tick, 10 ms) as a check, and the
-// processor time the program has used so far (all its threads), which a busy machine disturbs less. With the value
-// "quit" the program then closes its main frame, as the user would. Without the variable nothing
-// happens beyond one look at the environment.
+// processor time the program has used so far (all its threads), which a busy machine disturbs
+// less. With the value "quit" the program then closes its main frame, as the user would. Without
+// the variable nothing happens beyond one look at the environment.
 void NoteChartPainted();
