@@ -42,14 +42,17 @@ CCommandTarget* CMapChildFrame::DocumentTarget() {
 }
 
 void CMapChildFrame::OnInitialUpdate() {
-    if (!m_View->OnInitialUpdate()) {
+    if (!m_View->ReadInitialState()) {
         // The map settings file could not be read: the window is not kept.
         if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);
         hide();
         deleteLater();
         return;
     }
+    // The window takes its size before its first chart is computed: a chart computed for the
+    // window's first size would be computed again at the first paint of the maximised window.
     if (m_App.MaximizeMap) showMaximized();
+    m_View->ComputeInitialChart();
     m_View->setFocus();
     if (m_App.PrintOnOpen) {
         // The command line asked for this chart on paper: print it, then close the program.

@@ -34,6 +34,7 @@
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
+#include "StartupTiming.h"
 #include "TargetListCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
@@ -337,22 +338,24 @@ void CMapView::RegisterStatusPanes() {
 
 // ---- First update ----
 
-bool CMapView::OnInitialUpdate() {
+bool CMapView::ReadInitialState() {
+    if (m_App.MapFileOpen == 0) return true;
+    try {
+        ReadMapFile(m_App.MapFile, m_App.MapFileVersion);
+    } catch (const CFileFormatError&) {
+        // A damaged file is refused whole rather than shown half-read.
+        const std::string path = m_App.MapFilePath;
+        CloseOpenedFile(false);
+        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_OPEN).c_str(), path.c_str()), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void CMapView::ComputeInitialChart() {
     CMapDoc& doc = m_Doc;
     const bool fromFile = m_App.MapFileOpen != 0;
     const bool tempCopy = fromFile && m_App.MapFileTempCopy;
-    if (fromFile) {
-        try {
-            ReadMapFile(m_App.MapFile, m_App.MapFileVersion);
-        } catch (const CFileFormatError&) {
-            // A damaged file is refused whole rather than shown half-read.
-            const std::string path = m_App.MapFilePath;
-            CloseOpenedFile(false);
-            ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_OPEN).c_str(), path.c_str()),
-                        MsgIcon::Error);
-            return false;
-        }
-    }
     m_Projection.UpdateCentre(doc.m_Observer);
     if (m_App.Telescope.IsConnected() && TimeMode != 1) SetTimeMode(1);
 
@@ -369,7 +372,6 @@ bool CMapView::OnInitialUpdate() {
     doc.ResetPending = 1;
     RecomputeMap(1, 1);
     if (fromFile) CloseOpenedFile(true);
-    return true;
 }
 
 void CMapView::CloseOpenedFile(bool keepPath) {
@@ -571,6 +573,7 @@ void CMapView::paintEvent(QPaintEvent* event) {
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();
+    if (ChartComputed && !m_ChartImage.isNull()) NoteChartPainted();
 }
 
 void CMapView::resizeEvent(QResizeEvent* event) {

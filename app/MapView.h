@@ -90,10 +90,13 @@ public:
     CMapView(CChartProgram& app, CMapDoc& doc, QWidget* parent = nullptr);
     ~CMapView() override;
 
-    // The first update: reads the map settings file the application has open (if any), takes the
-    // level for the field and computes the chart. False when the file is damaged: the message has
-    // been shown and the window is to be closed.
-    bool OnInitialUpdate();
+    // The first update, in two halves so that the window can take its final size between them
+    // and its first chart is computed once, for the size it is shown at. ReadInitialState reads
+    // the map settings file the application has open (if any); false when the file is damaged: the
+    // message has been shown and the window is to be closed. ComputeInitialChart then takes the
+    // level for the field and computes the chart.
+    bool ReadInitialState();
+    void ComputeInitialChart();
 
     // ---- The pipeline ----
     // Recomputes what the document's flags mark stale and rebuilds the layers; `invalidate`

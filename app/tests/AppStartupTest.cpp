@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -229,6 +230,52 @@ TEST_F(StartupTest, PrintRequestPrintsWithoutSplashAndEnds) {
     EXPECT_EQ(magic, "%PDF-");
     EXPECT_EQ(app->RecentFiles().front(), chart);
 }
+
+// The first chart is computed once, for the size its window is shown at: the first paint after the
+// window has settled has nothing to compute again, whether the window is maximised or not and
+// whether the chart is new or read from a file named on the command line.
+struct FirstChartCase {
+    const char* name;
+    int maximizeMap;
+    bool fromFile;
+};
+
+class FirstChartTest : public StartupTest, public ::testing::WithParamInterface<FirstChartCase> {};
+
+TEST_P(FirstChartTest, TheFirstChartIsComputedOnceForItsShownSize) {
+    const FirstChartCase& c = GetParam();
+    WriteProfileInt("Preferences", "MaximizeMap", c.maximizeMap);
+    QStringList arguments;
+    std::string chart;
+    if (c.fromFile) {
+        chart = MakeScratchFolder("first") + "/chart.cvp";
+        ASSERT_TRUE(SaveFileAtomically(chart, ChartFixture::Bytes(11)));
+        arguments << QString::fromStdString(chart);
+    }
+    ASSERT_TRUE(Start(arguments));
+    CMapView& view = ChartView();
+    EXPECT_EQ(view.parentWidget()->isMaximized(), c.maximizeMap == 1);
+    EXPECT_EQ(view.ChartComputed, 1);
+    if (c.fromFile) EXPECT_EQ(app->RecentFiles().front(), chart) << "the file was read and closed";
+
+    int computes = 0;
+    view.SetStepHook([&computes](const char* step) {
+        if (std::string_view(step) == "compute stars") ++computes;
+        return true;
+    });
+    // The window's paint waits for its size to settle; then it shows the chart already computed.
+    ASSERT_TRUE(WaitFor([&view] { return view.IsPaintEnabled(); }));
+    view.repaint();
+    EXPECT_EQ(computes, 0) << "the first paint computed the chart again";
+    EXPECT_TRUE(view.IsChartCurrent());
+    view.SetStepHook({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FirstChartTest,
+    ::testing::Values(FirstChartCase{"NewMaximised", 1, false}, FirstChartCase{"NewNormal", 0, false},
+                      FirstChartCase{"FileMaximised", 1, true}, FirstChartCase{"FileNormal", 0, true}),
+    [](const ::testing::TestParamInfo<FirstChartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, RegionTableOfTheWrongSizeLeavesTheGuideStarCatalogOff) {
     // The region boundaries are read whole at start-up, or not at all.
