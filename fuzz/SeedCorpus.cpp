@@ -476,6 +476,13 @@ void Stars() {
             ReadDataFile(root, "star\\gsc\\gsc.dat")};
         Seed("stars", "gsc", Family(1, parts));
         Seed("stars", "gsc-own-regions", Family(kOwnTables | 1, parts));
+        // A boundary table with a box whose RA runs backwards: refused, the catalogue stays shut.
+        std::vector<Bytes> refused = parts;
+        Bytes inverted(refused[0].begin(), refused[0].begin() + kRegionBoundarySize);
+        for (const int degrees : {50, 40, 0, 10})
+            fuzz::sky_tables::AppendLE(inverted, static_cast<uint32_t>(degrees * kRegionUnitsPerDegree), 4);
+        refused[0] = inverted;
+        Seed("stars", "gsc-own-regions-refused", Family(kOwnTables | 1, refused));
     }
     {  // 2 GCVS
         const std::string root = FreshRoot("gcvs");

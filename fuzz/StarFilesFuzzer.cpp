@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,17 @@ const std::vector<FamilyKeys>& Keys() {
     return keys;
 }
 
+// What the boundary reader promises: a table it read holds 9537 possible boxes (RA 0..360
+// degrees, Dec -90..+90, minimum not above maximum), one it refused is left empty.
+void CheckRegionBoundaries(bool read) {
+    constexpr int32_t circle = 360 * kRegionUnitsPerDegree, pole = 90 * kRegionUnitsPerDegree;
+    const std::span<const RegionBoundary> table = GscRegionTable();
+    FUZZ_CHECK(read ? table.size() == kStarRegionCount : table.empty());
+    for (const RegionBoundary& r : table)
+        FUZZ_CHECK(r.RAMin >= 0 && r.RAMin <= r.RAMax && r.RAMax <= circle && r.DecMin >= -pole &&
+                   r.DecMin <= r.DecMax && r.DecMax <= pole);
+}
+
 // Makes each region table loaded from where a run wants it, own holding the family's files.
 // Reading a table costs more than the rest of a run, so each stays from run to run while it is
 // wanted from the same place: the fixed file, or an input's part that did not change (the same
@@ -177,6 +189,7 @@ void UseRegionTables(const RegionTableSources& wanted, const std::array<bool, kR
         starfiles::SetMemoryDataFiles(wanted[t] == kFixed ? &FixedRegionFiles() : &own);
         const bool read = kRegionTables[t].load();
         FUZZ_CHECK(read || wanted[t] != kFixed);
+        if (t == 0 && wanted[t] != kFixed) CheckRegionBoundaries(read);
         loaded[t] = wanted[t];
     }
     starfiles::SetMemoryDataFiles(nullptr);
