@@ -7,11 +7,12 @@
 // read once, from the fixed tables of FuzzSky.h, and stay loaded across runs, so that a run
 // spends its time on the records, indexes and names it was given; without bit 6 of the first
 // byte the region parts of an input are ignored. With bit 6 a Tycho-2 or GSC input brings the
-// region tables of its parts instead: they are read from the parts, filled out from the entries
-// given (FillTable) unless the top bit asks for them as they stand, and the next run without
-// bit 6 has the fixed ones again. Such a run opens the family's catalogue against its own
-// tables and walks its first few stars, no more: reading the tables costs several ordinary runs,
-// and runs that reached further than the others would draw the fuzzer to spend its time there.
+// region tables of its parts instead (the Tycho-2 index, or the GSC boundaries and offsets):
+// they are read from the parts, filled out from the entries given (FillTable) unless the top bit
+// asks for them as they stand, and the next run without bit 6 has the fixed ones again. Such a
+// run opens the family's catalogue against its own tables and walks its first few stars, no
+// more: reading the tables costs several ordinary runs, and runs that reached further than the
+// others would draw the fuzzer to spend its time there.
 #include "FuzzSky.h"
 #include "FuzzSupport.h"
 
@@ -42,11 +43,13 @@ constexpr uint8_t kAsGiven = 0x80;
 constexpr uint8_t kOwnRegionTables = 0x40;
 constexpr uint8_t kFamilyBits = 0x3F;
 
-// A file of a family: its name, and for fixed-size tables the entry size and count.
+// A file of a family: its name, and for fixed-size tables the entry size and count. An ignored
+// file keeps its part in the layout of the inputs but is never served.
 struct FamilyFile {
     const char* path;
     size_t entrySize = 0;
     size_t entries = 0;
+    bool ignored = false;
 };
 
 const std::vector<std::vector<FamilyFile>>& Families() {
@@ -57,7 +60,9 @@ const std::vector<std::vector<FamilyFile>>& Families() {
          {"star\\Tycho2\\T2Id.idx"},
          {"star\\Tycho2\\StarLabl.dat"},
          {"star\\Tycho2\\StarProp.dat"},
-         {"data\\rgnbound.dat", kRegionBoundarySize, kStarRegionCount}},
+         // Only a chart's collection reads the boundaries, and a run with its own tables
+         // collects nothing: the fixed table serves every Tycho-2 run.
+         {.path = "data\\rgnbound.dat", .ignored = true}},
         // 1 Guide Star Catalog
         {{"data\\rgnbound.dat", kRegionBoundarySize, kStarRegionCount},
          {"star\\gsc\\rgnstart.dat", 4, kStarRegionCount + 1},
@@ -152,7 +157,7 @@ const std::vector<FamilyKeys>& Keys() {
             for (const FamilyFile& f : files) {
                 family.keys.push_back(starfiles::MemoryDataFileKey(f.path));
                 int table = -1;
-                for (size_t t = 0; t < kRegionTableCount; ++t)
+                for (size_t t = 0; t < kRegionTableCount && !f.ignored; ++t)
                     if (starfiles::MemoryDataFileKey(kRegionTables[t].path) == family.keys.back())
                         table = static_cast<int>(t);
                 family.regionTable.push_back(table);
@@ -203,14 +208,17 @@ void FreeRunTables() {
     FreeGcvsZoneTable();
 }
 
-const std::vector<int16_t>& AllRegions() {
+// The regions a walk visits: with the fixed tables only regions 0 and 1 hold stars, so the walk
+// visits those and one empty region rather than 9535 empty ones; with a run's own tables, all.
+const std::vector<int16_t>& WalkRegions(bool ownRegions) {
+    static const std::vector<int16_t> fixed = {0, 1, 2};
     static const std::vector<int16_t> all = [] {
         std::vector<int16_t> regions(kStarRegionCount);
         for (int k = 0; k < kStarRegionCount; ++k)
             regions[static_cast<size_t>(k)] = static_cast<int16_t>(k);
         return regions;
     }();
-    return all;
+    return ownRegions ? all : fixed;
 }
 
 // The profile's star settings and the two charts do not change between runs: made once, copied.
@@ -235,11 +243,11 @@ void Tycho2(bool ownRegions) {
     LoadStarNameTables();
     Tycho2RegionIterator walk;
     walk.Reset();
-    const std::vector<int16_t>& all = AllRegions();
+    const std::vector<int16_t>& regions = WalkRegions(ownRegions);
     int n = 0;
     const int stars = ownRegions ? kOwnRegionsWalkStars : kWalkStars;
-    for (const uint8_t* record = walk.Next(3000, all); record && n < stars;
-         record = walk.Next(3000, all), ++n) {
+    for (const uint8_t* record = walk.Next(3000, regions); record && n < stars;
+         record = walk.Next(3000, regions), ++n) {
         const Tycho2Id id = Tycho2RecordId(record);
         const int index = Tycho2RecordIndex(record);
         FUZZ_CHECK(index >= 0 && index < Tycho2RecordCount());
@@ -262,10 +270,10 @@ void Gsc(bool ownRegions) {
     if (!OpenGscCatalog()) return;
     GscRegionIterator walk;
     walk.Reset();
-    const std::vector<int16_t>& all = AllRegions();
+    const std::vector<int16_t>& regions = WalkRegions(ownRegions);
     GscStarRef star;
     const int stars = ownRegions ? kOwnRegionsWalkStars : kWalkStars;
-    for (int n = 0; n < stars && walk.Next(star, all); ++n) {
+    for (int n = 0; n < stars && walk.Next(star, regions); ++n) {
         FUZZ_CHECK(star.Region >= 1 && star.Region <= kStarRegionCount);
         // Every plate of a star lies within a circle of its first (a wrapped sum would not).
         const std::vector<GscStarEntry> plates = FindGscStars(star.Region, star.Number);
@@ -395,7 +403,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < files.size(); ++i) {
         const FamilyFile& f = files[i];
         const int table = keys.regionTable[i];
-        if (table >= 0 && !ownRegions) continue;
+        if (f.ignored || (table >= 0 && !ownRegions)) continue;
         const bool changed =
             fuzz::SetPart(memory[family], keys.keys[i], parts[i], f.entrySize, asGiven ? 0 : f.entries);
         if (table >= 0) {
