@@ -139,6 +139,13 @@ void FreeDeepSkyTables() {
     Tables() = DeepSkyTables();
 }
 
+void FreeDeepSkyIndexes() {
+    DeepSkyTables& tables = Tables();
+    std::vector<int32_t> zoneStart = std::move(tables.zoneStart);
+    tables = DeepSkyTables();
+    tables.zoneStart = std::move(zoneStart);
+}
+
 std::span<const int32_t> ZoneStartTable() {
     return Tables().zoneStart;
 }

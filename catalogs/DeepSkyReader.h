@@ -92,6 +92,9 @@ bool LoadZoneTable();
 bool LoadPopularNameIndex();
 bool LoadShapeIndex();
 void FreeDeepSkyTables();
+// Frees the popular-name and outline indexes only (read again on their next use); the zone table
+// stays.
+void FreeDeepSkyIndexes();
 // The loaded zone table (433 entries), empty before LoadZoneTable succeeded.
 std::span<const int32_t> ZoneStartTable();
 

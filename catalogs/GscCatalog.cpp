@@ -170,6 +170,11 @@ void CloseGscCatalog() {
     GscState& s = State();
     s.starts.clear();
     s.starts.shrink_to_fit();
+    UnmapGscData();
+}
+
+void UnmapGscData() {
+    GscState& s = State();
     s.data.Close();
     s.mapped = false;
 }

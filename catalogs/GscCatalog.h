@@ -118,6 +118,8 @@ private:
 bool OpenGscCatalog();
 // Program exit: frees the offsets and unmaps gsc.dat.
 void CloseGscCatalog();
+// Unmaps gsc.dat only; the region offsets stay, and the next open maps the file again.
+void UnmapGscData();
 // Reads rgnstart.dat: exactly 38,152 bytes of non-decreasing offsets.
 bool LoadGscRegionStarts();
 // Maps gsc.dat; refused when it is shorter than the offsets claim.

@@ -18,20 +18,25 @@ bool Plausible(const RegionBoundary& r) {
 
 bool LoadGscRegionTable() {
     g_regionTable.clear();
-    std::vector<uint8_t> bytes;
-    if (!starfiles::ReadDataFile("data\\rgnbound.dat", bytes)) return false;
-    if (bytes.size() != kRegionBoundaryFileSize) return false;
-    std::vector<RegionBoundary> table(kStarRegionCount);
+    // Mapped rather than copied, and decoded into the table's own storage, which a reload keeps:
+    // a fuzzing harness reads the table again and again, and two fresh copies of 150 kB a time
+    // cost more than the decoding.
+    CCatalogFile file;
+    if (!starfiles::MapDataFile("data\\rgnbound.dat", file)) return false;
+    if (file.Size() != kRegionBoundaryFileSize) return false;
+    g_regionTable.resize(kStarRegionCount);
     for (int k = 0; k < kStarRegionCount; ++k) {
-        const uint8_t* p = bytes.data() + static_cast<size_t>(k) * kRegionBoundarySize;
-        RegionBoundary& r = table[static_cast<size_t>(k)];
+        const uint8_t* p = file.Data() + static_cast<size_t>(k) * kRegionBoundarySize;
+        RegionBoundary& r = g_regionTable[static_cast<size_t>(k)];
         r.RAMin = starfiles::LoadI32(p);
         r.RAMax = starfiles::LoadI32(p + 4);
         r.DecMin = starfiles::LoadI32(p + 8);
         r.DecMax = starfiles::LoadI32(p + 12);
-        if (!Plausible(r)) return false;
+        if (!Plausible(r)) {
+            g_regionTable.clear();
+            return false;
+        }
     }
-    g_regionTable = std::move(table);
     return true;
 }
 

@@ -15,10 +15,22 @@ const starfiles::MemoryDataFiles*& MemoryFiles() {
     return files;
 }
 
-// The bytes of a file in memory; null when it is not there.
+// A relative name as a key of the map, in place: backslashes for slashes, ASCII lower case.
+void NormaliseKey(std::string& key) {
+    for (char& c : key) {
+        if (c == '/') c = '\\';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+// The bytes of a file in memory; null when it is not there. A fuzzing run looks files up hundreds
+// of times, so the key is built in a buffer that is kept, not allocated for every lookup.
 const std::vector<uint8_t>* MemoryFile(const char* relativePath) {
     const starfiles::MemoryDataFiles* files = MemoryFiles();
-    const auto it = files->find(starfiles::MemoryDataFileKey(relativePath));
+    thread_local std::string key;
+    key.assign(relativePath);
+    NormaliseKey(key);
+    const auto it = files->find(key);
     return it == files->end() ? nullptr : &it->second;
 }
 
@@ -57,10 +69,7 @@ void SetMemoryDataFiles(const MemoryDataFiles* files) {
 
 std::string MemoryDataFileKey(std::string_view relativePath) {
     std::string key(relativePath);
-    for (char& c : key) {
-        if (c == '/') c = '\\';
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    NormaliseKey(key);
     return key;
 }
 

@@ -184,17 +184,22 @@ void UnmapTycho2Data() {
     s.recordCount = 0;
 }
 
-void FreeTycho2Tables() {
-    UnmapTycho2Data();
+void FreeStarNameTables() {
     Tycho2State& s = State();
-    s.regions.clear();
-    s.regions.shrink_to_fit();
     s.labels.clear();
     s.labels.shrink_to_fit();
     s.labelsLoaded = false;
     s.names.clear();
     s.names.shrink_to_fit();
     s.namesLoaded = false;
+}
+
+void FreeTycho2Tables() {
+    UnmapTycho2Data();
+    Tycho2State& s = State();
+    s.regions.clear();
+    s.regions.shrink_to_fit();
+    FreeStarNameTables();
 }
 
 bool IsTycho2Mapped() {

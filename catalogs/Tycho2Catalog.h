@@ -140,6 +140,9 @@ bool MapTycho2Data();
 // be read; otherwise whether StarProp.dat is loaded.
 bool LoadStarNameTables();
 void UnmapTycho2Data();
+// Frees both name tables (the next LoadStarNameTables reads them again); the region index and
+// the mapping stay.
+void FreeStarNameTables();
 // Program exit: unmaps Tycho2.dat and frees the region index and both name tables.
 void FreeTycho2Tables();
 

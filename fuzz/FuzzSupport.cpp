@@ -128,34 +128,45 @@ bool SetPart(FileMap& files, const std::string& key, std::span<const uint8_t> pa
         std::vector<uint8_t> part;
         size_t entrySize = 0, entries = 0;
     };
-    static std::map<std::string, Made> made;
-    Made& last = made[key];
+    // By set and key: a harness may keep several sets that hold files of the same name.
+    static std::map<const FileMap*, std::map<std::string, Made>> made;
+    std::map<std::string, Made>& madeHere = made[&files];
+    auto found = madeHere.find(key);
+    if (found == madeHere.end()) found = madeHere.emplace(key, Made{}).first;
+    Made& last = found->second;
     const auto it = files.find(key);
     const bool same = it != files.end() && last.entrySize == entrySize && last.entries == entries &&
                       std::equal(part.begin(), part.end(), last.part.begin(), last.part.end());
     if (same) return false;
-    last = {std::vector<uint8_t>(part.begin(), part.end()), entrySize, entries};
-    files[key] = entries > 0 ? FillTable(part, entrySize, entries) : last.part;
+    // Into the buffers already there: they keep their capacity, so that from run to run a part
+    // costs no allocation (and libFuzzer sees no memory kept by a run to check for leaks).
+    last.part.assign(part.begin(), part.end());
+    last.entrySize = entrySize;
+    last.entries = entries;
+    std::vector<uint8_t>& file = it != files.end() ? it->second : files[key];
+    if (entries > 0)
+        FillTable(part, entrySize, entries, file);
+    else
+        file.assign(part.begin(), part.end());
     return true;
 }
 
-void KeepOnly(FileMap& files, const std::vector<std::string>& keys) {
-    for (auto it = files.begin(); it != files.end();)
-        it = std::find(keys.begin(), keys.end(), it->first) == keys.end() ? files.erase(it) : std::next(it);
-}
-
-std::vector<uint8_t> FillTable(std::span<const uint8_t> bytes, size_t entrySize, size_t entries) {
+void FillTable(std::span<const uint8_t> bytes, size_t entrySize, size_t entries,
+               std::vector<uint8_t>& table) {
     const size_t whole = std::min(bytes.size() / entrySize, entries);
-    std::vector<uint8_t> table(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(whole * entrySize));
+    table.resize(entrySize * entries);
     if (whole == 0) {
-        table.assign(entrySize * entries, 0);
-        return table;
+        std::fill(table.begin(), table.end(), uint8_t{0});
+        return;
     }
-    const std::vector<uint8_t> last(table.end() - static_cast<ptrdiff_t>(entrySize), table.end());
-    table.reserve(entrySize * entries);
-    while (table.size() < entrySize * entries)
-        table.insert(table.end(), last.begin(), last.end());
-    return table;
+    std::copy(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(whole * entrySize), table.begin());
+    // The last entry repeated: each copy doubles the run of copies made so far.
+    const size_t last = (whole - 1) * entrySize;
+    for (size_t done = whole * entrySize; done < table.size();) {
+        const size_t n = std::min(done - last, table.size() - done);
+        std::memcpy(table.data() + done, table.data() + last, n);
+        done += n;
+    }
 }
 
 }  // namespace fuzz

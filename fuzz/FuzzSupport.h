@@ -44,19 +44,17 @@ std::vector<uint8_t> JoinParts(const std::vector<std::vector<uint8_t>>& parts);
 
 // A table whose file must hold exactly `entries` entries of `entrySize` bytes, from the bytes a
 // harness was given: their whole entries, then the last of them repeated (zeros when there is
-// none). Keeps inputs small while the reader still sees a table of its size.
-std::vector<uint8_t> FillTable(std::span<const uint8_t> bytes, size_t entrySize, size_t entries);
+// none), into table. Keeps inputs small while the reader still sees a table of its size.
+void FillTable(std::span<const uint8_t> bytes, size_t entrySize, size_t entries, std::vector<uint8_t>& table);
 
 // A set of files held in memory across runs (starfiles::MemoryDataFiles has this type).
 using FileMap = std::map<std::string, std::vector<uint8_t>>;
 // Puts a part into files under key, filled out to a table of `entries` entries when entries is
-// not 0, unless the part is the one it was last made from: the readers' tables run to thousands
-// of entries, and building them anew for every run would cost more than the reading. True when
-// the file changed.
+// not 0, unless the part is the one that file was last made from: the readers' tables run to
+// thousands of entries, and building them anew for every run would cost more than the reading.
+// True when the file changed.
 bool SetPart(FileMap& files, const std::string& key, std::span<const uint8_t> part, size_t entrySize = 0,
              size_t entries = 0);
-// Removes every file whose key is not among keys.
-void KeepOnly(FileMap& files, const std::vector<std::string>& keys);
 
 inline std::vector<uint8_t> Bytes(std::span<const uint8_t> span) {
     return std::vector<uint8_t>(span.begin(), span.end());

@@ -3,6 +3,7 @@
 // Each harness gets a few small, valid inputs of its format, in the layout the harness reads
 // (several files as the parts of one input; tables of a fixed size cut to their distinct
 // entries, which the harness fills out again).
+#include "FuzzSky.h"
 #include "FuzzSupport.h"
 
 #include "AddInManager.h"
@@ -29,9 +30,11 @@
 #include "ObservingLog.h"
 #include "PictureFixtures.h"
 #include "QuickCatalogFile.h"
+#include "RegionBoundaries.h"
 #include "SearchHistory.h"
 #include "ShortcutTable.h"
 #include "StarDetailWriters.h"
+#include "StarFileAccess.h"
 #include "TargetList.h"
 #include "Tycho2Writer.h"
 #include "Utility.h"
@@ -109,17 +112,25 @@ Bytes Family(uint8_t family, const std::vector<Bytes>& parts) {
     return out;
 }
 
-// Region 0 is RA 80..90 degrees, Dec -10..0 (about Orion's belt), region 1 RA 270..290, Dec
-// +30..+50 (about Vega); every other region a sliver at the south pole (the harness repeats the
-// last entry), so that a chart's field selects few regions.
+// The regions of the star harness's fixed table (FuzzSky.h), through the program's reader.
 std::vector<RegionBoundary> SeedRegions() {
-    constexpr int u = kRegionUnitsPerDegree;
-    std::vector<RegionBoundary> regions(kStarRegionCount,
-                                        RegionBoundary{0, u / 10, -90 * u, -90 * u + u / 10});
-    regions[0] = {80 * u, 90 * u, -10 * u, 0};
-    regions[1] = {270 * u, 290 * u, 30 * u, 50 * u};
+    const starfiles::MemoryDataFiles files = {
+        {starfiles::MemoryDataFileKey("data\\rgnbound.dat"), fuzz::sky_tables::RegionBoundaryFile()}};
+    starfiles::SetMemoryDataFiles(&files);
+    Check(LoadGscRegionTable(), "the harness's fixed region table does not load");
+    const std::vector<RegionBoundary> regions(GscRegionTable().begin(), GscRegionTable().end());
+    FreeGscRegionTable();
+    starfiles::SetMemoryDataFiles(nullptr);
     return regions;
 }
+
+// A table the harness keeps loaded must be the one the seed was written for.
+void CheckFixedTable(const Bytes& written, const Bytes& fixed, const std::string& what) {
+    Check(written == fixed, what + " of the seed differs from the harness's fixed table (FuzzSky.h)");
+}
+
+// The first byte of an input that brings its own region or zone tables.
+constexpr uint8_t kOwnTables = 0x40;
 
 Tycho2Record TychoStar(int tyc1, int tyc2, double raDeg, double decDeg, int magnitude, uint32_t flags) {
     Tycho2Record r;
@@ -375,9 +386,10 @@ void DeepSky() {
     std::vector<Bytes> parts;
     for (const char* file : files)
         parts.push_back(ReadDataFile(root, file));
-    Check(parts[1].size() == kZoneTableSize, "the deep-sky zone table");
+    CheckFixedTable(parts[1], fuzz::sky_tables::DeepSkyZoneFile(), "the deep-sky zone table");
     parts[1] = TrimTable(parts[1], 4);
     Seed("deepsky", "five-objects", Family(0, parts));
+    Seed("deepsky", "five-objects-own-zones", Family(kOwnTables, parts));
 }
 
 // The Tycho-2 catalogue of the star seeds: a few stars of region 1 (around Orion's belt) and of
@@ -414,13 +426,19 @@ void Stars() {
                              &error),
               error);
         Check(WriteRegionBoundaries(root, regions, &error), error);
-        Seed("stars", "tycho2",
-             Family(0, {ReadDataFile(root, "star\\Tycho2\\Tycho2.dat"),
-                        TrimTable(ReadDataFile(root, "star\\Tycho2\\t2region.idx"), kTycho2RegionEntrySize),
-                        ReadDataFile(root, "star\\Tycho2\\T2Id.idx"),
-                        ReadDataFile(root, "star\\Tycho2\\StarLabl.dat"),
-                        ReadDataFile(root, "star\\Tycho2\\StarProp.dat"),
-                        TrimTable(ReadDataFile(root, "data\\rgnbound.dat"), kRegionBoundarySize)}));
+        CheckFixedTable(ReadDataFile(root, "star\\Tycho2\\t2region.idx"),
+                        fuzz::sky_tables::Tycho2RegionFile(), "the Tycho-2 region index");
+        CheckFixedTable(ReadDataFile(root, "data\\rgnbound.dat"), fuzz::sky_tables::RegionBoundaryFile(),
+                        "the region table");
+        const std::vector<Bytes> parts = {
+            ReadDataFile(root, "star\\Tycho2\\Tycho2.dat"),
+            TrimTable(ReadDataFile(root, "star\\Tycho2\\t2region.idx"), kTycho2RegionEntrySize),
+            ReadDataFile(root, "star\\Tycho2\\T2Id.idx"),
+            ReadDataFile(root, "star\\Tycho2\\StarLabl.dat"),
+            ReadDataFile(root, "star\\Tycho2\\StarProp.dat"),
+            TrimTable(ReadDataFile(root, "data\\rgnbound.dat"), kRegionBoundarySize)};
+        Seed("stars", "tycho2", Family(0, parts));
+        Seed("stars", "tycho2-own-regions", Family(kOwnTables | 0, parts));
     }
     {  // 1 Guide Star Catalog: stars of region 1 with further plates, escapes and a gap
         const std::string root = FreshRoot("gsc");
@@ -450,10 +468,21 @@ void Stars() {
         five.Measurements = {far};
         Check(WriteGscFiles(root, regions, {{0, {one, five}}}, &error), "GSC: " + error);
         Check(WriteRegionBoundaries(root, regions, &error), error);
-        Seed("stars", "gsc",
-             Family(1, {TrimTable(ReadDataFile(root, "data\\rgnbound.dat"), kRegionBoundarySize),
-                        TrimTable(ReadDataFile(root, "star\\gsc\\rgnstart.dat"), 4),
-                        ReadDataFile(root, "star\\gsc\\gsc.dat")}));
+        CheckFixedTable(ReadDataFile(root, "star\\gsc\\rgnstart.dat"), fuzz::sky_tables::GscRegionStartFile(),
+                        "the GSC region offsets");
+        const std::vector<Bytes> parts = {
+            TrimTable(ReadDataFile(root, "data\\rgnbound.dat"), kRegionBoundarySize),
+            TrimTable(ReadDataFile(root, "star\\gsc\\rgnstart.dat"), 4),
+            ReadDataFile(root, "star\\gsc\\gsc.dat")};
+        Seed("stars", "gsc", Family(1, parts));
+        Seed("stars", "gsc-own-regions", Family(kOwnTables | 1, parts));
+        // A boundary table with a box whose RA runs backwards: refused, the catalogue stays shut.
+        std::vector<Bytes> refused = parts;
+        Bytes inverted(refused[0].begin(), refused[0].begin() + kRegionBoundarySize);
+        for (const int degrees : {50, 40, 0, 10})
+            fuzz::sky_tables::AppendLE(inverted, static_cast<uint32_t>(degrees * kRegionUnitsPerDegree), 4);
+        refused[0] = inverted;
+        Seed("stars", "gsc-own-regions-refused", Family(kOwnTables | 1, refused));
     }
     {  // 2 GCVS
         const std::string root = FreshRoot("gcvs");

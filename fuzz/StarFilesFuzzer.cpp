@@ -1,8 +1,18 @@
 // The star catalogue files, served from memory (starfiles::SetMemoryDataFiles): the first byte
-// of an input chooses a family of files, the rest holds that family's files as parts. Tables
-// that must have an exact size are filled out from the entries given (FillTable) unless the
-// first byte's top bit asks for them as they stand. Each family's loaders, walks and lookups
-// run, the Tycho-2 and GSC families also through a collection of a chart's field.
+// of an input chooses a family of files (its low six bits), the rest holds that family's files
+// as parts. Each family's loaders, walks and lookups run, the Tycho-2 and GSC families also
+// through a collection of a chart's field.
+//
+// The region tables (rgnbound.dat, t2region.idx, rgnstart.dat: thousands of entries each) are
+// read once, from the fixed tables of FuzzSky.h, and stay loaded across runs, so that a run
+// spends its time on the records, indexes and names it was given; without bit 6 of the first
+// byte the region parts of an input are ignored. With bit 6 a Tycho-2 or GSC input brings the
+// region tables of its parts instead (the Tycho-2 index, or the GSC boundaries and offsets):
+// they are read from the parts, filled out from the entries given (FillTable) unless the top bit
+// asks for them as they stand, and the next run without bit 6 has the fixed ones again. Such a
+// run opens the family's catalogue against its own tables and walks its first few stars, no
+// more: reading the tables costs several ordinary runs, and runs that reached further than the
+// others would draw the fuzzer to spend its time there.
 #include "FuzzSky.h"
 #include "FuzzSupport.h"
 
@@ -21,17 +31,25 @@
 #include "Tycho2Catalog.h"
 #include "WdsCatalog.h"
 
+#include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A file of a family: its name, and for fixed-size tables the entry size and count.
+constexpr uint8_t kAsGiven = 0x80;
+constexpr uint8_t kOwnRegionTables = 0x40;
+constexpr uint8_t kFamilyBits = 0x3F;
+
+// A file of a family: its name, and for fixed-size tables the entry size and count. An ignored
+// file keeps its part in the layout of the inputs but is never served.
 struct FamilyFile {
     const char* path;
     size_t entrySize = 0;
     size_t entries = 0;
+    bool ignored = false;
 };
 
 const std::vector<std::vector<FamilyFile>>& Families() {
@@ -42,7 +60,9 @@ const std::vector<std::vector<FamilyFile>>& Families() {
          {"star\\Tycho2\\T2Id.idx"},
          {"star\\Tycho2\\StarLabl.dat"},
          {"star\\Tycho2\\StarProp.dat"},
-         {"data\\rgnbound.dat", kRegionBoundarySize, kStarRegionCount}},
+         // Only a chart's collection reads the boundaries, and a run with its own tables
+         // collects nothing: the fixed table serves every Tycho-2 run.
+         {.path = "data\\rgnbound.dat", .ignored = true}},
         // 1 Guide Star Catalog
         {{"data\\rgnbound.dat", kRegionBoundarySize, kStarRegionCount},
          {"star\\gsc\\rgnstart.dat", 4, kStarRegionCount + 1},
@@ -92,31 +112,142 @@ const std::vector<std::vector<FamilyFile>>& Families() {
     return families;
 }
 
-std::vector<int16_t> AllRegions() {
-    std::vector<int16_t> all(kStarRegionCount);
-    for (int k = 0; k < kStarRegionCount; ++k)
-        all[static_cast<size_t>(k)] = static_cast<int16_t>(k);
-    return all;
+// The region tables: their files, their readers and what frees each before it is read again
+// (with whatever a run read beside it, which FreeRunTables has freed already). The boundary
+// table's reader replaces the table itself, keeping its storage.
+struct RegionTable {
+    const char* path;
+    bool (*load)();
+    void (*free)();
+};
+constexpr size_t kRegionTableCount = 3;
+constexpr RegionTable kRegionTables[kRegionTableCount] = {
+    {"data\\rgnbound.dat", LoadGscRegionTable, nullptr},
+    {"star\\Tycho2\\t2region.idx", LoadTycho2RegionIndex, FreeTycho2Tables},
+    {"star\\gsc\\rgnstart.dat", LoadGscRegionStarts, CloseGscCatalog},
+};
+
+// Where a region table is read from: the fixed file, or the part of an input of family n (n).
+constexpr int kFixed = -1;
+constexpr int kNotLoaded = -2;
+using RegionTableSources = std::array<int, kRegionTableCount>;
+
+const starfiles::MemoryDataFiles& FixedRegionFiles() {
+    static const starfiles::MemoryDataFiles files = {
+        {starfiles::MemoryDataFileKey(kRegionTables[0].path), fuzz::sky_tables::RegionBoundaryFile()},
+        {starfiles::MemoryDataFileKey(kRegionTables[1].path), fuzz::sky_tables::Tycho2RegionFile()},
+        {starfiles::MemoryDataFileKey(kRegionTables[2].path), fuzz::sky_tables::GscRegionStartFile()},
+    };
+    return files;
 }
 
+// A family's files as a run looks them up: the key of each and which region table it is (-1 for
+// none).
+struct FamilyKeys {
+    std::vector<std::string> keys;
+    std::vector<int> regionTable;
+    bool hasRegionTables = false;
+};
+
+const std::vector<FamilyKeys>& Keys() {
+    static const std::vector<FamilyKeys> keys = [] {
+        std::vector<FamilyKeys> all;
+        for (const std::vector<FamilyFile>& files : Families()) {
+            FamilyKeys& family = all.emplace_back();
+            for (const FamilyFile& f : files) {
+                family.keys.push_back(starfiles::MemoryDataFileKey(f.path));
+                int table = -1;
+                for (size_t t = 0; t < kRegionTableCount && !f.ignored; ++t)
+                    if (starfiles::MemoryDataFileKey(kRegionTables[t].path) == family.keys.back())
+                        table = static_cast<int>(t);
+                family.regionTable.push_back(table);
+                family.hasRegionTables = family.hasRegionTables || table >= 0;
+            }
+        }
+        return all;
+    }();
+    return keys;
+}
+
+// What the boundary reader promises: a table it read holds 9537 possible boxes (RA 0..360
+// degrees, Dec -90..+90, minimum not above maximum), one it refused is left empty.
+void CheckRegionBoundaries(bool read) {
+    constexpr int32_t circle = 360 * kRegionUnitsPerDegree, pole = 90 * kRegionUnitsPerDegree;
+    const std::span<const RegionBoundary> table = GscRegionTable();
+    FUZZ_CHECK(read ? table.size() == kStarRegionCount : table.empty());
+    for (const RegionBoundary& r : table)
+        FUZZ_CHECK(r.RAMin >= 0 && r.RAMin <= r.RAMax && r.RAMax <= circle && r.DecMin >= -pole &&
+                   r.DecMin <= r.DecMax && r.DecMax <= pole);
+}
+
+// Makes each region table loaded from where a run wants it, own holding the family's files.
+// Reading a table costs more than the rest of a run, so each stays from run to run while it is
+// wanted from the same place: the fixed file, or an input's part that did not change (the same
+// bytes give the same table, and nothing is mapped when it loads). An input's own table that its
+// reader refuses stays unloaded, as in the program.
+void UseRegionTables(const RegionTableSources& wanted, const std::array<bool, kRegionTableCount>& changed,
+                     const starfiles::MemoryDataFiles& own) {
+    static RegionTableSources loaded = {kNotLoaded, kNotLoaded, kNotLoaded};
+    for (size_t t = 0; t < kRegionTableCount; ++t) {
+        if (wanted[t] == loaded[t] && (wanted[t] == kFixed || !changed[t])) continue;
+        if (kRegionTables[t].free) kRegionTables[t].free();
+        starfiles::SetMemoryDataFiles(wanted[t] == kFixed ? &FixedRegionFiles() : &own);
+        const bool read = kRegionTables[t].load();
+        FUZZ_CHECK(read || wanted[t] != kFixed);
+        if (t == 0 && wanted[t] != kFixed) CheckRegionBoundaries(read);
+        loaded[t] = wanted[t];
+    }
+    starfiles::SetMemoryDataFiles(nullptr);
+}
+
+// Frees what a run read from its own files; the region tables stay.
+void FreeRunTables() {
+    UnmapTycho2Data();
+    FreeStarNameTables();
+    UnmapGscData();
+    FreeGcvsZoneTable();
+}
+
+// The regions a walk visits: with the fixed tables only regions 0 and 1 hold stars, so the walk
+// visits those and one empty region rather than 9535 empty ones; with a run's own tables, all.
+const std::vector<int16_t>& WalkRegions(bool ownRegions) {
+    static const std::vector<int16_t> fixed = {0, 1, 2};
+    static const std::vector<int16_t> all = [] {
+        std::vector<int16_t> regions(kStarRegionCount);
+        for (int k = 0; k < kStarRegionCount; ++k)
+            regions[static_cast<size_t>(k)] = static_cast<int16_t>(k);
+        return regions;
+    }();
+    return ownRegions ? all : fixed;
+}
+
+// The profile's star settings and the two charts do not change between runs: made once, copied.
 void CollectFields() {
-    for (const double field : {1.0, 30.0}) {
-        const CMapProjection chart = fuzz::Chart(83.8, -5.4, field);
-        CStarCatalog catalog;
+    static const CStarCatalog settings;
+    static const CMapProjection charts[] = {fuzz::Chart(83.8, -5.4, 1.0), fuzz::Chart(83.8, -5.4, 30.0)};
+    for (const CMapProjection& chart : charts) {
+        CStarCatalog catalog = settings;
         catalog.Collect(fuzz::Observer(), chart, nullptr, 1600, true);
         catalog.CollectGscStars(fuzz::Observer(), chart, nullptr);
     }
 }
 
-void Tycho2() {
+// Stars a walk looks at, and the few when the run brought its own region tables.
+constexpr int kWalkStars = 200;
+constexpr int kOwnRegionsWalkStars = 8;
+
+// The walks and lookups of the family, then a chart's field collected; a run with its own region
+// tables walks the first few stars only and collects nothing.
+void Tycho2(bool ownRegions) {
     OpenTycho2Catalog();
     LoadStarNameTables();
     Tycho2RegionIterator walk;
     walk.Reset();
-    const std::vector<int16_t> all = AllRegions();
+    const std::vector<int16_t>& regions = WalkRegions(ownRegions);
     int n = 0;
-    for (const uint8_t* record = walk.Next(3000, all); record && n < 200;
-         record = walk.Next(3000, all), ++n) {
+    const int stars = ownRegions ? kOwnRegionsWalkStars : kWalkStars;
+    for (const uint8_t* record = walk.Next(3000, regions); record && n < stars;
+         record = walk.Next(3000, regions), ++n) {
         const Tycho2Id id = Tycho2RecordId(record);
         const int index = Tycho2RecordIndex(record);
         FUZZ_CHECK(index >= 0 && index < Tycho2RecordCount());
@@ -132,16 +263,17 @@ void Tycho2() {
     FindStarByProperName("Vega");
     Tycho2Record record;
     GetTycho2Record(0, record);
-    CollectFields();
+    if (!ownRegions) CollectFields();
 }
 
-void Gsc() {
+void Gsc(bool ownRegions) {
     if (!OpenGscCatalog()) return;
     GscRegionIterator walk;
     walk.Reset();
-    const std::vector<int16_t> all = AllRegions();
+    const std::vector<int16_t>& regions = WalkRegions(ownRegions);
     GscStarRef star;
-    for (int n = 0; n < 200 && walk.Next(star, all); ++n) {
+    const int stars = ownRegions ? kOwnRegionsWalkStars : kWalkStars;
+    for (int n = 0; n < stars && walk.Next(star, regions); ++n) {
         FUZZ_CHECK(star.Region >= 1 && star.Region <= kStarRegionCount);
         // Every plate of a star lies within a circle of its first (a wrapped sum would not).
         const std::vector<GscStarEntry> plates = FindGscStars(star.Region, star.Number);
@@ -152,7 +284,7 @@ void Gsc() {
         GscStarRef again;
         FindGscStar(star.Region, star.Number, again);
     }
-    CollectFields();
+    if (!ownRegions) CollectFields();
 }
 
 void Gcvs() {
@@ -250,42 +382,47 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::InitEnvironment();
     AddStringTable(ChartCoreStringTable());
     fuzz::Observer();
+    UseRegionTables({kFixed, kFixed, kFixed}, {}, FixedRegionFiles());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const size_t family = data[0] % Families().size();
-    const bool asGiven = (data[0] & 0x80) != 0;
+    const size_t family = (data[0] & kFamilyBits) % Families().size();
+    const bool asGiven = (data[0] & kAsGiven) != 0;
     const std::vector<FamilyFile>& files = Families()[family];
+    const FamilyKeys& keys = Keys()[family];
+    const bool ownRegions = (data[0] & kOwnRegionTables) != 0 && keys.hasRegionTables;
     const auto parts = fuzz::SplitParts(data + 1, size - 1, files.size());
-    static starfiles::MemoryDataFiles memory;
-    std::vector<std::string> keys;
-    bool regionsChanged = false;
+    // A set of files per family, so that a family's files stay in memory while other families
+    // run. A region part stays from the last input that brought it; nothing reads it while other
+    // region tables are loaded.
+    static std::vector<starfiles::MemoryDataFiles> memory(Families().size());
+    RegionTableSources regionSources = {kFixed, kFixed, kFixed};
+    std::array<bool, kRegionTableCount> regionPartChanged = {};
     for (size_t i = 0; i < files.size(); ++i) {
         const FamilyFile& f = files[i];
-        keys.push_back(starfiles::MemoryDataFileKey(f.path));
+        const int table = keys.regionTable[i];
+        if (f.ignored || (table >= 0 && !ownRegions)) continue;
         const bool changed =
-            fuzz::SetPart(memory, keys.back(), parts[i], f.entrySize, asGiven ? 0 : f.entries);
-        if (keys.back() == starfiles::MemoryDataFileKey("data\\rgnbound.dat")) regionsChanged = changed;
+            fuzz::SetPart(memory[family], keys.keys[i], parts[i], f.entrySize, asGiven ? 0 : f.entries);
+        if (table >= 0) {
+            regionSources[static_cast<size_t>(table)] = static_cast<int>(family);
+            regionPartChanged[static_cast<size_t>(table)] = changed;
+        }
     }
-    fuzz::KeepOnly(memory, keys);
-    starfiles::SetMemoryDataFiles(&memory);
-    // The region table is read again only when its file changed: the same bytes give the same
-    // table, and reading 9537 entries would take most of a run.
-    FreeTycho2Tables();
-    CloseGscCatalog();
-    FreeGcvsZoneTable();
-    if (regionsChanged || GscRegionTable().size() != kStarRegionCount) {
-        FreeGscRegionTable();
-        LoadGscRegionTable();
-    }
+    FreeRunTables();
+    UseRegionTables(regionSources, regionPartChanged, memory[family]);
+    if (!ownRegions)
+        FUZZ_CHECK(GscRegionTable().size() == kStarRegionCount &&
+                   Tycho2RegionIndex().size() == kStarRegionCount + 1);
+    starfiles::SetMemoryDataFiles(&memory[family]);
     switch (family) {
         case 0:
-            Tycho2();
+            Tycho2(ownRegions);
             break;
         case 1:
-            Gsc();
+            Gsc(ownRegions);
             break;
         case 2:
             Gcvs();
@@ -303,9 +440,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CrossIndexes();
             break;
     }
-    FreeTycho2Tables();
-    CloseGscCatalog();
-    FreeGcvsZoneTable();
+    FreeRunTables();
     starfiles::SetMemoryDataFiles(nullptr);
     return 0;
 }
