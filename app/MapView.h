@@ -230,7 +230,7 @@ public:
     // The information window of a named object of an ObjectType (9999 is taken as 0): stars by
     // the star search, bodies, comets and asteroids by name (an unknown name is reported), any
     // other type by the general object search.
-    void ShowObjectInfo(int type, const std::string& name);
+    void ShowObjectInfo(int type, const std::string& name) override;
     // The information window of a body (BodyIndex), or of a comet or asteroid by its index in the
     // catalogue's selected list; the flag goes to the window as it is. The window may ask for an
     // ephemeris table or for the chart to be centred on the object.
@@ -243,23 +243,23 @@ public:
     // ---- Objects by name (MapViewObjects.cpp) ----
     // A deep-sky hit's object: ids from kDataCatalogHitBase on are user-catalogue objects, the
     // others deep-sky objects; "" and 9999 when the id no longer names a shown object.
-    std::string GetDeepSkyObjectName(int id) const;
-    int GetDeepSkyObjectType(int id) const;
+    std::string GetDeepSkyObjectName(int id) const override;
+    int GetDeepSkyObjectType(int id) const override;
     // Whether a client point lies in the chart's rectangle.
     bool IsInChartRect(int x, int y) const;
     // Whether a picture file exists under the file key of any of the object's names.
-    bool HasObjectPicture(const std::string& name, int type);
+    bool HasObjectPicture(const std::string& name, int type) override;
     // The lookups of the object-name resolver (ObjectResolver.h) on this chart's document.
     // Position (radians, of date) by type; the type of a bare name; the name an object is shown
     // under (the type may change), and all its names.
-    bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec);
-    bool IdentifyObjectName(const std::string& name, int& type);
-    std::string GetDisplayName(const std::string& name, int& type);
-    std::vector<std::string> GetAlternativeNames(const std::string& name, int& type);
+    bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec) override;
+    bool IdentifyObjectName(const std::string& name, int& type) override;
+    std::string GetDisplayName(const std::string& name, int& type) override;
+    std::vector<std::string> GetAlternativeNames(const std::string& name, int& type) override;
     // Summaries: the summary's Name and Type are set by the caller; false (the record untouched)
     // when the object is not found.
-    bool GetStarSummary(ObjectSummary& summary);
-    bool GetObjectSummary(ObjectSummary& summary);
+    bool GetStarSummary(ObjectSummary& summary) override;
+    bool GetObjectSummary(ObjectSummary& summary) override;
     bool GetPlanetSummary(int body, ObjectSummary& summary);
     bool GetCometSummary(int item, ObjectSummary& summary);
     bool GetAsteroidSummary(int item, ObjectSummary& summary);

@@ -40,6 +40,7 @@
 #include "LevelDefinition.h"
 
 #include <string>
+#include <vector>
 
 class CBinaryReader;
 class CMapProjection;
@@ -47,6 +48,7 @@ class CObserverDoc;
 class CProgramHost;
 class CSolarSystem;
 class QWidget;
+struct ObjectSummary;
 
 // How far the chart is computed (the chart document's flags and the view's).
 struct ChartState {
@@ -115,6 +117,26 @@ public:
     // The star information window of a star of the chart's star lists (its StarObjectId); false,
     // with nothing shown, when the star's record cannot be filled.
     virtual bool ShowStarInformation(int starObjectId) = 0;
+
+    // ---- What the chart's document knows of an object by name (names are Windows-1252) ----
+    // Its place of date (radians) by type; the type of a bare name; the name it is shown under
+    // (the type may change) and all its names.
+    virtual bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec) = 0;
+    virtual bool IdentifyObjectName(const std::string& name, int& type) = 0;
+    virtual std::string GetDisplayName(const std::string& name, int& type) = 0;
+    virtual std::vector<std::string> GetAlternativeNames(const std::string& name, int& type) = 0;
+    // Whether a picture file exists under the file key of any of the object's names.
+    virtual bool HasObjectPicture(const std::string& name, int type) = 0;
+    // Summaries: Name and Type are set by the caller; false (the record untouched) when the
+    // object is not found.
+    virtual bool GetStarSummary(ObjectSummary& summary) = 0;
+    virtual bool GetObjectSummary(ObjectSummary& summary) = 0;
+    // A deep-sky hit's object: ids from kDataCatalogHitBase on are user-catalogue objects, the
+    // others deep-sky objects; "" and 9999 when the id no longer names a shown object.
+    virtual std::string GetDeepSkyObjectName(int id) const = 0;
+    virtual int GetDeepSkyObjectType(int id) const = 0;
+    // The information window of a named object of an ObjectType (9999 is taken as 0).
+    virtual void ShowObjectInfo(int type, const std::string& name) = 0;
 
     // ---- The view's object list (handed to the target-list window) ----
     virtual void ClearObjectList() = 0;

@@ -52,6 +52,16 @@ public:
     void CentreOnPosition(double, double) override {}
     bool FindAndShowObject(const std::string&, int, int, int) override { return false; }
     bool ShowStarInformation(int) override { return false; }
+    bool GetObjectPosition(const std::string&, int, double&, double&) override { return false; }
+    bool IdentifyObjectName(const std::string&, int&) override { return false; }
+    std::string GetDisplayName(const std::string& name, int&) override { return name; }
+    std::vector<std::string> GetAlternativeNames(const std::string& name, int&) override { return {name}; }
+    bool HasObjectPicture(const std::string&, int) override { return false; }
+    bool GetStarSummary(ObjectSummary&) override { return false; }
+    bool GetObjectSummary(ObjectSummary&) override { return false; }
+    std::string GetDeepSkyObjectName(int) const override { return {}; }
+    int GetDeepSkyObjectType(int) const override { return 9999; }
+    void ShowObjectInfo(int, const std::string&) override {}
     void ClearObjectList() override {}
     void AddToObjectList(const std::string&, int) override {}
     void ShowTargetListDlg() override {}

@@ -49,6 +49,16 @@ public:
         calls.push_back(StrFormat("star info %d", starObjectId));
         return found;
     }
+    bool GetObjectPosition(const std::string&, int, double&, double&) override { return false; }
+    bool IdentifyObjectName(const std::string&, int&) override { return false; }
+    std::string GetDisplayName(const std::string& name, int&) override { return name; }
+    std::vector<std::string> GetAlternativeNames(const std::string& name, int&) override { return {name}; }
+    bool HasObjectPicture(const std::string&, int) override { return false; }
+    bool GetStarSummary(ObjectSummary&) override { return false; }
+    bool GetObjectSummary(ObjectSummary&) override { return false; }
+    std::string GetDeepSkyObjectName(int) const override { return {}; }
+    int GetDeepSkyObjectType(int) const override { return 9999; }
+    void ShowObjectInfo(int, const std::string&) override {}
     void ClearObjectList() override { calls.push_back("clear object list"); }
     void AddToObjectList(const std::string& name, int type) override {
         calls.push_back(StrFormat("target %s %d", name.c_str(), type));
