@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,7 @@ constexpr auto kReadLimit = std::chrono::minutes(5);
 // catalogue with a wrong length, for one) without end, taking memory as it goes. A real log's
 // largest table needs a small part of it.
 constexpr long long kChildMemoryLimit = 1LL << 30;
+long long childMemoryLimit = kChildMemoryLimit;
 // How often the memory of a reading child is looked at.
 constexpr auto kMemoryCheckInterval = std::chrono::milliseconds(50);
 // The most a table may hand over: bytes through the pipe, and values (rows times columns), each of
@@ -340,7 +342,7 @@ bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& r
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     const pid_t parent = getpid();
-    const long long memoryLimit = ResidentBytes(parent) + kChildMemoryLimit;
+    const long long memoryLimit = ResidentBytes(parent) + childMemoryLimit;
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -402,6 +404,10 @@ bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& r
 }
 
 }  // namespace
+
+long long CMdbOldDatabase::SetChildMemoryLimit(long long bytes) {
+    return std::exchange(childMemoryLimit, bytes);
+}
 
 std::unique_ptr<COldDatabase> CMdbOldDatabase::Open(const std::string& path, std::string& error) {
     struct stat info {};

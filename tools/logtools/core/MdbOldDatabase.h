@@ -34,6 +34,11 @@ public:
 
     std::shared_ptr<const OldTable> ReadTable(std::string_view name, std::string& error) override;
 
+    // How far a reading child may grow beyond the program's own size before it is stopped (a
+    // gibibyte); tests set less, so that a child lost in a damaged file is stopped sooner. Returns
+    // the limit it replaces.
+    static long long SetChildMemoryLimit(long long bytes);
+
 private:
     explicit CMdbOldDatabase(std::string path) : m_Path(std::move(path)) {}
     std::string m_Path;

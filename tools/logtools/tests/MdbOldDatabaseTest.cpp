@@ -159,8 +159,14 @@ TEST_F(MdbOldDatabaseTest, DamagedCopiesGiveAReasonAndNeverACrash) {
 // 55) makes it follow a chain without end while it takes memory, and a table definition that claims
 // 65535 columns and continues on its own page gives it columns without end. Each ends in a reason
 // (or, where libmdb happens to cope, a read) while no reading child grows far past the limit the
-// reader sets it (a gibibyte beyond the program's own size).
+// reader sets it (a gibibyte beyond the program's own size; here less, so that the lost children
+// reach it sooner).
 TEST_F(MdbOldDatabaseTest, ChildrenLostInADamagedFileAreStoppedAndTheirMemoryBounded) {
+    constexpr long long kLimit = 128LL << 20;
+    struct RestoreLimit {
+        long long previous = CMdbOldDatabase::SetChildMemoryLimit(kLimit);
+        ~RestoreLimit() { CMdbOldDatabase::SetChildMemoryLimit(previous); }
+    } restore;
     const FileState fruit = FileState::Of(kFruit);
     constexpr size_t kPage = 4096;
     constexpr size_t kFruitTable = 24 * kPage;  // the definition of the table "Fruit"
@@ -200,7 +206,7 @@ TEST_F(MdbOldDatabaseTest, ChildrenLostInADamagedFileAreStoppedAndTheirMemoryBou
     long long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     const long long ownKiB = resident * sysconf(_SC_PAGESIZE) / 1024;
-    EXPECT_LT(children.ru_maxrss, ownKiB + (1LL << 20) + (512LL << 10))
+    EXPECT_LT(children.ru_maxrss, ownKiB + kLimit / 1024 + (512LL << 10))
         << "a reading child grew far past its limit";
 }
 
