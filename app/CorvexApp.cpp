@@ -915,8 +915,8 @@ bool CCorvexApp::ShowHelpPage(const std::string& page) {
     if (!m_HelpWindow) {
         m_HelpWindow = new CHelpWindow(HelpFolder(), owner);
         m_HelpWindow->KeyboardPage = [this](const std::string& storedPage) {
-            return KeyboardHelpPage(
-                storedPage, m_MainFrame ? m_MainFrame->Shortcuts.Entries() : CShortcutTable::Defaults());
+            return KeyboardHelpPage(storedPage,
+                                    m_MainFrame ? m_MainFrame->Shortcuts.Entries() : DefaultShortcuts());
         };
     } else if (m_HelpWindow->parentWidget() != owner) {
         m_HelpWindow->setParent(owner, m_HelpWindow->windowFlags());
