@@ -131,7 +131,9 @@ CCorvexApp::CCorvexApp(QObject* parent) : QObject(parent) {
     // Looks at keys before the main frame's shortcuts do not: a key bound in the table wins.
     m_ContextHelp =
         std::make_unique<CContextHelp>(*m_Commands, [this](const std::string& page) { ShowHelpPage(page); });
-    m_Hooks = DefaultSubsystemHooks(*this);
+    m_Hooks =
+        DefaultSubsystemHooks(*this, {[this] { return m_MainFrame ? &m_MainFrame->AddIns : nullptr; },
+                                      [this] { return m_MainFrame ? m_MainFrame->SearchBar : nullptr; }});
     m_CDPrompts = DialogDataCDPrompts();
     m_TargetListPrompts = std::make_unique<CTargetListPromptsQt>();
     connect(m_TargetListPrompts.get(), &CTargetListPromptsQt::targetListChanged, this,
