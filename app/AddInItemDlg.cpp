@@ -1,5 +1,6 @@
 #include "AddInItemDlg.h"
 
+#include "AddInTokens.h"
 #include "Codec.h"
 #include "MessageBox.h"
 #include "Profile.h"
@@ -32,12 +33,12 @@ CAddInItemDlg::CAddInItemDlg(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     m_MenuText = new QLineEdit(this);
     m_MenuText->setObjectName("edit889");
-    m_MenuText->setMaxLength(static_cast<int>(CAddInManager::kMenuTextSize) - 1);
+    m_MenuText->setMaxLength(static_cast<int>(AddInEntry::kMenuTextSize) - 1);
     form->addRow(tr("&Menu text:"), m_MenuText);
     auto* commandRow = new QHBoxLayout;
     m_Command = new QLineEdit(this);
     m_Command->setObjectName("edit184");
-    m_Command->setMaxLength(static_cast<int>(CAddInManager::kCommandSize) - 1);
+    m_Command->setMaxLength(static_cast<int>(AddInEntry::kCommandSize) - 1);
     m_Command->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50);
     commandRow->addWidget(m_Command, 1);
     auto* browse = new QPushButton(tr("&Browse..."), this);

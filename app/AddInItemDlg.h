@@ -2,7 +2,7 @@
 // the list of placeholders that can be inserted into the command.
 #pragma once
 
-#include "AddInManager.h"
+#include "AddInEntry.h"
 
 #include <QDialog>
 

@@ -104,7 +104,7 @@ void CAddInListDlg::OnMoveDown() {
 }
 
 void CAddInListDlg::OnAdd() {
-    if (static_cast<int>(m_Entries.size()) >= CAddInManager::kMaxAddIns) {
+    if (static_cast<int>(m_Entries.size()) >= AddInEntry::kMaxCount) {
         ShowMessage(kListFull, MsgIcon::Error);
         return;
     }

@@ -2,7 +2,7 @@
 // add, edit, delete and reorder. OK hands the copy back; Cancel drops it.
 #pragma once
 
-#include "AddInManager.h"
+#include "AddInEntry.h"
 
 #include <QDialog>
 

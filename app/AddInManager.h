@@ -17,6 +17,7 @@
 // handler for it.
 #pragma once
 
+#include "AddInEntry.h"
 #include "AddInTokens.h"
 
 #include <QPointer>
@@ -32,19 +33,13 @@ class QAction;
 class QMenu;
 class QWidget;
 
-// One add-in, also its record in the file.
-struct AddInEntry {
-    std::string MenuText;  // at most 63 bytes
-    std::string Command;   // at most 1023 bytes
-};
-
 class CAddInManager {
 public:
-    static constexpr int kMaxAddIns = 10;
+    static constexpr int kMaxAddIns = AddInEntry::kMaxCount;
     static constexpr int kFirstCommand = 33123;  // 33123..33132 run add-in 0..9
     static constexpr int kConfigureCommand = 33133;
-    static constexpr size_t kMenuTextSize = 64;
-    static constexpr size_t kCommandSize = 1024;
+    static constexpr size_t kMenuTextSize = AddInEntry::kMenuTextSize;
+    static constexpr size_t kCommandSize = AddInEntry::kCommandSize;
     static constexpr size_t kRecordSize = kMenuTextSize + kCommandSize;
     static constexpr const char* kFileName = "AddIns.dat";
     static constexpr const char* kMagic = "CorvexAddIns";

@@ -131,7 +131,9 @@ CCorvexApp::CCorvexApp(QObject* parent) : QObject(parent) {
     // Looks at keys before the main frame's shortcuts do not: a key bound in the table wins.
     m_ContextHelp =
         std::make_unique<CContextHelp>(*m_Commands, [this](const std::string& page) { ShowHelpPage(page); });
-    m_Hooks = DefaultSubsystemHooks(*this);
+    m_Hooks =
+        DefaultSubsystemHooks(*this, {[this] { return m_MainFrame ? &m_MainFrame->AddIns : nullptr; },
+                                      [this] { return m_MainFrame ? m_MainFrame->SearchBar : nullptr; }});
     m_CDPrompts = DialogDataCDPrompts();
     m_TargetListPrompts = std::make_unique<CTargetListPromptsQt>();
     connect(m_TargetListPrompts.get(), &CTargetListPromptsQt::targetListChanged, this,
@@ -915,8 +917,8 @@ bool CCorvexApp::ShowHelpPage(const std::string& page) {
     if (!m_HelpWindow) {
         m_HelpWindow = new CHelpWindow(HelpFolder(), owner);
         m_HelpWindow->KeyboardPage = [this](const std::string& storedPage) {
-            return KeyboardHelpPage(
-                storedPage, m_MainFrame ? m_MainFrame->Shortcuts.Entries() : CShortcutTable::Defaults());
+            return KeyboardHelpPage(storedPage,
+                                    m_MainFrame ? m_MainFrame->Shortcuts.Entries() : DefaultShortcuts());
         };
     } else if (m_HelpWindow->parentWidget() != owner) {
         m_HelpWindow->setParent(owner, m_HelpWindow->windowFlags());

@@ -8,11 +8,11 @@
 #pragma once
 
 #include "BinaryReader.h"
-#include "ChartProgram.h"
 #include "ColourTables.h"
 #include "CommandTable.h"
 #include "DataCDDlg.h"
 #include "FontTables.h"
+#include "FrameProgram.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
 #include "SubsystemHooks.h"
@@ -33,6 +33,7 @@
 #include <vector>
 
 class CChildFrame;
+class CCorvexApp;
 class CContextHelp;
 class CHelpWindow;
 class CMainFrame;
@@ -55,12 +56,10 @@ struct CommandLineRequest {
     std::string printerName;  // empty: the default printer; a name ending in ".pdf": that PDF file
 };
 
-class CCorvexApp : public QObject, public CCommandTarget, public CChartProgram {
+class CCorvexApp : public QObject, public CCommandTarget, public CFrameProgram {
     Q_OBJECT
 public:
     static constexpr const char* kAppName = "Corvex Pro v10";
-    static constexpr const char* kMainTitle = "Corvex Pro";
-    static constexpr int kRecentFileCount = 4;
     static constexpr int kSplashTimerMs = 3000;
 
     explicit CCorvexApp(QObject* parent = nullptr);
@@ -70,7 +69,7 @@ public:
 
     // Replace before InitInstance (tests watch the order of these calls).
     void SetHooks(SubsystemHooks hooks) { m_Hooks = std::move(hooks); }
-    SubsystemHooks& Hooks() { return m_Hooks; }
+    SubsystemHooks& Hooks() override { return m_Hooks; }
     void SetDataCDPrompts(DataCDPrompts prompts) { m_CDPrompts = std::move(prompts); }
     // The program file, whose folder the data root is found from (the running program by default).
     void SetProgramPath(const std::string& path) { m_ProgramPath = path; }
@@ -95,7 +94,7 @@ public:
     bool MapFileBeingOpened(std::string& path) const override;
     const std::vector<DocumentFactory>& Factories() const { return m_Factories; }
     void AddToRecentFileList(const std::string& path) override;
-    const std::vector<std::string>& RecentFiles() const { return m_RecentFiles; }
+    const std::vector<std::string>& RecentFiles() const override { return m_RecentFiles; }
 
     // Shows a picture by ImageDisplayMethod: 0 the picture window (its result), 1 the external
     // viewer (0), anything else nothing (the method minus 1).
@@ -171,9 +170,9 @@ public:
 
     // ---- Small windows ----
     // The tip of the day after start-up, only when the user has not turned it off.
-    void ShowTipAtStartup();
+    void ShowTipAtStartup() override;
     // The tip of the day on request (command 32975).
-    void ShowTip();
+    void ShowTip() override;
 
     // ---- Parts of the program ----
     CMainFrame* MainFrame() const;
@@ -181,7 +180,7 @@ public:
     // The main frame's shortcut table puts a command's key into its menu text.
     void UpdateMenuText(CCmdUI& ui) const override;
     // The route of a command: the active child's view and document, the main frame, the application.
-    std::vector<CCommandTarget*> CommandRoute() const;
+    std::vector<CCommandTarget*> CommandRoute() const override;
     // The printer of print requests and print set-up, with the program's orientation.
     QPrinter& Printer() override;
     const CommandLineRequest& CommandLine() const { return m_CommandLine; }

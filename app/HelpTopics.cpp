@@ -138,7 +138,7 @@ std::string PlainMenuText(const char* text) {
 std::string ShortcutTableHtml(std::vector<ShortcutEntry> shortcuts) {
     if (shortcuts.empty()) return "<p>No keyboard shortcuts are set.</p>\n";
     std::stable_sort(shortcuts.begin(), shortcuts.end(), [](const ShortcutEntry& a, const ShortcutEntry& b) {
-        return CShortcutTable::SortKey(a) < CShortcutTable::SortKey(b);
+        return ShortcutSortKey(a) < ShortcutSortKey(b);
     });
     std::string html =
         "<table class=\"TabularReport\">\n<thead class=\"TabularReport\">\n"
@@ -148,14 +148,12 @@ std::string ShortcutTableHtml(std::vector<ShortcutEntry> shortcuts) {
         "</thead>\n<tbody class=\"TabularReport\">\n";
     for (const ShortcutEntry& entry : shortcuts) {
         const CommandText* text = FindCommandText(entry.command);
-        const std::string name =
-            text ? PlainMenuText(text->text) : CShortcutTable::CommandDisplayName(entry.command);
+        const std::string name = text ? PlainMenuText(text->text) : ShortcutCommandName(entry.command);
         const std::string page = HelpPageForCommand(entry.command);
         std::string command = HtmlEscape(name);
         if (!page.empty()) command = "<a href=\"" + HtmlEscape(page) + "\">" + command + "</a>";
         html += "<tr class=\"TabularReportBody\"><td class=\"TabularReportBody\" nowrap>" +
-                HtmlEscape(CShortcutTable::ShortcutText(entry)) +
-                " </td><td class=\"TabularReportBody\" nowrap>" + command +
+                HtmlEscape(ShortcutText(entry)) + " </td><td class=\"TabularReportBody\" nowrap>" + command +
                 " </td><td class=\"TabularReportBody\">" + HtmlEscape(text ? text->prompt : "") +
                 " </td></tr>\n";
     }

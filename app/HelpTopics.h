@@ -13,7 +13,7 @@
 // table of the user's own shortcuts is written each time it is shown.
 #pragma once
 
-#include "ShortcutTable.h"
+#include "ShortcutKeys.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "KeyCaptureDlg.h"
 
-#include "ShortcutTable.h"
+#include "ShortcutKeys.h"
 
 #include <QKeyEvent>
 #include <QLabel>

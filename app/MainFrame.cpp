@@ -4,9 +4,9 @@
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
-#include "CorvexApp.h"
 #include "DataCatalogListDlg.h"
 #include "Format.h"
+#include "FrameProgram.h"
 #include "LevelsSheet.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
@@ -15,6 +15,7 @@
 #include "Profile.h"
 #include "SearchToolBar.h"
 #include "StringTable.h"
+#include "SubsystemHooks.h"
 #include "TelescopeControl.h"
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
@@ -71,25 +72,25 @@ QString PlainText(const char* text) {
 }
 
 struct PaneSwitch {
-    int CCorvexApp::*member;
+    int ProgramSettings::*member;
     int id;
 };
 
 // The order of the panes after the message pane.
 constexpr PaneSwitch kPaneOrder[] = {
-    {&CCorvexApp::PaneAltAz, pane::AltAz},
-    {&CCorvexApp::PaneRADec, pane::RADec},
-    {&CCorvexApp::PaneLevel, pane::Level},
-    {&CCorvexApp::PaneSeparation, pane::Separation},
-    {&CCorvexApp::PaneMagLimit, pane::MagLimit},
-    {&CCorvexApp::PaneDeepSkyMagLimit, pane::DeepSkyMagLimit},
-    {&CCorvexApp::PaneTimeDate, pane::TimeDate},
-    {&CCorvexApp::PaneUTCTimeDate, pane::UTCTimeDate},
-    {&CCorvexApp::PaneJD, pane::JD},
-    {&CCorvexApp::PaneLSTTime, pane::LSTTime},
-    {&CCorvexApp::PaneLMT, pane::LMT},
-    {&CCorvexApp::PaneUTC, pane::UTC},
-    {&CCorvexApp::PaneLST, pane::LST},
+    {&ProgramSettings::PaneAltAz, pane::AltAz},
+    {&ProgramSettings::PaneRADec, pane::RADec},
+    {&ProgramSettings::PaneLevel, pane::Level},
+    {&ProgramSettings::PaneSeparation, pane::Separation},
+    {&ProgramSettings::PaneMagLimit, pane::MagLimit},
+    {&ProgramSettings::PaneDeepSkyMagLimit, pane::DeepSkyMagLimit},
+    {&ProgramSettings::PaneTimeDate, pane::TimeDate},
+    {&ProgramSettings::PaneUTCTimeDate, pane::UTCTimeDate},
+    {&ProgramSettings::PaneJD, pane::JD},
+    {&ProgramSettings::PaneLSTTime, pane::LSTTime},
+    {&ProgramSettings::PaneLMT, pane::LMT},
+    {&ProgramSettings::PaneUTC, pane::UTC},
+    {&ProgramSettings::PaneLST, pane::LST},
 };
 
 }  // namespace
@@ -102,11 +103,11 @@ bool CMainFrame::RealTimers() {
     return realTimers;
 }
 
-CMainFrame::CMainFrame(CCorvexApp& app) : m_App(app) {
+CMainFrame::CMainFrame(CFrameProgram& program) : m_Program(program) {
     setObjectName("MainFrame");
     setAttribute(Qt::WA_DeleteOnClose);
     Levels = LoadLevels();
-    if (m_App.Hooks().LoadStarBitmaps) m_App.Hooks().LoadStarBitmaps();
+    if (m_Program.Hooks().LoadStarBitmaps) m_Program.Hooks().LoadStarBitmaps();
     m_FrameTimer = new QBasicTimer;
     m_SplashTimer = new QBasicTimer;
 }
@@ -125,7 +126,7 @@ CMainFrame::~CMainFrame() {
             delete window;
     }
     if (Splash) Splash->close();
-    if (m_App.Hooks().TelescopeCloseIfConnected) m_App.Hooks().TelescopeCloseIfConnected();
+    if (m_Program.Hooks().TelescopeCloseIfConnected) m_Program.Hooks().TelescopeCloseIfConnected();
     delete m_FrameTimer;
     delete m_SplashTimer;
 }
@@ -134,7 +135,7 @@ bool CMainFrame::Create() {
     // The timer runs from the first moment of the window's life.
     if (realTimers) m_FrameTimer->start(kTickMs, this);
 
-    setWindowTitle(CCorvexApp::kMainTitle);
+    setWindowTitle(CFrameProgram::kMainTitle);
     // The program's picture on the frame, on every window that has none of its own, and in the
     // task bar.
     QApplication::setWindowIcon(ProgramIcon());
@@ -156,7 +157,7 @@ bool CMainFrame::Create() {
 
     LoadCatalogList();
     LoadOverlayList();
-    if (m_App.Hooks().LoadAddIns) m_App.Hooks().LoadAddIns();
+    if (m_Program.Hooks().LoadAddIns) m_Program.Hooks().LoadAddIns();
     AddIns.BuildMenu(GetChartMenu());
 
     RegisterCommands();
@@ -173,7 +174,7 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::FillMenu(std::span<const MenuEntry> entries, MenuKind kind) {
-    CCommandTable& table = m_App.Commands();
+    CCommandTable& table = m_Program.Commands();
     std::vector<QMenu*> stack;  // the open popup at each depth
     for (const MenuEntry& e : entries) {
         stack.resize(static_cast<size_t>(e.depth));
@@ -229,9 +230,9 @@ QMenu* CMainFrame::GetChartMenu() const {
 }
 
 void CMainFrame::UpdateRecentFileEntries(QMenu* menu) {
-    const auto& files = m_App.RecentFiles();
-    for (int i = 0; i < CCorvexApp::kRecentFileCount; ++i) {
-        QAction* action = m_App.Commands().Action(cmd::MFileMru1 + i);
+    const auto& files = m_Program.RecentFiles();
+    for (int i = 0; i < CFrameProgram::kRecentFileCount; ++i) {
+        QAction* action = m_Program.Commands().Action(cmd::MFileMru1 + i);
         const bool has = i < static_cast<int>(files.size());
         // With no file at all the first entry stays, disabled, so the place is seen.
         action->setVisible(has || i == 0);
@@ -240,7 +241,7 @@ void CMainFrame::UpdateRecentFileEntries(QMenu* menu) {
         else
             action->setText(tr("Recent File"));
     }
-    m_App.Commands().UpdateMenu(menu);
+    m_Program.Commands().UpdateMenu(menu);
 }
 
 void CMainFrame::UpdateWindowList(QMenu* menu) {
@@ -329,7 +330,7 @@ QToolBar* CMainFrame::CreateToolBar(const ToolBarLayout& layout) {
     bar->setIconSize(QSize(kToolIconSize, kToolIconSize));
 
     const int dpiX = logicalDpiX(), dpiY = logicalDpiY();
-    CCommandTable& table = m_App.Commands();
+    CCommandTable& table = m_Program.Commands();
     for (int slot : layout.buttons) {
         if (slot == kToolSeparator) {
             bar->addSeparator();
@@ -369,7 +370,7 @@ void CMainFrame::SetStatusIndicators() {
     Indicators.clear();
     Indicators.push_back(0);  // the message pane
     for (const PaneSwitch& p : kPaneOrder) {
-        if (!(m_App.*p.member)) continue;
+        if (!(m_Program.*p.member)) continue;
         Indicators.push_back(p.id);
         auto* label = new QLabel(bar);
         label->setObjectName(QString("pane%1").arg(p.id));
@@ -388,7 +389,7 @@ QLabel* CMainFrame::StatusPane(int id) const {
 }
 
 void CMainFrame::UpdateStatusPanes() {
-    const std::vector<CCommandTarget*> route = m_App.CommandRoute();
+    const std::vector<CCommandTarget*> route = m_Program.CommandRoute();
     for (auto& [id, label] : m_Panes) {
         CCmdUI ui(id);
         bool handled = false;
@@ -469,7 +470,7 @@ void CMainFrame::RegisterCommands() {
     const CShortcutTable& shortcuts = Shortcuts;
     auto menuText = [&shortcuts](CCmdUI& ui) { shortcuts.UpdateMenuText(ui); };
 
-    RegisterFrameTelescopeCommands(*this, m_App.Telescope, menuText);
+    RegisterFrameTelescopeCommands(*this, m_Program.Telescope, menuText);
     OnCommand(cmd::MFilePrefExternCatalog, [this](int) { OnDataCatalogList(); });
     OnUpdate(cmd::MFilePrefExternCatalog, menuText);
     OnCommand(cmd::MFilePrefExternOverlay, [this](int) { OnOverlayList(); });
@@ -481,7 +482,7 @@ void CMainFrame::RegisterCommands() {
         if (SearchBar && SearchBar->Edit()) SearchBar->Edit()->setFocus(Qt::ShortcutFocusReason);
     });
 
-    OnCommand(cmd::MHelpTip, [this](int) { m_App.ShowTip(); });
+    OnCommand(cmd::MHelpTip, [this](int) { m_Program.ShowTip(); });
     OnUpdate(cmd::MHelpTip, menuText);
     OnCommand(cmd::MViewToolbars, [this](int) { OnToolbars(); });
     OnUpdate(cmd::MViewToolbars, menuText);
@@ -593,7 +594,7 @@ void CMainFrame::OnActiveChildChanged() {
     MenuKind kind = MenuKind::Frame;
     if (child) kind = child->DocumentName() == "World Map" ? MenuKind::World : MenuKind::Chart;
     if (kind != m_MenuKind) ShowMenu(kind);
-    m_App.Commands().UpdateAll();
+    m_Program.Commands().UpdateAll();
 }
 
 // ---- Keyboard shortcuts ----
@@ -637,7 +638,7 @@ bool CMainFrame::TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, Q
         return false;
     // Posted, as a menu choice would be; the command table refuses it if it is disabled by then.
     QMetaObject::invokeMethod(
-        this, [this, command] { m_App.Commands().Dispatch(command); }, Qt::QueuedConnection);
+        this, [this, command] { m_Program.Commands().Dispatch(command); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -689,15 +690,15 @@ void CMainFrame::OnTimer(int id) {
         Splash = nullptr;
         m_SplashTimer->stop();
         // The clock starts once the tip of the day, if the user wants it, has been read.
-        m_App.ShowTipAtStartup();
+        m_Program.ShowTipAtStartup();
         StartupComplete = 1;
         return;
     }
     if (id != kFrameTimer) return;
     ++TickCount;
-    m_App.Commands().UpdateAll();
+    m_Program.Commands().UpdateAll();
     if (!StartupComplete) return;
-    const int freq = std::max<int>(1, m_App.TickFreq);
+    const int freq = std::max<int>(1, m_Program.TickFreq);
     if (TickCount % static_cast<uint32_t>(freq) == 0) emit clockTick();
     if (TickCount % 4 == 0) UpdateStatusPanes();
 }
@@ -709,7 +710,7 @@ void CMainFrame::LoadCatalogList() {
     UnreadCatalogRecords.clear();
     std::vector<FileListRecord> records;
     if (!ReadFileList(UserCatalogListPath(), records)) return;
-    const auto& readHeader = m_App.Hooks().ReadCatalogHeader;
+    const auto& readHeader = m_Program.Hooks().ReadCatalogHeader;
     for (const FileListRecord& r : records) {
         CatalogListEntry entry;
         entry.Path = r.path;
@@ -777,8 +778,8 @@ void CMainFrame::WriteWindowPlacement() {
 
 bool CMainFrame::CloseFrame() {
     if (SearchBar) SearchBar->UnsubclassComboEdit();
-    if (m_App.Hooks().SaveSearchHistory) m_App.Hooks().SaveSearchHistory();
-    if (m_App.Hooks().TargetListOnAppClose && !m_App.Hooks().TargetListOnAppClose()) {
+    if (m_Program.Hooks().SaveSearchHistory) m_Program.Hooks().SaveSearchHistory();
+    if (m_Program.Hooks().TargetListOnAppClose && !m_Program.Hooks().TargetListOnAppClose()) {
         if (SearchBar) SearchBar->SubclassComboEdit();
         return false;
     }

@@ -15,6 +15,7 @@
 #include "LevelDefinition.h"
 #include "ProgramMenus.h"
 #include "ShortcutTable.h"
+#include "UserFileLists.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,7 +27,7 @@
 #include <vector>
 
 class CChildFrame;
-class CCorvexApp;
+class CFrameProgram;
 class CSearchToolBar;
 class CTimeToolBar;
 class QBasicTimer;
@@ -37,12 +38,6 @@ class QToolBar;
 
 // Timer ticks since the frame was created (250 ms each, wrapping).
 extern uint32_t TickCount;
-// The user data catalogs and the overlay files, loaded when the frame is created.
-extern std::vector<CatalogListEntry> UserCatalogList;
-// The catalog list file's records whose catalogue could not be read at start-up (a file on a disk
-// not mounted): left out of the list and the charts, and written back as they were.
-extern std::vector<FileListRecord> UnreadCatalogRecords;
-extern std::vector<ExternalFileEntry> OverlayList;
 
 class CMainFrame : public QMainWindow, public CCommandTarget {
     Q_OBJECT
@@ -54,7 +49,7 @@ public:
     static constexpr QSize kCascadeMinimum{400, 300};
 
     // Builds the members: the ten level definitions, the shortcut table, the star bitmaps.
-    explicit CMainFrame(CCorvexApp& app);
+    explicit CMainFrame(CFrameProgram& program);
     ~CMainFrame() override;
 
     // Creates the window's parts: timer, toolbars, status bar, the two lists, the add-ins. False
@@ -150,7 +145,7 @@ private:
     // bars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;
 
-    CCorvexApp& m_App;
+    CFrameProgram& m_Program;
     QMdiArea* m_MdiArea = nullptr;
     MenuKind m_MenuKind = MenuKind::Frame;
     std::map<MenuKind, std::vector<QMenu*>> m_Menus;

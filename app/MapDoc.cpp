@@ -8,6 +8,7 @@
 #include "MapProjection.h"
 #include "MessageBox.h"
 #include "ProgramStrings.h"
+#include "UserFileLists.h"
 #include "WaitCursor.h"
 
 #include <QDir>

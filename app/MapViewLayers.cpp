@@ -6,7 +6,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "ChartLayerContext.h"
-#include "CorvexApp.h"
+#include "ChartProgram.h"
 #include "LevelDefinition.h"
 #include "MapDoc.h"
 #include "MapView.h"

@@ -84,8 +84,7 @@ void CShortcutAssignDlg::SetEntry(const ShortcutEntry& entry, bool hasKey) {
 }
 
 void CShortcutAssignDlg::ShowKey() {
-    m_KeyText->setText(m_HasKey ? QString::fromStdString(CShortcutTable::ShortcutText(m_Entry))
-                                : QStringLiteral("<None>"));
+    m_KeyText->setText(m_HasKey ? QString::fromStdString(ShortcutText(m_Entry)) : QStringLiteral("<None>"));
 }
 
 void CShortcutAssignDlg::OnShortcut() {

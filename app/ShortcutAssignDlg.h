@@ -2,7 +2,7 @@
 // of assignable commands, the key is pressed in the key-capture dialog.
 #pragma once
 
-#include "ShortcutTable.h"
+#include "ShortcutKeys.h"
 
 #include <QDialog>
 

@@ -131,10 +131,10 @@ void CShortcutListDlg::SizeColumns() {
 }
 
 void CShortcutListDlg::SetRowTexts(QTreeWidgetItem* item, const ShortcutEntry& entry) {
-    item->setText(0, QString::fromStdString(CShortcutTable::ShortcutText(entry)));
-    item->setData(0, kSortRole, CShortcutTable::SortKey(entry));
+    item->setText(0, QString::fromStdString(ShortcutText(entry)));
+    item->setData(0, kSortRole, ShortcutSortKey(entry));
     const char* name = CommandNameOf(entry.command);
-    item->setText(1, QString::fromStdString(CShortcutTable::CommandDisplayName(entry.command)));
+    item->setText(1, QString::fromStdString(ShortcutCommandName(entry.command)));
     // A command without a name goes last.
     item->setData(1, kSortRole, QString::fromLatin1(name ? name : "zzz"));
 }
@@ -203,10 +203,9 @@ void CShortcutListDlg::OnAdd() {
             taken = i;
     }
     if (taken >= 0) {
-        const std::string keyText = CShortcutTable::ShortcutText(entry);
-        const std::string current =
-            CShortcutTable::CommandDisplayName(m_Entries[static_cast<size_t>(taken)].command);
-        const std::string wanted = CShortcutTable::CommandDisplayName(entry.command);
+        const std::string keyText = ShortcutText(entry);
+        const std::string current = ShortcutCommandName(m_Entries[static_cast<size_t>(taken)].command);
+        const std::string wanted = ShortcutCommandName(entry.command);
         if (ShowMessage(StrFormat(kAlreadyAssigned, keyText.c_str(), current.c_str(), wanted.c_str()),
                         MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
             return;
@@ -260,7 +259,7 @@ void CShortcutListDlg::OnDefault() {
         return;
     CWaitCursor wait;
     m_List->clear();
-    m_Entries = CShortcutTable::Defaults();
+    m_Entries = DefaultShortcuts();
     Fill();
     Sort();
 }

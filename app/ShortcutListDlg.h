@@ -3,7 +3,7 @@
 // the defaults. OK hands the copy back; Cancel drops it.
 #pragma once
 
-#include "ShortcutTable.h"
+#include "ShortcutKeys.h"
 
 #include <QDialog>
 

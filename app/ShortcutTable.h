@@ -2,8 +2,7 @@
 // a command id. The main frame looks keys up in it and runs the command through the command table;
 // the update handlers of menu commands show the bound key after a tab in the menu text.
 //
-// Keys are Windows virtual-key codes (0-255), the numbers the shortcut file stores; the main frame
-// turns Qt's keys into them (VirtualKeyFromQt).
+// The entries and their keys' names are in ShortcutKeys.h.
 //
 // keyboard.dat (in the user's data folder), little-endian:
 //   int32 version (1; a reader accepts 1 or less)
@@ -12,6 +11,8 @@
 //                     the reader takes exactly 1 as set)
 #pragma once
 
+#include "ShortcutKeys.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,20 +20,9 @@
 class CCmdUI;
 class QWidget;
 
-struct ShortcutEntry {
-    int32_t command = 0;
-    int32_t key = 0;
-    uint8_t ctrl = 0;
-    uint8_t alt = 0;
-    uint8_t shift = 0;
-    bool operator==(const ShortcutEntry&) const = default;
-};
-
 class CShortcutTable {
 public:
-    static constexpr int kDefaultCount = 71;
     static constexpr size_t kRecordSize = 11;
-    static constexpr int32_t kMaxVirtualKey = 255;
 
     // Loads keyboard.dat; without a readable file of a known version, the 71 defaults.
     CShortcutTable();
@@ -62,20 +52,7 @@ public:
     void SetEntries(std::vector<ShortcutEntry> entries) { m_Entries = std::move(entries); }
 
     static std::string FilePath();
-    static std::vector<ShortcutEntry> Defaults();
-    // "Ctrl+", "Alt+", "Shift+" as held, then the key's name.
-    static std::string ShortcutText(const ShortcutEntry& entry);
-    // The name of a virtual-key code; "<Unknown>" for codes without one, "<Unknown key>" outside 0-255.
-    static std::string KeyName(int key);
-    // The name the dialogs show for a command id: its assignable name, "<Unknown>" for others.
-    static std::string CommandDisplayName(int command);
-    // The order of the shortcut column: by key, then by the modifiers (ctrl 1, alt 2, shift 4).
-    static int SortKey(const ShortcutEntry& entry);
 
 private:
     std::vector<ShortcutEntry> m_Entries;
 };
-
-// A Qt key (with its keypad flag) as a Windows virtual-key code; 0 when it has none. Shifted
-// symbols of a US keyboard give the code of their key (Shift+1 gives '1').
-int VirtualKeyFromQt(int qtKey, bool keypad);

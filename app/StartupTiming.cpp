@@ -1,9 +1,9 @@
 #include "StartupTiming.h"
 
-#include "CorvexApp.h"
-#include "MainFrame.h"
+#include "ChartProgram.h"
 
 #include <QMetaObject>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +56,8 @@ void NoteChartPainted() {
                  static_cast<double>(ClockNs(CLOCK_PROCESS_CPUTIME_ID)) / 1e6);
     std::fflush(stderr);
     if (std::strcmp(request, "quit") != 0) return;
-    CCorvexApp* app = TheApp();
-    if (CMainFrame* frame = app ? app->MainFrame() : nullptr)
+    CChartProgram* program = TheProgram();
+    if (QWidget* frame = program ? program->MainWindow() : nullptr)
         QMetaObject::invokeMethod(
             frame, [frame] { frame->close(); }, Qt::QueuedConnection);
 }

@@ -1,11 +1,11 @@
 #include "SubsystemHooks.h"
 
+#include "AddInManager.h"
+#include "ChartProgram.h"
 #include "Constellations.h"
-#include "CorvexApp.h"
 #include "DataCatalogReader.h"
 #include "GcvsCatalog.h"
 #include "GscCatalog.h"
-#include "MainFrame.h"
 #include "RegionBoundaries.h"
 #include "SearchToolBar.h"
 #include "SolarSystem.h"
@@ -13,29 +13,29 @@
 #include "StarCatalog.h"
 #include "Tycho2Catalog.h"
 
-SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
+SubsystemHooks DefaultSubsystemHooks(ProgramSettings& program, FrameParts frame) {
     SubsystemHooks h;
-    h.TargetListLoadSettings = [&app] { app.TargetList.LoadSettings(); };
-    h.LoadAddIns = [&app] {
-        if (app.MainFrame()) app.MainFrame()->AddIns.Load();
+    h.TargetListLoadSettings = [&program] { program.TargetList.LoadSettings(); };
+    h.LoadAddIns = [frame] {
+        if (CAddInManager* addIns = frame.AddIns()) addIns->Load();
     };
-    h.NotesLoadSettings = [&app] { app.Notes.LoadSettings(); };
-    h.NotesLoad = [&app] { return app.Notes.Load(); };
-    h.ObservingLogLoadSettings = [&app] { app.ObservingLog.LoadSettings(); };
-    h.ObservingLogLoad = [&app] { return app.ObservingLog.Load(); };
-    h.TelescopeLoadDefaults = [&app] { app.Telescope.LoadDefaults(); };
+    h.NotesLoadSettings = [&program] { program.Notes.LoadSettings(); };
+    h.NotesLoad = [&program] { return program.Notes.Load(); };
+    h.ObservingLogLoadSettings = [&program] { program.ObservingLog.LoadSettings(); };
+    h.ObservingLogLoad = [&program] { return program.ObservingLog.Load(); };
+    h.TelescopeLoadDefaults = [&program] { program.Telescope.LoadDefaults(); };
     h.ReadCatalogHeader = [](const std::string& path, std::string& name, std::string& description) {
         return ReadDataCatalogHeader(path, name, description, false);
     };
     // A region table file of the wrong size is refused whole, and the Guide Star Catalog stays off.
     h.LoadGscRegionTable = [] { return LoadGscRegionTable(); };
 
-    h.SaveSearchHistory = [&app] {
-        if (app.MainFrame() && app.MainFrame()->SearchBar) app.MainFrame()->SearchBar->SaveHistory();
+    h.SaveSearchHistory = [frame] {
+        if (CSearchToolBar* searchBar = frame.SearchBar()) searchBar->SaveHistory();
     };
-    h.TargetListOnAppClose = [&app] { return app.TargetList.OnAppClose(); };
-    h.TelescopeCloseIfConnected = [&app] {
-        if (app.Telescope.IsConnected()) app.Telescope.CloseCommSession();
+    h.TargetListOnAppClose = [&program] { return program.TargetList.OnAppClose(); };
+    h.TelescopeCloseIfConnected = [&program] {
+        if (program.Telescope.IsConnected()) program.Telescope.CloseCommSession();
     };
 
     h.FreeGscRegionTable = [] { FreeGscRegionTable(); };
@@ -43,13 +43,13 @@ SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app) {
     h.ReleaseStarCatalogues = [] { FreeStarCatalogs(); };
     h.LoadStarBitmaps = [] { LoadProgramStarBitmaps(); };
     h.ReleaseDeepSkyTables = &ReleaseDeepSkyTables;
-    h.ObservingLogSaveSettings = [&app] { app.ObservingLog.SaveSettings(); };
-    h.NotesSaveSettings = [&app] { app.Notes.SaveSettings(); };
-    h.ObservingLogSaveIfModified = [&app] {
-        if (app.ObservingLog.IsModified()) app.ObservingLog.SaveIfModified(false);
+    h.ObservingLogSaveSettings = [&program] { program.ObservingLog.SaveSettings(); };
+    h.NotesSaveSettings = [&program] { program.Notes.SaveSettings(); };
+    h.ObservingLogSaveIfModified = [&program] {
+        if (program.ObservingLog.IsModified()) program.ObservingLog.SaveIfModified(false);
     };
-    h.NotesSaveIfModified = [&app] {
-        if (app.Notes.IsModified()) app.Notes.SaveIfModified(false);
+    h.NotesSaveIfModified = [&program] {
+        if (program.Notes.IsModified()) program.Notes.SaveIfModified(false);
     };
 
     h.FreeConstellationFigures = [] { FreeConstellationFigures(); };

@@ -1,7 +1,8 @@
 // The calls that start-up and shut-down make into the other parts of the program, gathered in one
 // place so that their order is written down once and can be watched.
 //
-// DefaultSubsystemHooks binds each to the part that does the work. A call whose part is not linked
+// DefaultSubsystemHooks binds each to the part that does the work: the program's settings and
+// services, the main frame's parts, or a subsystem's own function. A call whose part is not linked
 // into the program yet is left empty, which does nothing (and, for the calls that read, reports
 // "not found"); binding it is a one-line change in SubsystemHooks.cpp.
 #pragma once
@@ -9,7 +10,9 @@
 #include <functional>
 #include <string>
 
-class CCorvexApp;
+class CAddInManager;
+class CSearchToolBar;
+struct ProgramSettings;
 
 struct SubsystemHooks {
     // ---- Start-up (CCorvexApp::InitInstance, CMainFrame) ----
@@ -46,7 +49,14 @@ struct SubsystemHooks {
     std::function<void()> NotesSaveIfModified;
 };
 
-SubsystemHooks DefaultSubsystemHooks(CCorvexApp& app);
+// The main frame's parts that hooks work on, asked for each time such a hook runs: the frame is
+// made after the hooks are bound, and either may be null before it has made them.
+struct FrameParts {
+    std::function<CAddInManager*()> AddIns;
+    std::function<CSearchToolBar*()> SearchBar;
+};
+
+SubsystemHooks DefaultSubsystemHooks(ProgramSettings& program, FrameParts frame);
 
 // Frees the deep-sky database's tables (kept apart: the deep-sky and data-catalog headers each
 // define kNoMagnitude and cannot share a file).

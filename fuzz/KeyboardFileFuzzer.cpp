@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const ShortcutEntry& entry : table.Entries()) {
-        FUZZ_CHECK(entry.key >= 0 && entry.key <= CShortcutTable::kMaxVirtualKey);
-        CShortcutTable::SortKey(entry);
-        CShortcutTable::ShortcutText(entry);
-        CShortcutTable::CommandDisplayName(entry.command);
+        FUZZ_CHECK(entry.key >= 0 && entry.key <= kMaxVirtualKey);
+        ShortcutSortKey(entry);
+        ShortcutText(entry);
+        ShortcutCommandName(entry.command);
         int command = 0;
         FUZZ_CHECK(table.Lookup(entry.key, entry.ctrl, entry.alt, entry.shift, command));
     }

@@ -81,7 +81,7 @@ protected:
         for (const ToolBarLayout& bar : ToolBarLayouts())
             for (int id : bar.buttons)
                 if (id > 0) ids.insert(id);
-        for (const ShortcutEntry& key : CShortcutTable::Defaults())
+        for (const ShortcutEntry& key : DefaultShortcuts())
             ids.insert(key.command);
         const std::vector<int> popup =
             GetParam() == Window::Chart

@@ -34,9 +34,8 @@ protected:
             ASSERT_EQ(sorted[i], static_cast<int>(i)) << "every entry has exactly one row";
         for (int row = 0; row < static_cast<int>(order.size()); ++row) {
             const ShortcutEntry& e = dlg.Entries()[static_cast<size_t>(order[static_cast<size_t>(row)])];
-            EXPECT_EQ(dlg.List()->topLevelItem(row)->text(0).toStdString(), CShortcutTable::ShortcutText(e));
-            EXPECT_EQ(dlg.List()->topLevelItem(row)->text(1).toStdString(),
-                      CShortcutTable::CommandDisplayName(e.command));
+            EXPECT_EQ(dlg.List()->topLevelItem(row)->text(0).toStdString(), ShortcutText(e));
+            EXPECT_EQ(dlg.List()->topLevelItem(row)->text(1).toStdString(), ShortcutCommandName(e.command));
         }
     }
     static std::vector<std::string> Column(const CShortcutListDlg& dlg, int column) {
@@ -84,7 +83,7 @@ TEST_F(ShortcutDialogsTest, TheListSortsByKeyOrByNameAndTurnsRound) {
 }
 
 TEST_F(ShortcutDialogsTest, AddingAKeyThatIsTakenAsksFirst) {
-    CShortcutListDlg dlg(CShortcutTable::Defaults());
+    CShortcutListDlg dlg(DefaultShortcuts());
     ShortcutEntry wanted{cmd::MFileNew, VK_F2, 0, 0, 0};
     dlg.AssignShortcut = [&wanted](ShortcutEntry& entry, bool hasKey) {
         EXPECT_FALSE(hasKey) << "Add starts with no key";
@@ -102,7 +101,7 @@ TEST_F(ShortcutDialogsTest, AddingAKeyThatIsTakenAsksFirst) {
         "Do you want to delete that shortcut from the list\nand reassign it to the command \"MFileNew\"?");
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
     EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(dlg.Entries(), CShortcutTable::Defaults());
+    EXPECT_EQ(dlg.Entries(), DefaultShortcuts());
 
     // Yes moves it: the old binding goes, the new one is last, its row selected alone.
     messages.Answer(MsgAnswer::Yes);
@@ -129,7 +128,7 @@ TEST_F(ShortcutDialogsTest, AddingAKeyThatIsTakenAsksFirst) {
 }
 
 TEST_F(ShortcutDialogsTest, EditNeedsOneRowAndDeleteAsksForTheCount) {
-    CShortcutListDlg dlg(CShortcutTable::Defaults());
+    CShortcutListDlg dlg(DefaultShortcuts());
     int assigned = 0;
     dlg.AssignShortcut = [&assigned](ShortcutEntry& entry, bool hasKey) {
         EXPECT_TRUE(hasKey);
@@ -188,7 +187,7 @@ TEST_F(ShortcutDialogsTest, EditNeedsOneRowAndDeleteAsksForTheCount) {
     EXPECT_EQ(dlg.Entries().size(), 68u);
     messages.Answer(MsgAnswer::Yes);
     dlg.OnDefault();
-    EXPECT_EQ(dlg.Entries(), CShortcutTable::Defaults());
+    EXPECT_EQ(dlg.Entries(), DefaultShortcuts());
     EXPECT_EQ(dlg.SortColumn(), 1);
     EXPECT_EQ(Column(dlg, 1).front(), "GConstellationBoundary");
     ExpectRowsMatchEntries(dlg);
@@ -278,7 +277,7 @@ TEST_F(ShortcutDialogsTest, ConfirmingWritesTheFileAtOnceAndAFailureIsReported) 
     EXPECT_TRUE(table.RunDialog(nullptr));
     CShortcutTable reread;
     EXPECT_TRUE(reread.Load());
-    EXPECT_EQ(reread.Entries(), CShortcutTable::Defaults());
+    EXPECT_EQ(reread.Entries(), DefaultShortcuts());
 
     // Cancel keeps the table and the file as they were.
     WhenModal([](QWidget* w) {

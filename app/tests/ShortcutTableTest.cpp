@@ -131,9 +131,7 @@ TEST_F(ShortcutTableTest, TheSeventyOneDefaultsInTheirOrder) {
     ASSERT_EQ(table.Entries().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const ShortcutEntry& e = table.Entries()[i];
-        EXPECT_EQ(CShortcutTable::ShortcutText(e) + " " + CShortcutTable::CommandDisplayName(e.command),
-                  expected[i])
-            << "entry " << i;
+        EXPECT_EQ(ShortcutText(e) + " " + ShortcutCommandName(e.command), expected[i]) << "entry " << i;
     }
 }
 
@@ -224,13 +222,13 @@ TEST_F(ShortcutTableTest, FileRoundTripAndItsFailures) {
 }
 
 TEST_F(ShortcutTableTest, TextsAndMenuText) {
-    EXPECT_EQ(CShortcutTable::ShortcutText({0, 'L', 1, 0, 1}), "Ctrl+Shift+L");
-    EXPECT_EQ(CShortcutTable::ShortcutText({0, 33, 1, 1, 1}), "Ctrl+Alt+Shift+PgUp");
-    EXPECT_EQ(CShortcutTable::KeyName(105), "NumPad9");
-    EXPECT_EQ(CShortcutTable::KeyName(135), "F24");
-    EXPECT_EQ(CShortcutTable::KeyName(188), ",");
-    EXPECT_EQ(CShortcutTable::KeyName(7), "<Unknown>");
-    EXPECT_EQ(CShortcutTable::KeyName(256), "<Unknown key>");
+    EXPECT_EQ(ShortcutText({0, 'L', 1, 0, 1}), "Ctrl+Shift+L");
+    EXPECT_EQ(ShortcutText({0, 33, 1, 1, 1}), "Ctrl+Alt+Shift+PgUp");
+    EXPECT_EQ(ShortcutKeyName(105), "NumPad9");
+    EXPECT_EQ(ShortcutKeyName(135), "F24");
+    EXPECT_EQ(ShortcutKeyName(188), ",");
+    EXPECT_EQ(ShortcutKeyName(7), "<Unknown>");
+    EXPECT_EQ(ShortcutKeyName(256), "<Unknown key>");
 
     CShortcutTable table;
     // A bound item: its text up to the first tab, a tab and the shortcut.
@@ -288,7 +286,7 @@ TEST(VirtualKeys, QtKeysToKeyCodes) {
                  {Qt::Key_Backslash, "\\"}, {Qt::Key_Apostrophe, "'"}, {Qt::Key_Minus, "-"},
                  {Qt::Key_F24, "F24"},      {Qt::Key_Delete, "Del"}};
     for (auto n : named)
-        EXPECT_EQ(CShortcutTable::KeyName(VirtualKeyFromQt(n.qt, false)), n.name) << n.name;
+        EXPECT_EQ(ShortcutKeyName(VirtualKeyFromQt(n.qt, false)), n.name) << n.name;
 }
 
 TEST(CommandNames, TheAssignableList) {

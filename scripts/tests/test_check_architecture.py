@@ -114,6 +114,14 @@ class CheckArchitectureTest(unittest.TestCase):
             ("a header of the program included from below",
              lambda: self.change("high/High.cpp", '#include "Low.h"', '#include "Low.h"\n#include "Program.h"'),
              "high/High.cpp includes Program.h, a header of app/"),
+            ("two files of the program that include each other through a third",
+             lambda: self.files.update({
+                 "app/Program.cpp": '#include "Program.h"\n#include "High.h"\n#include "Window.h"\n'
+                                    'int Program() { return High(); }\n',
+                 "app/Window.h": "#pragma once\nint Window();\n",
+                 "app/Window.cpp": '#include "Window.h"\n#include "Pane.h"\nint Window() { return 0; }\n',
+                 "app/Pane.h": '#pragma once\n#include "Program.h"\n'}),
+             "app/Pane, app/Program, app/Window include each other"),
             ("a Widgets header in a Qt Core library",
              lambda: self.change("low/Low.cpp", "#include <vector>", "#include <QWidget>"),
              "low/Low.cpp includes <QWidget>, but low takes Qt Core only"),
