@@ -263,7 +263,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
             m_RightButtonTurned = false;
             return;
         }
-        OnContextMenu(event->globalPosition().toPoint());
+        m_ObjectMenu->OnContextMenu(event->globalPosition().toPoint());
         return;
     }
     if (event->button() != Qt::LeftButton || !m_Tracking) {
@@ -505,7 +505,8 @@ void CMapView::RegisterNavigationCommands() {
 
     OnCommand(cmd::PopupCentre, [this](int) {
         PushViewHistory();
-        CentreOnClientPoint(ClickPoint.x(), ClickPoint.y(), m_Projection.m_RotationDegrees == 0 ? 1 : 0);
+        const QPoint click = m_ObjectMenu->ClickPoint;
+        CentreOnClientPoint(click.x(), click.y(), m_Projection.m_RotationDegrees == 0 ? 1 : 0);
     });
     OnCommand(cmd::PopupLockPlanet, [this](int) {
         if (PlanetHit >= 0) LockOnObject(1, PlanetHit, std::string());
