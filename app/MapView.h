@@ -219,6 +219,12 @@ public:
 
     // ---- The object menu, the target list and the planning commands (ChartObjectMenu.h) ----
     CChartObjectMenu& ObjectMenu() { return *m_ObjectMenu; }
+    // The right click and the background-image commands of the menu.
+    void OnContextMenu(const QPoint& globalPoint) { m_ObjectMenu->OnContextMenu(globalPoint); }
+    void OnBkImageDeepSky() { m_ObjectMenu->OnBkImageDeepSky(); }
+    void OnBkImageStar() { m_ObjectMenu->OnBkImageStar(); }
+    void OnBkImageTarget() { m_ObjectMenu->OnBkImageTarget(); }
+    void OnBkImageQuickCat() { m_ObjectMenu->OnBkImageQuickCat(); }
     // What the menu asks of the chart.
     int CurrentViewLevel() const override { return CurrentLevel; }
     void MarkStale(Change change) override;

@@ -263,7 +263,7 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
             m_RightButtonTurned = false;
             return;
         }
-        m_ObjectMenu->OnContextMenu(event->globalPosition().toPoint());
+        OnContextMenu(event->globalPosition().toPoint());
         return;
     }
     if (event->button() != Qt::LeftButton || !m_Tracking) {

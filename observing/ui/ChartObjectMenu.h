@@ -115,6 +115,11 @@ public:
     std::vector<ObjectMenuItem> ObjectMenuAt(int x, int y);
     // The menu's settings as the program and the chart stand.
     ObjectMenuSettings MenuSettings() const;
+    // The background-image commands for the remembered hit of their kind.
+    void OnBkImageDeepSky();
+    void OnBkImageStar();
+    void OnBkImageTarget();
+    void OnBkImageQuickCat();
 
     // The objects the list and search commands hand to the target-list window: names
     // (Windows-1252) and ObjectType.
@@ -161,11 +166,6 @@ private:
     // download) a picture fetched for its place; shown under a caption with the name used.
     void ShowObjectPicture(const std::vector<std::string>& names, const std::string& displayName,
                            bool starPosition, int type, bool download);
-    // The background-image commands for the remembered hit of their kind.
-    void OnBkImageDeepSky();
-    void OnBkImageStar();
-    void OnBkImageTarget();
-    void OnBkImageQuickCat();
     // The stored background image of the named object, or else one fetched for its J2000 place
     // (from the star catalogue with starPosition); the tiles are rendered and the chart redrawn
     // when one was added.
