@@ -1,5 +1,7 @@
 #include "ChartProgram.h"
 
+#include "ObjectMenu.h"
+
 int RealTimeUpdatePeriod = 300;
 int NewMap = 0;
 int StartupComplete = 0;
@@ -20,4 +22,17 @@ CChartProgram::~CChartProgram() {
 
 CChartProgram* TheProgram() {
     return g_program;
+}
+
+ObjectMenuSettings CChartProgram::ObjectMenuOptions() const {
+    ObjectMenuSettings s;
+    s.MenuPicture = MenuPicture;
+    s.MenuTargetList = MenuTargetList;
+    s.MenuLog = MenuLog;
+    s.MenuQuery = MenuQuery;
+    s.DownloadPicture = DownloadPicture;
+    s.BkImageLevel = BkLevel;
+    s.LogLoaded = ObservingLog.IsLoaded();
+    s.CanSlew = Telescope.IsConnected() && Telescope.CanSlew;
+    return s;
 }

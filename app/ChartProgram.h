@@ -101,23 +101,14 @@ public:
     virtual QPrinter& Printer() = 0;
     // Opens a map settings file in a new window of its kind; reports what fails.
     virtual void OpenDocumentFile(const std::string& path) = 0;
-    // The observing-log records of an object, under one name or several, in the results window.
-    virtual void ShowLogRecords(const std::string& name, int type) = 0;
-    virtual void ShowLogRecordsForNames(const std::vector<std::string>& names, int type) = 0;
-    // Downloads the object's picture for (ra, dec), J2000 radians, when the user allows it; true
-    // with the path when the picture is there.
-    virtual bool DownloadObjectPicture(const std::string& name, double ra, double dec,
-                                       const std::string& fileKey, std::string& path) = 0;
     // Where background images come from, as the settings stand.
     virtual BkImageSources BackgroundImageSources() = 0;
-    // The current target list changed: every window hears of it.
-    virtual void TargetListChanged() = 0;
+    // The object menu's options as the settings stand.
+    ObjectMenuSettings ObjectMenuOptions() const override;
 
     // ---- The main frame ----
     // The main window (null before it is made).
     virtual QWidget* MainWindow() const = 0;
-    // Whether a view is the one of the active window.
-    virtual bool IsActiveView(const CCommandTarget& view) const = 0;
     // The time toolbar (null without one).
     virtual CTimeToolBar* TimeToolBar() const = 0;
     // The search box's text, put at the top of its history; a name put into that history.

@@ -21,6 +21,7 @@
 #include "Format.h"
 #include "GridCommands.h"
 #include "GridListDlg.h"
+#include "InfoWindows.h"
 #include "LevelDefinition.h"
 #include "MapDoc.h"
 #include "MapKeyWnd.h"
@@ -35,7 +36,6 @@
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
 #include "StartupTiming.h"
-#include "TargetListCommands.h"
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
@@ -186,6 +186,32 @@ void CMapView::RunCommand(int id) {
 }
 
 void CMapView::RegisterCommands() {
+    // The object menu reads the hit lists as GatherHits leaves them; the track labels and the
+    // satellite passes are hit-test steps of their own.
+    auto hitTest = [this](int x, int y) {
+        const DeviceMetrics dc = WindowMetrics();
+        GatherHits(dc, x, y);
+        ChartPointHits point;
+        point.TrackLabelTime = Step("hit track labels", [&] {
+            return m_TrackLayer.HitTestLabel(m_Doc.m_Tracks, dc, x, y, m_Projection, point.TrackLabelText);
+        });
+        if (m_SatellitePassLayer.HasTracks())
+            point.PassTime = Step("hit satellite passes", [&] {
+                return m_SatellitePassLayer.HitTest(dc, x, y, m_Projection, point.PassRA, point.PassDec,
+                                                    point.PassSatellite);
+            });
+        return point;
+    };
+    auto infoServices = [this] { return InfoServices(); };
+    auto bkImageSources = [this] { return m_App.BackgroundImageSources(); };
+    const ChartHitLists hits(m_StarHits, m_DeepSkyHits, PlanetHit, CometHit, AsteroidHit, QuickCatalogHit,
+                             TargetListHit);
+    ChartObjectMenuParts parts(*this, m_App.Commands(), hits, hitTest, infoServices, bkImageSources,
+                               m_Doc.m_DeepSky, m_Doc.m_DataCatalogs, m_Doc.m_QuickCatalog, m_Doc.m_Comets,
+                               m_Doc.m_Asteroids, m_Doc.m_HorizonProfile, m_Doc.m_TargetList,
+                               m_Doc.TargetLookup(), m_CometLayer, m_AsteroidLayer, m_BkImageLayer,
+                               m_TargetListLayer, m_App.TargetList, m_App.ObservingLog);
+    m_ObjectMenu = std::make_unique<CChartObjectMenu>(*this, std::move(parts));
     RegisterTimeCommands();
     RegisterNavigationCommands();
     RegisterPrintCommands();
@@ -231,9 +257,8 @@ void CMapView::RegisterCommands() {
     RegisterStarCommands(*this, m_StarLayer, m_Doc.m_StarCatalog);
     RegisterObservingLogCommands(*this, m_App.ObservingLog);
     RegisterSatelliteCommands(*this, m_Doc.m_Satellites, m_SatellitePassLayer);
-    m_TargetListLayer.MakeTour = [this] { return CreateTargetTour(); };
-    RegisterTargetListCommands(*this, m_TargetListLayer, [this] { OpenTargetListDlg(false); });
-    RegisterPlanning();
+    m_ObjectMenu->RegisterTargetListCommands();
+    m_ObjectMenu->RegisterPlanningCommands();
     RegisterToolCommands(*this, m_EphemerisTable, this);
     RegisterEventCommands(
         *this, {m_EventSearch, m_JupiterEventSearch, [this] { return EventSearchSources(); }, *this});
@@ -246,7 +271,7 @@ void CMapView::RegisterCommands() {
         this);
     RegisterTelescopeCommands();
     RegisterViewCommands();
-    RegisterPopupCommands();
+    m_ObjectMenu->RegisterMenuCommands();
     RegisterSearchCommands();
     RegisterAnnotationCommands(*this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope,
                                        m_App.DefaultEyepiece, [this] { return m_PendingTracker != nullptr; },
@@ -514,12 +539,16 @@ ChartState CMapView::State() const {
     return ChartState{m_Doc.PositionsValid != 0, m_Doc.TimeValid != 0, ChartComputed != 0};
 }
 
-void CMapView::Recompute(Change change, int resetRotation) {
+void CMapView::MarkStale(Change change) {
     if (change == Change::Time)
         m_Doc.TimeValid = 0;
     else if (change == Change::Field)
         m_Doc.FieldValid = 0;
     if (change != Change::Parts) m_Doc.PositionsValid = 0;
+}
+
+void CMapView::Recompute(Change change, int resetRotation) {
+    MarkStale(change);
     RecomputeMap(1, resetRotation);
 }
 

@@ -29,6 +29,7 @@
 #include "ChartHost.h"
 #include "ChartLayerContext.h"
 #include "ChartLayers.h"
+#include "ChartObjectMenu.h"
 #include "CometLayer.h"
 #include "CommandTarget.h"
 #include "ConstellationLayer.h"
@@ -44,7 +45,6 @@
 #include "LevelDefinition.h"
 #include "MapKeyWnd.h"
 #include "MapProjection.h"
-#include "ObjectMenu.h"
 #include "ObjectSummary.h"
 #include "PictureFormats.h"
 #include "PlanetLayer.h"
@@ -125,7 +125,7 @@ public:
     void StepTime(int direction, int count);
     // 1 to go on: in real time or animation the user is asked whether to leave that mode first
     // (Yes leaves it); 0 when the user says No.
-    int ConfirmLeaveTimeMode();
+    int ConfirmLeaveTimeMode() override;
     // The time toolbar shows this chart's unit and number (when the chart gets the focus).
     void UpdateTimeToolBar();
     // The time toolbar's unit list and number arrows, while this chart is the active one.
@@ -167,7 +167,7 @@ public:
     // The view's level command: history, then the level with its field.
     void SetLevelCommand(int level);
     // Follows a moving object: kind 1 a planet by body, 3 a comet and 4 an asteroid by name.
-    void LockOnObject(int kind, int body, const std::string& name);
+    void LockOnObject(int kind, int body, const std::string& name) override;
     // What the download dialog does with new element files: the chart's comet and asteroid
     // catalogues take their paths, its satellite list loads its file.
     DownloadInstallers ChartDownloadInstallers();
@@ -217,14 +217,19 @@ public:
     // characters; empty without an object or while tooltips are off.
     std::string GetToolTipText(int x, int y);
 
-    // ---- The object menu (MapViewPopup.cpp) ----
-    // A right click: builds the object menu for what lies under the screen point and runs it.
-    // Nothing while a menu is open, while the chart is not computed, or outside the chart.
-    void OnContextMenu(const QPoint& globalPoint);
-    // Gathers (and remembers) what lies under the client point and gives the menu's items.
-    std::vector<ObjectMenuItem> ObjectMenuAt(int x, int y);
-    // The menu's settings as the program and the chart stand.
-    ObjectMenuSettings MenuSettings() const;
+    // ---- The object menu, the target list and the planning commands (ChartObjectMenu.h) ----
+    CChartObjectMenu& ObjectMenu() { return *m_ObjectMenu; }
+    // The right click and the background-image commands of the menu.
+    void OnContextMenu(const QPoint& globalPoint) { m_ObjectMenu->OnContextMenu(globalPoint); }
+    void OnBkImageDeepSky() { m_ObjectMenu->OnBkImageDeepSky(); }
+    void OnBkImageStar() { m_ObjectMenu->OnBkImageStar(); }
+    void OnBkImageTarget() { m_ObjectMenu->OnBkImageTarget(); }
+    void OnBkImageQuickCat() { m_ObjectMenu->OnBkImageQuickCat(); }
+    // What the menu asks of the chart.
+    int CurrentViewLevel() const override { return CurrentLevel; }
+    void MarkStale(Change change) override;
+    void ShowStarHitWindows() override;
+    void ShowDeepSkyHitWindows() override;
 
     // ---- Information services (MapViewInfo.cpp) ----
     // The information window of a named object of an ObjectType (9999 is taken as 0): stars by
@@ -234,11 +239,11 @@ public:
     // The information window of a body (BodyIndex), or of a comet or asteroid by its index in the
     // catalogue's selected list; the flag goes to the window as it is. The window may ask for an
     // ephemeris table or for the chart to be centred on the object.
-    void ShowPlanetInfo(int body, int flag);
-    void ShowCometInfo(int item, int flag);
+    void ShowPlanetInfo(int body, int flag) override;
+    void ShowCometInfo(int item, int flag) override;
     // What the information windows use of the program: log, notes, target list, pictures.
     InfoWindowServices InfoServices();
-    void ShowAsteroidInfo(int item, int flag);
+    void ShowAsteroidInfo(int item, int flag) override;
 
     // ---- Objects by name (MapViewObjects.cpp) ----
     // A deep-sky hit's object: ids from kDataCatalogHitBase on are user-catalogue objects, the
@@ -383,14 +388,11 @@ public:
     QWidget* DialogParent() override { return window(); }
     CProgramHost& Program() override;
     bool ShowStarInformation(int starObjectId) override;
-    void ClearObjectList() override { m_ObjectList.clear(); }
-    void AddToObjectList(const std::string& name, int type) override { m_ObjectList.push_back({name, type}); }
-    void ShowTargetListDlg() override;
-    // The target list window on the current list, or pre-filled with the object list; afterwards
-    // the layer follows a changed list and the chart goes to the object the window asked for.
-    void OpenTargetListDlg(bool prefilled);
-    // The tour window of this chart (owned by the view's widget).
-    CTargetTourWindow* CreateTargetTour();
+    void ClearObjectList() override { m_ObjectMenu->ObjectList.clear(); }
+    void AddToObjectList(const std::string& name, int type) override {
+        m_ObjectMenu->ObjectList.push_back({name, type});
+    }
+    void ShowTargetListDlg() override { m_ObjectMenu->OpenTargetListDlg(true); }
 
     CMapDoc& GetDocument() const { return m_Doc; }
     int InitialViewMode() const { return m_InitialMode; }
@@ -447,11 +449,6 @@ public:
     double LastClickRA = 0, LastClickDec = 0;
     int MeasuredDistance = -1;  // arcseconds, -1 none
     int16_t MeasuredAngle = 0;  // degrees 0..359
-    // The client point of the last object menu (its centre and lock commands act there), and the
-    // same point on the screen.
-    QPoint ClickPoint{-1, -1};
-    QPoint ClickScreenPoint{-1, -1};
-    int PopupOpen = 0;  // 1 while the object menu is open
 
     // Print settings.
     int16_t PrintTopMargin = 500, PrintBottomMargin = 500, PrintLeftMargin = 500, PrintRightMargin = 500;
@@ -465,24 +462,10 @@ public:
     int16_t MinMoonAlt = 10, MinMoonPhase = 25, LowerTwilight = 6, UpperTwilight = 18;
     int16_t LightingLevelLow = 0, LightingLevelHigh = 2;
 
-    // The objects the list and search commands hand to the target-list window: names
-    // (Windows-1252) and ObjectType.
-    struct ObjectListEntry {
-        std::string Name;
-        int Type = 0;
-    };
-    std::vector<ObjectListEntry> m_ObjectList;
-
     // Objects under the cursor.
     std::vector<ChartHit> m_StarHits;
     std::vector<CatalogTooltipHit> m_DeepSkyHits;
     int PlanetHit = -1, CometHit = -1, AsteroidHit = -1, QuickCatalogHit = -1, TargetListHit = -1;
-    // The object menu's track label (local Julian date, negative none) and satellite pass point
-    // (UT Julian date, negative none; its RA and Dec of date, radians).
-    double TrackLabelTime = -1.0;
-    std::string TrackLabelText;
-    double PassTime = -1.0, PassRA = 0, PassDec = 0;
-    std::string PassSatellite;
 
     // The ephemeris tables the information windows ask for.
     CEphemerisTable m_EphemerisTable;
@@ -548,7 +531,6 @@ private:
     void RegisterPrintCommands();
     void RegisterViewCommands();
     void RegisterCursorPanes();
-    void RegisterPopupCommands();
     void RegisterSearchCommands();
     // The find commands' dialogs and what follows their OK.
     void OnFindPlanet();
@@ -565,35 +547,6 @@ private:
     // Where the event search finds its objects: this chart's solar system, comets, asteroids,
     // stars and deep-sky objects.
     EventSources EventSearchSources();
-    // The planning commands (MapViewPlanning.cpp).
-    void RegisterPlanning();
-    // The object menu's items as actions of the command table, run at the screen point.
-    void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
-    // The information windows of the star and deep-sky hits, stepping with Previous and Next.
-    void ShowStarHitWindows();
-    void ShowDeepSkyHitWindows();
-    // The remembered deep-sky hit's object name and type; false when its index no longer fits.
-    bool DeepSkyHitObject(std::string& name, int& type) const;
-    // The picture of a named object: the first of its names with a picture file, else (with
-    // download) a picture fetched for its place; shown under a caption with the name used.
-    void ShowObjectPicture(const std::vector<std::string>& names, const std::string& displayName,
-                           bool starPosition, int type, bool download);
-    // The background-image commands 10096-10099 for the remembered hit of their kind.
-    void OnBkImageDeepSky();
-    void OnBkImageStar();
-    void OnBkImageTarget();
-    void OnBkImageQuickCat();
-    // The stored background image of the named object, or else one fetched for its J2000 place
-    // (from the star catalogue with starPosition); the tiles are rendered and the chart redrawn
-    // when one was added.
-    void ShowBackgroundImage(const std::string& name, int type, bool starPosition);
-    void AddToTargetList(const std::string& name, int type);
-    // Logs an observation of a star or an object of the databases by its name and type: its place
-    // and summary from the star catalogue (kLogStar), from the object databases (kLogObject), or
-    // from the star catalogue and else the object databases (kLogStarOrObject).
-    enum LogLookup { kLogStar, kLogObject, kLogStarOrObject };
-    void LogNamedObject(const std::string& name, int type, LogLookup lookup);
-    void QueryNames(const std::string& name, int type);
     void CleanUpMap();
     void FlipChart(bool horizontal);
     void SetScrollMode(int mode);
@@ -678,6 +631,8 @@ private:
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
     // The annotation being placed, null when none is.
     std::unique_ptr<CAnnotationTracker> m_PendingTracker;
+    // The object menu with the target-list window, its tour and the planning commands.
+    std::unique_ptr<CChartObjectMenu> m_ObjectMenu;
 };
 
 // Each step announces itself to the hook, then runs.

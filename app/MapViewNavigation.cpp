@@ -505,7 +505,8 @@ void CMapView::RegisterNavigationCommands() {
 
     OnCommand(cmd::PopupCentre, [this](int) {
         PushViewHistory();
-        CentreOnClientPoint(ClickPoint.x(), ClickPoint.y(), m_Projection.m_RotationDegrees == 0 ? 1 : 0);
+        const QPoint click = m_ObjectMenu->ClickPoint;
+        CentreOnClientPoint(click.x(), click.y(), m_Projection.m_RotationDegrees == 0 ? 1 : 0);
     });
     OnCommand(cmd::PopupLockPlanet, [this](int) {
         if (PlanetHit >= 0) LockOnObject(1, PlanetHit, std::string());

@@ -192,10 +192,11 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
             return true;
         }
         case cmd::PopupSlewPoint: {
-            if (ClickPoint.x() < 0 || ClickPoint.y() < 0) return false;
+            const QPoint click = m_ObjectMenu->ClickPoint;
+            if (click.x() < 0 || click.y() < 0) return false;
             // The clicked pixel -> plane -> J2000 -> of date.
             double x = 0, y = 0;
-            m_Projection.ScreenToPlane(ClickPoint.x(), ClickPoint.y(), x, y);
+            m_Projection.ScreenToPlane(click.x(), click.y(), x, y);
             m_Projection.PlaneToSky(x, y, ra, dec);
             PrecessRADec(doc.m_Observer, ra, dec, -1);
             name = kUserPosition;

@@ -438,7 +438,7 @@ TEST_F(ChartNavigationTest, CentringOnAPositionAndOnThePointOfTheObjectMenu) {
     EXPECT_TRUE(doc.m_SearchMarker.HasPosition());
 
     const int cx = view.m_Projection.m_CentreX, cy = view.m_Projection.m_CentreY;
-    view.ClickPoint = QPoint(cx + 30, cy + 20);
+    view.ObjectMenu().ClickPoint = QPoint(cx + 30, cy + 20);
     double ra = 0, dec = 0;
     view.ClientToRADec(cx + 30, cy + 20, ra, dec);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupCentre));

@@ -113,7 +113,7 @@ TEST_F(ObjectMenuView, RightClickOnAStarOpensItsGroup) {
     ASSERT_FALSE(view.m_StarHits.empty());
     const QString name = QString::fromStdString(view.m_StarHits.front().Designation);
     ASSERT_FALSE(name.isEmpty());
-    EXPECT_EQ(view.ClickPoint, star);
+    EXPECT_EQ(view.ObjectMenu().ClickPoint, star);
     // No picture file and no download: no picture item; no background images; no telescope.
     const std::vector<std::pair<QString, bool>> expected = {{"Centre", true},
                                                             {"About " + name, true},
@@ -125,7 +125,7 @@ TEST_F(ObjectMenuView, RightClickOnAStarOpensItsGroup) {
         EXPECT_EQ(shown[i].text, expected[i].first) << i;
         EXPECT_EQ(shown[i].enabled, expected[i].second) << shown[i].text.toStdString();
     }
-    EXPECT_EQ(view.PopupOpen, 0);
+    EXPECT_EQ(view.ObjectMenu().PopupOpen, 0);
     EXPECT_EQ(view.Busy, 0);
 
     // On empty sky only Centre.
@@ -170,7 +170,7 @@ TEST_F(ObjectMenuView, NoMenuOutsideTheChartNorOverAnOpenOne) {
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(after, first);
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(view.ClickPoint, QPoint(40, 40));
+    EXPECT_EQ(view.ObjectMenu().ClickPoint, QPoint(40, 40));
 
     // A right-button release that ends a turn of the chart with the wheel opens no menu.
     {
@@ -270,7 +270,7 @@ TEST_F(ObjectMenuView, CentreAndLockOn) {
     ASSERT_GE(star.x(), 0);
     double ra = 0, dec = 0;
     view.ClientToRADec(star.x(), star.y(), ra, dec);
-    view.ClickPoint = star;
+    view.ObjectMenu().ClickPoint = star;
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupCentre));
     // The clicked star is in the middle now (a pixel's truncation either way).
     const QPoint moved = StarPixel(view, 320);
@@ -341,30 +341,32 @@ TEST_F(ObjectMenuView, PassAndTrackTimesSetTheClockAndRecompute) {
     });
 
     // A pass point at 2026-03-02 03:04:05 UT, at a place of date beside the field.
-    view.PassTime = CObserverDoc::JulianDate(2026, 3, 2 + (3 + 4 / 60.0 + 5 / 3600.0) / 24);
-    view.PassRA = 85.5 * kDeg;
-    view.PassDec = 12.0 * kDeg;
+    view.ObjectMenu().PassTime = CObserverDoc::JulianDate(2026, 3, 2 + (3 + 4 / 60.0 + 5 / 3600.0) / 24);
+    view.ObjectMenu().PassRA = 85.5 * kDeg;
+    view.ObjectMenu().PassDec = 12.0 * kDeg;
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupPassTime));
     std::array<int, 6> expected{};
-    CObserverDoc::CalendarDate(view.PassTime - observer.TimeDifference(), expected[0], expected[1],
-                               expected[2], expected[3], expected[4], expected[5]);
+    CObserverDoc::CalendarDate(view.ObjectMenu().PassTime - observer.TimeDifference(), expected[0],
+                               expected[1], expected[2], expected[3], expected[4], expected[5]);
     EXPECT_EQ(local(), expected);
     EXPECT_EQ(local(), (std::array<int, 6>{5, 4, 5, 2, 3, 2026}));
     // Centred on the pass point (tolerance: a hundredth of a pixel at this field).
-    EXPECT_NEAR(std::remainder(view.m_Projection.m_RA - view.PassRA, 2 * 3.141592653589793), 0.0, 1e-6);
-    EXPECT_NEAR(view.m_Projection.m_Dec, view.PassDec, 1e-6);
+    EXPECT_NEAR(std::remainder(view.m_Projection.m_RA - view.ObjectMenu().PassRA, 2 * 3.141592653589793), 0.0,
+                1e-6);
+    EXPECT_NEAR(view.m_Projection.m_Dec, view.ObjectMenu().PassDec, 1e-6);
     EXPECT_EQ(computes, 1);
     EXPECT_EQ(doc.TimeValid, 1);
 
     // A track label's local time is taken as it is.
-    view.TrackLabelTime = CObserverDoc::JulianDate(2026, 3, 5 + (21 + 30 / 60.0 + 15 / 3600.0) / 24);
+    view.ObjectMenu().TrackLabelTime =
+        CObserverDoc::JulianDate(2026, 3, 5 + (21 + 30 / 60.0 + 15 / 3600.0) / 24);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupTrackTime));
     EXPECT_EQ(local(), (std::array<int, 6>{15, 30, 21, 5, 3, 2026}));
     EXPECT_EQ(computes, 2);
 
     // In real time the user is asked first; No leaves the clock alone.
     view.TimeMode = 1;
-    view.TrackLabelTime = CObserverDoc::JulianDate(2026, 4, 1.5);
+    view.ObjectMenu().TrackLabelTime = CObserverDoc::JulianDate(2026, 4, 1.5);
     messages.Answer(MsgAnswer::No);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupTrackTime));
     EXPECT_EQ(local(), (std::array<int, 6>{15, 30, 21, 5, 3, 2026}));
@@ -378,7 +380,7 @@ TEST_F(ObjectMenuView, StarPictureFromThePictureFolder) {
     ASSERT_NE(chart, nullptr);
     CMapView& view = *chart;
     const QPoint star = StarPixel(view, 150);
-    const std::vector<ObjectMenuItem> before = view.ObjectMenuAt(star.x(), star.y());
+    const std::vector<ObjectMenuItem> before = view.ObjectMenu().ObjectMenuAt(star.x(), star.y());
     ASSERT_FALSE(view.m_StarHits.empty());
     const std::string name = view.m_StarHits.front().Designation;
     auto hasPicture = [](const std::vector<ObjectMenuItem>& items) {
@@ -398,7 +400,7 @@ TEST_F(ObjectMenuView, StarPictureFromThePictureFolder) {
     StoreImageExtensions("PNG");
     app->MenuPicture = 1;
     app->ImageDisplayMethod = 0;
-    EXPECT_TRUE(hasPicture(view.ObjectMenuAt(star.x(), star.y())));
+    EXPECT_TRUE(hasPicture(view.ObjectMenu().ObjectMenuAt(star.x(), star.y())));
 
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupPictureStar));
     CImageDisplayWnd* window = nullptr;

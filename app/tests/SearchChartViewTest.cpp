@@ -1027,7 +1027,7 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     EXPECT_EQ(view.SearchCriteria.DecTo, 11);
     EXPECT_EQ(view.SearchCriteria.RAFrom, 330);
     EXPECT_EQ(view.SearchCriteria.RATo, 340);
-    EXPECT_EQ(view.m_ObjectList.size(), 4u);
+    EXPECT_EQ(view.ObjectMenu().ObjectList.size(), 4u);
 
     // Repeat: the sheet again on the Location page. An altitude out of range is refused and the
     // page stays; a magnitude limit that nothing passes finds nothing.
@@ -1064,7 +1064,7 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     EXPECT_EQ(view.SearchCriteria.MinAltitude, 123);
     EXPECT_EQ(view.SearchCriteria.MagnitudeMode, 1);
     EXPECT_EQ(view.SearchCriteria.MagBrighterThan, 150);
-    EXPECT_TRUE(view.m_ObjectList.empty());
+    EXPECT_TRUE(view.ObjectMenu().ObjectList.empty());
 }
 
 // ---- Information and the target list ----
@@ -1156,8 +1156,8 @@ TEST_F(SearchChartView, TargetListButtonsFillTheTargetListWindow) {
         ASSERT_TRUE(Dispatch(cmd::MSearchAsteroid));
         Flush();
         EXPECT_EQ(names, c.expected);
-        ASSERT_EQ(view.m_ObjectList.size(), static_cast<size_t>(c.expected.size()));
-        for (const auto& entry : view.m_ObjectList)
+        ASSERT_EQ(view.ObjectMenu().ObjectList.size(), static_cast<size_t>(c.expected.size()));
+        for (const auto& entry : view.ObjectMenu().ObjectList)
             EXPECT_EQ(entry.Type, 102) << entry.Name;
     }
 

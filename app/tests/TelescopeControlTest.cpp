@@ -113,7 +113,7 @@ TEST_F(TelescopeControlTest, WithoutAConnection) {
                                              cmd::PopupSlewAsteroid, cmd::PopupSlewTargetList,
                                              cmd::PopupSlewQuickCatalog})
         EXPECT_FALSE(view.TelescopeTarget(id, ra, dec, target)) << id;
-    view.ClickPoint = QPoint(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
+    view.ObjectMenu().ClickPoint = QPoint(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
     ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewPoint, ra, dec, target));
     EXPECT_EQ(target, "user defined position");
     // The centre pixel is the chart's centre of date (tolerance: half a pixel at this field).
@@ -181,7 +181,7 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
 
     // Slew to a clicked point a few pixels from the centre: the mount goes there, and on the tick the
     // cross-hair lands on that pixel again (pixel -> sky of date -> INDI hours -> back).
-    view.ClickPoint = centre + QPoint(0, 6);
+    view.ObjectMenu().ClickPoint = centre + QPoint(0, 6);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupSlewPoint));
     char name[CTelescope::kTargetNameSize];
     Scope().GetSlewTarget(name);
@@ -200,7 +200,7 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
         },
         kSlewWaitMs));
     view.OnClockTick();
-    EXPECT_LE((view.CrossHairCentre() - view.ClickPoint).manhattanLength(), kPixelTol);
+    EXPECT_LE((view.CrossHairCentre() - view.ObjectMenu().ClickPoint).manhattanLength(), kPixelTol);
 
     // Sync names the target; on OK the mount is told it points there.
     EXPECT_TRUE(Enabled(cmd::MTelescopeSync));

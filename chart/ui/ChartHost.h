@@ -48,6 +48,7 @@ class CObserverDoc;
 class CProgramHost;
 class CSolarSystem;
 class QWidget;
+struct ObjectMenuSettings;
 struct ObjectSummary;
 
 // How far the chart is computed (the chart document's flags and the view's).
@@ -150,6 +151,25 @@ public:
     // The parent of the dialogs a chart command opens.
     virtual QWidget* DialogParent() = 0;
     virtual CProgramHost& Program() = 0;
+
+    // ---- What the object menu asks of the chart (observing_ui's CChartObjectMenu) ----
+    // The chart's view level, 0..9 (-1 before the first).
+    virtual int CurrentViewLevel() const = 0;
+    // 1 to go on: in real time or animation the user is asked whether to leave that mode first
+    // (Yes leaves it); 0 when the user says No.
+    virtual int ConfirmLeaveTimeMode() = 0;
+    // Marks a change stale as Recompute does, without computing (a Recompute follows).
+    virtual void MarkStale(Change change) = 0;
+    // Follows a moving object: kind 1 a planet by body, 3 a comet and 4 an asteroid by name.
+    virtual void LockOnObject(int kind, int body, const std::string& name) = 0;
+    // The information windows of the hits under the cursor: the star and deep-sky windows step
+    // through their hit lists with Previous and Next; a body by index, a comet or an asteroid by
+    // its index in the catalogue's place list (the flag goes to the window as it is).
+    virtual void ShowStarHitWindows() = 0;
+    virtual void ShowDeepSkyHitWindows() = 0;
+    virtual void ShowPlanetInfo(int body, int flag) = 0;
+    virtual void ShowCometInfo(int item, int flag) = 0;
+    virtual void ShowAsteroidInfo(int item, int flag) = 0;
 };
 
 // The program: CCorvexApp, with its main frame.
@@ -197,6 +217,22 @@ public:
     // The observation editor for an object (magnitude in hundredths); true when one was logged.
     virtual bool LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra,
                                 double dec, double alt, double az, int magnitude) = 0;
+
+    // ---- What the object menu, the target list and the planning commands ask of the program ----
+    // The menu's options ("Preferences", "Download" and "BkImage" keys) and whether the log is
+    // loaded and the telescope can slew; the view level is the chart's.
+    virtual ObjectMenuSettings ObjectMenuOptions() const = 0;
+    // Whether a view is the one of the active window.
+    virtual bool IsActiveView(const CCommandTarget& view) const = 0;
+    // The observing-log records of an object, under one name or several, in the results window.
+    virtual void ShowLogRecords(const std::string& name, int type) = 0;
+    virtual void ShowLogRecordsForNames(const std::vector<std::string>& names, int type) = 0;
+    // Downloads the object's picture for (ra, dec), J2000 radians, when the user allows it; true
+    // with the path when the picture is there.
+    virtual bool DownloadObjectPicture(const std::string& name, double ra, double dec,
+                                       const std::string& fileKey, std::string& path) = 0;
+    // The current target list changed: every window hears of it.
+    virtual void TargetListChanged() = 0;
 };
 
 // Adds a chart command of a subsystem: its handler, and the update handler that shows the

@@ -10,6 +10,7 @@
 #include "LogFixture.h"
 #include "MapProjection.h"
 #include "MessageRecorder.h"
+#include "ObjectMenu.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "ObservingLogWindowsQt.h"
@@ -68,6 +69,15 @@ public:
     CCommandTarget& Commands() override { return commands; }
     QWidget* DialogParent() override { return nullptr; }
     CProgramHost& Program() override { return *this; }
+    int CurrentViewLevel() const override { return 0; }
+    int ConfirmLeaveTimeMode() override { return 1; }
+    void MarkStale(Change) override {}
+    void LockOnObject(int, int, const std::string&) override {}
+    void ShowStarHitWindows() override {}
+    void ShowDeepSkyHitWindows() override {}
+    void ShowPlanetInfo(int, int) override {}
+    void ShowCometInfo(int, int) override {}
+    void ShowAsteroidInfo(int, int) override {}
 
     const ColourTable& ScreenColourTable() const override { return DefaultScreenColours(); }
     const FontTable& ScreenFontTable() const override { return m_Fonts; }
@@ -96,6 +106,15 @@ public:
     const FontTable& PrinterFontTable() const override { return m_Fonts; }
     bool ConfirmZoomPreference() const override { return false; }
     CBinaryReader& MapFileReader() override { return m_NoMapFile; }
+    ObjectMenuSettings ObjectMenuOptions() const override { return {}; }
+    bool IsActiveView(const CCommandTarget&) const override { return true; }
+    void ShowLogRecords(const std::string&, int) override {}
+    void ShowLogRecordsForNames(const std::vector<std::string>&, int) override {}
+    bool DownloadObjectPicture(const std::string&, double, double, const std::string&,
+                               std::string&) override {
+        return false;
+    }
+    void TargetListChanged() override {}
 
     CObserverDoc observer;
     CCommandTarget commands;

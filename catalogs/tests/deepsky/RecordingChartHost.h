@@ -9,6 +9,7 @@
 #include "FontTables.h"
 #include "Format.h"
 #include "MapProjection.h"
+#include "ObjectMenu.h"
 #include "ObserverDoc.h"
 
 #include <cstdlib>
@@ -67,6 +68,15 @@ public:
     CCommandTarget& Commands() override { return m_Commands; }
     QWidget* DialogParent() override { return nullptr; }
     CProgramHost& Program() override { return *this; }
+    int CurrentViewLevel() const override { return 0; }
+    int ConfirmLeaveTimeMode() override { return 1; }
+    void MarkStale(Change) override {}
+    void LockOnObject(int, int, const std::string&) override {}
+    void ShowStarHitWindows() override {}
+    void ShowDeepSkyHitWindows() override {}
+    void ShowPlanetInfo(int, int) override {}
+    void ShowCometInfo(int, int) override {}
+    void ShowAsteroidInfo(int, int) override {}
 
     // ---- CProgramHost ----
     const ColourTable& ScreenColourTable() const override { return DefaultScreenColours(); }
@@ -92,6 +102,15 @@ public:
     const FontTable& PrinterFontTable() const override { return m_Fonts; }
     bool ConfirmZoomPreference() const override { return false; }
     CBinaryReader& MapFileReader() override { return m_NoMapFile; }
+    ObjectMenuSettings ObjectMenuOptions() const override { return {}; }
+    bool IsActiveView(const CCommandTarget&) const override { return true; }
+    void ShowLogRecords(const std::string&, int) override {}
+    void ShowLogRecordsForNames(const std::vector<std::string>&, int) override {}
+    bool DownloadObjectPicture(const std::string&, double, double, const std::string&,
+                               std::string&) override {
+        return false;
+    }
+    void TargetListChanged() override {}
 
     // Runs a registered command; false when there is none.
     bool Run(int id) {
