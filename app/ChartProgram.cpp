@@ -21,3 +21,8 @@ CChartProgram::~CChartProgram() {
 CChartProgram* TheProgram() {
     return g_program;
 }
+
+void CChartProgram::AddToTargetList(const std::string& name, int type) {
+    // The outcome is told to the user, and the list is saved at once.
+    if (TargetList.AddObject(name, type, true, true)) TargetList.Save(true);
+}

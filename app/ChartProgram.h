@@ -94,6 +94,13 @@ public:
     static constexpr int kMapTypeChart = 2;
     static constexpr int kMapTypeWorld = 3;
 
+    // ---- What the information windows use of the program's settings ----
+    CObjectNotes* ObjectNotes() override { return &Notes; }
+    bool ObservingLogLoaded() const override { return ObservingLog.IsLoaded(); }
+    void AddToTargetList(const std::string& name, int type) override;
+    bool DownloadsPictures() const override { return DownloadPicture != 0; }
+    int PictureThumbnailSize() const override { return ThumbnailSize; }
+
     // ---- The program ----
     // The command table every window's commands are routed through.
     virtual CCommandTable& Commands() = 0;
@@ -101,13 +108,6 @@ public:
     virtual QPrinter& Printer() = 0;
     // Opens a map settings file in a new window of its kind; reports what fails.
     virtual void OpenDocumentFile(const std::string& path) = 0;
-    // The observing-log records of an object, under one name or several, in the results window.
-    virtual void ShowLogRecords(const std::string& name, int type) = 0;
-    virtual void ShowLogRecordsForNames(const std::vector<std::string>& names, int type) = 0;
-    // Downloads the object's picture for (ra, dec), J2000 radians, when the user allows it; true
-    // with the path when the picture is there.
-    virtual bool DownloadObjectPicture(const std::string& name, double ra, double dec,
-                                       const std::string& fileKey, std::string& path) = 0;
     // Where background images come from, as the settings stand.
     virtual BkImageSources BackgroundImageSources() = 0;
     // The current target list changed: every window hears of it.
@@ -120,9 +120,6 @@ public:
     virtual bool IsActiveView(const CCommandTarget& view) const = 0;
     // The time toolbar (null without one).
     virtual CTimeToolBar* TimeToolBar() const = 0;
-    // The search box's text, put at the top of its history; a name put into that history.
-    virtual std::string SearchText() = 0;
-    virtual void AddToSearchHistory(const std::string& name) = 0;
     // Whether the status bar shows a pane of the cursor's position; the panes read again.
     virtual bool CursorPanesShown() const = 0;
     virtual void UpdateStatusPanes() = 0;

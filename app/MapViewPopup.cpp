@@ -169,7 +169,7 @@ void CMapView::OnContextMenu(const QPoint& globalPoint) {
             }
     ClickScreenPoint = globalPoint;
     ClickPoint = mapFromGlobal(globalPoint);
-    if (!IsInChartRect(ClickPoint.x(), ClickPoint.y())) return;
+    if (!m_Projection.m_Rect.Contains(ClickPoint.x(), ClickPoint.y())) return;
     RunObjectMenu(ObjectMenuAt(ClickPoint.x(), ClickPoint.y()), globalPoint);
 }
 
@@ -330,8 +330,8 @@ void CMapView::RegisterPopupCommands() {
     };
 
     // ---- Information ----
-    item(cmd::PopupAboutStar, [this] { ShowStarHitWindows(); });
-    item(cmd::PopupAboutDeepSky, [this] { ShowDeepSkyHitWindows(); });
+    item(cmd::PopupAboutStar, [this] { m_Objects.ShowStarHitWindows(m_StarHits); });
+    item(cmd::PopupAboutDeepSky, [this] { m_Objects.ShowDeepSkyHitWindows(m_DeepSkyHits); });
     item(cmd::PopupAboutBody, [this] { ShowPlanetInfo(PlanetHit, 0); });
     item(cmd::PopupAboutComet, [this] {
         // The window and its ephemeris name the comet by its place, not its element: an
@@ -352,7 +352,7 @@ void CMapView::RegisterPopupCommands() {
             return;
         window.Index = QuickCatalogHit;
         window.Observer = &doc.m_Observer;
-        window.Services = InfoServices();
+        window.Services = m_Objects.InfoServices();
         CBusyScope busy(Busy);
         window.DoModal();
     });
