@@ -147,17 +147,22 @@ bool CChartObjects::GetAsteroidSummary(int item, ObjectSummary& summary) {
 
 // ---- Finding an object ----
 
-void CChartObjects::RunFoundWindow(CInfoWindow& window) {
+void CChartObjects::RunInfoWindow(CInfoWindow& window, int flag, int ephemerisKind) {
+    const int index = window.Index;
     window.Observer = &m_Chart.Observer();
     window.View = &m_Chart;
     window.Services = InfoServices();
-    window.Flag = 1;
+    window.Flag = flag;
     int code = 0;
     {
         CBusyScope busy(m_Chart.BusyMark());
         code = window.DoModal();
     }
-    if (code == QDialog::Accepted && window.Result == kInfoGoTo)
+    if (code != QDialog::Accepted) return;
+    if (window.Result == kInfoEphemeris && ephemerisKind >= 0)
+        m_Parts.ephemerides.Generate(ephemerisKind, index, m_Chart.Observer(), m_Chart.SolarSystem(),
+                                     m_Parts.comets, m_Parts.asteroids);
+    else if (window.Result == kInfoGoTo)
         m_Chart.CentreOnPosition(window.GoToRA, window.GoToDec);
 }
 
@@ -172,7 +177,7 @@ bool CChartObjects::FindStar(const std::string& name, int reopen, int showWindow
         }
         if (found) {
             window.Name = StarInfoDisplayName(window.Info);
-            RunFoundWindow(window);
+            RunInfoWindow(window, 1, -1);
             return true;
         }
     } else {
@@ -228,7 +233,7 @@ bool CChartObjects::ShowCatalogObject(const CatalogObjectHit& hit, const std::st
             }
             if (!read) return missing();
             window.Index = hit.Record;
-            RunFoundWindow(window);
+            RunInfoWindow(window, 1, -1);
             break;
         }
         case CatalogObjectHit::DataCatalog: {
@@ -243,7 +248,7 @@ bool CChartObjects::ShowCatalogObject(const CatalogObjectHit& hit, const std::st
             if (!read) return missing();
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Catalog;
-            RunFoundWindow(window);
+            RunInfoWindow(window, 1, -1);
             break;
         }
         case CatalogObjectHit::QuickCatalog: {
@@ -256,7 +261,7 @@ bool CChartObjects::ShowCatalogObject(const CatalogObjectHit& hit, const std::st
             if (!read) return missing();
             window.Name = window.Info.Name.empty() ? name : window.Info.Name;
             window.Index = hit.Index;
-            RunFoundWindow(window);
+            RunInfoWindow(window, 1, -1);
             break;
         }
         case CatalogObjectHit::None:
@@ -378,22 +383,8 @@ void CChartObjects::ShowPlanetInfo(int body, int flag) {
         window.JulianDate = observer.JulianDate();
     }
     window.Name = Utf8ToCp1252(LoadResString(kBodyNameStringBase + body));
-    window.Services = InfoServices();
     window.Index = body;
-    window.Observer = &observer;
-    window.View = &m_Chart;
-    window.Flag = flag;
-    int code = 0;
-    {
-        CBusyScope busy(m_Chart.BusyMark());
-        code = window.DoModal();
-    }
-    if (code != QDialog::Accepted) return;
-    if (window.Result == kInfoEphemeris)
-        m_Parts.ephemerides.Generate(CEphemerisTable::kBody, body, observer, solar, m_Parts.comets,
-                                     m_Parts.asteroids);
-    else if (window.Result == kInfoGoTo)
-        m_Chart.CentreOnPosition(window.GoToRA, window.GoToDec);
+    RunInfoWindow(window, flag, CEphemerisTable::kBody);
 }
 
 // The comet and asteroid windows differ only in their kind and their ephemeris table.
@@ -415,22 +406,8 @@ void CChartObjects::ShowSmallBodyInfo(bool comet, int item, int flag) {
         window.Info.julianDate = observer.JulianDate();
     }
     window.Name = std::string(window.Info.name, strnlen(window.Info.name, sizeof window.Info.name));
-    window.Services = InfoServices();
     window.Index = item;
-    window.Observer = &observer;
-    window.View = &m_Chart;
-    window.Flag = flag;
-    int code = 0;
-    {
-        CBusyScope busy(m_Chart.BusyMark());
-        code = window.DoModal();
-    }
-    if (code != QDialog::Accepted) return;
-    if (window.Result == kInfoEphemeris)
-        m_Parts.ephemerides.Generate(comet ? CEphemerisTable::kComet : CEphemerisTable::kAsteroid, item,
-                                     observer, solar, m_Parts.comets, m_Parts.asteroids);
-    else if (window.Result == kInfoGoTo)
-        m_Chart.CentreOnPosition(window.GoToRA, window.GoToDec);
+    RunInfoWindow(window, flag, comet ? CEphemerisTable::kComet : CEphemerisTable::kAsteroid);
 }
 
 void CChartObjects::ShowCometInfo(int item, int flag) {

@@ -156,8 +156,10 @@ private:
     // A command of the chart after the current one has finished (the find commands open their
     // dialog again this way).
     void PostCommand(int id);
-    // Runs an information window opened by a find: busy meanwhile, its Go to centres the chart.
-    void RunFoundWindow(CInfoWindow& window);
+    // Runs an information window with the chart's services, the chart busy meanwhile: its Go to
+    // centres the chart, its Ephemeris makes the table of that kind (CEphemerisTable::Kind; -1 for
+    // the windows that offer none) for the window's Index.
+    void RunInfoWindow(CInfoWindow& window, int flag, int ephemerisKind);
     void ShowSmallBodyInfo(bool comet, int item, int flag);
     void AfterSmallBodyPick(const CFindSmallBodyDlg& dialog, bool asteroids);
 
