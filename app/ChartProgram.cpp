@@ -36,3 +36,8 @@ ObjectMenuSettings CChartProgram::ObjectMenuOptions() const {
     s.CanSlew = Telescope.IsConnected() && Telescope.CanSlew;
     return s;
 }
+
+void CChartProgram::AddToTargetList(const std::string& name, int type) {
+    // The outcome is told to the user, and the list is saved at once.
+    if (TargetList.AddObject(name, type, true, true)) TargetList.Save(true);
+}

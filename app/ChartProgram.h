@@ -94,6 +94,13 @@ public:
     static constexpr int kMapTypeChart = 2;
     static constexpr int kMapTypeWorld = 3;
 
+    // ---- What the information windows use of the program's settings ----
+    CObjectNotes* ObjectNotes() override { return &Notes; }
+    bool ObservingLogLoaded() const override { return ObservingLog.IsLoaded(); }
+    void AddToTargetList(const std::string& name, int type) override;
+    bool DownloadsPictures() const override { return DownloadPicture != 0; }
+    int PictureThumbnailSize() const override { return ThumbnailSize; }
+
     // ---- The program ----
     // The command table every window's commands are routed through.
     virtual CCommandTable& Commands() = 0;
@@ -111,9 +118,6 @@ public:
     virtual QWidget* MainWindow() const = 0;
     // The time toolbar (null without one).
     virtual CTimeToolBar* TimeToolBar() const = 0;
-    // The search box's text, put at the top of its history; a name put into that history.
-    virtual std::string SearchText() = 0;
-    virtual void AddToSearchHistory(const std::string& name) = 0;
     // Whether the status bar shows a pane of the cursor's position; the panes read again.
     virtual bool CursorPanesShown() const = 0;
     virtual void UpdateStatusPanes() = 0;

@@ -78,10 +78,12 @@ std::string TitleFromPath(const std::string& path) {
 CMapView::CMapView(CChartProgram& app, CMapDoc& doc, QWidget* parent)
     : QWidget(parent),
       m_Projection(app.InitialViewMode, app.InitialView1, app.InitialView2, app.InitialView3),
+      m_Objects(*this, {*this, doc.m_StarCatalog, doc.m_DeepSky, doc.m_DataCatalogs, doc.m_QuickCatalog,
+                        doc.m_TargetList, doc.m_Comets, doc.m_Asteroids, doc.m_Constellations, m_StarLayer,
+                        m_DeepSkyLayer, m_DataCatalogLayer, m_EphemerisTable}),
       m_App(app),
       m_Doc(doc) {
     setObjectName("MapView");
-    SearchCriteria = InitialSearchCriteria();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -202,7 +204,7 @@ void CMapView::RegisterCommands() {
             });
         return point;
     };
-    auto infoServices = [this] { return InfoServices(); };
+    auto infoServices = [this] { return m_Objects.InfoServices(); };
     auto bkImageSources = [this] { return m_App.BackgroundImageSources(); };
     const ChartHitLists hits(m_StarHits, m_DeepSkyHits, PlanetHit, CometHit, AsteroidHit, QuickCatalogHit,
                              TargetListHit);
@@ -272,7 +274,7 @@ void CMapView::RegisterCommands() {
     RegisterTelescopeCommands();
     RegisterViewCommands();
     m_ObjectMenu->RegisterMenuCommands();
-    RegisterSearchCommands();
+    RegisterSearchCommands(*this, m_Objects);
     RegisterAnnotationCommands(*this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope,
                                        m_App.DefaultEyepiece, [this] { return m_PendingTracker != nullptr; },
                                        [this](std::unique_ptr<CAnnotationTracker> tracker) {
@@ -554,6 +556,13 @@ void CMapView::Recompute(Change change, int resetRotation) {
 
 void CMapView::Reproject() {
     ReprojectLayers(WindowMetrics());
+    Redraw();
+}
+
+void CMapView::ShowSearchMarkerAt(double ra2000, double dec2000) {
+    m_App.ShowSearchMarker = 1;
+    m_Doc.m_SearchMarker.Set(ra2000, dec2000);
+    m_Doc.m_SearchMarker.Project(m_Doc.m_Observer, m_Projection);
     Redraw();
 }
 

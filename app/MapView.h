@@ -30,6 +30,7 @@
 #include "ChartLayerContext.h"
 #include "ChartLayers.h"
 #include "ChartObjectMenu.h"
+#include "ChartObjects.h"
 #include "CometLayer.h"
 #include "CommandTarget.h"
 #include "ConstellationLayer.h"
@@ -50,11 +51,9 @@
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
 #include "SatellitePassLayer.h"
-#include "SearchCriteriaValues.h"
 #include "StarLayer.h"
 #include "TargetListLayer.h"
 #include "ViewHistory.h"
-#include "VisibleObjectCursor.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -74,9 +73,7 @@ class CBinaryReader;
 class CBinaryWriter;
 class CChartProgram;
 class CMapDoc;
-struct CatalogObjectHit;
 struct DownloadInstallers;
-struct InfoWindowServices;
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -228,79 +225,45 @@ public:
     // What the menu asks of the chart.
     int CurrentViewLevel() const override { return CurrentLevel; }
     void MarkStale(Change change) override;
-    void ShowStarHitWindows() override;
-    void ShowDeepSkyHitWindows() override;
+    void ShowStarHitWindows() override { m_Objects.ShowStarHitWindows(m_StarHits); }
+    void ShowDeepSkyHitWindows() override { m_Objects.ShowDeepSkyHitWindows(m_DeepSkyHits); }
 
-    // ---- Information services (MapViewInfo.cpp) ----
-    // The information window of a named object of an ObjectType (9999 is taken as 0): stars by
-    // the star search, bodies, comets and asteroids by name (an unknown name is reported), any
-    // other type by the general object search.
-    void ShowObjectInfo(int type, const std::string& name) override;
-    // The information window of a body (BodyIndex), or of a comet or asteroid by its index in the
-    // catalogue's selected list; the flag goes to the window as it is. The window may ask for an
-    // ephemeris table or for the chart to be centred on the object.
-    void ShowPlanetInfo(int body, int flag) override;
-    void ShowCometInfo(int item, int flag) override;
-    // What the information windows use of the program: log, notes, target list, pictures.
-    InfoWindowServices InfoServices();
-    void ShowAsteroidInfo(int item, int flag) override;
-
-    // ---- Objects by name (MapViewObjects.cpp) ----
-    // A deep-sky hit's object: ids from kDataCatalogHitBase on are user-catalogue objects, the
-    // others deep-sky objects; "" and 9999 when the id no longer names a shown object.
-    std::string GetDeepSkyObjectName(int id) const override;
-    int GetDeepSkyObjectType(int id) const override;
-    // Whether a client point lies in the chart's rectangle.
-    bool IsInChartRect(int x, int y) const;
-    // Whether a picture file exists under the file key of any of the object's names.
-    bool HasObjectPicture(const std::string& name, int type) override;
-    // The lookups of the object-name resolver (ObjectResolver.h) on this chart's document.
-    // Position (radians, of date) by type; the type of a bare name; the name an object is shown
-    // under (the type may change), and all its names.
-    bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec) override;
-    bool IdentifyObjectName(const std::string& name, int& type) override;
-    std::string GetDisplayName(const std::string& name, int& type) override;
-    std::vector<std::string> GetAlternativeNames(const std::string& name, int& type) override;
-    // Summaries: the summary's Name and Type are set by the caller; false (the record untouched)
-    // when the object is not found.
-    bool GetStarSummary(ObjectSummary& summary) override;
-    bool GetObjectSummary(ObjectSummary& summary) override;
-    bool GetPlanetSummary(int body, ObjectSummary& summary);
-    bool GetCometSummary(int item, ObjectSummary& summary);
-    bool GetAsteroidSummary(int item, ObjectSummary& summary);
-    // Finds a star by name and shows its information window (or centres on it); false when none
-    // is found (reported with `report`; the find-star dialog opened again with `reopen`).
-    bool FindStar(const std::string& name, int reopen, int showWindow, int report);
-    // Finds an object by name in the deep-sky database, the user catalogues and the quick
-    // catalogue; shows its information window (showInfo) or centres on it. False when no source
-    // knows it (reported with reportMissing).
-    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override;
-    // What FindAndShowObject does with the object its sources found (nothing found: the hit's
-    // From is None). An object whose record cannot be read then is not found either.
-    bool ShowCatalogObject(const CatalogObjectHit& hit, const std::string& name, int showInfo, int type,
-                           int reportMissing);
-    // Go to a body (topocentric place), a comet or an asteroid of the catalogue's place list, as
-    // CentreOnPosition does; a constellation's label point likewise but without the search marker
-    // (nothing when it has none).
-    void CentreOnPlanet(int body);
-    void CentreOnAsteroid(int index);
-    void CentreOnComet(int index);
-    void CentreOnConstellation(int index);
-
-    // ---- Finding objects (MapViewSearch.cpp) ----
-    // The search box's Enter: the focus to the chart, the box's text (put into its history) to
-    // the planets, constellations, asteroids, comets, catalogue objects and stars, the first that
-    // knows it; "Unable to find the object" when none does. Returns 0.
-    int OnSearchToolbarEnter();
-    // The step commands: the search marker to the next (or previous) object shown near the mouse
-    // cursor; a beep when there is none. Nothing while the cursor is not over the chart itself.
-    void StepToVisibleObject(bool forward);
-    // The object search's criteria, kept from one search to the next.
-    DeepSkySearchCriteria SearchCriteria;
-    // The objects the step commands walk through, gathered on the first step after a recompute.
-    CVisibleObjectCursor m_VisibleObjectCursor;
-    // The system beep of a step that finds nothing; tests replace it.
-    static std::function<void()> Beep;
+    // ---- Objects by name, finding objects, information windows (m_Objects: ChartObjects.h) ----
+    void ShowObjectInfo(int type, const std::string& name) override { m_Objects.ShowObjectInfo(type, name); }
+    void ShowPlanetInfo(int body, int flag) override { m_Objects.ShowPlanetInfo(body, flag); }
+    void ShowCometInfo(int item, int flag) override { m_Objects.ShowCometInfo(item, flag); }
+    void ShowAsteroidInfo(int item, int flag) override { m_Objects.ShowAsteroidInfo(item, flag); }
+    std::string GetDeepSkyObjectName(int id) const override { return m_Objects.GetDeepSkyObjectName(id); }
+    int GetDeepSkyObjectType(int id) const override { return m_Objects.GetDeepSkyObjectType(id); }
+    bool HasObjectPicture(const std::string& n, int t) override { return m_Objects.HasObjectPicture(n, t); }
+    bool GetObjectPosition(const std::string& name, int type, double& ra, double& dec) override {
+        return m_Objects.GetObjectPosition(name, type, ra, dec);
+    }
+    bool IdentifyObjectName(const std::string& name, int& type) override {
+        return m_Objects.IdentifyObjectName(name, type);
+    }
+    std::string GetDisplayName(const std::string& name, int& type) override {
+        return m_Objects.GetDisplayName(name, type);
+    }
+    std::vector<std::string> GetAlternativeNames(const std::string& name, int& type) override {
+        return m_Objects.GetAlternativeNames(name, type);
+    }
+    bool GetStarSummary(ObjectSummary& summary) override { return m_Objects.GetStarSummary(summary); }
+    bool GetObjectSummary(ObjectSummary& summary) override { return m_Objects.GetObjectSummary(summary); }
+    bool GetPlanetSummary(int body, ObjectSummary& s) { return m_Objects.GetPlanetSummary(body, s); }
+    bool GetCometSummary(int item, ObjectSummary& s) { return m_Objects.GetCometSummary(item, s); }
+    bool GetAsteroidSummary(int item, ObjectSummary& s) { return m_Objects.GetAsteroidSummary(item, s); }
+    bool FindStar(const std::string& name, int reopen, int showWindow, int report) {
+        return m_Objects.FindStar(name, reopen, showWindow, report);
+    }
+    bool FindAndShowObject(const std::string& name, int showInfo, int type, int reportMissing) override {
+        return m_Objects.FindAndShowObject(name, showInfo, type, reportMissing);
+    }
+    void CentreOnPlanet(int body) { m_Objects.CentreOnPlanet(body); }
+    void CentreOnAsteroid(int index) { m_Objects.CentreOnAsteroid(index); }
+    void CentreOnComet(int index) { m_Objects.CentreOnComet(index); }
+    void CentreOnConstellation(int index) { m_Objects.CentreOnConstellation(index); }
+    int OnSearchToolbarEnter() { return m_Objects.OnSearchToolbarEnter(); }
 
     // ---- Closing steps of the chart's commands (MapViewCommands.cpp) ----
     // The document's time, or field, is stale: TimeValid (or FieldValid) and PositionsValid are
@@ -387,7 +350,10 @@ public:
     CCommandTarget& Commands() override { return *this; }
     QWidget* DialogParent() override { return window(); }
     CProgramHost& Program() override;
-    bool ShowStarInformation(int starObjectId) override;
+    bool ShowStarInformation(int starObjectId) override {
+        return m_Objects.ShowStarInformation(starObjectId);
+    }
+    void ShowSearchMarkerAt(double ra2000, double dec2000) override;
     void ClearObjectList() override { m_ObjectMenu->ObjectList.clear(); }
     void AddToObjectList(const std::string& name, int type) override {
         m_ObjectMenu->ObjectList.push_back({name, type});
@@ -472,6 +438,8 @@ public:
     // The event search and the Jupiter satellite events: their criteria and last results.
     CEventSearch m_EventSearch;
     CJupiterEventSearch m_JupiterEventSearch;
+    // The chart's objects by name, the find commands and the information windows.
+    CChartObjects m_Objects;
 
     // Lock-on: the chart follows a moving object (kind 1 planet by body, 3 comet, 4 asteroid by name).
     int LockOn = 0;
@@ -531,19 +499,7 @@ private:
     void RegisterPrintCommands();
     void RegisterViewCommands();
     void RegisterCursorPanes();
-    void RegisterSearchCommands();
-    // The find commands' dialogs and what follows their OK.
-    void OnFindPlanet();
-    void OnFindConstellation();
-    void OnFindCommonName();
-    void OnFindDeepSky();
-    void OnFindAsteroid();
-    void OnFindComet();
-    void OnFindStar();
-    void OnObjectSearch();
-    // A command for this view after the current one has finished (the find commands open their
-    // dialog again this way).
-    void PostCommand(int id);
+    void OnFindStar() { m_Objects.OnFindStar(); }
     // Where the event search finds its objects: this chart's solar system, comets, asteroids,
     // stars and deep-sky objects.
     EventSources EventSearchSources();

@@ -102,7 +102,7 @@ void CMapView::RebuildLayers(int invalidate, int resetRotation) {
     m_QuickCatalogLayer.Clear();
     if (!doc.TimeValid && !LoadedFromFile) m_TrackLayer.FreeScreenPoints();
     // A recomputed chart ends the distance measurement, and the step commands gather afresh.
-    m_VisibleObjectCursor.Invalidate();
+    m_Objects.ForgetVisibleObjects();
     MeasuredDistance = -1;
     MeasureStarted = 0;
     {

@@ -10,6 +10,8 @@ struct DeviceRect {
     int bottom = 0;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
+    // Whether a pixel lies inside: the right and bottom edges are outside.
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
 struct DeviceMetrics {

@@ -436,10 +436,10 @@ protected:
             {"T2", 83.8 * kDeg, 10.2 * kDeg, 3, 800, 300, 0, -1, 0}};
         ASSERT_TRUE(WriteTargetCache(CTargetList::CachePath(list.GetPath()), records));
         beeps = 0;
-        CMapView::Beep = [this] { ++beeps; };
+        CChartObjects::Beep = [this] { ++beeps; };
     }
     void TearDown() override {
-        CMapView::Beep = [] { QApplication::beep(); };
+        CChartObjects::Beep = [] { QApplication::beep(); };
         DataCatalogChartView::TearDown();
     }
 
@@ -595,7 +595,7 @@ TEST_F(DataCatalogChartView, AnObjectWhoseRecordCannotBeReadIsNotFound) {
         ASSERT_NE(hit.From, CatalogObjectHit::None);
         std::filesystem::rename(c.file, c.file + ".away");
         messages.Clear();
-        EXPECT_FALSE(view->ShowCatalogObject(hit, c.name, 1, 0, 1));
+        EXPECT_FALSE(view->m_Objects.ShowCatalogObject(hit, c.name, 1, 0, 1));
         std::filesystem::rename(c.file + ".away", c.file);
         EXPECT_EQ(windows, 0);
         ASSERT_EQ(messages.Count(), 1u);

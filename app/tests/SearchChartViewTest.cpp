@@ -134,14 +134,14 @@ protected:
         asteroid(1, "Ceres", 150);
         ASSERT_TRUE(WriteAsteroidCatalog(asteroidFile, elements));
         beeps = 0;
-        CMapView::Beep = [this] { ++beeps; };
+        CChartObjects::Beep = [this] { ++beeps; };
         // The toolbar's history as a first start finds it, whatever an earlier test of the same
         // process typed into a search box.
         std::filesystem::remove(CSearchHistory::FilePath(kToolbarHistoryFile));
         Frame()->SearchBar->LoadHistory();
     }
     void TearDown() override {
-        CMapView::Beep = [] { QApplication::beep(); };
+        CChartObjects::Beep = [] { QApplication::beep(); };
         StarChartAppTest::TearDown();
         FreeDeepSkyTables();
         ConstellationNames.clear();
@@ -1022,11 +1022,11 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     });
     ASSERT_TRUE(Dispatch(cmd::MPlanningSearch));
     EXPECT_EQ(result, "4 objects match the specified search conditions.");
-    EXPECT_EQ(view.SearchCriteria.PositionMode, 4);
-    EXPECT_EQ(view.SearchCriteria.DecFrom, 9);
-    EXPECT_EQ(view.SearchCriteria.DecTo, 11);
-    EXPECT_EQ(view.SearchCriteria.RAFrom, 330);
-    EXPECT_EQ(view.SearchCriteria.RATo, 340);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.PositionMode, 4);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.DecFrom, 9);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.DecTo, 11);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.RAFrom, 330);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.RATo, 340);
     EXPECT_EQ(view.ObjectMenu().ObjectList.size(), 4u);
 
     // Repeat: the sheet again on the Location page. An altitude out of range is refused and the
@@ -1061,9 +1061,9 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     EXPECT_TRUE(WaitFor([&sheets] { return sheets == 1; }));
     EXPECT_TRUE(WaitFor([&result] { return result.startsWith("No objects"); }));
     EXPECT_EQ(messages.Texts()[0], "Please enter a number between 0 and 90.");
-    EXPECT_EQ(view.SearchCriteria.MinAltitude, 123);
-    EXPECT_EQ(view.SearchCriteria.MagnitudeMode, 1);
-    EXPECT_EQ(view.SearchCriteria.MagBrighterThan, 150);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.MinAltitude, 123);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.MagnitudeMode, 1);
+    EXPECT_EQ(view.m_Objects.SearchCriteria.MagBrighterThan, 150);
     EXPECT_TRUE(view.ObjectMenu().ObjectList.empty());
 }
 

@@ -44,6 +44,7 @@
 
 class CBinaryReader;
 class CMapProjection;
+class CObjectNotes;
 class CObserverDoc;
 class CProgramHost;
 class CSolarSystem;
@@ -139,6 +140,11 @@ public:
     // The information window of a named object of an ObjectType (9999 is taken as 0).
     virtual void ShowObjectInfo(int type, const std::string& name) = 0;
 
+    // ---- The search marker of the step commands ----
+    // The search marker at a J2000 place (radians, as CMapProjection::PlaneToSky gives it), shown
+    // even when the user had switched it off; the chart is redrawn.
+    virtual void ShowSearchMarkerAt(double ra2000, double dec2000) = 0;
+
     // ---- The view's object list (handed to the target-list window) ----
     virtual void ClearObjectList() = 0;
     virtual void AddToObjectList(const std::string& name, int type) = 0;
@@ -233,6 +239,20 @@ public:
                                        const std::string& fileKey, std::string& path) = 0;
     // The current target list changed: every window hears of it.
     virtual void TargetListChanged() = 0;
+
+    // ---- What the information windows and the find commands use of the program ----
+    // The object notes database; whether the observing log is open.
+    virtual CObjectNotes* ObjectNotes() = 0;
+    virtual bool ObservingLogLoaded() const = 0;
+    // Adds the object to the current target list, telling the user the outcome, and saves the list.
+    virtual void AddToTargetList(const std::string& name, int type) = 0;
+    // Whether an object's picture is downloaded when none is stored.
+    virtual bool DownloadsPictures() const = 0;
+    // The size of the information windows' picture thumbnails (pixels).
+    virtual int PictureThumbnailSize() const = 0;
+    // The search box's text, put at the top of its history; a name put into that history.
+    virtual std::string SearchText() = 0;
+    virtual void AddToSearchHistory(const std::string& name) = 0;
 };
 
 // Adds a chart command of a subsystem: its handler, and the update handler that shows the

@@ -63,6 +63,7 @@ public:
     std::string GetDeepSkyObjectName(int) const override { return {}; }
     int GetDeepSkyObjectType(int) const override { return 9999; }
     void ShowObjectInfo(int, const std::string&) override {}
+    void ShowSearchMarkerAt(double, double) override {}
     void ClearObjectList() override {}
     void AddToObjectList(const std::string&, int) override {}
     void ShowTargetListDlg() override {}
@@ -110,11 +111,18 @@ public:
     bool IsActiveView(const CCommandTarget&) const override { return true; }
     void ShowLogRecords(const std::string&, int) override {}
     void ShowLogRecordsForNames(const std::vector<std::string>&, int) override {}
+    CObjectNotes* ObjectNotes() override { return nullptr; }
+    bool ObservingLogLoaded() const override { return false; }
+    void AddToTargetList(const std::string&, int) override {}
+    bool DownloadsPictures() const override { return false; }
     bool DownloadObjectPicture(const std::string&, double, double, const std::string&,
                                std::string&) override {
         return false;
     }
     void TargetListChanged() override {}
+    int PictureThumbnailSize() const override { return 150; }
+    std::string SearchText() override { return {}; }
+    void AddToSearchHistory(const std::string&) override {}
 
     CObserverDoc observer;
     CCommandTarget commands;

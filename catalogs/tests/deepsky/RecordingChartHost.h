@@ -60,6 +60,9 @@ public:
     std::string GetDeepSkyObjectName(int) const override { return {}; }
     int GetDeepSkyObjectType(int) const override { return 9999; }
     void ShowObjectInfo(int, const std::string&) override {}
+    void ShowSearchMarkerAt(double ra, double dec) override {
+        calls.push_back(StrFormat("search marker %.6f %.6f", ra, dec));
+    }
     void ClearObjectList() override { calls.push_back("clear object list"); }
     void AddToObjectList(const std::string& name, int type) override {
         calls.push_back(StrFormat("target %s %d", name.c_str(), type));
@@ -106,11 +109,18 @@ public:
     bool IsActiveView(const CCommandTarget&) const override { return true; }
     void ShowLogRecords(const std::string&, int) override {}
     void ShowLogRecordsForNames(const std::vector<std::string>&, int) override {}
+    CObjectNotes* ObjectNotes() override { return nullptr; }
+    bool ObservingLogLoaded() const override { return false; }
+    void AddToTargetList(const std::string&, int) override {}
+    bool DownloadsPictures() const override { return false; }
     bool DownloadObjectPicture(const std::string&, double, double, const std::string&,
                                std::string&) override {
         return false;
     }
     void TargetListChanged() override {}
+    int PictureThumbnailSize() const override { return 150; }
+    std::string SearchText() override { return {}; }
+    void AddToSearchHistory(const std::string&) override {}
 
     // Runs a registered command; false when there is none.
     bool Run(int id) {
