@@ -250,7 +250,7 @@ TEST_F(BackgroundImagesViewTest, PrintingInReverseMakesTheSkyWhiteOutsideTheImag
     // reverse print and black otherwise.
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (Debian's poppler-utils) is not installed";
-    view->PrintTitle = view->PrintStatus = view->PrintKey = 0;
+    view->m_Print.PrintTitle = view->m_Print.PrintStatus = view->m_Print.PrintKey = 0;
     for (int reversePrint : {1, 0}) {
         display.ReversePrint = reversePrint;
         view->m_BkImageLayer.ApplyDisplay(display);

@@ -408,7 +408,7 @@ TEST_F(ChartAnnotationsTest, AWindowTextStaysPutOnAPrintedPageWhileTheChartScrol
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (Debian's poppler-utils) is not installed";
     CMapView& view = Ready();
-    view.PrintMono = 0;
+    view.m_Print.PrintMono = 0;
     view.GetDocument().m_Annotations.AddText(WindowText());
     auto print = [&](const std::string& name) {
         const std::string pdf = folder + "/" + name + ".pdf";

@@ -47,6 +47,7 @@ class CMapProjection;
 class CObserverDoc;
 class CProgramHost;
 class CSolarSystem;
+class QPainter;
 class QWidget;
 struct ObjectSummary;
 
@@ -107,6 +108,20 @@ public:
     // The chart's busy mark (CBusyScope): set while a window of a command runs its modal loop,
     // so that the clock tick, delivered by that loop, computes nothing meanwhile.
     virtual int& BusyMark() = 0;
+
+    // ---- The chart window's own machinery: its clock, its printed page, moving around it ----
+    // Marks the change stale without computing anything (Recompute does both); with fromScratch
+    // the next computation starts the chart afresh, as after the clock was set to now.
+    virtual void MarkStale(Change change, bool fromScratch = false) = 0;
+    // View level 0..9: the level's field (with setField) and centring mode, then every layer's
+    // switches; the chart is computed again with recompute.
+    virtual void SetViewLevel(int level, int setField, int recompute, int resetRotation) = 0;
+    // The document's places and every layer computed for another device (a printer's page), on
+    // the projection as it was prepared for that device.
+    virtual void ComputeForDevice(const DeviceMetrics& device) = 0;
+    // The chart's draw sequence on a printed page: what marks the screen's picture stays off it.
+    virtual void DrawOnPaper(QPainter& painter, int colourMode, const ColourTable& colours,
+                             const FontTable& fonts) = 0;
 
     // ---- Objects by name ----
     // Finds a named object (deep sky, then the user data catalogs, then the quick catalog): with

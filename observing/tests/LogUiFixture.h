@@ -45,6 +45,10 @@ public:
     void SetCentre(double, double) override {}
     void SetField(double, bool) override {}
     int& BusyMark() override { return m_Busy; }
+    void MarkStale(Change, bool) override {}
+    void SetViewLevel(int, int, int, int) override {}
+    void ComputeForDevice(const DeviceMetrics&) override {}
+    void DrawOnPaper(QPainter&, int, const ColourTable&, const FontTable&) override {}
     void Recompute(Change, int) override {}
     void Reproject() override {}
     void Redraw() override {}

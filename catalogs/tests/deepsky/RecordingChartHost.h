@@ -32,6 +32,12 @@ public:
     void SetCentre(double, double) override { calls.push_back("set centre"); }
     void SetField(double, bool) override { calls.push_back("set field"); }
     int& BusyMark() override { return m_Busy; }
+    void MarkStale(Change, bool) override { calls.push_back("mark stale"); }
+    void SetViewLevel(int, int, int, int) override { calls.push_back("set level"); }
+    void ComputeForDevice(const DeviceMetrics&) override { calls.push_back("compute for device"); }
+    void DrawOnPaper(QPainter&, int, const ColourTable&, const FontTable&) override {
+        calls.push_back("draw on paper");
+    }
     void Recompute(Change change, int) override {
         calls.push_back(change == Change::Time ? "recompute time" : "recompute field");
     }
