@@ -248,11 +248,10 @@ void CMapView::RegisterCommands() {
     RegisterPopupCommands();
     RegisterSearchCommands();
     RegisterAnnotationCommands(
-        *this,
-        {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope, m_App.DefaultEyepiece,
-         [this] { return PendingAnnotation() != nullptr; },
-         [this](std::unique_ptr<CAnnotationTracker> tracker) { StartPendingAnnotation(std::move(tracker)); },
-         [this] { return GetSkyBackgroundColour(); }});
+        *this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope, m_App.DefaultEyepiece,
+                [this] { return PendingAnnotation() != nullptr; },
+                [this](std::unique_ptr<CAnnotationTracker> tracker) { m_Pending.Start(std::move(tracker)); },
+                [this] { return GetSkyBackgroundColour(); }});
     RegisterTrackCommands(*this, {m_TrackLayer, m_Doc.m_Tracks, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer,
                                   m_Doc.m_Asteroids, PlanetHit, CometHit, AsteroidHit});
     RegisterEclipseCommands(*this, ChartEclipseView(*this, m_EarthShadowLayer));

@@ -140,12 +140,6 @@ public:
     void GoToPosition(double ra, double dec, double halfField, bool showDialog) {
         m_Navigator.GoToPosition(ra, dec, halfField, showDialog);
     }
-    void Rotate(int degrees) { m_Navigator.Rotate(degrees); }
-    void Scroll(int direction) { m_Navigator.Scroll(direction); }
-    void OnLeftButtonReleased(const QPoint& start, const QPoint& end) {
-        m_Navigator.OnLeftButtonReleased(start, end);
-    }
-    void MeasureAt(int x, int y) { m_Navigator.MeasureAt(x, y); }
     void ClientToRADec(int x, int y, double& ra, double& dec) const {
         m_Navigator.ClientToRADec(x, y, ra, dec);
     }
@@ -308,9 +302,6 @@ public:
     bool PrintChart(QPrinter& printer) { return m_Printer.PrintChart(printer); }
 
     // ---- Annotations being placed (CPendingAnnotation) ----
-    void StartPendingAnnotation(std::unique_ptr<CAnnotationTracker> tracker) {
-        m_Pending.Start(std::move(tracker));
-    }
     void PlacePendingAnnotation() { m_Pending.Place(); }
     void CancelPendingAnnotation() { m_Pending.Cancel(); }
     void UpdatePendingAnnotation(const DeviceMetrics& /*dc*/) { m_Pending.Update(); }

@@ -73,7 +73,7 @@ TEST_F(ChartNavigationTest, ARectangleWithNoFieldLeftIsRefused) {
     const double ra = view.m_Projection.m_RA;
     // 6 pixels of a 0.002-degree chart: 0.00004 degree, nothing after the truncation.
     const int cx = view.m_Projection.m_CentreX, cy = view.m_Projection.m_CentreY;
-    view.OnLeftButtonReleased(QPoint(cx, cy), QPoint(cx + 6, cy + 6));
+    view.m_Navigator.OnLeftButtonReleased(QPoint(cx, cy), QPoint(cx + 6, cy + 6));
     EXPECT_EQ(view.m_Projection.m_Field, 0.001);
     EXPECT_EQ(view.m_Projection.m_RA, ra);
     EXPECT_TRUE(view.m_ViewHistory.IsEmpty());
@@ -99,7 +99,7 @@ TEST_F(ChartNavigationTest, SmallDragsMeasureDistances) {
     EXPECT_LT(view.m_Navigator.MeasuredAngle, 360);
 
     // The same point twice: 0 and 0, as the status bar shows it.
-    view.MeasureAt(cx + 50, cy);
+    view.m_Navigator.MeasureAt(cx + 50, cy);
     EXPECT_EQ(view.m_Navigator.MeasuredDistance, 0);
     EXPECT_EQ(view.m_Navigator.MeasuredAngle, 0);
     QLabel* pane = Frame()->StatusPane(pane::Separation);

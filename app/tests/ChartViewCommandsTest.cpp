@@ -65,7 +65,7 @@ TEST_F(ChartViewCommands, ScrollModesSetTheModeAndResetTheRotation) {
     CMapView& view = *chart;
     CObserverDoc& observer = view.GetDocument().m_Observer;
     for (const auto& [id, mode] : {std::pair{cmd::TScrollRADec, 1}, std::pair{cmd::TScrollAltAz, 0}}) {
-        view.Rotate(10);
+        view.m_Navigator.Rotate(10);
         ASSERT_EQ(view.m_Projection.m_RotationDegrees, 10);
         ASSERT_TRUE(Dispatch(id));
         EXPECT_EQ(view.m_Projection.m_CentreMode, mode);
