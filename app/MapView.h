@@ -274,13 +274,9 @@ public:
     // cleared and the chart computed again.
     void TimeChanged();
     void Moved();
-    // The observer's local clock to a local Julian date (to the second), then TimeChanged.
-    void SetLocalTime(double jdLocal);
-    // The chart's time set from a result (a table's row, an event, a converted date): real time
-    // and animation stop, the observer's local clock goes to the UT Julian date (or the
-    // dynamical-time one, less Delta T), and the chart is computed again.
-    void SetTimeTo(double jdUT);
-    void SetTimeToDynamical(double jdTT);
+    // The chart's clock set to a local or UT Julian date (CChartClock).
+    void SetLocalTime(double jdLocal) { m_Clock.SetLocalTime(jdLocal); }
+    void SetTimeTo(double jdUT) { m_Clock.SetChartTime(jdUT, TimeScale::UT); }
 
     // ---- Eclipses (MapViewCommands.cpp): an eclipse given by its UT date and time ----
     void ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type);
@@ -326,7 +322,7 @@ public:
     CSolarSystem& SolarSystem() override;
     const CMapProjection& Projection() const override { return m_Projection; }
     ChartState State() const override;
-    void SetChartTime(double jd, TimeScale scale) override;
+    void SetChartTime(double jd, TimeScale scale) override { m_Clock.SetChartTime(jd, scale); }
     void SetCentre(double ra, double dec) override;
     void SetField(double halfFieldDeg, bool recompute) override;
     int& BusyMark() override { return Busy; }

@@ -29,37 +29,6 @@ void CMapView::Moved() {
     RecomputeMap(1, 1);
 }
 
-void CMapView::SetLocalTime(double jdLocal) {
-    int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
-    CObserverDoc::CalendarDate(jdLocal, second, minute, hour, day, month, year);
-    m_Doc.m_Observer.SetTime(second, minute, hour, day, month, year);
-    TimeChanged();
-}
-
-void CMapView::SetTimeTo(double jdUT) {
-    if (m_Clock.TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
-    SetLocalTime(jdUT - m_Doc.m_Observer.TimeDifference());
-}
-
-void CMapView::SetTimeToDynamical(double jdTT) {
-    SetTimeTo(jdTT - m_Doc.m_Observer.DeltaT(jdTT) / 86400.0);
-}
-
-void CMapView::SetChartTime(double jd, TimeScale scale) {
-    switch (scale) {
-        case TimeScale::Local:
-            if (m_Clock.TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
-            SetLocalTime(jd);
-            break;
-        case TimeScale::UT:
-            SetTimeTo(jd);
-            break;
-        case TimeScale::Dynamical:
-            SetTimeToDynamical(jd);
-            break;
-    }
-}
-
 void CMapView::SetCentre(double ra, double dec) {
     m_Projection.SetCentreRADec(m_Doc.m_Observer, ra, dec);
 }

@@ -104,6 +104,21 @@ void CChartClock::StepTime(int direction, int count) {
     m_View.repaint();
 }
 
+void CChartClock::SetLocalTime(double jdLocal) {
+    int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
+    CObserverDoc::CalendarDate(jdLocal, second, minute, hour, day, month, year);
+    m_Chart.Observer().SetTime(second, minute, hour, day, month, year);
+    m_Chart.Recompute(CChartHost::Change::Time);
+}
+
+void CChartClock::SetChartTime(double jd, CChartHost::TimeScale scale) {
+    CObserverDoc& observer = m_Chart.Observer();
+    if (scale == CChartHost::TimeScale::Dynamical) jd = jd - observer.DeltaT(jd) / 86400.0;
+    if (scale != CChartHost::TimeScale::Local) jd = jd - observer.TimeDifference();
+    if (TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
+    SetLocalTime(jd);
+}
+
 int CChartClock::ConfirmLeaveTimeMode() {
     if (TimeMode == kTimeModeFixed) return 1;
     const MsgAnswer answer = ShowMessage(

@@ -8,10 +8,11 @@
 // count is a wrapping 32-bit millisecond count (ChartTime.h gives the rule that compares them).
 #pragma once
 
+#include "ChartHost.h"
+
 #include <cstdint>
 #include <functional>
 
-class CChartHost;
 class QWidget;
 
 class CChartClock {
@@ -31,6 +32,13 @@ public:
     void SetTimeToNow(int recompute);
     // `count` units of TimeUnit forward (+1) or backward (-1); the chart is computed and painted.
     void StepTime(int direction, int count);
+    // The observer's local clock to a local Julian date (to the second); the chart is computed
+    // again.
+    void SetLocalTime(double jdLocal);
+    // The chart's time set from a result (a table's row, an event, a converted date): real time
+    // and animation stop, the observer's local clock goes to the date (a UT one less the time
+    // difference, a dynamical-time one less Delta T first), and the chart is computed again.
+    void SetChartTime(double jd, CChartHost::TimeScale scale);
     // 1 to go on: in real time or animation the user is asked whether to leave that mode first
     // (Yes leaves it); 0 when the user says No.
     int ConfirmLeaveTimeMode();
