@@ -62,6 +62,13 @@ protected:
     int savedPeriod = 300;
 };
 
+TEST_F(ChartClockTest, ANewChartsDeadlinesCountFromItsOpening) {
+    now = 0xFFFFF000u;  // far from zero, and just before the count wraps
+    CMapView& view = Chart();
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, 0xFFFFF000u);
+    EXPECT_EQ(view.m_Clock.PreviousTickDeadline, 0xFFFFF000u);
+}
+
 TEST_F(ChartClockTest, AnimationStepsOnTheFirstTickAfterEachDeadline) {
     CMapView& view = Chart();
     const uint32_t start = now;

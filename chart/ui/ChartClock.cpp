@@ -27,7 +27,10 @@ std::function<uint32_t()>& TickSource() {
 }  // namespace
 
 CChartClock::CChartClock(CChartHost& chart, QWidget& view, const int& realTimePeriod)
-    : m_Chart(chart), m_View(view), m_RealTimePeriod(realTimePeriod) {}
+    : m_Chart(chart), m_View(view), m_RealTimePeriod(realTimePeriod) {
+    // A chart's deadlines count from its opening.
+    NextTickDeadline = PreviousTickDeadline = TickCountMs();
+}
 
 uint32_t CChartClock::TickCountMs() {
     if (const auto& source = TickSource()) return source();
