@@ -47,7 +47,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -78,6 +80,23 @@ std::string TitleFromPath(const std::string& path) {
 CMapView::CMapView(CChartProgram& app, CMapDoc& doc, QWidget* parent)
     : QWidget(parent),
       m_Projection(app.InitialViewMode, app.InitialView1, app.InitialView2, app.InitialView3),
+      m_Clock(*this, *this, RealTimeUpdatePeriod),
+      m_Printer(*this, *this, m_Projection, m_Print,
+                [this] {
+                    const CStarLayer& s = m_StarLayer;
+                    return MapKeyStarSettings{s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
+                }),
+      m_Navigator(*this,
+                  {*this, m_Projection, m_ViewHistory, NewMap,
+                   [this](double ra, double dec, double halfField) { OpenInNewWindow(ra, dec, halfField); },
+                   [this](int degrees) { return m_Pending.RotateFrame(degrees); },
+                   [this] { m_App.UpdateStatusPanes(); },
+                   [this](const QPoint& globalPoint) { OnContextMenu(globalPoint); },
+                   [this] { return StartupComplete && ChartComputed; },
+                   [this] {
+                       if (IsActiveView() && m_App.CursorPanesShown()) m_App.UpdateStatusPanes();
+                   }}),
+      m_Pending(*this, *this, m_AnnotationLayer, doc.m_Annotations),
       m_Objects(*this, {*this, doc.m_StarCatalog, doc.m_DeepSky, doc.m_DataCatalogs, doc.m_QuickCatalog,
                         doc.m_TargetList, doc.m_Comets, doc.m_Asteroids, doc.m_Constellations, m_StarLayer,
                         m_DeepSkyLayer, m_DataCatalogLayer, m_EphemerisTable}),
@@ -92,16 +111,16 @@ CMapView::CMapView(CChartProgram& app, CMapDoc& doc, QWidget* parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_InitialMode = app.InitialViewMode;
     ReadSettings();
-    NextTickDeadline = PreviousTickDeadline = TickCountMs();
+    m_Clock.StepChanged = [this] { UpdateTimeToolBar(); };
     RegisterCommands();
     RegisterStatusPanes();
     // The time toolbar speaks to the active chart.
     if (CTimeToolBar* bar = m_App.TimeToolBar()) {
         connect(bar, &CTimeToolBar::stepUnitChanged, this, [this](int unit) {
-            if (IsActiveView()) OnTimeUnitChanged(unit);
+            if (IsActiveView()) m_Clock.SetStepUnit(unit);
         });
         connect(bar, &CTimeToolBar::stepCountChanged, this, [this](int number) {
-            if (IsActiveView()) OnTimeNumberChanged(number);
+            if (IsActiveView()) m_Clock.SetStepCount(number);
         });
     }
 }
@@ -120,19 +139,8 @@ void CMapView::ReadSettings() {
         value = static_cast<int16_t>(GetProfileInt(kSection, key, value));
     };
     auto readInt = [](const char* key, int& value) { value = GetProfileInt(kSection, key, value); };
-    readInt("PrintKey", PrintKey);
-    readInt("PrintMono", PrintMono);
-    readInt("PrintTitle", PrintTitle);
-    readInt("PrintStatus", PrintStatus);
-    readShort("PrintTopMargin", PrintTopMargin);
-    readShort("PrintBottomMargin", PrintBottomMargin);
-    readShort("PrintLeftMargin", PrintLeftMargin);
-    readShort("PrintRightMargin", PrintRightMargin);
-    readShort("PrintScale", PrintScale);
-    readInt("TimeMode", TimeMode);
-    readInt("TimeUnit", TimeUnit);
-    readInt("TimeNumber", TimeNumber);
-    readInt("TimeUpdateInterval", TimeUpdateInterval);
+    m_Print.ReadSettings();
+    m_Clock.ReadSettings();
     readInt("VaryLighting", VaryLighting);
     readInt("Moonlight", Moonlight);
     readShort("MinMoonAlt", MinMoonAlt);
@@ -145,20 +153,9 @@ void CMapView::ReadSettings() {
 }
 
 void CMapView::SaveViewSettings() const {
+    m_Print.SaveSettings();
+    m_Clock.SaveSettings();
     const std::pair<const char*, int> keys[] = {
-        {"PrintKey", PrintKey},
-        {"PrintMono", PrintMono},
-        {"PrintTitle", PrintTitle},
-        {"PrintStatus", PrintStatus},
-        {"PrintTopMargin", PrintTopMargin},
-        {"PrintBottomMargin", PrintBottomMargin},
-        {"PrintLeftMargin", PrintLeftMargin},
-        {"PrintRightMargin", PrintRightMargin},
-        {"PrintScale", PrintScale},
-        {"TimeMode", TimeMode},
-        {"TimeUnit", TimeUnit},
-        {"TimeNumber", TimeNumber},
-        {"TimeUpdateInterval", TimeUpdateInterval},
         {"VaryLighting", VaryLighting},
         {"Moonlight", Moonlight},
         {"MinMoonAlt", MinMoonAlt},
@@ -214,7 +211,9 @@ void CMapView::RegisterCommands() {
                                m_Doc.TargetLookup(), m_CometLayer, m_AsteroidLayer, m_BkImageLayer,
                                m_TargetListLayer, m_App.TargetList, m_App.ObservingLog);
     m_ObjectMenu = std::make_unique<CChartObjectMenu>(*this, std::move(parts));
-    RegisterTimeCommands();
+    m_Clock.RegisterCommands();
+    m_Navigator.RegisterCommands();
+    m_Navigator.RegisterCursorPanes();
     RegisterNavigationCommands();
     RegisterPrintCommands();
     OnCommand(cmd::MFileSave, [this](int) { OnFileSave(); });
@@ -275,15 +274,40 @@ void CMapView::RegisterCommands() {
     RegisterViewCommands();
     m_ObjectMenu->RegisterMenuCommands();
     RegisterSearchCommands(*this, m_Objects);
-    RegisterAnnotationCommands(*this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope,
-                                       m_App.DefaultEyepiece, [this] { return m_PendingTracker != nullptr; },
-                                       [this](std::unique_ptr<CAnnotationTracker> tracker) {
-                                           StartPendingAnnotation(std::move(tracker));
-                                       },
-                                       [this] { return GetSkyBackgroundColour(); }});
+    RegisterAnnotationCommands(
+        *this, {m_AnnotationLayer, m_Doc.m_Annotations, m_App.DefaultTelescope, m_App.DefaultEyepiece,
+                [this] { return PendingAnnotation() != nullptr; },
+                [this](std::unique_ptr<CAnnotationTracker> tracker) { m_Pending.Start(std::move(tracker)); },
+                [this] { return GetSkyBackgroundColour(); }});
     RegisterTrackCommands(*this, {m_TrackLayer, m_Doc.m_Tracks, m_CometLayer, m_Doc.m_Comets, m_AsteroidLayer,
                                   m_Doc.m_Asteroids, PlanetHit, CometHit, AsteroidHit});
     RegisterEclipseCommands(*this, ChartEclipseView(*this, m_EarthShadowLayer));
+}
+
+void CMapView::RegisterPrintCommands() {
+    m_Printer.RegisterCommands([this]() -> QPrinter& { return m_App.Printer(); });
+    OnCommand(cmd::MViewMapKey, [this](int) { OpenMapKey(); });
+    OnUpdate(cmd::MViewMapKey, [this](CCmdUI& ui) {
+        ui.Enable(!m_MapKey);
+        KeyText(ui);
+    });
+}
+
+void CMapView::OpenMapKey() {
+    if (m_MapKey) return;
+    m_MapKey = new CMapKeyWnd(*this, m_StarLayer, m_App);
+    m_MapKey->Closed = [this] { m_MapKey = nullptr; };
+}
+
+// The eyepiece command as the menu runs it; the delete command, true when marks were deleted.
+void CMapView::OnInsertEyepiece() {
+    RunCommand(cmd::TAnnotEyepiece);
+}
+
+bool CMapView::OnDeleteAnnotations() {
+    const int before = m_Doc.m_Annotations.Count();
+    RunCommand(cmd::MViewDeleteAnnotations);
+    return m_Doc.m_Annotations.Count() < before;
 }
 
 void CMapView::OnFileSave() {
@@ -327,14 +351,14 @@ void CMapView::RegisterStatusPanes() {
         setText(ui, text);
     });
     OnUpdate(pane::Separation, [this, setText](CCmdUI& ui) {
-        if (MeasuredDistance < 0) {
+        if (m_Navigator.MeasuredDistance < 0) {
             ui.Enable(false);
             return;
         }
-        const int d = MeasuredDistance;
+        const int d = m_Navigator.MeasuredDistance;
         const std::string distance = d < 3600 ? StrFormat("%1d' %1d\"", d / 60, d % 60)
                                               : StrFormat("%1d\u00b0%1d'", d / 3600, (d / 60) % 60);
-        setText(ui, distance + StrFormat(" @ %1d\u00b0", MeasuredAngle));
+        setText(ui, distance + StrFormat(" @ %1d\u00b0", m_Navigator.MeasuredAngle));
     });
     OnUpdate(pane::MagLimit, [this, setText, chartReady](CCmdUI& ui) {
         if (!chartReady()) return ui.Enable(false);
@@ -384,7 +408,7 @@ void CMapView::ComputeInitialChart() {
     const bool fromFile = m_App.MapFileOpen != 0;
     const bool tempCopy = fromFile && m_App.MapFileTempCopy;
     m_Projection.UpdateCentre(doc.m_Observer);
-    if (m_App.Telescope.IsConnected() && TimeMode != 1) SetTimeMode(1);
+    if (m_App.Telescope.IsConnected() && m_Clock.TimeMode != 1) SetTimeMode(1);
 
     const int level = LevelForField(Levels(), m_Projection.m_Field);
     if (fromFile && !tempCopy) {
@@ -415,6 +439,23 @@ void CMapView::CloseOpenedFile(bool keepPath) {
 }
 
 // ---- Levels and time ----
+
+void CMapView::OnClockTick() {
+    ++m_ClockTicks;
+    // A tick that comes while the chart computes (inside a message box's or a dialog's loop) is
+    // dropped; the deadline makes a late tick catch up with one step.
+    if (Busy) return;
+    // The telescope's cross-hair follows the telescope on every tick, whatever the time mode.
+    OnTelescopeTick();
+    m_Clock.OnTick();
+}
+
+void CMapView::UpdateTimeToolBar() {
+    CTimeToolBar* bar = m_App.TimeToolBar();
+    if (!bar) return;
+    bar->SetStepUnit(m_Clock.TimeUnit);
+    bar->SetStepCount(m_Clock.TimeNumber);
+}
 
 const LevelTable& CMapView::Levels() const {
     return m_App.ViewLevels();
@@ -541,7 +582,8 @@ ChartState CMapView::State() const {
     return ChartState{m_Doc.PositionsValid != 0, m_Doc.TimeValid != 0, ChartComputed != 0};
 }
 
-void CMapView::MarkStale(Change change) {
+void CMapView::MarkStale(Change change, bool fromScratch) {
+    if (fromScratch) m_Doc.ResetPending = 1;
     if (change == Change::Time)
         m_Doc.TimeValid = 0;
     else if (change == Change::Field)
@@ -552,6 +594,18 @@ void CMapView::MarkStale(Change change) {
 void CMapView::Recompute(Change change, int resetRotation) {
     MarkStale(change);
     RecomputeMap(1, resetRotation);
+}
+
+void CMapView::ComputeForDevice(const DeviceMetrics& device) {
+    m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
+    ComputeLayers(device);
+}
+
+void CMapView::DrawOnPaper(QPainter& painter, int colourMode, const ColourTable& colours,
+                           const FontTable& fonts) {
+    m_Printing = true;
+    DrawMap(painter, colourMode, colours, fonts);
+    m_Printing = false;
 }
 
 void CMapView::Reproject() {
@@ -606,8 +660,8 @@ void CMapView::paintEvent(QPaintEvent* event) {
     else
         painter.drawImage(0, 0, m_ChartImage);
     // Over the chart image, never into it.
-    DrawTracker(painter);
-    PaintPendingAnnotation(painter);
+    m_Navigator.DrawTracker(painter);
+    m_Pending.Paint(painter);
     PaintCrossHair(painter);
     // The key follows changed star settings.
     if (m_MapKey) m_MapKey->update();
@@ -628,6 +682,15 @@ void CMapView::timerEvent(QTimerEvent* event) {
     m_ResizeTimer.stop();
     PaintEnabled = 1;
     update();
+}
+
+void CMapView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    UpdateTimeToolBar();
+}
+
+void CMapView::keyPressEvent(QKeyEvent* event) {
+    if (!m_Pending.KeyPress(event)) QWidget::keyPressEvent(event);
 }
 
 bool CMapView::event(QEvent* event) {

@@ -11,11 +11,9 @@
 // The window paints a cached image of the chart, drawn again only after something changed; the
 // rubber band of a zoom is painted over that image, never into it.
 //
-// The view also runs the chart's clock (fixed, real time, animation; MapViewTime.cpp) and the
-// ways of moving around the chart: zoom rectangle, distance measurement, wheel, rotation,
-// centring, scrolling, zoom, view levels, the view history and lock-on (MapViewNavigation.cpp).
-//
-// The view prints the chart (title, status and key boxes around the chart, MapViewPrint.cpp) and
+// The view owns the chart's clock (CChartClock), the ways of moving around the chart
+// (CChartNavigator), its printed page (CChartPrinter) and the annotation being placed
+// (CPendingAnnotation), and hands them its events; lock-on stays here, as it reads the layers. It
 // owns the chart's map key window while it is open.
 //
 // The view also reads and writes the map settings file (.cvp): the header, its own block, the
@@ -25,12 +23,15 @@
 
 #include "AsteroidLayer.h"
 #include "CatalogTooltipHit.h"
+#include "ChartClock.h"
 #include "ChartHit.h"
 #include "ChartHost.h"
 #include "ChartLayerContext.h"
 #include "ChartLayers.h"
+#include "ChartNavigator.h"
 #include "ChartObjectMenu.h"
 #include "ChartObjects.h"
+#include "ChartPrinter.h"
 #include "CometLayer.h"
 #include "CommandTarget.h"
 #include "ConstellationLayer.h"
@@ -47,6 +48,7 @@
 #include "MapKeyWnd.h"
 #include "MapProjection.h"
 #include "ObjectSummary.h"
+#include "PendingAnnotation.h"
 #include "PictureFormats.h"
 #include "PlanetLayer.h"
 #include "QuickCatalogLayer.h"
@@ -110,59 +112,34 @@ public:
     void RecomputeGalacticGrid();
     // View level 0..9: the level's field (with setField) and centring mode, then every
     // component's switches in a fixed order; then the document's field is stale.
-    void SetViewLevel(int level, int setField, int recompute, int resetRotation);
+    void SetViewLevel(int level, int setField, int recompute, int resetRotation) override;
 
-    // ---- The chart's clock ----
-    // 0 fixed, 1 real time (the clock is set to now at once), 2 animate forward, 3 animate backward
-    // (one step at once); the next deadline is set from now.
-    void SetTimeMode(int mode);
-    // The observer's clock to the computer's; with recompute the chart is computed again.
-    void SetTimeToNow(int recompute);
-    // `count` units of TimeUnit forward (+1) or backward (-1); the chart is computed and painted.
-    void StepTime(int direction, int count);
-    // 1 to go on: in real time or animation the user is asked whether to leave that mode first
-    // (Yes leaves it); 0 when the user says No.
-    int ConfirmLeaveTimeMode() override;
+    // ---- The chart's clock (CChartClock) ----
+    void SetTimeMode(int mode) { m_Clock.SetTimeMode(mode); }
+    void SetTimeToNow(int recompute) { m_Clock.SetTimeToNow(recompute); }
+    void StepTime(int direction, int count) { m_Clock.StepTime(direction, count); }
+    int ConfirmLeaveTimeMode() override { return m_Clock.ConfirmLeaveTimeMode(); }
     // The time toolbar shows this chart's unit and number (when the chart gets the focus).
     void UpdateTimeToolBar();
-    // The time toolbar's unit list and number arrows, while this chart is the active one.
-    void OnTimeUnitChanged(int unit);
-    void OnTimeNumberChanged(int number);
-    // Milliseconds of the monotonic clock that paces real time and animation, as a 32-bit count
-    // that wraps (every 49.7 days). Tests put their own clock in; an empty function restores it.
-    static uint32_t TickCountMs();
-    static void SetTickSource(std::function<uint32_t()> source);
 
     // ---- Sky background ----
     // The background colour of the configured colours by the sky lighting rule; sets Daylight.
     ColourRef GetSkyBackgroundColour();
 
-    // ---- Navigation ----
-    // The centre of date and the field go onto the view history.
-    void PushViewHistory() override;
+    // ---- Navigation (CChartNavigator) ----
+    void PushViewHistory() override { m_Navigator.PushViewHistory(); }
     // Centres on a right ascension and declination of date (radians), with a history entry and
     // the search marker at the new centre; the chart is computed again.
     void CentreOnPosition(double ra, double dec) override;
-    // Centres on the sky under a client point (no history entry).
-    void CentreOnClientPoint(int x, int y, int resetRotation);
-    // Goes to a centre of date (radians) and half field (degrees): through the view-map dialog when
-    // showDialog; in a new chart window when the new-window choice is on, else in this chart.
-    void GoToPosition(double ra, double dec, double halfField, bool showDialog);
-    // Turns the chart by whole degrees as the user sees it (anticlockwise positive).
-    void Rotate(int degrees);
-    // Moves the centre by a third of the field (ScrollDirection of ChartNavigation.h).
-    void Scroll(int direction);
-    // What the left button does when released: a drag of more than a twentieth of an inch zooms
-    // to the rectangle; anything smaller measures at the point where the button went down.
-    void OnLeftButtonReleased(const QPoint& start, const QPoint& end);
-    // The zoom to the rectangle dragged from start to end (client pixels): its centre becomes the
-    // chart's centre and its height the chart's height. A rectangle that gives a field of 0 is
-    // refused.
-    void ZoomToRect(const QPoint& start, const QPoint& end);
-    // A click of the distance measurement: from the previous click, when there is one.
-    void MeasureAt(int x, int y);
-    // The view's level command: history, then the level with its field.
-    void SetLevelCommand(int level);
+    void CentreOnClientPoint(int x, int y, int resetRotation) {
+        m_Navigator.CentreOnClientPoint(x, y, resetRotation);
+    }
+    void GoToPosition(double ra, double dec, double halfField, bool showDialog) {
+        m_Navigator.GoToPosition(ra, dec, halfField, showDialog);
+    }
+    void ClientToRADec(int x, int y, double& ra, double& dec) const {
+        m_Navigator.ClientToRADec(x, y, ra, dec);
+    }
     // Follows a moving object: kind 1 a planet by body, 3 a comet and 4 an asteroid by name.
     void LockOnObject(int kind, int body, const std::string& name) override;
     // What the download dialog does with new element files: the chart's comet and asteroid
@@ -171,11 +148,6 @@ public:
     // After the download dialog: a lock on a comet or asteroid of a replaced catalogue ends, and a
     // shown comet or asteroid layer collects again from it; the chart is redrawn when it did.
     void AfterDownload(bool comets, bool asteroids);
-    // The sky at a client point: right ascension and declination of date (radians).
-    void ClientToRADec(int x, int y, double& ra, double& dec) const;
-    // The epoch text of the view-map dialog, kept for the whole run (the new-window choice is the
-    // application's NewMap).
-    static std::string GoToEpochText;
 
     // ---- Pictures ----
     // Renders the chart into the image (of any size) with the application's colour mode: the
@@ -224,7 +196,6 @@ public:
     void OnBkImageQuickCat() { m_ObjectMenu->OnBkImageQuickCat(); }
     // What the menu asks of the chart.
     int CurrentViewLevel() const override { return CurrentLevel; }
-    void MarkStale(Change change) override;
     void ShowStarHitWindows() override { m_Objects.ShowStarHitWindows(m_StarHits); }
     void ShowDeepSkyHitWindows() override { m_Objects.ShowDeepSkyHitWindows(m_DeepSkyHits); }
 
@@ -270,13 +241,9 @@ public:
     // cleared and the chart computed again.
     void TimeChanged();
     void Moved();
-    // The observer's local clock to a local Julian date (to the second), then TimeChanged.
-    void SetLocalTime(double jdLocal);
-    // The chart's time set from a result (a table's row, an event, a converted date): real time
-    // and animation stop, the observer's local clock goes to the UT Julian date (or the
-    // dynamical-time one, less Delta T), and the chart is computed again.
-    void SetTimeTo(double jdUT);
-    void SetTimeToDynamical(double jdTT);
+    // The chart's clock set to a local or UT Julian date (CChartClock).
+    void SetLocalTime(double jdLocal) { m_Clock.SetLocalTime(jdLocal); }
+    void SetTimeTo(double jdUT) { m_Clock.SetChartTime(jdUT, TimeScale::UT); }
 
     // ---- Eclipses (MapViewCommands.cpp): an eclipse given by its UT date and time ----
     void ShowSolarEclipseCircumstances(int year, int month, int day, int hour, int minute, char type);
@@ -286,39 +253,22 @@ public:
     // Also centres on the Moon's topocentric place with a 2.5 degree field and shows the shadow.
     void SetChartToLunarEclipse(int year, int month, int day, int hour, int minute);
 
-    // The magnitude (x 100; 9999 off) and size (arcseconds; 0 off) limits the user catalogues are
-    // collected with: the deep-sky catalogue's, while it uses them.
-    int DataCatalogMagLimit() const;
-    int DataCatalogSizeLimit() const;
     // Collects the deep-sky objects and the user catalogues' objects again (the deep-sky limit
     // changed), then redraws.
     void RecollectDeepSky();
     // The chart image the window paints (tests compare copies with it).
     const QImage& ChartImage() const { return m_ChartImage; }
 
-    // ---- Printing ----
-    // Before printing: the print options sheet, then (unless for the preview) the printer dialog;
-    // false when either is cancelled. What the sheet confirmed stays confirmed.
-    bool OnPreparePrinting(QPrinter& printer, bool preview);
-    // Prints one page on a painter of a printer with its metrics: the title, status and key
-    // boxes, then the chart computed for the printer and framed; the chart is computed for the
-    // window again afterwards.
-    void OnPrint(QPainter& dc, const DeviceMetrics& printer);
-    // Prints the chart on a printer that is set up; false when nothing was printed (margins that
-    // leave no room on the paper are reported).
-    bool PrintChart(QPrinter& printer);
+    // ---- Printing (CChartPrinter) ----
+    bool OnPreparePrinting(QPrinter& printer, bool preview) { return m_Printer.Prepare(printer, preview); }
+    void OnPrint(QPainter& dc, const DeviceMetrics& printer) { m_Printer.Print(dc, printer); }
+    bool PrintChart(QPrinter& printer) { return m_Printer.PrintChart(printer); }
 
-    // ---- Annotations being placed (MapViewAnnotations.cpp) ----
-    // A tracker from one of the layer's Begin functions becomes the pending one and is shown.
-    void StartPendingAnnotation(std::unique_ptr<CAnnotationTracker> tracker);
-    // The pending tracker becomes a mark where it stands; cancelling drops it.
-    void PlacePendingAnnotation();
-    void CancelPendingAnnotation();
-    // After the chart changed: circles and frames take the new field's sizes about their centre.
-    void UpdatePendingAnnotation(const DeviceMetrics& dc);
-    // The rotation commands turn a pending camera frame instead of the chart; false when none.
-    bool RotatePendingFrame(int degrees);
-    CAnnotationTracker* PendingAnnotation() const { return m_PendingTracker.get(); }
+    // ---- Annotations being placed (CPendingAnnotation) ----
+    void PlacePendingAnnotation() { m_Pending.Place(); }
+    void CancelPendingAnnotation() { m_Pending.Cancel(); }
+    void UpdatePendingAnnotation(const DeviceMetrics& /*dc*/) { m_Pending.Update(); }
+    CAnnotationTracker* PendingAnnotation() const { return m_Pending.Tracker(); }
     // The eyepiece command; the delete command, true when marks were deleted.
     void OnInsertEyepiece();
     bool OnDeleteAnnotations();
@@ -339,10 +289,14 @@ public:
     CSolarSystem& SolarSystem() override;
     const CMapProjection& Projection() const override { return m_Projection; }
     ChartState State() const override;
-    void SetChartTime(double jd, TimeScale scale) override;
+    void SetChartTime(double jd, TimeScale scale) override { m_Clock.SetChartTime(jd, scale); }
     void SetCentre(double ra, double dec) override;
     void SetField(double halfFieldDeg, bool recompute) override;
     int& BusyMark() override { return Busy; }
+    void MarkStale(Change change, bool fromScratch = false) override;
+    void ComputeForDevice(const DeviceMetrics& device) override;
+    void DrawOnPaper(QPainter& painter, int colourMode, const ColourTable& colours,
+                     const FontTable& fonts) override;
     DeviceMetrics WindowMetrics() const override;
     void Recompute(Change change, int resetRotation = 1) override;
     void Reproject() override;
@@ -405,22 +359,13 @@ public:
     QRect m_LastComputeRect;
     int PaintEnabled = 1;  // 0 from a resize until its timer
 
-    // Time settings.
-    int TimeMode = 0, TimeUnit = 3, TimeNumber = 1, TimeUpdateInterval = 10;
-    uint32_t NextTickDeadline = 0, PreviousTickDeadline = 0;  // TickCountMs()
-
-    // Distance measurement: the last click (right ascension and declination of date, radians),
-    // the distance from the click before it and its position angle.
-    int MeasureStarted = 0;
-    double LastClickRA = 0, LastClickDec = 0;
-    int MeasuredDistance = -1;  // arcseconds, -1 none
-    int16_t MeasuredAngle = 0;  // degrees 0..359
-
-    // Print settings.
-    int16_t PrintTopMargin = 500, PrintBottomMargin = 500, PrintLeftMargin = 500, PrintRightMargin = 500;
-    int16_t PrintScale = 0;
-    int PrintKey = 1, PrintMono = 1, PrintTitle = 1, PrintStatus = 1;
-    std::string PrintText1, PrintText2;  // Windows-1252
+    // The chart's clock, its print options and printed page, the ways of moving around it and the
+    // annotation being placed.
+    CChartClock m_Clock;
+    ChartPrintSettings m_Print;
+    CChartPrinter m_Printer;
+    CChartNavigator m_Navigator;
+    CPendingAnnotation m_Pending;
 
     // Sky lighting.
     uint8_t Daylight = 0;
@@ -471,8 +416,7 @@ public slots:
     void Redraw() override;
     // The target list changed: the targets in the field are collected again.
     void OnTargetListChanged();
-    // The real-time period changed: the next deadline follows from the previous one.
-    void OnRealTimePeriodChanged();
+    void OnRealTimePeriodChanged() { m_Clock.OnRealTimePeriodChanged(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -493,12 +437,10 @@ private:
     template <class Call>
     int Build(const char* name, Call&& call) const;
     void RegisterCommands();
-    void RegisterTimeCommands();
     void RegisterNavigationCommands();
     void RegisterStatusPanes();
     void RegisterPrintCommands();
     void RegisterViewCommands();
-    void RegisterCursorPanes();
     void OnFindStar() { m_Objects.OnFindStar(); }
     // Where the event search finds its objects: this chart's solar system, comets, asteroids,
     // stars and deep-sky objects.
@@ -507,32 +449,17 @@ private:
     void FlipChart(bool horizontal);
     void SetScrollMode(int mode);
     void StepDeepSkyMagLimit(int delta);
-    // The sky under the cursor, right ascension and declination of date; false when the panes
-    // are to stay empty.
-    bool CursorPosition(double& ra, double& dec) const;
-    void UpdateCursorPanes();
-    void OnFilePrint();
-    void OnFilePrintPreview();
     // The shortcut table puts the command's key into its menu text.
     void KeyText(CCmdUI& ui) const;
     // Runs one of this view's command handlers directly (the clock tick and the wheel use them).
     void RunCommand(int id);
     bool IsActiveView() const;
-    // The step commands: the clock tick's animation steps come through them too.
-    void OnTimeForward();
-    void OnTimeBack();
-    void OnTimeSetup();
-    void OnViewTime();
-    void OnViewObserver();
     void OnLighting();
     void OnMiscItems();
     void OnDownloadData();
-    void LookAt(double altDeg, double azDeg, double fieldDeg, double levelFieldDeg);
-    void Zoom(double newField);
-    void OnLastView();
-    void OnZoomLock();
-    // Draws the rubber band over the chart image while the left button is dragged.
-    void DrawTracker(QPainter& painter) const;
+    // A new chart window on a centre of date (radians) and half field (degrees), through a
+    // temporary copy of this chart's settings.
+    void OpenInNewWindow(double ra, double dec, double halfField);
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileSaveDefaults();
@@ -553,11 +480,6 @@ private:
     void ShowCrossHair(bool show);
     void MoveCrossHair(int x, int y);  // centre on the pixel
     void PaintCrossHair(QPainter& painter) const;
-    void PaintPendingAnnotation(QPainter& painter) const;
-    // The pending tracker's part of the mouse: true when it took the event.
-    bool AnnotationMousePress(QMouseEvent* event);
-    bool AnnotationMouseMove(QMouseEvent* event);
-    bool AnnotationMouseRelease(QMouseEvent* event);
 
     CChartProgram& m_App;
     CMapDoc& m_Doc;
@@ -568,16 +490,6 @@ private:
     bool m_ImageValid = false;
     QBasicTimer m_ResizeTimer;
     QPoint m_LastTipPoint{-1, -1};
-    // The rubber band: where the left button went down and where the cursor is now.
-    bool m_Tracking = false;
-    QPoint m_TrackStart, m_TrackEnd;
-    // Wheel turns smaller than a notch (fine-grained wheels and touch pads) add up.
-    int m_WheelRemainder = 0;
-    // The wheel turned the chart while the right button was held: its release opens no menu.
-    bool m_RightButtonTurned = false;
-    // Where the cursor is over the view, for the cursor panes.
-    QPoint m_CursorPoint;
-    bool m_CursorOverView = false;
     // The chart's map key window while it is open.
     QPointer<CMapKeyWnd> m_MapKey;
     // True while the chart is drawn for a printed page (the search marker stays off paper).
@@ -585,8 +497,6 @@ private:
     QSize m_CrossHairSize;  // empty while the view has no focus
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
-    // The annotation being placed, null when none is.
-    std::unique_ptr<CAnnotationTracker> m_PendingTracker;
     // The object menu with the target-list window, its tour and the planning commands.
     std::unique_ptr<CChartObjectMenu> m_ObjectMenu;
 };

@@ -1,7 +1,7 @@
 // The chart view's own commands that change what the chart shows or how: copying the chart, the
 // clean-up of everything the user put on it, the search marker, the deep-sky magnitude limit,
-// flips, scroll modes, star bitmaps, the Moon phases and closing the window; the cursor panes of
-// the status bar; and the steps the chart's commands end with.
+// flips, scroll modes, star bitmaps, the Moon phases and closing the window; and the steps the
+// chart's commands end with.
 #include "AstroHelpers.h"
 #include "CatalogLevelCommands.h"
 #include "ChartProgram.h"
@@ -9,7 +9,6 @@
 #include "ChildFrame.h"
 #include "Clipboard.h"
 #include "CommandIds.h"
-#include "CursorPositionText.h"
 #include "EclipseCommands.h"
 #include "MapDoc.h"
 #include "MapView.h"
@@ -28,37 +27,6 @@ void CMapView::TimeChanged() {
 void CMapView::Moved() {
     m_Doc.FieldValid = m_Doc.PositionsValid = 0;
     RecomputeMap(1, 1);
-}
-
-void CMapView::SetLocalTime(double jdLocal) {
-    int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
-    CObserverDoc::CalendarDate(jdLocal, second, minute, hour, day, month, year);
-    m_Doc.m_Observer.SetTime(second, minute, hour, day, month, year);
-    TimeChanged();
-}
-
-void CMapView::SetTimeTo(double jdUT) {
-    if (TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
-    SetLocalTime(jdUT - m_Doc.m_Observer.TimeDifference());
-}
-
-void CMapView::SetTimeToDynamical(double jdTT) {
-    SetTimeTo(jdTT - m_Doc.m_Observer.DeltaT(jdTT) / 86400.0);
-}
-
-void CMapView::SetChartTime(double jd, TimeScale scale) {
-    switch (scale) {
-        case TimeScale::Local:
-            if (TimeMode != kTimeModeFixed) SetTimeMode(kTimeModeFixed);
-            SetLocalTime(jd);
-            break;
-        case TimeScale::UT:
-            SetTimeTo(jd);
-            break;
-        case TimeScale::Dynamical:
-            SetTimeToDynamical(jd);
-            break;
-    }
 }
 
 void CMapView::SetCentre(double ra, double dec) {
@@ -110,14 +78,6 @@ void CMapView::SetChartToLunarEclipse(int year, int month, int day, int hour, in
 
 // ---- The deep-sky magnitude limit ----
 
-int CMapView::DataCatalogMagLimit() const {
-    return ::DataCatalogMagLimit(m_Doc.m_DeepSky);
-}
-
-int CMapView::DataCatalogSizeLimit() const {
-    return ::DataCatalogSizeLimit(m_Doc.m_DeepSky);
-}
-
 void CMapView::RecollectDeepSky() {
     CMapDoc& doc = m_Doc;
     // A chart whose positions are stale collects everything on its next computation.
@@ -136,7 +96,7 @@ void CMapView::RecollectDeepSky() {
         Step("recollect data catalogs", [&] {
             m_DataCatalogLayer.Clear();
             return m_DataCatalogLayer.Collect(doc.m_DataCatalogs, ds, m_DeepSkyLayer.LabelOption,
-                                              DataCatalogMagLimit(), DataCatalogSizeLimit(), p);
+                                              DataCatalogMagLimit(ds), DataCatalogSizeLimit(ds), p);
         });
     }
     Redraw();
@@ -183,36 +143,6 @@ void CMapView::SetScrollMode(int mode) {
     m_Projection.ResetRotation(m_Doc.m_Observer);
     ReprojectLayers(WindowMetrics());
     Redraw();
-}
-
-// ---- Cursor panes ----
-
-bool CMapView::CursorPosition(double& ra, double& dec) const {
-    if (!StartupComplete || !ChartComputed || !m_CursorOverView) return false;
-    ClientToRADec(m_CursorPoint.x(), m_CursorPoint.y(), ra, dec);
-    return std::isfinite(ra) && std::isfinite(dec);
-}
-
-void CMapView::UpdateCursorPanes() {
-    if (!IsActiveView()) return;
-    if (m_App.CursorPanesShown()) m_App.UpdateStatusPanes();
-}
-
-void CMapView::RegisterCursorPanes() {
-    OnUpdate(pane::RADec, [this](CCmdUI& ui) {
-        double ra = 0, dec = 0;
-        if (!CursorPosition(ra, dec)) return ui.Enable(false);
-        ui.SetText(QString::fromStdString(FormatCursorRADec(ra, dec)));
-        ui.Enable(true);
-    });
-    OnUpdate(pane::AltAz, [this](CCmdUI& ui) {
-        double ra = 0, dec = 0;
-        if (!CursorPosition(ra, dec)) return ui.Enable(false);
-        double alt = 0, az = 0;
-        RADecToAltAz(m_Doc.m_Observer, ra, dec, alt, az);
-        ui.SetText(QString::fromStdString(FormatCursorAltAz(alt, az)));
-        ui.Enable(true);
-    });
 }
 
 // ---- Registration ----
@@ -278,6 +208,4 @@ void CMapView::RegisterViewCommands() {
          {cmd::MViewCopy, cmd::MViewCleanUpMap, cmd::GDeepSkyMagLimitRaise, cmd::GDeepSkyMagLimitLower,
           cmd::GDeepSkyMagLimitToggle, cmd::GToggleBitmaps, cmd::MToolsPhenMoonPhase, cmd::MFileClose})
         OnUpdate(id, keyText);
-
-    RegisterCursorPanes();
 }

@@ -103,8 +103,7 @@ void CMapView::RebuildLayers(int invalidate, int resetRotation) {
     if (!doc.TimeValid && !LoadedFromFile) m_TrackLayer.FreeScreenPoints();
     // A recomputed chart ends the distance measurement, and the step commands gather afresh.
     m_Objects.ForgetVisibleObjects();
-    MeasuredDistance = -1;
-    MeasureStarted = 0;
+    m_Navigator.ResetMeasurement();
     {
         CWaitCursorScope wait;
         PrepareForWindow();
@@ -165,7 +164,7 @@ void CMapView::ComputeLayers(const DeviceMetrics& dc) {
         Build("compute tracks", [&] { return m_TrackLayer.Compute(cx, doc.m_Tracks); });
         Build("compute satellites", [&] { return m_SatellitePassLayer.Compute(cx, doc.m_Satellites); });
         if (m_ScaleLineLayer.Visible)
-            Build("compute scale bar", [&] { return m_ScaleLineLayer.Compute(cx, PrintScale); });
+            Build("compute scale bar", [&] { return m_ScaleLineLayer.Compute(cx, m_Print.PrintScale); });
         Build("compute data catalogs", [&] {
             return m_DataCatalogLayer.Compute(cx, doc.m_DataCatalogs, doc.m_DeepSky,
                                               m_DeepSkyLayer.LabelOption);
@@ -362,18 +361,19 @@ void CMapView::WriteMapFile(CBinaryWriter& file) const {
     // The view block.
     file.WriteFixedString(doc.GetTitle(), kTitleFieldSize);
     file.WriteU16(1);
-    WriteLow16(file, PrintKey);
-    WriteLow16(file, PrintMono);
-    WriteLow16(file, PrintStatus);
-    WriteLow16(file, PrintTitle);
-    for (int16_t margin : {PrintTopMargin, PrintBottomMargin, PrintLeftMargin, PrintRightMargin})
+    WriteLow16(file, m_Print.PrintKey);
+    WriteLow16(file, m_Print.PrintMono);
+    WriteLow16(file, m_Print.PrintStatus);
+    WriteLow16(file, m_Print.PrintTitle);
+    for (int16_t margin : {m_Print.PrintTopMargin, m_Print.PrintBottomMargin, m_Print.PrintLeftMargin,
+                           m_Print.PrintRightMargin})
         file.WriteI16(margin);
-    WriteText(file, PrintText1);
-    WriteText(file, PrintText2);
-    WriteLow16(file, TimeMode);
-    WriteLow16(file, TimeUnit);
-    WriteLow16(file, TimeNumber);
-    WriteLow16(file, TimeUpdateInterval);
+    WriteText(file, m_Print.PrintText1);
+    WriteText(file, m_Print.PrintText2);
+    WriteLow16(file, m_Clock.TimeMode);
+    WriteLow16(file, m_Clock.TimeUnit);
+    WriteLow16(file, m_Clock.TimeNumber);
+    WriteLow16(file, m_Clock.TimeUpdateInterval);
     file.WriteI32(VaryLighting);
     file.WriteI32(Moonlight);
     for (int16_t v :
@@ -408,25 +408,25 @@ void CMapView::ReadMapFile(CBinaryReader& file, int version) {
     // A temporary copy keeps the title of a new chart.
     if (!m_App.MapFileTempCopy && !title.empty()) doc.SetTitle(title);
     file.ReadU16();
-    PrintKey = file.ReadI16();
-    PrintMono = file.ReadI16();
+    m_Print.PrintKey = file.ReadI16();
+    m_Print.PrintMono = file.ReadI16();
     if (v >= 3) {
-        PrintStatus = file.ReadI16();
-        PrintTitle = file.ReadI16();
-        PrintTopMargin = file.ReadI16();
-        PrintBottomMargin = file.ReadI16();
-        PrintLeftMargin = file.ReadI16();
-        PrintRightMargin = file.ReadI16();
-        PrintText1 = ReadText(file);
-        PrintText2 = ReadText(file);
+        m_Print.PrintStatus = file.ReadI16();
+        m_Print.PrintTitle = file.ReadI16();
+        m_Print.PrintTopMargin = file.ReadI16();
+        m_Print.PrintBottomMargin = file.ReadI16();
+        m_Print.PrintLeftMargin = file.ReadI16();
+        m_Print.PrintRightMargin = file.ReadI16();
+        m_Print.PrintText1 = ReadText(file);
+        m_Print.PrintText2 = ReadText(file);
     }
     int timeMode = 0;
     if (v >= 11) timeMode = file.ReadI16();
     if (v >= 3) {
-        TimeUnit = file.ReadI16();
-        TimeNumber = file.ReadI16();
+        m_Clock.TimeUnit = file.ReadI16();
+        m_Clock.TimeNumber = file.ReadI16();
     }
-    if (v >= 10) TimeUpdateInterval = file.ReadI16();
+    if (v >= 10) m_Clock.TimeUpdateInterval = file.ReadI16();
     if (v >= 5) {
         VaryLighting = file.ReadI32();
         Moonlight = file.ReadI32();

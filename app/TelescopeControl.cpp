@@ -106,7 +106,7 @@ void CMapView::RegisterTelescopeCommands() {
     OnCommand(cmd::MTelescopeOpen, [this, &scope](int) {
         if (!scope.OpenCommSession()) return;
         ShowCrossHair(true);
-        if (TimeMode != 1) {
+        if (m_Clock.TimeMode != 1) {
             // The real-time command where the chart has one, so that the clock is set as it sets it.
             if (const Handler* realTime = FindHandler(cmd::TTimeRealTime))
                 (*realTime)(cmd::TTimeRealTime);

@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     frame.GuideSeparation = 6000;
     frame.RotationCircles = 1;
     view.m_AnnotationLayer.lastFrameRotation = 25;
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeFrameTracker(
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeFrameTracker(
         view.m_Projection, QPoint(view.width() * 3 / 10, view.height() * 7 / 10), frame));
     Settle(1000);
     const bool ok = app.MainFrame()->grab().save(QString::fromLocal8Bit(argv[1]));

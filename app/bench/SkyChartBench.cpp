@@ -178,7 +178,7 @@ void BM_PanDefaultChart(benchmark::State& state) {
     program.GoToDefaultChart();
     int direction = kScrollRight;
     for (auto _ : state) {
-        view.Scroll(direction);
+        view.m_Navigator.Scroll(direction);
         direction = direction == kScrollRight ? kScrollLeft : kScrollRight;
         const QPixmap picture = view.grab();
         benchmark::DoNotOptimize(picture.cacheKey());

@@ -147,7 +147,7 @@ TEST_F(BackgroundImagesViewTest, ThePlantedStarLandsUnderItsPlaceAtAnyRotationAn
                 << "rotation " << rotation << " flip " << flip << ": peak " << peak.x() << "," << peak.y()
                 << " expected " << expected.x() << "," << expected.y();
         }
-        view->Rotate(rotation == 0 ? 30 : 107);
+        view->m_Navigator.Rotate(rotation == 0 ? 30 : 107);
     }
     // The chart paints the tile: the window's image shows the tile's brightest grey at the star
     // (grey i of the 128 is drawn as 2i).
@@ -180,7 +180,7 @@ TEST_F(BackgroundImagesViewTest, TheChartCopiesEachTilePixelForPixelAndNothingAr
     const std::string path = folder + "/field.fits";
     ASSERT_EQ(WriteFits(path, StarFieldExtract(ra, dec, 600, 600, 300)), "");
     ASSERT_TRUE(view->m_BkImageLayer.AddImage(path, false));
-    view->Rotate(30);
+    view->m_Navigator.Rotate(30);
     ASSERT_TRUE(Settle(*view));
     const BkImageTile& tile = view->m_BkImageLayer.Tiles().at(0);
     ASSERT_FALSE(tile.Bitmap.isNull());
@@ -227,7 +227,7 @@ TEST_F(BackgroundImagesViewTest, PrintingInReverseMakesTheSkyWhiteOutsideTheImag
     ASSERT_TRUE(
         view->m_BkImageLayer.AddImage(PlateAtCentre(*view, "print.fits", 400, 320, 320, ra, dec), false));
     // Turned 45 degrees: the tile's rectangle has corners outside the image.
-    view->Rotate(45);
+    view->m_Navigator.Rotate(45);
     DeviceMetrics printer;
     printer.dpiX = printer.dpiY = 300;
     printer.isPrinter = true;
@@ -250,7 +250,7 @@ TEST_F(BackgroundImagesViewTest, PrintingInReverseMakesTheSkyWhiteOutsideTheImag
     // reverse print and black otherwise.
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (Debian's poppler-utils) is not installed";
-    view->PrintTitle = view->PrintStatus = view->PrintKey = 0;
+    view->m_Print.PrintTitle = view->m_Print.PrintStatus = view->m_Print.PrintKey = 0;
     for (int reversePrint : {1, 0}) {
         display.ReversePrint = reversePrint;
         view->m_BkImageLayer.ApplyDisplay(display);

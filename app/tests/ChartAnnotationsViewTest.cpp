@@ -207,7 +207,7 @@ TEST_F(ChartAnnotationsTest, TheInstrumentCommandsStartTrackersForTheChosenInstr
 TEST_F(ChartAnnotationsTest, AnEyepieceMovesWithoutResizingAndAClickBesideItPlacesIt) {
     CMapView& view = Ready();
     const QPoint centre(view.width() / 2, view.height() / 2);
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeEyepieceTracker(view.m_Projection, centre, 5.0));
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeEyepieceTracker(view.m_Projection, centre, 5.0));
     const CAnnotationTracker* tracker = view.PendingAnnotation();
     ASSERT_NE(tracker, nullptr);
     const QSize size = Size(*tracker);
@@ -271,7 +271,7 @@ TEST_F(ChartAnnotationsTest, RotationCommandsAndTheRightButtonWheelTurnAPendingF
     CMapView& view = Ready();
     const QPoint centre(view.width() / 2, view.height() / 2);
     const double chartRotation = view.m_Projection.m_Rotation;
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
     auto* frame = dynamic_cast<CFrameTracker*>(view.PendingAnnotation());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Rotation, 0.0);
@@ -288,7 +288,7 @@ TEST_F(ChartAnnotationsTest, RotationCommandsAndTheRightButtonWheelTurnAPendingF
     ASSERT_TRUE(GiveFocus(&view));
     QTest::keyClick(&view, Qt::Key_Escape);
 
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
     frame = dynamic_cast<CFrameTracker*>(view.PendingAnnotation());
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TRotateClockwise));
     EXPECT_EQ(frame->Rotation, 359.0);
@@ -302,7 +302,7 @@ TEST_F(ChartAnnotationsTest, AFramePlacedOnATurnedChartKeepsItsRotationOnTheSky)
     view.m_Projection.SetRotation(30 * kDeg);
     view.Reproject();
     const QPoint centre(view.width() / 2, view.height() / 2);
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
     ASSERT_TRUE(GiveFocus(&view));
     QTest::keyClick(&view, Qt::Key_Return);
     ASSERT_EQ(view.GetDocument().m_Annotations.Count(), 1);
@@ -313,14 +313,14 @@ TEST_F(ChartAnnotationsTest, AFramePlacedOnATurnedChartKeepsItsRotationOnTheSky)
     EXPECT_EQ(frame.Sizes[1], 0.5);
     // The next frame starts at the stored rotation, now read on the screen.
     EXPECT_EQ(view.m_AnnotationLayer.lastFrameRotation, 330.0);
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeFrameTracker(view.m_Projection, centre, Frame()));
     EXPECT_EQ(dynamic_cast<CFrameTracker*>(view.PendingAnnotation())->Rotation, 330.0);
 }
 
 TEST_F(ChartAnnotationsTest, AFieldChangeResizesAPendingEyepieceAboutItsCentre) {
     CMapView& view = Ready();
     const QPoint at(view.width() / 3, view.height() / 3);
-    view.StartPendingAnnotation(view.m_AnnotationLayer.MakeEyepieceTracker(view.m_Projection, at, 2.0));
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeEyepieceTracker(view.m_Projection, at, 2.0));
     const CAnnotationTracker* tracker = view.PendingAnnotation();
     const int before = Size(*tracker).width();
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TZoomIn));
@@ -408,7 +408,7 @@ TEST_F(ChartAnnotationsTest, AWindowTextStaysPutOnAPrintedPageWhileTheChartScrol
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (Debian's poppler-utils) is not installed";
     CMapView& view = Ready();
-    view.PrintMono = 0;
+    view.m_Print.PrintMono = 0;
     view.GetDocument().m_Annotations.AddText(WindowText());
     auto print = [&](const std::string& name) {
         const std::string pdf = folder + "/" + name + ".pdf";

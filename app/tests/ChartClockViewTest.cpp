@@ -19,7 +19,7 @@ class ChartClockTest : public ChartFixtureTest {
 protected:
     void SetUp() override {
         // The clocks are ours before any chart reads them.
-        CMapView::SetTickSource([this] { return now; });
+        CChartClock::SetTickSource([this] { return now; });
         CObserverDoc::SetLocalClock([this] { return computerClock; });
         ChartFixtureTest::SetUp();
         savedPeriod = RealTimeUpdatePeriod;
@@ -28,7 +28,7 @@ protected:
     void TearDown() override {
         RealTimeUpdatePeriod = savedPeriod;
         ChartFixtureTest::TearDown();
-        CMapView::SetTickSource({});
+        CChartClock::SetTickSource({});
         CObserverDoc::SetLocalClock({});
     }
 
@@ -38,9 +38,9 @@ protected:
         EXPECT_NE(chart, nullptr);
         CMapView& view = chart->View();
         view.GetDocument().m_Observer.SetTime(0, 0, 10, 1, 6, 2010);
-        view.TimeUnit = kTimeUnitHours;
-        view.TimeNumber = 1;
-        view.TimeUpdateInterval = 10;
+        view.m_Clock.TimeUnit = kTimeUnitHours;
+        view.m_Clock.TimeNumber = 1;
+        view.m_Clock.TimeUpdateInterval = 10;
         return view;
     }
 
@@ -62,13 +62,20 @@ protected:
     int savedPeriod = 300;
 };
 
+TEST_F(ChartClockTest, ANewChartsDeadlinesCountFromItsOpening) {
+    now = 0xFFFFF000u;  // far from zero, and just before the count wraps
+    CMapView& view = Chart();
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, 0xFFFFF000u);
+    EXPECT_EQ(view.m_Clock.PreviousTickDeadline, 0xFFFFF000u);
+}
+
 TEST_F(ChartClockTest, AnimationStepsOnTheFirstTickAfterEachDeadline) {
     CMapView& view = Chart();
     const uint32_t start = now;
     // Forward animation: one step at once, then one every 10 s.
     view.SetTimeMode(kTimeModeForward);
     EXPECT_EQ(Hour(view), 11);
-    EXPECT_EQ(view.NextTickDeadline, start + 10000);
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, start + 10000);
     std::vector<uint32_t> stepped;
     int hour = Hour(view);
     for (uint32_t t = 1000; t <= 30000; t += 1000) {
@@ -80,7 +87,7 @@ TEST_F(ChartClockTest, AnimationStepsOnTheFirstTickAfterEachDeadline) {
     EXPECT_EQ(stepped, (std::vector<uint32_t>{10000, 20000, 30000}));
     EXPECT_EQ(Hour(view), 14);
     EXPECT_EQ(Clock(view).minute, 0) << "whole hours, not 13:59:59";
-    EXPECT_EQ(view.PreviousTickDeadline, start + 30000);
+    EXPECT_EQ(view.m_Clock.PreviousTickDeadline, start + 30000);
 
     // A minute busy: the ticks are dropped, and one step follows, not six.
     view.Busy = 1;
@@ -95,7 +102,7 @@ TEST_F(ChartClockTest, AnimationStepsOnTheFirstTickAfterEachDeadline) {
         FrameTicks();
     }
     EXPECT_EQ(Hour(view), 15);
-    EXPECT_EQ(view.NextTickDeadline, start + 101000);
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, start + 101000);
 
     // Backward: one step back at once and on each deadline.
     view.SetTimeMode(kTimeModeBackward);
@@ -126,27 +133,27 @@ TEST_F(ChartClockTest, RealTimeFollowsTheComputerClockOnItsGrid) {
     now = start + 301500;
     view.OnClockTick();
     EXPECT_EQ(Clock(view).minute, 50);
-    EXPECT_EQ(view.NextTickDeadline, start + 600000);
-    EXPECT_EQ(view.PreviousTickDeadline, start + 300000);
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, start + 600000);
+    EXPECT_EQ(view.m_Clock.PreviousTickDeadline, start + 300000);
 
     // A new period (the general options) counts from the last update.
     RealTimeUpdatePeriod = 60;
     view.OnRealTimePeriodChanged();
-    EXPECT_EQ(view.NextTickDeadline, start + 360000);
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, start + 360000);
     // Other modes keep their deadline.
-    view.TimeMode = kTimeModeForward;
-    const uint32_t deadline = view.NextTickDeadline;
+    view.m_Clock.TimeMode = kTimeModeForward;
+    const uint32_t deadline = view.m_Clock.NextTickDeadline;
     RealTimeUpdatePeriod = 120;
     view.OnRealTimePeriodChanged();
-    EXPECT_EQ(view.NextTickDeadline, deadline);
-    view.TimeMode = kTimeModeFixed;
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, deadline);
+    view.m_Clock.TimeMode = kTimeModeFixed;
 
     // The tick count wraps: a deadline set just before the wrap is met just after it.
     now = 0xFFFFFC00u;
     view.SetTimeMode(kTimeModeRealTime);
     RealTimeUpdatePeriod = 2;
     view.OnRealTimePeriodChanged();
-    EXPECT_LT(view.NextTickDeadline, 0x00000400u) << "a deadline beyond the wrap";
+    EXPECT_LT(view.m_Clock.NextTickDeadline, 0x00000400u) << "a deadline beyond the wrap";
     computerClock = {0, 55, 21, 14, 2, 2012};
     now = 0x00000400u;
     view.OnClockTick();
@@ -158,30 +165,30 @@ TEST_F(ChartClockTest, StepCommandsAndTheirUnits) {
     CObserverDoc& observer = view.GetDocument().m_Observer;
     CCommandTable& commands = app->Commands();
     observer.SetTime(0, 0, 12, 31, 1, 2000);
-    view.TimeUnit = kTimeUnitMonths;
+    view.m_Clock.TimeUnit = kTimeUnitMonths;
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeForward));
     EXPECT_EQ(Clock(view), (LocalDateTime{0, 0, 12, 29, 2, 2000}));
-    view.TimeNumber = 13;
+    view.m_Clock.TimeNumber = 13;
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeBack));
     EXPECT_EQ(Clock(view), (LocalDateTime{0, 0, 12, 29, 1, 1999}));
     EXPECT_EQ(view.GetDocument().TimeValid, 1) << "the chart was computed for the new time";
 
     // The mode commands switch their mode on, and off again.
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeAnimateForward));
-    EXPECT_EQ(view.TimeMode, kTimeModeForward);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeForward);
     EXPECT_FALSE(commands.Update(cmd::TTimeForward)) << "stepping by hand only in fixed time";
     EXPECT_TRUE(commands.Update(cmd::TTimeStop));
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeAnimateForward));
-    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeFixed);
     EXPECT_FALSE(commands.Update(cmd::TTimeStop));
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeAnimateBack));
-    EXPECT_EQ(view.TimeMode, kTimeModeBackward);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeBackward);
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeStop));
-    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeFixed);
 
     // In real time a step by hand is refused with a message and changes nothing.
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeRealTime));
-    EXPECT_EQ(view.TimeMode, kTimeModeRealTime);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeRealTime);
     const LocalDateTime before = Clock(view);
     EXPECT_FALSE(commands.Dispatch(cmd::TTimeForward));
     const auto* forward = view.FindHandler(cmd::TTimeForward);
@@ -191,7 +198,7 @@ TEST_F(ChartClockTest, StepCommandsAndTheirUnits) {
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0], LoadResString(IDS_REAL_TIME_STEP));
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeRealTime));
-    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeFixed);
 }
 
 TEST_F(ChartClockTest, TheTimeDialogAsksToLeaveARunningMode) {
@@ -207,7 +214,7 @@ TEST_F(ChartClockTest, TheTimeDialogAsksToLeaveARunningMode) {
         messages.Texts()[0],
         "This operation is not permitted while the map\nis in \"real time\" or \"animation\" mode.\nWould "
         "you like to exit this time mode and carry\nout the selected operation?");
-    EXPECT_EQ(view.TimeMode, kTimeModeForward);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeForward);
     // Yes: fixed time, then the time dialog (cancelled here).
     messages.Answer(MsgAnswer::Yes);
     bool dialogShown = false;
@@ -217,7 +224,7 @@ TEST_F(ChartClockTest, TheTimeDialogAsksToLeaveARunningMode) {
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TViewTime));
     EXPECT_TRUE(dialogShown);
-    EXPECT_EQ(view.TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view.m_Clock.TimeMode, kTimeModeFixed);
     // In fixed time nobody asks.
     messages.Clear();
     EXPECT_EQ(view.ConfirmLeaveTimeMode(), 1);
@@ -248,36 +255,36 @@ TEST_F(ChartClockTest, TimeIncrementDialogAndToolbar) {
     ASSERT_TRUE(app->Commands().Dispatch(cmd::TTimeSetup));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0], "Please enter an integer between 1 and 10000.");
-    EXPECT_EQ(view.TimeNumber, 1500);
-    EXPECT_EQ(view.TimeUnit, kTimeUnitSiderealDays);
-    EXPECT_EQ(view.TimeUpdateInterval, 20);
+    EXPECT_EQ(view.m_Clock.TimeNumber, 1500);
+    EXPECT_EQ(view.m_Clock.TimeUnit, kTimeUnitSiderealDays);
+    EXPECT_EQ(view.m_Clock.TimeUpdateInterval, 20);
     EXPECT_EQ(GetProfileInt("AreaMap", "TimeNumber", 0), 1500);
     EXPECT_EQ(GetProfileInt("AreaMap", "TimeUnit", 0), kTimeUnitSiderealDays);
     EXPECT_EQ(GetProfileInt("AreaMap", "TimeUpdateInterval", 0), 20);
     // The toolbar shows the chart's unit and as much of the number as it can.
     EXPECT_EQ(bar->StepUnit(), kTimeUnitSiderealDays);
     EXPECT_EQ(bar->StepCount(), 999);
-    EXPECT_EQ(view.TimeNumber, 1500) << "showing it does not change the chart's number";
+    EXPECT_EQ(view.m_Clock.TimeNumber, 1500) << "showing it does not change the chart's number";
 
     // A click on the number's arrows at 999 stores 999.
     bar->CountBox()->stepBy(1);
-    EXPECT_EQ(view.TimeNumber, 999);
+    EXPECT_EQ(view.m_Clock.TimeNumber, 999);
     // A number typed beyond the box's end, too.
     bar->CountBox()->setValue(1000);
-    EXPECT_EQ(view.TimeNumber, 999);
+    EXPECT_EQ(view.m_Clock.TimeNumber, 999);
     EXPECT_EQ(GetProfileInt("AreaMap", "TimeNumber", 0), 999);
     bar->CountBox()->stepBy(-4);
-    EXPECT_EQ(view.TimeNumber, 995);
+    EXPECT_EQ(view.m_Clock.TimeNumber, 995);
     // The unit list.
     emit bar->UnitBox()->activated(kTimeUnitDays);
-    EXPECT_EQ(view.TimeUnit, kTimeUnitDays);
+    EXPECT_EQ(view.m_Clock.TimeUnit, kTimeUnitDays);
     EXPECT_EQ(GetProfileInt("AreaMap", "TimeUnit", 0), kTimeUnitDays);
 
     // Another chart with its own settings: the toolbar follows the chart that gets the focus, and
     // speaks only to the active chart.
     CMapView& second = Chart();
-    second.TimeUnit = kTimeUnitMinutes;
-    second.TimeNumber = 5;
+    second.m_Clock.TimeUnit = kTimeUnitMinutes;
+    second.m_Clock.TimeNumber = 5;
     QApplication::setActiveWindow(Frame());
     second.setFocus();
     Flush();
@@ -285,8 +292,8 @@ TEST_F(ChartClockTest, TimeIncrementDialogAndToolbar) {
     EXPECT_EQ(bar->StepUnit(), kTimeUnitMinutes);
     EXPECT_EQ(bar->StepCount(), 5);
     bar->CountBox()->stepBy(1);
-    EXPECT_EQ(second.TimeNumber, 6);
-    EXPECT_EQ(view.TimeNumber, 995);
+    EXPECT_EQ(second.m_Clock.TimeNumber, 6);
+    EXPECT_EQ(view.m_Clock.TimeNumber, 995);
 }
 
 }  // namespace

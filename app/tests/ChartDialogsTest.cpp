@@ -90,7 +90,7 @@ TEST_F(ChartNavigationTest, TheViewMapDialogGoesToATypedPosition) {
     EXPECT_DOUBLE_EQ(view.m_Projection.m_Field, 5.0);
     EXPECT_EQ(view.CurrentLevel, 3);
     EXPECT_EQ(view.m_ViewHistory.GetCount(), 1);
-    EXPECT_EQ(CMapView::GoToEpochText, "J2000.0");
+    EXPECT_EQ(CChartNavigator::GoToEpochText, "J2000.0");
     EXPECT_EQ(NewMap, 0);
 }
 

@@ -36,7 +36,7 @@ protected:
         app->ConfirmZoom = 0;
         savedNewMap = NewMap;
         NewMap = 0;
-        CMapView::GoToEpochText = "J2000.0";
+        CChartNavigator::GoToEpochText = "J2000.0";
     }
     void TearDown() override {
         NewMap = savedNewMap;

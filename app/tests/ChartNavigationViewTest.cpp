@@ -73,11 +73,11 @@ TEST_F(ChartNavigationTest, ARectangleWithNoFieldLeftIsRefused) {
     const double ra = view.m_Projection.m_RA;
     // 6 pixels of a 0.002-degree chart: 0.00004 degree, nothing after the truncation.
     const int cx = view.m_Projection.m_CentreX, cy = view.m_Projection.m_CentreY;
-    view.OnLeftButtonReleased(QPoint(cx, cy), QPoint(cx + 6, cy + 6));
+    view.m_Navigator.OnLeftButtonReleased(QPoint(cx, cy), QPoint(cx + 6, cy + 6));
     EXPECT_EQ(view.m_Projection.m_Field, 0.001);
     EXPECT_EQ(view.m_Projection.m_RA, ra);
     EXPECT_TRUE(view.m_ViewHistory.IsEmpty());
-    EXPECT_EQ(view.MeasureStarted, 0) << "nor is it a click";
+    EXPECT_EQ(view.m_Navigator.MeasureStarted, 0) << "nor is it a click";
 }
 
 TEST_F(ChartNavigationTest, SmallDragsMeasureDistances) {
@@ -87,29 +87,29 @@ TEST_F(ChartNavigationTest, SmallDragsMeasureDistances) {
     const int least = view.logicalDpiX() / 20;  // a twentieth of an inch
     // The first click starts the measurement; nothing is measured yet.
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(cx, cy));
-    EXPECT_EQ(view.MeasureStarted, 1);
-    EXPECT_EQ(view.MeasuredDistance, -1);
+    EXPECT_EQ(view.m_Navigator.MeasureStarted, 1);
+    EXPECT_EQ(view.m_Navigator.MeasuredDistance, -1);
     // A drag no longer than a twentieth of an inch is a click where the button went down.
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(cx + 50, cy));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(cx + 50 + least, cy + least));
     EXPECT_EQ(view.m_Projection.m_Field, field);
     const double expected = StereographicAngle(50.0, field, view.m_Projection.m_Height) * kArcsecPerRad;
-    EXPECT_NEAR(view.MeasuredDistance, expected, kMeasureTolerance);
-    EXPECT_GE(view.MeasuredAngle, 0);
-    EXPECT_LT(view.MeasuredAngle, 360);
+    EXPECT_NEAR(view.m_Navigator.MeasuredDistance, expected, kMeasureTolerance);
+    EXPECT_GE(view.m_Navigator.MeasuredAngle, 0);
+    EXPECT_LT(view.m_Navigator.MeasuredAngle, 360);
 
     // The same point twice: 0 and 0, as the status bar shows it.
-    view.MeasureAt(cx + 50, cy);
-    EXPECT_EQ(view.MeasuredDistance, 0);
-    EXPECT_EQ(view.MeasuredAngle, 0);
+    view.m_Navigator.MeasureAt(cx + 50, cy);
+    EXPECT_EQ(view.m_Navigator.MeasuredDistance, 0);
+    EXPECT_EQ(view.m_Navigator.MeasuredAngle, 0);
     QLabel* pane = Frame()->StatusPane(pane::Separation);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->text(), QString::fromUtf8("0' 0\" @ 0\u00b0"));
 
     // A recomputed chart ends the measurement: the next click starts again.
     view.RecomputeMap(0, 0);
-    EXPECT_EQ(view.MeasuredDistance, -1);
-    EXPECT_EQ(view.MeasureStarted, 0);
+    EXPECT_EQ(view.m_Navigator.MeasuredDistance, -1);
+    EXPECT_EQ(view.m_Navigator.MeasureStarted, 0);
 }
 
 // ---- The wheel ----
@@ -410,7 +410,7 @@ TEST_F(ChartNavigationTest, ALockFollowsThePlanetAcrossTimeStepsAndScrolls) {
         doc.m_SolarSystem.GetTopocentricRADec(kBodyMoon, ra, dec);
         return AngularDistance(view.m_Projection.m_RA, view.m_Projection.m_Dec, ra, dec);
     };
-    view.TimeUnit = kTimeUnitHours;
+    view.m_Clock.TimeUnit = kTimeUnitHours;
     ASSERT_TRUE(commands.Dispatch(cmd::TTimeForward));
     EXPECT_NEAR(onTheMoon(), 0.0, kRoundoff);
     // Scrolling moves away but keeps the lock; the next step comes back.

@@ -445,7 +445,7 @@ TEST_F(ChartPipelineTest, SaveDefaultsAsksFirst) {
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
-    view.PrintKey = 0;
+    view.m_Print.PrintKey = 0;
     view.m_PlanetLayer.PlanetAbbrev = 2;
     messages.Answer(MsgAnswer::No);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveDefaults));
@@ -472,7 +472,7 @@ TEST_F(ChartPipelineTest, SaveDefaultsAsksFirst) {
     // A new chart starts from them.
     CMapChildFrame* second = NewChart();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->View().PrintKey, 0);
+    EXPECT_EQ(second->View().m_Print.PrintKey, 0);
     EXPECT_EQ(second->View().m_PlanetLayer.PlanetAbbrev, 2);
 }
 

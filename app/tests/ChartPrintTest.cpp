@@ -82,7 +82,7 @@ protected:
         const QFont titleFont = FontFromLogFont(app->PrinterFonts[kFontPrintTitle], 100);
         const QFont keyFont = FontFromLogFont(app->PrinterFonts[kFontPrintKey], 100);
         const QFontMetrics title(titleFont, &image), key(keyFont, &image);
-        QString text = QString::fromStdString(view.PrintText1);
+        QString text = QString::fromStdString(view.m_Print.PrintText1);
         text.remove('\r');
         PrintTextSizes sizes;
         for (const QString& line : text.split('\n'))
@@ -91,10 +91,11 @@ protected:
             title.boundingRect(QRect(0, 0, sizes.titleWidth, 0), Qt::AlignHCenter | Qt::TextDontClip, text)
                 .height();
         sizes.keyLineHeight = key.height() + std::max(0, key.leading());
-        const PrintBoxes boxes{view.PrintTitle && !text.isEmpty(), view.PrintStatus != 0, view.PrintKey != 0};
+        const PrintBoxes boxes{view.m_Print.PrintTitle && !text.isEmpty(), view.m_Print.PrintStatus != 0,
+                               view.m_Print.PrintKey != 0};
         return LayoutPrintedPage(Letter100(),
-                                 PrintMargins{view.PrintTopMargin, view.PrintBottomMargin,
-                                              view.PrintLeftMargin, view.PrintRightMargin},
+                                 PrintMargins{view.m_Print.PrintTopMargin, view.m_Print.PrintBottomMargin,
+                                              view.m_Print.PrintLeftMargin, view.m_Print.PrintRightMargin},
                                  boxes, sizes);
     }
 
@@ -103,10 +104,10 @@ protected:
     }
 
     static void SetMargins(CMapView& view, int16_t top, int16_t bottom, int16_t left, int16_t right) {
-        view.PrintTopMargin = top;
-        view.PrintBottomMargin = bottom;
-        view.PrintLeftMargin = left;
-        view.PrintRightMargin = right;
+        view.m_Print.PrintTopMargin = top;
+        view.m_Print.PrintBottomMargin = bottom;
+        view.m_Print.PrintLeftMargin = left;
+        view.m_Print.PrintRightMargin = right;
     }
 };
 
@@ -115,9 +116,9 @@ TEST_F(ChartPrintTest, ThePageCarriesTitleStatusAndKeyAroundTheFramedChart) {
     // that shows the empty sky.
     HideGridsInNewCharts();
     CMapView& view = View();
-    view.PrintText1 = "Orion in winter\r\nSecond line";
-    view.PrintText2 = "Notes beside the key";
-    view.PrintTitle = view.PrintStatus = view.PrintKey = 1;
+    view.m_Print.PrintText1 = "Orion in winter\r\nSecond line";
+    view.m_Print.PrintText2 = "Notes beside the key";
+    view.m_Print.PrintTitle = view.m_Print.PrintStatus = view.m_Print.PrintKey = 1;
     QImage image = PrintableArea();
     const PrintPageLayout page = ExpectedPage(view, image);
     ASSERT_TRUE(page.hasArea);
@@ -169,9 +170,9 @@ TEST_F(ChartPrintTest, ThePageCarriesTitleStatusAndKeyAroundTheFramedChart) {
 TEST_F(ChartPrintTest, WithoutKeyOrStatusTheChartIsClosedOnAllSides) {
     HideGridsInNewCharts();
     CMapView& view = View();
-    view.PrintText1.clear();  // a title switched on without a text prints no title box
-    view.PrintTitle = 1;
-    view.PrintStatus = view.PrintKey = 0;
+    view.m_Print.PrintText1.clear();  // a title switched on without a text prints no title box
+    view.m_Print.PrintTitle = 1;
+    view.m_Print.PrintStatus = view.m_Print.PrintKey = 0;
     QImage image = PrintableArea();
     const PrintPageLayout page = ExpectedPage(view, image);
     EXPECT_FALSE(page.boxes.title);
@@ -218,7 +219,7 @@ TEST_F(ChartPrintTest, ConfirmingTheOptionsUntouchedKeepsEveryMarginExactly) {
         SCOPED_TRACE(s.unit);
         QLocale::setDefault(s.locale);
         SetMargins(view, 333, 500, 127, 1001);
-        view.PrintText1 = "First line\r\nSecond line";
+        view.m_Print.PrintText1 = "First line\r\nSecond line";
         QString shownTop, shownUnit, shownTitle;
         WhenModalOf<CPrintOptionsSheet>([&](CPrintOptionsSheet* sheet) {
             EXPECT_EQ(sheet->Tabs()->currentIndex(), 0) << "General first";
@@ -231,11 +232,12 @@ TEST_F(ChartPrintTest, ConfirmingTheOptionsUntouchedKeepsEveryMarginExactly) {
         EXPECT_EQ(shownTop, s.top);
         EXPECT_EQ(shownUnit, s.unit);
         EXPECT_EQ(shownTitle, "First line\nSecond line");
-        EXPECT_EQ(view.PrintTopMargin, 333);
-        EXPECT_EQ(view.PrintBottomMargin, 500);
-        EXPECT_EQ(view.PrintLeftMargin, 127);
-        EXPECT_EQ(view.PrintRightMargin, 1001);
-        EXPECT_EQ(view.PrintText1, "First line\r\nSecond line") << "an untouched text keeps its bytes";
+        EXPECT_EQ(view.m_Print.PrintTopMargin, 333);
+        EXPECT_EQ(view.m_Print.PrintBottomMargin, 500);
+        EXPECT_EQ(view.m_Print.PrintLeftMargin, 127);
+        EXPECT_EQ(view.m_Print.PrintRightMargin, 1001);
+        EXPECT_EQ(view.m_Print.PrintText1, "First line\r\nSecond line")
+            << "an untouched text keeps its bytes";
     }
 }
 
@@ -260,19 +262,19 @@ TEST_F(ChartPrintTest, EditedMarginsAreConvertedAndMarginsWithoutRoomAreRefused)
     EXPECT_TRUE(refusedKeptOpen);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0], "The margins leave no room to print on the paper.");
-    EXPECT_EQ(view.PrintTopMargin, 787);    // 2 / 0.254 x 100 = 787.4
-    EXPECT_EQ(view.PrintLeftMargin, 4331);  // 11 / 0.254 x 100 = 4330.7
-    EXPECT_EQ(view.PrintRightMargin, 394);  // 393.7
-    EXPECT_EQ(view.PrintBottomMargin, 500);
-    EXPECT_EQ(view.PrintScale, 1);
-    EXPECT_EQ(view.PrintText1, "New title\r\nline two");
+    EXPECT_EQ(view.m_Print.PrintTopMargin, 787);    // 2 / 0.254 x 100 = 787.4
+    EXPECT_EQ(view.m_Print.PrintLeftMargin, 4331);  // 11 / 0.254 x 100 = 4330.7
+    EXPECT_EQ(view.m_Print.PrintRightMargin, 394);  // 393.7
+    EXPECT_EQ(view.m_Print.PrintBottomMargin, 500);
+    EXPECT_EQ(view.m_Print.PrintScale, 1);
+    EXPECT_EQ(view.m_Print.PrintText1, "New title\r\nline two");
 }
 
 TEST_F(ChartPrintTest, CancelChangesNothing) {
     CMapView& view = View();
     QPrinter printer(QPrinter::HighResolution);
     SetMargins(view, 500, 500, 500, 500);
-    view.PrintText1 = "Kept";
+    view.m_Print.PrintText1 = "Kept";
     WhenModalOf<CPrintOptionsSheet>([&](CPrintOptionsSheet* sheet) {
         Edit(sheet, 295)->setText("3");
         sheet->findChild<QPlainTextEdit*>("edit306")->setPlainText("Changed");
@@ -280,9 +282,9 @@ TEST_F(ChartPrintTest, CancelChangesNothing) {
         sheet->reject();
     });
     EXPECT_FALSE(view.OnPreparePrinting(printer, false));
-    EXPECT_EQ(view.PrintTopMargin, 500);
-    EXPECT_EQ(view.PrintText1, "Kept");
-    EXPECT_EQ(view.PrintMono, 1);
+    EXPECT_EQ(view.m_Print.PrintTopMargin, 500);
+    EXPECT_EQ(view.m_Print.PrintText1, "Kept");
+    EXPECT_EQ(view.m_Print.PrintMono, 1);
 }
 
 TEST_F(ChartPrintTest, ThePrintCommandGoesThroughTheSheetAndThePrinterDialog) {
@@ -334,9 +336,9 @@ TEST_F(ChartPrintTest, ThePreviewDrawsThePageThroughTheSameFunction) {
 TEST_F(ChartPrintTest, TheCommandLinePrintsAChartToAPdfFile) {
     // A chart with a title and notes, saved where Corvex32 can open it.
     CMapView& view = View();
-    view.PrintText1 = "Printed from the command line\r\nwithout a display";
-    view.PrintText2 = "The key box carries these notes, wrapped at the right edge of the box.";
-    view.PrintTitle = view.PrintKey = view.PrintStatus = 1;
+    view.m_Print.PrintText1 = "Printed from the command line\r\nwithout a display";
+    view.m_Print.PrintText2 = "The key box carries these notes, wrapped at the right edge of the box.";
+    view.m_Print.PrintTitle = view.m_Print.PrintKey = view.m_Print.PrintStatus = 1;
     const std::string chart = folder + "/chart.cvp";
     view.GetDocument().SetPathName(chart);
     ASSERT_TRUE(view.SaveMapFile(0));

@@ -106,15 +106,15 @@ TEST_F(ChartTools, TableRowSetsTheClockInEachTimeScale) {
     Observer().SetTimeDifference(60);  // local time an hour ahead of UT
     const double jd = CObserverDoc::JulianDate(2025, 3, 15 + (21 + 30 / 60.0 + 10 / 3600.0) / 24);
 
-    view->TimeMode = kTimeModeForward;
+    view->m_Clock.TimeMode = kTimeModeForward;
     GoToFirstRow(TableOf("UT"));
     EXPECT_NEAR(Observer().JulianDate(), jd, kSecondDays);
-    EXPECT_EQ(view->TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view->m_Clock.TimeMode, kTimeModeFixed);
 
-    view->TimeMode = kTimeModeRealTime;
+    view->m_Clock.TimeMode = kTimeModeRealTime;
     GoToFirstRow(TableOf("TDT"));
     EXPECT_NEAR(Observer().JulianDate(), jd - Observer().DeltaT(jd) / 86400, kSecondDays);
-    EXPECT_EQ(view->TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view->m_Clock.TimeMode, kTimeModeFixed);
 
     GoToFirstRow(TableOf("LMT"));
     int second, minute, hour, day, month, year;
@@ -182,7 +182,7 @@ TEST_F(ChartTools, PrecessionGoToCentresTheChart) {
 
 TEST_F(ChartTools, DateConversionSetsTheChartTime) {
     Observer().SetTimeDifference(-300);
-    view->TimeMode = kTimeModeBackward;
+    view->m_Clock.TimeMode = kTimeModeBackward;
     WhenModalOf<CDateConversionDlg>([](CDateConversionDlg* dialog) {
         dialog->JulianDateEdit()->setText("2460734.75");
         QTest::mouseClick(
@@ -195,7 +195,7 @@ TEST_F(ChartTools, DateConversionSetsTheChartTime) {
     int second, minute, hour, day, month, year;
     Observer().GetLocalTime(second, minute, hour, day, month, year);
     EXPECT_EQ(hour, 1);  // 18:00 UT, five hours behind
-    EXPECT_EQ(view->TimeMode, kTimeModeFixed);
+    EXPECT_EQ(view->m_Clock.TimeMode, kTimeModeFixed);
 }
 
 TEST_F(ChartTools, ReportAndDayNightChartOpen) {

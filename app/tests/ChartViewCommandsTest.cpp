@@ -2,6 +2,7 @@
 // the clipboard copy, the clean-up, the deep-sky magnitude limit, the search marker, star bitmaps
 // and the Moon phases; and the cursor panes of the status bar against an independent reduction.
 #include "AstroHelpers.h"
+#include "CatalogLevelCommands.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "MoonPhaseDlg.h"
@@ -64,7 +65,7 @@ TEST_F(ChartViewCommands, ScrollModesSetTheModeAndResetTheRotation) {
     CMapView& view = *chart;
     CObserverDoc& observer = view.GetDocument().m_Observer;
     for (const auto& [id, mode] : {std::pair{cmd::TScrollRADec, 1}, std::pair{cmd::TScrollAltAz, 0}}) {
-        view.Rotate(10);
+        view.m_Navigator.Rotate(10);
         ASSERT_EQ(view.m_Projection.m_RotationDegrees, 10);
         ASSERT_TRUE(Dispatch(id));
         EXPECT_EQ(view.m_Projection.m_CentreMode, mode);
@@ -146,7 +147,7 @@ TEST_F(ChartViewCommands, DeepSkyMagnitudeLimit) {
     ASSERT_TRUE(Dispatch(cmd::GDeepSkyMagLimitLower));
     EXPECT_EQ(ds.m_MagLimit, 1200);
     EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(view.DataCatalogMagLimit(), 9999);
+    EXPECT_EQ(DataCatalogMagLimit(view.GetDocument().m_DeepSky), 9999);
 
     // On: half a magnitude each way, collected again in order.
     ASSERT_TRUE(Dispatch(cmd::GDeepSkyMagLimitToggle));
@@ -155,7 +156,7 @@ TEST_F(ChartViewCommands, DeepSkyMagnitudeLimit) {
     steps.clear();
     ASSERT_TRUE(Dispatch(cmd::GDeepSkyMagLimitRaise));
     EXPECT_EQ(ds.m_MagLimit, 1250);
-    EXPECT_EQ(view.DataCatalogMagLimit(), 1250);
+    EXPECT_EQ(DataCatalogMagLimit(view.GetDocument().m_DeepSky), 1250);
     EXPECT_EQ(steps, recollection);
     ASSERT_TRUE(Dispatch(cmd::GDeepSkyMagLimitLower));
     ASSERT_TRUE(Dispatch(cmd::GDeepSkyMagLimitLower));
@@ -181,7 +182,7 @@ TEST_F(ChartViewCommands, DeepSkyMagnitudeLimit) {
     ds.m_MagLimit = 1100;
     ASSERT_TRUE(Dispatch(cmd::GDeepSkyMagLimitToggle));
     EXPECT_EQ(ds.m_DSMagnitude, 0);
-    EXPECT_EQ(view.DataCatalogMagLimit(), 9999);
+    EXPECT_EQ(DataCatalogMagLimit(view.GetDocument().m_DeepSky), 9999);
     EXPECT_EQ(steps, recollection);
     view.SetStepHook({});
 }

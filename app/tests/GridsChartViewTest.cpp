@@ -223,7 +223,7 @@ TEST_F(GridsChartView, APrintedChartShowsTheGround) {
     view->m_AltAzGridLayer.SolidHorizon = 1;
     view->m_AltAzGridLayer.SolidHorizonLevelLow = 0;
     view->m_AltAzGridLayer.SolidHorizonLevelHigh = 9;
-    view->PrintTitle = view->PrintStatus = view->PrintKey = 0;
+    view->m_Print.PrintTitle = view->m_Print.PrintStatus = view->m_Print.PrintKey = 0;
     const std::string pdf = folder + "/ground.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

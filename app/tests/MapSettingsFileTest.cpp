@@ -38,16 +38,17 @@ std::vector<NumberField> NumberFields() {
     auto doc = [](CMapView& v) -> CMapDoc& { return v.GetDocument(); };
     return {
         // View block.
-        {"PrintKey", 1, [](CMapView& v) { return v.PrintKey; }, F::PrintKey},
-        {"PrintMono", 1, [](CMapView& v) { return v.PrintMono; }, F::PrintMono},
-        {"PrintStatus", 3, [](CMapView& v) { return v.PrintStatus; }, F::PrintStatus},
-        {"PrintTopMargin", 3, [](CMapView& v) { return v.PrintTopMargin; }, F::Margins[0]},
-        {"PrintRightMargin", 3, [](CMapView& v) { return v.PrintRightMargin; }, F::Margins[3]},
+        {"PrintKey", 1, [](CMapView& v) { return v.m_Print.PrintKey; }, F::PrintKey},
+        {"PrintMono", 1, [](CMapView& v) { return v.m_Print.PrintMono; }, F::PrintMono},
+        {"PrintStatus", 3, [](CMapView& v) { return v.m_Print.PrintStatus; }, F::PrintStatus},
+        {"PrintTopMargin", 3, [](CMapView& v) { return v.m_Print.PrintTopMargin; }, F::Margins[0]},
+        {"PrintRightMargin", 3, [](CMapView& v) { return v.m_Print.PrintRightMargin; }, F::Margins[3]},
         // Files before version 11 open in time mode 0.
-        {"TimeMode", 11, [](CMapView& v) { return v.TimeMode; }, F::TimeMode, 0},
-        {"TimeUnit", 3, [](CMapView& v) { return v.TimeUnit; }, F::TimeUnit},
-        {"TimeNumber", 3, [](CMapView& v) { return v.TimeNumber; }, F::TimeNumber},
-        {"TimeUpdateInterval", 10, [](CMapView& v) { return v.TimeUpdateInterval; }, F::TimeUpdateInterval},
+        {"TimeMode", 11, [](CMapView& v) { return v.m_Clock.TimeMode; }, F::TimeMode, 0},
+        {"TimeUnit", 3, [](CMapView& v) { return v.m_Clock.TimeUnit; }, F::TimeUnit},
+        {"TimeNumber", 3, [](CMapView& v) { return v.m_Clock.TimeNumber; }, F::TimeNumber},
+        {"TimeUpdateInterval", 10, [](CMapView& v) { return v.m_Clock.TimeUpdateInterval; },
+         F::TimeUpdateInterval},
         {"VaryLighting", 5, [](CMapView& v) { return v.VaryLighting; }, F::VaryLighting},
         {"MinMoonAlt", 5, [](CMapView& v) { return v.MinMoonAlt; }, F::Lighting[0]},
         {"LightingLevelHigh", 5, [](CMapView& v) { return v.LightingLevelHigh; }, F::Lighting[5]},
@@ -170,7 +171,7 @@ std::vector<NumberField> NumberFields() {
 
 std::vector<TextField> TextFields() {
     return {
-        {"print text", 3, [](CMapView& v) { return v.PrintText1; }, F::PrintText1},
+        {"print text", 3, [](CMapView& v) { return v.m_Print.PrintText1; }, F::PrintText1},
         {"annotation text", 6,
          [](CMapView& v) {
              const CAnnotationList& list = v.GetDocument().m_Annotations;
@@ -245,7 +246,7 @@ TEST_F(MapSettingsFileTest, FixturesOpenInAWindow) {
         CMapView& view = chart->View();
         EXPECT_EQ(view.GetDocument().GetTitle(), F::Title(version));
         EXPECT_EQ(view.GetDocument().GetPathName(), path);
-        EXPECT_EQ(view.TimeMode, version >= 11 ? F::TimeMode : 0);
+        EXPECT_EQ(view.m_Clock.TimeMode, version >= 11 ? F::TimeMode : 0);
         EXPECT_EQ(view.ChartComputed, 1);
         EXPECT_EQ(app->MapFileOpen, 0);
         CloseCharts();
@@ -382,7 +383,7 @@ TEST_F(MapSettingsFileTest, ATemporaryCopyOpensUntitledAndIsDeleted) {
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     chart->View().GetDocument().SetTitle("Original");
-    chart->View().PrintKey = 0;
+    chart->View().m_Print.PrintKey = 0;
     ASSERT_EQ(chart->View().SaveTempCopy(), 1);
     const std::string copy = app->MapFileTempPath;
     // Made by the system in its temporary folder, with the prefix "MAP".
@@ -396,7 +397,7 @@ TEST_F(MapSettingsFileTest, ATemporaryCopyOpensUntitledAndIsDeleted) {
     EXPECT_NE(second->View().GetDocument().GetTitle(), "Original");
     EXPECT_EQ(second->View().GetDocument().GetTitle().substr(0, 3), "Map");
     EXPECT_TRUE(second->View().GetDocument().GetPathName().empty());
-    EXPECT_EQ(second->View().PrintKey, 0) << "the copy's contents";
+    EXPECT_EQ(second->View().m_Print.PrintKey, 0) << "the copy's contents";
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_EQ(app->MapFileTempCopy, 0);
 }

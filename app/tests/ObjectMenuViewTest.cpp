@@ -214,7 +214,7 @@ TEST_F(ObjectMenuView, TheMenuActsOnTheChartClicked) {
 
 TEST_F(ObjectMenuView, RealTimeClockWaitsWhileTheMenuIsOpen) {
     uint32_t now = 5000000;
-    CMapView::SetTickSource([&now] { return now; });
+    CChartClock::SetTickSource([&now] { return now; });
     const int savedPeriod = RealTimeUpdatePeriod;
     RealTimeUpdatePeriod = 60;
     CMapView* chart = StarChart();
@@ -259,7 +259,7 @@ TEST_F(ObjectMenuView, RealTimeClockWaitsWhileTheMenuIsOpen) {
     view.SetStepHook({});
     view.SetTimeMode(0);
     RealTimeUpdatePeriod = savedPeriod;
-    CMapView::SetTickSource({});
+    CChartClock::SetTickSource({});
 }
 
 TEST_F(ObjectMenuView, CentreAndLockOn) {
@@ -365,13 +365,13 @@ TEST_F(ObjectMenuView, PassAndTrackTimesSetTheClockAndRecompute) {
     EXPECT_EQ(computes, 2);
 
     // In real time the user is asked first; No leaves the clock alone.
-    view.TimeMode = 1;
+    view.m_Clock.TimeMode = 1;
     view.ObjectMenu().TrackLabelTime = CObserverDoc::JulianDate(2026, 4, 1.5);
     messages.Answer(MsgAnswer::No);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupTrackTime));
     EXPECT_EQ(local(), (std::array<int, 6>{15, 30, 21, 5, 3, 2026}));
-    EXPECT_EQ(view.TimeMode, 1);
-    view.TimeMode = 0;
+    EXPECT_EQ(view.m_Clock.TimeMode, 1);
+    view.m_Clock.TimeMode = 0;
     view.SetStepHook({});
 }
 

@@ -129,10 +129,10 @@ TEST_F(OptionsTest, GeneralOptionsRefuseOutOfRangeValuesAndWriteTheirKeys) {
     EXPECT_EQ(std::string(GetCDPath()), cd + "/");
     // The charts hear of the new period: one in real time takes its next step from it.
     EXPECT_EQ(rescheduled.count(), 1);
-    view->TimeMode = 1;
-    view->PreviousTickDeadline = 1000;
+    view->m_Clock.TimeMode = 1;
+    view->m_Clock.PreviousTickDeadline = 1000;
     emit Frame()->realTimePeriodChanged();
-    EXPECT_EQ(view->NextTickDeadline, 1000 + 60 * 1000);
+    EXPECT_EQ(view->m_Clock.NextTickDeadline, 1000 + 60 * 1000);
 
     // Cancel changes nothing.
     WhenModal([](QWidget* w) {

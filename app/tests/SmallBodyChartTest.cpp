@@ -151,7 +151,7 @@ TEST_F(SmallBodyChart, ALockFollowsAnAsteroidAndTheSlewTargetsAreItsPlace) {
     const AsteroidPlace vesta = doc.m_Asteroids.Places()[3];
     CentreOn(view, vesta.topoRa, vesta.topoDec);
     view.LockOnObject(4, 0, "Vesta");
-    view.TimeUnit = kTimeUnitDays;
+    view.m_Clock.TimeUnit = kTimeUnitDays;
     for (int step = 0; step < 3; ++step) {
         view.StepTime(+1, 5);
         ASSERT_EQ(view.LockOn, 1) << "step " << step;

@@ -133,13 +133,13 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     ASSERT_NE(settled, nullptr);
     CMapView& view = *settled;
     Focus(view, QEvent::FocusIn);
-    ASSERT_EQ(view.TimeMode, 0);
+    ASSERT_EQ(view.m_Clock.TimeMode, 0);
 
     // Connecting shows the cross-hair and puts the chart in real time.
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen))
         << (messages.Count() ? messages.Texts().front() : "");
     ASSERT_EQ(Scope().IsConnected(), 1) << (messages.Count() ? messages.Texts().front() : "");
-    EXPECT_EQ(view.TimeMode, 1);
+    EXPECT_EQ(view.m_Clock.TimeMode, 1);
     EXPECT_FALSE(Enabled(cmd::MTelescopeOpen));
     for (int id :
          std::initializer_list<int>{cmd::MTelescopeClose, cmd::MTelescopeUpdatePos, cmd::MTelescopeUpdateTime,
@@ -280,13 +280,13 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     // away takes the cross-hair with it on the next tick.
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen));
     ASSERT_EQ(Scope().IsConnected(), 1);
-    EXPECT_EQ(view.TimeMode, 1);
+    EXPECT_EQ(view.m_Clock.TimeMode, 1);
     view.OnClockTick();
     EXPECT_TRUE(view.CrossHairShown());
     // A chart opened while the telescope is connected starts in real time.
     CMapChildFrame* later = NewChart();
     ASSERT_NE(later, nullptr);
-    EXPECT_EQ(later->View().TimeMode, 1);
+    EXPECT_EQ(later->View().m_Clock.TimeMode, 1);
     server.Stop();
     ASSERT_TRUE(WaitFor([&] { return Scope().IsConnected() == 0; }, kWaitMs));
     view.OnClockTick();

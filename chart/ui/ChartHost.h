@@ -48,6 +48,7 @@ class CObjectNotes;
 class CObserverDoc;
 class CProgramHost;
 class CSolarSystem;
+class QPainter;
 class QWidget;
 struct ObjectMenuSettings;
 struct ObjectSummary;
@@ -110,6 +111,20 @@ public:
     // so that the clock tick, delivered by that loop, computes nothing meanwhile.
     virtual int& BusyMark() = 0;
 
+    // ---- The chart window's own machinery: its clock, its printed page, moving around it ----
+    // Marks the change stale without computing anything (Recompute does both); with fromScratch
+    // the next computation starts the chart afresh, as after the clock was set to now.
+    virtual void MarkStale(Change change, bool fromScratch = false) = 0;
+    // View level 0..9: the level's field (with setField) and centring mode, then every layer's
+    // switches; the chart is computed again with recompute.
+    virtual void SetViewLevel(int level, int setField, int recompute, int resetRotation) = 0;
+    // The document's places and every layer computed for another device (a printer's page), on
+    // the projection as it was prepared for that device.
+    virtual void ComputeForDevice(const DeviceMetrics& device) = 0;
+    // The chart's draw sequence on a printed page: what marks the screen's picture stays off it.
+    virtual void DrawOnPaper(QPainter& painter, int colourMode, const ColourTable& colours,
+                             const FontTable& fonts) = 0;
+
     // ---- Objects by name ----
     // Finds a named object (deep sky, then the user data catalogs, then the quick catalog): with
     // showInfo 0 centres the chart on it, with 1 opens its information window. False when no
@@ -164,8 +179,6 @@ public:
     // 1 to go on: in real time or animation the user is asked whether to leave that mode first
     // (Yes leaves it); 0 when the user says No.
     virtual int ConfirmLeaveTimeMode() = 0;
-    // Marks a change stale as Recompute does, without computing (a Recompute follows).
-    virtual void MarkStale(Change change) = 0;
     // Follows a moving object: kind 1 a planet by body, 3 a comet and 4 an asteroid by name.
     virtual void LockOnObject(int kind, int body, const std::string& name) = 0;
     // The information windows of the hits under the cursor: the star and deep-sky windows step

@@ -46,6 +46,10 @@ public:
     void SetCentre(double, double) override {}
     void SetField(double, bool) override {}
     int& BusyMark() override { return m_Busy; }
+    void MarkStale(Change, bool) override {}
+    void SetViewLevel(int, int, int, int) override {}
+    void ComputeForDevice(const DeviceMetrics&) override {}
+    void DrawOnPaper(QPainter&, int, const ColourTable&, const FontTable&) override {}
     void Recompute(Change, int) override {}
     void Reproject() override {}
     void Redraw() override {}
@@ -72,7 +76,6 @@ public:
     CProgramHost& Program() override { return *this; }
     int CurrentViewLevel() const override { return 0; }
     int ConfirmLeaveTimeMode() override { return 1; }
-    void MarkStale(Change) override {}
     void LockOnObject(int, int, const std::string&) override {}
     void ShowStarHitWindows() override {}
     void ShowDeepSkyHitWindows() override {}

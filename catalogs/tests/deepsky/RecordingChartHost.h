@@ -33,6 +33,12 @@ public:
     void SetCentre(double, double) override { calls.push_back("set centre"); }
     void SetField(double, bool) override { calls.push_back("set field"); }
     int& BusyMark() override { return m_Busy; }
+    void MarkStale(Change, bool) override { calls.push_back("mark stale"); }
+    void SetViewLevel(int, int, int, int) override { calls.push_back("set level"); }
+    void ComputeForDevice(const DeviceMetrics&) override { calls.push_back("compute for device"); }
+    void DrawOnPaper(QPainter&, int, const ColourTable&, const FontTable&) override {
+        calls.push_back("draw on paper");
+    }
     void Recompute(Change change, int) override {
         calls.push_back(change == Change::Time ? "recompute time" : "recompute field");
     }
@@ -73,7 +79,6 @@ public:
     CProgramHost& Program() override { return *this; }
     int CurrentViewLevel() const override { return 0; }
     int ConfirmLeaveTimeMode() override { return 1; }
-    void MarkStale(Change) override {}
     void LockOnObject(int, int, const std::string&) override {}
     void ShowStarHitWindows() override {}
     void ShowDeepSkyHitWindows() override {}

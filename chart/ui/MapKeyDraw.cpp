@@ -1,6 +1,6 @@
 #include "MapKeyDraw.h"
 
-#include "ChartProgram.h"
+#include "SphericalMath.h"
 
 #include <QColor>
 #include <QFont>
@@ -14,14 +14,12 @@
 
 namespace {
 
-// Sine and cosine of whole degrees: the application's tables once they are built.
+// Sine and cosine of whole degrees, as the program's tables hold them.
 double SinDeg(int degrees) {
-    if (static_cast<int>(SinTable.size()) > degrees) return SinTable[degrees];
-    return std::sin(degrees * 3.14159265358979323846 / 180.0);
+    return std::sin(degrees * sphere::kDegToRad);
 }
 double CosDeg(int degrees) {
-    if (static_cast<int>(CosTable.size()) > degrees) return CosTable[degrees];
-    return std::cos(degrees * 3.14159265358979323846 / 180.0);
+    return std::cos(degrees * sphere::kDegToRad);
 }
 
 QPen KeyPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {

@@ -1,51 +1,36 @@
-// Printing the chart and its map key window. A printed page is laid out by LayoutPrintedPage
-// (PrintLayout.h): inside the margins, an optional title box at the top, an optional status box
-// at the bottom and an optional key box above it (the star scale and symbols of the map key, then
-// the notes), and the chart in what is left, framed. The chart is computed again for the
-// printer's resolution, drawn by DrawMap like every other picture of it, and computed for the
-// window afterwards.
-#include "ChartProgram.h"
+#include "ChartPrinter.h"
+
+#include "ChartHost.h"
 #include "Codec.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
-#include "MapDoc.h"
 #include "MapKeyDraw.h"
-#include "MapKeyWnd.h"
-#include "MapView.h"
+#include "MapProjection.h"
 #include "MessageBox.h"
 #include "ObserverStrings.h"
 #include "PrintLayout.h"
 #include "PrintOptionsDlg.h"
 #include "PrintStatusText.h"
+#include "Profile.h"
 #include "ProgramStrings.h"
 #include "StringTable.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// The wait cursor while the chart is computed for the printer.
-class CPrintWaitCursor {
-public:
-    CPrintWaitCursor() {
-        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CPrintWaitCursor() {
-        if (qApp) QApplication::restoreOverrideCursor();
-    }
-    CPrintWaitCursor(const CPrintWaitCursor&) = delete;
-    CPrintWaitCursor& operator=(const CPrintWaitCursor&) = delete;
-};
-
+constexpr const char* kSection = "AreaMap";
 constexpr const char* kNoRoomMessage = "The margins leave no room to print on the paper.";
 
 // Multi-line texts are kept as the files hold them (Windows-1252, lines ended by CR LF); the edits
@@ -89,62 +74,93 @@ PrintStatusLabels StatusLabels() {
     return labels;
 }
 
+PrintMargins MarginsOf(const ChartPrintSettings& s) {
+    return PrintMargins{s.PrintTopMargin, s.PrintBottomMargin, s.PrintLeftMargin, s.PrintRightMargin};
+}
+
 }  // namespace
+
+// ---- Settings ----
+
+void ChartPrintSettings::ReadSettings() {
+    auto readShort = [](const char* key, int16_t& value) {
+        value = static_cast<int16_t>(GetProfileInt(kSection, key, value));
+    };
+    auto readInt = [](const char* key, int& value) { value = GetProfileInt(kSection, key, value); };
+    readInt("PrintKey", PrintKey);
+    readInt("PrintMono", PrintMono);
+    readInt("PrintTitle", PrintTitle);
+    readInt("PrintStatus", PrintStatus);
+    readShort("PrintTopMargin", PrintTopMargin);
+    readShort("PrintBottomMargin", PrintBottomMargin);
+    readShort("PrintLeftMargin", PrintLeftMargin);
+    readShort("PrintRightMargin", PrintRightMargin);
+    readShort("PrintScale", PrintScale);
+}
+
+void ChartPrintSettings::SaveSettings() const {
+    const std::pair<const char*, int> keys[] = {
+        {"PrintKey", PrintKey},
+        {"PrintMono", PrintMono},
+        {"PrintTitle", PrintTitle},
+        {"PrintStatus", PrintStatus},
+        {"PrintTopMargin", PrintTopMargin},
+        {"PrintBottomMargin", PrintBottomMargin},
+        {"PrintLeftMargin", PrintLeftMargin},
+        {"PrintRightMargin", PrintRightMargin},
+        {"PrintScale", PrintScale},
+    };
+    for (const auto& [key, value] : keys)
+        WriteProfileInt(kSection, key, value);
+}
 
 // ---- Commands ----
 
-void CMapView::RegisterPrintCommands() {
-    OnCommand(cmd::MFilePrint, [this](int) { OnFilePrint(); });
-    OnUpdate(cmd::MFilePrint, [this](CCmdUI& ui) { KeyText(ui); });
-    OnCommand(cmd::MFilePrintPreview, [this](int) { OnFilePrintPreview(); });
-    OnUpdate(cmd::MFilePrintPreview, [this](CCmdUI& ui) { KeyText(ui); });
-    OnCommand(cmd::MViewMapKey, [this](int) { OpenMapKey(); });
-    OnUpdate(cmd::MViewMapKey, [this](CCmdUI& ui) {
-        ui.Enable(!m_MapKey);
-        KeyText(ui);
+CChartPrinter::CChartPrinter(CChartHost& chart, QWidget& view, CMapProjection& projection,
+                             ChartPrintSettings& settings, std::function<MapKeyStarSettings()> keyStars)
+    : m_Chart(chart),
+      m_View(view),
+      m_Projection(projection),
+      m_Settings(settings),
+      m_KeyStars(std::move(keyStars)) {}
+
+void CChartPrinter::RegisterCommands(std::function<QPrinter&()> printer) {
+    AddChartCommand(m_Chart, cmd::MFilePrint, [this, printer](int) {
+        QPrinter& p = printer();
+        if (!Prepare(p, false)) return;
+        PrintChart(p);
     });
-}
-
-void CMapView::OpenMapKey() {
-    if (m_MapKey) return;
-    m_MapKey = new CMapKeyWnd(*this, m_StarLayer, m_App);
-    m_MapKey->Closed = [this] { m_MapKey = nullptr; };
-}
-
-void CMapView::OnFilePrint() {
-    QPrinter& printer = m_App.Printer();
-    if (!OnPreparePrinting(printer, false)) return;
-    PrintChart(printer);
-}
-
-void CMapView::OnFilePrintPreview() {
-    QPrinter& printer = m_App.Printer();
-    if (!OnPreparePrinting(printer, true)) return;
-    QPrintPreviewDialog preview(&printer, window());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintChart(*p); });
-    preview.exec();
+    AddChartCommand(m_Chart, cmd::MFilePrintPreview, [this, printer](int) {
+        QPrinter& p = printer();
+        if (!Prepare(p, true)) return;
+        QPrintPreviewDialog preview(&p, m_Chart.DialogParent());
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &m_View,
+                         [this](QPrinter* page) { PrintChart(*page); });
+        preview.exec();
+    });
 }
 
 // ---- Preparing ----
 
-bool CMapView::OnPreparePrinting(QPrinter& printer, bool preview) {
-    CPrintOptionsSheet sheet(window());
+bool CChartPrinter::Prepare(QPrinter& printer, bool preview) {
+    ChartPrintSettings& s = m_Settings;
+    CPrintOptionsSheet sheet(m_Chart.DialogParent());
     CPrintGeneralDlg& general = *sheet.General;
-    general.Title = TextForPage(PrintText1);
-    general.PrintTitle = PrintTitle;
-    general.PrintKey = PrintKey;
-    general.PrintStatus = PrintStatus;
-    general.PrintMono = PrintMono;
+    general.Title = TextForPage(s.PrintText1);
+    general.PrintTitle = s.PrintTitle;
+    general.PrintKey = s.PrintKey;
+    general.PrintStatus = s.PrintStatus;
+    general.PrintMono = s.PrintMono;
     general.EnableKey = general.EnableStatus = true;
-    sheet.Notes->Notes = TextForPage(PrintText2);
+    sheet.Notes->Notes = TextForPage(s.PrintText2);
     sheet.Notes->Enabled = true;
     CPrintLayoutDlg& layout = *sheet.Layout;
     layout.Unit = CPrintLayoutDlg::LocaleUnit();
-    layout.TopMargin = PrintTopMargin;
-    layout.BottomMargin = PrintBottomMargin;
-    layout.LeftMargin = PrintLeftMargin;
-    layout.RightMargin = PrintRightMargin;
-    layout.Scale = PrintScale;
+    layout.TopMargin = s.PrintTopMargin;
+    layout.BottomMargin = s.PrintBottomMargin;
+    layout.LeftMargin = s.PrintLeftMargin;
+    layout.RightMargin = s.PrintRightMargin;
+    layout.Scale = s.PrintScale;
     layout.EnableScale = true;
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
     layout.PaperWidth = static_cast<int>(paper.width() * 1000.0);
@@ -152,29 +168,28 @@ bool CMapView::OnPreparePrinting(QPrinter& printer, bool preview) {
     if (sheet.exec() != QDialog::Accepted) return false;
 
     // A text the user did not change keeps its bytes.
-    if (general.Title != TextForPage(PrintText1)) PrintText1 = TextForFile(general.Title);
-    if (sheet.Notes->Notes != TextForPage(PrintText2)) PrintText2 = TextForFile(sheet.Notes->Notes);
-    PrintTitle = general.PrintTitle;
-    PrintKey = general.PrintKey;
-    PrintStatus = general.PrintStatus;
-    PrintMono = general.PrintMono;
-    PrintTopMargin = layout.TopMargin;
-    PrintBottomMargin = layout.BottomMargin;
-    PrintLeftMargin = layout.LeftMargin;
-    PrintRightMargin = layout.RightMargin;
-    PrintScale = static_cast<int16_t>(layout.Scale);
+    if (general.Title != TextForPage(s.PrintText1)) s.PrintText1 = TextForFile(general.Title);
+    if (sheet.Notes->Notes != TextForPage(s.PrintText2)) s.PrintText2 = TextForFile(sheet.Notes->Notes);
+    s.PrintTitle = general.PrintTitle;
+    s.PrintKey = general.PrintKey;
+    s.PrintStatus = general.PrintStatus;
+    s.PrintMono = general.PrintMono;
+    s.PrintTopMargin = layout.TopMargin;
+    s.PrintBottomMargin = layout.BottomMargin;
+    s.PrintLeftMargin = layout.LeftMargin;
+    s.PrintRightMargin = layout.RightMargin;
+    s.PrintScale = static_cast<int16_t>(layout.Scale);
 
     if (preview) return true;
-    QPrintDialog dialog(&printer, window());
+    QPrintDialog dialog(&printer, m_Chart.DialogParent());
     return dialog.exec() == QDialog::Accepted;
 }
 
 // ---- Printing ----
 
-bool CMapView::PrintChart(QPrinter& printer) {
+bool CChartPrinter::PrintChart(QPrinter& printer) {
     const DeviceMetrics dc = MetricsFromPrinter(printer);
-    const PrintMargins margins{PrintTopMargin, PrintBottomMargin, PrintLeftMargin, PrintRightMargin};
-    const DeviceRect inside = PrintMarginRect(dc, margins);
+    const DeviceRect inside = PrintMarginRect(dc, MarginsOf(m_Settings));
     // Nothing is sent to the printer for a page the margins leave nothing of.
     if (inside.Width() <= 0 || inside.Height() <= 0) {
         ShowMessage(kNoRoomMessage, MsgIcon::Warning);
@@ -182,13 +197,14 @@ bool CMapView::PrintChart(QPrinter& printer) {
     }
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    OnPrint(painter, dc);
+    Print(painter, dc);
     return painter.end();
 }
 
-void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
+void CChartPrinter::Print(QPainter& dc, const DeviceMetrics& m) {
+    const ChartPrintSettings& s = m_Settings;
     const int DX = m.dpiX, DY = m.dpiY;
-    const FontTable& fonts = m_App.PrinterFonts;
+    const FontTable& fonts = m_Chart.Program().PrinterFontTable();
     const QFont titleFont = FontFromLogFont(fonts[kFontPrintTitle], DY);
     const QFont keyFont = FontFromLogFont(fonts[kFontPrintKey], DY);
     const QFont notesFont = FontFromLogFont(fonts[kFontPrintNotes], DY);
@@ -196,7 +212,7 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
     const QFontMetrics keyMetrics(keyFont, dc.device());
 
     // The title's lines, and how much room they take.
-    const QString title = TextForPage(PrintText1);
+    const QString title = TextForPage(s.PrintText1);
     PrintTextSizes sizes;
     for (const QString& line : title.split(QLatin1Char('\n')))
         sizes.titleWidth = std::max(sizes.titleWidth, titleMetrics.horizontalAdvance(line));
@@ -206,11 +222,10 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
     sizes.keyLineHeight = keyMetrics.height() + std::max(0, keyMetrics.leading());
 
     PrintBoxes boxes;
-    boxes.title = PrintTitle && !title.isEmpty();  // no box without a text
-    boxes.status = PrintStatus != 0;
-    boxes.key = PrintKey != 0;
-    const PrintPageLayout page = LayoutPrintedPage(
-        m, PrintMargins{PrintTopMargin, PrintBottomMargin, PrintLeftMargin, PrintRightMargin}, boxes, sizes);
+    boxes.title = s.PrintTitle && !title.isEmpty();  // no box without a text
+    boxes.status = s.PrintStatus != 0;
+    boxes.key = s.PrintKey != 0;
+    const PrintPageLayout page = LayoutPrintedPage(m, MarginsOf(s), boxes, sizes);
     if (!page.hasArea) return;
 
     auto line = [&dc](int x1, int y1, int x2, int y2) { dc.drawLine(x1, y1, x2, y2); };
@@ -237,7 +252,7 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
         line(b.right, b.top, b.right, b.bottom);
         line(b.left, b.bottom, b.right, b.bottom);
         const PrintStatusLines text = MakePrintStatusLines(
-            m_Doc.m_Observer, m_Projection.m_RA, m_Projection.m_Dec, m_Projection.m_Field, StatusLabels());
+            m_Chart.Observer(), m_Projection.m_RA, m_Projection.m_Dec, m_Projection.m_Field, StatusLabels());
         dc.setFont(keyFont);
         const int l = page.statusLeft, q = page.statusRight;
         auto row = [&](int top, const std::string& left, const std::string& centre,
@@ -258,10 +273,8 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
         line(b.left, b.top, b.right, b.top);
         line(b.right, b.top, b.right, b.bottom);
         if (page.keyBottomLine) line(b.left, b.bottom, b.right, b.bottom);
-        const CStarLayer& s = m_StarLayer;
-        const MapKeyStarSettings stars{s.MagLimit, s.StarMagBright, s.StarRadBright, s.StarRadFaint};
         // The same key as the key window, black on the white paper, at the printer's resolution.
-        const MapKeyLayout key = DrawMapKey(dc, m, page.keyFrame, stars, keyFont, Qt::black);
+        const MapKeyLayout key = DrawMapKey(dc, m, page.keyFrame, m_KeyStars(), keyFont, Qt::black);
         dc.setPen(FramePen());
         line(key.starEnd, b.bottom, key.starEnd, b.top);
         line(key.symbolEnd, b.bottom, key.symbolEnd, b.top);
@@ -270,7 +283,7 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
             dc.setFont(notesFont);
             dc.drawText(
                 QRect(notesLeft, page.notesTop, b.right - notesLeft, page.notesBottom - page.notesTop),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, TextForPage(PrintText2));
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, TextForPage(s.PrintText2));
         }
     }
     dc.restore();
@@ -278,17 +291,15 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
     const DeviceRect& r = page.chart;
     if (r.Width() > 0 && r.Height() > 0) {
         {
-            CPrintWaitCursor wait;
-            m_Projection.PrepareForDC(m, DeviceRect{0, 0, width(), height()}, r, PrintScale);
-            m_Doc.FieldValid = m_Doc.PositionsValid = 0;
-            m_Doc.ComputePositions(m_Projection, m_StarLayer.MagLimit);
-            ComputeLayers(m);
+            CWaitCursorScope wait;
+            m_Projection.PrepareForDC(m, DeviceRect{0, 0, m_View.width(), m_View.height()}, r, s.PrintScale);
+            m_Chart.MarkStale(CChartHost::Change::Field);
+            m_Chart.ComputeForDevice(m);
         }
         dc.save();
         dc.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
-        m_Printing = true;
-        DrawMap(dc, PrintMono ? kColourModeMono : kColourModeNormal, m_App.PrinterColours, fonts);
-        m_Printing = false;
+        m_Chart.DrawOnPaper(dc, s.PrintMono ? kColourModeMono : kColourModeNormal,
+                            m_Chart.Program().PrinterColourTable(), fonts);
         dc.restore();
         dc.save();
         dc.setPen(FramePen());
@@ -300,6 +311,5 @@ void CMapView::OnPrint(QPainter& dc, const DeviceMetrics& m) {
     }
 
     // The chart for the window again, turned as it was.
-    m_Doc.FieldValid = m_Doc.PositionsValid = 0;
-    RecomputeMap(1, 0);
+    m_Chart.Recompute(CChartHost::Change::Field, 0);
 }
