@@ -2,7 +2,7 @@
 // folder of the build (scripts/prepare-data build/share/corvex). Each repetition starts the program
 // afresh: the time runs from the moment before this program starts it (CLOCK_MONOTONIC, taken just
 // before posix_spawn) to the stamp the program writes when its chart view has finished its first
-// paint of a computed chart (CORVEX_STARTUP_TIMING=quit, app/StartupTiming.h); then the program
+// paint of a computed chart (CORVEX_STARTUP_TIMING=quit, app/frame/StartupTiming.h); then the program
 // closes its main frame as a user would. The time therefore holds the loading and relocation of the
 // program and its libraries, Qt's set-up, the settings, the data check, the catalogues and the
 // first chart's computation and drawing.

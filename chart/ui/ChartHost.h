@@ -17,7 +17,7 @@
 // The view part answers the chart's passes with the members ChartLayerContext.h lists, each
 // taking the pass's context and the document part: Compute, Reproject, Draw, HitTest,
 // SetViewLevel, WriteMapFile/ReadMapFile and SaveSettings; no base class joins them. CMapView
-// names each layer once in each sequence it takes part in, all in app/MapViewLayers.cpp:
+// names each layer once in each sequence it takes part in, all in app/chart/MapViewLayers.cpp:
 // SetViewLevel, ComputeLayers, ReprojectLayers, DrawMap (call order is z-order), GatherHits with
 // its tooltip switch, WriteMapFile/ReadMapFile (the order is the file's format) and SaveDefaults
 // (CMapDoc::SaveSettings for the document part). A layer draws with what the paint context holds
