@@ -23,6 +23,13 @@ int ToPixel(double v) {
 UserSymbolGeometry BuildUserSymbol(const SymbolMeasures& m, int x, int y, std::span<const int16_t> codes,
                                    int32_t majorSize) {
     UserSymbolGeometry g;
+    BuildUserSymbol(m, x, y, codes, majorSize, g);
+    return g;
+}
+
+void BuildUserSymbol(const SymbolMeasures& m, int x, int y, std::span<const int16_t> codes, int32_t majorSize,
+                     UserSymbolGeometry& g) {
+    g.Shapes.clear();
     // Pixels per symbol unit: 32 units across the object's major diameter, or across a tenth of
     // an inch without a size or for a symbol smaller than the default symbol.
     const double defaultUnit = m.LogPixelsX / m.Aspect / 320.0;
@@ -33,31 +40,30 @@ UserSymbolGeometry BuildUserSymbol(const SymbolMeasures& m, int x, int y, std::s
     }
     g.LabelTop = ToPixel(y + 16.0 * unit + 1.0);
 
-    SymbolDrawing drawing;
-    drawing.Line = [&](double x0, double y0, double x1, double y1) {
-        UserSymbolShape line;
-        SymbolPointToDevice(x0, y0, x, y, unit * m.Aspect, unit, line.X1, line.Y1);
-        SymbolPointToDevice(x1, y1, x, y, unit * m.Aspect, unit, line.X2, line.Y2);
-        g.Shapes.push_back(line);
-    };
-    drawing.Circle = [&](double cx, double cy, double radius) {
-        // A circle reaching past the chart is left out.
-        if (!(radius * unit < m.MaxExtent)) return;
-        UserSymbolShape circle;
-        circle.Ellipse = true;
-        const int left = ToPixel(x + unit * (cx - radius) * m.Aspect);
-        const int right = ToPixel(x + m.Aspect * unit * (radius + cx));
-        const int lower = ToPixel(y - unit * (cy - radius));
-        const int upper = ToPixel(y - unit * (radius + cy));
-        // A negative radius gives the same circle.
-        circle.X1 = std::min(left, right);
-        circle.X2 = std::max(left, right);
-        circle.Y1 = std::min(lower, upper);
-        circle.Y2 = std::max(lower, upper);
-        g.Shapes.push_back(circle);
-    };
-    InterpretSymbolCodes(codes, drawing);
-    return g;
+    InterpretSymbolCodes(
+        codes,
+        [&](double x0, double y0, double x1, double y1) {
+            UserSymbolShape line;
+            SymbolPointToDevice(x0, y0, x, y, unit * m.Aspect, unit, line.X1, line.Y1);
+            SymbolPointToDevice(x1, y1, x, y, unit * m.Aspect, unit, line.X2, line.Y2);
+            g.Shapes.push_back(line);
+        },
+        [&](double cx, double cy, double radius) {
+            // A circle reaching past the chart is left out.
+            if (!(radius * unit < m.MaxExtent)) return;
+            UserSymbolShape circle;
+            circle.Ellipse = true;
+            const int left = ToPixel(x + unit * (cx - radius) * m.Aspect);
+            const int right = ToPixel(x + m.Aspect * unit * (radius + cx));
+            const int lower = ToPixel(y - unit * (cy - radius));
+            const int upper = ToPixel(y - unit * (radius + cy));
+            // A negative radius gives the same circle.
+            circle.X1 = std::min(left, right);
+            circle.X2 = std::max(left, right);
+            circle.Y1 = std::min(lower, upper);
+            circle.Y2 = std::max(lower, upper);
+            g.Shapes.push_back(circle);
+        });
 }
 
 SymbolGeometry BuildGeneralSymbolWithMinimum(const SymbolMeasures& m, int x, int y, int32_t majorSize) {

@@ -36,6 +36,10 @@ struct UserSymbolGeometry {
 // the object.
 UserSymbolGeometry BuildUserSymbol(const SymbolMeasures& m, int x, int y, std::span<const int16_t> codes,
                                    int32_t majorSize);
+// The same into a geometry that is reused from object to object: its shapes are replaced and
+// their room kept, so a layer of many user symbols allocates nothing once its largest is built.
+void BuildUserSymbol(const SymbolMeasures& m, int x, int y, std::span<const int16_t> codes, int32_t majorSize,
+                     UserSymbolGeometry& g);
 
 // The quick catalog's general symbol (code 0, and codes that are not built-in symbols): the
 // default ellipse, or the object's size with the default as its least, left out (nothing drawn,

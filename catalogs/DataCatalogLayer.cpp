@@ -122,8 +122,8 @@ ColourRef CDataCatalogLayer::DrawItems(const CDataCatalogSet& set, const CMapPro
             const int n = -object.Symbol - 1;
             item.User.LabelTop = -1;
             if (n < static_cast<int>(catalog.UserSymbols.size()))
-                item.User = BuildUserSymbol(m, e.ScreenX, e.ScreenY,
-                                            catalog.UserSymbols[static_cast<size_t>(n)], object.MajorSize);
+                BuildUserSymbol(m, e.ScreenX, e.ScreenY, catalog.UserSymbols[static_cast<size_t>(n)],
+                                object.MajorSize, item.User);
             item.LabelTop = item.User.LabelTop;
         } else {
             item.Symbol = CatalogDrawItem::Kind::BuiltIn;

@@ -66,46 +66,12 @@ bool CompileSymbolText(std::string_view text, std::vector<int16_t>& codes) {
 }
 
 void InterpretSymbolCodes(std::span<const int16_t> codes, const SymbolDrawing& drawing) {
-    std::vector<double> stack;
-    double x = 0.0, y = 0.0;
-    auto pop = [&stack](double& value) {
-        if (stack.empty()) return false;
-        value = stack.back();
-        stack.pop_back();
-        return true;
-    };
-    for (const int16_t code : codes) {
-        if (code < kSymbolMoveRelative) {
-            stack.push_back(code / 100.0);
-            continue;
-        }
-        if (code > kSymbolCircle) continue;
-        if (code == kSymbolCircle) {
-            double radius;
-            if (pop(radius) && drawing.Circle) drawing.Circle(x, y, radius);
-            continue;
-        }
-        const bool relative = code == kSymbolMoveRelative || code == kSymbolDrawRelative;
-        const bool draws = code == kSymbolDrawRelative || code == kSymbolDrawAbsolute;
-        const double oldX = x, oldY = y;
-        double v;
-        if (pop(v)) {
-            y = relative ? y + v : v;
-            if (pop(v)) x = relative ? x + v : v;
-        }
-        if (draws && drawing.Line) drawing.Line(oldX, oldY, x, y);
-    }
-}
-
-void SymbolPointToDevice(double x, double y, double originX, double originY, double scaleX, double scaleY,
-                         int& deviceX, int& deviceY) {
-    // Far-off points are held inside the int range so that the conversion stays defined.
-    auto toInt = [](double v) {
-        constexpr double kLimit = 1e9;
-        if (!(v > -kLimit)) return -static_cast<int>(kLimit);
-        if (v > kLimit) return static_cast<int>(kLimit);
-        return static_cast<int>(std::trunc(v));
-    };
-    deviceX = toInt(originX + x * scaleX);
-    deviceY = toInt(originY - y * scaleY);
+    InterpretSymbolCodes(
+        codes,
+        [&drawing](double x0, double y0, double x1, double y1) {
+            if (drawing.Line) drawing.Line(x0, y0, x1, y1);
+        },
+        [&drawing](double x, double y, double radius) {
+            if (drawing.Circle) drawing.Circle(x, y, radius);
+        });
 }

@@ -11,6 +11,8 @@
 // runs from -16 to +16 units on each axis, so a circle of radius 16 is the symbol's outline.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -36,10 +38,38 @@ constexpr double kSymbolHalfWidth = 16.0;  // units from the centre to the edge 
 // (it would otherwise wrap into another number).
 bool CompileSymbolText(std::string_view text, std::vector<int16_t>& codes);
 
-// What the interpreter draws, in symbol units (y upward). Either callback may be empty.
-struct SymbolDrawing {
-    std::function<void(double x0, double y0, double x1, double y1)> Line;
-    std::function<void(double x, double y, double radius)> Circle;  // not filled
+// The interpreter's operand stack. The chart runs a symbol for every object it draws, so the
+// operands stay in the codes' own 16 bits and the first ones in place; only a list that stacks
+// more than kInPlace operands takes room from the heap for the rest.
+class SymbolOperandStack {
+public:
+    void Push(int16_t code) {
+        if (m_Size >= kInPlace)
+            m_Spilled.push_back(code);
+        else
+            m_InPlace[m_Size] = code;
+        ++m_Size;
+    }
+    // The top operand in symbol units; false on an empty stack.
+    bool Pop(double& value) {
+        if (m_Size == 0) return false;
+        --m_Size;
+        int16_t code;
+        if (m_Size >= kInPlace) {
+            code = m_Spilled.back();
+            m_Spilled.pop_back();
+        } else {
+            code = m_InPlace[m_Size];
+        }
+        value = code / 100.0;
+        return true;
+    }
+
+private:
+    static constexpr size_t kInPlace = 64;
+    int16_t m_InPlace[kInPlace];
+    size_t m_Size = 0;
+    std::vector<int16_t> m_Spilled;  // operands from kInPlace on, in order
 };
 
 // Runs a code list with an empty operand stack and the pen at (0, 0). MR and DR pop y and then x
@@ -48,10 +78,55 @@ struct SymbolDrawing {
 // new one. CIR pops the radius and draws a circle around the pen, which stays where it is; with
 // an empty stack it draws nothing. Operands a keyword does not use stay on the stack for later
 // keywords; what is left at the end is discarded.
+// What is drawn goes to line(x0, y0, x1, y1) and circle(x, y, radius) (not filled), in symbol
+// units (y upward), called directly: the chart draws many symbols of a few points each.
+template <class LineSink, class CircleSink>
+void InterpretSymbolCodes(std::span<const int16_t> codes, LineSink&& line, CircleSink&& circle) {
+    SymbolOperandStack stack;
+    double x = 0.0, y = 0.0;
+    for (const int16_t code : codes) {
+        if (code < kSymbolMoveRelative) {
+            stack.Push(code);
+            continue;
+        }
+        if (code > kSymbolCircle) continue;
+        if (code == kSymbolCircle) {
+            double radius;
+            if (stack.Pop(radius)) circle(x, y, radius);
+            continue;
+        }
+        const bool relative = code == kSymbolMoveRelative || code == kSymbolDrawRelative;
+        const bool draws = code == kSymbolDrawRelative || code == kSymbolDrawAbsolute;
+        const double oldX = x, oldY = y;
+        double v;
+        if (stack.Pop(v)) {
+            y = relative ? y + v : v;
+            if (stack.Pop(v)) x = relative ? x + v : v;
+        }
+        if (draws) line(oldX, oldY, x, y);
+    }
+}
+
+// The same with the drawing held in functions, either of which may be empty (the symbol
+// editor's preview).
+struct SymbolDrawing {
+    std::function<void(double x0, double y0, double x1, double y1)> Line;
+    std::function<void(double x, double y, double radius)> Circle;  // not filled
+};
 void InterpretSymbolCodes(std::span<const int16_t> codes, const SymbolDrawing& drawing);
 
 // A point of symbol space on a device: (originX + x scaleX, originY - y scaleY), each coordinate
 // truncated toward zero. The symbol editor's preview uses one scale; the chart multiplies the
 // horizontal one by the device's aspect.
-void SymbolPointToDevice(double x, double y, double originX, double originY, double scaleX, double scaleY,
-                         int& deviceX, int& deviceY);
+inline void SymbolPointToDevice(double x, double y, double originX, double originY, double scaleX,
+                                double scaleY, int& deviceX, int& deviceY) {
+    // Far-off points are held inside the int range so that the conversion stays defined.
+    auto toInt = [](double v) {
+        constexpr double kLimit = 1e9;
+        if (!(v > -kLimit)) return -static_cast<int>(kLimit);
+        if (v > kLimit) return static_cast<int>(kLimit);
+        return static_cast<int>(std::trunc(v));
+    };
+    deviceX = toInt(originX + x * scaleX);
+    deviceY = toInt(originY - y * scaleY);
+}

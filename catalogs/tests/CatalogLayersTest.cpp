@@ -10,6 +10,7 @@
 #include "QuickCatalog.h"
 #include "QuickCatalogLayer.h"
 #include "StarChartFixture.h"
+#include "SymbolLanguage.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,39 @@ TEST(UserSymbols, InterpretedOnTheDevice) {
               std::tuple(97, 97, 102, 102));
     g = BuildUserSymbol(m, 100, 100, std::vector<int16_t>{9999, 10004}, 36000);  // 99.99 units of 100 px
     EXPECT_TRUE(g.Shapes.empty());
+}
+
+TEST(UserSymbols, AGeometryReusedFromObjectToObjectHoldsOnlyTheLatestSymbol) {
+    SymbolMeasures m;
+    m.P = 320;
+    m.MaxExtent = 600;
+    std::vector<int16_t> box, ring, nothing;
+    ASSERT_TRUE(CompileSymbolText("-8,-8,MA,16,0,DR,0,16,DR,-16,0,DR,0,-16,DR", box));
+    ASSERT_TRUE(CompileSymbolText("8,CIR", ring));
+
+    UserSymbolGeometry reused;
+    BuildUserSymbol(m, 50, 60, box, 0, reused);
+    ASSERT_EQ(reused.Shapes.size(), 4u);
+    const UserSymbolShape* room = reused.Shapes.data();
+    // One object after another, in the order a chart meets them: each build equals a fresh one.
+    const struct {
+        const std::vector<int16_t>* codes;
+        int x, y;
+        int32_t size;
+    } objects[] = {{&ring, 200, 210, 3600}, {&nothing, 10, 20, 0}, {&box, 300, 40, 7200}, {&ring, 5, 5, 0}};
+    for (const auto& o : objects) {
+        BuildUserSymbol(m, o.x, o.y, *o.codes, o.size, reused);
+        const UserSymbolGeometry fresh = BuildUserSymbol(m, o.x, o.y, *o.codes, o.size);
+        EXPECT_EQ(reused.LabelTop, fresh.LabelTop);
+        ASSERT_EQ(reused.Shapes.size(), fresh.Shapes.size());
+        for (size_t i = 0; i < fresh.Shapes.size(); ++i) {
+            const UserSymbolShape &a = reused.Shapes[i], &b = fresh.Shapes[i];
+            EXPECT_EQ(std::tuple(a.Ellipse, a.X1, a.Y1, a.X2, a.Y2),
+                      std::tuple(b.Ellipse, b.X1, b.Y1, b.X2, b.Y2))
+                << "shape " << i;
+        }
+        EXPECT_EQ(reused.Shapes.data(), room) << "no symbol larger than the first: its room is kept";
+    }
 }
 
 // ---- The user data catalogs' layer ----

@@ -125,12 +125,20 @@ void CollectAndDraw(benchmark::State& state, double fieldDeg, Steps steps = Step
             layer.Draw(painter, set, projection, stars, &colours, &fonts, false, kColourModeNormal);
         }
     }
-    // The picture of the last pass, to compare a change's pixels with those before it.
-    if (const char* folder = std::getenv("CORVEX_BENCH_PICTURES"); folder && steps != Steps::CollectOnly)
+    // The picture of one pass, to compare a change's pixels with those before it. The passes
+    // drew over each other, and the smoothed edges of labels grow more opaque with every one, so
+    // the picture is drawn once more on a clear sky: the same whatever number of passes were timed.
+    if (const char* folder = std::getenv("CORVEX_BENCH_PICTURES"); folder && steps != Steps::CollectOnly) {
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            layer.Draw(painter, set, projection, stars, &colours, &fonts, false, kColourModeNormal);
+        }
         image.save(QStringLiteral("%1/field%2-steps%3.png")
                        .arg(QString::fromUtf8(folder))
                        .arg(fieldDeg)
                        .arg(static_cast<int>(steps)));
+    }
     state.counters["found"] = static_cast<double>(set.Found.size());
     state.counters["listed"] = static_cast<double>(layer.Entries.size());
     double onScreen = 0;

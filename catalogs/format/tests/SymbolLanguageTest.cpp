@@ -180,6 +180,71 @@ TEST(SymbolLanguage, SymbolPrograms) {
     EXPECT_TRUE(r.circles.empty());
 }
 
+TEST(SymbolLanguage, ADeepStackOfOperandsComesBackLastInFirstOut) {
+    // 150 operands 0.5, 1, ... 75 before any keyword, far more than a symbol usually stacks; each
+    // DR then takes the two on top (y, then x) as its step.
+    constexpr int kOperands = 150;
+    std::vector<int16_t> codes;
+    for (int i = 1; i <= kOperands; ++i)
+        codes.push_back(static_cast<int16_t>(i * 50));
+    codes.insert(codes.end(), kOperands / 2, kSymbolDrawRelative);
+    codes.push_back(kSymbolDrawRelative);  // the stack is empty: a point where the pen is
+    const Recording r = Draw(codes);
+    ASSERT_EQ(r.lines.size(), static_cast<size_t>(kOperands / 2 + 1));
+    double x = 0, y = 0;
+    for (int k = 0; k < kOperands / 2; ++k) {
+        const double stepY = (kOperands - 2 * k) / 2.0, stepX = stepY - 0.5;
+        ExpectLine(r.lines[static_cast<size_t>(k)], x, y, x + stepX, y + stepY);
+        x += stepX;
+        y += stepY;
+    }
+    ExpectLine(r.lines.back(), x, y, x, y);
+
+    // Operands pushed and popped again across that depth keep their order: 70 stacked, one
+    // circle, one more pushed, one circle.
+    codes.clear();
+    for (int i = 1; i <= 70; ++i)
+        codes.push_back(static_cast<int16_t>(i * 100));
+    codes.insert(codes.end(), {kSymbolCircle, 500, kSymbolCircle, kSymbolCircle});
+    const Recording rings = Draw(codes);
+    ASSERT_EQ(rings.circles.size(), 3u);
+    EXPECT_NEAR(rings.circles[0].r, 70, kUnitTolerance);
+    EXPECT_NEAR(rings.circles[1].r, 5, kUnitTolerance);
+    EXPECT_NEAR(rings.circles[2].r, 69, kUnitTolerance);
+}
+
+TEST(SymbolLanguage, SinksAreCalledDirectlyOrThroughFunctionsThatMayBeEmpty) {
+    std::vector<int16_t> codes;
+    ASSERT_TRUE(CompileSymbolText("-8,0,MA,16,0,DR,4,CIR,0,-8,MA,0,16,DR", codes));
+    std::vector<Segment> lines;
+    std::vector<Ring> circles;
+    InterpretSymbolCodes(
+        codes,
+        [&](double x0, double y0, double x1, double y1) {
+            lines.push_back({x0, y0, x1, y1});
+        },
+        [&](double x, double y, double r) {
+            circles.push_back({x, y, r});
+        });
+    const Recording held = Draw(codes);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(held.lines.size(), 2u);
+    for (size_t i = 0; i < lines.size(); ++i)
+        ExpectLine(held.lines[i], lines[i].x0, lines[i].y0, lines[i].x1, lines[i].y1);
+    ASSERT_EQ(circles.size(), 1u);
+    ASSERT_EQ(held.circles.size(), 1u);
+    EXPECT_NEAR(held.circles[0].x, 8, kUnitTolerance);
+    EXPECT_NEAR(circles[0].r, 4, kUnitTolerance);
+
+    // The editor's preview may listen to one kind only.
+    int circleCount = 0;
+    SymbolDrawing onlyCircles;
+    onlyCircles.Circle = [&](double, double, double) { ++circleCount; };
+    InterpretSymbolCodes(codes, onlyCircles);
+    EXPECT_EQ(circleCount, 1);
+    InterpretSymbolCodes(codes, SymbolDrawing{});
+}
+
 TEST(SymbolLanguage, DeviceMappingTruncatesTowardZeroAndStaysInRange) {
     int x, y;
     // The chart's mapping: U pixels per unit across times the aspect, U down.
