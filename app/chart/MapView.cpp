@@ -203,13 +203,28 @@ void CMapView::RegisterCommands() {
     };
     auto infoServices = [this] { return m_Objects.InfoServices(); };
     auto bkImageSources = [this] { return m_App.BackgroundImageSources(); };
-    const ChartHitLists hits(m_StarHits, m_DeepSkyHits, PlanetHit, CometHit, AsteroidHit, QuickCatalogHit,
-                             TargetListHit);
-    ChartObjectMenuParts parts(*this, m_App.Commands(), hits, hitTest, infoServices, bkImageSources,
-                               m_Doc.m_DeepSky, m_Doc.m_DataCatalogs, m_Doc.m_QuickCatalog, m_Doc.m_Comets,
-                               m_Doc.m_Asteroids, m_Doc.m_HorizonProfile, m_Doc.m_TargetList,
-                               m_Doc.TargetLookup(), m_CometLayer, m_AsteroidLayer, m_BkImageLayer,
-                               m_TargetListLayer, m_App.TargetList, m_App.ObservingLog);
+    const ChartHitLists hits{m_StarHits,  m_DeepSkyHits,   PlanetHit,    CometHit,
+                             AsteroidHit, QuickCatalogHit, TargetListHit};
+    ChartObjectMenuParts parts{*this,
+                               m_App.Commands(),
+                               hits,
+                               hitTest,
+                               infoServices,
+                               bkImageSources,
+                               m_Doc.m_DeepSky,
+                               m_Doc.m_DataCatalogs,
+                               m_Doc.m_QuickCatalog,
+                               m_Doc.m_Comets,
+                               m_Doc.m_Asteroids,
+                               m_Doc.m_HorizonProfile,
+                               m_Doc.m_TargetList,
+                               m_Doc.TargetLookup(),
+                               m_CometLayer,
+                               m_AsteroidLayer,
+                               m_BkImageLayer,
+                               m_TargetListLayer,
+                               m_App.TargetList,
+                               m_App.ObservingLog};
     m_ObjectMenu = std::make_unique<CChartObjectMenu>(*this, std::move(parts));
     m_Clock.RegisterCommands();
     m_Navigator.RegisterCommands();
