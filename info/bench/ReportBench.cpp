@@ -11,10 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QTextDocument>
 
+#include "BenchWindows.h"
 #include "EventSearchDlg.h"
 #include "HtmlBrowserWnd.h"
 #include "HtmlReportDlg.h"
@@ -62,13 +61,6 @@ public:
     ReportTable table;
 };
 
-// Until the page is laid out and the window painted, as the user would wait for it.
-void Settle(CHtmlReportDlg& dlg) {
-    dlg.Browser().document()->documentLayout()->documentSize();
-    QApplication::processEvents();
-    dlg.repaint();
-}
-
 void BM_ComposeReportPage(benchmark::State& state) {
     const ReportTable table = MakeTable(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -101,6 +93,7 @@ void BM_SelectRow(benchmark::State& state) {
         dlg.OnLineLink((++i * 7919) % kRows);
         Settle(dlg);
     }
+    SaveWindowPicture(dlg, "report_10000_rows_selected");
 }
 BENCHMARK(BM_SelectRow)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -128,6 +121,7 @@ void BM_SortReport(benchmark::State& state) {
         dlg.OnHeaderLink(2);
         Settle(dlg);
     }
+    SaveWindowPicture(dlg, "report_10000_rows_sorted");
 }
 BENCHMARK(BM_SortReport)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -192,6 +186,7 @@ void BM_EventResultsSort(benchmark::State& state) {
         dlg.OnHeaderLink(++i % 2 ? 1 : 3);
         Settle(dlg);
     }
+    SaveWindowPicture(dlg, "event_results_10000_rows_sorted");
 }
 BENCHMARK(BM_EventResultsSort)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -11,11 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QTextDocument>
 
 #include "AsteroidCatalog.h"
+#include "BenchWindows.h"
 #include "BinaryWriter.h"
 #include "CometCatalog.h"
 #include "EphemerisDisplayDlg.h"
@@ -37,13 +36,6 @@
 namespace {
 
 constexpr int kTableRows = 10000;
-
-// Until the page is laid out and the window painted.
-void Settle(CHtmlReportDlg& dlg) {
-    dlg.Browser().document()->documentLayout()->documentSize();
-    QApplication::processEvents();
-    dlg.repaint();
-}
 
 struct Ephemeris {
     CObserverDoc observer;
@@ -112,6 +104,7 @@ void BM_EphemerisComputeAndShow(benchmark::State& state) {
         dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
+        SaveWindowPicture(dlg, "ephemeris_9999_rows");
     }
 }
 BENCHMARK(BM_EphemerisComputeAndShow)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -141,6 +134,7 @@ void BM_TableDisplay(benchmark::State& state) {
         dlg.resize(1920, 1080);
         dlg.show();
         Settle(dlg);
+        SaveWindowPicture(dlg, "table_file_10000_rows");
     }
 }
 BENCHMARK(BM_TableDisplay)->Unit(benchmark::kMillisecond)->Iterations(2);
