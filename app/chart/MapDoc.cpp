@@ -195,13 +195,16 @@ void CMapDoc::OnFileSendMail() {
     m_PathName = AttachmentName(m_Title);
 
     // The mail program reads the attachment after this returns, so the folder is left for the
-    // system's clean-up of its temporary folder.
+    // system's clean-up of its temporary folder; when no mail program started, it goes at once.
     QTemporaryDir folder(QDir::tempPath() + "/CorvexMail-XXXXXX");
-    folder.setAutoRemove(false);
     if (folder.isValid()) {
         const std::string file = folder.filePath(QString::fromStdString(m_PathName)).toStdString();
-        if (OnSaveDocument(file) && !(MailLauncher && MailLauncher(file)))
-            ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
+        if (OnSaveDocument(file)) {
+            if (MailLauncher && MailLauncher(file))
+                folder.setAutoRemove(false);
+            else
+                ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
+        }
     } else {
         ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
     }

@@ -429,8 +429,15 @@ TEST_F(ChartPipelineTest, SendMailAttachesAPictureAndKeepsTheDocument) {
     // A chart with a file keeps it; a mail program that cannot start is reported.
     doc.SetPathName(folder + "/orion.cvp");
     doc.SetModifiedFlag(1);
-    CMapDoc::MailLauncher = [](const std::string&) { return false; };
+    std::string unsent;
+    CMapDoc::MailLauncher = [&](const std::string& path) {
+        unsent = path;
+        return false;
+    };
     doc.OnFileSendMail();
+    // Nobody will read that attachment: its folder is gone.
+    ASSERT_FALSE(unsent.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unsent).parent_path()));
     EXPECT_EQ(doc.GetPathName(), folder + "/orion.cvp");
     EXPECT_EQ(doc.IsModified(), 1);
     ASSERT_EQ(messages.Count(), 1u);

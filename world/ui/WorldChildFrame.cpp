@@ -81,14 +81,16 @@ void CWorldChildFrame::OnFileSendMail() {
     std::replace(name.begin(), name.end(), '/', '_');
     name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
     QTemporaryDir folder(QDir::tempPath() + "/CorvexMail-XXXXXX");
-    // The mail program reads the attachment after this returns.
-    folder.setAutoRemove(false);
     if (!folder.isValid()) {
         ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
         return;
     }
     const std::string file = folder.filePath(QString::fromStdString(name + ".BMP")).toStdString();
-    if (m_View->SavePicture(kBitmapFormat, file, m_View->width(), m_View->height()) &&
-        !(MailLauncher && MailLauncher(file)))
+    if (!m_View->SavePicture(kBitmapFormat, file, m_View->width(), m_View->height())) return;
+    // The mail program reads the attachment after this returns; when none started, the folder
+    // goes at once.
+    if (MailLauncher && MailLauncher(file))
+        folder.setAutoRemove(false);
+    else
         ShowMessage(LoadResString(IDS_MAIL_NOT_STARTED), MsgIcon::Error);
 }
