@@ -156,3 +156,23 @@ function(corvex_add_help_pages target)
     add_custom_target(${target} ALL DEPENDS ${outputs})
     install(FILES ${pages} DESTINATION ${folder})
 endfunction()
+
+# What moc writes for a library (its meta-object tables and the switches that reach the slots)
+# runs no faster at -O3 and compiles a sixth faster at -O1: every library's mocs_compilation.cpp
+# takes that in a release build. Called once at the end of the configuration.
+function(corvex_set_moc_compile_options)
+    _corvex_targets_below("${PROJECT_SOURCE_DIR}" targets)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$")
+            continue()
+        endif()
+        get_target_property(automoc ${target} AUTOMOC)
+        if(NOT automoc)
+            continue()
+        endif()
+        get_target_property(bindir ${target} BINARY_DIR)
+        set_source_files_properties("${bindir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+                                    PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+    endforeach()
+endfunction()

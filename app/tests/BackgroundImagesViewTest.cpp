@@ -12,6 +12,7 @@
 #include "FitsImage.h"
 #include "PictureFixtures.h"
 #include "TempFile.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <QCheckBox>
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 // How far the star's brightest pixel may lie from where the chart puts the star.
 constexpr double kPeakTolerancePx = 2.0;
 

@@ -9,6 +9,7 @@
 #include "DeviceMetricsQt.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
+#include "TestAngles.h"
 
 #include <QImage>
 
@@ -21,8 +22,6 @@
 #include <utility>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180;
 
 class CatforgeCatalogChart : public ChartFixtureTest {
 protected:

@@ -6,6 +6,7 @@
 #include "ChartTestFixture.h"
 #include "LevelDefinition.h"
 #include "ObserverDoc.h"
+#include "TestAngles.h"
 
 #include <QAction>
 
@@ -13,8 +14,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr double kPi = std::numbers::pi;
-inline constexpr double kDeg = kPi / 180;
 inline constexpr double kHourAngle = kPi / 12;
 inline constexpr double kArcsecPerRad = 206264.80624709636;
 // Fields are set, not computed: only rounding.

@@ -22,6 +22,7 @@
 #include "Screenshots.h"
 #include "TableDisplayDlg.h"
 #include "TableIndexDlg.h"
+#include "TestAngles.h"
 #include "UpDown.h"
 
 #include <QLineEdit>
@@ -39,7 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kSecondDays = 1.0 / 86400;
-constexpr double kPi = 3.14159265358979323846;
 
 class ChartTools : public ChartFixtureTest {
 protected:

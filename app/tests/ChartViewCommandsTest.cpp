@@ -7,6 +7,7 @@
 #include "CommandTable.h"
 #include "MoonPhaseDlg.h"
 #include "StarChartAppFixture.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 
@@ -18,8 +19,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class ChartViewCommands : public StarChartAppTest {
 protected:

@@ -10,6 +10,7 @@
 #include "MapDoc.h"
 #include "MapView.h"
 #include "ProgramStrings.h"
+#include "TestAngles.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr double kDeg = 3.141592653589793 / 180;
 
 class ConstellationChartView : public ConstellationQtTest {
 protected:

@@ -20,6 +20,7 @@
 #include "StarChartAppFixture.h"
 #include "TargetCache.h"
 #include "TargetList.h"
+#include "TestAngles.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -44,8 +45,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180;
 
 void ClickOk(QWidget* dialog) {
     QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -22,6 +22,7 @@
 #include "StarListDlg.h"
 #include "StarSheet.h"
 #include "StringTable.h"
+#include "TestAngles.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -37,7 +38,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr double kDeg = 3.141592653589793 / 180;
 
 struct TestObject {
     const char* name;

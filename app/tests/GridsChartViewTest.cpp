@@ -6,6 +6,7 @@
 #include "GridDialogs.h"
 #include "GridListDlg.h"
 #include "LevelRangeDlg.h"
+#include "TestAngles.h"
 #include "UpDown.h"
 
 #include <QImage>
@@ -20,8 +21,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr double kDeg = 3.141592653589793 / 180;
 
 class GridsChartView : public ChartFixtureTest {
 protected:

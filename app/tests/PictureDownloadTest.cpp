@@ -8,6 +8,7 @@
 #include "DownloadTestServers.h"
 #include "PictureFixtures.h"
 #include "PictureOptionsPages.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // JPEG is lossy: the mean and the largest difference of a channel allowed after the round trip of
 // a smooth picture at the "Good" quality.
 constexpr double kJpegMeanError = 3.0;

@@ -20,6 +20,7 @@
 #include "LogWindowsRecorder.h"
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <QLineEdit>
@@ -40,7 +41,6 @@ namespace {
 
 const auto* const kServersEnvironment = ::testing::AddGlobalTestEnvironment(new DownloadServersEnvironment);
 
-constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kArcsec = kDeg / 3600;
 // A lock re-centres on the object's place: within the pixel the centre is truncated to.
 constexpr double kLockTolerance = 60 * kArcsec;

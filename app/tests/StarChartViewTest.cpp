@@ -6,6 +6,7 @@
 #include "MapView.h"
 #include "ProgramStrings.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 
 #include <QImage>
 
@@ -15,7 +16,6 @@
 #include <random>
 
 namespace {
-constexpr double kDeg = 3.141592653589793 / 180;
 
 class StarChartView : public StarChartTest {
 protected:

@@ -9,6 +9,7 @@
 #include "ProgramStrings.h"
 #include "ScopeUnits.h"
 #include "TelescopeControl.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The cross-hair's centre against where the telescope should appear: a pixel of truncation each
 // way, and the simulator's tracking between the reading and the tick.
 constexpr int kPixelTol = 2;

@@ -6,6 +6,7 @@
 #include "MapView.h"
 #include "ProgramStrings.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kDeg = 3.141592653589793 / 180;
 // The apparent place of 2026 against the J2000 place: precession over 26 years (about 0.36 deg),
 // nutation and aberration stay well inside half a degree.
 constexpr double kApparentTolDeg = 0.5;

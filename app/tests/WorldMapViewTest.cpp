@@ -11,6 +11,7 @@
 #include "DeviceMetricsQt.h"
 #include "Format.h"
 #include "InfoLocalCircumstancesDlg.h"
+#include "TestAngles.h"
 #include "UpDown.h"
 #include "WorldChildFrame.h"
 #include "WorldDoc.h"
@@ -32,9 +33,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 
 class WorldMapViewTest : public AppFixture {
 protected:

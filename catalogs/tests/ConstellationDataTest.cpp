@@ -9,6 +9,7 @@
 #include "MapProjection.h"
 #include "SkyPlane.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <erfa.h>
@@ -23,7 +24,6 @@
 #include <sstream>
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kPlaneTol = 1e-6;  // plane units: float32 sines and cosines of the file (1e-7)
 
 class ConstellationData : public StarChartTest {

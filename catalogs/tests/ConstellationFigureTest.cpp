@@ -5,6 +5,7 @@
 #include "SkyPlane.h"
 #include "StarCatalog.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <numbers>
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kPlaneTol = 1e-9;  // plane units; positions computed twice the same way
 
 class ConstellationFigures : public StarChartTest {

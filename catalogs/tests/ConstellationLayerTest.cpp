@@ -8,6 +8,7 @@
 #include "Constellations.h"
 #include "Profile.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <numbers>
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 class ConstellationLayerTest : public StarChartTest {
 protected:

@@ -8,6 +8,7 @@
 #include "DataCatalogSet.h"
 #include "MessageRecorder.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 // A catalogue entry of the chart's set for a compiled file.
 CDataCatalogSet SetOf(const std::vector<std::string>& paths) {

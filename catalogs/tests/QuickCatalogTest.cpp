@@ -7,6 +7,7 @@
 #include "QuickCatalogFields.h"
 #include "QuickCatalogFile.h"
 #include "StarChartFixture.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <erfa.h>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kCentiArcsecToRad = kDeg / 360000.0;
 constexpr double kMasToRad = kDeg / 3600000.0;
 

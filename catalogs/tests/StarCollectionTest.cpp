@@ -10,6 +10,7 @@
 #include "StarCatalog.h"
 #include "StarChartFixture.h"
 #include "StarDetailWriters.h"
+#include "TestAngles.h"
 #include "Tycho2Writer.h"
 #include "Utility.h"
 
@@ -21,7 +22,6 @@
 #include <set>
 
 namespace {
-constexpr double kDeg = sphere::kDegToRad;
 constexpr double kMas = sphere::kArcsecToRad / 1000.0;
 // Plane positions are computed from the same doubles as SkyToPlane; only the order of the
 // operations differs.

@@ -7,13 +7,13 @@
 #include "StarCatalog.h"
 #include "StarChartFixture.h"
 #include "StarLayer.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-constexpr double kDeg = sphere::kDegToRad;
 constexpr ColourRef kSymbolColour = RGBColour(200, 200, 255);
 constexpr ColourRef kLabelColour = RGBColour(0, 180, 0);
 constexpr ColourRef kLineColour = RGBColour(90, 90, 0);

@@ -9,6 +9,7 @@
 #include "StarChartFixture.h"
 #include "StarDetailWriters.h"
 #include "StarLayer.h"
+#include "TestAngles.h"
 #include "Tycho2Writer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr double kDeg = sphere::kDegToRad;
 constexpr double kRoundoff = 1e-12;
 constexpr int kLyr = 51, kCyg = 30;
 

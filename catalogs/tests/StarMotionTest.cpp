@@ -2,6 +2,7 @@
 // of a visible star, the GCVS magnitude texts, and the search window widened for proper motion.
 #include "SphericalMath.h"
 #include "StarCatalog.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <erfa.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kDeg = sphere::kDegToRad;
 constexpr double kMas = sphere::kArcsecToRad / 1000.0;
 constexpr double kSpeedOfLightKms = 299792.458;
 // The linear model leaves out the second-order terms: (mu t)^2 tan(dec) / 2 with mu t up to 10"

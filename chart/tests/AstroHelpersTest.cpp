@@ -3,6 +3,7 @@
 // nutation), eraAb for the aberration that a solar system hands in.
 #include "AstroHelpers.h"
 #include "ObserverFixture.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <erfa.h>
@@ -13,8 +14,6 @@
 #include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
 constexpr double kMas = kPi / (180.0 * 3600.0 * 1000.0);
 // asin of an argument near +-1 loses half the digits: about 1.5e-8 rad at the zenith.
 constexpr double kAsinRoundoff = 3e-8;

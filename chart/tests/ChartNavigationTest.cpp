@@ -7,6 +7,7 @@
 #include "LevelDefinition.h"
 #include "ObserverFixture.h"
 #include "SkyLighting.h"
+#include "TestAngles.h"
 #include "Utility.h"
 #include "ViewMapPosition.h"
 
@@ -18,8 +19,6 @@
 #include <string>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
 constexpr double kHourAngle = kPi / 12;
 constexpr double kArcsecPerRad = 206264.80624709636;
 // Our distance is rounded to a whole arcsecond and the angle to a whole degree.

@@ -2,6 +2,7 @@
 // data/constellation_grid.txt, made by data/constellations/make_reference_grid.py), and at a few
 // well-known objects.
 #include "Constellation.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 
 namespace {
 constexpr double kJ2000 = 2451545.0;
-constexpr double kDeg = 3.14159265358979323846 / 180;
 
 struct GridPoint {
     double ra, dec;

@@ -1,11 +1,11 @@
 // The cursor panes' texts at the edges of their rounding: every carry reaches the higher field.
 #include "CursorPositionText.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Radians of hours, minutes and seconds of time, and of degrees, minutes and seconds of arc.
 double Time(double h, double m, double s) {
     return (h + m / 60 + s / 3600) * kPi / 12;

@@ -5,6 +5,7 @@
 #include "BinaryWriter.h"
 #include "MapProjection.h"
 #include "ObserverFixture.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
 constexpr double kRoundoff = 1e-9;  // radians
 // Radians: Bennett's refraction and Saemundsson's inverse agree to about 5" near the horizon
 // (Meeus, Astronomical Algorithms, ch. 16).

@@ -5,6 +5,7 @@
 #include "BinaryWriter.h"
 #include "MapProjection.h"
 #include "Profile.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,8 @@
 #include <random>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kHalfPi = kPi / 2;
-constexpr double kDeg = kPi / 180;
 constexpr double kRoundoff = 1e-12;    // radians or plane units: a few rounding errors
 constexpr double kFarRoundoff = 1e-9;  // radians: round trips far from the centre
 constexpr int kOnePixel = 1;           // truncation of a pixel coordinate

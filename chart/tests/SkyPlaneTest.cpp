@@ -2,6 +2,7 @@
 // window, the clipped polyline and great-circle subdivision.
 #include "MapProjection.h"
 #include "SkyPlane.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kPlaneTol = 1e-12;  // plane units: rounding of two ways of the same formula
 
 CMapProjection ProjectionAbout(double raDeg, double decDeg, double coverDeg) {

@@ -1,6 +1,7 @@
 // Space motion and epochs against ERFA (liberfa): eraStarpm, and eraStarpv/eraPvu/eraPvstar, which
 // is the same model without eraStarpm's light-time term; eraEpb2jd and eraEpj2jd.
 #include "AstroHelpers.h"
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <erfa.h>
@@ -13,7 +14,6 @@
 namespace {
 constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerJulianYear = 365.25;
-constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kMas = std::numbers::pi / (180.0 * 3600.0 * 1000.0);
 constexpr double kSpeedOfLightKms = 299792.458;
 // Same model, ERFA's vector routines: our AU (149597870 km) and distance (1/sin p rather than

@@ -11,6 +11,7 @@
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "SearchCriteriaValues.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 
@@ -23,8 +24,6 @@
 #include <set>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 // Which half of the search runs: both must give the same answers for the same objects.
 enum class Half { DeepSky, DataCatalog };

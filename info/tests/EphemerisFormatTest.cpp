@@ -7,6 +7,7 @@
 #include "EphemerisFormat.h"
 #include "HtmlPage.h"
 #include "SolarSystem.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <cmath>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr double kHour = std::numbers::pi / 12;  // radians per hour
-constexpr double kDeg = std::numbers::pi / 180;
 
 double Hms(double h, double m, double s) {
     return (h + m / 60 + s / 3600) * kHour;

@@ -12,6 +12,7 @@
 #include "InfoPageParts.h"
 #include "PlanetInfoPage.h"
 #include "SmallBodyInfoPage.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 // The constellation names the program reads at start, for the pages' Constellation rows.
 class NamedConstellations {

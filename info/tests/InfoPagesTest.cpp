@@ -20,10 +20,9 @@
 #include <string>
 
 #include "Format.h"
+#include "TestAngles.h"
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 bool Has(const std::string& page, const std::string& text) {
     return page.find(text) != std::string::npos;

@@ -4,6 +4,7 @@
 
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 
@@ -12,8 +13,6 @@
 
 namespace infotest {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
 constexpr double kArcsecPerRad = 206264.80624709636;
 
 // The data root at the files the project ships (data/root), both theories loaded from there.

@@ -22,6 +22,7 @@
 #include "StarChartFixture.h"
 #include "StarDetailWriters.h"
 #include "StarInfo.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Tycho2Writer.h"
 #include "Utility.h"
@@ -33,8 +34,6 @@
 #include <fstream>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 class ObjectResolverTest : public StarChartTest {
 protected:

@@ -16,6 +16,7 @@
 #include "StarDetailWriters.h"
 #include "StarInfo.h"
 #include "StarInfoPage.h"
+#include "TestAngles.h"
 #include "Tycho2Writer.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@
 #include <map>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 int ConstellationIndex(const char* abbreviation) {
     for (int i = 0; i < kConstellationCount; ++i)

@@ -96,7 +96,7 @@ TEST_F(ToolWindows, PrecessionTool) {
     EXPECT_EQ(EditOf(dialog, IDC_PRECESS_RESULT_DEC)->text(), QString::fromUtf8("-00\u00b030' 00.00\""));
     EXPECT_TRUE(dialog.GoToButton()->isEnabled());
     EXPECT_EQ(dialog.FinalJD, 2451545.0);
-    EXPECT_NEAR(dialog.ResultDec, -0.5 * infotest::kDeg, 1e-15);
+    EXPECT_NEAR(dialog.ResultDec, -0.5 * kDeg, 1e-15);
     EXPECT_EQ(GetProfileString("Tools", "PrecessInitialEpoch", ""), "J2000.0");
 
     // A field out of range is refused with the class library's message.
@@ -111,7 +111,7 @@ TEST_F(ToolWindows, PrecessionTool) {
     Click(dialog.GoToButton());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_NEAR(dialog.FinalJD, 2433282.4235, 1e-6);
-    double ra = 6 * infotest::kPi / 12, dec = -0.5 * infotest::kDeg;
+    double ra = 6 * kPi / 12, dec = -0.5 * kDeg;
     PrecessBetweenEpochs(observer, 2451545.0, dialog.FinalJD, ra, dec);
     EXPECT_EQ(dialog.ResultRA, ra);
     EXPECT_EQ(dialog.ResultDec, dec);

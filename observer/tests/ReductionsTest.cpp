@@ -3,6 +3,7 @@
 // Algorithms, 2nd ed., examples 11.a, 21.b and 22.a).
 #include "NutationTable.h"
 #include "ObserverDoc.h"
+#include "TestAngles.h"
 #include "TestClock.h"
 
 #include <erfa.h>
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr double kArcsec = M_PI / (180.0 * 3600.0);
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kArcmin = kArcsec * 60.0;
 // The IAU 1980 polynomials written two ways: agreement to double rounding.
 constexpr double kSamePolynomialTolerance = 1e-12;  // radians

@@ -1,6 +1,7 @@
 // Rise, transit and set of a fixed point: Meeus's worked example 15.a, an ERFA check of the
 // altitude and hour angle at every computed event, and the day-boundary and no-event cases.
 #include "ObserverDoc.h"
+#include "TestAngles.h"
 #include "TestClock.h"
 
 #include <erfa.h>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kNoEvent = -999.0;
 constexpr double kStandardAltitudeDeg = -0.5667;
 // Meeus prints the event times of example 15.a as day fractions to 1e-5 (0.9 s); his single

@@ -17,6 +17,7 @@
 #include "SolarSystem.h"
 #include "StarChartFixture.h"
 #include "StarDetailWriters.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Tycho2Writer.h"
 
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 // Annual aberration (20.5") is what the apparent place has beyond precession and nutation.
 constexpr double kPlaceToleranceDeg = 0.01;
 constexpr double kAzimuthToleranceDeg = 1e-6;

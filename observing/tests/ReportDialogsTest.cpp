@@ -9,6 +9,7 @@
 #include "ReportOptionsDlg.h"
 #include "ReportWindows.h"
 #include "TargetList.h"
+#include "TestAngles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,8 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180;
 
 void Click(QWidget* dlg, int id) {
     QTest::mouseClick(dlg->findChild<QPushButton*>(QString("button%1").arg(id)), Qt::LeftButton);

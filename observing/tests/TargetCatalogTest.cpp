@@ -8,6 +8,7 @@
 #include "Profile.h"
 #include "TargetList.h"
 #include "TargetListCatalog.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "TextHelpers.h"
 
@@ -23,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180;
 
 struct Place {
     double ra, dec;

@@ -1,6 +1,7 @@
 // The target-list report's cells and orders.
 #include "Constellation.h"
 #include "TargetReport.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr double kHour = std::numbers::pi / 12;
-constexpr double kDeg = std::numbers::pi / 180;
 const MonthNames kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 

@@ -21,6 +21,7 @@
 #include "SolarSystem.h"
 #include "TargetList.h"
 #include "TargetVisibilitySheet.h"
+#include "TestAngles.h"
 #include "TheoryTestSupport.h"
 #include "VisibilityOptions.h"
 
@@ -28,8 +29,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180;
 
 class VisibilitySheet : public ::testing::Test {
 protected:

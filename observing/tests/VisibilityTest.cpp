@@ -13,14 +13,12 @@
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "SolarSystem.h"
+#include "TestAngles.h"
 #include "TheoryTestSupport.h"
 #include "Utility.h"
 #include "Visibility.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180;
 
 // An observer at a place (longitude east positive) with the zone in minutes ahead of UT and its
 // clock at a local time.

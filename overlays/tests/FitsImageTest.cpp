@@ -5,6 +5,7 @@
 #include "FitsImage.h"
 #include "MessageRecorder.h"
 #include "PictureFixtures.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcsec = kPi / (180.0 * 3600.0);
 // The survey's extract of 14h29m56s -62d41m05s, as python3-astropy installs it (gzip).
 constexpr const char* kDssExtract =

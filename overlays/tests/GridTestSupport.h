@@ -7,6 +7,7 @@
 #include "CoordGrid.h"
 #include "MapProjection.h"
 #include "ObserverDoc.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 
@@ -15,9 +16,6 @@
 #include <numbers>
 
 namespace gridtest {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
 
 struct Site {
     double latitudeDeg = 50.0;  // north positive

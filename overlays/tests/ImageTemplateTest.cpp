@@ -1,11 +1,10 @@
 // Download address templates for sky pictures.
 #include "ImageTemplate.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(ImageTemplateTest, TokensBecomeThePlaceInTheirUnits) {
     // 6h = pi / 2: 90.00000 degrees, 1.5707963 radians, 6.000000 hours; declination -30 degrees.

@@ -3,6 +3,7 @@
 #include "GroundTrack.h"
 #include "ObserverDoc.h"
 #include "SatelliteTables.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr double kPi = 3.141592653589793;
 constexpr double kMinute = 1.0 / 1440.0;
 
 const MonthNames kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

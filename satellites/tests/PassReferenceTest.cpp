@@ -5,6 +5,7 @@
 #include "SatelliteConstants.h"
 #include "SatelliteElements.h"
 #include "SatellitePasses.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kDeg = 0.017453292519943295;
 
 struct RefPass {
     bool hasRise = false, hasSet = false;

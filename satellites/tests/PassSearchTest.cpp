@@ -1,6 +1,7 @@
 // The rules of the pass search on a model whose passes are known exactly: arches of elevation
 // between given times, shadows and night as given intervals.
 #include "SatellitePasses.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kMinute = 1.0 / 1440.0;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kStart = 2458000.0;

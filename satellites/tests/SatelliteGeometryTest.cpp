@@ -4,6 +4,7 @@
 
 #include "SatelliteMath.h"
 #include "Sgp4Propagator.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kAe = 6378.135;     // WGS-72 equatorial radius, km
 constexpr double kF = 1.0 / 298.26;  // flattening of the satellite geometry
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kAngleTol = 1e-9;   // rad (0.2 mas): the same formulas, rounding only
 constexpr double kLengthTol = 1e-5;  // km: 1e-9 rad at 6400 km
 // Accuracy of the low-precision Sun: it leaves out the planetary and lunar perturbations of the

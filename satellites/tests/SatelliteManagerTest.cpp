@@ -4,6 +4,7 @@
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "SatelliteManager.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <fstream>
 
 namespace {
-
-constexpr double kDeg = 0.017453292519943295;
 
 CMapProjection Projection(double raDeg, double decDeg, double coverDeg) {
     CMapProjection p(1, raDeg * kDeg, decDeg * kDeg, 20.0);

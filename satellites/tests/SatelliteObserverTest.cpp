@@ -3,15 +3,14 @@
 
 #include "SatelliteObserver.h"
 #include "Sgp4Propagator.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace {
-constexpr double kDeg = 0.017453292519943295;
-}  // namespace
+namespace {}  // namespace
 
 TEST(SatelliteObserver, GeodeticPointOfTheObserver) {
     // The observer stores 1/360000 degree with west positive; the point is east positive.

@@ -22,6 +22,7 @@
 #include "SatellitePassLayer.h"
 #include "SatellitePassSheet.h"
 #include "SolarSystem.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 
@@ -46,8 +47,6 @@
 #include <memory>
 
 namespace {
-
-constexpr double kDeg = 0.017453292519943295;
 
 const char* const kIss =
     "ISS (ZARYA)\n"

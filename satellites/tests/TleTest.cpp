@@ -2,6 +2,7 @@
 // and the marking of sets that the model cannot propagate.
 
 #include "SatelliteElements.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 
 #include <erfa.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kAngleTol = 1e-12;  // rad: degrees x constant, exact to rounding
 constexpr double kJdTol = 1e-9;      // day
 

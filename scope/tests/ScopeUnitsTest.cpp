@@ -2,6 +2,7 @@
 // east positive, the UTC offset, INDI's time texts, and the sidereal time and altitude behind the
 // horizon test of a slew. Sidereal time and altitude are checked against ERFA.
 #include "ScopeUnits.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Exact conversions leave only rounding.
 constexpr double kExact = 1e-12;
 // Our Meeus 12.4 against ERFA's eraGmst82 (the same IAU 1982 expression): radians (2 mas).

@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "ScopeUnits.h"
 #include "Telescope.h"
+#include "TestAngles.h"
 
 #include <erfa.h>
 
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 // The simulator reports a slew done when it is within this of the target (degrees); it tracks the
 // target afterwards.
 constexpr double kArrivedDeg = 0.01;

@@ -11,6 +11,7 @@
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
 #include "SolarSystem.h"
+#include "TestAngles.h"
 #include "TheoryTestSupport.h"
 
 using namespace theorytest;
@@ -19,7 +20,6 @@ namespace {
 
 #include "TheoryReference.inc"
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kMarginSeamAu = 1e-6;     // the blend closes on the elements continuously
 constexpr double kTruncationArcsec = 3.0;  // the stored series against the full 36 files
 constexpr double kTruncationKm = 1.5;

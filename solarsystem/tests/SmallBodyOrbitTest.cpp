@@ -10,12 +10,12 @@
 
 #include "BracketRootFinder.h"
 #include "SmallBodyOrbit.h"
+#include "TestAngles.h"
 
 namespace {
 
 #include "SmallBodyReference.inc"
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kAnomalyTolerance = 1e-9;       // rad: Kepler to 1e-8 leaves E good to ~1e-12
 constexpr double kNearParabolicAngle = 1e-7;     // rad
 constexpr double kNearParabolicDistance = 1e-8;  // AU

@@ -6,12 +6,11 @@
 #include <numbers>
 
 #include "ObserverDoc.h"
+#include "TestAngles.h"
 #include "TheoryTestSupport.h"
 
 namespace solartest {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kArcsec = std::numbers::pi / (180.0 * 3600.0);
 
 // Latitude north, longitude east (degrees), height (m); the observer counts longitude west.

@@ -1,3 +1,4 @@
+#include "TestAngles.h"
 #include "Utility.h"
 
 #include <erfa.h>
@@ -8,7 +9,6 @@
 #include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kExact = 0.0;
 constexpr double kUlps = 1e-12;  // a few rounding errors

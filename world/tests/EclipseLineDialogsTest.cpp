@@ -14,6 +14,7 @@
 #include "Profile.h"
 #include "QtTestWaits.h"
 #include "RecordingChartHost.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 #include "WorldDoc.h"
@@ -37,8 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 QStringList Texts(const QTreeWidget* list) {
     QStringList texts;

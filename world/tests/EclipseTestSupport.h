@@ -8,6 +8,7 @@
 #include "ObserverDoc.h"
 #include "PlanetaryTheories.h"
 #include "SolarSystem.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 
@@ -20,8 +21,6 @@
 
 namespace eclipsetest {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 constexpr double kArcsec = kPi / (180.0 * 3600.0);
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

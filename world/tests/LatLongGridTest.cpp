@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "LatLongGrid.h"
+#include "TestAngles.h"
 #include "WorldProjection.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,6 @@
 #include <set>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 
 CWorldProjection View(double latDeg, double lonWestDeg, double halfField, int width = 600, int height = 600) {
     CWorldProjection p;

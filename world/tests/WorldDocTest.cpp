@@ -4,6 +4,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "DmsAngle.h"
+#include "TestAngles.h"
 #include "WorldDoc.h"
 #include "WorldProjection.h"
 
@@ -14,9 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 
 // The annotation record as the world-map file lays it out, written from the table of offsets.
 struct AnnotationFields {

@@ -4,6 +4,7 @@
 #include "CbdFile.h"
 #include "CbdTestWriter.h"
 #include "CityList.h"
+#include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 #include "WorldGeography.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using namespace cbdtest;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 constexpr int32_t kDegArcsec = 3600;
 
 std::vector<CbdPoint> PointsOf(const Segment& s) {

@@ -4,6 +4,7 @@
 // (GeodesicReference.inc, make_geodesic_reference.sh).
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "TestAngles.h"
 #include "WorldProjection.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,6 @@
 #include <random>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 
 struct ProjReference {
     double lat0, lon0East, lat, lonEast, x, y;

@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "CompileFixture.h"
 #include "MessageRecorder.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Positions are stored truncated to 1/360000 degree (0.01"): up to one unit, and a little more
 // for the conversion through radians before the truncation.
 constexpr double kUnitTolerance = 1.5;

@@ -6,6 +6,7 @@
 #include "DeepSkyDetails.h"
 #include "DeepSkyReader.h"
 #include "ObjectTypes.h"
+#include "TestAngles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,8 +19,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr double kDeg = 3.141592653589793 / 180.0;
 
 class DeepSkyDataFolder : public DataFolderTest {
 protected:

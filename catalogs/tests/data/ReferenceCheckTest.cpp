@@ -5,6 +5,7 @@
 #include "DataFolderFixture.h"
 #include "StarCatalog.h"
 #include "StarCrossIndex.h"
+#include "TestAngles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
 constexpr double kArcsec = kDeg / 3600.0;
 
 // Angular distance in arcseconds between two places in degrees.

@@ -15,6 +15,7 @@
 #include "StarCatalog.h"
 #include "StarCrossIndex.h"
 #include "StarLayer.h"
+#include "TestAngles.h"
 #include "Utility.h"
 #include "WdsCatalog.h"
 
@@ -33,8 +34,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr double kDeg = 3.141592653589793 / 180.0;
 
 uint32_t U32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |

@@ -6,6 +6,7 @@
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "TestAngles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
 // The record's sines and cosines are floats: about 1e-7 of a radian.
 constexpr double kFloatPlane = 2e-6;
 

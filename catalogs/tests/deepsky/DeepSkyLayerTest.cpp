@@ -10,6 +10,7 @@
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 #include "SymbolCanvas.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 VisibleDeepSkyObject Object(const std::string& designation, const std::string& popular, int type, int symbol,
                             int16_t magnitude = 900, int32_t major = 0, int32_t minor = 0, int16_t pa = -1) {

@@ -5,6 +5,7 @@
 #include "DeepSkyTestData.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "TestAngles.h"
 
 #include <filesystem>
 #include <functional>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kExact = 0.0;  // the same computation on both sides
 
 // The synthetic catalogue, by index in the order added.

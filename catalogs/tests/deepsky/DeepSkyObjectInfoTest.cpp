@@ -8,6 +8,7 @@
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "TestAngles.h"
 
 #include <cmath>
 #include <filesystem>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180;
 constexpr double kExact = 0.0;              // the same computation on both sides
 constexpr double kTwoSeconds = 2.0 / 3600;  // hours: the rise/set iteration and the clock's whole seconds
 constexpr double kSiderealSlack = 0.01;     // hours of sidereal time, 36 s

@@ -2,6 +2,7 @@
 // name index, popular names, outlines, and files that are short, empty or disagree.
 
 #include "DeepSkyTestData.h"
+#include "TestAngles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kHour = kPi / 12;
-constexpr double kDeg = kPi / 180;
 constexpr double kRadToArcsec = 206264.80624709636;
 
 // A window of right ascension and declination, radians.

@@ -4,6 +4,7 @@
 // the folder the tests fail, naming the command that makes it.
 #include "CbdFile.h"
 #include "CityList.h"
+#include "TestAngles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 constexpr double kEarthKm = 6371.0;
 const char* const kRegions[] = {"Europe", "Asia", "Africa", "NAmer", "SAmer"};
 
