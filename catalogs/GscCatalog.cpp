@@ -59,12 +59,16 @@ bool CGscRegionDecoder::Next(GscDecodedRecord& record) {
         uint16_t head = in.ReadU16();
         int kind = head & 3;
         int counter = m_counter;
-        if (kind == 3) {
+        const bool gap = kind == 3;
+        if (gap) {
             counter += head >> 2;
             head = in.ReadU16();
             kind = head & 3;
         }
         if (kind >= 2) throw CFileFormatError("a GSC record of an unknown kind");
+        // A gap in the star numbers comes before a new star's full record; a further record
+        // after one would belong to no star (its differences are taken from another star's).
+        if (gap && kind != 0) throw CFileFormatError("a GSC number gap before a further record");
         record = GscDecodedRecord();
         record.PlateCode = head >> 2;
         if (kind == 0) {

@@ -123,6 +123,11 @@ TEST(GscCodecTest, CorruptStreamsEndTheRegionWithoutReadingPastIt) {
         {"kind 2", {0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
         {"a further record before any full one", {0x01, 0x00, 0, 0, 0, 0, 0, 0}, 0},
         {"a gap followed by a gap", {0x17, 0x00, 0x17, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        // Star 1, then a gap of 5 and a further record: it would be star 6's only plate, placed
+        // from star 1's position.
+        {"a gap before a further record",
+         {0x00, 0x00, 0, 0, 0, 0, 0, 0, 0x40, 0x06, 0x00, 0x17, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0},
+         1},
         // A further record whose int32 RA escape (w = 0x000000FF) holds 0x7FFDC800: the sum with
         // its star's RA once overflowed.
         {"an RA difference beyond int32 reach",
