@@ -74,6 +74,10 @@ bool SameTable(const OldTable& a, const OldTable& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::InitEnvironment();
+    // A damaged catalogue can send libmdb along a chain without end, taking memory until the reader
+    // stops its child. Under the sanitizers a child takes well over the time limit of a run to grow
+    // by a gibibyte, so here the children are stopped sooner, as the reader's own test does.
+    CMdbOldDatabase::SetChildMemoryLimit(128LL << 20);
     return 0;
 }
 
