@@ -13,7 +13,7 @@ const char* const kWorldSmallRegions[5] = {"Europe", "Asia", "Africa", "NAmer", 
 namespace {
 
 // Squared distance (arcseconds^2) above which a point is written: 6480 arcseconds.
-constexpr int64_t kThinning = 41990400;
+constexpr double kThinning = 41990400.0;
 
 void PutI32(std::string& out, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -35,8 +35,11 @@ bool ThinCoastlines(const std::string& cbdPath, std::vector<WorldSmallPoint>& po
         WorldSmallPoint last{segment[0].x, segment[0].y, 0};
         points.push_back(last);
         for (size_t k = 1; k < segment.size(); ++k) {
-            const int64_t dx = static_cast<int64_t>(segment[k].x) - last.longitude;
-            const int64_t dy = static_cast<int64_t>(segment[k].y) - last.latitude;
+            // In doubles, as the world map thins: a damaged file's points can lie anywhere in the
+            // 32-bit range, where the squares no longer fit in 64-bit integers. Exact for any
+            // coordinate a real coastline has.
+            const double dx = static_cast<double>(segment[k].x) - last.longitude;
+            const double dy = static_cast<double>(segment[k].y) - last.latitude;
             if (k + 1 == segment.size() || dx * dx + dy * dy > kThinning) {
                 last = {segment[k].x, segment[k].y, 1};
                 points.push_back(last);

@@ -99,6 +99,27 @@ TEST_F(WorldSmallTest, NothingBuiltWithoutGeographyAndPartialRecordsIgnored) {
     EXPECT_TRUE(points.empty());
 }
 
+TEST_F(WorldSmallTest, PointsOfADamagedFileFarApartAreStillWritten) {
+    // A stroke that carries the longitude past the 32-bit range wraps to the far negative end, as
+    // the reader sums: the two points are over 3e9" apart, whose squared distance no 64-bit
+    // integer holds. They are far apart, so both are written, and the segment's last point too.
+    Segment s;
+    s.originLong = 2000000000;
+    s.originLat = 0;
+    s.strokes = {{999948288, 0, true}, {1, 1}, {1, 1}};
+    Write("Asia", {s});
+    const std::string out = folder + "/WorldSmall.dat";
+    ASSERT_TRUE(Build(out));
+    std::vector<WorldSmallPoint> points;
+    ASSERT_TRUE(ReadWorldSmall(out, points));
+    std::vector<std::vector<int>> got;
+    for (const WorldSmallPoint& p : points)
+        got.push_back({p.longitude, p.latitude, p.pen});
+    const std::vector<std::vector<int>> expected = {
+        {2000000000, 0, 0}, {-1295019008, 0, 1}, {-1295019006, 2, 1}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(WorldSmallTest, BuiltInTheUserFolderFromTheDataFolder) {
     // The data root is read-only for the program: the file goes to the user's folder.
     const std::string root = MakeScratchFolder("worldsmall-root");

@@ -77,8 +77,9 @@ inline std::vector<uint8_t> MakeCbd(const std::vector<Segment>& segments) {
         int32_t maxLat = y, minLat = y, maxLong = x, minLong = x;
         for (const Stroke& k : s.strokes) {
             PutStroke(strokes, k);
-            x += k.dx;
-            y += k.dy;
+            // Wrapping as the reader's sums do, so that a test can write a damaged file.
+            x = static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(k.dx));
+            y = static_cast<int32_t>(static_cast<uint32_t>(y) + static_cast<uint32_t>(k.dy));
             maxLat = std::max(maxLat, y), minLat = std::min(minLat, y);
             maxLong = std::max(maxLong, x), minLong = std::min(minLong, x);
         }
