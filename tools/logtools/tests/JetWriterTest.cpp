@@ -4,6 +4,7 @@
 // pages, memos in the row, on a long-value page and over several pages, and tables large enough
 // for the indirect usage map.
 #include "JetWriter.h"
+#include "LeBytes.h"
 #include "MdbTools.h"
 #include "TestEnvironment.h"
 
@@ -226,6 +227,44 @@ TEST_P(JetWriterTest, LargeTablesAreFoundThroughTheirIndirectUsageMap) {
 // Bytes 0x18 on of the header page are stored RC4-masked under the format's fixed key; a plain
 // database's key (zero) then reads 0x4EBC8AFB at 0x3E, the value reported on the mdbtools
 // mailing list for every unencrypted database (D. Mansfield, 2003).
+// The writer records the pages of each memo stored over several pages in chain order: with page
+// k of a chain zeroed, libmdb's own mdb-export gives the text the first k pages hold and nothing
+// after (a page of zeros ends the chain), and with none zeroed the whole text.
+TEST_P(JetWriterTest, MemoChainsAreRecordedInChainOrder) {
+    const Format format = GetParam();
+    // Plain letters, but over 1,024 characters, so that Jet 4 stores two bytes a character.
+    std::string report;
+    for (int k = 0; report.size() < 6000; ++k)
+        report += "Sweep " + std::to_string(k) + ": a faint haze with brighter knots.\r\n";
+    const Table notes{"Notes",
+                      {{"Name", Type::Text, 20}, {"Notes", Type::Memo}},
+                      {{std::string("M 42"), std::string("in the row")},
+                       {std::string("NGC 2237"), report},
+                       {std::string("M 8"), std::string(1500, 'z')}}};
+    jet::Layout layout;
+    const std::vector<uint8_t> good = jet::WriteDatabase(format, {notes}, &layout);
+    ASSERT_EQ(layout.memoChains["Notes"].size(), 1u) << "only the report is longer than a page";
+    const jet::MemoChain& chain = layout.memoChains["Notes"][0];
+    EXPECT_EQ(chain.row, 1u);
+    EXPECT_EQ(chain.column, "Notes");
+    // A chain's row fills its page but for the page header, one row offset and the pointer to the
+    // next: 2,048 - 10 - 2 - 4 = 2,032 bytes in Jet 3, 4,096 - 14 - 2 - 4 = 4,076 bytes (2,038
+    // characters) in Jet 4.
+    const size_t perPage = format == Format::Jet3 ? 2032 : 2038;
+    ASSERT_EQ(chain.pages.size(), (report.size() + perPage - 1) / perPage);
+
+    const std::string path = MakeScratchFolder("jet-chain-" + FormatName(format)) + "/old.mdb";
+    for (size_t k = 0; k <= chain.pages.size(); ++k) {
+        std::vector<uint8_t> bytes = good;
+        if (k < chain.pages.size()) jet::ZeroPage(bytes, layout, chain.pages[k]);
+        WriteFileBytes(path, bytes);
+        const auto exported = mdb_tools::Export(path, "Notes");
+        ASSERT_EQ(exported.size(), 4u) << "page " << k;
+        EXPECT_EQ(exported[2][1], report.substr(0, std::min(report.size(), k * perPage))) << "page " << k;
+        EXPECT_EQ(exported[3][1], std::string(1500, 'z')) << "the next row's memo stays whole, page " << k;
+    }
+}
+
 TEST_P(JetWriterTest, TheHeaderHoldsTheMaskedKeyOfAPlainDatabase) {
     const std::vector<uint8_t> bytes =
         jet::WriteDatabase(GetParam(), {{"T", {{"ID", Type::Long}}, {{int64_t{1}}}}});

@@ -367,8 +367,9 @@ public:
     }
 
     // The memo as its row stores it (12-byte header, inline bytes) with its long-value rows
-    // written to this table's long-value pages.
-    std::vector<uint8_t> Memo(const std::string& text, std::vector<uint32_t>& longValuePages) {
+    // written to this table's long-value pages; the pages of a chain are added to chain.
+    std::vector<uint8_t> Memo(const std::string& text, std::vector<uint32_t>& longValuePages,
+                              std::vector<uint32_t>& chain) {
         const bool compress = CharacterCount(text) <= kMaxCompressedMemoChars;
         const std::vector<uint8_t> bytes = EncodeText(m_Format, text, compress);
         std::vector<uint8_t> field;
@@ -398,6 +399,7 @@ public:
             pages.push_back(Allocate());
             longValuePages.push_back(pages.back());
         }
+        chain = pages;
         for (size_t k = 0; k < count; ++k) {
             CRowPage page(m_Format, pages[k], kLongValueOwner);
             std::vector<uint8_t> row;
@@ -419,8 +421,9 @@ public:
         m_LongValues.reset();
     }
 
-    std::vector<uint8_t> Row(const TablePlan& plan, const std::vector<Value>& values,
-                             std::vector<uint32_t>& longValuePages) {
+    // One row; its memos stored over several pages are added to chains as row `index`.
+    std::vector<uint8_t> Row(const TablePlan& plan, const std::vector<Value>& values, size_t index,
+                             std::vector<uint32_t>& longValuePages, std::vector<MemoChain>& chains) {
         if (values.size() != plan.columns.size())
             throw std::invalid_argument("a row needs one value per column");
         const bool jet3 = m_Format == Format::Jet3;
@@ -462,7 +465,9 @@ public:
                     throw std::invalid_argument("the text \"" + text + "\" is too long for " + c.column.name);
                 AppendBytes(row, EncodeText(m_Format, text, true));
             } else {
-                AppendBytes(row, Memo(text, longValuePages));
+                std::vector<uint32_t> chain;
+                AppendBytes(row, Memo(text, longValuePages, chain));
+                if (!chain.empty()) chains.push_back({index, c.column.name, std::move(chain)});
             }
             present(c);
         }
@@ -718,9 +723,10 @@ std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tabl
         const Table& t = *e.table;
         e.plan = PlanColumns(format, t.columns);
         std::vector<uint32_t>& longValues = out.longValuePages[t.name];
+        std::vector<MemoChain>& chains = out.memoChains[t.name];
         std::optional<CRowPage> page;
-        for (const auto& values : t.rows) {
-            std::vector<uint8_t> row = db.Row(e.plan, values, longValues);
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            std::vector<uint8_t> row = db.Row(e.plan, t.rows[r], r, longValues, chains);
             if (!page || !page->Fits(row.size())) {
                 if (page) db.Store(page->Number(), page->Bytes());
                 page.emplace(format, db.Allocate(), e.definition);
@@ -733,6 +739,7 @@ std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tabl
         out.dataPages[t.name] = e.dataPages;
         out.definitionPage[t.name] = e.definition;
         if (longValues.empty()) out.longValuePages.erase(t.name);
+        if (chains.empty()) out.memoChains.erase(t.name);
     }
 
     // The usage maps: each table's map of its pages, and an empty map of pages with free space.
@@ -796,6 +803,13 @@ std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tabl
     db.Store(header, HeaderPage(format, created));
     out.pageCount = db.PageCount();
     return db.Bytes();
+}
+
+void ZeroPage(std::vector<uint8_t>& bytes, const Layout& layout, uint32_t page) {
+    if (page >= layout.pageCount || bytes.size() < layout.pageCount * layout.pageSize)
+        throw std::invalid_argument("no page " + std::to_string(page) + " in the file");
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(page * layout.pageSize);
+    std::fill(first, first + static_cast<std::ptrdiff_t>(layout.pageSize), 0);
 }
 
 void WriteDatabaseFile(const std::string& path, Format format, const std::vector<Table>& tables,

@@ -64,6 +64,14 @@ struct Table {
     std::vector<std::vector<Value>> rows;  // one value per column
 };
 
+// A memo stored over several long-value pages: where it lies in its table, and its pages in chain
+// order.
+struct MemoChain {
+    size_t row = 0;  // from 0, in the table's order
+    std::string column;
+    std::vector<uint32_t> pages;
+};
+
 // Where the writer put each part, for tests that damage a file on purpose.
 struct Layout {
     size_t pageSize = 0;
@@ -71,6 +79,7 @@ struct Layout {
     std::map<std::string, uint32_t> definitionPage;          // by table name, MSysObjects included
     std::map<std::string, std::vector<uint32_t>> dataPages;  // by table name, in row order
     std::map<std::string, std::vector<uint32_t>> longValuePages;
+    std::map<std::string, std::vector<MemoChain>> memoChains;  // by table name, in row order
     std::vector<uint32_t> usageMapPages;  // the data pages holding usage maps, then page-usage pages
 };
 
@@ -82,6 +91,9 @@ std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tabl
 // Writes the database to path; throws std::runtime_error when the file cannot be written.
 void WriteDatabaseFile(const std::string& path, Format format, const std::vector<Table>& tables,
                        Layout* layout = nullptr);
+
+// Overwrites page number `page` of a database's bytes with zeros, as a disk that lost it would.
+void ZeroPage(std::vector<uint8_t>& bytes, const Layout& layout, uint32_t page);
 
 // The value a Date/Time column stores for a date of the Gregorian calendar and a time of day: days
 // since 1899-12-30, and for days before it the time of day still counting away from zero, so
