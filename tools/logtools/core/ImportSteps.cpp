@@ -44,7 +44,7 @@ bool OpenOldTable(COldDatabase& database, const std::string& oldPath, const std:
     std::string reason;
     std::shared_ptr<const OldTable> data = database.ReadTable(table, reason);
     if (!data) {
-        ReportUnreadableTable(table, oldPath);
+        ReportUnreadableTable(table, oldPath, reason);
         return false;
     }
     opened.cursor = std::make_unique<COldCursor>(data);

@@ -37,6 +37,7 @@ struct OpenedOldTable {
 };
 
 // Reads the table and finds its columns. False, after ReportUnreadableTable, when the table cannot
-// be read, or a column is missing or of a type that cannot give what is needed.
+// be read (with the reader's reason), or a column is missing or of a type that cannot give what
+// is needed.
 bool OpenOldTable(COldDatabase& database, const std::string& oldPath, const std::string& table,
                   const std::vector<OldColumnNeed>& needs, OpenedOldTable& opened);

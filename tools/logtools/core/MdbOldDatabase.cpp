@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -145,18 +146,74 @@ int FixedSize(int type) {
     }
 }
 
-// A memo's row keeps a 12-byte header whose first four bytes hold the stored length (low 30
-// bits) and where it lies (top two bits). libmdb gives an empty text when the long-value rows the
-// header names cannot be found (a page lost or overwritten), and cuts a longer text to the bind
-// size, its terminator included, so a text that fills it may have been cut; a memo read that way
-// is not the memo that was stored.
-bool MemoArrivedWhole(const MdbHandle* mdb, const MdbColumn* column, size_t textLength) {
-    if (textLength + 1 >= CMdbOldDatabase::kMaxMemoBytes) return false;
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// A memo's row keeps a 12-byte header: a 32-bit word with the stored length in its low 30 bits
+// and where the text lies in its top two (0x80000000: in the row, after the header; 0x40000000:
+// in one long-value row; neither: in a chain of long-value rows, each starting with the row
+// pointer of the next, 0 on the last), then the row pointer (page << 8 | row) of the first
+// long-value row.
+constexpr uint32_t kMemoInRow = 0x80000000u;
+constexpr uint32_t kMemoOneRow = 0x40000000u;
+constexpr uint32_t kMemoLengthBits = 0x3FFFFFFFu;
+
+// The bytes of stored text that the places the memo's header names hold, counted as libmdb
+// gathers them; -1 when a long-value row of the chain cannot be found or the chain comes round
+// to a row it passed. A chain with a page of zeros in it ends there: libmdb takes that page for
+// one long row of zeros and the chain for complete, and gives the text cut where the page was
+// lost, warning only on stderr.
+long long StoredTextFound(MdbHandle* mdb, const MdbColumn* column) {
+    const unsigned char* header = mdb->pg_buf + column->cur_value_start;
+    const uint32_t word = Le32(header);
+    if (word & kMemoInRow) return column->cur_value_len - MDB_MEMO_OVERHEAD;
+    // The long-value row's length, and the pointer it starts with when it is part of a chain.
+    auto findRow = [mdb](uint32_t pointer, uint32_t* next) -> long long {
+        void* page = nullptr;
+        int start = 0;
+        size_t length = 0;
+        if (mdb_find_pg_row(mdb, static_cast<int>(pointer), &page, &start, &length) != 0) return -1;
+        if (next) {
+            if (length < 4) return -1;
+            *next = Le32(static_cast<const unsigned char*>(page) + start);
+        }
+        return static_cast<long long>(length);
+    };
+    uint32_t pointer = Le32(header + 4);
+    if (word & kMemoOneRow) return findRow(pointer, nullptr);
+    if (word & 0xFF000000u) return 0;  // flags libmdb does not know: it gives no text
+    const long long stored = word & kMemoLengthBits;
+    long long found = 0;
+    std::unordered_set<uint32_t> passed;
+    do {
+        if (!passed.insert(pointer).second) return -1;
+        uint32_t next = 0;
+        const long long length = findRow(pointer, &next);
+        if (length < 0) return -1;
+        found += length - 4;
+        if (found > stored) return found;  // libmdb drops the part that overflows
+        pointer = next;
+    } while (pointer != 0);
+    return found;
+}
+
+// What became of a memo on its way through libmdb.
+enum class MemoArrival { Whole, PartLost, TooLong };
+
+// libmdb gives whatever it finds where the header points: an empty text when the long-value rows
+// cannot be found, a text cut where a page of the chain was lost, and a text cut to the bind size
+// (its terminator included, so a text that fills it may have been cut). A memo arrived whole when
+// the places its header names hold exactly the length the header stores.
+MemoArrival HowMemoArrived(MdbHandle* mdb, const MdbColumn* column, size_t textLength) {
+    if (textLength + 1 >= CMdbOldDatabase::kMaxMemoBytes) return MemoArrival::TooLong;
     const int start = column->cur_value_start;
-    if (column->cur_value_len < MDB_MEMO_OVERHEAD || start < 0 || start + 4 > mdb->fmt->pg_size) return false;
-    const unsigned char* p = mdb->pg_buf + start;
-    const uint32_t stored = (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24) & 0x3FFFFFFFu;
-    return stored == 0 || textLength > 0;
+    if (column->cur_value_len < MDB_MEMO_OVERHEAD || start < 0 ||
+        start + MDB_MEMO_OVERHEAD > mdb->fmt->pg_size)
+        return MemoArrival::PartLost;
+    const uint32_t stored = Le32(mdb->pg_buf + start) & kMemoLengthBits;
+    if (stored > 0 && textLength == 0) return MemoArrival::PartLost;
+    return StoredTextFound(mdb, column) == stored ? MemoArrival::Whole : MemoArrival::PartLost;
 }
 
 struct MdbHandleCloser {
@@ -260,8 +317,16 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
             if (kind == OldColumnKind::Text) {
                 const char* text = buffers[c].get();
                 const size_t length = strnlen(text, CMdbOldDatabase::kMaxMemoBytes + 1);
-                if (column->col_type == MDB_MEMO && !MemoArrivedWhole(mdb.get(), column, length))
-                    return fail("Row " + std::to_string(count) + " cannot be decoded.");
+                if (column->col_type == MDB_MEMO) {
+                    const MemoArrival arrival = HowMemoArrived(mdb.get(), column, length);
+                    const std::string where = "Row " + std::to_string(count) + " cannot be decoded: ";
+                    const std::string name = Utf8ToCp1252(column->name);
+                    if (arrival == MemoArrival::PartLost)
+                        return fail(where + "part of the text in its column \"" + name + "\" is lost.");
+                    if (arrival == MemoArrival::TooLong)
+                        return fail(where + "the text in its column \"" + name +
+                                    "\" is too long to be read.");
+                }
                 rows.U8(3);
                 rows.Text(Utf8ToCp1252(std::string_view(text, length)));
                 continue;

@@ -14,8 +14,9 @@
 //    Integer, Long Integer, Single, Double); Date/Time is the stored day count;
 //  - texts (Text and Memo) arrive from libmdb as UTF-8 and are converted to Windows-1252 ('?' for
 //    what it cannot hold); memos shorter than kMaxMemoBytes (in UTF-8) arrive whole, and a memo
-//    that libmdb cannot read whole (its long-value pages lost, or that long) makes its row
-//    undecodable rather than empty or cut;
+//    that libmdb cannot read whole (a long-value page of it lost, so that its text comes to
+//    another length than its row stores, or that long) makes its row undecodable rather than
+//    empty or cut, the reason naming its column;
 //  - a table whose rows read fewer than its definition states, or a row whose fixed value has
 //    the wrong size, is refused as unreadable.
 #pragma once

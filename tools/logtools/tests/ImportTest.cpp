@@ -349,7 +349,10 @@ TEST_F(ImportTest, EveryStopLeavesTheTargetAsItWas) {
          {MsgAnswer::No},
          "WARNING: This operation will destroy any data currently\nin the "
          "database \"%n\".\nProceed with import?"},
-        {"table missing", without("Barlow"), {MsgAnswer::Yes}, "Barlow"},
+        {"table missing",
+         without("Barlow"),
+         {MsgAnswer::Yes},
+         "Unable to read the table \"Barlow\"\nfrom the database\n\"%o\".\nThe table does not exist."},
         {"column missing",
          [](std::vector<OldTable>& t) { t[4].columns[4].name = "Elevation"; },
          {MsgAnswer::Yes},
@@ -362,7 +365,10 @@ TEST_F(ImportTest, EveryStopLeavesTheTargetAsItWas) {
          [](std::vector<OldTable>& t) { t[0].columns[0].kind = kText; },
          {MsgAnswer::Yes},
          "Manufacturer"},
-        {"observations table missing", without("Observation"), {MsgAnswer::Yes}, "Observation"},
+        {"observations table missing",
+         without("Observation"),
+         {MsgAnswer::Yes},
+         "Unable to read the table \"Observation\"\nfrom the database\n\"%o\".\nThe table does not exist."},
         // The new log's file holds each id once and none below 0; a damaged old key would make a
         // file that cannot be opened again.
         {"an id two rows share",
@@ -426,8 +432,8 @@ TEST_F(ImportTest, ATableWithRowsMissingStopsTheImport) {
     CObservingLog log;
     LogImportCounts counts;
     EXPECT_FALSE(RunLogImport(old, target, opener, log, counts));
-    EXPECT_EQ(messages.Texts().back(),
-              "Unable to read the table \"Instrument\"\nfrom the database\n\"" + old + "\".");
+    EXPECT_EQ(messages.Texts().back(), "Unable to read the table \"Instrument\"\nfrom the database\n\"" +
+                                           old + "\".\nThe table holds 3 rows, but 2 could be read.");
     EXPECT_EQ(FileState::Of(target), before);
 }
 
@@ -581,7 +587,8 @@ TEST_F(NotesImportTest, EveryStopLeavesTheTargetAsItWas) {
          "WARNING: This operation will destroy any data currently\nin the database \"" + target +
              "\".\nProceed with import?"},
         {"no notes table", target, MsgAnswer::Yes, MemoryOpener([] { return std::vector<OldTable>{}; }),
-         "Unable to read the table \"Notes\"\nfrom the database\n\"" + old + "\"."},
+         "Unable to read the table \"Notes\"\nfrom the database\n\"" + old +
+             "\".\nThe table does not exist."},
         {"no type column", target, MsgAnswer::Yes, MemoryOpener([] {
              std::vector<OldTable> t = OldNotesTables();
              t[0].columns[1].name = "Kind";

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 
 namespace {
 
@@ -196,7 +197,9 @@ TEST_P(NotesImportEndToEnd, AMemoTooLongToReadWholeIsRefused) {
     int rows = 0;
     EXPECT_FALSE(RunNotesImport(old, target, &CMdbOldDatabase::Open, notes, rows));
     EXPECT_EQ(messages.Texts().back(),
-              "Unable to read the table \"Notes\"\nfrom the database\n\"" + old + "\".");
+              "Unable to read the table \"Notes\"\nfrom the database\n\"" + old +
+                  "\".\nRow 12 cannot be decoded: the text in its column \"Notes\" is "
+                  "too long to be read.");
     EXPECT_EQ(FileState::Of(target), before);
 }
 
@@ -384,7 +387,8 @@ TEST_P(LogImportEndToEnd, LogsThatCannotComeAcrossWholeAreRefused) {
          [](std::vector<Table>& t) {
              std::erase_if(t, [](const Table& table) { return table.name == "Barlow"; });
          },
-         "Unable to read the table \"Barlow\"\nfrom the database\n\"" + old + "\"."},
+         "Unable to read the table \"Barlow\"\nfrom the database\n\"" + old +
+             "\".\nThe table does not exist."},
         {"an eyepiece id two rows share",
          [](std::vector<Table>& t) {
              Table& eyepieces = t[5];
@@ -466,22 +470,31 @@ TEST_P(DamagedCopies, AreRefusedAndLeaveTheTargetAsItWas) {
         "Unable to open database\n\"" + old + "\".\nThe list of tables in the file cannot be read.";
     const std::string unreadableTable =
         "Unable to read the table \"" + table + "\"\nfrom the database\n\"" + old + "\".";
+    // The reader's reason, on the line after the table's message (row numbers depend on the file).
+    const std::string rowsMissing = R"(The table holds \d+ rows, but \d+ could be read\.)";
+    const std::string memoLost =
+        R"(Row \d+ cannot be decoded: part of the text in its column "Notes" is lost\.)";
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
         std::string message;
+        std::string reason;  // a pattern; empty: none follows
     };
     const std::vector<Case> cases = {
-        {"cut short in the middle of the table's rows", cutAt(middle * page + page / 2), unreadableTable},
-        {"cut short inside the header page", cutAt(1000), unreadableCatalogue},
-        {"a data page of zeros", zeroPage(middle), unreadableTable},
-        {"a long-value page of zeros", zeroPage(layout.longValuePages.at(table).front()), unreadableTable},
-        {"the table's definition page of zeros", zeroPage(layout.definitionPage.at(table)), unreadableTable},
-        {"the catalogue's definition page of zeros", zeroPage(2), unreadableCatalogue},
-        {"an unknown version byte", [](std::vector<uint8_t>& b) { b[0x14] = 0x07; }, unreadableFile},
+        // A cut may also take a long-value page whose row lies before it.
+        {"cut short in the middle of the table's rows", cutAt(middle * page + page / 2), unreadableTable,
+         rowsMissing + "|" + memoLost},
+        {"cut short inside the header page", cutAt(1000), unreadableCatalogue, ""},
+        {"a data page of zeros", zeroPage(middle), unreadableTable, rowsMissing},
+        {"a long-value page of zeros", zeroPage(layout.longValuePages.at(table).front()), unreadableTable,
+         memoLost},
+        {"the table's definition page of zeros", zeroPage(layout.definitionPage.at(table)), unreadableTable,
+         R"(The table's definition cannot be read\.)"},
+        {"the catalogue's definition page of zeros", zeroPage(2), unreadableCatalogue, ""},
+        {"an unknown version byte", [](std::vector<uint8_t>& b) { b[0x14] = 0x07; }, unreadableFile, ""},
         // Read with the other format's page size, the catalogue is not where it should be.
         {"the other format's version byte", [](std::vector<uint8_t>& b) { b[0x14] ^= 0x01; },
-         unreadableCatalogue},
+         unreadableCatalogue, ""},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -501,11 +514,110 @@ TEST_P(DamagedCopies, AreRefusedAndLeaveTheTargetAsItWas) {
         }
         EXPECT_FALSE(imported) << c.what;
         ASSERT_FALSE(messages.Texts().empty()) << c.what;
-        EXPECT_EQ(messages.Texts().back(), c.message) << c.what;
+        const std::string text = messages.Texts().back();
+        if (c.reason.empty()) {
+            EXPECT_EQ(text, c.message) << c.what;
+        } else {
+            EXPECT_EQ(text.substr(0, c.message.size() + 1), c.message + "\n") << c.what;
+            EXPECT_TRUE(std::regex_match(text.substr(std::min(text.size(), c.message.size() + 1)),
+                                         std::regex(c.reason)))
+                << c.what << ": " << text;
+        }
         EXPECT_EQ(messages.Messages().back().icon, MsgIcon::Error) << c.what;
         EXPECT_EQ(FileState::Of(target), before) << c.what;
     }
 }
+
+// ---- A long text with a page of its chain lost ----
+
+// Where a memo over several long-value pages lies: the tool that imports it, the table and the
+// column, and the row (from 0) whose memo it is.
+struct BrokenMemoCase {
+    Format format;
+    Tool tool;
+    const char* table;
+    const char* column;
+    size_t row;
+};
+
+std::string BrokenMemoName(const BrokenMemoCase& c) {
+    return FormatName(c.format) + c.table + std::string(c.column);
+}
+
+void PrintTo(const BrokenMemoCase& c, std::ostream* out) {
+    *out << BrokenMemoName(c);
+}
+
+class BrokenMemoChains : public ::testing::TestWithParam<BrokenMemoCase> {};
+
+// libmdb reads a chain with one page lost as if it ended there and gives the text cut (with only
+// a warning on stderr), so each page of the chain in turn is zeroed: the import is refused with
+// the table and the reason in the message, and the target stays byte for byte as it was.
+TEST_P(BrokenMemoChains, AreRefusedAndLeaveTheTargetAsItWas) {
+    const BrokenMemoCase param = GetParam();
+    const bool notes = param.tool == Tool::Notes;
+    jet::Layout layout;
+    const std::vector<Table> tables = notes ? old_databases::NotesDatabase(param.format, 0)
+                                            : old_databases::LogDatabaseOf(param.format, 10).tables;
+    const std::vector<uint8_t> good = jet::WriteDatabase(param.format, tables, &layout);
+    ASSERT_TRUE(layout.memoChains.count(param.table));
+    const std::vector<jet::MemoChain>& chains = layout.memoChains.at(param.table);
+    const auto chain = std::find_if(chains.begin(), chains.end(), [&param](const jet::MemoChain& c) {
+        return c.row == param.row && c.column == param.column;
+    });
+    ASSERT_NE(chain, chains.end());
+    ASSERT_GE(chain->pages.size(), 3u) << "a chain with a page in its middle";
+    const COldRows written(TableNamed(tables, param.table));
+    ASSERT_GE(written.Text(param.row, param.column).size(), 5900u);
+
+    const std::string folder = MakeScratchFolder("broken-memo-" + BrokenMemoName(param));
+    const std::string old = folder + (notes ? "/CVPNotes.mdb" : "/CVPLog.mdb");
+    const std::string target = folder + (notes ? "/Notes.cdb" : "/Log.cdb");
+    if (notes)
+        WriteFileBytes(target, log_fixture::NotesBytes({{"M 42_6", 0}}, {"kept"}));
+    else
+        WriteFileBytes(target, log_fixture::LogFile().Bytes());
+    const FileState before = FileState::Of(target);
+    const std::string message =
+        "Unable to read the table \"" + std::string(param.table) + "\"\nfrom the database\n\"" + old +
+        "\".\nRow " + std::to_string(param.row + 1) +
+        " cannot be decoded: part of the text in its column \"" + param.column + "\" is lost.";
+    for (size_t k = 0; k < chain->pages.size(); ++k) {
+        SCOPED_TRACE("page " + std::to_string(k) + " of the chain zeroed");
+        std::vector<uint8_t> bytes = good;
+        jet::ZeroPage(bytes, layout, chain->pages[k]);
+        WriteFileBytes(old, bytes);
+        CMessageRecorder messages;
+        messages.Answer(MsgAnswer::Yes);
+        bool imported = true;
+        if (notes) {
+            CObjectNotes n;
+            int rows = 0;
+            imported = RunNotesImport(old, target, &CMdbOldDatabase::Open, n, rows);
+        } else {
+            CObservingLog log;
+            LogImportCounts counts;
+            imported = RunLogImport(old, target, &CMdbOldDatabase::Open, log, counts);
+        }
+        EXPECT_FALSE(imported);
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().back(), message);
+        EXPECT_EQ(messages.Messages().back().icon, MsgIcon::Error);
+        EXPECT_EQ(FileState::Of(target), before);
+    }
+}
+
+// A note, an observation's notes and a site's comments, each a report of some 6,000 characters:
+// three pages a chain in Jet 3 (single bytes) and in Jet 4 (two bytes a character: too long to be
+// stored compressed).
+INSTANTIATE_TEST_SUITE_P(BothFormatsThreePlaces, BrokenMemoChains,
+                         ::testing::Values(BrokenMemoCase{Format::Jet3, Tool::Notes, "Notes", "Notes", 11},
+                                           BrokenMemoCase{Format::Jet3, Tool::Log, "Observation", "Notes", 0},
+                                           BrokenMemoCase{Format::Jet3, Tool::Log, "Site", "Comments", 0},
+                                           BrokenMemoCase{Format::Jet4, Tool::Notes, "Notes", "Notes", 11},
+                                           BrokenMemoCase{Format::Jet4, Tool::Log, "Observation", "Notes", 0},
+                                           BrokenMemoCase{Format::Jet4, Tool::Log, "Site", "Comments", 0}),
+                         [](const auto& info) { return BrokenMemoName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(BothFormatsAndTools, DamagedCopies,
                          ::testing::Values(DamageCase{Format::Jet3, Tool::Notes},

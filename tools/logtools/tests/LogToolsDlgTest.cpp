@@ -229,7 +229,7 @@ TEST_F(ImportDlgTest, LedgerhaulImportsAndSummarises) {
     messages.Answer(MsgAnswer::Yes);
     Click(dialog.ImportButton());
     EXPECT_EQ(messages.Texts().back(), "Unable to read the table \"Eyepiece\"\nfrom the database\n\"" +
-                                           dialog.OldGroup()->Path() + "\".");
+                                           dialog.OldGroup()->Path() + "\".\nThe table does not exist.");
     EXPECT_EQ(FileState::Of(logPath), before);
 
     // Import pressed again opens the old database again, which now has every table.

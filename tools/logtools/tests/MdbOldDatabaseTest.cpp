@@ -151,8 +151,8 @@ TEST_F(MdbOldDatabaseTest, DamagedCopiesGiveAReasonAndNeverACrash) {
         EXPECT_NE(messages.Texts()[1].find(old), std::string::npos) << messages.Texts()[1];
         EXPECT_EQ(FileState::Of(target), before);
     }
-    EXPECT_EQ(messages.Texts()[1],
-              "Unable to read the table \"Notes\"\nfrom the database\n\"" + kFruit + "\".");
+    EXPECT_EQ(messages.Texts()[1], "Unable to read the table \"Notes\"\nfrom the database\n\"" + kFruit +
+                                       "\".\nThe table does not exist.");
 }
 
 // Damage that sends libmdb astray: one byte of a property of the catalogue (a long value on page
