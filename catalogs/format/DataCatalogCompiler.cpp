@@ -148,25 +148,37 @@ bool CDataCatalogCompiler::SetupEpoch(const std::string& epoch) {
 
 bool CDataCatalogCompiler::CountRecords(const CatalogDefinition& definition, int32_t& count) {
     const std::string& path = definition.DataFilePath;
-    std::ifstream file;
-    if (!OpenDataFile(path, file)) {
+    // The file is read through a small buffer: the record length comes from the definition, and
+    // no block of that size is allocated before the file shows it holds one.
+    DataFileLines lines;
+    if (!CheckDataFileLines(path, definition.RecordLength, lines)) {
         ShowError(StrFormat("Unable to open file\n\"%s\"", path.c_str()));
         return false;
     }
-    // The bytes are counted through a small buffer: the record length comes from the definition,
-    // and no block of that size is allocated before the file shows it holds one.
-    const size_t length = static_cast<size_t>(definition.RecordLength);
-    std::vector<char> block(64 * 1024);
-    uint64_t total = 0;
-    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
-        total += static_cast<uint64_t>(file.gcount());
-    const int64_t whole = static_cast<int64_t>(total / length);
-    if (whole == 0) {
+    if (lines.Bytes / definition.RecordLength == 0) {
+        ShowError(StrFormat("There is no data in file\n\"%s\"", path.c_str()));
+        return false;
+    }
+    // Records are read as blocks of the record length: after a line of another length every
+    // record would be cut from the wrong bytes.
+    if (lines.BadLine > 0) {
+        ShowError(
+            StrFormat("Line %lld of the data file\n\"%s\"\n%s\n"
+                      "All records must have the same length, and the last line must end with a line "
+                      "end.\nPlease correct the data file, or the record length in the General dialog, "
+                      "before compiling.",
+                      static_cast<long long>(lines.BadLine), path.c_str(),
+                      DescribeBadLine(lines, definition.RecordLength).c_str()));
+        return false;
+    }
+    const int64_t whole = lines.Records;
+    if (whole == 0) {  // nothing but blank lines
         ShowError(StrFormat("There is no data in file\n\"%s\"", path.c_str()));
         return false;
     }
     // The chart addresses records with 32-bit file offsets.
-    const int64_t recordSize = static_cast<int64_t>(length + kDataCatalogRecordHeaderSize);
+    const int64_t recordSize =
+        static_cast<int64_t>(definition.RecordLength) + static_cast<int64_t>(kDataCatalogRecordHeaderSize);
     if (whole > (std::numeric_limits<int32_t>::max() - (int64_t{1} << 20)) / recordSize) {
         ShowError(StrFormat("The data file\n\"%s\"\nis too large for a data catalog file.", path.c_str()));
         return false;

@@ -2,8 +2,12 @@
 // definition into the records of a data catalog file, with J2000 positions, sorted by right
 // ascension and indexed by hour, and has the document write them.
 //
-// The data file is read twice, once to count whole records (a shorter tail is ignored) and once
-// to convert them; the whole catalogue is held in memory (N x (record length + 68) bytes).
+// The data file is read twice, once to count whole records and once to convert them; the whole
+// catalogue is held in memory (N x (record length + 68) bytes). The records are lines of the
+// record length, read as blocks of that length: a data file with a line of another length is
+// refused with that line's number, since every record after it would be cut from the wrong
+// bytes. A file without any line end is taken as records of the record length one after the
+// other, and its shorter tail is ignored.
 // The member names are those of the steps of the command; each step that can fail shows its
 // message and returns false, and the command stops at the first such step.
 #pragma once
@@ -45,7 +49,8 @@ public:
     // give a Julian date.
     bool SetupEpoch(const std::string& epoch);
     // Counts the whole records of the data file; false (with a message) when it cannot be
-    // opened, holds no whole record, or would make a file too large for the chart's offsets.
+    // opened, holds no whole record, has a line that is not one record long (blank lines at its
+    // end aside), or would make a file too large for the chart's offsets.
     static bool CountRecords(const CatalogDefinition& definition, int32_t& count);
     // Converts the first count records of the data file into the buffer (count x (record length
     // + 68) bytes, in file order). False without a message when the file cannot be read again;

@@ -1,5 +1,7 @@
 #include "DataFileRecords.h"
 
+#include "Format.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -13,6 +15,16 @@ int64_t OpenForReading(const std::string& path, std::ifstream& file) {
     const std::streamoff end = file.tellg();
     file.seekg(0, std::ios::beg);
     return end < 0 ? -1 : static_cast<int64_t>(end);
+}
+
+// What may fill the lines after the last record: blanks, and the end-of-file mark (Ctrl-Z) that
+// DOS programs wrote at the end of a text file.
+bool IsFiller(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\x1A';
+}
+
+std::string ByteCount(int64_t n) {
+    return StrFormat("%lld byte%s", static_cast<long long>(n), n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -48,6 +60,99 @@ bool CountDataFileRecords(const std::string& path, int32_t recordLength, int64_t
     records = size / recordLength;
     partialTail = size % recordLength != 0;
     return true;
+}
+
+bool CheckDataFileLines(const std::string& path, int32_t recordLength, DataFileLines& lines) {
+    lines = DataFileLines();
+    if (recordLength < 1) return false;
+    std::ifstream file;
+    const int64_t size = OpenForReading(path, file);
+    if (size < 0) return false;
+    lines.Bytes = size;
+
+    int64_t lineStart = 0;  // file offset of the line being read
+    int64_t lineNumber = 1;
+    bool lineBlank = true;  // it holds only filler so far
+    int64_t records = 0;
+    // The first line that is not a record. While every line after it is blank as well, it may
+    // only begin the blank lines at the end of the file; a line with data after it settles it.
+    bool misfit = false;
+    bool settled = false;
+    auto endLine = [&](int64_t end, bool hasLineEnd) {
+        lines.HasLineEnds = lines.HasLineEnds || hasLineEnd;
+        if (!misfit) {
+            if (end - lineStart == recordLength && hasLineEnd) {
+                ++records;
+            } else {
+                misfit = true;
+                lines.BadLine = lineNumber;
+                lines.BadLineLength = end - lineStart;
+                lines.BadLineHasLineEnd = hasLineEnd;
+            }
+        }
+        if (misfit && !lineBlank) settled = true;
+        lineStart = end;
+        ++lineNumber;
+        lineBlank = true;
+    };
+
+    std::vector<char> block(64 * 1024);
+    int64_t offset = 0;        // file offset of block[0]
+    bool afterReturn = false;  // the previous byte was a carriage return
+    while (!settled &&
+           (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)) {
+        const int64_t got = static_cast<int64_t>(file.gcount());
+        for (int64_t i = 0; i < got && !settled; ++i) {
+            const char c = block[static_cast<size_t>(i)];
+            const int64_t at = offset + i;
+            if (afterReturn) {
+                afterReturn = false;
+                if (c == '\n') {  // CR LF
+                    endLine(at + 1, true);
+                    continue;
+                }
+                endLine(at, true);  // CR alone
+                if (settled) break;
+            }
+            if (c == '\n') {
+                endLine(at + 1, true);
+            } else if (c == '\r') {
+                afterReturn = true;
+            } else {
+                lineBlank = lineBlank && IsFiller(c);
+            }
+        }
+        offset += got;
+    }
+    if (!settled) {
+        if (afterReturn) endLine(size, true);
+        if (lineStart < size) endLine(size, false);
+    }
+
+    if (!lines.HasLineEnds) {
+        // Records without line ends, one after the other; a shorter tail is not a record.
+        lines.Records = size / recordLength;
+        lines.BadLine = 0;
+        lines.BadLineLength = 0;
+        lines.BadLineHasLineEnd = true;
+        return true;
+    }
+    lines.Records = records;
+    if (misfit && !settled) {
+        // Only blank lines from the first misfit to the end: they are not records.
+        lines.BadLine = 0;
+        lines.BadLineLength = 0;
+        lines.BadLineHasLineEnd = true;
+    }
+    return true;
+}
+
+std::string DescribeBadLine(const DataFileLines& lines, int32_t recordLength) {
+    if (!lines.BadLineHasLineEnd)
+        return StrFormat("is %s long and has no line end, but the record length is %s, line end included.",
+                         ByteCount(lines.BadLineLength).c_str(), ByteCount(recordLength).c_str());
+    return StrFormat("is %s long, line end included, but the record length is %s.",
+                     ByteCount(lines.BadLineLength).c_str(), ByteCount(recordLength).c_str());
 }
 
 bool ReadDataFileRecords(const std::string& path, int32_t recordLength, int64_t first, int count,

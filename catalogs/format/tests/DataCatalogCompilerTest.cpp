@@ -485,6 +485,158 @@ TEST_F(Compiler, DataFileFailures) {
         EXPECT_EQ(m.icon, MsgIcon::Error);
 }
 
+// Three stars of the test layout, one a line.
+struct ThreeStars {
+    std::string alpha = TestLine({{kName, "Alpha"}, {kRAh, "1"}});
+    std::string beta = TestLine({{kName, "Beta"}, {kRAh, "2"}, {kMag1, "8.0"}});
+    std::string gamma = TestLine({{kName, "Gamma"}, {kRAh, "3"}});
+    // Beta's line as an editor saves it that trims the blanks at the ends of lines.
+    std::string betaTrimmed = "Beta      2" + std::string(68, ' ') + "8.0\n";
+    // A line's text without its line feed.
+    static std::string Text(const std::string& line) { return line.substr(0, line.size() - 1); }
+};
+
+std::string LineRefusal(int line, const std::string& path, const std::string& problem) {
+    return "Line " + std::to_string(line) + " of the data file\n\"" + path + "\"\n" + problem +
+           "\nAll records must have the same length, and the last line must end with a line end.\n"
+           "Please correct the data file, or the record length in the General dialog, before compiling.";
+}
+
+TEST_F(Compiler, RefusesALineOfAnotherLengthByItsNumber) {
+    // Records are read as blocks of the record length (125 columns and a line feed here): after a
+    // line of any other length every block would hold the end of one line and the start of the
+    // next, and the stars would be named and placed from the wrong columns.
+    const ThreeStars s;
+    const std::string crlf = "\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int32_t recordLength;
+        int line;
+        std::string problem;
+    } cases[] = {
+        {"trailing blanks trimmed by an editor",
+         {s.alpha, s.betaTrimmed, s.gamma},
+         126,
+         2,
+         "is 83 bytes long, line end included, but the record length is 126 bytes."},
+        {"one CR LF line end among line feeds",
+         {s.alpha, ThreeStars::Text(s.beta) + crlf, s.gamma},
+         126,
+         2,
+         "is 127 bytes long, line end included, but the record length is 126 bytes."},
+        {"an empty line between records",
+         {s.alpha, "\n", s.beta, s.gamma},
+         126,
+         2,
+         "is 1 byte long, line end included, but the record length is 126 bytes."},
+        {"a line one column too long",
+         {s.alpha, s.beta, "x" + s.gamma},
+         126,
+         3,
+         "is 127 bytes long, line end included, but the record length is 126 bytes."},
+        {"the last line without its line end",
+         {s.alpha, s.beta, ThreeStars::Text(s.gamma)},
+         126,
+         3,
+         "is 125 bytes long and has no line end, but the record length is 126 bytes, line end included."},
+        {"a last line cut short",
+         {s.alpha, s.beta, "Gam"},
+         126,
+         3,
+         "is 3 bytes long and has no line end, but the record length is 126 bytes, line end included."},
+        {"a CR LF file with a record length that counts one line-end byte",
+         {ThreeStars::Text(s.alpha) + crlf, ThreeStars::Text(s.beta) + crlf,
+          ThreeStars::Text(s.gamma) + crlf},
+         126,
+         1,
+         "is 127 bytes long, line end included, but the record length is 126 bytes."},
+    };
+    for (const auto& c : cases) {
+        // A good compilation first: a refused one must leave it in the document.
+        messages.Clear();
+        ASSERT_TRUE(Compile(TestLayout(), {s.alpha, s.beta})) << c.what;
+        CatalogDefinition d = TestLayout();
+        d.RecordLength = c.recordLength;
+        EXPECT_FALSE(Compile(d, c.lines)) << c.what;
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string>{LineRefusal(c.line, doc.m_Definition.DataFilePath, c.problem)})
+            << c.what;
+        for (const auto& m : messages.Messages())
+            EXPECT_EQ(m.icon, MsgIcon::Error) << c.what;
+        EXPECT_EQ(doc.m_RecordCount, 2) << c.what;
+    }
+}
+
+TEST_F(Compiler, ARefusedCompilationWritesNothing) {
+    const ThreeStars s;
+    const std::string target = folder + "/stars.cvd";
+    int asked = 0;
+    auto choose = [&](const std::string&, std::string& chosen) {
+        ++asked;
+        chosen = target;
+        return true;
+    };
+    doc.m_Definition = TestLayout();
+    doc.m_Definition.DataFilePath = folder + "/data.dat";
+    WriteDataFile(doc.m_Definition.DataFilePath, s.alpha + s.beta + s.gamma);
+    ASSERT_TRUE(compiler.OnCompile(doc, choose));
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(ReadWholeFile(target, written));
+
+    // The editor trimmed the blanks of Beta's line: no file dialog, and the catalog stays.
+    WriteDataFile(doc.m_Definition.DataFilePath, s.alpha + s.betaTrimmed + s.gamma);
+    messages.Clear();
+    EXPECT_FALSE(compiler.OnCompile(doc, choose));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].substr(0, 25), "Line 2 of the data file\n\"");
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(target, after));
+    EXPECT_EQ(after, written);
+}
+
+TEST_F(Compiler, ReadsTheLinesOfTheRecordLengthAndNothingAfterThem) {
+    const ThreeStars s;
+    const std::string crlf = "\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int32_t recordLength;
+    } cases[] = {
+        {"an empty last line", {s.alpha, s.beta, s.gamma, "\n"}, 126},
+        {"blank lines and a DOS end-of-file mark", {s.alpha, s.beta, s.gamma, "\n   \n\t\r\n", "\x1A"}, 126},
+        // As many bytes of empty lines as a record: they are no record either.
+        {"more empty lines than a record's bytes", {s.alpha, s.beta, s.gamma, std::string(130, '\n')}, 126},
+        // A CR LF file is read as its lines when the record length counts both line-end bytes.
+        {"a CR LF file",
+         {ThreeStars::Text(s.alpha) + crlf, ThreeStars::Text(s.beta) + crlf,
+          ThreeStars::Text(s.gamma) + crlf},
+         127},
+        {"CR alone ends the lines",
+         {ThreeStars::Text(s.alpha) + "\r", ThreeStars::Text(s.beta) + "\r",
+          ThreeStars::Text(s.gamma) + "\r"},
+         126},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        CatalogDefinition d = TestLayout();
+        d.RecordLength = c.recordLength;
+        ASSERT_TRUE(Compile(d, c.lines)) << c.what;
+        EXPECT_EQ(messages.Count(), 0u) << c.what;
+        ASSERT_EQ(doc.m_RecordCount, 3) << c.what;
+        const char* names[] = {"Alpha", "Beta", "Gamma"};
+        for (int i = 0; i < 3; ++i) {
+            const DataCatalogRecord r = RecordOf(doc, i);
+            EXPECT_EQ(r.Name, names[i]) << c.what;
+            EXPECT_NEAR(r.RA, Units(15.0 * (i + 1)), kUnitTolerance) << c.what;
+            // The raw record holds its line, line end included.
+            const auto raw = doc.m_Records.begin() + static_cast<ptrdiff_t>(i * doc.m_RecordSize + 68);
+            EXPECT_EQ(std::string(raw, raw + c.recordLength), c.lines[static_cast<size_t>(i)]) << c.what;
+        }
+    }
+}
+
 TEST_F(Compiler, WritesTheCatalogWhereTheUserChooses) {
     CatalogDefinition d = TestLayout();
     d.UserSymbols = {{"Cross", "-16,0,MA,32,0,DR"}};

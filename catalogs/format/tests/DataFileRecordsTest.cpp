@@ -89,6 +89,54 @@ TEST(DataFileRecords, PagesEndWhereTheWholeRecordsEnd) {
     EXPECT_FALSE(ReadDataFileRecords(folder + "/missing.dat", 4, 0, 2, records, reachedEnd));
 }
 
+TEST(DataFileRecords, FindsTheFirstLineThatIsNotOneRecord) {
+    const std::string folder = MakeScratchFolder("lines");
+    // A line of 65535 characters and CR LF: the CR is the last byte of the first 64 KiB read.
+    const std::string wide = std::string(65535, 'x') + "\r\n";
+    const struct {
+        const char* what;
+        std::string data;
+        int32_t recordLength;
+        int64_t records, badLine, badLength;
+        bool badHasLineEnd, hasLineEnds;
+    } cases[] = {
+        {"line feeds", "aaa\nbbb\nccc\n", 4, 3, 0, 0, true, true},
+        {"CR LF", "aaa\r\nbbb\r\n", 5, 2, 0, 0, true, true},
+        {"CR alone", "aaa\rbbb\r", 4, 2, 0, 0, true, true},
+        {"CR LF across two reads", wide + wide, 65537, 2, 0, 0, true, true},
+        {"a shorter line", "aaa\nbb\nccc\n", 4, 1, 2, 3, true, true},
+        {"a longer line", "aaa\nbbbb\nccc\n", 4, 1, 2, 5, true, true},
+        {"CR LF among line feeds", "aaa\nbbb\r\nccc\n", 4, 1, 2, 5, true, true},
+        {"a line feed among CR LF", "aaa\r\nbbb\nccc\r\n", 5, 1, 2, 4, true, true},
+        {"CR alone after CR LF", "aaa\r\nbbb\rccc\r\n", 5, 1, 2, 4, true, true},
+        {"an empty line before data", "aaa\n\nbbb\n", 4, 1, 2, 1, true, true},
+        {"blank lines and a fitting line after them", "aaa\n\n   \n", 4, 1, 0, 0, true, true},
+        {"a last line without its line end", "aaa\nbbb", 4, 1, 2, 3, false, true},
+        {"a last line of the record length without a line end", "aaa\nbbbb", 4, 1, 2, 4, false, true},
+        {"blank lines and an end-of-file mark at the end", "aaa\n\n \t\n\x1A", 4, 1, 0, 0, true, true},
+        {"blanks without a line end at the end", "aaa\n  ", 4, 1, 0, 0, true, true},
+        {"data after blank lines", "aaa\n\n\nb", 4, 1, 2, 1, true, true},
+        {"an empty first line", "\naaa\n", 4, 0, 1, 1, true, true},
+        {"no line end: records one after the other", "aaaabbbbcc", 4, 2, 0, 0, true, false},
+        {"an empty file", "", 4, 0, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder + "/data.dat";
+        WriteDataFile(path, c.data);
+        DataFileLines lines;
+        ASSERT_TRUE(CheckDataFileLines(path, c.recordLength, lines)) << c.what;
+        EXPECT_EQ(lines.Bytes, static_cast<int64_t>(c.data.size())) << c.what;
+        EXPECT_EQ(lines.HasLineEnds, c.hasLineEnds) << c.what;
+        EXPECT_EQ(lines.Records, c.records) << c.what;
+        EXPECT_EQ(lines.BadLine, c.badLine) << c.what;
+        EXPECT_EQ(lines.BadLineLength, c.badLength) << c.what;
+        EXPECT_EQ(lines.BadLineHasLineEnd, c.badHasLineEnd) << c.what;
+    }
+    DataFileLines lines;
+    EXPECT_FALSE(CheckDataFileLines(folder + "/data.dat", 0, lines));
+    EXPECT_FALSE(CheckDataFileLines(folder + "/missing.dat", 4, lines));
+}
+
 TEST(DataFileRecords, FieldBytesStandAsTheyAreAndStopAtTheRecord) {
     const std::string record = " 58Alp Ori \n";
     const struct {

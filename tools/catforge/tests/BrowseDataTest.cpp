@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,8 +118,9 @@ TEST(BrowseData, TheCommandRefusesWhatItCannotShow) {
         {"missing file", folder + "/missing.dat", 12, "Unable to open file\n\"" + folder + "/missing.dat\"",
          MsgIcon::Error, false},
         {"short last record", folder + "/short.dat", 12,
-         "The data file is not a whole number of records of 12 bytes: it may be damaged.\n"
-         "All records must have the same length, and the last line must end with a line end.",
+         "Line 4 of the data file is 7 bytes long and has no line end, but the record length is 12 bytes, "
+         "line end included.\nThe file may be damaged: all records must have the same length, and the last "
+         "line must end with a line end.\nOnly the records before line 4 are shown.",
          MsgIcon::Warning, true},
     };
     for (const auto& c : cases) {
@@ -146,6 +148,69 @@ TEST(BrowseData, TheCommandRefusesWhatItCannotShow) {
         ASSERT_EQ(messages.Count(), 1u) << c.what;
         EXPECT_EQ(messages.Texts()[0], c.message) << c.what;
         EXPECT_EQ(messages.Messages()[0].icon, c.icon) << c.what;
+    }
+}
+
+TEST(BrowseData, ShowsNoRecordCutAcrossALineOfAnotherLength) {
+    // Records are read as blocks of the record length: after a line of another length they would
+    // be cut from the end of one line and the start of the next.
+    const std::string folder = MakeScratchFolder("browse-lines");
+    const std::string four = Records(4);  // fewer than a page holds
+    const struct {
+        const char* what;
+        std::string data;
+        std::string message;  // empty: none
+        int shown;
+    } cases[] = {
+        {"trailing blanks trimmed", four.substr(0, 24) + "0003  ab\n" + four.substr(36),
+         "Line 3 of the data file is 9 bytes long, line end included, but the record length is 12 bytes.\n"
+         "The file may be damaged: all records must have the same length, and the last line must end with a "
+         "line end.\nOnly the records before line 3 are shown.",
+         2},
+        {"a CR LF line end", four.substr(0, 35) + "\r\n" + four.substr(36),
+         "Line 3 of the data file is 13 bytes long, line end included, but the record length is 12 bytes.\n"
+         "The file may be damaged: all records must have the same length, and the last line must end with a "
+         "line end.\nOnly the records before line 3 are shown.",
+         2},
+        {"empty lines at the end", four + std::string(14, '\n'), "", 4},
+        {"records without line ends and a tail", "0001  ab   |0002  ab   |0003",
+         "The data file is not a whole number of records of 12 bytes: it may be damaged.\n"
+         "All records must have the same length, and the last line must end with a line end.",
+         2},
+    };
+    for (const auto& c : cases) {
+        CMessageRecorder messages;
+        CCatforgeDoc doc;
+        doc.m_Definition = BrowseDefinition(folder + "/data.dat");
+        WriteTextFile(doc.m_Definition.DataFilePath, c.data);
+        CCatforgeView view(doc);
+        view.show();
+        std::vector<std::string> numbers;  // the Number cells of the rows shown
+        for (int i = 1; i <= c.shown; ++i) {
+            char number[12];
+            std::snprintf(number, sizeof number, "%04d", i);
+            numbers.push_back(number);
+        }
+        WithModal<CBrowseDataDlg>(
+            [&] { view.OnBrowseData(); },
+            [&](CBrowseDataDlg* dialog) {
+                EXPECT_EQ(dialog->PageLabel()->text().toStdString(),
+                          "Records 1 to " + std::to_string(c.shown) + " of " + std::to_string(c.shown))
+                    << c.what;
+                std::vector<std::string> shown;
+                for (int r = 0; r < dialog->Table()->rowCount(); ++r)
+                    shown.push_back(dialog->Table()->item(r, 0)->text().toStdString());
+                EXPECT_EQ(shown, numbers) << c.what;
+                EXPECT_FALSE(dialog->NextButton()->isEnabled()) << c.what;
+                Click(dialog->OkButton());
+            });
+        if (c.message.empty()) {
+            EXPECT_EQ(messages.Count(), 0u) << c.what;
+        } else {
+            ASSERT_EQ(messages.Count(), 1u) << c.what;
+            EXPECT_EQ(messages.Texts()[0], c.message) << c.what;
+            EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning) << c.what;
+        }
     }
 }
 

@@ -71,6 +71,8 @@ TEST(GeneralDlg, FindsTheRecordLengthFromTheDataFile) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].save);
     EXPECT_EQ(requests[0].defaultExtension, "dat");
+    // Data files first; text catalogues saved as .txt are offered too.
+    EXPECT_EQ(requests[0].nameFilters, "Data files (*.dat);;Text files (*.txt);;All files (*)");
     EXPECT_EQ(dialog.PathEdit()->text().toStdString(), folder + "/crlf.dat");
     Click(dialog.DetectButton());
     EXPECT_EQ(dialog.RecordLengthEdit()->text(), "82");  // 80 characters, CR and LF

@@ -74,8 +74,11 @@ void CBrowseDataDlg::showEvent(QShowEvent* event) {
 void CBrowseDataDlg::FillPage() {
     std::vector<std::string> records;
     bool reachedEnd = false;
-    if (ReadDataFileRecords(m_Path, m_RecordLength, m_First, m_PerPage, records, reachedEnd)) {
-        m_ReachedEnd = reachedEnd;
+    // No page goes past the records the command counted: after them the file may hold a line
+    // from which records would be cut at the wrong bytes.
+    const int64_t wanted = std::clamp<int64_t>(m_Total - m_First, 0, m_PerPage);
+    if (ReadDataFileRecords(m_Path, m_RecordLength, m_First, static_cast<int>(wanted), records, reachedEnd)) {
+        m_ReachedEnd = reachedEnd || static_cast<int64_t>(records.size()) < m_PerPage;
         m_Table->setRowCount(0);
         m_Table->setRowCount(static_cast<int>(records.size()));
         for (int r = 0; r < static_cast<int>(records.size()); ++r) {

@@ -18,7 +18,8 @@ class QTableWidget;
 class CBrowseDataDlg : public QDialog {
     Q_OBJECT
 public:
-    // total: the whole records the file held when the command looked.
+    // total: the records the file held when the command looked, up to its first line that is not
+    // one record long; no page shows more.
     CBrowseDataDlg(const std::vector<FieldDefinition>& fields, const std::string& path, int32_t recordLength,
                    int64_t total, QWidget* parent = nullptr);
 

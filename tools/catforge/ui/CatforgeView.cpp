@@ -88,13 +88,23 @@ void CCatforgeView::OnBrowseData() {
                     MsgIcon::Error);
         return;
     }
-    int64_t total = 0;
-    bool partialTail = false;
-    if (!CountDataFileRecords(d.DataFilePath, d.RecordLength, total, partialTail)) {
+    DataFileLines lines;
+    if (!CheckDataFileLines(d.DataFilePath, d.RecordLength, lines)) {
         ShowMessage(StrFormat("Unable to open file\n\"%s\"", d.DataFilePath.c_str()), MsgIcon::Error);
         return;
     }
-    if (partialTail) {
+    // Records are read as blocks of the record length: past a line of another length they would
+    // be cut from the wrong bytes, so only the records before it are shown.
+    const int64_t total = lines.Records;
+    if (lines.BadLine > 0) {
+        ShowMessage(
+            StrFormat("Line %lld of the data file %s\nThe file may be damaged: all records must have the "
+                      "same length, and the last line must end with a line end.\n"
+                      "Only the records before line %lld are shown.",
+                      static_cast<long long>(lines.BadLine), DescribeBadLine(lines, d.RecordLength).c_str(),
+                      static_cast<long long>(lines.BadLine)),
+            MsgIcon::Warning);
+    } else if (!lines.HasLineEnds && lines.Bytes % d.RecordLength != 0) {
         ShowMessage(
             StrFormat("The data file is not a whole number of records of %d bytes: it may be damaged.\n"
                       "All records must have the same length, and the last line must end with a line end.",

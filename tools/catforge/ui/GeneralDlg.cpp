@@ -63,7 +63,8 @@ void CGeneralDlg::OnBrowseDataFile() {
     ToolFileRequest request;
     request.save = false;
     request.initialPath = EditPathToFile(m_Path->text(), m_OriginalPath);
-    request.nameFilters = "Data files (*.dat);;All files (*)";
+    // Text catalogues come as .dat files and, as often, as .txt files.
+    request.nameFilters = "Data files (*.dat);;Text files (*.txt);;All files (*)";
     request.defaultExtension = "dat";
     request.owner = this;
     std::string chosen;
