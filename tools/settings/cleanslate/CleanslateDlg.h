@@ -1,5 +1,6 @@
 // Cleanslate's window: choose a version and press the reset button (the default button, so Enter
-// resets too). It asks nothing before it deletes.
+// resets too). It asks nothing before it deletes; the reset keeps a backup copy of the settings
+// file and names it in its done message (SettingsReset.h).
 #pragma once
 
 #include <QDialog>

@@ -1,16 +1,13 @@
 #include "SettingsCopy.h"
 
 #include "Format.h"
+#include "IniText.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SettingsBackup.h"
 #include "SettingsLists.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -23,59 +20,7 @@ bool HasSection(const CProfile& profile, const std::string& section) {
     return std::find(sections.begin(), sections.end(), section) != sections.end();
 }
 
-// Writes the whole of bytes to fd.
-bool WriteAll(int fd, const std::vector<char>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    mode = info.st_mode & 0777;
-    bytes.clear();
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    close(fd);
-    return ok;
-}
-
 }  // namespace
-
-std::string MakeSettingsBackup(const std::string& path) {
-    std::vector<char> bytes;
-    mode_t mode = 0600;
-    if (!ReadAll(path, bytes, mode)) return std::string();
-    for (int n = 0; n <= 1000; ++n) {
-        const std::string name = n == 0 ? path + ".bak" : path + ".bak." + std::to_string(n);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;  // an earlier backup: never written over
-            return std::string();
-        }
-        const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-        if (close(fd) != 0 || !written) {
-            unlink(name.c_str());
-            return std::string();
-        }
-        return name;
-    }
-    return std::string();
-}
 
 bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     backupPath.clear();
@@ -103,7 +48,12 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
         return false;
     }
 
+    // The older version's file as it stands, for texts the settings class reads as lists.
+    std::string sourceText;
+    ReadSettingsFile(source.FilePath(), sourceText);
+
     for (const SettingsCopySection& section : SettingsCopyList()) {
+        if (!section.copied) continue;
         // The older versions' name first, then the program's, where the two differ.
         const std::string programName = ProgramSectionName(section.name);
         std::string sourceName = section.name;
@@ -112,13 +62,26 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
             if (programName == section.name || !HasSection(source, sourceName)) continue;
         }
         for (const SettingsCopyValue& value : section.values) {
-            if (!source.HasKey(sourceName, value.name)) continue;
-            const std::string stored = source.GetString(sourceName, value.name);
+            // Values too: the older versions' name first, then the program's, which already
+            // holds the program's meaning.
+            const std::string programValue = ProgramValueName(value);
+            std::string sourceValue = value.name;
+            bool olderMeaning = true;
+            if (!source.HasKey(sourceName, sourceValue)) {
+                sourceValue = programValue;
+                olderMeaning = false;
+                if (programValue == value.name || !source.HasKey(sourceName, sourceValue)) continue;
+            }
+            std::string stored = source.GetString(sourceName, sourceValue);
             if (value.text) {
-                if (stored.size() <= kLongestText) target.WriteString(programName, value.name, stored);
+                std::string written;
+                if (IniListValueAsWritten(sourceText, sourceName, sourceValue, written)) stored = written;
+                if (stored.size() <= kLongestText) target.WriteString(programName, programValue, stored);
             } else {
                 int number = 0;
-                if (ParseProfileInt(stored, number)) target.WriteInt(programName, value.name, number);
+                if (!ParseProfileInt(stored, number)) continue;
+                if (value.onOff && olderMeaning) number = number != 0 ? 1 : 0;
+                target.WriteInt(programName, programValue, number);
             }
         }
     }

@@ -6,12 +6,14 @@
 // Settings live in one file per version ("Corvex Pro vN.ini"). Neither file is ever created: a
 // missing one stops the copy with its message. Before anything is written, version 10's file is
 // copied beside itself as "Corvex Pro v10.ini.bak" (or the first free ".bak.N"), never over an
-// earlier backup; when that copy cannot be made nothing is copied. All changes then reach the file
-// in one whole-file write.
+// earlier backup (SettingsBackup.h); when that copy cannot be made nothing is copied. All changes
+// then reach the file in one whole-file write.
 //
 // A number is copied as the integer the program itself reads from it (blanks, sign, digits; what
 // follows the digits is ignored); a value without digits is not copied. A text longer than 1023
-// bytes is not copied.
+// bytes is not copied; a text is copied as the older version's file writes it, also where the
+// settings class would read it as a list (a bare "0,0,64"; IniText.h). Values land under the
+// names Corvex32 reads (SettingsLists.h).
 #pragma once
 
 #include <string>
@@ -19,7 +21,3 @@
 // Runs the copy with its messages. True when version 10's file was written; backupPath then names
 // the backup.
 bool CopyOlderSettings(int sourceVersion, std::string& backupPath);
-
-// Copies path to the first free name of path + ".bak", path + ".bak.1", path + ".bak.2", ...,
-// creating it exclusively. The name made, or empty when no backup could be made.
-std::string MakeSettingsBackup(const std::string& path);

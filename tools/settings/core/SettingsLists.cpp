@@ -9,11 +9,11 @@ std::vector<SettingsCopyValue> Numbers(std::initializer_list<const char*> names)
     return values;
 }
 
-constexpr SettingsCopyValue N(const char* name) {
-    return {name, false};
+constexpr SettingsCopyValue N(const char* name, const char* programName = nullptr) {
+    return {name, false, programName};
 }
-constexpr SettingsCopyValue T(const char* name) {
-    return {name, true};
+constexpr SettingsCopyValue T(const char* name, const char* programName = nullptr) {
+    return {name, true, programName};
 }
 
 std::vector<SettingsCopySection> BuildCopyList() {
@@ -24,13 +24,14 @@ std::vector<SettingsCopySection> BuildCopyList() {
     std::vector<SettingsCopySection> list;
     list.push_back({"AltAzGrid", Numbers({"AltInterval", "AzInterval", "LabelVisible", "LevelHigh",
                                           "LevelHigh2", "LevelLow", "LevelLow2", "Method", "Visible"})});
-    list.push_back(
-        {"AreaMap", Numbers({"AutoTrack",      "LightingLevelHigh", "LightingLevelLow", "LowerTwilight",
-                             "MinMoonAlt",     "MinMoonPhase",      "Moonlight",        "PrintBottomMargin",
-                             "PrintKey",       "PrintLeftMargin",   "PrintMono",        "PrintRightMargin",
-                             "PrintScale",     "PrintStatus",       "PrintScale",       "PrintTitle",
-                             "PrintTopMargin", "RealTime",          "TimeNumber",       "TimeUnit",
-                             "UpperTwilight",  "VaryLighting"})});
+    std::vector<SettingsCopyValue> areaMap = Numbers(
+        {"AutoTrack", "LightingLevelHigh", "LightingLevelLow", "LowerTwilight", "MinMoonAlt", "MinMoonPhase",
+         "Moonlight", "PrintBottomMargin", "PrintKey", "PrintLeftMargin", "PrintMono", "PrintRightMargin",
+         "PrintScale", "PrintStatus", "PrintScale", "PrintTitle", "PrintTopMargin"});
+    areaMap.push_back({"RealTime", false, "TimeMode", true});
+    for (const char* name : {"TimeNumber", "TimeUnit", "UpperTwilight", "VaryLighting"})
+        areaMap.push_back(N(name));
+    list.push_back({"AreaMap", areaMap});
     list.push_back({"Asteroid",
                     Numbers({"AHigh", "ALow", "LabelMag", "LabelName", "LabelNumber", "LevelHigh", "LevelLow",
                              "MagFilter", "MagLimit", "NumberLimit", "SelectionMethod", "Visible"})});
@@ -70,7 +71,8 @@ std::vector<SettingsCopySection> BuildCopyList() {
     list.push_back({"GalacticGrid", grid("LatInterval", "LongInterval")});
     list.push_back({"GridType",
                     {N("Altitude"), T("CatalogType"), N("DST"), T("Latitude"), N("LevelHighGCVS"),
-                     N("Temperature"), N("TimeZone")}});
+                     N("Temperature"), N("TimeZone")},
+                    false});
     list.push_back({"Horizon", Numbers({"LevelHigh", "LevelLow"})});
     for (int level = 1; level <= 10; ++level)
         list.push_back(
@@ -138,9 +140,10 @@ std::vector<SettingsCopySection> BuildCopyList() {
                                       "StarShowSize",
                                       "Visible"})});
     list.push_back({"TargetList", Numbers({"CatLevelHigh", "CatLevelLow", "CatShowUnobserved"})});
-    list.push_back({"Track",
-                    {T("TrackInterval"), N("TrackLabelDate"), N("TrackLabelDir"), N("TrackLabelInt"),
-                     N("TrackLabelMag"), N("TrackPoints")}});
+    list.push_back(
+        {"Track",
+         {T("TrackInterval", "Interval"), N("TrackLabelDate", "LabelDate"), N("TrackLabelDir", "LabelDir"),
+          N("TrackLabelInt", "MarkInterval"), N("TrackLabelMag", "LabelMag"), N("TrackPoints", "Points")}});
     return list;
 }
 
@@ -213,6 +216,10 @@ std::string ProgramSectionName(const std::string& listedName) {
     if (listedName == "Asteroid") return "Asteroids";
     if (listedName == "Constellation") return "Constellations";
     return listedName;
+}
+
+std::string ProgramValueName(const SettingsCopyValue& value) {
+    return value.programName ? value.programName : value.name;
 }
 
 std::string VersionProfileName(int version) {

@@ -6,23 +6,43 @@
 // "Constellations", and keeps its whole toolbar layout in "ControlBar" where the older versions
 // had "ControlBar-Bar0".."ControlBar-Bar11" and "ControlBar-Summary". ProgramSectionName gives the
 // name the program reads.
+//
+// Some values too are read by Corvex32 under names of its own: the track settings ("Track":
+// "TrackInterval" is read as "Interval", "TrackPoints" as "Points", "TrackLabelInt" as
+// "MarkInterval", "TrackLabelDate", "TrackLabelMag" and "TrackLabelDir" as "LabelDate", "LabelMag"
+// and "LabelDir") and the chart's real-time switch ("AreaMap" "RealTime", which the chart clock
+// keeps as its mode "TimeMode"); ProgramValueName gives the name the program reads. The older
+// versions' track records held one interval, the positions between labelled marks, and labelled
+// every mark: the program reads old tracks' records the same way (that interval as the mark
+// interval, a label on every mark), so "TrackLabelInt" is the mark interval.
+//
+// "GridType" is listed but not copied: nothing in Corvex32 reads it, and no grid has such
+// settings. Its names are those of the observer's place, weather and clock, the asteroid
+// catalogue and the star layer, which the program reads from "Observer", "Asteroids" and "Stars";
+// the copy takes the observer's and the star layer's from those sections.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct SettingsCopyValue {
-    const char* name;
-    bool text;  // copied as text; otherwise as a number
+    const char* name;  // as the older versions name it
+    bool text;         // copied as text; otherwise as a number
+    // The name Corvex32 reads, where it differs from the older versions' name.
+    const char* programName = nullptr;
+    // An on/off switch of the older versions that Corvex32 keeps as a mode: 0 is copied as 0,
+    // any other number as 1 ("RealTime" becomes the chart clock's mode, 0 fixed, 1 real time).
+    bool onOff = false;
 };
 
 struct SettingsCopySection {
     std::string name;  // as the older versions name it
     std::vector<SettingsCopyValue> values;
+    bool copied = true;  // false: listed, but read by nothing in Corvex32, so left alone
 };
 
-// The 37 sections copied, in copy order, with their values in copy order (329 copies, 14 of them
-// texts; "AreaMap" lists "PrintScale" twice).
+// The 37 sections listed for the copy, in copy order, with their values in copy order (329
+// copies, 14 of them texts; "AreaMap" lists "PrintScale" twice); "GridType" is not copied.
 const std::vector<SettingsCopySection>& SettingsCopyList();
 
 // The 74 sections deleted by a reset, as the older versions name them.
@@ -35,6 +55,8 @@ const std::vector<std::string>& SettingsResetPreferences();
 
 // The section name Corvex32 reads for a listed section.
 std::string ProgramSectionName(const std::string& listedName);
+// The value name Corvex32 reads for a listed value.
+std::string ProgramValueName(const SettingsCopyValue& value);
 
 // The settings of version N: the application name of its profile ("Corvex Pro vN").
 std::string VersionProfileName(int version);

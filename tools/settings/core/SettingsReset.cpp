@@ -3,12 +3,21 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SettingsBackup.h"
 #include "SettingsLists.h"
 
 bool ResetVersionSettings(int version) {
     CProfile profile(VersionProfileName(version));
     if (!profile.Exists()) {
         ShowMessage(MissingSettingsMessage(profile.FilePath()), MsgIcon::Error);
+        return false;
+    }
+    const std::string backup = MakeSettingsBackup(profile.FilePath());
+    if (backup.empty()) {
+        ShowMessage(
+            StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\nNothing has been reset.",
+                      profile.FilePath().c_str()),
+            MsgIcon::Error);
         return false;
     }
     // Both spellings of the renamed sections, and the program's own toolbar section.
@@ -23,6 +32,10 @@ bool ResetVersionSettings(int version) {
                     MsgIcon::Error);
         return false;
     }
-    ShowMessage("Successfully reset data.", MsgIcon::Information);
+    ShowMessage(
+        StrFormat("Successfully reset data.\n\nThe settings of Corvex Pro %d as they were before have "
+                  "been kept in the file\n\"%s\".",
+                  version, backup.c_str()),
+        MsgIcon::Information);
     return true;
 }

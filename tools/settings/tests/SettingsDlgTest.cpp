@@ -21,6 +21,15 @@ std::string FileOf(int version) {
     return CProfile(VersionProfileName(version)).FilePath();
 }
 
+// Each test starts without settings files or backups of an earlier test.
+void RemoveAllSettings() {
+    const std::filesystem::path folder = std::filesystem::path(FileOf(10)).parent_path();
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove_all(entry.path(), ec);
+}
+
 // A radio button takes clicks on its circle and label only, not across its whole width.
 void ClickRadio(QRadioButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -33,6 +42,7 @@ void Write(int version, const std::string& section, const std::string& key, cons
 }
 
 TEST(PrefcarryDlg, CopiesFromTheChosenVersion) {
+    RemoveAllSettings();
     CMessageRecorder messages;
     Write(8, "Stars", "MagLimit", "710");
     Write(9, "Stars", "MagLimit", "900");
@@ -60,6 +70,7 @@ TEST(PrefcarryDlg, CopiesFromTheChosenVersion) {
 }
 
 TEST(CleanslateDlg, TheEnterKeyResetsVersion10) {
+    RemoveAllSettings();
     CMessageRecorder messages;
     Write(10, "Stars", "MagLimit", "600");
     Write(10, "Preferences", "CDPath", "/cdrom");
@@ -71,9 +82,16 @@ TEST(CleanslateDlg, TheEnterKeyResetsVersion10) {
     EXPECT_TRUE(dialog.VersionButton(10)->isChecked()) << "version 10 is chosen at first";
     EXPECT_TRUE(dialog.ResetButton()->isDefault());
 
+    const FileState before = FileState::Of(FileOf(10));
     ASSERT_TRUE(GiveFocus(dialog.VersionButton(10)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Successfully reset data."});
+    // Enter resets at once, so the settings as they were are kept beside the file.
+    const std::string backup = FileOf(10) + ".bak";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{
+                                    "Successfully reset data.\n\nThe settings of Corvex Pro 10 as they were "
+                                    "before have been kept in the file\n\"" +
+                                    backup + "\"."});
+    EXPECT_EQ(FileState::Of(backup).bytes, before.bytes);
     CProfile profile(VersionProfileName(10));
     EXPECT_TRUE(profile.Keys("Stars").empty());
     EXPECT_EQ(profile.GetString("Preferences", "CDPath"), "/cdrom");

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -47,7 +48,7 @@ void WriteSettings(int version, const std::map<std::pair<std::string, std::strin
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 
 // Every listed value with a value of its own: numbers 1, 2, 3, ... in list order, texts
-// "text N". Sections under the older versions' names or the program's.
+// "text N". Sections and values under the older versions' names or the program's.
 Values CompleteSource(bool programNames) {
     Values values;
     int n = 0;
@@ -55,10 +56,20 @@ Values CompleteSource(bool programNames) {
         const std::string name = programNames ? ProgramSectionName(section.name) : section.name;
         for (const SettingsCopyValue& value : section.values) {
             ++n;
-            values[{name, value.name}] = value.text ? "text " + std::to_string(n) : std::to_string(n);
+            const std::string key = programNames ? ProgramValueName(value) : value.name;
+            values[{name, key}] = value.text ? "text " + std::to_string(n) : std::to_string(n);
         }
     }
     return values;
+}
+
+// The name the program reads for a listed value.
+std::string ProgramKey(const std::string& section, const std::string& key) {
+    for (const SettingsCopySection& listed : SettingsCopyList())
+        for (const SettingsCopyValue& value : listed.values)
+            if (listed.name == section && value.name == key) return ProgramValueName(value);
+    ADD_FAILURE() << section << "/" << key << " is not listed";
+    return key;
 }
 
 class SettingsToolsTest : public ::testing::Test {
@@ -125,15 +136,25 @@ TEST_F(SettingsToolsTest, ACompleteSourceGivesEveryListedValue) {
         EXPECT_EQ(FileState::Of(FileOf(9)), sourceBefore);
 
         CProfile target(VersionProfileName(10));
-        for (const SettingsCopySection& section : SettingsCopyList())
+        for (const SettingsCopySection& section : SettingsCopyList()) {
+            if (!section.copied) continue;
             for (const SettingsCopyValue& value : section.values) {
                 const std::string name = ProgramSectionName(section.name);
+                const std::string key = ProgramValueName(value);
                 const std::string sourceName = programNames ? name : section.name;
-                EXPECT_EQ(target.GetString(name, value.name), source.at({sourceName, value.name}))
-                    << name << "/" << value.name;
+                std::string expected = source.at({sourceName, programNames ? key : value.name});
+                // The older versions' switch is on (any number but 0) where the program's mode
+                // is 1; the program's own mode is copied as it is.
+                if (value.onOff && !programNames) expected = expected != "0" ? "1" : "0";
+                EXPECT_EQ(target.GetString(name, key), expected) << name << "/" << key;
             }
+        }
         for (const char* renamed : {"Planet", "Comet", "Asteroid", "Constellation"})
             EXPECT_TRUE(target.Keys(renamed).empty()) << renamed << " is not where the program reads";
+        for (const char* renamed : {"TrackInterval", "TrackPoints", "TrackLabelInt"})
+            EXPECT_FALSE(target.HasKey("Track", renamed)) << renamed << " is not what the program reads";
+        EXPECT_FALSE(target.HasKey("AreaMap", "RealTime"));
+        EXPECT_TRUE(target.Keys("GridType").empty()) << "nothing reads GridType: it is not copied";
         EXPECT_EQ(target.GetString("Stars", "Unlisted"), "77");
         EXPECT_EQ(target.GetString("Paths", "Data"), "/d");
     }
@@ -172,7 +193,7 @@ TEST_F(SettingsToolsTest, NumbersAsTheProgramReadsThemAndTextsUpTo1023Bytes) {
     Values source, target;
     for (const Case& c : cases) {
         source[{c.section, c.key}] = c.stored;
-        target[{c.section, c.key}] = "was";
+        target[{c.section, ProgramKey(c.section, c.key)}] = "was";
     }
     WriteSettings(9, source);
     WriteSettings(10, target);
@@ -180,7 +201,7 @@ TEST_F(SettingsToolsTest, NumbersAsTheProgramReadsThemAndTextsUpTo1023Bytes) {
     ASSERT_TRUE(CopyOlderSettings(9, backup));
     CProfile profile(VersionProfileName(10));
     for (const Case& c : cases)
-        EXPECT_EQ(profile.GetString(c.section, c.key), c.expected)
+        EXPECT_EQ(profile.GetString(c.section, ProgramKey(c.section, c.key)), c.expected)
             << c.section << "/" << c.key << " '" << c.stored << "'";
 }
 
@@ -270,6 +291,70 @@ TEST_F(SettingsToolsTest, TheProgramsReadersSeeTheCopiedValues) {
     EXPECT_EQ(stars.ShowDoubles, 0);
 }
 
+// Writes a version's settings file byte for byte, as another program or a hand may have left it.
+void WriteSettingsText(int version, const std::string& text) {
+    const fs::path file = FileOf(version);
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.good());
+}
+
+// The settings class reads a bare value with a comma as a list, which reads back as an empty text:
+// such texts are copied as the file writes them.
+TEST_F(SettingsToolsTest, TextsWithCommasAreCopiedAsWritten) {
+    struct Case {
+        const char* section;  // as the program names it
+        const char* key;
+        const char* expected;  // read back from version 10; "was" = the value it had
+    };
+    const std::string longList = "1," + std::string(1022, '2');  // 1024 bytes
+    const std::string text =
+        "[SkyColour]\n"
+        "Colour0=0,0,64\n"
+        "Colour1 = 0, 0 , 64  ; the night sky\n"
+        "Colour2=\"0,0,64\"\n"
+        "[Coordinates]\n"
+        "InitAlt=12,5\n"
+        "InitAz=180\n"
+        "InitField=\"a,b\",c\n"
+        "[BkImage]\n"
+        "DataURL=http://example.org/dss?size=15,15\n"
+        "[Observer]\n"
+        "Latitude=1,0\n"
+        "[Stars]\n"
+        "MagLimit=725\n"
+        "[Observer]\r\n"
+        "Latitude=52,30\r\n"
+        "Longitude=-13,24\r\n"
+        "[DeepSky]\n"
+        "NameFilter=NGC;IC\n";
+    WriteSettingsText(9, text + "[BkImage]\nRealSkyCD=" + longList + "\n");
+    const std::vector<Case> cases = {
+        {"SkyColour", "Colour0", "0,0,64"},
+        {"SkyColour", "Colour1", "0, 0 , 64"},  // the blanks around and the comment are not the value's
+        {"SkyColour", "Colour2", "0,0,64"},
+        {"Coordinates", "InitAlt", "12,5"},
+        {"Coordinates", "InitAz", "180"},
+        {"Coordinates", "InitField", "\"a,b\",c"},
+        {"BkImage", "DataURL", "http://example.org/dss?size=15,15"},
+        {"BkImage", "RealSkyCD", "was"},      // longer than 1023 bytes
+        {"Observer", "Latitude", "52,30"},    // the last of the section's two values
+        {"Observer", "Longitude", "-13,24"},  // in the section's second part
+        {"DeepSky", "NameFilter", "NGC"},     // ";" starts a comment
+    };
+    Values target;
+    for (const Case& c : cases)
+        target[{c.section, c.key}] = "was";
+    WriteSettings(10, target);
+    std::string backup;
+    ASSERT_TRUE(CopyOlderSettings(9, backup));
+    CProfile profile(VersionProfileName(10));
+    for (const Case& c : cases)
+        EXPECT_EQ(profile.GetString(c.section, c.key), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(profile.GetInt("Stars", "MagLimit", 0), 725);
+}
+
 // ---- Cleanslate ----
 
 Values FullVersion() {
@@ -286,12 +371,17 @@ Values FullVersion() {
     return values;
 }
 
+std::string ResetDone(int version, const std::string& backup) {
+    return "Successfully reset data.\n\nThe settings of Corvex Pro " + std::to_string(version) +
+           " as they were before have been kept in the file\n\"" + backup + "\".";
+}
+
 TEST_F(SettingsToolsTest, AResetDeletesTheListedSettingsOnly) {
     WriteSettings(10, FullVersion());
     WriteSettings(9, FullVersion());
     const FileState other = FileState::Of(FileOf(9));
     ASSERT_TRUE(ResetVersionSettings(10));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Successfully reset data."});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ResetDone(10, FileOf(10) + ".bak")});
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
     CProfile profile(VersionProfileName(10));
     std::vector<std::string> sections = profile.Sections();
@@ -304,7 +394,52 @@ TEST_F(SettingsToolsTest, AResetDeletesTheListedSettingsOnly) {
     // Resetting again, with nothing left to delete, still succeeds.
     messages.Clear();
     EXPECT_TRUE(ResetVersionSettings(10));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Successfully reset data."});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ResetDone(10, FileOf(10) + ".bak.1")});
+}
+
+// Each reset first copies the file beside itself and names the copy; an earlier copy (of a copy
+// or a reset before) is never written over, since it may be the only one of the good settings.
+TEST_F(SettingsToolsTest, AResetKeepsABackupAndNamesIt) {
+    WriteSettings(9, CompleteSource(false));
+    WriteSettings(10, FullVersion());
+    std::string copyBackup;
+    ASSERT_TRUE(CopyOlderSettings(9, copyBackup));
+    const FileState beforeCopy = FileState::Of(copyBackup);
+    const FileState copied = FileState::Of(FileOf(10));
+
+    messages.Clear();
+    ASSERT_TRUE(ResetVersionSettings(10));
+    const std::string first = FileOf(10) + ".bak.1";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ResetDone(10, first)});
+    EXPECT_EQ(FileState::Of(first).bytes, copied.bytes) << "the backup is the file as it was";
+    EXPECT_EQ(FileState::Of(copyBackup), beforeCopy);
+    EXPECT_TRUE(CProfile(VersionProfileName(10)).Keys("Stars").empty());
+
+    // A version that has never been copied to gets ".bak".
+    WriteSettings(7, FullVersion());
+    const FileState seven = FileState::Of(FileOf(7));
+    messages.Clear();
+    ASSERT_TRUE(ResetVersionSettings(7));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ResetDone(7, FileOf(7) + ".bak")});
+    EXPECT_EQ(FileState::Of(FileOf(7) + ".bak").bytes, seven.bytes);
+}
+
+TEST_F(SettingsToolsTest, NoBackupNoReset) {
+    WriteSettings(10, FullVersion());
+    const FileState before = FileState::Of(FileOf(10));
+    bool reset = true;
+    {
+        CScopedFileSizeLimit limit(8);  // smaller than the file to copy
+        ASSERT_TRUE(limit.Active());
+        reset = ResetVersionSettings(10);
+    }
+    EXPECT_FALSE(reset);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Unable to make a backup copy of the settings file\n\"" + FileOf(10) +
+                                        "\".\nNothing has been reset."}));
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(FileState::Of(FileOf(10)), before);
+    EXPECT_FALSE(fs::exists(FileOf(10) + ".bak")) << "no half backup is left";
 }
 
 TEST_F(SettingsToolsTest, AResetOfAMissingVersionCreatesNothing) {
@@ -324,11 +459,14 @@ TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysSoAndChangesNothing) {
     // The path is taken before: a settings object made for the file after the failure would
     // write the kept changes when it goes.
     const std::string file = FileOf(5);
-    WriteSettings(5, FullVersion());
+    // A small file, and a size limit that lets files of its size be written (its backup) but
+    // not the lock file of some 80 bytes (process, program, machine) that the settings class
+    // writes before it saves.
+    WriteSettingsText(5, "[Stars]\nMagLimit=1\n");
     const FileState before = FileState::Of(file);
     bool reset = true;
     {
-        CScopedFileSizeLimit limit(8);
+        CScopedFileSizeLimit limit(before.bytes.size());
         ASSERT_TRUE(limit.Active());
         reset = ResetVersionSettings(5);
     }
@@ -336,6 +474,7 @@ TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysSoAndChangesNothing) {
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file + "\""}));
     EXPECT_EQ(FileState::Of(file), before);
+    EXPECT_EQ(FileState::Of(file + ".bak").bytes, before.bytes);
 }
 
 }  // namespace
