@@ -2,7 +2,8 @@
 // an older version). Here the program writes its settings as it does when the user saves the
 // chart's defaults and then quits, and every name the tools copy must be among what it wrote, or
 // stand in the list below with the reason why the program does not write it yet, so that the two
-// vocabularies cannot drift apart unnoticed.
+// vocabularies cannot drift apart unnoticed. A value is checked under the name the copy writes it
+// to, which is the name the program reads.
 #include "AppFixture.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
@@ -40,20 +41,10 @@ const std::map<Name, std::string>& NotWrittenYet() {
             {"BkImage",
              {"CentreMap", "DataURL", "ScaleMap"},
              "this version keeps no such background-image value"},
-            {"AreaMap", {"RealTime"}, "the chart keeps its time mode as TimeMode"},
             {"DeepSky",
              {"DarkLevelLow", "DarkLevelHigh", "LevelLowLEDA", "LevelHighLEDA", "LevelLowSAC", "LevelHighSAC",
               "LevelLowStras", "LevelHighStras"},
              "level ranges of the older versions' deep-sky catalogues; this version keeps no such value"},
-            {"Track",
-             {"TrackInterval", "TrackPoints", "TrackLabelInt", "TrackLabelDate", "TrackLabelMag",
-              "TrackLabelDir"},
-             "the older versions' names; the track layer names its values Interval, "
-             "Points, LabelInterval, LabelDate, LabelMag, LabelDir"},
-            {"GridType",
-             {"Altitude", "CatalogType", "DST", "Latitude", "LevelHighGCVS", "Temperature", "TimeZone"},
-             "the copy list files the observer's place and weather under GridType; the observer keeps them "
-             "in Observer"},
         };
         std::map<Name, std::string> out;
         for (const Unwritten& g : groups)
@@ -84,9 +75,10 @@ TEST_F(SettingsVocabularyTest, EveryCopiedNameIsOneTheProgramWrites) {
 
     std::map<Name, std::string> missing;
     for (const SettingsCopySection& section : SettingsCopyList()) {
+        if (!section.copied) continue;  // listed by the older versions, read by nothing here
         const std::string programSection = ProgramSectionName(section.name);
         for (const SettingsCopyValue& value : section.values) {
-            const Name name{programSection, value.name};
+            const Name name{programSection, ProgramValueName(value)};
             if (!written.count(name)) missing[name] = "";
         }
     }
