@@ -830,6 +830,10 @@ void Pictures() {
     gif("interlaced-extension", interlaced);
     GifFixture local{24, 10, pixels, {}, grey};
     gif("local-table", local);
+    GifFixture animated{24, 10, pixels, grey};
+    animated.gif89a = true;
+    animated.secondFrame = std::vector<uint8_t>(pixels.rbegin(), pixels.rend());
+    gif("gif89a-two-frames", animated);
     Seed("gif", "hand-made-repeat", HandMadeGif(4, 2, 2, 2, {4, 1, 6, 2, 7, 3, 5}));
 
     std::string finders, frames;

@@ -15,8 +15,9 @@
 // CD set and which compression the plates came from; these plate files are one uncompressed set,
 // so they are not needed.
 //
-// Results: 0 written; 1 a parameter is missing or not a number; 2 no plate covers the centre;
-// 3 the extract could not be read or written.
+// Results (ImageExtract.h): 0 written; 1 a parameter is missing or not a number; 2 no plate covers
+// the centre; 3 a plate file could not be read; 4 the plate folder does not exist or cannot be
+// read; 5 the extract could not be written.
 #include "DssPlate.h"
 #include "ImageExtract.h"
 
@@ -99,10 +100,13 @@ bool ReadPlate(const fs::path& path, Plate& plate) {
     return true;
 }
 
-std::vector<fs::path> PlateFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
+// False when the folder is not one that can be listed; a sub-folder that cannot be is passed over.
+bool PlateFiles(const fs::path& folder, std::vector<fs::path>& files) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (folder.empty() || !fs::is_directory(folder, ec)) return false;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return false;
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         if (it->is_regular_file(ec) && IsFitsName(it->path())) {
             files.push_back(it->path());
         } else if (it->is_directory(ec)) {
@@ -113,7 +117,7 @@ std::vector<fs::path> PlateFiles(const fs::path& folder) {
         }
     }
     std::sort(files.begin(), files.end());
-    return files;
+    return true;
 }
 
 std::string IntegerCard(const char* keyword, int64_t value) {
@@ -138,15 +142,16 @@ bool Replaced(const std::string& card, const char* keyword) {
 
 int WriteExtract(const Plate& plate, int x0, int y0, int width, int height, const std::string& output) {
     File in(std::fopen(plate.path.c_str(), "rb"));
-    if (!in) return 3;
+    if (!in) return IMAGE_EXTRACT_READ_FAILED;
     const DssHeader& h = plate.header;
     std::vector<uint8_t> pixels(size_t(width) * height * 2);
     int minimum = std::numeric_limits<int>::max(), maximum = std::numeric_limits<int>::min();
     for (int row = 0; row < height; ++row) {
         const uint64_t at = plate.dataStart + (uint64_t(y0 + row) * h.Naxis1 + x0) * 2;
         uint8_t* dest = pixels.data() + size_t(row) * width * 2;
-        if (fseeko(in.get(), static_cast<off_t>(at), SEEK_SET) != 0) return 3;
-        if (std::fread(dest, 1, size_t(width) * 2, in.get()) != size_t(width) * 2) return 3;
+        if (fseeko(in.get(), static_cast<off_t>(at), SEEK_SET) != 0) return IMAGE_EXTRACT_READ_FAILED;
+        if (std::fread(dest, 1, size_t(width) * 2, in.get()) != size_t(width) * 2)
+            return IMAGE_EXTRACT_READ_FAILED;
         for (int i = 0; i < width; ++i) {
             const int v = static_cast<int16_t>((dest[2 * i] << 8) | dest[2 * i + 1]);
             minimum = std::min(minimum, v);
@@ -188,21 +193,21 @@ int WriteExtract(const Plate& plate, int x0, int y0, int width, int height, cons
     // Written beside the target and renamed over it only when every byte is there.
     std::string temporary = output + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return 3;
+    if (fd < 0) return IMAGE_EXTRACT_WRITE_FAILED;
     File out(::fdopen(fd, "wb"));
     if (!out) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        return 3;
+        return IMAGE_EXTRACT_WRITE_FAILED;
     }
     bool ok = std::fwrite(header.data(), 1, header.size(), out.get()) == header.size() &&
               std::fwrite(pixels.data(), 1, pixels.size(), out.get()) == pixels.size();
     ok = std::fclose(out.release()) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), output.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return 3;
+        return IMAGE_EXTRACT_WRITE_FAILED;
     }
-    return 0;
+    return IMAGE_EXTRACT_DONE;
 }
 
 }  // namespace
@@ -210,15 +215,17 @@ int WriteExtract(const Plate& plate, int x0, int y0, int width, int height, cons
 extern "C" __attribute__((visibility("default"))) int ImageExtract(ImageExtractParams* params) {
     if (params == nullptr || params->PlateFolder == nullptr || params->OutputPath == nullptr ||
         params->OutputPath[0] == '\0')
-        return 1;
+        return IMAGE_EXTRACT_BAD_REQUEST;
     if (!std::isfinite(params->RA) || !std::isfinite(params->Dec) || !std::isfinite(params->WidthArcmin) ||
         !std::isfinite(params->HeightArcmin) || params->WidthArcmin <= 0 || params->HeightArcmin <= 0)
-        return 1;
+        return IMAGE_EXTRACT_BAD_REQUEST;
     try {
+        std::vector<fs::path> files;
+        if (!PlateFiles(NativePath(params->PlateFolder), files)) return IMAGE_EXTRACT_NO_FOLDER;
         // The plate covering the centre, with the centre farthest from its edges.
         Plate best;
         double bestMargin = -1, bestX = 0, bestY = 0;
-        for (const fs::path& file : PlateFiles(NativePath(params->PlateFolder))) {
+        for (const fs::path& file : files) {
             Plate plate;
             if (!ReadPlate(file, plate)) continue;
             double x = 0, y = 0;
@@ -231,7 +238,7 @@ extern "C" __attribute__((visibility("default"))) int ImageExtract(ImageExtractP
             bestX = col;
             bestY = row;
         }
-        if (bestMargin <= 0) return 2;
+        if (bestMargin <= 0) return IMAGE_EXTRACT_NO_PLATE;
 
         const DssHeader& h = best.header;
         const double arcsecPerPixel = h.Plate.XPixelSize / 1000.0 * h.Plate.PlateScale;
@@ -244,9 +251,9 @@ extern "C" __attribute__((visibility("default"))) int ImageExtract(ImageExtractP
         const int x1 = std::min(x0 + width, h.Naxis1), y1 = std::min(y0 + height, h.Naxis2);
         x0 = std::max(x0, 0);
         y0 = std::max(y0, 0);
-        if (x1 <= x0 || y1 <= y0) return 2;
+        if (x1 <= x0 || y1 <= y0) return IMAGE_EXTRACT_NO_PLATE;
         return WriteExtract(best, x0, y0, x1 - x0, y1 - y0, params->OutputPath);
     } catch (...) {
-        return 3;
+        return IMAGE_EXTRACT_READ_FAILED;
     }
 }

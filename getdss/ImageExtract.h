@@ -1,5 +1,6 @@
 /* The entry of the background-image plugin (get_dss), as the chart's background-image layer calls
- * it: one parameter block in, 0 returned when the FITS extract was written to OutputPath.
+ * it: one parameter block in, 0 returned when the FITS extract was written to OutputPath, else
+ * one of the results below.
  *
  * The plugin is a shared library in the program's plugin folder, opened by its absolute path; the
  * entry is looked up by the name "ImageExtract". The block is laid out as the compiler lays out
@@ -41,6 +42,16 @@ typedef struct ImageExtractParams {
 } ImageExtractParams;
 
 typedef int (*ImageExtractFunction)(ImageExtractParams* params);
+
+/* The entry's results; the chart tells the user what each means. */
+enum {
+    IMAGE_EXTRACT_DONE = 0,        /* the extract was written to OutputPath */
+    IMAGE_EXTRACT_BAD_REQUEST = 1, /* a parameter is missing or not a number */
+    IMAGE_EXTRACT_NO_PLATE = 2,    /* no plate in the plate folder covers the centre */
+    IMAGE_EXTRACT_READ_FAILED = 3, /* a plate file could not be read */
+    IMAGE_EXTRACT_NO_FOLDER = 4,   /* the plate folder does not exist or cannot be read */
+    IMAGE_EXTRACT_WRITE_FAILED = 5 /* the extract could not be written to OutputPath */
+};
 
 /* The name the entry is exported under. */
 #define IMAGE_EXTRACT_ENTRY "ImageExtract"

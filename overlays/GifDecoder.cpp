@@ -183,7 +183,9 @@ int DecodeImage(std::span<const uint8_t> bytes, PackedDib& dib) {
     Input in(bytes);
     const uint8_t* signature = in.Take(6);
     if (!signature) return kGifReadFailed;
-    if (std::memcmp(signature, "GIF87a", 6) != 0) return kGifNotGif87a;
+    // GIF89a adds only extension blocks (passed over below) and flags this decoder does not use.
+    if (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0)
+        return kGifNotGif;
     const uint8_t* screen = in.Take(7);
     if (!screen) return kGifReadFailed;
     const uint8_t screenPacked = screen[4];
@@ -194,7 +196,8 @@ int DecodeImage(std::span<const uint8_t> bytes, PackedDib& dib) {
         if (!(globalTable = in.Take(3u << globalBits))) return kGifReadFailed;
     }
 
-    // Records up to the first image.
+    // Records up to the first image: extension blocks (a function code, then data sub-blocks up
+    // to a zero-length one) are passed over, whatever their function.
     for (;;) {
         uint8_t kind = 0;
         if (!in.Byte(kind)) return kGifReadFailed;

@@ -1,9 +1,11 @@
-// The GIF87a decoder the picture download uses, and the packed device-independent bitmaps (DIBs)
+// The GIF decoder the picture download uses, and the packed device-independent bitmaps (DIBs)
 // it produces.
 //
 // The decoder follows the GIF87a definition (Graphics Interchange Format, version 87a) and its
-// variable-length-code LZW compression, and accepts files that begin "GIF87a" only. It decodes the
-// first image of the file into a packed 8-bit DIB: a 40-byte BITMAPINFOHEADER (biSize 40, width,
+// variable-length-code LZW compression, and reads GIF89a files as well, which is what sky-survey
+// servers send: their extension blocks (graphic control, comment, application, plain text) are
+// passed over, each a chain of data sub-blocks. It decodes the first image of the file (an
+// animation's first frame) into a packed 8-bit DIB: a 40-byte BITMAPINFOHEADER (biSize 40, width,
 // positive height (rows bottom-up), 1 plane, 8 bits, no compression, other fields 0), 256 palette
 // entries (blue, green, red, 0; those the file's colour table does not fill are 0), then the rows,
 // each padded to a multiple of 4 bytes, GIF row 0 last. Interlaced images are put in row order.
@@ -27,7 +29,7 @@ enum : int {
     kGifNoError = 0,
     kGifCannotOpen = 101,
     kGifReadFailed = 102,  // a read failed or the file ended early
-    kGifNotGif87a = 103,
+    kGifNotGif = 103,      // the file begins with neither "GIF87a" nor "GIF89a"
     kGifUnknownRecord = 107,
     kGifNoMemory = 109,
     kGifCannotClose = 110,

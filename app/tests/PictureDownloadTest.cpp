@@ -140,10 +140,14 @@ TEST_F(PictureDownloadTest, APictureIsFetchedForThePlaceAndSavedAsJpegUnderItsKe
 TEST_F(PictureDownloadTest, FailedDownloadsAndUnreadablePicturesAreReportedAndKeepNothing) {
     DOWNLOAD_SERVERS(servers);
     ServeGif(servers, "fixed.gif", 8, 8);
-    // A GIF89a file: the same picture, but a version the decoder refuses.
-    std::vector<uint8_t> gif89 = ReadBytes(servers.Root() + "/fixed.gif");
-    std::memcpy(gif89.data(), "GIF89a", 6);
-    WriteBytes(servers.Root() + "/new.gif", gif89);
+    // A GIF89a animation, as survey servers send their pictures: its first frame is saved.
+    GifFixture animation{8, 8, GreyRamp(8, 8), GreyPalette()};
+    animation.gif89a = true;
+    animation.secondFrame = GreyRamp(8, 8);
+    ASSERT_TRUE(WriteGif(servers.Root() + "/new.gif", animation));
+    // A picture cut short in its pixel data cannot be read.
+    const std::vector<uint8_t> whole = ReadBytes(servers.Root() + "/fixed.gif");
+    WriteBytes(servers.Root() + "/cut.gif", std::vector<uint8_t>(whole.begin(), whole.end() - 12));
     const struct {
         const char* name;
         std::string pattern;
@@ -160,8 +164,9 @@ TEST_F(PictureDownloadTest, FailedDownloadsAndUnreadablePicturesAreReportedAndKe
          false,
          {"Unable to download a picture of NGC 7000."}},
         {"not found", servers.Http("/empty404"), false, {"", "Unable to download a picture of NGC 7000."}},
-        {"a GIF89a file",
-         servers.Http("/new.gif"),
+        {"a GIF89a file", servers.Http("/new.gif"), true, {}},
+        {"a picture cut short",
+         servers.Http("/cut.gif"),
          false,
          {"The picture of NGC 7000 that was downloaded could not be read."}},
     };

@@ -1,13 +1,16 @@
-// The GIF87a decoder against giflib: files giflib's encoder writes decode to the indices and
-// colour table giflib's own DGifSlurp reads from them; hand-made LZW streams show the decoder's
-// handling of the code stream's faults; and the packed bitmap's layout.
+// The GIF decoder against giflib: GIF87a files and GIF89a animations giflib's encoder writes
+// decode to the indices and colour table written and giflib's own DGifSlurp reads from them (the
+// first frame); hand-made LZW streams show the decoder's handling of the code stream's faults;
+// and the packed bitmap's layout.
 #include "GifDecoder.h"
 #include "PictureFixtures.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -51,9 +54,12 @@ protected:
         const std::string path = folder + "/" + name;
         ASSERT_TRUE(WriteGif(path, g)) << name;
         const std::vector<uint8_t> bytes = ReadBytes(path);
-        ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a") << name;
+        ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 6), g.gif89a ? "GIF89a" : "GIF87a") << name;
         const GifSlurp oracle = SlurpGif(path);
         ASSERT_TRUE(oracle.ok) << name;
+        // giflib reads the first frame as it was written.
+        ASSERT_EQ(oracle.indices, g.indices) << name;
+        ASSERT_EQ(oracle.palette, g.localPalette.empty() ? g.globalPalette : g.localPalette) << name;
         CGifDecoder decoder;
         PackedDib dib;
         ASSERT_TRUE(decoder.DecodeToDib(path, dib)) << name << " error " << decoder.LastError();
@@ -127,13 +133,35 @@ TEST_F(GifDecoderTest, RowsArePaddedToFourBytes) {
     }
 }
 
-TEST_F(GifDecoderTest, OnlyGif87aIsAccepted) {
-    const std::string path = folder + "/89a.gif";
-    ASSERT_TRUE(WriteGif(path, GifFixture{4, 4, Pattern(4, 4, 4), Palette(4)}));
-    std::vector<uint8_t> bytes = ReadBytes(path);
-    std::memcpy(bytes.data(), "GIF89a", 6);
-    PackedDib dib;
-    EXPECT_EQ(Decode(bytes, dib), kGifNotGif87a);
+// Sky-survey servers answer with GIF89a files; an animation's extensions (graphic control,
+// comment, looping application block, plain text) are passed over and its first frame is the
+// picture.
+TEST_F(GifDecoderTest, GifAnimationsDecodeToTheirFirstFrame) {
+    GifFixture animated{29, 17, Pattern(29, 17, 16), Palette(16)};
+    animated.gif89a = true;
+    animated.secondFrame = Pattern(29, 17, 3);
+    for (uint8_t& p : animated.secondFrame)
+        p = uint8_t(15 - p);
+    ExpectSameAsGiflib("animated.gif", animated);
+    // With a table of its own, interlaced.
+    GifFixture local{12, 21, Pattern(12, 21, 4), Palette(2), Palette(4)};
+    local.gif89a = true;
+    local.interlaced = true;
+    local.secondFrame = Pattern(12, 21, 2);
+    ExpectSameAsGiflib("animated-local.gif", local);
+    // One frame, as a survey server sends it.
+    GifFixture single{40, 40, Pattern(40, 40, 256), Palette(256)};
+    single.gif89a = true;
+    ExpectSameAsGiflib("single.gif", single);
+
+    // Only the two signatures of the format are taken.
+    const std::vector<uint8_t> whole = ReadBytes(folder + "/animated.gif");
+    for (const char* signature : {"GIF88a", "GIF89b", "gif89a", "GIF90a", "JFIF89"}) {
+        std::vector<uint8_t> bytes = whole;
+        std::memcpy(bytes.data(), signature, 6);
+        PackedDib dib;
+        EXPECT_EQ(Decode(bytes, dib), kGifNotGif) << signature;
+    }
 }
 
 // Streams of a 2 x 2 image of four colours (initial code size 2: clear 4, end 5, first free 6).
@@ -221,9 +249,36 @@ TEST_F(GifDecoderTest, ACutOrDamagedFileFailsWithoutABitmap) {
          {'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0, 0, 0, ';'},
          kGifReadFailed},
         {"an unknown record", {'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0, 0, 0, 'x'}, kGifUnknownRecord},
+        {"an extension's sub-block longer than the file",
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, '!', 0xFE, 10, 'a', 'b'},
+         kGifReadFailed},
+        {"an extension without its zero-length block",
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, '!', 0xF9, 4, 0, 0, 0, 0},
+         kGifReadFailed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.bytes, dib), c.error) << c.name;
+    // A GIF89a animation cut anywhere before its first frame's data end fails; cut after them it
+    // decodes, as the frames after the first are not read.
+    const std::string animatedPath = folder + "/animated.gif";
+    GifFixture animated{16, 8, Pattern(16, 8, 4), Palette(4)};
+    animated.gif89a = true;
+    animated.secondFrame = Pattern(16, 8, 4);
+    ASSERT_TRUE(WriteGif(animatedPath, animated));
+    const std::vector<uint8_t> animation = ReadBytes(animatedPath);
+    const uint8_t descriptor[] = {',', 0, 0, 0, 0, 16, 0, 8, 0, 0};
+    size_t end =
+        std::search(animation.begin(), animation.end(), std::begin(descriptor), std::end(descriptor)) -
+        animation.begin();
+    ASSERT_LT(end, animation.size());
+    end += sizeof descriptor + 1;  // and the initial code size
+    while (end < animation.size() && animation[end] != 0)
+        end += animation[end] + 1;
+    ASSERT_LT(end, animation.size());
+    ++end;  // the zero-length block
+    for (size_t length = 6; length < end; ++length)
+        EXPECT_EQ(Decode({animation.begin(), animation.begin() + length}, dib), kGifReadFailed) << length;
+    EXPECT_EQ(Decode({animation.begin(), animation.begin() + end}, dib), kGifNoError);
     CGifDecoder decoder;
     EXPECT_FALSE(decoder.DecodeToDib(folder + "/none.gif", dib));
     EXPECT_EQ(decoder.LastError(), kGifCannotOpen);

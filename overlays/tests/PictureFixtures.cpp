@@ -196,7 +196,7 @@ bool WriteGif(const std::string& path, const GifFixture& g) {
     int error = 0;
     GifFileType* file = EGifOpenFileName(path.c_str(), false, &error);
     if (!file) return false;
-    EGifSetGifVersion(file, false);
+    EGifSetGifVersion(file, g.gif89a);
     auto makeMap = [](const std::vector<uint8_t>& rgb) -> ColorMapObject* {
         if (rgb.empty()) return nullptr;
         const int count = int(rgb.size() / 3);
@@ -213,7 +213,30 @@ bool WriteGif(const std::string& path, const GifFixture& g) {
         const char comment[] = "made for a test";
         ok = EGifPutExtension(file, COMMENT_EXT_FUNC_CODE, int(sizeof comment - 1), comment) == GIF_OK;
     }
-    ok = ok && EGifPutImageDesc(file, 0, 0, g.width, g.height, g.interlaced, local) == GIF_OK;
+    // An animation's frame: how long it shows, and a transparent colour.
+    auto graphicControl = [file](int delay) {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSE_BACKGROUND;
+        gcb.DelayTime = delay;
+        gcb.TransparentColor = 1;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&gcb, extension);
+        return EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK;
+    };
+    if (ok && g.gif89a) {
+        // Loop for ever: the application extension's identifier block, then sub-block 1 with the
+        // loop count 0.
+        const char identifier[] = "NETSCAPE2.0";
+        const GifByteType loop[] = {1, 0, 0};
+        ok = EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(file, int(sizeof identifier - 1), identifier) == GIF_OK &&
+             EGifPutExtensionBlock(file, int(sizeof loop), loop) == GIF_OK &&
+             EGifPutExtensionTrailer(file) == GIF_OK;
+        // giflib cuts a comment into sub-blocks of 255 bytes.
+        const std::string comment = "A comment of more than one sub-block: " + std::string(300, '*');
+        ok = ok && EGifPutComment(file, comment.c_str()) == GIF_OK;
+        ok = ok && graphicControl(50);
+    }
     // An interlaced image's rows go out in the order of its four passes.
     std::vector<int> rows;
     if (g.interlaced) {
@@ -224,19 +247,42 @@ bool WriteGif(const std::string& path, const GifFixture& g) {
         for (int r = 0; r < g.height; ++r)
             rows.push_back(r);
     }
-    for (int r : rows) {
-        if (!ok) break;
-        std::vector<GifPixelType> line(g.indices.begin() + size_t(r) * g.width,
-                                       g.indices.begin() + size_t(r + 1) * g.width);
-        ok = EGifPutLine(file, line.data(), g.width) == GIF_OK;
+    auto putImage = [&](const std::vector<uint8_t>& indices, ColorMapObject* map) {
+        if (!ok) return;
+        ok = EGifPutImageDesc(file, 0, 0, g.width, g.height, g.interlaced, map) == GIF_OK;
+        for (int r : rows) {
+            if (!ok) break;
+            std::vector<GifPixelType> line(indices.begin() + size_t(r) * g.width,
+                                           indices.begin() + size_t(r + 1) * g.width);
+            ok = EGifPutLine(file, line.data(), g.width) == GIF_OK;
+        }
+    };
+    putImage(g.indices, local);
+    ColorMapObject* second = nullptr;
+    if (ok && !g.secondFrame.empty()) {
+        // Its own colour table: the first frame's, reversed.
+        std::vector<uint8_t> rgb = g.localPalette.empty() ? g.globalPalette : g.localPalette;
+        std::reverse(rgb.begin(), rgb.end());
+        second = makeMap(rgb);
+        ok = graphicControl(70);
+        // Text drawn over the picture: a 12-byte grid block, then the text.
+        const GifByteType grid[12] = {0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0};
+        const char text[] = "second frame";
+        ok = ok && EGifPutExtensionLeader(file, PLAINTEXT_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(file, int(sizeof grid), grid) == GIF_OK &&
+             EGifPutExtensionBlock(file, int(sizeof text - 1), text) == GIF_OK &&
+             EGifPutExtensionTrailer(file) == GIF_OK;
+        putImage(g.secondFrame, second);
     }
     const bool closed = EGifCloseFile(file, &error) == GIF_OK;
     GifFreeMapObject(global);
     GifFreeMapObject(local);
+    GifFreeMapObject(second);
     if (!ok || !closed) return false;
-    // giflib stamps a file with an extension block GIF89a; the image is GIF87a all the same.
     std::vector<uint8_t> bytes = ReadBytes(path);
     if (bytes.size() < 6) return false;
+    if (g.gif89a) return std::memcmp(bytes.data(), "GIF89a", 6) == 0;
+    // giflib stamps a file with an extension block GIF89a; the image is GIF87a all the same.
     std::memcpy(bytes.data(), "GIF87a", 6);
     WriteBytes(path, bytes);
     return true;

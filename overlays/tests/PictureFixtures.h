@@ -74,9 +74,15 @@ struct GifFixture {
     std::vector<uint8_t> localPalette;   // RGB triples; empty: none
     bool interlaced = false;
     bool extensionBlock = false;  // a comment extension before the image
+    // A GIF89a file as an animation is written: a graphic control extension, a comment of several
+    // sub-blocks and the looping application extension ("NETSCAPE2.0") before the image.
+    bool gif89a = false;
+    // A second image of the same size after the first (with a graphic control extension and a plain
+    // text extension before it, and its own colour table); empty: none.
+    std::vector<uint8_t> secondFrame;
 };
 
-// Writes a GIF87a file with giflib's encoder; false when giflib fails.
+// Writes a GIF87a file with giflib's encoder (GIF89a with `gif89a`); false when giflib fails.
 bool WriteGif(const std::string& path, const GifFixture& fixture);
 
 // What giflib's DGifSlurp makes of a file: the first image's indices (rows in order, interlaced

@@ -267,10 +267,13 @@ void CBkImageLayer::AskForProgramCD() {
 
 bool CBkImageLayer::ExtractImage(const BkImageSources& sources, const std::string& key, std::string& path,
                                  bool& temporary) {
-    if (!m_Extract || !ChooseOutput(sources, key, path, temporary)) return false;
-    std::string userFolder;
-    GetDataFileName("RealSky", userFolder);
-    userFolder += '/';
+    if (!m_Extract) {
+        ShowMessage(
+            "Background images cannot be cut from plate files:\nthe image extraction plugin is not "
+            "installed.",
+            MsgIcon::Warning);
+        return false;
+    }
     std::string plates;
     if (sources.ShareCD) {
         if (const char* cd = GetCDPath()) {
@@ -282,6 +285,19 @@ bool CBkImageLayer::ExtractImage(const BkImageSources& sources, const std::strin
     } else {
         plates = sources.RealSkyCD;
     }
+    // An empty folder setting is kept as a lone backslash, which would send the plugin through
+    // the whole file system.
+    if (plates.find_first_not_of("\\") == std::string::npos) {
+        ShowMessage(
+            "No plate folder is set. Choose the folder of the plate files\nunder File > Preferences > "
+            "Background Images.",
+            MsgIcon::Warning);
+        return false;
+    }
+    if (!ChooseOutput(sources, key, path, temporary)) return false;
+    std::string userFolder;
+    GetDataFileName("RealSky", userFolder);
+    userFolder += '/';
     ImageExtractParams params{};
     params.UserFolder = userFolder.c_str();
     params.PlateFolder = plates.c_str();
@@ -294,9 +310,40 @@ bool CBkImageLayer::ExtractImage(const BkImageSources& sources, const std::strin
     params.WidthArcmin = sources.ImageWidth;
     params.HeightArcmin = sources.ImageHeight;
     params.MainWindow = sources.MainWindow;
-    const bool ok = m_Extract(&params) == 0;
+    const int result = m_Extract(&params);
+    if (result != IMAGE_EXTRACT_DONE) ReportExtractFailure(result, ToNativePath(plates), ToNativePath(path));
     if (sources.ShareCD) AskForProgramCD();
-    return ok;
+    return result == IMAGE_EXTRACT_DONE;
+}
+
+void CBkImageLayer::ReportExtractFailure(int result, const std::string& plates, const std::string& output) {
+    switch (result) {
+        case IMAGE_EXTRACT_NO_PLATE:
+            ShowMessage(
+                StrFormat("No plate in the plate folder\n\"%s\"\ncovers this object.", plates.c_str()),
+                MsgIcon::Information);
+            break;
+        case IMAGE_EXTRACT_READ_FAILED:
+            ShowMessage(
+                StrFormat("A plate file in the plate folder\n\"%s\"\ncould not be read.", plates.c_str()),
+                MsgIcon::Warning);
+            break;
+        case IMAGE_EXTRACT_NO_FOLDER:
+            ShowMessage(
+                StrFormat("The plate folder\n\"%s\"\ndoes not exist or cannot be read.", plates.c_str()),
+                MsgIcon::Warning);
+            break;
+        case IMAGE_EXTRACT_WRITE_FAILED:
+            ShowMessage(StrFormat("The background image could not be written to\n\"%s\"", output.c_str()),
+                        MsgIcon::Error);
+            break;
+        default:
+            ShowMessage(
+                StrFormat("The image extraction plugin could not cut the background image (error %d).",
+                          result),
+                MsgIcon::Warning);
+            break;
+    }
 }
 
 bool CBkImageLayer::DownloadImage(const BkImageSources& sources, const std::string& name,

@@ -7,9 +7,10 @@
 // Images come from a stored copy (the background-image folder, by the object's file key), from
 // the extraction plugin get_dss (ImageExtract.h; opened by its absolute path in the program's
 // plugin folder when the layer is made, closed when it goes), or from a sky-survey server through
-// the program's download. Where a fetched image is kept: with CacheImages and a key, in the
-// background-image folder under the key (kept for the next time); otherwise in a new temporary
-// "IMG" file, deleted with its tile.
+// the program's download. When the plugin is missing, no plate folder is set, or the plugin cuts
+// no image, a message says why (from the plugin's result). Where a fetched image is kept: with
+// CacheImages and a key, in the background-image folder under the key (kept for the next time);
+// otherwise in a new temporary "IMG" file, deleted with its tile.
 //
 // Display settings, profile section "BkImage": ReverseVideo (0), ReversePrint (1), Black (10,
 // percent of the darkest pixels shown black, 0..90), White (0, percent of the brightest shown
@@ -135,6 +136,9 @@ private:
     static bool ChooseOutput(const BkImageSources& sources, const std::string& key, std::string& path,
                              bool& temporary);
     static void AskForProgramCD();
+    // Tells the user why the plugin cut no image (its result), in words of the plate folder and
+    // the file it was to write.
+    static void ReportExtractFailure(int result, const std::string& plates, const std::string& output);
 
     std::vector<BkImageTile> m_Tiles;
     double m_CentreRA = 0, m_CentreDec = 0;
