@@ -1,5 +1,5 @@
-// GIF pictures (downloaded object pictures): the GIF87a decoder, and the picture saved as JPEG as a
-// download saves it, read back by the picture library.
+// GIF pictures (downloaded object pictures): the GIF decoder (GIF87a and GIF89a), and the picture saved as
+// JPEG as a download saves it, read back by the picture library.
 #include "FuzzSupport.h"
 #include "GifDecoder.h"
 #include "PictureFiles.h"

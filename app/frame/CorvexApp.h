@@ -115,7 +115,7 @@ public:
     void ShowLogRecords(const std::string& name, int type) override;
     void ShowLogRecordsForNames(const std::vector<std::string>& names, int type) override;
     // Downloads the object's picture for (ra, dec), J2000 radians, from URLImage when the user
-    // allows downloads and says Yes; the GIF87a picture is saved as fileKey + ".jpg" in the picture
+    // allows downloads and says Yes; the GIF picture is saved as fileKey + ".jpg" in the picture
     // cache folder with the QualityJPEG flag. True with the path when the picture is there; every
     // failure is reported and leaves no file.
     bool DownloadObjectPicture(const std::string& name, double ra, double dec, const std::string& fileKey,
