@@ -9,11 +9,11 @@
 #include "MessageBox.h"
 #include "PictureFormats.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "SavePictureDlg.h"
 #include "TargetListPromptsQt.h"
 #include "WindowTitleDlg.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
 
@@ -42,16 +42,14 @@ void SaveWindowAsPicture(QWidget& view, CChartProgram& program, const PictureRen
 
     std::string extension, filter;
     BuildPictureFormatFilter(picture.Format, extension, filter);
-    QFileDialog files(program.MainWindow(), QObject::tr("Save as Picture"),
-                      QString::fromStdString(GetProfileString("Paths", "ImageFile")), QtNameFilters(filter));
+    // A name without a dot gets the format's extension before the dialog asks about replacing a
+    // file.
+    CSaveFileDialog files(program.MainWindow(), QObject::tr("Save as Picture"),
+                          QString::fromStdString(GetProfileString("Paths", "ImageFile")),
+                          QtNameFilters(filter), QString::fromStdString(extension));
     files.setObjectName("SavePictureFileDlg");
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setFileMode(QFileDialog::AnyFile);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
-    QString path = files.selectedFiles().first();
-    if (!QFileInfo(path).fileName().contains('.') && !extension.empty())
-        path += '.' + QString::fromStdString(extension);
+    const QString path = files.Choose();
+    if (path.isEmpty()) return;
     WriteProfileString("Paths", "ImageFile", QFileInfo(path).absolutePath().toStdString() + "/");
 
     int width = view.width(), height = view.height();

@@ -32,6 +32,7 @@
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SatelliteCommands.h"
+#include "SaveFileDialog.h"
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
@@ -45,7 +46,6 @@
 #include "WaitCursor.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -336,12 +336,13 @@ void CMapView::OnFileSave() {
 void CMapView::OnFileSaveAs() {
     const std::string folder = GetProfileString("Paths", "MainFile");
     const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
-    QFileDialog dialog(window(), tr("Save As"), QString::fromStdString(folder), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without a dot gets ".cvp" before the dialog asks about replacing a file.
+    CSaveFileDialog dialog(window(), tr("Save As"), QString::fromStdString(folder), filter,
+                           QStringLiteral("cvp"));
+    dialog.setObjectName("MapSaveAsDlg");
     dialog.selectFile(FromCp1252(m_Doc.GetTitle()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    QString file = dialog.selectedFiles().first();
-    if (!QFileInfo(file).fileName().contains('.')) file += ".cvp";
+    const QString file = dialog.Choose();
+    if (file.isEmpty()) return;
     WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
     m_Doc.SetPathName(file.toStdString());
     if (SaveMapFile(0)) m_App.AddToRecentFileList(file.toStdString());

@@ -1,9 +1,9 @@
 // Printing the chart: the page drawn offscreen into an image with a printer's metrics (boxes,
-// frame, the key's rules, the chart computed back for the window), margins that leave no page,
-// the print options sheet (untouched margins keep their exact value in centimetres and inches,
-// edited ones are converted, refused ones keep the sheet open, Cancel changes nothing), the print
-// and preview commands, and Corvex32's command-line print to a PDF file turned into a picture
-// with pdftoppm (skipped when poppler-utils is not installed).
+// frame, the key's rules, the chart computed back for the window), margins that leave no page, a
+// printer that does not start, the print options sheet (untouched margins keep their exact value
+// in centimetres and inches, edited ones are converted, refused ones keep the sheet open, Cancel
+// changes nothing), the print and preview commands, and Corvex32's command-line print to a PDF
+// file turned into a picture with pdftoppm (skipped when poppler-utils is not installed).
 #include "ChartTestFixture.h"
 #include "CommandIds.h"
 #include "FontConvert.h"
@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -201,6 +202,35 @@ TEST_F(ChartPrintTest, MarginsThatLeaveNoPagePrintNothing) {
     SetMargins(view, 500, 500, 500, 500);
     EXPECT_TRUE(view.PrintChart(printer));
     EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+// A printer that does not start (its output file cannot be created in a folder that is not there)
+// prints nothing and says so, whether the chart is printed from its window or, as the command line
+// asks, when it opens.
+TEST_F(ChartPrintTest, APrintThatCannotStartIsReported) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    const std::string pdf = folder + "/missing/chart.pdf";
+    const std::string message = "Unable to create file\n\"" + pdf + "\"";
+    const struct {
+        const char* name;
+        std::function<bool(QPrinter&)> print;
+    } ways[] = {
+        {"the view", [chart](QPrinter& p) { return chart->View().PrintChart(p); }},
+        {"the window", [chart](QPrinter& p) { return chart->PrintDocument(p); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        messages.Clear();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        EXPECT_FALSE(way.print(printer));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{message});
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+    }
 }
 
 TEST_F(ChartPrintTest, ConfirmingTheOptionsUntouchedKeepsEveryMarginExactly) {

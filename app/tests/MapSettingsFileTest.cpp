@@ -1,10 +1,14 @@
 // The map settings file: every format version read with its gates, the round trip, the refusal of
-// newer and damaged files, saving, and the temporary copy.
+// newer and damaged files, saving (Save As's replace question of a typed name among it), and the
+// temporary copy.
 #include "ChartTestFixture.h"
+#include "CommandIds.h"
 #include "Format.h"
 #include "ProgramStrings.h"
+#include "SaveDialogInput.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -441,6 +445,45 @@ TEST_F(MapSettingsFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     ASSERT_GT(bytes.size(), 11u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "Corvex");
     EXPECT_EQ(bytes[7] | (bytes[8] << 8), 11);
+}
+
+// Save As gives a name without a dot the map-file extension before the dialog looks for the file:
+// typing "chart" where chart.cvp exists asks before replacing it, and No leaves the file and the
+// chart's path alone. A name with a dot is written as typed.
+TEST_F(MapSettingsFileTest, SaveAsAsksBeforeReplacingTheFileWithTheExtensionAdded) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    const std::vector<uint8_t> old(100, 0xCD);
+    const std::string existing = WriteFile("chart.cvp", old);
+    const QString where = QString::fromStdString(folder);
+    const std::string question = "chart.cvp already exists.\nDo you want to replace it?";
+
+    auto run = TypeIntoNextSaveDialog(where, "chart", QMessageBox::No);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    EXPECT_TRUE(run->opened);
+    EXPECT_EQ(run->question.toStdString(), question);
+    EXPECT_TRUE(run->stayedOpen);
+    EXPECT_EQ(ReadBytes(existing), old);
+    EXPECT_TRUE(view.GetDocument().GetPathName().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/chart"));
+
+    run = TypeIntoNextSaveDialog(where, "chart", QMessageBox::Yes);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    EXPECT_EQ(run->question.toStdString(), question);
+    EXPECT_FALSE(run->stayedOpen);
+    const std::vector<uint8_t> bytes = ReadBytes(existing);
+    ASSERT_GT(bytes.size(), 6u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "Corvex");
+    EXPECT_EQ(view.GetDocument().GetPathName(), existing);
+
+    run = TypeIntoNextSaveDialog(where, "chart.old", QMessageBox::No);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    EXPECT_EQ(run->question.toStdString(), "");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/chart.old"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/chart.old.cvp"));
+    EXPECT_EQ(view.GetDocument().GetPathName(), folder + "/chart.old");
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 }  // namespace

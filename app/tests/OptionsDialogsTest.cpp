@@ -1,6 +1,7 @@
 // The options dialogs in the running program: what each shows, what it refuses, the keys it
 // writes and what the program does with them; the picture saving with the formats the picture
-// library writes; the window title; a settings file that cannot be written.
+// library writes and the question before a picture is replaced; the window title; a settings
+// file that cannot be written.
 #include "AppFixture.h"
 #include "CommandIds.h"
 #include "DailyEventsOptionsDlg.h"
@@ -9,6 +10,7 @@
 #include "MapDoc.h"
 #include "MapView.h"
 #include "PictureFormatList.h"
+#include "SaveDialogInput.h"
 #include "SavePictureDlg.h"
 #include "StaticLink.h"
 #include "StatusBarOptionsDlg.h"
@@ -21,6 +23,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -28,6 +31,8 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -331,6 +336,58 @@ TEST_F(OptionsTest, SaveAsPictureWritesThePictureAtTheChosenSize) {
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{"The map has been saved to the picture file\n" + path}));
     EXPECT_EQ(GetProfileString("Paths", "ImageFile"), folder + "/");
+}
+
+// The picture's file dialog gives a name without a dot the format's extension before it looks for
+// the file, whichever file type is chosen: typing "chart" where chart.png exists asks before
+// replacing it; No leaves the picture and says nothing, Yes replaces it.
+TEST_F(OptionsTest, SaveAsPictureAsksBeforeReplacingThePictureWithTheExtensionAdded) {
+    const std::string folder = MakeScratchFolder("pictures-replace");
+    const std::string existing = folder + "/chart.png";
+    std::ofstream(existing) << "old";
+    const struct {
+        const char* name;
+        const char* fileType;  // a text of the chosen file type
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"the format's type, No", "*.png", QMessageBox::No},
+        {"all files, No", "All Files", QMessageBox::No},
+        {"the format's type, Yes", "*.png", QMessageBox::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        std::shared_ptr<SaveDialogRun> run;
+        WhenModal([&folder, &c, &run](QWidget* w) {
+            auto* dlg = As<CSavePictureDlg>(w);
+            ASSERT_NE(dlg, nullptr);
+            dlg->SizeButton(CSavePictureDlg::kGivenSize)->click();
+            dlg->WidthEdit()->setText("64");
+            dlg->HeightEdit()->setText("48");
+            dlg->FormatList()->setCurrentIndex(dlg->FormatList()->findText("PNG", Qt::MatchStartsWith));
+            run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "chart", c.answer,
+                                         [&c](QFileDialog* files) {
+                                             for (const QString& type : files->nameFilters())
+                                                 if (type.contains(c.fileType)) files->selectNameFilter(type);
+                                             EXPECT_TRUE(files->selectedNameFilter().contains(c.fileType));
+                                         });
+            dlg->accept();
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAsPicture));
+        ASSERT_NE(run, nullptr);
+        EXPECT_TRUE(run->opened);
+        EXPECT_EQ(run->question.toStdString(), "chart.png already exists.\nDo you want to replace it?");
+        EXPECT_FALSE(std::filesystem::exists(folder + "/chart"));
+        if (c.answer == QMessageBox::Yes) {
+            EXPECT_EQ(QImageReader(QString::fromStdString(existing)).size(), QSize(64, 48));
+            EXPECT_EQ(messages.Texts(),
+                      (std::vector<std::string>{"The map has been saved to the picture file\n" + existing}));
+        } else {
+            EXPECT_TRUE(run->stayedOpen);
+            EXPECT_EQ(std::filesystem::file_size(existing), 3u) << "the old picture is kept";
+            EXPECT_TRUE(messages.Texts().empty());
+        }
+    }
 }
 
 TEST_F(OptionsTest, LinksOpenTheirAddressAndNothingWithoutOne) {

@@ -6,6 +6,7 @@
 #include "CommandIds.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
+#include "Format.h"
 #include "MapKeyDraw.h"
 #include "MapProjection.h"
 #include "MessageBox.h"
@@ -76,6 +77,19 @@ PrintStatusLabels StatusLabels() {
 
 PrintMargins MarginsOf(const ChartPrintSettings& s) {
     return PrintMargins{s.PrintTopMargin, s.PrintBottomMargin, s.PrintLeftMargin, s.PrintRightMargin};
+}
+
+// A printer that did not start (QPainter::begin refused it).
+void ReportPrintNotStarted(const QPrinter& printer) {
+    // Printing to a file starts by creating it: in a folder that is missing or cannot be written
+    // nothing can be printed.
+    const std::string file = printer.outputFileName().toStdString();
+    if (!file.empty())
+        ShowMessage(StrFormat("Unable to create file\n\"%s\"", file.c_str()), MsgIcon::Error);
+    else
+        ShowMessage(StrFormat("Unable to start printing on the printer\n\"%s\"",
+                              printer.printerName().toStdString().c_str()),
+                    MsgIcon::Error);
 }
 
 }  // namespace
@@ -196,7 +210,10 @@ bool CChartPrinter::PrintChart(QPrinter& printer) {
         return false;
     }
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&printer)) {
+        ReportPrintNotStarted(printer);
+        return false;
+    }
     Print(painter, dc);
     return painter.end();
 }

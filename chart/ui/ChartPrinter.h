@@ -47,7 +47,7 @@ public:
     // window again afterwards.
     void Print(QPainter& dc, const DeviceMetrics& printer);
     // Prints the chart on a printer that is set up; false when nothing was printed (margins that
-    // leave no room on the paper are reported).
+    // leave no room on the paper and a printer that does not start are reported).
     bool PrintChart(QPrinter& printer);
     // The print and print preview commands, on the program's printer (made at its first use).
     void RegisterCommands(std::function<QPrinter&()> printer);

@@ -1,6 +1,7 @@
 // The satellite windows offscreen, with real clicks and keys where the user would use them: the
 // satellite list and the elements report, the pass sheet's table (units, summary, copied text after
-// the columns were dragged), the display dialog's sorting and check marks, the chart's pass layer
+// the columns were dragged), saving a table (the replace question of a typed name, a file that
+// cannot be made or written), the display dialog's sorting and check marks, the chart's pass layer
 // (marks at whole minutes, colour modes, hit test) and the ground-track map's pixels.
 #include "AstroHelpers.h"
 #include "DeviceMetrics.h"
@@ -21,6 +22,7 @@
 #include "SatellitePassDisplayDlg.h"
 #include "SatellitePassLayer.h"
 #include "SatellitePassSheet.h"
+#include "SaveDialogInput.h"
 #include "SolarSystem.h"
 #include "TestAngles.h"
 #include "TestEnvironment.h"
@@ -32,6 +34,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,10 +44,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -621,6 +629,139 @@ TEST(SatelliteTables, RowOrderSavedAndCopiedTextAndColumnLayout) {
                                     kColourModeNormal);
         CheckTablePage(sheet, "GndTrkCol%1d");
     }
+}
+
+// ---- Saving a table to a file ----
+
+// The Save button's dialog gives a typed name its ".txt" before it looks for the file: typing
+// "passes" where passes.txt exists asks before replacing it. No keeps the file and the dialog
+// (which the user then cancels); Yes replaces the file with the table.
+template <class Sheet>
+void CheckSaveAsksBeforeReplacing(Sheet& sheet, const char* folderName) {
+    const std::string folder = MakeScratchFolder(folderName);
+    const std::string path = folder + "/passes.txt";
+    std::ofstream(path) << "kept\n";
+    WriteProfileString("Paths", "Reports", folder);
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(sheet.Tabs()->currentIndex(), 1);
+    auto* save = sheet.template findChild<QPushButton*>("save");
+    ASSERT_NE(save, nullptr);
+    const auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CMessageRecorder messages;
+
+    auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "passes", QMessageBox::No);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(run->opened);
+    EXPECT_EQ(run->question.toStdString(), "passes.txt already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(run->stayedOpen);
+    EXPECT_TRUE(contents() == "kept\n") << "replaced by " << contents().substr(0, contents().find('\n'));
+
+    run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "passes", QMessageBox::Yes);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(run->question.toStdString(), "passes.txt already exists.\nDo you want to replace it?");
+    EXPECT_FALSE(run->stayedOpen);
+    EXPECT_EQ(QString::fromStdString(contents()).section('\n', 0, 0), sheet.windowTitle());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/passes")) << "no file under the name as typed";
+    EXPECT_EQ(messages.Count(), 0u);
+    sheet.reject();
+}
+
+TEST(SatelliteTables, SaveAsksBeforeReplacingTheFileWithTheTextExtension) {
+    const std::vector<SatelliteElements> sats = IssElements("save-asks");
+    ASSERT_EQ(sats.size(), 1u);
+    auto observer = Greenwich();
+    CSolarSystem solar;
+    SatelliteSettings settings;
+    settings.PassVisiblePasses = 0;
+    {
+        SCOPED_TRACE("passes");
+        CSatellitePassSheet sheet(sats, *observer, solar, settings, 0, 2018, 1, 20, Fonts());
+        CheckSaveAsksBeforeReplacing(sheet, "save-passes");
+    }
+    {
+        SCOPED_TRACE("ground track");
+        CSatelliteGndTrkSheet sheet(sats, *observer, settings, 0, 2018, 1, 20, 12, 0, Fonts(),
+                                    kColourModeNormal);
+        CheckSaveAsksBeforeReplacing(sheet, "save-track");
+    }
+}
+
+// Stands in for a full disk: while it lives, a write that would make a file larger than the limit
+// fails (EFBIG) as a write to a full disk fails (ENOSPC), instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Old{};
+    void (*m_OldHandler)(int) = SIG_DFL;
+    bool m_Set = false;
+};
+
+// A table that cannot be saved says so: a file that cannot be made, and one whose writing fails
+// part way (the disk full); the file that was there stays as it was.
+TEST(SatelliteTables, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    const std::vector<SatelliteElements> sats = IssElements("save-fails");
+    ASSERT_EQ(sats.size(), 1u);
+    auto observer = Greenwich();
+    CSolarSystem solar;
+    SatelliteSettings settings;
+    settings.PassVisiblePasses = 0;
+    CSatellitePassSheet sheet(sats, *observer, solar, settings, 0, 2018, 1, 20, Fonts());
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    ASSERT_GT(sheet.Table()->List()->topLevelItemCount(), 0);
+    const std::string folder = MakeScratchFolder("save-fails-here");
+    const std::string kept = folder + "/passes.txt";
+    std::ofstream(kept) << "kept\n";
+    const struct {
+        const char* name;
+        std::string path;
+        bool diskFull;
+        std::string message;  // its start
+    } cases[] = {
+        {"no such folder", folder + "/missing/passes.txt", false,
+         "Unable to create file\n\"" + folder + "/missing/passes.txt\""},
+        {"disk full", kept, true, "Unable to write the file\n\"" + kept + "\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessageRecorder messages;
+        bool saved = true;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskFull) {
+                full.emplace(16);
+                ASSERT_TRUE(full->IsSet());
+            }
+            saved = sheet.SaveToFile(c.path);
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0].rfind(c.message, 0), 0u) << messages.Texts()[0];
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    }
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+    // Nothing is left beside the file.
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 // ---- The ground-track map ----

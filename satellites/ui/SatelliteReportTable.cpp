@@ -6,15 +6,17 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SatelliteUiSupport.h"
+#include "SaveFileDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSaveFile>
 #include <QTreeWidget>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 CSatelliteReportTable::CSatelliteReportTable(QWidget* page, const char* name, const QStringList& titles,
                                              const QStringList& samples, const FontTable& fonts, int dpiY,
@@ -68,24 +70,33 @@ void CSatelliteReportTable::AddCopyAndSave(QHBoxLayout* row, QWidget* page, QWid
 // ---- Report files ----
 
 bool WriteReportFile(const std::string& path, const QString& text) {
-    // A new file, or one the user agreed to replace in the save dialog.
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
+    // Written beside the file and put in its place only when whole: a disk that fills up leaves
+    // the file the user agreed to replace as it was.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
         return false;
     }
     const QByteArray bytes = text.toUtf8();
-    const bool ok = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file) ==
-                    static_cast<size_t>(bytes.size());
-    return std::fclose(file) == 0 && ok;
+    errno = 0;
+    // Flushed before the commit: a write that stops short in the last flush is not noticed by
+    // commit(), which would put the cut file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const std::string reason = errno ? std::strerror(errno) : file.errorString().toStdString();
+        ShowMessage(StrFormat("Unable to write the file\n\"%s\"\n%s", path.c_str(), reason.c_str()),
+                    MsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 std::string AskReportFile(QWidget* parent) {
     const QString folder = QString::fromStdString(GetProfileString("Paths", "Reports"));
-    QString file = QFileDialog::getSaveFileName(parent, QObject::tr("Save As"), folder,
-                                                QObject::tr("Text Files (*.txt);;All Files (*)"));
+    CSaveFileDialog dialog(parent, QObject::tr("Save As"), folder,
+                           QObject::tr("Text Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+    dialog.setObjectName("ReportFileDlg");
+    const QString file = dialog.Choose();
     if (file.isEmpty()) return std::string();
-    if (QFileInfo(file).suffix().isEmpty()) file += ".txt";
     WriteProfileString("Paths", "Reports", QFileInfo(file).absolutePath().toStdString());
     return file.toStdString();
 }

@@ -31,7 +31,7 @@ public:
     void SetRows(std::vector<QStringList> rows);
     QString Text(const QString& caption, const QString& lineEnd) const;
     void CopyToClipboard(const QString& caption) const;
-    // "Unable to create file" when the file cannot be made.
+    // Reports a file that cannot be made or written.
     bool SaveToFile(const std::string& path, const QString& caption) const;
     // Asks for a report file and saves to it; nothing on Cancel.
     void AskAndSave(QWidget* parent, const QString& caption) const;
@@ -47,9 +47,11 @@ private:
     std::vector<QStringList> m_Rows;
 };
 
-// Writes fixed-column text to a new file in text mode; shows "Unable to create file\n\"%s\"" and
-// returns false when it cannot.
+// Writes fixed-column text to a file in text mode, replacing it whole; shows "Unable to create
+// file\n\"%s\"" when it cannot be made, "Unable to write the file" with the reason when writing
+// fails (the old file is kept), and returns false.
 bool WriteReportFile(const std::string& path, const QString& text);
-// Asks for a report file name in "Paths" "Reports" (the chosen folder written back); empty when
-// cancelled.
+// Asks for a report file name in "Paths" "Reports" (the chosen folder written back); a name typed
+// without an extension gets ".txt" before the dialog asks whether to replace an existing file;
+// empty when cancelled.
 std::string AskReportFile(QWidget* parent);

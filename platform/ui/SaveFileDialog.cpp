@@ -1,0 +1,56 @@
+#include "SaveFileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+CSaveFileDialog::CSaveFileDialog(QWidget* owner, const QString& caption, const QString& folder,
+                                 const QString& nameFilters, const QString& defaultExtension)
+    : QFileDialog(owner, caption, folder, nameFilters), m_DefaultExtension(defaultExtension) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    FollowFilter(selectedNameFilter());
+    connect(this, &QFileDialog::filterSelected, this, &CSaveFileDialog::FollowFilter);
+}
+
+QString CSaveFileDialog::Choose() {
+    if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return QString();
+    return selectedFiles().first();
+}
+
+QString CSaveFileDialog::FilterExtension(const QString& nameFilter) {
+    // The patterns are what the parentheses hold ("JPEG (*.jpg *.jpeg)"); a filter without them is
+    // all patterns.
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch match = inParentheses.match(nameFilter);
+    const QString patterns = match.hasMatch() ? match.captured(1) : nameFilter;
+    static const QRegularExpression separators(QStringLiteral("[\\s;]+"));
+    const QString first = patterns.split(separators, Qt::SkipEmptyParts).value(0);
+    static const QRegularExpression oneExtension(QStringLiteral("^\\*\\.([^*?\\[\\].]+)$"));
+    const QRegularExpressionMatch extension = oneExtension.match(first);
+    return extension.hasMatch() ? extension.captured(1) : QString();
+}
+
+void CSaveFileDialog::FollowFilter(const QString& nameFilter) {
+    const QString extension = FilterExtension(nameFilter);
+    setDefaultSuffix(extension.isEmpty() ? m_DefaultExtension : extension);
+}
+
+void CSaveFileDialog::accept() {
+    // The file type shown when Save is pressed decides, however it was chosen.
+    FollowFilter(selectedNameFilter());
+    // The extension goes into the typed name here rather than being left to QFileDialog, which
+    // adds none to a name that is a folder in the program's working folder (it looks there, not
+    // in the dialog's folder): "chart" would then be asked about, and written, without one.
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit ? edit->text() : QString();
+    if (!typed.isEmpty() && !defaultSuffix().isEmpty() && !typed.contains(QLatin1Char('"')) &&
+        !typed.startsWith(QLatin1Char('~'))) {
+        const QFileInfo target(directory(), typed);
+        if (!target.fileName().isEmpty() && !target.fileName().contains(QLatin1Char('.')) && !target.isDir())
+            edit->setText(typed + QLatin1Char('.') + defaultSuffix());
+    }
+    QFileDialog::accept();
+}
