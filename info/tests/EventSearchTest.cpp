@@ -507,6 +507,33 @@ TEST(EventRefinements, RefusalsInsteadOfWrongAnswers) {
     EXPECT_FALSE(std::isnan(EventSeparation(1.0, 0.3, 1.0 + 1e-17, 0.3)));
 }
 
+// The refinement on the full positions finds a zero near its estimate, and otherwise leaves the
+// estimate standing: for a value that is not a number, a function without a zero (its steps run
+// away or run out), and a zero farther than its reach.
+TEST(EventRefinements, RefineZeroKeepsTheEstimateWhenItCannot) {
+    constexpr double kTolerance = 1e-6;  // days, the refinement's own
+    double T = 0;
+    ASSERT_TRUE(RefineZero([](double t) { return std::sin(t - 0.3); }, 0.25, 1.0, T));
+    EXPECT_NEAR(T, 0.3, kTolerance);
+    // The crossing of a sawtooth that wraps half a turn away: the zero near the estimate.
+    ASSERT_TRUE(RefineZero([](double t) { return std::remainder(3 * (t - 10), 2 * kPi); }, 10.2, 1.0, T));
+    EXPECT_NEAR(T, 10.0, kTolerance);
+    const std::function<double(double)> refused[] = {
+        [](double) { return std::numeric_limits<double>::quiet_NaN(); },
+        [](double t) { return 1 + t * t; },  // no zero: the secant wanders off or stalls
+        [](double t) { return t - 5; },      // a zero 5 days from the estimate, 1 day of reach
+        [](double) { return 1.0; },          // flat
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(RefineZero(refused[i], 0.5, 1.0, T));
+        EXPECT_EQ(T, 0.5);
+    }
+    // The rate of an angle across its wrap: 1 radian a day through pi.
+    EXPECT_NEAR(RateOf([](double t) { return std::remainder(kPi + (t - 3), 2 * kPi); }, 3.0, true), 1.0,
+                1e-9);
+}
+
 // The types come in pairs that differ only in the frame they measure in: ecliptic longitude or
 // right ascension. Each event must meet its type's condition in its own frame; and, so that a type
 // that ran its partner's search would show, miss it in the other frame by more than the
