@@ -23,6 +23,9 @@ constexpr double kArcsecPerRad = 206264.80624709636;
 constexpr double kDegPerRad = 57.29577951308232;
 constexpr const char* kDegreeUtf8 = "\xc2\xb0";
 constexpr const char* kDegree1252 = "\xb0";
+// Half a minute (days): a date is shown to the nearest minute, as the Moon phases window shows a
+// phase, so that one event reads the same in both.
+constexpr double kHalfMinuteDays = 30.0 / 86400;
 
 bool IsPlanet(const CEventSearch& s, int slot, int body) {
     return s.ObjectKind[slot] == kSearchPlanet && s.ObjectIndex[slot] == body;
@@ -139,7 +142,7 @@ std::string EventCellText(int kind, const AstroEvent& e, CObserverDoc& observer,
     std::string text;
     switch (kind) {
         case kEventColDate: {  // "%5d %s %02d %02d:%02d"
-            const double ut = e.JD - observer.DeltaT(e.JD) / 86400.0;
+            const double ut = e.JD - observer.DeltaT(e.JD) / 86400.0 + kHalfMinuteDays;
             int second, minute, hour, day, month, year;
             CObserverDoc::CalendarDate(ut, second, minute, hour, day, month, year);
             AppendInteger(text, year, 5);

@@ -22,6 +22,18 @@ constexpr double kOneArcsecond = 4.84813681109536e-6;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kZeroIterations = 50;
 constexpr int kGridHalvings = 40;
+// The refinement on the full positions: secant steps until one moves the moment by at most
+// kRefineTolerance (0.09 s), at most kRefineIterations of them; the secant's first two points
+// kSecantSpacing apart. From an interpolated moment a few seconds to minutes off, three to five
+// steps reach the tolerance.
+constexpr int kRefineIterations = 20;
+constexpr double kRefineTolerance = 1e-6;  // days
+constexpr double kSecantSpacing = 1e-3;    // days
+// An extreme is the zero of its quantity's rate, taken by the five-point central difference over
+// +-2 kRateSpacing: its error, of order kRateSpacing^4 times the fifth derivative, moves the zero by
+// a millisecond at most (a lunar perigee), while the differences stay far above the series'
+// rounding.
+constexpr double kRateSpacing = 0.05;  // days
 // The step through opposition in the Moon's elongation: more than two thirds of a half turn.
 constexpr double kFullMoonJump = 2.1048670779051615;
 
@@ -146,6 +158,39 @@ bool RefineExtreme(const std::function<double(double)>& f, double centre, double
 double EventSeparation(double ra1, double dec1, double ra2, double dec2) {
     const double c = std::cos(ra1 - ra2) * std::cos(dec1) * std::cos(dec2) + std::sin(dec1) * std::sin(dec2);
     return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
+bool RefineZero(const std::function<double(double)>& f, double estimate, double reach, double& T) {
+    T = estimate;
+    if (!std::isfinite(estimate) || !(reach > 0)) return false;
+    double t0 = estimate, f0 = f(t0);
+    if (!std::isfinite(f0)) return false;
+    if (f0 == 0) return true;
+    double t1 = estimate + kSecantSpacing, f1 = f(t1);
+    for (int i = 0; i < kRefineIterations; ++i) {
+        if (!std::isfinite(f1) || f1 == f0) return false;
+        const double t2 = t1 - f1 * (t1 - t0) / (f1 - f0);
+        if (!std::isfinite(t2) || std::fabs(t2 - estimate) > reach) return false;
+        if (std::fabs(t2 - t1) <= kRefineTolerance) {
+            T = t2;
+            return true;
+        }
+        t0 = t1;
+        f0 = f1;
+        t1 = t2;
+        f1 = f(t1);
+    }
+    return false;
+}
+
+double RateOf(const std::function<double(double)>& q, double t, bool angle) {
+    const double h = kRateSpacing;
+    double near = q(t + h) - q(t - h), far = q(t + 2 * h) - q(t - 2 * h);
+    if (angle) {
+        near = Wrap(near);
+        far = Wrap(far);
+    }
+    return (8 * near - far) / (12 * h);
 }
 
 // ---- The search ----
@@ -390,6 +435,26 @@ bool CEventSearch::Search(EventSources& src, CEventProgress* progress) {
 
 namespace {
 
+// The moment refined on the full positions from the estimate of the interpolation: the zero of f
+// within one step of it; the estimate itself where the refinement fails.
+double Refined(const std::function<double(double)>& f, double estimate, double step) {
+    double T = estimate;
+    return RefineZero(f, estimate, step, T) ? T : estimate;
+}
+
+// An extreme's moment refined on the full positions: the zero of the quantity's rate (an angle's
+// differences wrapped) near T; value becomes the quantity there. Both stay as they were where the
+// refinement fails.
+void RefineExtremeMoment(const std::function<double(double)>& quantity, bool angle, double step, double& T,
+                         double& value) {
+    double refined = T;
+    if (!RefineZero([&](double x) { return RateOf(quantity, x, angle); }, T, step, refined)) return;
+    const double v = quantity(refined);
+    if (!std::isfinite(v)) return;
+    T = refined;
+    value = v;
+}
+
 // Fields of the first object at T: its place of date, distance and elongation.
 void FillFirst(const BodyEphemeris& first, AstroEvent& event) {
     event.distance = first.distance;
@@ -399,12 +464,27 @@ void FillFirst(const BodyEphemeris& first, AstroEvent& event) {
 
 }  // namespace
 
+namespace {
+
+// The difference of two objects' coordinates (radians, into (-pi, pi]); NaN without a place.
+double CoordinateDifference(const std::function<bool(int, double, double&, double&)>& place, double t) {
+    double ra1, dec1, ra2, dec2;
+    if (!place(0, t, ra1, dec1) || !place(1, t, ra2, dec2)) return kNaN;
+    return Wrap(ra1 - ra2);
+}
+
+}  // namespace
+
 bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
+    auto differenceAt = [&](double t) {
+        return CoordinateDifference([&](int slot, double jd, double& ra,
+                                        double& dec) { return Place(src, slot, jd, ra, dec, equatorial); },
+                                    t);
+    };
     auto difference = [&](double t, Sample& out) {
-        double ra1, dec1, ra2, dec2;
-        out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
-        out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
+        out.v = differenceAt(t);
+        out.ok = std::isfinite(out.v);
     };
     StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -412,7 +492,7 @@ bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
         if (Detected()) return;
         double n = 0;
         if (!InterpolateZero(h[0].v, h[1].v, h[2].v, n)) return;
-        const double T = t - StepLength() + n * StepLength();
+        const double T = Refined(differenceAt, t - StepLength() + n * StepLength(), StepLength());
         BodyEphemeris a, b;
         if (!Position(src, 0, T, a, true) || !Position(src, 1, T, b, true)) return;
         AstroEvent event;
@@ -427,21 +507,28 @@ bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
 
 bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
-    auto difference = [&](double t, Sample& out) {
-        double ra1, dec1, ra2, dec2;
-        out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
-        out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
+    auto differenceAt = [&](double t) {
+        return CoordinateDifference([&](int slot, double jd, double& ra,
+                                        double& dec) { return Place(src, slot, jd, ra, dec, equatorial); },
+                                    t);
     };
+    auto difference = [&](double t, Sample& out) {
+        out.v = differenceAt(t);
+        out.ok = std::isfinite(out.v);
+    };
+    // Half a turn from D: continuous through the opposition, where D jumps from pi to -pi.
+    auto fromOpposite = [](double d) { return d > 0 ? kPi - d : -kPi - d; };
     StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
         if (!(h[1].v * h[2].v < 0) || !(std::fabs(h[2].v - h[1].v) > kPi / 2)) return;
         if (Detected()) return;
         double e[3];
         for (int i = 0; i < 3; ++i)
-            e[i] = h[i].v > 0 ? kPi - h[i].v : -kPi - h[i].v;
+            e[i] = fromOpposite(h[i].v);
         double n = 0;
         if (!InterpolateZero(e[0], e[1], e[2], n)) return;
-        const double T = t - StepLength() + n * StepLength();
+        const double T = Refined([&](double x) { return fromOpposite(differenceAt(x)); },
+                                 t - StepLength() + n * StepLength(), StepLength());
         BodyEphemeris a;
         if (!Position(src, 0, T, a, true)) return;
         AstroEvent event;
@@ -456,10 +543,14 @@ bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
 
 bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
+    auto differenceAt = [&](double t) {
+        return CoordinateDifference([&](int slot, double jd, double& ra,
+                                        double& dec) { return Place(src, slot, jd, ra, dec, equatorial); },
+                                    t);
+    };
     auto difference = [&](double t, Sample& out) {
-        double ra1, dec1, ra2, dec2;
-        out.ok = Place(src, 0, t, ra1, dec1, equatorial) && Place(src, 1, t, ra2, dec2, equatorial);
-        out.v = out.ok ? Wrap(ra1 - ra2) : kNaN;
+        out.v = differenceAt(t);
+        out.ok = std::isfinite(out.v);
     };
     StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -478,7 +569,8 @@ bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
         if (!word || Detected()) return;
         double n = 0;
         if (!InterpolateZero(h[0].v - target, d1 - target, d2 - target, n)) return;
-        const double T = t - StepLength() + n * StepLength();
+        const double T = Refined([&](double x) { return differenceAt(x) - target; },
+                                 t - StepLength() + n * StepLength(), StepLength());
         BodyEphemeris a;
         if (!Position(src, 0, T, a, equatorial)) return;
         AstroEvent event;
@@ -492,11 +584,17 @@ bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
 
 bool CEventSearch::FindMoonPhases(EventSources& src) {
     const size_t before = Events.size();
+    auto differenceAt = [&](double t) {
+        return CoordinateDifference(
+            [&](int slot, double jd, double& lon, double& lat) {
+                return ComputePlace(src, jd, kSearchPlanet, slot == 0 ? kBodyMoon : kBodySun, "", lon, lat,
+                                    false);
+            },
+            t);
+    };
     auto difference = [&](double t, Sample& out) {
-        double moonLon, moonLat, sunLon, sunLat;
-        out.ok = ComputePlace(src, t, kSearchPlanet, kBodyMoon, "", moonLon, moonLat, false) &&
-                 ComputePlace(src, t, kSearchPlanet, kBodySun, "", sunLon, sunLat, false);
-        out.v = out.ok ? Wrap(moonLon - sunLon) : kNaN;
+        out.v = differenceAt(t);
+        out.ok = std::isfinite(out.v);
     };
     StepThrough(src, difference, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -527,7 +625,8 @@ bool CEventSearch::FindMoonPhases(EventSources& src) {
         double n = 0;
         if (!InterpolateZero(e[0], e[1], e[2], n)) return;
         AstroEvent event;
-        event.JD = t - StepLength() + n * StepLength();
+        event.JD = Refined([&](double x) { return WrapHalfOpen(target - differenceAt(x)); },
+                           t - StepLength() + n * StepLength(), StepLength());
         event.description = word;
         Add(std::move(event));
     });
@@ -536,10 +635,14 @@ bool CEventSearch::FindMoonPhases(EventSources& src) {
 
 bool CEventSearch::FindEquinoxesSolstices(EventSources& src) {
     const size_t before = Events.size();
-    auto rightAscension = [&](double t, Sample& out) {
+    auto rightAscensionAt = [&](double t) {
         double ra, dec;
-        out.ok = ComputePlace(src, t, kSearchPlanet, kBodySun, "", ra, dec, true);
-        out.v = out.ok ? std::fmod(std::fmod(ra, kTwoPi) + kTwoPi, kTwoPi) : kNaN;
+        if (!ComputePlace(src, t, kSearchPlanet, kBodySun, "", ra, dec, true)) return kNaN;
+        return std::fmod(std::fmod(ra, kTwoPi) + kTwoPi, kTwoPi);
+    };
+    auto rightAscension = [&](double t, Sample& out) {
+        out.v = rightAscensionAt(t);
+        out.ok = std::isfinite(out.v);
     };
     StepThrough(src, rightAscension, [&](const Sample* h, double t) {
         if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -569,7 +672,8 @@ bool CEventSearch::FindEquinoxesSolstices(EventSources& src) {
         double n = 0;
         if (!InterpolateZero(e[0], e[1], e[2], n)) return;
         AstroEvent event;
-        event.JD = t - StepLength() + n * StepLength();
+        event.JD = Refined([&](double x) { return WrapClosed(rightAscensionAt(x) - target); },
+                           t - StepLength() + n * StepLength(), StepLength());
         event.description = word;
         Add(std::move(event));
     });
@@ -597,6 +701,7 @@ bool CEventSearch::FindSeparationExtremes(EventSources& src, bool minimum) {
             const double s = StepLength();
             double T = 0, value = 0;
             if (!RefineExtreme(separationAt, t - s, s / 10, minimum, true, T, value)) return;
+            RefineExtremeMoment(separationAt, false, s, T, value);
             BodyEphemeris a, b;
             if (!Position(src, 0, T, a, true) || !Position(src, 1, T, b, true)) return;
             AstroEvent event;
@@ -641,6 +746,7 @@ bool CEventSearch::FindDistanceExtremes(EventSources& src, bool minimum) {
             const double s = StepLength();
             double T = 0, value = 0;
             if (!RefineExtreme(distanceAt, t - s, s / 10, minimum, false, T, value)) return;
+            RefineExtremeMoment(distanceAt, false, s, T, value);
             BodyEphemeris a;
             if (!Position(src, 0, T, a, true)) return;
             AstroEvent event;
@@ -663,12 +769,15 @@ bool CEventSearch::FindApogees(EventSources& src) {
 
 bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
+    auto coordinateAt = [&](double t) {
+        double ra, dec;
+        return Place(src, 0, t, ra, dec, equatorial) ? ra : kNaN;
+    };
     StepThrough(
         src,
         [&](double t, Sample& out) {
-            double ra, dec;
-            out.ok = Place(src, 0, t, ra, dec, equatorial);
-            out.v = out.ok ? ra : kNaN;
+            out.v = coordinateAt(t);
+            out.ok = std::isfinite(out.v);
         },
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -678,7 +787,8 @@ bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
             if (denominator == 0 || !std::isfinite(denominator)) return;
             const double n = -(q1 + q2) / denominator;
             if (!std::isfinite(n) || n < -1 || n > 1) return;
-            const double T = t - StepLength() + n * StepLength();
+            double T = t - StepLength() + n * StepLength(), value = 0;
+            RefineExtremeMoment(coordinateAt, true, StepLength(), T, value);
             BodyEphemeris a;
             if (!Position(src, 0, T, a, true)) return;
             AstroEvent event;
@@ -691,12 +801,15 @@ bool CEventSearch::FindStationaryPoints(EventSources& src, bool equatorial) {
 
 bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
     const size_t before = Events.size();
+    auto declinationAt = [&](double t) {
+        double ra, dec;
+        return Place(src, 0, t, ra, dec, true) ? dec : kNaN;
+    };
     StepThrough(
         src,
         [&](double t, Sample& out) {
-            double ra, dec;
-            out.ok = Place(src, 0, t, ra, dec, true);
-            out.v = out.ok ? dec : kNaN;
+            out.v = declinationAt(t);
+            out.ok = std::isfinite(out.v);
         },
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -704,7 +817,8 @@ bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
             if (!extreme || Detected()) return;
             double n = 0;
             if (!InterpolateExtremum(h[0].v, h[1].v, h[2].v, n)) return;
-            const double T = t - StepLength() + n * StepLength();
+            double T = t - StepLength() + n * StepLength(), value = 0;
+            RefineExtremeMoment(declinationAt, false, StepLength(), T, value);
             BodyEphemeris a;
             if (!Position(src, 0, T, a, true)) return;
             AstroEvent event;
@@ -717,12 +831,15 @@ bool CEventSearch::FindDeclinationExtremes(EventSources& src) {
 
 bool CEventSearch::FindPerihelionAphelion(EventSources& src) {
     const size_t before = Events.size();
+    auto radiusAt = [&](double t) {
+        BodyEphemeris a;
+        return Position(src, 0, t, a, true) ? a.r : kNaN;
+    };
     StepThrough(
         src,
         [&](double t, Sample& out) {
-            BodyEphemeris a;
-            out.ok = Position(src, 0, t, a, true) && std::isfinite(a.r);
-            out.v = out.ok ? a.r : kNaN;
+            out.v = radiusAt(t);
+            out.ok = std::isfinite(out.v);
         },
         [&](const Sample* h, double t) {
             if (!h[0].ok || !h[1].ok || !h[2].ok) return;
@@ -731,7 +848,8 @@ bool CEventSearch::FindPerihelionAphelion(EventSources& src) {
             if ((!minimum && !maximum) || Detected()) return;
             double n = 0;
             if (!InterpolateExtremum(h[0].v, h[1].v, h[2].v, n)) return;
-            const double T = t - StepLength() + n * StepLength();
+            double T = t - StepLength() + n * StepLength(), value = 0;
+            RefineExtremeMoment(radiusAt, false, StepLength(), T, value);
             BodyEphemeris a;
             if (!Position(src, 0, T, a, true)) return;
             AstroEvent event;

@@ -4,7 +4,7 @@
 // points, extremes of declination, perihelia and aphelia of one or two objects.
 //
 // The search steps through the period at a fixed interval, keeps the three latest samples
-// (t - 2s, t - s, t) and tests them for a sign change or a local extreme; the moment is refined
+// (t - 2s, t - s, t) and tests them for a sign change or a local extreme; the moment is estimated
 // by interpolation (Meeus, Astronomical Algorithms, ch. 3):
 //   - crossings: the zero of the parabola through the three samples, found by Meeus' iteration
 //     (3.5), at most 50 iterations;
@@ -18,6 +18,13 @@
 // gives the planets (before 1900 and after 2099) the scan samples them interpolated between nodes
 // of the series, and only the steps that show an event are sampled and tested again on the full
 // series: the same events, many times faster.
+//
+// The estimate is then refined on the full positions: the quantity the samples test (or, for an
+// extreme, its rate) is brought to zero by secant steps from the estimate, to 0.1 s. A parabola
+// through samples a day apart misses the Moon's phases by up to a minute and its declination
+// extremes and the planets' stations by minutes; refined, every type gives the same moment, to a
+// fraction of a second, whatever the step. Where the refinement fails (no convergence within its
+// steps, or a zero more than one step from the estimate) the estimate stands.
 //
 // Times are Julian dates in dynamical time (TT); the results are shown in UT. Positions come from
 // an EventSources: planets from the solar system, comets and asteroids from their catalogues,
@@ -198,3 +205,14 @@ bool RefineExtreme(const std::function<double(double)>& f, double centre, double
                    bool separation, double& T, double& value);
 // The angle between two places (radians), the cosine clamped to [-1, 1].
 double EventSeparation(double ra1, double dec1, double ra2, double dec2);
+
+// ---- The refinement on the full positions ----
+
+// The zero of f near the estimate, by secant steps (the first two points 0.001 day apart) until a
+// step moves it by at most 1e-6 day, at most 20 steps. False, T left at the estimate, for a value
+// that is not a number, a flat secant, no convergence, or a zero more than reach days from the
+// estimate.
+bool RefineZero(const std::function<double(double)>& f, double estimate, double reach, double& T);
+// The rate of q at t, per day: the five-point central difference over t +- 0.05 and t +- 0.1 day;
+// angle: q is an angle whose differences are brought into (-pi, pi].
+double RateOf(const std::function<double(double)>& q, double t, bool angle);

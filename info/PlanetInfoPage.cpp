@@ -13,8 +13,16 @@ constexpr double kMillionKmPerAU = 149.6;
 constexpr double kEarthMass = 5.9742;  // 10^24 kg
 constexpr double kEarthRadiusKm = 6378.14;
 
+// The Moon's largest angular diameter and least distance are the extremes of the lunar theory over
+// 1000-3000 (its geocentric distance sampled every 6 hours, each extreme refined to the second):
+// the least distance is 356,371.2 km, at the perigee of 2257 Jan 1 (356,375.8 km in 1912 Jan 4,
+// the closest of 1900-2100), 0.0023822 AU, rounded down. The apparent diameter the page shows is
+// the one seen from the observer's place (358,473,400" km over the topocentric distance), which at
+// that perigee, with the Moon overhead, 6,378.1 km nearer than the Earth's centre, reaches 2048.46"
+// (2011.80" from the centre), rounded up; so that the current values of any date in those centuries
+// lie within these. (The smallest, at the apogee of 2266 Jan 7, 406,720.1 km, is 1762.75".)
 constexpr BodyConstants kConstants[10] = {
-    {0.073483, "1734.4", "1864.2", "0.00257", "0", 27.32166, "3.34", "0.12"},     // Moon
+    {0.073483, "1734.4", "2048.5", "0.00238", "0", 27.32166, "3.34", "0.12"},     // Moon
     {0.33022, "2439.7", "11.0", "0.613", "0", 58.6462, "5.43", "0.106"},          // Mercury
     {4.869, "6051.8", "60.2", "0.277", "0", -243.0187, "5.24", "0.65"},           // Venus
     {1989100.0, "696000", "0", "0", "0", 0.0, "0", "0"},                          // Sun

@@ -258,7 +258,8 @@ std::string EventReference(int kind, const AstroEvent& e, CObserverDoc& observer
     const char* degree = forFile ? "\xb0" : "\xc2\xb0";
     switch (kind) {
         case kEventColDate: {
-            const double ut = e.JD - observer.DeltaT(e.JD) / 86400.0;
+            // To the nearest minute, as the Moon phases window gives a phase.
+            const double ut = e.JD - observer.DeltaT(e.JD) / 86400.0 + 30.0 / 86400;
             int second, minute, hour, day, month, year;
             CObserverDoc::CalendarDate(ut, second, minute, hour, day, month, year);
             const std::string name = forFile ? EnglishMonthAbbreviation(month) : MonthAbbreviationText(month);

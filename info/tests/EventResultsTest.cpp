@@ -7,6 +7,7 @@
 #include "EventResults.h"
 #include "InfoTestSupport.h"
 #include "JupiterEvents.h"
+#include "MoonPhases.h"
 #include "SolarSystem.h"
 #include "TableFile.h"
 
@@ -119,6 +120,55 @@ TEST(EventResults, CellTexts) {
     EXPECT_EQ(EventResultsTitle(0, "Venus", "Sun"), "Conjunction in longitude Venus and Sun");
     EXPECT_EQ(EventResultsTitle(12, "Mars", ""), "Stationary point Mars in longitude");
     EXPECT_EQ(EventResultsTitle(3, "Moon", ""), "Minimum distance between the Earth and Moon");
+}
+
+// The date column gives the event's minute rounded, as the Moon phases window gives a phase's: one
+// full moon reads the same in both windows. Seconds from 30 up carry into the next minute, and
+// through midnight into the next day (and year).
+TEST(EventResults, DateRoundsToTheMinuteAsTheMoonPhasesWindowDoes) {
+    CObserverDoc observer;
+    const struct {
+        int year, month, day, hour, minute;
+        double second;
+        const char* text;
+    } cases[] = {
+        {2020, 12, 21, 18, 29, 29.0, " 2020 Dec 21 18:29"},
+        {2020, 12, 21, 18, 29, 31.0, " 2020 Dec 21 18:30"},
+        {2025, 12, 31, 23, 59, 40.0, " 2026 Jan 01 00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const double ut = CObserverDoc::JulianDate(c.year, c.month, c.day) +
+                          (c.hour + c.minute / 60.0 + c.second / 3600.0) / 24.0;
+        AstroEvent e;
+        e.JD = ut + observer.DeltaT(ut) / 86400;  // TT of that UT
+        EXPECT_EQ(EventCellText(kEventColDate, e, observer, false), c.text);
+    }
+
+    // The full moon of 2026 April 2 (02:11:58 UT by the search, 02:12:00 by the phases' periodic
+    // terms).
+    UseShippedData();
+    CSolarSystem solarSystem;
+    EventSources sources;
+    sources.observer = &observer;
+    sources.solarSystem = &solarSystem;
+    CEventSearch s = SearchOf(11, 0, 0);
+    s.StartYear = 2026;
+    s.StartMonth = 3;
+    s.StartDay = 25;
+    s.DurationYears = 0;
+    s.DurationExtraDays = 14;
+    s.UpdateDerived();
+    ASSERT_TRUE(s.Search(sources));
+    const AstroEvent* full = nullptr;
+    for (const AstroEvent& e : s.Events)
+        if (e.description == "Full moon") full = &e;
+    ASSERT_NE(full, nullptr);
+    double phases[4];
+    LunationPhases(LunationNumber(full->JD), phases);
+    const std::string tool = FormatMoonPhaseTime(phases[kFullMoon], observer);
+    EXPECT_EQ(tool.substr(0, 5), "02:12");
+    EXPECT_EQ(EventCellText(kEventColDate, *full, observer, false), " 2026 Apr 02 " + tool.substr(0, 5));
 }
 
 TEST(EventResults, SortOrders) {

@@ -1,13 +1,16 @@
 // The event search against an independent reference: events that astronomy-engine 2.1.19 finds
 // on its own bodies with its own searches (EventReference.inc, made by
-// data/events/make_reference.mjs), Meeus' worked examples, the refinements on Meeus ch. 3, and the
-// engine's edge cases.
+// data/events/make_reference.mjs), the Moon's phases found on ERFA's Sun and Moon, Meeus' worked
+// examples, the refinements on Meeus ch. 3, and the engine's edge cases.
 #include <gtest/gtest.h>
 
 #include "EventSearch.h"
 #include "InfoTestSupport.h"
 #include "SolarSystem.h"
 #include "StringTable.h"
+
+#include <erfa.h>
+#include <erfam.h>
 
 #include <cmath>
 #include <limits>
@@ -50,15 +53,18 @@ Tolerance ToleranceFor(const RefCase& c) {
     const bool fine = c.stepDays == 0 && c.stepHours <= 3;
     const bool planets = c.type != 7 && c.type != 11;
     switch (c.type) {
-        // Crossings: the zero of the three-point parabola over two steps. Over a day the Moon's
-        // motion bends enough for over a minute of error; at three hours the two Moons' few
-        // arcseconds (some 6 s) remain. The Sun of the reference is within 2.2" of ours.
+        // Crossings: the zero of the difference the search tests, refined on the full positions
+        // from the parabola's estimate. The Sun of the reference is within 2.2" of ours (the
+        // equinoxes up to 54 s apart).
         case 0:
         case 1:
         case 4:
         case 7:
-        case 11:
             return {fine ? 0.5 * kMinute : 2 * kMinute, 0, planets ? 15.0 : 0.0};
+        // The Moon's phases, at any step: what remains is the two Moons' few arcseconds (up to 8 s
+        // over 2000-2030; the parabola through daily samples had added over a minute).
+        case 11:
+            return {0.5 * kMinute, 0};
         // The least separation is flat in time. Its value carries the planets' difference: the
         // reference gives 355.7" for 2020 December 21, ours 366.4" (the published 6.1').
         case 2:
@@ -78,10 +84,11 @@ Tolerance ToleranceFor(const RefCase& c) {
         // difference of 0.1" in longitude moves it by hours.
         case 12:
             return {0.25, 0};
-        // Declination extremes of the Moon: the vertex of the parabola of three daily samples
-        // (the mean difference is 2 s, the spread the parabola's).
+        // Declination extremes of the Moon: the zero of the declination's rate, refined on the full
+        // positions (up to 6 s from the reference; the vertex of the parabola through three daily
+        // samples had been up to 25 minutes off).
         case 14:
-            return {30 * kMinute, 0};
+            return {0.5 * kMinute, 0};
         default:
             return {kMinute, 0};
     }
@@ -500,6 +507,33 @@ TEST(EventRefinements, RefusalsInsteadOfWrongAnswers) {
     EXPECT_FALSE(std::isnan(EventSeparation(1.0, 0.3, 1.0 + 1e-17, 0.3)));
 }
 
+// The refinement on the full positions finds a zero near its estimate, and otherwise leaves the
+// estimate standing: for a value that is not a number, a function without a zero (its steps run
+// away or run out), and a zero farther than its reach.
+TEST(EventRefinements, RefineZeroKeepsTheEstimateWhenItCannot) {
+    constexpr double kTolerance = 1e-6;  // days, the refinement's own
+    double T = 0;
+    ASSERT_TRUE(RefineZero([](double t) { return std::sin(t - 0.3); }, 0.25, 1.0, T));
+    EXPECT_NEAR(T, 0.3, kTolerance);
+    // The crossing of a sawtooth that wraps half a turn away: the zero near the estimate.
+    ASSERT_TRUE(RefineZero([](double t) { return std::remainder(3 * (t - 10), 2 * kPi); }, 10.2, 1.0, T));
+    EXPECT_NEAR(T, 10.0, kTolerance);
+    const std::function<double(double)> refused[] = {
+        [](double) { return std::numeric_limits<double>::quiet_NaN(); },
+        [](double t) { return 1 + t * t; },  // no zero: the secant wanders off or stalls
+        [](double t) { return t - 5; },      // a zero 5 days from the estimate, 1 day of reach
+        [](double) { return 1.0; },          // flat
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(RefineZero(refused[i], 0.5, 1.0, T));
+        EXPECT_EQ(T, 0.5);
+    }
+    // The rate of an angle across its wrap: 1 radian a day through pi.
+    EXPECT_NEAR(RateOf([](double t) { return std::remainder(kPi + (t - 3), 2 * kPi); }, 3.0, true), 1.0,
+                1e-9);
+}
+
 // The types come in pairs that differ only in the frame they measure in: ecliptic longitude or
 // right ascension. Each event must meet its type's condition in its own frame; and, so that a type
 // that ran its partner's search would show, miss it in the other frame by more than the
@@ -558,6 +592,174 @@ TEST_F(EventEngine, EachTypeMeetsItsConditionInItsOwnFrame) {
             EXPECT_GT(miss(c, e.JD, !c.equatorial), tolerance);
         }
     }
+}
+
+// ---- The moment at any step ----
+
+// Every type, searched at the dialog's one-day step and at a one-hour step: each event the fine
+// search finds (two days and more inside the period) is found at the one-day step too, with its
+// word, at the same moment. The three-point parabola over two days put the two searches' moments of
+// the Moon's events 5 s to 9 minutes apart, of Mars' stations 2.6 minutes, of Mercury's perihelia
+// 21 s, of a greatest elongation or a least separation some 3 s; refined on the full positions,
+// both converge on the same zero, a few milliseconds apart at most.
+constexpr double kSameMomentSeconds = 1;
+
+struct StepCase {
+    const char* name;
+    int type, b1, b2;
+    int year, month, years, days;
+};
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventAtAnyStep : public ::testing::TestWithParam<StepCase> {
+protected:
+    static void SetUpTestSuite() { UseShippedData(); }
+};
+
+TEST_P(EventAtAnyStep, SameMomentAtADayAndAnHour) {
+    const StepCase& c = GetParam();
+    CObserverDoc observer;
+    CSolarSystem solarSystem;
+    EventSources sources;
+    sources.observer = &observer;
+    sources.solarSystem = &solarSystem;
+    CEventSearch daily, hourly;
+    Configure(daily, c.type, c.b1, c.b2, c.year, c.month, 1, c.years, c.days, 1, 0);
+    Configure(hourly, c.type, c.b1, c.b2, c.year, c.month, 1, c.years, c.days, 0, 1);
+    daily.Search(sources);
+    hourly.Search(sources);
+    auto inside = [](const CEventSearch& s) {
+        std::vector<AstroEvent> events;
+        for (const AstroEvent& e : s.Events)
+            if (e.JD > s.StartJD + 2 && e.JD < s.StartJD + s.DurationDays - 2) events.push_back(e);
+        return events;
+    };
+    const std::vector<AstroEvent> fine = inside(hourly), coarse = inside(daily);
+    ASSERT_FALSE(fine.empty());
+    EXPECT_EQ(coarse.size(), fine.size());
+    double worst = 0;
+    for (const AstroEvent& e : fine) {
+        SCOPED_TRACE(std::to_string(e.JD) + " " + e.description);
+        const AstroEvent* match = nullptr;
+        for (const AstroEvent& d : coarse)
+            if (d.description == e.description && std::fabs(d.JD - e.JD) < 0.5) match = &d;
+        ASSERT_NE(match, nullptr);
+        const double apart = std::fabs(match->JD - e.JD) * 86400;
+        worst = std::max(worst, apart);
+        EXPECT_LT(apart, kSameMomentSeconds);
+    }
+    RecordProperty("worst_seconds", std::to_string(worst));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, EventAtAnyStep,
+    ::testing::Values(
+        StepCase{"Moon and Jupiter in longitude", 0, kBodyMoon, kBodyJupiter, 2026, 1, 0, 120},
+        StepCase{"Moon and Venus in right ascension", 1, kBodyMoon, kBodyVenus, 2026, 1, 0, 120},
+        StepCase{"Moon and Saturn closest", 2, kBodyMoon, kBodySaturn, 2026, 1, 0, 120},
+        StepCase{"lunar perigees", 3, kBodyMoon, 0, 2026, 1, 0, 120},
+        StepCase{"Moon opposite the Sun in longitude", 4, kBodyMoon, kBodySun, 2026, 1, 0, 120},
+        StepCase{"Moon opposite the Sun in right ascension", 5, kBodyMoon, kBodySun, 2026, 1, 0, 120},
+        StepCase{"Mercury's greatest elongations", 6, kBodyMercury, kBodySun, 2026, 1, 1, 0},
+        StepCase{"equinoxes and solstices", 7, 0, 0, 2026, 1, 1, 0},
+        StepCase{"lunar apogees", 8, kBodyMoon, 0, 2026, 1, 0, 120},
+        StepCase{"Moon and Sun in quadrature in longitude", 9, kBodyMoon, kBodySun, 2026, 1, 0, 120},
+        StepCase{"Moon and Sun in quadrature in right ascension", 10, kBodyMoon, kBodySun, 2026, 1, 0, 120},
+        StepCase{"Moon phases", 11, 0, 0, 2026, 1, 0, 120},
+        StepCase{"Mars stationary in longitude", 12, kBodyMars, 0, 2024, 7, 1, 0},
+        StepCase{"Mars stationary in right ascension", 13, kBodyMars, 0, 2024, 7, 1, 0},
+        StepCase{"the Moon's declination extremes", 14, kBodyMoon, 0, 2026, 1, 0, 120},
+        StepCase{"Mercury's perihelia and aphelia", 15, kBodyMercury, 0, 2026, 1, 1, 0}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return "type" + std::to_string(info.param.type); });
+
+// ---- The phases on ERFA's Sun and Moon ----
+
+// The Moon's apparent longitude minus the Sun's (radians, into (-pi, pi]) at jdTT, on the ecliptic
+// and equinox of date, from ERFA alone: the Moon by eraMoon98 (Meeus ch. 47; against ELP/MPP02 over
+// 1950-2100 2.9" rms and 18.3" at worst in direction, as its notes say), taken at the instant its
+// light left it (the Moon's apparent place is its geocentric place then: the Earth's own motion
+// during the light time and its aberration cancel); the Sun by eraEpv00 at the retarded instant,
+// with annual aberration (eraAb). Both turn from the GCRS to the ecliptic of date with eraEcm06;
+// the nutation in longitude is common to both and drops out.
+double ErfaMoonMinusSun(double jdTT) {
+    double ecm[3][3];
+    eraEcm06(jdTT, 0, ecm);
+    auto longitude = [&ecm](const double p[3]) {
+        double e[3];
+        eraRxp(ecm, const_cast<double*>(p), e);
+        return std::atan2(e[1], e[0]);
+    };
+    // The Moon: its geometric place at t - tau.
+    double moon[2][3];
+    eraMoon98(jdTT, 0, moon);
+    for (int pass = 0; pass < 2; ++pass) {
+        const double tau = eraPm(moon[0]) * ERFA_AULT / ERFA_DAYSEC;
+        eraMoon98(jdTT - tau, 0, moon);
+    }
+    // The Sun: its barycentric place at t - tau seen from the Earth at t, then aberration.
+    double pvh[2][3], pvb[2][3], pvhRetarded[2][3], pvbRetarded[2][3];
+    eraEpv00(jdTT, 0, pvh, pvb);
+    double sun[3];
+    eraSxp(-1, pvh[0], sun);
+    const double tau = eraPm(sun) * ERFA_AULT / ERFA_DAYSEC;
+    eraEpv00(jdTT - tau, 0, pvhRetarded, pvbRetarded);
+    for (int k = 0; k < 3; ++k)
+        sun[k] = (pvbRetarded[0][k] - pvhRetarded[0][k]) - pvb[0][k];
+    double distance, direction[3], velocity[3], apparent[3];
+    eraPn(sun, &distance, direction);
+    eraSxp(ERFA_AULT / ERFA_DAYSEC, pvb[1], velocity);
+    eraAb(direction, velocity, distance, std::sqrt(1 - eraPm(velocity) * eraPm(velocity)), apparent);
+    return std::remainder(longitude(moon[0]) - longitude(apparent), 2 * kPi);
+}
+
+// The moment near jdTT at which the ERFA difference reaches target (secant, to 0.01 s).
+double ErfaPhaseMoment(double jdTT, double target) {
+    auto f = [target](double t) { return std::remainder(ErfaMoonMinusSun(t) - target, 2 * kPi); };
+    double t0 = jdTT, t1 = jdTT + 1e-3, f0 = f(t0), f1 = f(t1);
+    for (int i = 0; i < 30 && f1 != f0 && std::fabs(t1 - t0) > 1e-7; ++i) {
+        const double t2 = t1 - f1 * (t1 - t0) / (f1 - f0);
+        t0 = t1;
+        f0 = f1;
+        t1 = t2;
+        f1 = f(t1);
+    }
+    return t1;
+}
+
+// The phases of 2025-2028 at the dialog's one-day step against the moments ERFA's Sun and Moon
+// give. Moon98's error in longitude (2.9" rms) moves a phase by some 6 s rms at the Moon's
+// 0.5"/s; its worst, by half a minute. Refined, the phases lie 5.1 s rms and 14.5 s at most from
+// ERFA's; the three-point parabola over two days left them 24 s rms and up to 70 s away.
+TEST_F(EventEngine, MoonPhasesAgreeWithErfa) {
+    constexpr double kEachSeconds = 30, kRmsSeconds = 10;
+    CEventSearch s;
+    Configure(s, 11, 0, 0, 2025, 1, 1, 4, 0, 1, 0);
+    ASSERT_TRUE(s.Search(sources));
+    ASSERT_GE(s.Events.size(), 4u * 49);
+    const struct {
+        const char* word;
+        double target;
+    } kPhases[] = {
+        {"New moon", 0}, {"First quarter", kPi / 2}, {"Full moon", kPi}, {"Last quarter", -kPi / 2}};
+    double sum = 0, sumSquares = 0, worst = 0;
+    for (const AstroEvent& e : s.Events) {
+        double target = 99;
+        for (const auto& p : kPhases)
+            if (e.description == p.word) target = p.target;
+        ASSERT_NE(target, 99) << e.description;
+        const double apart = (e.JD - ErfaPhaseMoment(e.JD, target)) * 86400;
+        sum += apart;
+        sumSquares += apart * apart;
+        worst = std::max(worst, std::fabs(apart));
+        EXPECT_LT(std::fabs(apart), kEachSeconds) << e.description << " at JD " << e.JD;
+    }
+    const double rms = std::sqrt(sumSquares / static_cast<double>(s.Events.size()));
+    RecordProperty("mean_seconds", std::to_string(sum / static_cast<double>(s.Events.size())));
+    EXPECT_LT(rms, kRmsSeconds);
+    RecordProperty("rms_seconds", std::to_string(rms));
+    RecordProperty("worst_seconds", std::to_string(worst));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <string>
 
 #include "Format.h"
+#include "InfoTestSupport.h"
+#include "SolarMath.h"
 #include "TestAngles.h"
 
 namespace {
@@ -230,6 +232,79 @@ TEST(PlanetPage, BodyRowsAndSatellites) {
                     "<td class=\"TabularReportBody\">Enceladus </td>"))
         << saturnPage;
     EXPECT_FALSE(Has(saturnPage, "Tethys"));
+}
+
+// The Moon's largest angular diameter and least distance on its page bound what the page shows on
+// any date. At the closest and farthest perigees and apogees of 1500-2500 (found on the lunar theory
+// around each date, to the minute) the observer stands where the Moon is overhead, nearest to it
+// and seeing it largest; the page's apparent diameter (from that place) is at most the largest and
+// its distance (from the Earth's centre) at least the least. At the closest of them both bounds are
+// met to their last digit.
+TEST(PlanetPage, MoonsExtremesBoundItsCurrentValues) {
+    infotest::UseShippedData();
+    CSolarSystem solarSystem;
+    const BodyConstants& moon = PhysicalConstants(kBodyMoon);
+    const double largestArcsec = std::atof(moon.LargestDiameter);
+    const double leastAu = std::atof(moon.LeastDistance);
+    const struct {
+        const char* name;
+        double jdTT;   // within half a day of the extreme
+        bool perigee;  // the least distance within the day, else the greatest
+    } cases[] = {
+        {"1912 Jan 4, the closest perigee of 1900-2100 (356,375 km)", 2419406.07, true},
+        {"2257 Jan 1, the closest perigee of 1500-2500 (356,371 km)", 2545413.03, true},
+        {"2016 Nov 14, the closest perigee of 1948-2034", 2457706.98, true},
+        {"2026 Apr 2 full moon, an ordinary day", 2461132.59, true},
+        {"1984 Mar 2, the farthest apogee of 1900-2100 (406,712 km)", 2445761.95, false},
+        {"2266 Jan 7, the farthest apogee of 1500-2500 (406,720 km)", 2548705.80, false},
+    };
+    double closestKm = 1e9, closestDiameter = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObserverDoc observer;
+        double extremeKm = c.perigee ? 1e9 : 0, extremeJD = 0;
+        for (double jd = c.jdTT - 0.5; jd <= c.jdTT + 0.5; jd += 1.0 / 1440) {
+            BodyEphemeris rec;
+            ASSERT_TRUE(solarSystem.ComputeBody(observer, kBodyMoon, jd, 0, rec));
+            if (c.perigee ? rec.distance < extremeKm : rec.distance > extremeKm) {
+                extremeKm = rec.distance;
+                extremeJD = jd;
+            }
+        }
+        // The clock at that moment (UT, zone 0), then the observer under the Moon: latitude its
+        // declination, longitude its right ascension less the Greenwich sidereal time.
+        int second, minute, hour, day, month, year;
+        CObserverDoc::CalendarDate(extremeJD - observer.DeltaT(extremeJD) / 86400, second, minute, hour, day,
+                                   month, year);
+        infotest::SetSite(observer, 0, 0, 0, 0);
+        observer.SetTime(second, minute, hour, day, month, year);
+        PlanetInfo info;
+        solarSystem.FillInfo(kBodyMoon, observer, info);
+        infotest::SetSite(observer, info.dec / kDeg, (info.ra * 12 / kPi - observer.LAST()) * 15, 0, 0);
+        observer.SetTime(second, minute, hour, day, month, year);  // the sidereal time of the new place
+        solarSystem.FillInfo(kBodyMoon, observer, info);
+        EXPECT_GT(info.altitude, 89.9 * kDeg);
+
+        EXPECT_LE(2 * info.equatorialSD, largestArcsec);
+        EXPECT_GE(info.distance / solar::kAuKm, leastAu);
+        if (info.distance < closestKm) {
+            closestKm = info.distance;
+            closestDiameter = 2 * info.equatorialSD;
+        }
+        // The page shows the current diameter beside the largest.
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = "Moon";
+        WritePlanetInfoPage(page, info, "01 Jan 2024 20:00:00", observer.JulianDate(), in);
+        const std::string html = page.Html();
+        EXPECT_TRUE(Has(html, Row("Apparent diameter", StrFormat("%.2lf&quot;", 2 * info.equatorialSD))));
+        EXPECT_TRUE(Has(html, Row("Largest angular diameter", std::string(moon.LargestDiameter) + "&quot;")));
+        EXPECT_TRUE(Has(html, Row("Least geocentric distance", std::string(moon.LeastDistance) + " AU")));
+    }
+    // Tight: the largest diameter is the closest perigee's, overhead, rounded up to its tenth of an
+    // arcsecond; the least distance that perigee's rounded down to its five decimals of an AU.
+    EXPECT_LT(largestArcsec - closestDiameter, 0.1);
+    EXPECT_LT(closestKm / solar::kAuKm - leastAu, 1e-5);
 }
 
 // ---- User data catalogs and the quick catalog ----

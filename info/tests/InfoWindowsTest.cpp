@@ -1,7 +1,9 @@
 // The object information windows offscreen, driven with real clicks and keys: the buttons' result
 // codes, Escape, the menu states, notes kept in a notes database, pictures, Query's names, the
 // smallest size, and the planet diagram painted at 96 dpi.
+#include "Format.h"
 #include "HtmlBrowserWnd.h"
+#include "InfoTestSupport.h"
 #include "InfoWindows.h"
 #include "MessageRecorder.h"
 #include "ObjectNotes.h"
@@ -9,6 +11,9 @@
 #include "ObserverDoc.h"
 #include "PlanetDiagramDlg.h"
 #include "QtTestWaits.h"
+#include "Screenshots.h"
+#include "SolarMath.h"
+#include "SolarSystem.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
 
@@ -20,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <cmath>
 #include <cstring>
@@ -299,6 +305,48 @@ TEST(InfoWindow, DeepSkyPictureUnderAnotherNameAndThumbnailSize) {
         EXPECT_EQ(shown[0], window.PicturePath + "|M 31 picture");
     }
     StoreImageCacheDirectory("");
+}
+
+// The Moon's window in Honolulu at the close perigee of 2016 November 14 (11:23 UT, 356,509 km from
+// the Earth's centre), the Moon high in the sky: seen from there it is larger than from the Earth's
+// centre (2011.0"), and the page shows the current apparent diameter and distance, from the solar
+// system's record, within the largest diameter and least distance it gives. The picture
+// (moon_info_page) shows them side by side.
+TEST(InfoWindow, MoonNearPerigeeWithinItsExtremes) {
+    infotest::UseShippedData();
+    CObserverDoc observer;
+    infotest::SetSite(observer, 21.31, -157.86, 0, 600);
+    observer.SetTime(0, 23, 1, 14, 11, 2016);
+    CSolarSystem solarSystem;
+    CInfoPlanetDlg window;
+    solarSystem.FillInfo(kBodyMoon, observer, window.Info);
+    window.Name = "Moon";
+    window.DateTimeText = "14 Nov 2016 01:23:00";
+    window.JulianDate = observer.JulianDate();
+    const double diameter = 2 * window.Info.equatorialSD;
+    EXPECT_GT(window.Info.altitude, 60 * kDeg);
+    EXPECT_GT(diameter, 2030.0);
+    EXPECT_LE(diameter, 2048.5);
+    EXPECT_GE(window.Info.distance / solar::kAuKm, 0.00238);
+    std::string page;
+    RunWith(window, [&](CInfoWindow* w) {
+        page = ReadBytes(w->PagePath());
+        w->resize(640, 800);
+        // Scrolled down to the physical information, the table's last row in view.
+        if (auto* browser = w->findChild<CHtmlBrowserWnd*>()) {
+            browser->find("Geometric albedo");
+            QTextCursor cursor = browser->textCursor();
+            cursor.clearSelection();
+            browser->setTextCursor(cursor);
+            browser->ensureCursorVisible();
+        }
+        SaveScreenshot(w, "moon_info_page");
+        Click(w, IDC_INFO_CLOSE);
+    });
+    EXPECT_TRUE(
+        Has(page, StrFormat("Apparent diameter: </td><td class=\"InfoValue\">%.2lf&quot;", diameter)));
+    EXPECT_TRUE(Has(page, "Largest angular diameter: </td><td class=\"InfoValue\">2048.5&quot;"));
+    EXPECT_TRUE(Has(page, "Least geocentric distance: </td><td class=\"InfoValue\">0.00238 AU"));
 }
 
 TEST(InfoWindow, QueryPassesEachNameOnce) {
