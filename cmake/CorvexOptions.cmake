@@ -1,6 +1,9 @@
 # Compiler options shared by every target of the tree.
 option(CORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(CORVEX_BUILD_BENCH "Build the Google Benchmark programs in bench/ folders" ON)
+# The benchmarks build on the tests' fixtures, so a build without tests has none.
+include(CMakeDependentOption)
+cmake_dependent_option(CORVEX_BUILD_BENCH "Build the Google Benchmark programs in bench/ folders" ON
+                       "BUILD_TESTING" OFF)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 

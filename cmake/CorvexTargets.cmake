@@ -176,3 +176,34 @@ function(corvex_set_moc_compile_options)
                                     PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
     endforeach()
 endfunction()
+
+# corvex_install_program(<program> DESKTOP <entry> ICON <svg>): the program in bin, finding the
+# shared libraries in lib/corvex through its run path; its desktop entry in share/applications;
+# and its icon in the desktop's default icon theme (hicolor) under the program's name, which the
+# entry's Icon= line gives.
+function(corvex_install_program program)
+    cmake_parse_arguments(P "" "DESKTOP;ICON" "" ${ARGN})
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/corvex")
+    install(TARGETS ${program} RUNTIME DESTINATION bin)
+    install(FILES ${P_DESKTOP} DESTINATION share/applications)
+    install(FILES ${P_ICON} DESTINATION share/icons/hicolor/scalable/apps RENAME ${program}.svg)
+endfunction()
+
+# corvex_install_data_folder(<folder>): the data folder that scripts/prepare-data builds, in
+# share/corvex. It is not built with the programs, so an install before it has been built says so
+# and installs the rest. (The install test points CORVEX_INSTALL_DATA_FROM at a folder of its own.)
+function(corvex_install_data_folder folder)
+    install(CODE "
+        if(NOT DEFINED CORVEX_INSTALL_DATA_FROM)
+            set(CORVEX_INSTALL_DATA_FROM \"${folder}\")
+        endif()
+        if(IS_DIRECTORY \"\${CORVEX_INSTALL_DATA_FROM}\")
+            file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/corvex\" TYPE DIRECTORY
+                 FILES \"\${CORVEX_INSTALL_DATA_FROM}/\")
+        else()
+            message(WARNING \"The data folder is not installed: it has not been built \"
+                \"(\${CORVEX_INSTALL_DATA_FROM} does not exist). Without it the programs have no stars, \"
+                \"deep-sky objects or maps to show. Build it with scripts/prepare-data \"
+                \"\${CORVEX_INSTALL_DATA_FROM} (scripts/run and scripts/test do), then install again.\")
+        endif()")
+endfunction()
