@@ -390,8 +390,14 @@ void WdsSection(CHtmlPage& page, const StarInfo& info) {
             page.InfoRow("Remark",
                          "This pair appears in an \"rejected\" list, and is not a part of the discoverer's "
                          "regular numbering system.");
-        if (w.Flags & WdsFlagSynonyms)
+        if (w.Flags & WdsFlagSynonyms) {
             page.InfoRow("Remark", "This pair is a duplicate discovery; the notes give its synonym.");
+            // The synonym notes are keyed by the code in three columns and the number in four.
+            std::string synonym;
+            if (ReadWdsSynonymNote(StrFormat("%-3s%4d", w.Discoverer.c_str(), w.Number), synonym) &&
+                !IsBlank(synonym))
+                page.InfoRow("Synonym", RecordText(Trim(synonym)));
+        }
         if (w.Flags & WdsFlagAccuratePosition)
             page.InfoRow("Remark",
                          "Coordinates and proper motions come from the ACRS, PPM, IRS and FK5 catalogues.");
