@@ -53,6 +53,11 @@ GREEK_NAMES = ("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the
 # The classical discoverers that the star names write with Greek letters, as the Washington Double
 # Star Catalog codes them.
 GREEK_DISCOVERERS = {"Σ": "STF", "Σ_I": "STFA", "Σ_II": "STFB", "ΟΣ": "STT", "ΟΣΣ": "STTA", "β": "BU", "Δ": "DUN"}
+# The Greek letters as the catalogues write them in Latin letters (Windows-1252 has no Greek): the
+# small letters, the capitals and the variant forms of sigma, theta and phi.
+GREEK_SPELLING = {**{c: n for c, n in zip(GREEK, GREEK_NAMES)},
+                  **{c.upper(): n for c, n in zip(GREEK, GREEK_NAMES)},
+                  "ς": "sigma", "ϑ": "theta", "ϕ": "phi"}
 
 STAR_ROW = np.dtype([("ra", "<i4"), ("dec", "<i4"), ("mag", "<i2"), ("bv", "<i2"), ("kind", "u1"),
                      ("reserved", "u1"), ("pm_ra", "<f4"), ("pm_dec", "<f4"), ("parallax", "<f4"),
@@ -66,6 +71,12 @@ def log(*args):
 def cp1252(text):
     """The Windows-1252 form of a text; what it cannot hold becomes '?'."""
     return text.encode("cp1252", "replace").decode("cp1252")
+
+
+def spell_greek(text):
+    """A text with its Greek letters written out as the catalogues do: "η Car Nebula" is
+    "eta Car Nebula", "χ Persei" "chi Persei"."""
+    return "".join(GREEK_SPELLING.get(c, c) for c in text)
 
 
 def write_table(folder, name, rows):
@@ -780,8 +791,9 @@ def deepsky_tables(root, out):
         index = owner.get(search_key(form.format(identifier))) if form else None
         if index is None:
             continue
-        if cp1252(name) not in objects[index]["popular"]:
-            objects[index]["popular"].append(cp1252(name))
+        name = cp1252(spell_greek(name))
+        if name not in objects[index]["popular"]:
+            objects[index]["popular"].append(name)
             popular += 1
     log(f"  popular names: {popular} on {sum(bool(d['popular']) for d in objects)} objects")
 

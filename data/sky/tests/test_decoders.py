@@ -244,6 +244,15 @@ class StarMerging(unittest.TestCase):
                 self.assertEqual(magnitude[source][keep].tolist(), shown)
 
 
+class Names(unittest.TestCase):
+    def test_greek_letters_are_spelt_out(self):
+        for source, written in [("η Car Nebula", "eta Car Nebula"), ("χ Persei", "chi Persei"),
+                                ("ω Cen Cluster", "omega Cen Cluster"), ("Σ Ori Cluster", "sigma Ori Cluster"),
+                                ("Dragon’s Head Nebula", "Dragon’s Head Nebula")]:
+            self.assertEqual(make_sky_tables.spell_greek(source), written)
+            self.assertNotIn("?", make_sky_tables.cp1252(make_sky_tables.spell_greek(source)))
+
+
 class Tables(Scratch):
     def test_a_json_file_cut_short_stops(self):
         path = self.write("stars.14.json", json.dumps({"features": [1, 2, 3]}).encode()[:-4])
