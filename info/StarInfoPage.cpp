@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -242,7 +243,9 @@ void TychoSection(CHtmlPage& page, const StarInfo& info) {
     page.Heading(2, "Tycho-2 catalogue");
     Credit(page, "The Tycho-2 Catalogue, 2000");
     BeginInfoSection(page, "Basic data");
-    page.InfoRow("Tycho-2 number", StrFormat("TYC %d-%d-%d", t.Tyc1, t.Tyc2, t.Tyc3()));
+    // A third number of 0 marks the data folder's own key of a star that has no Tycho-2 number
+    // (real ones end in 1..3): it names nothing, and the star finder refuses it.
+    if (t.Tyc3() != 0) page.InfoRow("Tycho-2 number", StrFormat("TYC %d-%d-%d", t.Tyc1, t.Tyc2, t.Tyc3()));
     static const char* const kKinds[3] = {"(Johnson V)", "(Tycho V)", "(Tycho B)"};
     page.InfoRow("Magnitude",
                  StrFormat("%.2lf ", t.Magnitude / 100.0) + kKinds[std::min(t.MagnitudeKind(), 2)]);
@@ -387,8 +390,14 @@ void WdsSection(CHtmlPage& page, const StarInfo& info) {
             page.InfoRow("Remark",
                          "This pair appears in an \"rejected\" list, and is not a part of the discoverer's "
                          "regular numbering system.");
-        if (w.Flags & WdsFlagSynonyms)
+        if (w.Flags & WdsFlagSynonyms) {
             page.InfoRow("Remark", "This pair is a duplicate discovery; the notes give its synonym.");
+            // The synonym notes are keyed by the code in three columns and the number in four.
+            std::string synonym;
+            if (ReadWdsSynonymNote(StrFormat("%-3s%4d", w.Discoverer.c_str(), w.Number), synonym) &&
+                !IsBlank(synonym))
+                page.InfoRow("Synonym", RecordText(Trim(synonym)));
+        }
         if (w.Flags & WdsFlagAccuratePosition)
             page.InfoRow("Remark",
                          "Coordinates and proper motions come from the ACRS, PPM, IRS and FK5 catalogues.");
@@ -855,13 +864,26 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     page.Heading(2, "Bright Star Catalogue");
     Credit(page, "The Bright Star Catalogue, 5th revised edition");
     BeginInfoSection(page, "Identification and position");
+    // A row is left out when all its fields are blank: the catalogue has no value for it (a
+    // record need not carry every position, and units alone would say nothing).
+    auto fieldsRow = [&page](const char* label, std::initializer_list<std::string> fields,
+                             std::initializer_list<const char*> units) {
+        bool any = false;
+        std::string value;
+        auto unit = units.begin();
+        for (const std::string& field : fields) {
+            any = any || !IsBlank(field);
+            value += field + *unit++;
+        }
+        if (any) page.InfoRow(label, value);
+    };
     page.InfoRow("Number", "HR " + Trim(f(0, 4)));
-    page.InfoRow("RA (J2000.0)", f(75, 2) + "h " + f(77, 2) + "m " + f(79, 4) + "s");
-    page.InfoRow("Dec (J2000.0)", f(83, 3) + "\u00b0 " + f(86, 2) + "' " + f(88, 2) + "\"");
-    page.InfoRow("RA (B1900.0)", f(60, 2) + "h " + f(62, 2) + "m " + f(64, 4) + "s");
-    page.InfoRow("Dec (B1900.0)", f(68, 3) + "\u00b0 " + f(71, 2) + "' " + f(73, 2) + "\"");
-    page.InfoRow("Galactic longitude", f(90, 6) + "\u00b0");
-    page.InfoRow("Galactic latitude", f(96, 6) + "\u00b0");
+    fieldsRow("RA (J2000.0)", {f(75, 2), f(77, 2), f(79, 4)}, {"h ", "m ", "s"});
+    fieldsRow("Dec (J2000.0)", {f(83, 3), f(86, 2), f(88, 2)}, {"\u00b0 ", "' ", "\""});
+    fieldsRow("RA (B1900.0)", {f(60, 2), f(62, 2), f(64, 4)}, {"h ", "m ", "s"});
+    fieldsRow("Dec (B1900.0)", {f(68, 3), f(71, 2), f(73, 2)}, {"\u00b0 ", "' ", "\""});
+    fieldsRow("Galactic longitude", {f(90, 6)}, {"\u00b0"});
+    fieldsRow("Galactic latitude", {f(96, 6)}, {"\u00b0"});
     page.EndInfoTable();
     BeginInfoSection(page, "Magnitudes and spectrum");
     {
@@ -883,10 +905,12 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
     if (!IsBlank(f(127, 20)))
         page.InfoRow("Spectral type", Trim(f(127, 20)) + (IsBlank(f(147, 1)) ? "" : " (" + f(147, 1) + ")"));
     page.EndInfoTable();
-    BeginInfoSection(page, "Annual proper motion (FK5 system, J2000.0)");
-    page.InfoRow("RA", f(148, 6) + "\"");
-    page.InfoRow("Dec", f(154, 6) + "\"");
-    page.EndInfoTable();
+    if (!IsBlank(f(148, 6)) || !IsBlank(f(154, 6))) {
+        BeginInfoSection(page, "Annual proper motion (FK5 system, J2000.0)");
+        fieldsRow("RA", {f(148, 6)}, {"\""});
+        fieldsRow("Dec", {f(154, 6)}, {"\""});
+        page.EndInfoTable();
+    }
     BeginInfoSection(page, "Parallax and radial velocity");
     if (!IsBlank(f(161, 5)))
         page.InfoRow(f(160, 1) == "D" ? "Dynamical parallax" : "Trigonometric parallax", f(161, 5) + "\"");

@@ -53,6 +53,20 @@ GREEK_NAMES = ("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the
 # The classical discoverers that the star names write with Greek letters, as the Washington Double
 # Star Catalog codes them.
 GREEK_DISCOVERERS = {"Σ": "STF", "Σ_I": "STFA", "Σ_II": "STFB", "ΟΣ": "STT", "ΟΣΣ": "STTA", "β": "BU", "Δ": "DUN"}
+# The visual surveys whose pairs a star is known by, in the order a star's pairs are ranked. The
+# WDS letters a system's companions in the order of their discovery, so a star's AB pair is the one
+# found first, the bright companion the telescopes of the time could show. The star names list
+# gives a star's pairs without components, magnitudes or dates, so these surveys stand for them:
+# Struve's catalogue and appendices first (the doubles of the northern sky go by his numbers, many
+# of South and Herschel's pairs among them), Otto Struve's, then Richaud's alpha Centauri (1689),
+# the Herschels', South's, Dunlop's and Burnham's. Any other pair ranks after them, in the order
+# the list gives.
+CLASSICAL_DISCOVERERS = ("STF", "STFA", "STFB", "STT", "STTA", "RHD", "H", "SHJ", "HJ", "DUN", "BU")
+# The Greek letters as the catalogues write them in Latin letters (Windows-1252 has no Greek): the
+# small letters, the capitals and the variant forms of sigma, theta and phi.
+GREEK_SPELLING = {**{c: n for c, n in zip(GREEK, GREEK_NAMES)},
+                  **{c.upper(): n for c, n in zip(GREEK, GREEK_NAMES)},
+                  "ς": "sigma", "ϑ": "theta", "ϕ": "phi"}
 
 STAR_ROW = np.dtype([("ra", "<i4"), ("dec", "<i4"), ("mag", "<i2"), ("bv", "<i2"), ("kind", "u1"),
                      ("reserved", "u1"), ("pm_ra", "<f4"), ("pm_dec", "<f4"), ("parallax", "<f4"),
@@ -66,6 +80,12 @@ def log(*args):
 def cp1252(text):
     """The Windows-1252 form of a text; what it cannot hold becomes '?'."""
     return text.encode("cp1252", "replace").decode("cp1252")
+
+
+def spell_greek(text):
+    """A text with its Greek letters written out as the catalogues do: "η Car Nebula" is
+    "eta Car Nebula", "χ Persei" "chi Persei"."""
+    return "".join(GREEK_SPELLING.get(c, c) for c in text)
 
 
 def write_table(folder, name, rows):
@@ -622,10 +642,33 @@ def gcvs_table(t, root, out):
     write_table(out, "gcvs.tsv", table)
 
 
+def discoverer_code(designation):
+    """(WDS discoverer code, number text) of a designation of the star names list ("Σ_I_43":
+    ("STFA", "43"))."""
+    code, _, number = designation.rpartition("_")
+    return GREEK_DISCOVERERS.get(code, code), number
+
+
+def pair_rank(designations):
+    """The designations of a star's pairs, its AB pair (as far as the list can tell) first: the
+    pairs of the classical surveys in the order of CLASSICAL_DISCOVERERS, then the others in the
+    list's order."""
+    def rank(item):
+        position, designation = item
+        code, _ = discoverer_code(designation)
+        classical = CLASSICAL_DISCOVERERS.index(code) if code in CLASSICAL_DISCOVERERS else len(CLASSICAL_DISCOVERERS)
+        return classical, position
+    return [d for _, d in sorted(enumerate(designations), key=rank)]
+
+
 def wds_table(t, root, out):
     """wds.tsv: star, discoverer code, number, year of the last observation, its position angle
     (degrees) and separation (arcseconds), WDS designation, RA (tenths of a minute of time) and
-    Dec (arcminutes), J2000."""
+    Dec (arcminutes), J2000.
+
+    A star is tied to one pair, its AB pair as pair_rank finds it. The measure the WDS part gives
+    for the star is that of the first pair the names list gives (blank for a star tied to another
+    pair: the source has no measure for it)."""
     names = {}
     path = os.path.join(root, STARS, "extra_name.fab")
     for line in read_lines(path, "double-star designations"):
@@ -639,6 +682,7 @@ def wds_table(t, root, out):
     table = []
     left_out = {"no discoverer designation": 0, "code longer than 3 letters": 0,
                 "code that is not plain letters": 0, "HIP number not in the catalogue": 0}
+    moved = 0
     for hip, designation, year, pa, sep in rows:
         star = t["primary"].get(int(hip))
         if star is None:
@@ -648,20 +692,25 @@ def wds_table(t, root, out):
         if not given:
             left_out["no discoverer designation"] += 1
             continue
-        # The first designation the star names list for the star names its pair.
-        code, _, number = given[0].rpartition("_")
-        code = GREEK_DISCOVERERS.get(code, code)
+        # The star's pair is its AB pair; when that cannot be written, the star has no pair
+        # rather than one it is not the primary of.
+        chosen = pair_rank(given)[0]
+        code, number = discoverer_code(chosen)
         if not number.isdigit() or not code.isascii() or not code.isalpha():
             left_out["code that is not plain letters"] += 1
             continue
         if len(code) > 3:
             left_out["code longer than 3 letters"] += 1  # cutting it would name another pair
             continue
+        if chosen != given[0]:
+            moved += 1
+            year = pa = sep = ""
         ra = t["rows"]["ra"][star] / MAS_PER_DEGREE
         dec = t["rows"]["dec"][star] / MAS_PER_DEGREE
         table.append((star, code.upper(), int(number), year.strip(), pa.strip(), sep.strip(), designation,
                       round(ra / 15 * 600) % 14400, round(dec * 60)))
-    log(f"  WDS: {len(table)} pairs; left out: " + ", ".join(f"{v} {k}" for k, v in left_out.items()))
+    log(f"  WDS: {len(table)} pairs ({moved} of a classical survey before the pair listed first, without its"
+        " measure); left out: " + ", ".join(f"{v} {k}" for k, v in left_out.items()))
     write_table(out, "wds.tsv", table)
 
 
@@ -780,8 +829,9 @@ def deepsky_tables(root, out):
         index = owner.get(search_key(form.format(identifier))) if form else None
         if index is None:
             continue
-        if cp1252(name) not in objects[index]["popular"]:
-            objects[index]["popular"].append(cp1252(name))
+        name = cp1252(spell_greek(name))
+        if name not in objects[index]["popular"]:
+            objects[index]["popular"].append(name)
             popular += 1
     log(f"  popular names: {popular} on {sum(bool(d['popular']) for d in objects)} objects")
 

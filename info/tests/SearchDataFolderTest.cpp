@@ -6,12 +6,14 @@
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyReader.h"
+#include "HtmlPage.h"
 #include "ObjectResolver.h"
 #include "ObserverDoc.h"
 #include "QuickCatalog.h"
 #include "RegionBoundaries.h"
 #include "SolarSystem.h"
 #include "StarInfo.h"
+#include "StarInfoPage.h"
 #include "StringTable.h"
 #include "Tycho2Catalog.h"
 #include "Utility.h"
@@ -82,6 +84,51 @@ TEST_F(SearchDataFolder, StarsByTheNamesPeopleType) {
     ASSERT_TRUE(FindStarInfo("RR Lyr", variable, *observer, nullptr));
     EXPECT_EQ(variable.GcvsFound, 1);
     EXPECT_EQ(StarInfoDisplayName(variable), "RR Lyrae");
+}
+
+// The information page of stars of the data folder, whose Tycho-2 records are keyed by the
+// folder itself (TYC3 0: no package holds Tycho-2 numbers) and whose bright-star records leave
+// blank what the sources do not give (the B1900 place).
+TEST_F(SearchDataFolder, StarPagesShowNoKeyOfTheFolderAndNoBlankRows) {
+    for (const char* typed : {"HIP 95947", "Betelgeuse", "alpha1 Cen", "Vega"}) {
+        SCOPED_TRACE(typed);
+        StarInfo info;
+        ASSERT_TRUE(FindStarInfo(typed, info, *observer, nullptr));
+        ASSERT_TRUE(info.HasTycho);
+        ASSERT_EQ(info.Tycho2Entry.Tyc3(), 0) << "a key of the data folder";
+        ASSERT_FALSE(info.Bsc5Record.empty());
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = StarInfoDisplayName(info);
+        std::vector<std::string> names;
+        int16_t magnitude = 0;
+        WriteStarInfoPage(page, info, in, names, magnitude);
+        const std::string html = page.Finish();
+        const size_t tycho = html.find("<a name=\"tycho\">");
+        ASSERT_NE(tycho, std::string::npos);
+        const std::string tychoSection = html.substr(tycho, html.find("#top", tycho) - tycho);
+        // The key names no star and the finder refuses it: the section goes on without it.
+        EXPECT_EQ(tychoSection.find("TYC "), std::string::npos);
+        EXPECT_EQ(tychoSection.find("Tycho-2 number"), std::string::npos);
+        EXPECT_NE(tychoSection.find(">Magnitude: <"), std::string::npos);
+        EXPECT_NE(tychoSection.find(">RA: <"), std::string::npos);
+        EXPECT_EQ(html.find("TYC "), std::string::npos) << "nor anywhere else on the page";
+        // Rows whose fields are all blank are left out; the rows the record fills stay.
+        const size_t bsc = html.find("<a name=\"bsc\">");
+        ASSERT_NE(bsc, std::string::npos);
+        const std::string bscSection = html.substr(bsc, html.find("#top", bsc) - bsc);
+        EXPECT_EQ(bscSection.find("B1900"), std::string::npos);
+        EXPECT_NE(bscSection.find(">RA (J2000.0): <"), std::string::npos);
+        EXPECT_NE(bscSection.find(">Galactic longitude: <"), std::string::npos);
+        // Every place and motion row holds a number, not its units alone.
+        const size_t from = bscSection.find("Identification and position");
+        const size_t to = bscSection.find("Magnitudes and spectrum");
+        for (size_t at = bscSection.find("InfoValue\">", from); at < to;
+             at = bscSection.find("InfoValue\">", at + 1)) {
+            const std::string value = bscSection.substr(at + 11, bscSection.find("</td>", at) - at - 11);
+            EXPECT_NE(value.find_first_of("0123456789"), std::string::npos) << value;
+        }
+    }
 }
 
 TEST_F(SearchDataFolder, TheResolverOverTheDataFolder) {

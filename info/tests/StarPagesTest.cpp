@@ -186,8 +186,12 @@ protected:
         h5.FirstSeparation = 15;  // 1.5 arcminutes
         h5.PrimaryMagnitude = 955;
         h5.Flags = WdsFlagArcminuteSeparation | WdsFlagAppendix | WdsFlagRejected;
-        ASSERT_TRUE(WriteWdsFiles(m_root, {ab, ac, h5}, {{"BU", "Burnham, S.W."}, {"H", "Herschel, W."}},
-                                  {"Occultation companions doubtful."}, {}, &e))
+        ASSERT_TRUE(WriteWdsFiles(
+            m_root, {ab, ac, h5}, {{"BU", "Burnham, S.W."}, {"H", "Herschel, W."}},
+            {"Occultation companions doubtful."},
+            {WdsSynonymLine("STF", 12, "BU 1264 was found again by Struve"),
+             WdsSynonymLine("BU", 1264, "= STF 812, measured by Struve"), WdsSynonymLine("", 0, "in 1831.")},
+            &e))
             << e;
         ASSERT_TRUE(WriteWdsIndex(m_root, {{0, record}}, &e)) << e;
 
@@ -357,6 +361,19 @@ TEST_F(StarPages, Tycho2StarWithEveryCatalogue) {
     EXPECT_TRUE(infotest::MatchesGolden("star_tycho2.htm", page));
     EXPECT_EQ(names, StarInfoDesignations(info));
     EXPECT_EQ(magnitude, 0) << "the GCVS maximum";
+}
+
+// A pair flagged as a duplicate discovery shows its synonym note, joined from the note's lines;
+// a line of another pair that mentions it is not its note.
+TEST_F(StarPages, DuplicateDiscoveryShowsItsSynonymNote) {
+    const std::string page = Page(Find("Betelgeuse"));
+    const size_t remark = page.find("This pair is a duplicate discovery; the notes give its synonym.");
+    ASSERT_NE(remark, std::string::npos);
+    const size_t synonym = page.find(">Synonym: <", remark);
+    ASSERT_NE(synonym, std::string::npos);
+    EXPECT_LT(synonym, page.find("<h3>", remark)) << "in the record of the flagged pair (AB)";
+    EXPECT_NE(page.find("= STF 812, measured by Struve in 1831. <", synonym), std::string::npos);
+    EXPECT_EQ(page.find("was found again"), std::string::npos);
 }
 
 // A GSC star up all night: its number only, one subsection per plate entry, no distance.

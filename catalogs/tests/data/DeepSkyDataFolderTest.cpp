@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -103,6 +104,52 @@ TEST_F(DeepSkyDataFolder, NamesPeopleTypeFindOneObject) {
     const int32_t orion = find("M 42");
     ASSERT_GE(orion, 0);
     EXPECT_GE(CDeepSkyReader::GetShapeOffset(orion), 0);
+}
+
+// Popular names with a Greek letter ("η Car Nebula" in the source) are written with the letter's
+// name as the catalogues write it: Windows-1252 has no Greek, and a replaced letter ('?') names
+// no star and cannot be typed back. No name of the catalogue holds '?'.
+TEST_F(DeepSkyDataFolder, GreekLettersOfNamesAreSpeltOut) {
+    const std::vector<uint8_t> bytes = Bytes("DeepSky\\PopName.dat");
+    ASSERT_FALSE(bytes.empty());
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.front() == ';') continue;
+        ++lines;
+        EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 1000);
+    CDeepSkyReader reader;
+    ASSERT_TRUE(reader.Open());
+    reader.SelectZones(0, 2 * 3.141592653589793, -3.141592653589793 / 2, 3.141592653589793 / 2);
+    int questioned = 0;
+    while (const DeepSkyRecord* r = reader.Next()) {
+        const int32_t n = reader.RecordNumber();
+        std::vector<std::string> names = reader.GetNames(*r);
+        std::string popular;
+        if (CDeepSkyReader::GetPopularName(n, popular)) names.push_back(popular);
+        for (const std::string& name : names)
+            if (name.find('?') != std::string::npos && ++questioned <= 10) ADD_FAILURE() << name;
+    }
+    EXPECT_EQ(questioned, 0);
+    const auto find = [](const std::string& name) {
+        return CDeepSkyReader::FindRecord(ResolveDeepSkyName(name), 0);
+    };
+    const struct {
+        const char* popular;
+        const char* designation;
+    } cases[] = {{"eta Car Nebula", "NGC 3372"},    {"chi Persei", "NGC 884"},
+                 {"omega Cen Cluster", "NGC 5139"}, {"kappa Cru Cluster", "NGC 4755"},
+                 {"theta Car Cluster", "IC 2602"},  {"mu Normae Cluster", "NGC 6169"}};
+    for (const auto& c : cases) {
+        const int32_t object = find(c.designation);
+        ASSERT_GE(object, 0) << c.designation;
+        EXPECT_EQ(find(c.popular), object) << c.popular;
+    }
+    std::string popular;
+    ASSERT_TRUE(CDeepSkyReader::GetPopularName(find("NGC 5139"), popular));
+    EXPECT_EQ(popular, "omega Cen Cluster");
 }
 
 // d3-celestial's Messier list (its own compilation, places to about 0.1') against the catalogue's:

@@ -294,6 +294,76 @@ TEST_F(StarDataFolder, CrossIndexesResolveBothWays) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The pair a double star is tied to. The star names list gives each HIP star its pairs by
+// discoverer and number only (no components, magnitudes or dates), and the WDS part one measure
+// per star. The WDS letters a system's companions in the order of discovery, so a star's AB pair
+// is its pair found first: a pair of the classical visual surveys goes before the modern ones
+// (speckle, proper-motion and survey pairs), which keep the list's order. The measure belongs to
+// the pair the list gives first; a star tied to another pair has none.
+TEST_F(StarDataFolder, DoubleStarsAreTiedToTheirOwnPair) {
+    const std::vector<uint8_t> wds = Bytes("star\\wds\\wds.dat");
+    const struct Case {
+        int hip;
+        const char* pair;  // "" none
+        bool measured;
+        const char* why;
+    } cases[] = {
+        // Its AB pair is STFA 43 (Struve's appendix, 35"), whose code of four letters the field
+        // cannot hold (cut to STF 43 it would name another pair): no pair, rather than CTT 17,
+        // listed first, whose measure (65.6" at 341) was shown as Albireo's.
+        {95947, "", false, "beta1 Cyg (Albireo)"},
+        // Richaud's pair of 1689, alpha Cen AB, before LDS 494 (Luyten's wide pair, listed first;
+        // its measure of 999.9" is the source's mark of a separation too wide for its column):
+        // RHD 1 has no measure.
+        {71683, "RHD 1", false, "alpha1 Cen"},
+        // Struve's A,BC, listed first, with its measure: 9.6" at 63 (2019); STT 38 (BC) and
+        // BAR 22 come after it.
+        {9640, "STF 205", true, "gamma1 And"},
+        // The Double Double: epsilon1 is Struve's AB (the list gives it no other pair; the wide
+        // pair STFA 37, AB,CD, is listed under epsilon2). Its measure stays with it.
+        {91919, "STF 2382", true, "epsilon1 Lyr"},
+        // epsilon2 is the primary of Struve's CD, listed last after CHR 77 (a speckle pair),
+        // STFA 37 (whose primary is epsilon1) and SHJ 277: it takes STF 2383, without the
+        // measure of CHR 77.
+        {91926, "STF 2383", false, "epsilon2 Lyr"},
+        // The Trapezium: the list gives A only PTR 1, C only modern pairs and D
+        // Struve's STF 748 (the Trapezium's own designation): each keeps the pair listed first.
+        {26220, "PTR 1", true, "theta1 Ori A"},
+        {26221, "LCS 9", true, "theta1 Ori C"},
+        {26224, "STF 748", true, "theta1 Ori D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Tycho2Id id = FindTychoByHip(c.hip);
+        ASSERT_GT(id, 0);
+        const int record = RecordOf(id);
+        ASSERT_GE(record, 0);
+        const int wdsRecord = LookupWdsRecord(record);
+        EXPECT_EQ((Records()[static_cast<size_t>(record)].Flags & Tycho2FlagWds) != 0, wdsRecord >= 0);
+        if (!*c.pair) {
+            EXPECT_LT(wdsRecord, 0);
+            continue;
+        }
+        ASSERT_GE(wdsRecord, 0);
+        ASSERT_LE((static_cast<size_t>(wdsRecord) + 1) * kWdsRecordSize, wds.size());
+        const WdsRecord w = DecodeWdsRecord(&wds[static_cast<size_t>(wdsRecord) * kWdsRecordSize]);
+        EXPECT_EQ(WdsKey(w.Discoverer, w.Number), c.pair);
+        EXPECT_GE(CStarCatalog::ParseWdsDesignation(c.pair), 0);
+        if (c.measured) {
+            EXPECT_NE(w.LastYear, 1000);
+            EXPECT_NE(w.LastSeparation, 9999);
+        } else {
+            EXPECT_EQ(w.LastYear, 1000);
+            EXPECT_EQ(w.LastSeparation, 9999);
+            EXPECT_EQ(w.LastPositionAngle.find_first_not_of(' '), std::string::npos);
+        }
+        if (c.hip == 9640) {
+            EXPECT_EQ(w.LastSeparation, 96);
+            EXPECT_EQ(w.LastPositionAngle, " 63");
+        }
+    }
+}
+
 std::unique_ptr<CObserverDoc> Observer() {
     CObserverDoc::SetLocalClock([] {
         LocalClockTime t;

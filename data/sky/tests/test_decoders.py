@@ -244,6 +244,32 @@ class StarMerging(unittest.TestCase):
                 self.assertEqual(magnitude[source][keep].tolist(), shown)
 
 
+class Names(unittest.TestCase):
+    def test_a_star_takes_the_pair_of_the_classical_surveys_first(self):
+        cases = [
+            (["CTT_17", "SMR_34", "Σ_I_43", "BNU_10"], "Σ_I_43"),  # Albireo: Struve's appendix
+            (["LDS_494", "RHD_1"], "RHD_1"),  # alpha Cen: Richaud's pair
+            (["CHR_77", "Σ_I_37", "SHJ_277", "Σ_2383"], "Σ_2383"),  # Struve's catalogue before its appendix
+            (["Σ_205", "ΟΣ_38", "BAR_22"], "Σ_205"),
+            (["β_550", "ΟΣ_12"], "ΟΣ_12"),  # Otto Struve before Burnham
+            (["LCS_9", "MZA_16", "WGT_1"], "LCS_9"),  # none classical: the list's order
+            (["H_5_12", "HDS_1"], "H_5_12"),  # Herschel's classes are no code of letters
+        ]
+        for given, first in cases:
+            with self.subTest(given=given):
+                ranked = make_sky_tables.pair_rank(given)
+                self.assertEqual(ranked[0], first)
+                self.assertEqual(sorted(ranked), sorted(given))
+        self.assertEqual(make_sky_tables.discoverer_code("Σ_I_43"), ("STFA", "43"))
+
+    def test_greek_letters_are_spelt_out(self):
+        for source, written in [("η Car Nebula", "eta Car Nebula"), ("χ Persei", "chi Persei"),
+                                ("ω Cen Cluster", "omega Cen Cluster"), ("Σ Ori Cluster", "sigma Ori Cluster"),
+                                ("Dragon’s Head Nebula", "Dragon’s Head Nebula")]:
+            self.assertEqual(make_sky_tables.spell_greek(source), written)
+            self.assertNotIn("?", make_sky_tables.cp1252(make_sky_tables.spell_greek(source)))
+
+
 class Tables(Scratch):
     def test_a_json_file_cut_short_stops(self):
         path = self.write("stars.14.json", json.dumps({"features": [1, 2, 3]}).encode()[:-4])
