@@ -9,11 +9,13 @@
 #include "ReportOptionsDlg.h"
 #include "ReportWindows.h"
 #include "TargetListDlg.h"
+#include "TargetListPromptsQt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +65,7 @@ protected:
         list.MarkObserved("NGC 224", 1, 1, 2, 2010, false);
     }
 
-    std::unique_ptr<CTargetListDlg> Open() {
+    std::unique_ptr<CTargetListDlg> Open(const std::function<void(TargetListWindowServices&)>& adjust = {}) {
         TargetListWindowServices s;
         s.list = &list;
         s.files = &files;
@@ -87,6 +89,7 @@ protected:
             row.Magnitude = 500;
             return name != "M 101";  // not found: left out
         };
+        if (adjust) adjust(s);
         auto dlg = std::make_unique<CTargetListDlg>(nullptr, s);
         dlg->Start();
         dlg->show();
@@ -105,6 +108,13 @@ protected:
             for (const std::string& n : names)
                 if (item->text(0).toStdString() == n) item->setSelected(true);
         }
+    }
+    // A menu item of the window by its keys, as a person types them: Alt and the menu's letter
+    // to the focused list, then the item's letter to the menu that opened.
+    static void ChooseFromMenu(CTargetListDlg& dlg, Qt::Key menu, Qt::Key item) {
+        WhenPopup([item](QWidget* popup) { QTest::keyClick(popup, item); });
+        ASSERT_TRUE(GiveFocus(dlg.List()));
+        QTest::keyClick(QApplication::focusWidget(), menu, Qt::AltModifier);
     }
     static void ClickHeader(CTargetListDlg& dlg, int column) {
         QHeaderView* header = dlg.List()->header();
@@ -457,4 +467,24 @@ TEST_F(TargetListDlgTest, MergeKeepsTheChosenDate) {
         EXPECT_TRUE(dlg->Changed);
     }
     EXPECT_EQ(CTargetListDlg::MergeMode, 0);
+}
+
+// The merge dialog's Browse opens the file dialog under its own title.
+TEST_F(TargetListDlgTest, MergeBrowsesUnderItsOwnTitle) {
+    CTargetListPromptsQt prompts;
+    auto dlg = Open([&prompts](TargetListWindowServices& s) { s.files = &prompts; });
+    QString title;
+    bool browsed = false;
+    WhenModalOf<CMergeTargetListDlg>([&](CMergeTargetListDlg* merge) {
+        WhenModalOf<QFileDialog>([&](QFileDialog* browser) {
+            title = browser->windowTitle();
+            browser->reject();
+        });
+        QTest::mouseClick(merge->findChild<QPushButton*>("button635"), Qt::LeftButton);
+        browsed = true;
+        merge->reject();
+    });
+    ChooseFromMenu(*dlg, Qt::Key_F, Qt::Key_M);
+    ASSERT_TRUE(WaitUntil([&] { return browsed && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(title, "File to merge with current target list");
 }

@@ -826,7 +826,8 @@ CMergeTargetListDlg::CMergeTargetListDlg(QWidget* parent, CTargetListHost* files
     connect(browse, &QPushButton::clicked, this, [this, files] {
         if (!files) return;
         TargetListFileRequest request{CTargetList::TargetFolder(), std::string(),
-                                      "Target List Files (*.tgl)|*.tgl|All files (*.*)|*.*||", "tgl"};
+                                      "Target List Files (*.tgl)|*.tgl|All files (*.*)|*.*||", "tgl",
+                                      "File to merge with current target list"};
         std::string path;
         if (files->ChooseOpenFile(request, this, path)) m_Path->setText(QString::fromStdString(path));
     });
