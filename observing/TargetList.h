@@ -52,6 +52,7 @@ struct TargetListFileRequest {
     std::string initialPath;       // initial file name; empty for none
     std::string filter;            // "Name (*.ext)|*.ext|...||"
     std::string defaultExtension;  // "tgl"
+    std::string title = {};        // the dialog's title; empty for the system's own
 };
 
 // What the target list needs of the application: the system file dialogs and the notice that

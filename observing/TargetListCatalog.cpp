@@ -66,6 +66,9 @@ bool CTargetListCatalog::LoadCache(CTargetList& list, CTargetLookup& lookup,
         if (!found)
             found = lookup.FindObjectData(name, type, r.RA, r.Dec, r.Magnitude, r.Size1, r.Size2,
                                           r.PositionAngle);
+        // A target of unknown type is placed as the search box places a bare name: a catalogue
+        // object first, then a star.
+        if (!found && type == 0) found = lookup.FindStarPosition(name, r.RA, r.Dec);
         if (found && std::isfinite(r.RA) && std::isfinite(r.Dec)) records.push_back(std::move(r));
     }
     // A cache that cannot be written costs only time at the next compute.

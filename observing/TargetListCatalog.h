@@ -4,7 +4,9 @@
 // Resolving names through the star and deep-sky catalogues is slow, so the J2000 places are kept
 // in a position cache beside the list file (TargetCache.h), built on first need from the list and
 // read back at every later compute; a change of the list deletes it. Planets, comets and asteroids
-// move and are not cached (they are not shown); names no catalogue knows are left out.
+// move and are not cached (they are not shown); names no catalogue knows are left out. A target of
+// unknown type is looked up as the search box looks up a bare name: a catalogue object of any
+// type, then a star.
 //
 // Profile section "TargetList": CatLevelLow (-1), CatLevelHigh (-1); levels are stored 0-9, -1 not
 // set.

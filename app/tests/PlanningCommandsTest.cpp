@@ -1,5 +1,6 @@
-// The chart's planning commands with the program around them: the target visibility sheet needs a
-// target list and hands its new time to the chart; the darkness table's Set time sets the clock.
+// The chart's planning commands with the program around them: the target visibility sheet opens on
+// the current target list (a new untitled one on a fresh profile) and hands its new time to the
+// chart; the darkness table's Set time sets the clock.
 #include "ChartNavigationFixture.h"
 #include "CommandIds.h"
 #include "DarkTimeDlg.h"
@@ -8,7 +9,11 @@
 #include "TheoryTestSupport.h"
 
 #include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -16,15 +21,56 @@
 
 namespace {
 
-TEST_F(ChartNavigationTest, TargetVisibilityNeedsAListAndSetsTheChosenTime) {
+// On a fresh profile no list was ever saved: Planning > Target Visibility opens on the current
+// list as every reader of it finds it, a new empty "Untitled" one, and shows the night (sunset,
+// twilight, darkness, sunrise and the night chart) without a word of complaint.
+TEST_F(ChartNavigationTest, TargetVisibilityOnAFreshProfileShowsTheNight) {
+    theorytest::UseShippedData();  // the Sun's and the Moon's theories
+    Chart(true);
+    ASSERT_FALSE(app->TargetList.HasPath());
+    QMenuBar* bar = Frame()->menuBar();
+    QAction* planning = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "&Planning") planning = a;
+    ASSERT_NE(planning, nullptr);
+    WhenPopup([](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().section('\t', 0, 0) == "Target &Visibility...")
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+    });
+    bool opened = false;
+    QString title, sunset, sunrise;
+    int rows = -1;
+    WhenModalOf<CTargetVisibilitySheet>([&](CTargetVisibilitySheet* sheet) {
+        opened = true;
+        title = sheet->windowTitle();
+        rows = sheet->BestPage()->List()->topLevelItemCount();
+        sunset = sheet->BestPage()->findChild<QLabel*>("ctl720")->text();
+        sunrise = sheet->BestPage()->findChild<QLabel*>("ctl723")->text();
+        EXPECT_TRUE(sheet->BestPage()->Chart()->isVisible());
+        QTest::mouseClick(sheet->CloseButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(planning).center());
+    ASSERT_TRUE(
+        WaitFor([&] { return (opened || messages.Count() > 0) && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : std::string());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(title, "Target Visibility - Untitled.tgl");
+    EXPECT_EQ(rows, 0);
+    // 15 March 2024 at the fixture's place: the Sun sets and rises.
+    EXPECT_TRUE(QRegularExpression("^Sunset: \\d\\d:\\d\\d$").match(sunset).hasMatch())
+        << sunset.toStdString();
+    EXPECT_TRUE(QRegularExpression("^Sunrise: \\d\\d:\\d\\d$").match(sunrise).hasMatch())
+        << sunrise.toStdString();
+    EXPECT_TRUE(app->TargetList.HasList());
+    EXPECT_EQ(app->TargetList.GetTitle(), "Untitled");
+}
+
+TEST_F(ChartNavigationTest, TargetVisibilitySetsTheChosenTime) {
     CMapView& view = Chart();
     CObserverDoc& observer = view.GetDocument().m_Observer;
-    // Without a list file: an error box, and no sheet (a modal sheet would wait here).
-    ASSERT_FALSE(app->TargetList.HasPath());
-    ASSERT_TRUE(app->Commands().Dispatch(cmd::MPlanningTargetVisibility));
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_NE(messages.Texts()[0].find("No target list"), std::string::npos);
-
     ASSERT_TRUE(app->TargetList.New());
     ASSERT_TRUE(app->TargetList.HasPath());
     messages.Clear();

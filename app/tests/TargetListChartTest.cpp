@@ -11,6 +11,7 @@
 #include "StarChartAppFixture.h"
 #include "TargetCache.h"
 #include "TargetCatalogOptionsDlg.h"
+#include "TargetListDlg.h"
 #include "TargetTourDlg.h"
 
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -25,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -63,6 +68,36 @@ void Screenshot(const char* name) {
     FlushEvents();
     QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(
         QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+// Chooses a menu item with the mouse, as a person does: the menu's title on the bar, then the
+// item (its text without the keyboard shortcut the program appends) in the menu that opens.
+void ChooseMenuItem(QMenuBar* bar, const QString& menuTitle, const QString& itemText) {
+    ASSERT_NE(bar, nullptr);
+    QAction* menu = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == menuTitle) menu = a;
+    ASSERT_NE(menu, nullptr) << menuTitle.toStdString();
+    WhenPopup([itemText](QWidget* popup) {
+        auto* items = qobject_cast<QMenu*>(popup);
+        if (!items) return;
+        for (QAction* a : items->actions())
+            if (a->text().section('\t', 0, 0) == itemText) {
+                QTest::mouseClick(items, Qt::LeftButton, Qt::NoModifier, items->actionGeometry(a).center());
+                return;
+            }
+        ADD_FAILURE() << "no item " << itemText.toStdString();
+        items->close();
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu).center());
+}
+
+// Whether a chart's centre (its J2000 place) is at a J2000 place (radians) within a pixel's worth.
+bool CentredOn(const CMapView& view, double ra, double dec) {
+    const double pixel = 2 * view.m_Projection.m_Field * std::numbers::pi / 180 / view.height();
+    return std::abs(view.m_Projection.m_Dec2000 - dec) < 2 * pixel &&
+           std::abs(std::remainder(view.m_Projection.m_RA2000 - ra, 2 * std::numbers::pi)) * std::cos(dec) <
+               2 * pixel;
 }
 
 }  // namespace
@@ -188,4 +223,117 @@ TEST_F(TargetListChartTest, LevelsDialogEditsTheLayersOptions) {
     EXPECT_EQ(doc.m_TargetList.LevelLow, 0);
     EXPECT_EQ(doc.m_TargetList.LevelHigh, 5);
     EXPECT_EQ(view->m_TargetListLayer.ShowUnobserved, 1);
+}
+
+// Planning > Target List, Edit > Add: a star's name typed with its type left unknown goes on the
+// list as a star, as the search box would take it, and is drawn at its place. The tour, opened
+// from the Planning menu, stands beside the chart's centre, and its Goto centres the chart on the
+// star, there, clear of the tour.
+TEST_F(TargetListChartTest, AStarAddedByNameIsAStarOnTheChartAndTheTourGoesToIt) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    doc.m_TargetList.LevelLow = 0;
+    doc.m_TargetList.LevelHigh = 9;
+    doc.m_TargetList.Active = true;
+    // The synthetic sky's brightest star, which the star catalogue knows by its designation and no
+    // catalogue of objects knows at all. The chart first looks a little away from it.
+    const std::string star = "TYC " + std::to_string(SyntheticRegionOf(84.0, 10.0) + 1) + "-1-1";
+    view->CentreOnPosition(85.0 * kDeg, 11.0 * kDeg);
+    ASSERT_TRUE(Settle(*view));
+    ASSERT_FALSE(CentredOn(*view, 84.0 * kDeg, 10.0 * kDeg));
+
+    bool typed = false, closed = false;
+    QString typeText;
+    WhenModalOf<CTargetListDlg>([&](CTargetListDlg* window) {
+        WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_EQ(focus, entry->NameEdit());
+            QTest::keyClicks(focus, QString::fromStdString(star));
+            QTest::keyClick(focus, Qt::Key_Return);
+            typed = true;
+            WhenModalOf<CTargetListDlg>([&](CTargetListDlg* again) {
+                if (again->List()->topLevelItemCount() == 1)
+                    typeText = again->List()->topLevelItem(0)->text(1);
+                QTest::mouseClick(again->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                  Qt::LeftButton);
+                closed = true;
+            });
+        });
+        ChooseMenuItem(window->findChild<QMenuBar*>(), "&Edit", "&Add...");
+    });
+    ChooseMenuItem(Frame()->menuBar(), "&Planning", "&Target List...");
+    ASSERT_TRUE(WaitFor([&] { return closed && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typeText, "Star");
+    ASSERT_EQ(app->TargetList.GetEntries().size(), 1u);
+    EXPECT_EQ(app->TargetList.GetEntries()[0].name, star);
+    EXPECT_EQ(app->TargetList.GetEntries()[0].type, 8);
+    FlushEvents();
+    EXPECT_EQ(doc.m_TargetList.Count(), 1) << "the added star is drawn at its place";
+
+    // The tour, from the Planning menu.
+    ChooseMenuItem(Frame()->menuBar(), "&Planning", "Target List T&our");
+    CTargetTourDlg* tour = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        tour = view->findChild<CTargetTourDlg*>();
+        return tour && tour->isVisible();
+    }));
+    ASSERT_EQ(tour->Targets()->currentText().toStdString(), star);
+    messages.Clear();
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_GOTO), Qt::LeftButton);
+    ASSERT_TRUE(Settle(*view));
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : std::string());
+    EXPECT_TRUE(CentredOn(*view, 84.0 * kDeg, 10.0 * kDeg))
+        << view->m_Projection.m_RA2000 / kDeg << " " << view->m_Projection.m_Dec2000 / kDeg;
+    // The star is drawn at the chart's centre, and the tour does not cover it.
+    const QPoint centre = view->rect().center();
+    ASSERT_EQ(view->m_TargetListLayer.Points().size(), 1u);
+    EXPECT_LE((view->m_TargetListLayer.Points()[0] - centre).manhattanLength(), 4);
+    EXPECT_FALSE(tour->frameGeometry().contains(view->mapToGlobal(centre)));
+    Screenshot("targets-tour-beside-target");
+}
+
+// A list kept from before, with a star's name of unknown type: the chart places it as the search
+// box places a bare name, so it is drawn, the step key (Tab) reaches it, and the tour goes to it.
+TEST_F(TargetListChartTest, AnUnknownTypeIsFoundAsTheSearchBoxFindsIt) {
+    CMapView* view = StarChart();
+    ASSERT_NE(view, nullptr);
+    CMapDoc& doc = view->GetDocument();
+    const std::string star = "TYC " + std::to_string(SyntheticRegionOf(84.0, 10.0) + 1) + "-1-1";
+    ASSERT_TRUE(app->TargetList.New());
+    app->TargetList.Add(star, 9999, false, false);
+    doc.m_TargetList.LevelLow = 0;
+    doc.m_TargetList.LevelHigh = 9;
+    doc.m_TargetList.Active = true;
+    view->CentreOnPosition(84.3 * kDeg, 10.2 * kDeg);
+    ASSERT_TRUE(Settle(*view));
+    ASSERT_EQ(doc.m_TargetList.Count(), 1);
+    EXPECT_NEAR(doc.m_TargetList.Entries()[0].RA, 84.0 * kDeg, 1e-9);
+    EXPECT_NEAR(doc.m_TargetList.Entries()[0].Dec, 10.0 * kDeg, 1e-9);
+
+    // The step key with the mouse over the chart: the search marker goes to the target, the only
+    // object of the catalogues shown.
+    if (Frame()->Splash) Frame()->Splash->close();  // the tests' frame clock never closes it
+    view->m_DeepSkyLayer.Visible = 0;
+    const QPoint point = view->m_TargetListLayer.Points()[0] + QPoint(5, 5);
+    QCursor::setPos(view->mapToGlobal(point));
+    ASSERT_TRUE(WaitFor([view] { return QApplication::widgetAt(QCursor::pos()) == view; }));
+    ASSERT_TRUE(GiveFocus(view));
+    QTest::keyClick(view, Qt::Key_Tab);
+    FlushEvents();
+    double ra = 0, dec = 0;
+    const TargetCatalogEntry& e = doc.m_TargetList.Entries()[0];
+    view->m_Projection.PlaneToSky(e.X, e.Y, ra, dec);
+    EXPECT_NEAR(doc.m_SearchMarker.RA, ra, 1e-9);
+    EXPECT_NEAR(doc.m_SearchMarker.Dec, dec, 1e-9);
+
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MPlanningTargetListTour));
+    auto* tour = view->findChild<CTargetTourDlg*>();
+    ASSERT_NE(tour, nullptr);
+    messages.Clear();
+    QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_GOTO), Qt::LeftButton);
+    ASSERT_TRUE(Settle(*view));
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : std::string());
+    EXPECT_TRUE(CentredOn(*view, 84.0 * kDeg, 10.0 * kDeg));
 }

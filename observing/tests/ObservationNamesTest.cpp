@@ -1,6 +1,7 @@
 // The observation editor's name lookup over a chart's resolver: a deep-sky object, a star and a
 // planet by name, each with its type, apparent place, magnitude, altitude and azimuth; a name
-// nothing knows, and a type that filters the catalogue objects. Places are checked against ERFA:
+// nothing knows, and a type that filters the catalogue objects. The target list's names over the
+// same resolver, taken as the search box takes them. Places are checked against ERFA:
 // the catalogue's J2000 place through the IAU 2006/2000A precession-nutation matrix, and the
 // horizon through eraHd2ae at the observer's sidereal time.
 #include "AsteroidCatalog.h"
@@ -17,6 +18,7 @@
 #include "SolarSystem.h"
 #include "StarChartFixture.h"
 #include "StarDetailWriters.h"
+#include "TargetNames.h"
 #include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Tycho2Writer.h"
@@ -149,6 +151,56 @@ TEST_F(ObservationNamesTest, AnUnknownNameOrAnotherTypeFindsNothing) {
         EXPECT_FALSE(LookUp(name, type, found));
         EXPECT_EQ(found.type, -7);  // left as it was
     }
+}
+
+// A target's name of unknown type (9999 or 0) is what the search box finds first, with that
+// object's type and the place the search box goes to (checked against ERFA); a known type is
+// looked up as that type. A constellation, which the search box centres on, is no target.
+TEST_F(ObservationNamesTest, ATargetNameIsTakenAsTheSearchBoxTakesIt) {
+    const CObjectResolver resolver(*observer, *solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets);
+    struct Case {
+        const char* name;
+        int type;       // as the list holds it
+        int foundType;  // given back; -1: not found
+        double raJ2000Deg, decJ2000Deg;
+    } const cases[] = {
+        {"Betelgeuse", 9999, 8, 88.79, 7.41},  // a star by its proper name
+        {"M 42", 9999, 6, 83.82, -5.39},       // the deep-sky database's own type
+        {"m 42", 0, 6, 83.82, -5.39},
+        {"NGC 1976", 6, 6, 83.82, -5.39},  // a type chosen and right
+        {"Betelgeuse", 8, 8, 88.79, 7.41},
+        {"Betelgeuse", 1, -1, 0, 0},  // a type chosen and wrong
+        {"Ori", 9999, -1, 0, 0},      // Orion: a constellation
+        {"Nowhere 1", 9999, -1, 0, 0},
+        {"", 9999, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.type));
+        int type = c.type;
+        double ra = -1, dec = -1;
+        const bool found = ResolveTargetName(resolver, c.name, type, ra, dec);
+        if (c.foundType < 0) {
+            EXPECT_FALSE(found);
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(ra, -1);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(type, c.foundType);
+        double wantRA = 0, wantDec = 0;
+        OfDate(c.raJ2000Deg, c.decJ2000Deg, wantRA, wantDec);
+        EXPECT_NEAR(ra / kDeg, wantRA, kPlaceToleranceDeg);
+        EXPECT_NEAR(dec / kDeg, wantDec, kPlaceToleranceDeg);
+    }
+
+    // A planet by name: the topocentric place the chart centres on.
+    int type = 9999;
+    double ra = 0, dec = 0, wantRA = 0, wantDec = 0;
+    ASSERT_TRUE(ResolveTargetName(resolver, "Jupiter", type, ra, dec));
+    EXPECT_EQ(type, 100);
+    solar->GetTopocentricRADec(CSolarSystem::BodyIndexFromName("Jupiter"), wantRA, wantDec);
+    EXPECT_EQ(ra, wantRA);
+    EXPECT_EQ(dec, wantDec);
 }
 
 // A chart offers its lookup under its observer while it lives; a later chart's stands in front.

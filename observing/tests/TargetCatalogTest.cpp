@@ -145,6 +145,31 @@ TEST_F(TargetCatalogTest, AStarUnknownToTheStarCatalogueIsFoundByTheGeneralLooku
     EXPECT_EQ(records[0].Magnitude, 550);
 }
 
+// A target of unknown type (as older lists hold a name typed without its type) is placed as the
+// search box places a bare name: a catalogue object of any type first, then a star. It keeps the
+// unknown type, stored as 0; a name neither knows stays off the chart.
+TEST_F(TargetCatalogTest, AnUnknownTypeIsPlacedAsACatalogueObjectOrElseAStar) {
+    lookup.stars["Vega"] = {4.8736, 0.6769};
+    lookup.stars["M 13"] = {9, 9};  // never asked: a catalogue object comes first
+    lookup.objects["M 13"] = {4.3777, 0.6369, 580, 1200, 1200};
+    list.Add("Vega", 9999, false, false);
+    list.Add("M 13", 0, false, false);
+    list.Add("Nowhere", 9999, false, false);
+    std::vector<TargetCacheRecord> records;
+    ASSERT_TRUE(CTargetListCatalog::LoadCache(list, lookup, records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Name, "Vega");
+    EXPECT_EQ(records[0].RA, 4.8736);
+    EXPECT_EQ(records[0].Dec, 0.6769);
+    EXPECT_EQ(records[0].Type, 0);
+    EXPECT_EQ(records[0].Magnitude, 9999);
+    EXPECT_EQ(records[1].Name, "M 13");
+    EXPECT_EQ(records[1].RA, 4.3777);
+    EXPECT_EQ(records[1].Magnitude, 580);
+    EXPECT_EQ(lookup.types, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(lookup.starQuestions, 2) << "Vega and Nowhere, after the catalogues";
+}
+
 TEST(TargetCatalogNoPath, NothingIsComputedWithoutAListPath) {
     CTargetList list;
     FakeLookup lookup;

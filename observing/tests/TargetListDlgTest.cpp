@@ -9,11 +9,13 @@
 #include "ReportOptionsDlg.h"
 #include "ReportWindows.h"
 #include "TargetListDlg.h"
+#include "TargetListPromptsQt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +65,7 @@ protected:
         list.MarkObserved("NGC 224", 1, 1, 2, 2010, false);
     }
 
-    std::unique_ptr<CTargetListDlg> Open() {
+    std::unique_ptr<CTargetListDlg> Open(const std::function<void(TargetListWindowServices&)>& adjust = {}) {
         TargetListWindowServices s;
         s.list = &list;
         s.files = &files;
@@ -87,6 +89,7 @@ protected:
             row.Magnitude = 500;
             return name != "M 101";  // not found: left out
         };
+        if (adjust) adjust(s);
         auto dlg = std::make_unique<CTargetListDlg>(nullptr, s);
         dlg->Start();
         dlg->show();
@@ -105,6 +108,13 @@ protected:
             for (const std::string& n : names)
                 if (item->text(0).toStdString() == n) item->setSelected(true);
         }
+    }
+    // A menu item of the window by its keys, as a person types them: Alt and the menu's letter
+    // to the focused list, then the item's letter to the menu that opened.
+    static void ChooseFromMenu(CTargetListDlg& dlg, Qt::Key menu, Qt::Key item) {
+        WhenPopup([item](QWidget* popup) { QTest::keyClick(popup, item); });
+        ASSERT_TRUE(GiveFocus(dlg.List()));
+        QTest::keyClick(QApplication::focusWidget(), menu, Qt::AltModifier);
     }
     static void ClickHeader(CTargetListDlg& dlg, int column) {
         QHeaderView* header = dlg.List()->header();
@@ -457,4 +467,95 @@ TEST_F(TargetListDlgTest, MergeKeepsTheChosenDate) {
         EXPECT_TRUE(dlg->Changed);
     }
     EXPECT_EQ(CTargetListDlg::MergeMode, 0);
+}
+
+// Edit > Add takes a name as the search box finds it: typed with the type left unknown, it goes on
+// the list with the type of what was found; a name nothing knows, or that is not known under the
+// type chosen, is refused with the dialog kept open for a corrected one.
+TEST_F(TargetListDlgTest, AddTakesTheTypeOfWhatTheNameIsFoundAs) {
+    std::vector<std::pair<std::string, int>> asked;
+    auto dlg = Open([&asked](TargetListWindowServices& s) {
+        s.resolve = [&asked](const std::string& name, int& type, double& ra, double& dec) {
+            asked.emplace_back(name, type);
+            if (name != "Vega" || (type != 9999 && type != 8)) return false;
+            type = 8;
+            ra = 4.87;
+            dec = 0.68;
+            return true;
+        };
+    });
+    const size_t before = list.GetEntries().size();
+
+    // Typed into the focused name box, the type left as the dialog offers it.
+    bool typed = false;
+    WhenModalOf<CTargetEntryDlg>([&typed](CTargetEntryDlg* entry) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, entry->NameEdit());
+        EXPECT_EQ(entry->TypeBox()->currentData().toInt(), 9999);
+        QTest::keyClicks(focus, "Vega ");
+        QTest::keyClick(focus, Qt::Key_Return);
+        typed = true;
+    });
+    ChooseFromMenu(*dlg, Qt::Key_E, Qt::Key_A);
+    ASSERT_TRUE(WaitUntil([&] { return typed && list.GetEntries().size() == before + 1; }));
+    const TargetListEntry& added = list.GetEntries().back();
+    EXPECT_EQ(added.name, "Vega");
+    EXPECT_EQ(added.type, 8);
+    const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0]->text(0), "Vega");
+    EXPECT_EQ(selected[0]->text(1), "Star");
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"Vega", 9999}}));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    messages.Clear();
+
+    // A name nothing knows, then a known one under a type it is not: each refused, the dialog
+    // still open, until the user gives up.
+    bool refused = false;
+    WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, entry->NameEdit());
+        QTest::keyClicks(focus, "Vgea");
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_TRUE(entry->isVisible());
+        entry->TypeBox()->setCurrentIndex(entry->TypeBox()->findData(1));
+        ASSERT_TRUE(GiveFocus(entry->NameEdit()));
+        entry->NameEdit()->selectAll();
+        QTest::keyClicks(entry->NameEdit(), "Vega");
+        QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+        EXPECT_TRUE(entry->isVisible());
+        QTest::keyClick(entry->NameEdit(), Qt::Key_Escape);
+        refused = true;
+    });
+    ChooseFromMenu(*dlg, Qt::Key_E, Qt::Key_A);
+    ASSERT_TRUE(WaitUntil([&] { return refused && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(list.GetEntries().size(), before + 1);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(messages.Texts()[0].rfind("The object \"Vgea\" could not be found", 0), 0u)
+        << messages.Texts()[0];
+    EXPECT_EQ(messages.Texts()[1].rfind("The object \"Vega\" could not be found", 0), 0u)
+        << messages.Texts()[1];
+    EXPECT_EQ(asked.back(), (std::pair<std::string, int>{"Vega", 1}));
+}
+
+// The merge dialog's Browse opens the file dialog under its own title.
+TEST_F(TargetListDlgTest, MergeBrowsesUnderItsOwnTitle) {
+    CTargetListPromptsQt prompts;
+    auto dlg = Open([&prompts](TargetListWindowServices& s) { s.files = &prompts; });
+    QString title;
+    bool browsed = false;
+    WhenModalOf<CMergeTargetListDlg>([&](CMergeTargetListDlg* merge) {
+        WhenModalOf<QFileDialog>([&](QFileDialog* browser) {
+            title = browser->windowTitle();
+            browser->reject();
+        });
+        QTest::mouseClick(merge->findChild<QPushButton*>("button635"), Qt::LeftButton);
+        browsed = true;
+        merge->reject();
+    });
+    ChooseFromMenu(*dlg, Qt::Key_F, Qt::Key_M);
+    ASSERT_TRUE(WaitUntil([&] { return browsed && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(title, "File to merge with current target list");
 }

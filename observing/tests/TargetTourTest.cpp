@@ -2,12 +2,14 @@
 // marking with the unobserved-only filter, Info and Query, the stored selection and state.
 #include "MessageRecorder.h"
 #include "Profile.h"
+#include "QtTestWaits.h"
 #include "TargetList.h"
 #include "TargetTourDlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,7 +48,8 @@ protected:
     }
     void TearDown() override { host.tour = nullptr; }
 
-    std::unique_ptr<CTargetTourDlg> Make(const std::function<void(TargetTourServices&)>& adjust = {}) {
+    std::unique_ptr<CTargetTourDlg> Make(const std::function<void(TargetTourServices&)>& adjust = {},
+                                         QWidget* chart = nullptr) {
         TargetTourServices s;
         s.list = &list;
         s.findPosition = [this](const std::string& name, int, double& ra, double& dec) {
@@ -64,7 +67,7 @@ protected:
             return true;
         };
         if (adjust) adjust(s);
-        auto tour = std::make_unique<CTargetTourDlg>(nullptr, s);
+        auto tour = std::make_unique<CTargetTourDlg>(chart, s);
         host.tour = tour.get();
         return tour;
     }
@@ -257,4 +260,48 @@ TEST_F(TargetTourTest, InfoAndQueryOnTheSelectedTarget) {
                   "Please select an object from the list\nbefore clicking the \"Query\" button."}));
     EXPECT_EQ(infos.size(), 1u);
     EXPECT_EQ(queries.size(), 2u);
+}
+
+// Goto puts each target at the chart's centre: the tour, opened from the chart without a stored
+// place, sits beside that centre and not over it, expanded as well as collapsed, on a large chart
+// and on one too small to hold it; where the user moves it, it stays.
+TEST_F(TargetTourTest, OpensBesideTheChartCentreWhereGotoPutsTheTarget) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize size : {QSize(640, 480), QSize(260, 180)}) {
+        AppProfile().DeleteSection("TargetList");
+        QWidget chart;
+        chart.resize(size);
+        chart.move(screen.topLeft() + QPoint(40, 40));
+        chart.show();
+        ASSERT_TRUE(WaitUntil([&chart] { return chart.isVisible() && chart.windowHandle(); }));
+        QPoint centre;
+        auto tour = Make(
+            [&](TargetTourServices& s) {
+                s.centreOn = [&](double, double) {
+                    ++centred;
+                    centre = chart.mapToGlobal(chart.rect().center());
+                };
+            },
+            &chart);
+        tour->ShowTour();
+        ASSERT_TRUE(WaitUntil([&tour] { return tour->isVisible(); }));
+        QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_GOTO), Qt::LeftButton);
+        ASSERT_EQ(centred, 1) << size.width();
+        centred = 0;
+        EXPECT_FALSE(tour->frameGeometry().contains(centre))
+            << "chart " << size.width() << "x" << size.height() << ", tour at " << tour->x() << ","
+            << tour->y() << " size " << tour->frameGeometry().width() << "x"
+            << tour->frameGeometry().height();
+        EXPECT_TRUE(screen.contains(tour->frameGeometry())) << size.width();
+        QTest::mouseClick(tour->Button(CTargetTourDlg::IDC_EXPAND), Qt::LeftButton);
+        ASSERT_TRUE(tour->Expanded());
+        EXPECT_FALSE(tour->frameGeometry().contains(centre)) << "expanded, chart " << size.width();
+
+        // Moved by the user, hidden and shown again: it stays where it was put.
+        const QPoint put = screen.topLeft() + QPoint(5, 7);
+        tour->move(put);
+        tour->HideTour();
+        tour->ShowTour();
+        EXPECT_EQ(tour->pos(), put) << size.width();
+    }
 }

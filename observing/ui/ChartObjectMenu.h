@@ -154,6 +154,10 @@ private:
 
     // The object-name resolver on the chart's document.
     CObjectResolver Resolver();
+    // A target's name as the search box takes it (TargetNames.h): its type (an unknown one becomes
+    // the type found) and apparent place of date. The selected comets and asteroids are placed
+    // first, as the search box places them.
+    bool ResolveTarget(const std::string& name, int& type, double& ra, double& dec);
     // The menu's items as actions of the command table, run at the screen point.
     void RunObjectMenu(const std::vector<ObjectMenuItem>& items, const QPoint& globalPoint);
     // The remembered deep-sky hit's object name and type; false when its index no longer fits.

@@ -16,6 +16,7 @@
 #include "TargetListDlg.h"
 #include "TargetListLayer.h"
 #include "TargetListPromptsQt.h"
+#include "TargetNames.h"
 #include "TargetTourDlg.h"
 #include "WaitCursor.h"
 
@@ -39,6 +40,15 @@ bool AskObservedDate(QWidget* parent, int& day, int& month, int& year) {
 
 }  // namespace
 
+bool CChartObjectMenu::ResolveTarget(const std::string& name, int& type, double& ra, double& dec) {
+    CWaitCursorScope wait;
+    CObserverDoc& observer = m_Chart.Observer();
+    CSolarSystem* solar = &m_Chart.SolarSystem();
+    if (!m_Parts.asteroids.PositionsComputed) m_Parts.asteroids.ComputePositions(observer, solar);
+    if (!m_Parts.comets.PositionsComputed) m_Parts.comets.ComputePositions(observer, solar);
+    return ResolveTargetName(Resolver(), name, type, ra, dec);
+}
+
 void CChartObjectMenu::RegisterTargetListCommands() {
     m_Parts.targetListLayer.MakeTour = [this] { return CreateTargetTour(); };
     ::RegisterTargetListCommands(m_Chart, m_Parts.targetListLayer, [this] { OpenTargetListDlg(false); });
@@ -48,8 +58,8 @@ CTargetTourWindow* CChartObjectMenu::CreateTargetTour() {
     CChartHost& chart = m_Chart;
     TargetTourServices services;
     services.list = &m_Parts.targetList;
-    services.findPosition = [&chart](const std::string& name, int type, double& ra, double& dec) {
-        return chart.GetObjectPosition(name, type, ra, dec);
+    services.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
+        return ResolveTarget(name, type, ra, dec);
     };
     services.centreOn = [&chart](double ra, double dec) { chart.CentreOnPosition(ra, dec); };
     services.displayName = [&chart](const std::string& name, int& type) {
@@ -93,8 +103,11 @@ void CChartObjectMenu::OpenTargetListDlg(bool prefilled) {
     s.queryLog = [&chart](const std::vector<std::string>& names, int type) {
         chart.Program().ShowLogRecordsForNames(names, type);
     };
-    s.findPosition = [&chart](const std::string& name, int type, double& ra, double& dec) {
-        return chart.GetObjectPosition(name, type, ra, dec);
+    s.resolve = [this](const std::string& name, int& type, double& ra, double& dec) {
+        return ResolveTarget(name, type, ra, dec);
+    };
+    s.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
+        return ResolveTarget(name, type, ra, dec);
     };
     s.askDate = [&chart](int& day, int& month, int& year) {
         return AskObservedDate(chart.DialogParent(), day, month, year);

@@ -8,10 +8,18 @@
 
 #include <QFileInfo>
 
+#include <string>
+
 void RegisterPlanningCommands(CChartHost& chart, PlanningCommandParts parts) {
     CChartHost* host = &chart;
     AddChartCommand(chart, cmd::MPlanningTargetVisibility, [host, parts](int) {
         CTargetList& list = *parts.list;
+        // The sheet plans the current list as every reader of the list finds it: the remembered
+        // file, or else a new empty "Untitled" list, whose night data are worth seeing as well.
+        std::string name;
+        int type = 0, day = 0, month = 0, year = 0;
+        bool observed = false;
+        list.GetFirst(name, type, observed, day, month, year);
         if (!list.HasPath()) {
             ShowMessage("No target list is selected. Please open or create a target list first.",
                         MsgIcon::Error);

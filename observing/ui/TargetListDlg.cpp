@@ -391,6 +391,13 @@ void CTargetListDlg::Command(int id) {
 
 void CTargetListDlg::OnAdd() {
     CTargetEntryDlg dlg(this, tr("Add List Entry"), std::string(), 9999);
+    // A new entry is taken only under a name the tour and the chart can find, with the type of
+    // what the name was found as when the user left the type unknown.
+    if (m_Services.resolve)
+        dlg.Resolve = [this](const std::string& name, int& type) {
+            double ra = 0, dec = 0;
+            return m_Services.resolve(name, type, ra, dec);
+        };
     if (dlg.exec() != QDialog::Accepted) return;
     const std::string name = TrimRight(dlg.Name);
     if (!m_Services.list->Add(name, dlg.Type, true, true)) return;
@@ -806,8 +813,19 @@ void CTargetEntryDlg::accept() {
         ShowMessage("Please select an object type.", MsgIcon::Error);
         return;
     }
+    std::string name = TrimRight(Cp1252(m_Name->text()));
+    int type = m_Type->currentData().toInt();
+    if (Resolve && !Resolve(name, type)) {
+        ShowMessage("The object \"" + Cp1252ToUtf8(name) +
+                        "\" could not be found\nin the program's catalogs.\nCheck the spelling of the "
+                        "name and its object type.",
+                    MsgIcon::Error);
+        m_Name->setFocus();
+        m_Name->selectAll();
+        return;
+    }
     Name = Cp1252(m_Name->text());
-    Type = m_Type->currentData().toInt();
+    Type = type;
     QDialog::accept();
 }
 
@@ -826,7 +844,8 @@ CMergeTargetListDlg::CMergeTargetListDlg(QWidget* parent, CTargetListHost* files
     connect(browse, &QPushButton::clicked, this, [this, files] {
         if (!files) return;
         TargetListFileRequest request{CTargetList::TargetFolder(), std::string(),
-                                      "Target List Files (*.tgl)|*.tgl|All files (*.*)|*.*||", "tgl"};
+                                      "Target List Files (*.tgl)|*.tgl|All files (*.*)|*.*||", "tgl",
+                                      "File to merge with current target list"};
         std::string path;
         if (files->ChooseOpenFile(request, this, path)) m_Path->setText(QString::fromStdString(path));
     });

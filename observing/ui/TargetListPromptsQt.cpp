@@ -24,6 +24,7 @@ QString QtNameFilters(const std::string& filter) {
 namespace {
 
 bool RunDialog(QFileDialog& dialog, const TargetListFileRequest& request, std::string& path) {
+    if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
     dialog.setNameFilter(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.setDirectory(QString::fromStdString(request.folder));

@@ -103,8 +103,56 @@ QPushButton* CTargetTourDlg::Button(int id) const {
 }
 
 void CTargetTourDlg::ShowTour() {
+    // A window moved once (from the profile, by the user or here) keeps its place; otherwise the
+    // dialog would open centred over the chart, on the very spot Goto centres each target.
+    if (!testAttribute(Qt::WA_Moved)) PlaceBesideChartCentre();
     show();
     raise();
+}
+
+void CTargetTourDlg::PlaceBesideChartCentre() {
+    QWidget* chart = parentWidget();
+    if (!chart) return;
+    adjustSize();
+    // The window's outer size as it will be at its tallest (expanded), with the frame the window
+    // manager gives the chart's own window as the estimate of its frame.
+    QSize outer = size();
+    if (!m_Expanded) outer.rheight() += m_SecondRow->sizeHint().height() + layout()->spacing();
+    const QWidget* top = chart->window();
+    outer += top->frameGeometry().size() - top->geometry().size();
+
+    const QRect view(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+    // The target's symbol and its label below it: a third of an inch each way from the centre.
+    const int clear = std::max(chart->logicalDpiX(), 96) / 3;
+    const QRect target(view.center() - QPoint(clear, clear), QSize(2 * clear + 1, 2 * clear + 1));
+    const int gap = 8;
+    const QList<QPoint> places{
+        {view.right() - gap - outer.width() + 1, view.bottom() - gap - outer.height() + 1},  // lower right
+        {view.right() - gap - outer.width() + 1, view.top() + gap},                          // upper right
+        {view.right() - outer.width() + 1, view.bottom() + gap},                             // below
+        {view.right() + gap, view.bottom() - outer.height() + 1},                            // right
+        {view.right() - outer.width() + 1, view.top() - gap - outer.height()},               // above
+        {view.left() - gap - outer.width(), view.bottom() - outer.height() + 1}};            // left
+    const QScreen* screen = chart->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // On the chart's screen, as far as the window fits on it.
+    auto onScreen = [&area](QRect r) {
+        if (!area.isValid()) return r;
+        r.moveRight(std::min(r.right(), area.right()));
+        r.moveBottom(std::min(r.bottom(), area.bottom()));
+        r.moveLeft(std::max(r.left(), area.left()));
+        r.moveTop(std::max(r.top(), area.top()));
+        return r;
+    };
+    QRect chosen = onScreen(QRect(places.front(), outer));
+    for (const QPoint& place : places) {
+        const QRect r = onScreen(QRect(place, outer));
+        if (!r.intersects(target)) {
+            chosen = r;
+            break;
+        }
+    }
+    move(chosen.topLeft());
 }
 
 void CTargetTourDlg::HideTour() {

@@ -5,6 +5,11 @@
 // Profile section "TargetList": TourDlgPos ("left top expanded"), TourSelName, TourSelType,
 // TourShowOnlyUnobserved (0/1). A stored position that is not three integers, or that lies off
 // every screen, is ignored.
+//
+// Goto puts each target at the centre of the chart, so the window must not sit there: without a
+// stored position it first opens beside the chart's centre, in the chart's lower right corner
+// (or, on a chart too small for that, just outside the chart), and from then on stays where the
+// user leaves it.
 #pragma once
 
 #include "TargetList.h"
@@ -94,6 +99,9 @@ protected:
 
 private:
     bool SelectEntry(const std::string& name, int type);
+    // Moves the window off the centre of its chart (the parent widget), fully expanded size
+    // included, and onto the chart's screen.
+    void PlaceBesideChartCentre();
 
     TargetTourServices m_Services;
     std::vector<TargetListEntry> m_Entries;

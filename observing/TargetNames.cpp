@@ -1,0 +1,59 @@
+#include "TargetNames.h"
+
+#include "ObjectResolver.h"
+
+namespace {
+
+constexpr int kUnknownType = 9999;
+
+// The type under which a catalogue object the search box found is filed. The search box says only
+// that a catalogue placed the name; the catalogues' own name lookups give its type. None of them
+// can name a body here: the search box tries bodies before catalogue objects.
+int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) {
+    int type = 0;
+    if (!resolver.IdentifyObjectName(name, type) || type == 0) return kUnknownType;
+    return type;
+}
+
+}  // namespace
+
+bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
+                       double& dec) {
+    if (name.empty()) return false;
+    if (type != 0 && type != kUnknownType) return resolver.GetObjectPosition(name, type, ra, dec);
+
+    const SearchBoxTarget target = resolver.ResolveSearchText(name);
+    int found = kUnknownType;
+    switch (target.What) {
+        case SearchBoxTarget::Planet:
+            found = 100;
+            break;
+        case SearchBoxTarget::Comet:
+            found = 101;
+            break;
+        case SearchBoxTarget::Asteroid:
+            found = 102;
+            break;
+        case SearchBoxTarget::CatalogObject:
+            type = CatalogObjectType(resolver, name);
+            ra = target.RA;
+            dec = target.Dec;
+            return true;
+        case SearchBoxTarget::Star:
+            type = 8;
+            ra = target.RA;
+            dec = target.Dec;
+            return true;
+        case SearchBoxTarget::Constellation:
+        case SearchBoxTarget::Nothing:
+            return false;
+    }
+    // Bodies: their places of date as the chart shows them (a planet's topocentric place, a comet's
+    // or asteroid's from its place list).
+    double a = 0, d = 0;
+    if (!resolver.GetObjectPosition(name, found, a, d)) return false;
+    type = found;
+    ra = a;
+    dec = d;
+    return true;
+}
