@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@ CMiscItemLevelsDlg::CMiscItemLevelsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Miscellaneous Items"));
     m_List = MakeLevelList(tr("Item"), this);
     m_List->setMinimumWidth(300);
+    m_List->viewport()->installEventFilter(this);
     QPushButton* edit = MakeButton(275, tr("Edit..."), this);
     LayOutLevelListDlg(this, m_List, {edit});
     connect(edit, &QPushButton::clicked, this, &CMiscItemLevelsDlg::OnEdit);
@@ -38,12 +40,25 @@ int CMiscItemLevelsDlg::exec() {
         row->setCheckState(0, item.On ? Qt::Checked : Qt::Unchecked);
         ShowLevels(row, item);
     }
-    // The name takes half the width, each level a fifth.
-    const int width = m_List->viewport()->width() > 0 ? m_List->viewport()->width() : m_List->minimumWidth();
+    SizeColumns();
+    return QDialog::exec();
+}
+
+void CMiscItemLevelsDlg::SizeColumns() {
+    const int width = m_List->viewport()->width();
     m_List->setColumnWidth(0, width / 2);
     m_List->setColumnWidth(1, width / 5);
     m_List->setColumnWidth(2, width / 5);
-    return QDialog::exec();
+}
+
+bool CMiscItemLevelsDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The list has its width only once it is laid out and shown, after the dialog was filled;
+    // a new width (not a scroll bar across the bottom) shares it out again.
+    if (watched == m_List->viewport() && event->type() == QEvent::Resize) {
+        auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) SizeColumns();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CMiscItemLevelsDlg::OnEdit() {

@@ -35,8 +35,13 @@ public:
     std::vector<MiscLevelItem> Items;
     QTreeWidget* List() const { return m_List; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowLevels(QTreeWidgetItem* row, const MiscLevelItem& item);
+    // The name takes half the list's width, each level a fifth.
+    void SizeColumns();
 
     QTreeWidget* m_List = nullptr;
     std::vector<MiscLevelItem> m_Working;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -80,6 +81,7 @@ CShortcutListDlg::CShortcutListDlg(std::vector<ShortcutEntry> entries, QWidget* 
     m_List->setFont(QApplication::font());
     m_List->setMinimumSize(360, 300);
     layout->addWidget(m_List, 1);
+    m_List->viewport()->installEventFilter(this);
     connect(m_List->header(), &QHeaderView::sectionClicked, this, &CShortcutListDlg::OnColumnClick);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
 
@@ -116,9 +118,14 @@ CShortcutListDlg::CShortcutListDlg(std::vector<ShortcutEntry> entries, QWidget* 
     Sort();
 }
 
-void CShortcutListDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    SizeColumns();
+bool CShortcutListDlg::eventFilter(QObject* watched, QEvent* event) {
+    // On the list's own new width: when the dialog is resized (or first shown) the list is not
+    // laid out yet, and would share out the width it had before.
+    if (watched == m_List->viewport() && event->type() == QEvent::Resize) {
+        auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) SizeColumns();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CShortcutListDlg::SizeColumns() {

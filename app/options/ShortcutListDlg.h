@@ -40,7 +40,7 @@ public:
     std::function<bool(ShortcutEntry& entry, bool hasKey)> AssignShortcut;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Fill();

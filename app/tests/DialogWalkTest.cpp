@@ -3,8 +3,10 @@
 // by page (each tab clicked), and the buttons and dialog menu items that open further dialogs
 // ("...") are pressed in turn, two levels deep. Every dialog is then cancelled; message boxes get
 // their safe answers. What a person would see is checked: no label shows a mnemonic "&" as a
-// literal character (a label with a mnemonic but no buddy shows the "&" itself), and no title,
-// caption or button speaks of another platform's things (a registry, CDs in drives, ".exe" files).
+// literal character (a label with a mnemonic but no buddy shows the "&" itself), no title,
+// caption or button speaks of another platform's things (a registry, CDs in drives, ".exe" files),
+// and no column of a list or table opens too narrow for its title or its first line's text (the
+// text would be cut to "A...").
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #include "ChartTestFixture.h"
@@ -18,18 +20,25 @@
 #include "WorldView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <memory>
@@ -69,6 +78,60 @@ const std::set<int> kNeverRun = {
 QString Shown(QString text) {
     text = text.section(QLatin1Char('\t'), 0, 0);
     return text.replace("&&", "\x01").remove('&').replace("\x01", "&").trimmed();
+}
+
+// The style option a view paints an item with (the view's own, protected, function).
+class ItemOptionAccess : public QAbstractItemView {
+public:
+    static void Init(const QAbstractItemView* view, QStyleOptionViewItem* option) {
+        (view->*(&ItemOptionAccess::initViewItemOption))(option);
+    }
+};
+
+// The columns of a list or table whose title or first line's text does not fit: each as "title"
+// with the text that is cut.
+QStringList CutColumns(const QAbstractItemView* view, QHeaderView* header) {
+    QStringList cut;
+    const QAbstractItemModel* model = view->model();
+    if (!model || !header || header->orientation() != Qt::Horizontal) return cut;
+    const QModelIndex root = view->rootIndex();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0) continue;
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        if (header->isVisible() && !title.isEmpty()) {
+            // The title's own width between the header's margins, and the sort arrow's room where
+            // it is drawn.
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.text = title;
+            option.section = column;
+            option.fontMetrics = QFontMetrics(header->font());
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+            int needed = option.fontMetrics.horizontalAdvance(title) + 2 * margin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+                needed += header->height() / 2 + 2 * margin;
+            if (needed > header->sectionSize(column))
+                cut << QString("\"%1\" (%2 of %3 pixels)")
+                           .arg(title)
+                           .arg(header->sectionSize(column))
+                           .arg(needed);
+        }
+        const QModelIndex first = model->index(0, column, root);
+        const QString text = first.data(Qt::DisplayRole).toString();
+        if (!first.isValid() || text.isEmpty()) continue;
+        QStyleOptionViewItem option;
+        ItemOptionAccess::Init(view, &option);
+        option.rect = view->visualRect(first);
+        if (option.rect.isEmpty()) continue;
+        // The delegate's size for the cell: check box, icon, text and their margins.
+        const int needed = view->itemDelegateForIndex(first)->sizeHint(option, first).width();
+        if (needed > option.rect.width())
+            cut << QString("\"%1\", first line \"%2\" (%3 of %4 pixels)")
+                       .arg(title, text)
+                       .arg(option.rect.width())
+                       .arg(needed);
+    }
+    return cut;
 }
 
 class DialogWalk {
@@ -159,6 +222,16 @@ private:
         for (const QTabBar* tabs : window->findChildren<QTabBar*>())
             for (int i = 0; i < tabs->count(); ++i)
                 shown << tabs->tabText(i);
+        // (the platform's file dialog lays out its own lists)
+        const bool ownLists = !qobject_cast<QFileDialog*>(window);
+        for (const QTreeView* tree : ownLists ? window->findChildren<QTreeView*>() : QList<QTreeView*>())
+            if (tree->isVisible() && tree->window() == window)
+                for (const QString& column : CutColumns(tree, tree->header()))
+                    Record(name + ": column cut: " + column);
+        for (const QTableView* table : ownLists ? window->findChildren<QTableView*>() : QList<QTableView*>())
+            if (table->isVisible() && table->window() == window)
+                for (const QString& column : CutColumns(table, table->horizontalHeader()))
+                    Record(name + ": column cut: " + column);
         // (a "CD" followed by a zone is a star's Cordoba Durchmusterung number)
         static const QRegularExpression otherPlatform(R"(\b(registry|drive)\b|\.exe\b)",
                                                       QRegularExpression::CaseInsensitiveOption),

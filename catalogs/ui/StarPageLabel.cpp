@@ -9,11 +9,14 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr double kMagnitudeRange = 99.0;
@@ -25,10 +28,13 @@ CStarPageLabel::CStarPageLabel(QWidget* parent) : QWidget(parent) {
     setObjectName("StarPageLabel");
     m_List = MakeLevelList(tr("Label"), this);
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
+    // Six characters of level, or the level column's title where that is wider ("Min Lvl").
+    const int level =
+        std::max({6 * average, m_List->header()->sectionSizeHint(1), m_List->header()->sectionSizeHint(2)});
     m_List->setColumnWidth(0, 20 * average);
-    m_List->setColumnWidth(1, 6 * average);
-    m_List->setColumnWidth(2, 6 * average);
-    m_List->setMinimumWidth(34 * average);
+    m_List->setColumnWidth(1, level);
+    m_List->setColumnWidth(2, level);
+    m_List->setMinimumWidth(std::max(34 * average, 20 * average + 2 * level + 2 * m_List->frameWidth()));
     for (const char* name : kClassNames) {
         auto* item = new QTreeWidgetItem(m_List);
         item->setText(0, tr(name));

@@ -102,6 +102,29 @@ void ClickType(QListWidget* list, const char* name, Qt::KeyboardModifiers modifi
                       list->visualItemRect(items.first()).center());
 }
 
+// A row of a report window is chosen by a click on any of its cells, as by a click on its time:
+// in the page laid out as a document, then in the table view. A second click clears it.
+void ExpectRowsChosenByAClickOnAnyCell(CHtmlReportDlg& window, int columns) {
+    ASSERT_GE(columns, 2);
+    for (const bool tableView : {false, true}) {
+        if (tableView) {
+            window.Browser().SetTableViewMinCells(1);
+            ASSERT_TRUE(window.BuildPage());
+        }
+        ASSERT_EQ(window.Browser().ShowsTableView(), tableView);
+        const std::string mode = tableView ? "table view: " : "document: ";
+        const struct {
+            int row, column, selected;
+        } clicks[] = {{1, columns - 1, 1}, {1, 1, -1}, {0, columns - 1, 0}, {1, 1, 1}, {1, 0, -1}, {0, 1, 0}};
+        for (const auto& c : clicks) {
+            reportviews::ClickBodyCell(window.Browser(), c.row, c.column);
+            EXPECT_EQ(window.SelectedRow(), c.selected) << mode << "cell " << c.row << ", " << c.column;
+        }
+        reportviews::ClickBodyCell(window.Browser(), 0, columns - 1);
+        EXPECT_EQ(window.SelectedRow(), -1) << mode << "cleared";
+    }
+}
+
 class EventWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseShippedData(); }
@@ -198,6 +221,49 @@ TEST_F(EventWindows, SearchDialogChecksInOrderAndKeepsWhatWasTyped) {
     ClickType(again.TypeList(), "Moon phases");
     EXPECT_FALSE(again.NameCombo(0)->isEnabled());
     EXPECT_FALSE(again.KindCombo(1)->isEnabled());
+}
+
+// The object slots follow the event type chosen, whether it is clicked with the mouse or reached
+// with the arrow keys: a person's click makes the clicked type current before it selects it.
+TEST_F(EventWindows, TheObjectSlotsFollowTheTypeClickedOrReachedWithTheKeys) {
+    CEventSearch search;
+    CEventSearchDlg dialog(search, sources);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kTestDeadlineMs));
+    QListWidget* list = dialog.TypeList();
+    const auto expectSlotsOfCurrentType = [&](const std::string& step) {
+        ASSERT_NE(list->currentItem(), nullptr) << step;
+        ASSERT_TRUE(list->currentItem()->isSelected()) << step;
+        const int objects = EventTypeTable[list->currentItem()->data(Qt::UserRole).toInt()].objects;
+        EXPECT_EQ(dialog.KindCombo(0)->isEnabled(), objects > 0) << step;
+        EXPECT_EQ(dialog.NameCombo(0)->isEnabled(), objects > 0) << step;
+        EXPECT_EQ(dialog.KindCombo(1)->isEnabled(), objects > 1) << step;
+        EXPECT_EQ(dialog.NameCombo(1)->isEnabled(), objects > 1) << step;
+    };
+    // Moon phases (no object), conjunction in longitude (two), closest to the Earth (one),
+    // equinoxes (none), minimum separation (two), and the same type clicked again.
+    for (int type : {11, 0, 3, 7, 2, 2}) {
+        ClickType(list, EventTypeTable[type].name);
+        expectSlotsOfCurrentType(std::string("clicked ") + EventTypeTable[type].name);
+    }
+    list->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } keys[] = {{Qt::Key_Down, "Down"},
+                {Qt::Key_Down, "Down"},
+                {Qt::Key_Up, "Up"},
+                {Qt::Key_End, "End"},
+                {Qt::Key_Home, "Home"}};
+    for (const auto& k : keys) {
+        QTest::keyClick(list, k.key);
+        expectSlotsOfCurrentType(std::string("key ") + k.name);
+    }
+    // A click with Ctrl on the chosen type clears the selection: no type, no objects.
+    ClickType(list, list->currentItem()->text().toUtf8().constData(), Qt::ControlModifier);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(dialog.NameCombo(0)->isEnabled());
+    EXPECT_FALSE(dialog.NameCombo(1)->isEnabled());
 }
 
 AstroEvent Event(double jd, double sep, double dist, double dec, const char* word) {
@@ -539,6 +605,59 @@ TEST_F(EventWindows, JupiterWindows) {
     EXPECT_FALSE(ShowJupiterEventResults(empty, observer, nullptr, jd));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"No events have been found"});
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+}
+// Daily events, Jupiter events and event search results: a row is chosen by a click on its event
+// text or any other cell, not only on its time; the row so chosen is the one Set time and Go to
+// take.
+TEST_F(EventWindows, AReportRowIsChosenByAClickOnAnyOfItsCells) {
+    AppProfile().DeleteSection("DailyEvents");
+    {
+        CDailyEventsDlg daily(observer, solarSystem, nullptr);
+        daily.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&daily, kTestDeadlineMs));
+        ExpectRowsChosenByAClickOnAnyCell(daily, 2);
+        int sunrise = -1;
+        for (size_t i = 0; i < daily.Events().size(); ++i)
+            if (daily.Events()[i].number == 0) sunrise = static_cast<int>(i);
+        ASSERT_GE(sunrise, 0);
+        reportviews::ClickBodyCell(daily.Browser(), sunrise, 1);  // "Sunrise"
+        Click(daily.Button(IDC_DAILY_SET_TIME));
+        EXPECT_TRUE(daily.SetTimeChosen());
+        EXPECT_NEAR(daily.SetTimeResult(),
+                    CObserverDoc::JulianDate(2021, 3, 10 + daily.Events()[sunrise].time / 24) +
+                        observer.TimeDifference(),
+                    1e-8);
+    }
+    {
+        CJupiterEventSearch search;
+        search.Year = 2021;
+        search.Month = 3;
+        search.Day = 10;
+        search.TimeBase = kJupiterUT;
+        const double base = CObserverDoc::JulianDate(2021, 3, 10.5);
+        search.Events = {{base, 2, 0}, {base + 0.1, 0, 7}, {base + 0.25, -1, 8}};
+        CJupSatEventResultsDlg results(search, observer);
+        results.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&results, kTestDeadlineMs));
+        ExpectRowsChosenByAClickOnAnyCell(results, 3);
+        reportviews::ClickBodyCell(results.Browser(), 2, 2);  // "Great Red Spot transit"
+        Click(results.Button(IDC_EVENT_GOTO));
+        EXPECT_TRUE(results.WentTo());
+        EXPECT_EQ(results.GoToJulianDate(), base + 0.25);
+    }
+    {
+        CEventSearch search;
+        search.EventType = 0;
+        search.ObjectIndex[0] = kBodyVenus;
+        search.ObjectIndex[1] = kBodySun;
+        search.HasSearched = true;
+        search.Events = {Event(2458709.76, 4572, 1.73, 14.5, "Superior"),
+                         Event(2459004.24, 1750, 0.29, 24.7, "Inferior")};
+        CEventResultsDlg results(search, sources);
+        results.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&results, kTestDeadlineMs));
+        ExpectRowsChosenByAClickOnAnyCell(results, static_cast<int>(results.ColumnKinds().size()));
+    }
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST_F(ReportTableView, KeysActAsOnThePage) {
     QTest::keyClick(table, Qt::Key_Space);
     EXPECT_EQ(dlg.SelectedRow(), -1);
 
-    // A cell without a link is selected, not followed; a drag selects a block of cells.
+    // A drag over cells without a link selects a block of cells; it follows no link.
     const QRect from = table->visualRect(table->Model()->index(1, 1));
     const QRect to = table->visualRect(table->Model()->index(2, 2));
     QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, from.center());

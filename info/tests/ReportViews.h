@@ -178,6 +178,31 @@ inline void ClickTableLink(CHtmlBrowserWnd& view, const QString& href) {
     ADD_FAILURE() << "no link " << href.toStdString();
 }
 
+// A mouse click in the middle of body cell (row, column) of the shown report table, in the
+// document or in the table view (the row scrolled into sight first).
+inline void ClickBodyCell(CHtmlBrowserWnd& view, int row, int column) {
+    if (view.ShowsTableView()) {
+        CReportTableView* table = view.TableView();
+        const QModelIndex index = table->Model()->index(row, column);
+        ASSERT_TRUE(index.isValid()) << "no cell " << row << ", " << column;
+        const int across = table->horizontalScrollBar()->value();
+        table->scrollTo(index);
+        table->horizontalScrollBar()->setValue(across);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(index).center());
+        return;
+    }
+    QTextTable* table = FirstTableOf(view.document()->rootFrame());
+    ASSERT_NE(table, nullptr);
+    ASSERT_LT(row + 1, table->rows());
+    const std::vector<QRectF> cells = view.RowCellRects({table, row + 1, {}});  // row 0 is the head
+    ASSERT_LT(column, static_cast<int>(cells.size()));
+    const QPoint at = cells[static_cast<size_t>(column)].center().toPoint() -
+                      QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    ASSERT_TRUE(view.viewport()->rect().contains(at)) << "cell " << row << ", " << column << " out of sight";
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 // The index of the first body row shown at the top of the table view.
 inline int TopRow(CHtmlBrowserWnd& view) {
     return view.TableView()->rowAt(0);

@@ -172,7 +172,9 @@ CEventSearchDlg::CEventSearchDlg(CEventSearch& search, EventSources& sources, QW
         QString::fromUtf8(EventTypeTable[std::clamp(m_Search.EventType, 0, kEventTypeCount - 1)].name);
     const auto matches = m_Type->findItems(typeName, Qt::MatchExactly);
     if (!matches.isEmpty()) m_Type->setCurrentItem(matches.first());
-    connect(m_Type, &QListWidget::currentRowChanged, this, &CEventSearchDlg::OnTypeChanged);
+    // The selection, not the current row: a mouse click makes its row current before it selects
+    // it, so the slots would be judged by a type not yet chosen.
+    connect(m_Type, &QListWidget::itemSelectionChanged, this, &CEventSearchDlg::OnTypeChanged);
     OnTypeChanged();
 }
 

@@ -3,10 +3,12 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
+#include "PageLinks.h"
 #include "ReportTableModel.h"
 #include "ReportTableView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -35,6 +38,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -438,6 +442,70 @@ void CHtmlBrowserWnd::paintEvent(QPaintEvent* event) {
     }
 }
 
+QUrl CHtmlBrowserWnd::ResolvedLink(const QString& href) const {
+    // The heading above a table view was shown from text: its base is the page file.
+    const QUrl base = m_TableMode || !source().isValid()
+                          ? QUrl::fromLocalFile(QString::fromStdString(m_PagePath))
+                          : source();
+    return base.resolved(QUrl(href));
+}
+
+bool CHtmlBrowserWnd::IsRowLink(const QString& href) const {
+    return ParsePageLink(ResolvedLink(href).toString(QUrl::PreferLocalFile).toStdString()).kind ==
+           PageLinkKind::Line;
+}
+
+QString CHtmlBrowserWnd::RowLinkAt(const QPoint& viewportPoint) const {
+    if (m_TableMode || !m_HasDocument) return {};
+    QTextDocument* doc = document();
+    const QPointF at =
+        QPointF(viewportPoint) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int position = doc->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    if (position < 0) return {};
+    QTextCursor cursor(doc);
+    cursor.setPosition(position);
+    QTextTable* table = cursor.currentTable();
+    if (!table) return {};
+    const int row = table->cellAt(cursor).row();
+    // The nearest text is found from beside the table too: the point must be on the row.
+    QRectF box;
+    for (const QRectF& cell : RowCellRects({table, row, {}}))
+        box |= cell;
+    if (!box.contains(at)) return {};
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (!cell.isValid() || cell.column() != c) continue;
+        for (QTextBlock block = doc->findBlock(cell.firstPosition());
+             block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isAnchor() && IsRowLink(format.anchorHref())) return format.anchorHref();
+            }
+    }
+    return {};
+}
+
+void CHtmlBrowserWnd::mousePressEvent(QMouseEvent* event) {
+    m_PressedRowLink.clear();
+    const QPoint at = event->position().toPoint();
+    // A press on a link itself is the viewer's to follow.
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && anchorAt(at).isEmpty()) {
+        m_PressedRowLink = RowLinkAt(at);
+        m_PressPoint = at;
+    }
+    QTextBrowser::mousePressEvent(event);
+}
+
+void CHtmlBrowserWnd::mouseReleaseEvent(QMouseEvent* event) {
+    const QString link = std::exchange(m_PressedRowLink, QString());
+    QTextBrowser::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (link.isEmpty() || event->button() != Qt::LeftButton || textCursor().hasSelection() ||
+        (at - m_PressPoint).manhattanLength() >= QApplication::startDragDistance() || RowLinkAt(at) != link)
+        return;
+    OnBeforeNavigate2(ResolvedLink(link));
+}
+
 bool CHtmlBrowserWnd::IsSamePage(const QUrl& url) const {
     if (!url.hasFragment()) return false;
     if (url.path().isEmpty() && url.scheme().isEmpty()) return true;
@@ -522,6 +590,7 @@ bool CHtmlBrowserWnd::ShowTablePage(const QString& path, const QString& fragment
         m_Table->SelectAllRequested = [this] {
             ExecCommand(HTMLCMD_SELECTALL, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
         };
+        m_Table->IsRowLink = [this](const QString& href) { return IsRowLink(href); };
         m_Table->CopyRequested = [this] {
             ExecCommand(HTMLCMD_COPY, HTMLCMDF_SUPPORTED | HTMLCMDF_ENABLED, HTMLEXEC_DEFAULT);
         };

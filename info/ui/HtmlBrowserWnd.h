@@ -19,6 +19,10 @@
 // out such a table as a document takes seconds. Every other page is laid out whole, as a document.
 // The page file is the same either way, and so are the links the user can click, the hook they
 // go through, the anchors a page opens at, and what Copy, Save As and Print give.
+//
+// A report row's link ("CVPLine<n>", in the row's key cell) stands for the whole row: a click on
+// any other cell of that row (a click, not a drag that selects text) goes through the hook as a
+// click on the link.
 #pragma once
 
 #include <QColor>
@@ -185,9 +189,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    // A link's address as a click on it reaches the hook: resolved against the shown page.
+    QUrl ResolvedLink(const QString& href) const;
+    bool IsRowLink(const QString& href) const;
+    // The row link of the report row of the shown document under a point of the viewport; empty
+    // when the point is on no such row.
+    QString RowLinkAt(const QPoint& viewportPoint) const;
     bool IsSamePage(const QUrl& url) const;
     void ScrollToPageAnchor(const QString& name);
     bool ShowTablePage(const QString& path, const QString& fragment, std::shared_ptr<ReportPageData> page);
@@ -214,6 +226,9 @@ private:
     bool m_WholePageSelected = false;  // Select All in the table view: Copy takes the page
     bool m_SelectingAll = false;
     bool m_LayingOut = false;
+    // The row link under a plain press beside any link, and where the press was.
+    QString m_PressedRowLink;
+    QPoint m_PressPoint;
 };
 
 // Opens a document or web address with the desktop's handler. 0 for an empty text (nothing is

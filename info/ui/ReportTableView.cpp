@@ -253,10 +253,21 @@ void CReportTableView::ActivateLinkOf(const QModelIndex& index) {
     if (!href.isEmpty() && LinkActivated) LinkActivated(href);
 }
 
+QModelIndex CReportTableView::RowLinkOf(int row) const {
+    if (!IsRowLink) return {};
+    for (int c = 0; c < m_Model->columnCount(); ++c) {
+        const QModelIndex cell = m_Model->index(row, c);
+        const QString href = cell.data(CReportTableModel::LinkRole).toString();
+        if (!href.isEmpty() && IsRowLink(href)) return cell;
+    }
+    return {};
+}
+
 void CReportTableView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && index.isValid() &&
-        !index.data(CReportTableModel::LinkRole).toString().isEmpty()) {
+    const bool plain = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    m_PressedRowCell = QPersistentModelIndex();
+    if (plain && index.isValid() && !index.data(CReportTableModel::LinkRole).toString().isEmpty()) {
         // A link is followed, not selected: the press only makes its cell current.
         m_PressedLink = index;
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -265,6 +276,12 @@ void CReportTableView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_PressedLink = QPersistentModelIndex();
+    // Another cell of a row that has a row link: a click there (not a drag) is a click on the
+    // link; the press selects the cell as any press does, so that a drag still selects cells.
+    if (plain && index.isValid() && RowLinkOf(index.row()).isValid()) {
+        m_PressedRowCell = index;
+        m_PressPoint = event->position().toPoint();
+    }
     QTableView::mousePressEvent(event);
 }
 
@@ -279,7 +296,17 @@ void CReportTableView::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    const QModelIndex pressedCell = m_PressedRowCell;
+    m_PressedRowCell = QPersistentModelIndex();
     QTableView::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (!pressedCell.isValid() || event->button() != Qt::LeftButton || indexAt(at) != pressedCell ||
+        (at - m_PressPoint).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    const QModelIndex link = RowLinkOf(pressedCell.row());
+    if (!link.isValid()) return;
+    clearSelection();
+    ActivateLinkOf(link);
 }
 
 void CReportTableView::mouseMoveEvent(QMouseEvent* event) {

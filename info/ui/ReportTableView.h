@@ -28,6 +28,9 @@ public:
     std::function<void(const QString& href)> LinkActivated;
     // Ctrl+A and Ctrl+C: the viewer's select-all and copy.
     std::function<void()> SelectAllRequested, CopyRequested;
+    // Whether a link chooses its row (a report's row link): a click on any other cell of such a
+    // row activates it too. Unset: no link does.
+    std::function<bool(const QString& href)> IsRowLink;
 
     // After a new page: row heights and column widths from the page's texts and style.
     void LayOutPage(bool keepColumnWidths);
@@ -51,10 +54,15 @@ protected:
 
 private:
     void ActivateLinkOf(const QModelIndex& index);
+    // The cell of a row's row link; invalid when the row has none.
+    QModelIndex RowLinkOf(int row) const;
 
     CReportTableModel* m_Model;
     class CReportHeaderView* m_Head;
     QPersistentModelIndex m_PressedLink;
+    // A plain press on another cell of a row with a row link, and where it was.
+    QPersistentModelIndex m_PressedRowCell;
+    QPoint m_PressPoint;
 };
 
 // Paints the page's head row: head cells' background, font and colour, links in the link colour.

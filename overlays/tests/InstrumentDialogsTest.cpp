@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,16 @@ void SelectLine(QWidget* dialog, const char* list, const QString& text, int nth 
             return;
         }
     ADD_FAILURE() << "no line " << text.toStdString();
+}
+
+// A mouse click on the list line with that text, as a person chooses it.
+void ClickLine(QWidget* dialog, const char* list, const QString& text) {
+    QListWidget* l = Child<QListWidget>(dialog, list);
+    const QList<QListWidgetItem*> items = l->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    l->scrollToItem(items.first());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      l->visualItemRect(items.first()).center());
 }
 
 QStringList Lines(QWidget* dialog, const char* list) {
@@ -130,6 +141,52 @@ TEST_F(InstrumentDialogsTest, TheEyepieceFieldComesFromTheTelescopeEyepieceAndBa
     EXPECT_EQ(dialog.CurrentTelescope, "200 mm f/6.3");
     EXPECT_NEAR(dialog.TrueField, 52.0 / 126.0, 1e-12);
     EXPECT_EQ(messages.Count(), 0u);
+}
+
+// The field follows the eyepiece and telescope a person chooses: a line clicked with the mouse
+// (the click makes the line current before it selects it) or reached with the arrow keys.
+TEST_F(InstrumentDialogsTest, TheFieldFollowsTheLinesClickedOrReachedWithTheKeys) {
+    WriteOptics(OpticsKind::Telescope, {{"Refractor 80 mm", 80, 6}, {"200 mm f/6.3", 200, 6.3}});
+    WriteOptics(OpticsKind::Eyepiece, {{"Plossl 10 mm", 10, 52}, {"25 mm", 25, 50}});
+    CEyepieceFovDlg dialog;
+    dialog.CurrentTelescope = "200";
+    dialog.CurrentEyepiece = "25";
+    dialog.Barlow = 1;
+    // Magnification = focal length of the telescope / that of the eyepiece, rounded; true field =
+    // apparent field / magnification, in whole minutes.
+    const struct {
+        const char* list;
+        const char* line;  // null: the key
+        Qt::Key key;
+        const char* magnification;
+        const char* field;
+    } steps[] = {
+        {"list242", "Plossl 10 mm", {}, "126x", "0\u00B025'"},     // 1260 / 10; 52 / 126 deg = 24.8'
+        {"list243", "Refractor 80 mm", {}, "48x", "1\u00B05'"},    // 480 / 10; 52 / 48 deg = 65'
+        {"list242", "25 mm", {}, "19x", "2\u00B036'"},             // 480 / 25 = 19.2; 50 / 19.2 deg
+        {"list243", nullptr, Qt::Key_Up, "50x", "1\u00B00'"},      // 200 mm: 1260 / 25 = 50.4; 59.5'
+        {"list242", nullptr, Qt::Key_Down, "126x", "0\u00B025'"},  // Plossl 10 mm
+        {"list243", "200 mm f/6.3", {}, "126x", "0\u00B025'"},     // the same line again
+    };
+    WhenModalOf<CEyepieceFovDlg>([&](CEyepieceFovDlg* d) {
+        for (const auto& s : steps) {
+            if (s.line) {
+                ClickLine(d, s.list, QString::fromUtf8(s.line));
+            } else {
+                QListWidget* list = Child<QListWidget>(d, s.list);
+                list->setFocus();
+                QTest::keyClick(list, s.key);
+            }
+            const std::string step = std::string(s.list) + " " + (s.line ? s.line : "key");
+            EXPECT_EQ(d->MagnificationText(), QString::fromUtf8(s.magnification)) << step;
+            EXPECT_EQ(d->FieldText(), QString::fromUtf8(s.field)) << step;
+        }
+        d->accept();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CurrentEyepiece, "Plossl 10 mm");
+    EXPECT_EQ(dialog.CurrentTelescope, "200 mm f/6.3");
+    EXPECT_NEAR(dialog.TrueField, 52.0 / 126.0, 1e-12);
 }
 
 TEST_F(InstrumentDialogsTest, EditsActOnTheSelectedEntryAndAreSavedEvenOnCancel) {

@@ -66,7 +66,8 @@ CEyepieceFovDlg::CEyepieceFovDlg(QWidget* parent) : QDialog(parent) {
         connect(edit, &QPushButton::clicked, this, [this, part] { Edit(*part); });
         connect(remove, &QPushButton::clicked, this, [this, part] { Delete(*part); });
         connect(part->list, &QListWidget::itemDoubleClicked, this, [this, part] { Edit(*part); });
-        connect(part->list, &QListWidget::currentRowChanged, this, [this] { Recompute(); });
+        // On the selection, which a mouse click changes after it has moved the current row.
+        connect(part->list, &QListWidget::itemSelectionChanged, this, [this] { Recompute(); });
     }
     layout->addLayout(grid);
 

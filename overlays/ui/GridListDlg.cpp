@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -128,15 +129,18 @@ int CGridListDlg::exec() {
         new QTreeWidgetItem(m_List);
         ShowRow(row);
     }
-    // The name takes half the list's width, the first range a fifth, the second a quarter.
-    const int width = m_List->viewport()->width() > 0 ? m_List->viewport()->width() : m_List->minimumWidth();
-    m_List->setColumnWidth(0, width / 2);
-    m_List->setColumnWidth(1, width / 5);
-    m_List->setColumnWidth(2, width / 4);
+    SizeColumns();
     m_List->setCurrentItem(m_List->topLevelItem(0));
     m_List->topLevelItem(0)->setSelected(true);
     m_List->setFocus();
     return QDialog::exec();
+}
+
+void CGridListDlg::SizeColumns() {
+    const int width = m_List->viewport()->width();
+    m_List->setColumnWidth(0, width / 2);
+    m_List->setColumnWidth(1, width / 5);
+    m_List->setColumnWidth(2, width / 4);
 }
 
 void CGridListDlg::Toggle(int row) {
@@ -150,6 +154,12 @@ void CGridListDlg::Toggle(int row) {
 }
 
 bool CGridListDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The list has its width only once it is laid out and shown, after the dialog was filled;
+    // a new width (not a scroll bar across the bottom) shares it out again.
+    if (watched == m_List->viewport() && event->type() == QEvent::Resize) {
+        auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) SizeColumns();
+    }
     if (watched == m_List->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -88,6 +88,8 @@ protected:
 
 private:
     void ShowRow(int row);
+    // The name takes half the list's width, the first range a fifth, the second a quarter.
+    void SizeColumns();
 
     QTreeWidget* m_List = nullptr;
     std::array<GridListItem, kRowCount> m_Items;
