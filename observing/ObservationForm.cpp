@@ -180,6 +180,7 @@ bool ObservationFormOfRecord(const CObservingLog& log, int index, ObservationFor
     form.image = log.GetText(r.image);
     if (form.magnification == 0)
         EquipmentMagnification(log, form.instrument, form.eyepiece, form.barlow, form);
+    form.fromLog = true;
     return true;
 }
 

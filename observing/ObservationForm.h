@@ -28,7 +28,7 @@ struct ObservationForm {
     int32_t site = -1;     // ids; -1: none chosen
     int seeingIndex = -1;  // 0..4 for Antoniadi I..V; -1: none chosen
     std::string weather;
-    std::string observer;  // at most 8 characters
+    std::string observer;  // at most 8 characters typed; a longer stored one is kept whole
     int32_t instrument = -1;
     int32_t eyepiece = -1;
     int32_t barlow = -1;
@@ -40,6 +40,10 @@ struct ObservationForm {
     std::string image;             // picture file path
     bool previousEnabled = false;  // the "<<" and ">>" buttons
     bool nextEnabled = false;
+    // An observation of the log, as stored: a site or equipment ref that names no record (none was
+    // given, or the record was deleted, as the import from the older database leaves them) and a
+    // seeing outside the scale are shown as no choice and kept as they are.
+    bool fromLog = false;
     // What the editor may ask beyond the log when an observation is logged from a chart: the
     // chart's observer (new sites start at its place) and the chart's name lookup. Absent when
     // an observation of the log is edited.
@@ -47,7 +51,8 @@ struct ObservationForm {
     ObjectNameLookup lookup;
 };
 
-// The ranges the editor checks on OK.
+// The ranges the editor checks on OK. The text lengths limit what is typed: a longer text stored
+// in the log is shown and kept whole.
 namespace ObservationLimits {
 inline constexpr int kMaxNameLength = 255;
 inline constexpr int kMaxTextLength = 255;  // weather, observing aids

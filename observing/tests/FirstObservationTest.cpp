@@ -5,6 +5,7 @@
 #include "LogEquipmentDlgs.h"
 #include "LogListDlg.h"
 #include "LogUiFixture.h"
+#include "LogWindows.h"
 #include "ObservationDetailsDlg.h"
 #include "ObservationDlg.h"
 #include "Profile.h"
@@ -145,19 +146,23 @@ TEST_P(EmptyEditorList, OkNamesTheEmptyListAndOpensItThenOffersWhatWasAdded) {
         EXPECT_EQ(combo->currentIndex(), combo->count() - 1);
         ConfirmOrGiveUp(d);
     });
-    bool changed = false;
-    int newIndex = -1;
-    log.EditObservation(0, false, false, changed, newIndex);
+    // A new observation offering the remembered site and equipment, the emptied list's among
+    // them: its ref names no record any more, so nothing of that list is chosen.
+    ObservationForm form;
+    form.name = "M 32";
+    form.type = 1;
+    form.time = {2023, 10, 5, 22, 0, 0};
+    form.site = form.instrument = form.eyepiece = form.barlow = 0;
+    int navigation = 0;
+    const bool confirmed = InstalledObservingLogWindows().observationEditor(log, form, navigation);
 
     ASSERT_GE(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, c.message);
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
     EXPECT_TRUE(listOpened);
     EXPECT_EQ(offered.size(), 1);
-    EXPECT_TRUE(changed);
-    ObservationRecord stored;
-    ASSERT_TRUE(log.GetObservationAt(0, stored));
-    EXPECT_EQ(c.storedRef(stored), 0);  // the first record of the filled list
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(c.storedRef(RecordOfForm(form)), 0);  // the first record of the filled list
 }
 
 INSTANTIATE_TEST_SUITE_P(

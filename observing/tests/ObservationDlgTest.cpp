@@ -12,14 +12,37 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTimer>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using ObservationEditor = LogWindowsFixture;
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// Clicks OK; when the editor is still open after that (it refused), Cancel, so that a failing
+// test ends instead of waiting on an open dialog. A list the editor opens over itself for filling
+// while it refuses is closed again at once, for the same reason.
+void ConfirmOrGiveUp(QDialog* dialog) {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [dialog] {
+        auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (other && other != dialog) other->reject();
+    });
+    closer.start(5);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("button1"), Qt::LeftButton);
+    closer.stop();
+    if (dialog->isVisible()) dialog->reject();
+}
 
 const std::vector<FixtureObservation> kThree = {
     {"M 31", 1, FixtureJulianDate(2023, 10, 5, 21.5), 0, 0, 0, 0, "JS", "Dust lane", "calm"},
@@ -208,24 +231,25 @@ TEST_F(ObservationEditor, TheSiteChosenInTheSearchIsOfferedNextByTheEditor) {
     EXPECT_EQ(offered, "Hill");
 }
 
-TEST_F(ObservationEditor, ADeletedBarlowLeavesTheEditorAskingForOne) {
+TEST_F(ObservationEditor, ADeletedBarlowIsShownAsNoneAndKept) {
     LoadLog(kThree);
-    // Another Barlow lens stays in the log (an empty list is opened for filling instead).
+    // Another Barlow lens stays in the log; the observation still refers to the deleted one.
     ASSERT_TRUE(log.AddBarlow("Barlow 3x", 0, 3, ""));
     ASSERT_TRUE(log.DeleteBarlow(0));
-    bool asked = false;
+    std::string shown;
     WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
-        EXPECT_EQ(Child<QComboBox>(d, "combo618")->currentIndex(), -1);
-        Click(d, "button1");
-        asked = messages.Count() == 1 && messages.Messages()[0].text == "Please select a Barlow name.";
-        EXPECT_TRUE(d->isVisible());
-        Click(d, "button2");
+        shown = Child<QComboBox>(d, "combo618")->currentText().toStdString();
+        ConfirmOrGiveUp(d);
     });
-    bool changed = true;
+    bool changed = false;
     int newIndex = -1;
     log.EditObservation(0, false, false, changed, newIndex);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(changed);
+    EXPECT_EQ(shown, "None");
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_TRUE(changed);
+    ObservationRecord stored;
+    ASSERT_TRUE(log.GetObservationAt(0, stored));
+    EXPECT_EQ(stored.barlow, 0);  // still the deleted lens's id, not the 3x that took its place
 }
 
 TEST_F(ObservationEditor, EverySeeingGradeIsShownWhole) {
@@ -299,3 +323,308 @@ TEST_F(ObservationEditor, ATypedNameFillsTheTypePlaceAndMagnitudeTheChartKnows) 
     EXPECT_FALSE(log.LogObservation("", -1, host.observer, 0, 0, 0, 0, 9999));
     EXPECT_EQ(asked, (std::vector<std::string>{"Nowhere 1 0", "M 13 0"}));
 }
+
+// ---- Observations as the import from the older database leaves them ----
+//
+// The import copies the old table's refs as they stood (0 or an id without a row for "no Barlow
+// lens") and its texts whole, however long. Opening such an observation and pressing OK must write
+// the log back byte for byte; only what the user changed may differ.
+
+namespace {
+
+// "Jürgen Müller" in Windows-1252: longer than the 8 characters the observer field takes typed.
+const std::string kLongObserver =
+    "J\xFC"
+    "rgen M\xFC"
+    "ller";
+
+// The old program's observation of M 57: every field set, the magnification stored (so that the
+// editor does not compute it from the equipment), made with the log's first site and equipment.
+FixtureObservation ImportedObservation() {
+    FixtureObservation o("M 57", 5, FixtureJulianDate(2023, 8, 12, 22.75), 0, 0, 0, 0, "JM",
+                         "Ring clearly seen\r\ncentral star not", "Clear, calm");
+    o.ra = 18 * 3600 + 53 * 60 + 35;
+    o.dec = 33 * 3600 + 1 * 60 + 45;
+    o.magnitude = 880;
+    o.altitude = 612;
+    o.azimuth = 2705;
+    o.duration = 20;
+    o.seeing = 2;
+    o.magnification = 120;
+    o.fieldOfView = 26;
+    o.aids = "OIII filter";
+    return o;
+}
+
+// The window log's equipment and sites with one observation, its refs as given.
+LogFixture ImportedLog(const FixtureObservation& o) {
+    LogFixture f = WindowLogFixture({});
+    f.observations = {o};
+    return f;
+}
+
+// The 106 bytes of the first observation in a file written in the layout of f (the tables before
+// the observations hold as many records as f has).
+std::vector<uint8_t> FirstObservationBytes(const std::vector<uint8_t>& file, const LogFixture& f) {
+    size_t at = 11 + 4;  // magic, version
+    for (const auto* list : {&f.manufacturers, &f.instrumentTypes, &f.mountTypes, &f.eyepieceTypes})
+        at += 4 + 8 * list->size() + 4;
+    at += 4 + 32 * f.eyepieces.size() + 4;
+    at += 4 + 20 * f.barlows.size() + 4;
+    at += 4 + 32 * f.instruments.size() + 4;
+    at += 4 + 32 * f.sites.size() + 4;
+    at += 4;  // the observations' count
+    if (file.size() < at + kObservationRecordSize) return {};
+    return std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                file.begin() + static_cast<std::ptrdiff_t>(at + kObservationRecordSize));
+}
+
+// Sets the process's local time zone (a POSIX rule, so no zone database is needed) while alive.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* rule) {
+        if (const char* old = std::getenv("TZ")) m_Old = old;
+        setenv("TZ", rule, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (m_Old)
+            setenv("TZ", m_Old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> m_Old;
+};
+
+// The United Kingdom's clocks: GMT, and BST from 01:00 on the last Sunday of March, so that
+// 01:00 to 02:00 of 31 March 2024 does not exist as a local time.
+constexpr const char* kUkClocks = "GMT0BST,M3.5.0/1,M10.5.0";
+
+}  // namespace
+
+TEST_F(ObservationEditor, AnImportedObservationWithoutBarlowIsStoredAsItWas) {
+    FixtureObservation o = ImportedObservation();
+    o.barlow = 0;  // the old table's 0: the old log had no Barlow lens at all
+    o.observer = kLongObserver;
+    LogFixture f = ImportedLog(o);
+    f.barlows.clear();
+    f.Load(log, "imported");
+    const std::vector<uint8_t> original = f.Bytes();
+    const std::vector<uint8_t> originalRecord = FirstObservationBytes(original, f);
+    ASSERT_EQ(originalRecord.size(), kObservationRecordSize);
+    ASSERT_EQ(std::string(originalRecord.begin() + 4, originalRecord.begin() + 8), "M 57");
+
+    // Opened and confirmed with nothing changed: the file is written back as it was.
+    QString barlowShown, observerShown;
+    int observerRoom = 0, observerWidth = 0;
+    WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+        barlowShown = Child<QComboBox>(d, "combo618")->currentText();
+        observerShown = Text(d, "edit717");
+        // The field is wide enough to show the name at once (a line edit keeps 2 pixels free
+        // beside its text on either side).
+        auto* observer = Child<QLineEdit>(d, "edit717");
+        QStyleOptionFrame option;
+        option.initFrom(observer);
+        option.lineWidth = observer->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, observer);
+        observerRoom =
+            observer->style()->subElementRect(QStyle::SE_LineEditContents, &option, observer).width() - 4;
+        observerWidth = observer->fontMetrics().horizontalAdvance(observer->text());
+        ConfirmOrGiveUp(d);
+    });
+    bool changed = false;
+    int newIndex = -1;
+    log.EditObservation(0, false, false, changed, newIndex);
+    EXPECT_EQ(barlowShown.toStdString(), "None");
+    EXPECT_EQ(observerShown.toStdString(), "J\u00fcrgen M\u00fcller");
+    EXPECT_GE(observerRoom, observerWidth);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(log.Save());
+    EXPECT_TRUE(ReadFileBytes(log.GetPath()) == original) << "the log changed on OK alone";
+
+    // The weather typed anew: the record differs in its weather text's id and nowhere else.
+    constexpr size_t kWeatherAt = 70, kWeatherEnd = 74;
+    WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+        Type(d, "edit619", "Hazy later");
+        ConfirmOrGiveUp(d);
+    });
+    log.EditObservation(0, false, false, changed, newIndex);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    ASSERT_TRUE(log.Save());
+    const std::vector<uint8_t> record = FirstObservationBytes(ReadFileBytes(log.GetPath()), f);
+    ASSERT_EQ(record.size(), kObservationRecordSize);
+    for (size_t i = 0; i < kObservationRecordSize; ++i) {
+        if (i >= kWeatherAt && i < kWeatherEnd) continue;
+        EXPECT_EQ(record[i], originalRecord[i]) << "byte " << i;
+    }
+    ObservationRecord stored;
+    ASSERT_TRUE(log.GetObservationAt(0, stored));
+    EXPECT_EQ(log.GetText(stored.weather), "Hazy later");
+    EXPECT_EQ(log.GetText(stored.observer), kLongObserver);
+    EXPECT_EQ(stored.barlow, 0);
+}
+
+TEST_F(ObservationEditor, ChoosingALensReplacesNoneAndNoneIsNotOfferedAgain) {
+    FixtureObservation o = ImportedObservation();
+    o.barlow = 5;  // an id without a row in the Barlow table
+    ImportedLog(o).Load(log, "imported");
+    WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+        auto* barlow = Child<QComboBox>(d, "combo618");
+        EXPECT_EQ(barlow->count(), 2);
+        EXPECT_EQ(barlow->currentText(), "None");
+        if (barlow->count() == 2) {
+            Choose(d, "combo618", 1);
+            EXPECT_EQ(barlow->currentText(), "Barlow 2x");
+        }
+        ConfirmOrGiveUp(d);
+    });
+    bool changed = false;
+    int newIndex = -1;
+    log.EditObservation(0, false, false, changed, newIndex);
+    ObservationRecord stored;
+    ASSERT_TRUE(log.GetObservationAt(0, stored));
+    EXPECT_EQ(stored.barlow, 0);
+
+    int offered = -1;
+    WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+        offered = Child<QComboBox>(d, "combo618")->count();
+        Click(d, "button2");
+    });
+    log.EditObservation(0, false, false, changed, newIndex);
+    EXPECT_EQ(offered, 1);
+}
+
+// One stored field the editor cannot show as a choice or whole, and how it looks in the editor.
+struct KeptFieldCase {
+    const char* label;
+    std::function<void(LogFixture&, FixtureObservation&)> make;
+    std::function<void(CObservationDlg*)> check;
+    const char* timeZone = nullptr;  // the computer's clock rule while the editor is open
+};
+
+void PrintTo(const KeptFieldCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class StoredObservationKept : public LogWindowsFixture,
+                              public ::testing::WithParamInterface<KeptFieldCase> {};
+
+TEST_P(StoredObservationKept, OkWithNothingChangedWritesTheLogBackAsItWas) {
+    const KeptFieldCase& c = GetParam();
+    FixtureObservation o = ImportedObservation();
+    LogFixture f = ImportedLog(o);
+    c.make(f, f.observations[0]);
+    f.Load(log, "kept");
+    const std::vector<uint8_t> original = f.Bytes();
+
+    std::optional<ScopedTimeZone> zone;
+    if (c.timeZone) zone.emplace(c.timeZone);
+    bool shown = false;
+    WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+        shown = true;
+        c.check(d);
+        ConfirmOrGiveUp(d);
+    });
+    bool changed = false;
+    int newIndex = -1;
+    log.EditObservation(0, false, false, changed, newIndex);
+    zone.reset();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(log.Save());
+    const std::vector<uint8_t> written = ReadFileBytes(log.GetPath());
+    const std::vector<uint8_t> record = FirstObservationBytes(written, f);
+    const std::vector<uint8_t> originalRecord = FirstObservationBytes(original, f);
+    ASSERT_EQ(originalRecord.size(), kObservationRecordSize);
+    EXPECT_EQ(record.size(), kObservationRecordSize);
+    for (size_t i = 0; i < record.size() && i < originalRecord.size(); ++i)
+        EXPECT_EQ(record[i], originalRecord[i]) << "record byte " << i;
+    EXPECT_EQ(written.size(), original.size());
+    EXPECT_TRUE(written == original) << "the log changed on OK alone";
+}
+
+namespace {
+
+std::string ComboText(CObservationDlg* d, const char* name) {
+    auto* combo = LogWindowsFixture::Child<QComboBox>(d, name);
+    return combo ? combo->currentText().toStdString() : std::string();
+}
+
+// A text of n characters made of a phrase repeated.
+std::string Repeated(const std::string& phrase, size_t n) {
+    std::string text;
+    while (text.size() < n)
+        text += phrase;
+    text.resize(n);
+    return text;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportedFields, StoredObservationKept,
+    ::testing::Values(
+        KeptFieldCase{"SiteWithoutRecord", [](LogFixture&, FixtureObservation& o) { o.site = 7; },
+                      [](CObservationDlg* d) { EXPECT_EQ(ComboText(d, "combo616"), "None"); }},
+        KeptFieldCase{"NoInstrument", [](LogFixture&, FixtureObservation& o) { o.instrument = -1; },
+                      [](CObservationDlg* d) { EXPECT_EQ(ComboText(d, "combo612"), "None"); }},
+        KeptFieldCase{"EyepieceTableEmpty", [](LogFixture& f, FixtureObservation&) { f.eyepieces.clear(); },
+                      [](CObservationDlg* d) { EXPECT_EQ(ComboText(d, "combo617"), "None"); }},
+        KeptFieldCase{"NoBarlow", [](LogFixture&, FixtureObservation& o) { o.barlow = -1; },
+                      [](CObservationDlg* d) { EXPECT_EQ(ComboText(d, "combo618"), "None"); }},
+        KeptFieldCase{"ObserverLongerThanTheField",
+                      [](LogFixture&, FixtureObservation& o) {
+                          o.observer =
+                              "Dr. J\xFC"
+                              "rgen M\xFC"
+                              "ller-L\xFC"
+                              "denscheid";
+                      },
+                      [](CObservationDlg* d) {
+                          EXPECT_EQ(LogWindowsFixture::Text(d, "edit717").toStdString(),
+                                    "Dr. J\u00fcrgen M\u00fcller-L\u00fcdenscheid");
+                      }},
+        // Old memo columns hold more than the editor lets one type.
+        KeptFieldCase{"TextsLongerThanTheirFields",
+                      [](LogFixture&, FixtureObservation& o) {
+                          o.weather = Repeated("Clear, transparency good; ", 300);
+                          o.aids = Repeated("UHC and OIII filters; ", 300);
+                          o.notes = Repeated("Ring clearly seen.\r\n", 70000);
+                          o.image = "/home/observer/" + Repeated("pictures/", 280) + "m57.jpg";
+                      },
+                      [](CObservationDlg* d) {
+                          EXPECT_EQ(LogWindowsFixture::Text(d, "edit619").size(), 300);
+                          EXPECT_EQ(LogWindowsFixture::Text(d, "edit624").size(), 300);
+                          // The picture's path too, shown whole and confirmed as it is.
+                          WhenModalOf<CObsImageDlg>([](CObsImageDlg* picture) {
+                              EXPECT_EQ(picture->PathEdit()->text().size(), 15 + 280 + 7);
+                              LogWindowsFixture::Click(picture, "button1");
+                          });
+                          LogWindowsFixture::Click(d, "button431");
+                      }},
+        // Lines broken by a lone LF or CR and a no-break space, as other programs write them.
+        KeptFieldCase{
+            "NotesWrittenElsewhere",
+            [](LogFixture&, FixtureObservation& o) { o.notes = "Ring\nfaint\rcentral star 15\xA0mag"; },
+            [](CObservationDlg*) {}},
+        KeptFieldCase{"SeeingOutsideTheScale", [](LogFixture&, FixtureObservation& o) { o.seeing = 9; },
+                      [](CObservationDlg* d) { EXPECT_EQ(ComboText(d, "combo621"), ""); }},
+        // Observed at 01:30 on the night the computer's clock skips from 01:00 to 02:00.
+        KeptFieldCase{"TimeTheComputersClockSkips",
+                      [](LogFixture&, FixtureObservation& o) { o.jd = FixtureJulianDate(2024, 3, 31, 1.5); },
+                      [](CObservationDlg* d) {
+                          auto* time = LogWindowsFixture::Child<QDateTimeEdit>(d, "date178");
+                          EXPECT_EQ(time->text().toStdString(), "31 Mar 2024  01:30");
+                      },
+                      kUkClocks},
+        // A row of the old table without a time is imported with Julian date 0 (4713 BC), before
+        // the first date the editor shows.
+        KeptFieldCase{"NoTime", [](LogFixture&, FixtureObservation& o) { o.jd = 0; },
+                      [](CObservationDlg*) {}}),
+    [](const ::testing::TestParamInfo<KeptFieldCase>& info) { return std::string(info.param.label); });

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 
 QComboBox* MakeCombo(int id, QWidget* parent) {
     auto* combo = new QComboBox(parent);
@@ -99,6 +100,13 @@ std::string StoredLines(const QString& text) {
     QString stored = text;
     stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return ToCp1252(stored);
+}
+
+QString FieldLines(const QPlainTextEdit* field) {
+    QString text = field->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    return text;
 }
 
 void LimitTextField(QPlainTextEdit* field, int limit) {

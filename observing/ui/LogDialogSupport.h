@@ -37,6 +37,9 @@ std::string StoredText(const QString& text);
 // Multi-line texts: stored with CR LF, edited with LF.
 QString LogLines(const std::string& cp1252);
 std::string StoredLines(const QString& text);
+// A multi-line field's text as typed, lines broken by LF; unlike its plain text, no-break spaces
+// stay what they are.
+QString FieldLines(const QPlainTextEdit* field);
 // Keeps a multi-line field within `limit` characters as stored (a line break counting as two).
 void LimitTextField(QPlainTextEdit* field, int limit);
 

@@ -29,6 +29,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,8 +64,45 @@ void ShowReal(QLineEdit* edit, double value) {
     ShowDouble(edit, value);
 }
 
+// The date and time as entered, with no zone: shown as UTC, which has no hour that clocks skip
+// or repeat (in the computer's zone 01:30 on the night summer time begins does not exist).
 QDateTime ToQDateTime(const LogDateTime& t) {
-    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute));
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute), QTimeZone::utc());
+}
+
+// The width of the dialog's long text fields (name, weather, observing aids).
+constexpr int kTextFieldWidth = 180;
+
+// Shows a text of the log whole: the field's limit holds for what is typed, and is raised for a
+// longer stored text (the import from the older database copies texts of any length). A field
+// narrower than the long ones grows up to their width to show such a text, which is shown from
+// its start.
+void ShowText(QLineEdit* edit, const std::string& text, int limit) {
+    const QString shown = LogText(text);
+    edit->setMaxLength(std::max<int>(limit, static_cast<int>(shown.size())));
+    edit->setText(shown);
+    edit->setCursorPosition(0);
+    if (edit->width() >= kTextFieldWidth) return;
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+    const QMargins margins = edit->textMargins();
+    // QLineEdit keeps 2 pixels beside its text on either side.
+    const int textWidth = edit->fontMetrics().horizontalAdvance(shown) + 4 + margins.left() + margins.right();
+    const int needed =
+        edit->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(textWidth, edit->height()), edit)
+            .width();
+    if (needed > edit->width()) edit->setFixedWidth(std::min(needed, kTextFieldWidth));
+}
+
+// Chooses the entry of a ref. A stored observation whose ref names no record of the list (none was
+// given, or the record was deleted) shows "None", which carries the ref, so that OK keeps it.
+void ShowRef(QComboBox* combo, int32_t id, bool fromLog) {
+    SelectComboId(combo, id);
+    if (!fromLog || combo->currentIndex() >= 0) return;
+    combo->insertItem(0, QObject::tr("None"), id);
+    combo->setCurrentIndex(0);
 }
 
 }  // namespace
@@ -75,7 +115,7 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     // ---- The object ----
     auto* object = new QGroupBox(tr("Object"), this);
     auto* og = new QGridLayout(object);
-    m_Name = MakeEdit(IDC_NAME, object, 180);
+    m_Name = MakeEdit(IDC_NAME, object, kTextFieldWidth);
     m_Name->setMaxLength(ObservationLimits::kMaxNameLength);
     m_Type = MakeCombo(IDC_TYPE, object);
     m_RaH = MakeEdit(IDC_RA_H, object, 32);
@@ -111,6 +151,7 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     auto* ob = new QGridLayout(observation);
     m_Time = new QDateTimeEdit(observation);
     m_Time->setObjectName(QStringLiteral("date%1").arg(IDC_TIME));
+    m_Time->setTimeSpec(Qt::UTC);
     m_Time->setDisplayFormat(QStringLiteral("dd MMM yyyy  HH:mm"));
     m_Time->setDateRange(QDate(101, 1, 1), QDate(9998, 12, 31));
     m_Duration = MakeEdit(IDC_DURATION, observation, 56);
@@ -118,7 +159,7 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     m_Seeing = MakeCombo(IDC_SEEING, observation);
     // The grades are read whole: "IV: Poor; constant undulations" is the widest.
     m_Seeing->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_Weather = MakeEdit(IDC_WEATHER, observation, 180);
+    m_Weather = MakeEdit(IDC_WEATHER, observation, kTextFieldWidth);
     m_Weather->setMaxLength(ObservationLimits::kMaxTextLength);
     m_Observer = MakeEdit(IDC_OBSERVER, observation, 80);
     m_Observer->setMaxLength(ObservationLimits::kMaxObserverLength);
@@ -144,7 +185,7 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     m_Magnification = MakeEdit(IDC_MAGNIFICATION, equipment, 56);
     m_FovDeg = MakeEdit(IDC_FOV_DEG, equipment, 40);
     m_FovMin = MakeEdit(IDC_FOV_MIN, equipment, 40);
-    m_Aids = MakeEdit(IDC_AIDS, equipment, 180);
+    m_Aids = MakeEdit(IDC_AIDS, equipment, kTextFieldWidth);
     m_Aids->setMaxLength(ObservationLimits::kMaxTextLength);
     eg->addWidget(Label(tr("Instrument:"), equipment), 0, 0);
     eg->addWidget(m_Instrument, 0, 1);
@@ -217,7 +258,7 @@ void CObservationDlg::Fill() {
     m_Previous->setEnabled(f.previousEnabled);
     m_Next->setEnabled(f.nextEnabled);
 
-    m_Name->setText(LogText(f.name));
+    ShowText(m_Name, f.name, ObservationLimits::kMaxNameLength);
     for (const ObjectTypeEntry* e = ObjectTypeTable; e->code >= 0; ++e)
         m_Type->addItem(QString::fromUtf8(e->name), e->code);
     SelectComboId(m_Type, f.type);
@@ -233,25 +274,26 @@ void CObservationDlg::Fill() {
     ShowReal(m_Magnitude, f.magnitude);
 
     m_Time->setDateTime(ToQDateTime(f.time));
+    m_ShownTime = m_Time->dateTime();
     ShowInt(m_Duration, nullptr, f.duration);
     FillSiteCombo(m_Site, m_Log);
-    SelectComboId(m_Site, f.site);
+    ShowRef(m_Site, f.site, f.fromLog);
     for (int i = 0; i < 5; ++i)
         m_Seeing->addItem(QString::fromStdString(SeeingChoiceText(i)));
     m_Seeing->setCurrentIndex(f.seeingIndex >= 0 && f.seeingIndex < 5 ? f.seeingIndex : -1);
-    m_Weather->setText(LogText(f.weather));
-    m_Observer->setText(LogText(f.observer));
+    ShowText(m_Weather, f.weather, ObservationLimits::kMaxTextLength);
+    ShowText(m_Observer, f.observer, ObservationLimits::kMaxObserverLength);
 
     FillInstrumentCombo(m_Instrument, m_Log);
-    SelectComboId(m_Instrument, f.instrument);
+    ShowRef(m_Instrument, f.instrument, f.fromLog);
     FillEyepieceCombo(m_Eyepiece, m_Log);
-    SelectComboId(m_Eyepiece, f.eyepiece);
+    ShowRef(m_Eyepiece, f.eyepiece, f.fromLog);
     FillBarlowCombo(m_Barlow, m_Log);
-    SelectComboId(m_Barlow, f.barlow);
+    ShowRef(m_Barlow, f.barlow, f.fromLog);
     ShowReal(m_Magnification, f.magnification);
     ShowInt(m_FovDeg, nullptr, f.fovDegrees);
     ShowInt(m_FovMin, nullptr, f.fovMinutes);
-    m_Aids->setText(LogText(f.aids));
+    ShowText(m_Aids, f.aids, ObservationLimits::kMaxTextLength);
 
     if (m_Program) {
         const LogFont& font = m_Program->ScreenFontTable()[kFontObservationNotes];
@@ -259,7 +301,10 @@ void CObservationDlg::Fill() {
             m_Notes->setFont(FontFromLogFont(font, logicalDpiY()));
     }
     m_Notes->setPlainText(LogLines(f.notes));
-    LimitTextField(m_Notes, ObservationLimits::kMaxNotesLength);
+    m_ShownNotes = FieldLines(m_Notes);
+    // Longer stored notes are kept whole; a line break counts as two characters.
+    const auto shownLength = static_cast<int>(m_ShownNotes.size() + m_ShownNotes.count(QLatin1Char('\n')));
+    LimitTextField(m_Notes, std::max(ObservationLimits::kMaxNotesLength, shownLength));
     m_View->setEnabled(!m_ImagePath.empty());
 }
 
@@ -379,8 +424,9 @@ bool CObservationDlg::TakeFields(ObservationForm& f) {
         {m_Barlow, "Please select a Barlow name.", "Barlow lens", [&log] { return BarlowListTable(log); },
          [&log](QComboBox* c) { FillBarlowCombo(c, log); }},
     };
+    // "None" of a stored observation is a choice (its item data may be -1).
     for (const auto& r : required)
-        if (ComboId(r.combo) < 0) {
+        if (r.combo->currentIndex() < 0) {
             if (!r.table || !OfferEmptyList(r.combo, r.table(), r.noun, r.refill, this))
                 RefuseCombo(r.combo, r.message);
             return false;
@@ -389,18 +435,24 @@ bool CObservationDlg::TakeFields(ObservationForm& f) {
     f.name = StoredText(m_Name->text());
     f.type = ComboId(m_Type);
     f.decSouth = m_DecSpin->Position();
+    // A date and time left as shown stays as stored, also one before the first day the picker
+    // shows (an observation imported without a time has Julian date 0).
     const QDateTime when = m_Time->dateTime();
-    f.time = {when.date().year(), when.date().month(),  when.date().day(),
-              when.time().hour(), when.time().minute(), 0};
+    if (when != m_ShownTime)
+        f.time = {when.date().year(), when.date().month(),  when.date().day(),
+                  when.time().hour(), when.time().minute(), 0};
     f.site = ComboId(m_Site);
-    f.seeingIndex = m_Seeing->currentIndex();
+    // No grade chosen for a stored observation keeps its stored seeing, also one off the scale.
+    if (m_Seeing->currentIndex() >= 0 || !m_Form.fromLog) f.seeingIndex = m_Seeing->currentIndex();
     f.weather = StoredText(m_Weather->text());
     f.observer = StoredText(m_Observer->text());
     f.instrument = ComboId(m_Instrument);
     f.eyepiece = ComboId(m_Eyepiece);
     f.barlow = ComboId(m_Barlow);
     f.aids = StoredText(m_Aids->text());
-    f.notes = StoredLines(m_Notes->toPlainText());
+    // Notes left as shown keep their bytes: the field breaks lines at a lone CR or LF as well.
+    const QString notes = FieldLines(m_Notes);
+    if (notes != m_ShownNotes) f.notes = StoredLines(notes);
     f.image = m_ImagePath;
     return true;
 }
@@ -425,8 +477,10 @@ void CObservationDlg::Confirm(int navigation) {
 CObsImageDlg::CObsImageDlg(const std::string& path, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Observation Picture"));
     m_Path = MakeEdit(IDC_PATH, this, 320);
-    m_Path->setMaxLength(kMaxPathLength);
-    m_Path->setText(QString::fromStdString(path));
+    // A longer path stored in the log is shown and kept whole; the limit is for typing.
+    const QString shown = QString::fromStdString(path);
+    m_Path->setMaxLength(std::max<int>(kMaxPathLength, static_cast<int>(shown.size())));
+    m_Path->setText(shown);
     auto* browse = MakeButton(IDC_BROWSE, QStringLiteral("..."), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));

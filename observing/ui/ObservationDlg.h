@@ -5,6 +5,11 @@
 // named and opened for filling on OK. A name typed into the name field is looked up through the
 // form's lookup when the field is left: a known object fills its type, place and magnitude.
 //
+// An observation of the log goes back as it came where the user changed nothing: a site or
+// equipment ref that names no record shows "None" and is kept, a text longer than its field's
+// limit is shown and kept whole, and a date, notes or off-scale seeing left as shown keep their
+// stored values.
+//
 // Controls are named by their ids: "edit<id>" for edits, "combo<id>" for lists, "button<id>" for
 // buttons, "date178" for the date and time, "text301" for the notes, "spin390" for the arrows of the
 // declination's hemisphere (shown in "edit216").
@@ -12,7 +17,9 @@
 
 #include "ObservationForm.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -98,6 +105,9 @@ private:
     std::string m_ImagePath;
     int m_Navigation = 0;
     bool m_NameTyped = false;
+    // The date and time and the notes as Fill showed them: left so, they keep the stored values.
+    QDateTime m_ShownTime;
+    QString m_ShownNotes;
     std::unique_ptr<CObserverDoc> m_DefaultObserver;
 
     QLineEdit* m_Name = nullptr;
