@@ -59,6 +59,15 @@ namespace {
 // Whether new frames start their wall-clock timers.
 bool realTimers = true;
 
+std::function<QDateTime()>& ComputerClock() {
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QDateTime ComputerNow() {
+    return ComputerClock() ? ComputerClock()() : QDateTime::currentDateTime();
+}
+
 // Keys that never start a shortcut on their own: Shift, Ctrl, Alt, Esc.
 bool IsModifierOrEscape(int vk) {
     return vk == 16 || vk == 17 || vk == 18 || vk == 27;
@@ -97,6 +106,10 @@ constexpr PaneSwitch kPaneOrder[] = {
 
 void CMainFrame::SetRealTimers(bool on) {
     realTimers = on;
+}
+
+void CMainFrame::SetComputerClock(std::function<QDateTime()> clock) {
+    ComputerClock() = std::move(clock);
 }
 
 bool CMainFrame::RealTimers() {
@@ -412,13 +425,13 @@ void CMainFrame::UpdateClockPanes() {
     // The computer's clock: local time, UT by the default observer's time zone, and local sidereal
     // time at the default observer's longitude.
     OnUpdate(pane::LMT, [](CCmdUI& ui) {
-        const QTime t = QTime::currentTime();
+        const QTime t = ComputerNow().toLocalTime().time();
         ui.SetText(
             QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
         ui.Enable(true);
     });
     OnUpdate(pane::UTC, [](CCmdUI& ui) {
-        const QTime t = QTime::currentTime();
+        const QTime t = ComputerNow().toLocalTime().time();
         CObserverDoc observer;
         int minutes = t.hour() * 60 + t.minute() + observer.TimeDifferenceMin();
         if (minutes < 0) minutes += 1440;
@@ -428,7 +441,7 @@ void CMainFrame::UpdateClockPanes() {
         ui.Enable(true);
     });
     OnUpdate(pane::LST, [](CCmdUI& ui) {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = ComputerNow().toLocalTime();
         const QDate d = now.date();
         const QTime t = now.time();
         CObserverDoc observer;
