@@ -111,6 +111,31 @@ TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {
     }
 }
 
+// Each chart copies the lists when it opens: the list dialogs say so beside the list.
+TEST_F(MainFrameTest, ListDialogsSayTheirChangesReachNewCharts) {
+    ASSERT_TRUE(Start());
+    const std::pair<int, const char*> dialogs[] = {
+        {cmd::MFilePrefExternCatalog, "their catalogs"},
+        {cmd::MFilePrefExternOverlay, "their overlays"},
+    };
+    for (const auto& [command, kept] : dialogs) {
+        SCOPED_TRACE(command);
+        QString note;
+        bool visible = false;
+        WhenModalOf<QDialog>([&note, &visible](QDialog* dlg) {
+            if (auto* label = dlg->findChild<QLabel*>("chartsNote")) {
+                note = label->text();
+                visible = label->isVisible();
+            }
+            dlg->reject();
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(command));
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(note.startsWith("New charts show the changes made here")) << note.toStdString();
+        EXPECT_TRUE(note.contains(QString("charts already open keep ") + kept)) << note.toStdString();
+    }
+}
+
 TEST_F(MainFrameTest, StatusPanesFollowTheSwitches) {
     for (const char* key : {"PaneLMT", "PaneUTC", "PaneLST", "PaneAltAz"})
         WriteProfileInt("Preferences", key, 1);
