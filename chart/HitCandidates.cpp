@@ -11,7 +11,3 @@ int NearestHitCandidate(std::span<const HitCandidate> candidates) {
     }
     return best;
 }
-
-void CutTooltipText(std::string& text) {
-    if (text.size() > kMaxTooltipLength) text.resize(kMaxTooltipLength);
-}

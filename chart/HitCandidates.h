@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 // Kinds of objects under the cursor.
 enum HitKind : int16_t {
@@ -31,7 +30,3 @@ inline constexpr int32_t kNoHitDistance = 9999999;
 // smaller-than test from kNoHitDistance (so the earlier of equal candidates wins); -1 when none
 // is nearer than kNoHitDistance.
 int NearestHitCandidate(std::span<const HitCandidate> candidates);
-
-// Tooltip texts are cut to their first 79 characters (Windows-1252, one byte each).
-inline constexpr size_t kMaxTooltipLength = 79;
-void CutTooltipText(std::string& text);

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QImage image(320, 200, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
-        layer.Draw(set, painter, 0);
+        layer.Draw(set, painter, 0, RGBColour(255, 255, 255));
     }
     return 0;
 }

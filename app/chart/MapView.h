@@ -182,8 +182,8 @@ public:
     // kinds (planets, comets, asteroids, deep sky and data catalogs, target list, quick catalog,
     // stars); fills the hit lists and indices.
     std::vector<HitCandidate> GatherHits(const DeviceMetrics& dc, int x, int y);
-    // The tooltip text for the client point (Windows-1252): the nearest object's text, cut to 79
-    // characters; empty without an object or while tooltips are off.
+    // The tooltip text for the client point (Windows-1252): the nearest object's whole text; empty
+    // without an object or while tooltips are off.
     std::string GetToolTipText(int x, int y);
 
     // ---- The object menu, the target list and the planning commands (ChartObjectMenu.h) ----

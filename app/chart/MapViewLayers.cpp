@@ -350,7 +350,7 @@ std::string CMapView::GetToolTipText(int x, int y) {
             text = m_QuickCatalogLayer.GetToolTipText(doc.m_QuickCatalog, QuickCatalogHit);
             break;
     }
-    CutTooltipText(text);
+    // A tooltip here has no fixed buffer: the text is shown whole, so that no value is cut.
     return text;
 }
 

@@ -59,6 +59,15 @@ namespace {
 // Whether new frames start their wall-clock timers.
 bool realTimers = true;
 
+std::function<QDateTime()>& ComputerClock() {
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QDateTime ComputerNow() {
+    return ComputerClock() ? ComputerClock()() : QDateTime::currentDateTime();
+}
+
 // Keys that never start a shortcut on their own: Shift, Ctrl, Alt, Esc.
 bool IsModifierOrEscape(int vk) {
     return vk == 16 || vk == 17 || vk == 18 || vk == 27;
@@ -97,6 +106,10 @@ constexpr PaneSwitch kPaneOrder[] = {
 
 void CMainFrame::SetRealTimers(bool on) {
     realTimers = on;
+}
+
+void CMainFrame::SetComputerClock(std::function<QDateTime()> clock) {
+    ComputerClock() = std::move(clock);
 }
 
 bool CMainFrame::RealTimers() {
@@ -409,31 +422,27 @@ void CMainFrame::UpdateStatusPanes() {
 }
 
 void CMainFrame::UpdateClockPanes() {
-    // The computer's clock: local time, UT by the default observer's time zone, and local sidereal
-    // time at the default observer's longitude.
+    // The computer's clock: its local time, its UTC, and the local sidereal time of that UTC at
+    // the default observer's longitude. The observer's time zone plays no part: it is the zone of
+    // the place observed, not necessarily the computer's.
     OnUpdate(pane::LMT, [](CCmdUI& ui) {
-        const QTime t = QTime::currentTime();
+        const QTime t = ComputerNow().toLocalTime().time();
         ui.SetText(
             QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
         ui.Enable(true);
     });
     OnUpdate(pane::UTC, [](CCmdUI& ui) {
-        const QTime t = QTime::currentTime();
-        CObserverDoc observer;
-        int minutes = t.hour() * 60 + t.minute() + observer.TimeDifferenceMin();
-        if (minutes < 0) minutes += 1440;
-        if (minutes >= 1440) minutes -= 1440;
-        ui.SetText(
-            QString::fromStdString(StrFormat("UT: %02d:%02d:%02d", minutes / 60, minutes % 60, t.second())));
+        const QTime t = ComputerNow().toUTC().time();
+        ui.SetText(QString::fromStdString(StrFormat("UT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
         ui.Enable(true);
     });
     OnUpdate(pane::LST, [](CCmdUI& ui) {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = ComputerNow().toUTC();
         const QDate d = now.date();
         const QTime t = now.time();
         CObserverDoc observer;
         const double day = d.day() + t.second() / 86400.0 + t.minute() / 1440.0 + t.hour() / 24.0;
-        const double jdUT = CObserverDoc::JulianDate(d.year(), d.month(), day) + observer.TimeDifference();
+        const double jdUT = CObserverDoc::JulianDate(d.year(), d.month(), day);
         double lst = observer.GMST(jdUT) - observer.m_Longitude / 360000.0 / 15.0;
         if (lst < 0) lst += 24.0;
         if (lst >= 24.0) lst -= 24.0;

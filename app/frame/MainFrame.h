@@ -20,7 +20,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <QDateTime>
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -70,6 +73,9 @@ public:
     // the clock counts exactly the ticks it gave.
     static void SetRealTimers(bool on);
     static bool RealTimers();
+    // Where the computer-clock panes take the current moment from; tests set a fixed one. An empty
+    // function restores the system clock.
+    static void SetComputerClock(std::function<QDateTime()> clock);
     // Re-reads the status panes' texts through the command route.
     void UpdateStatusPanes();
     // The menu bar of a document kind (the frame's own when no window is open).

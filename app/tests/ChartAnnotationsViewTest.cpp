@@ -10,8 +10,10 @@
 #include "CommandIds.h"
 #include "EyepieceFovDlg.h"
 #include "FinderDlgs.h"
+#include "FontConvert.h"
 #include "FrameDlgs.h"
 #include "InstrumentFiles.h"
+#include "OverlayLayer.h"
 #include "TrackDlg.h"
 #include "Utility.h"
 
@@ -27,9 +29,11 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -529,6 +533,55 @@ TEST_F(ChartAnnotationsTest, ANewChartTakesTheProgramsOverlays) {
     EXPECT_TRUE(set.Entries[0].active) << "the level of the chart is within the overlay's";
     EXPECT_FALSE(set.Entries[1].active);
     EXPECT_EQ(view.m_OverlayLayer.ScreenItems().size(), set.Items.size());
+    OverlayList.clear();
+}
+
+// The overlay the help gives as its example, as written there: its label, written before the file
+// selects any font, shows on the night sky in the chart's label colour.
+TEST_F(ChartAnnotationsTest, TheHelpsOverlayExampleShowsItsLabel) {
+    std::ifstream page(SourceRoot() + "/resources/help/overlays.htm");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    const size_t start = html.find("<pre>"), end = html.find("</pre>");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = html.substr(start + 5, end - start - 5);
+    ASSERT_NE(example.find("text 11 14 06, 20 31 25, Zosma"), std::string::npos);
+    ASSERT_EQ(example.find("select font"), std::string::npos) << "the case of a text before any font";
+    const std::string overlay = folder + "/hop.cvo";
+    std::ofstream(overlay) << example;
+    OverlayList = {{"Leo star hop", overlay, 0, 9}};
+    HideGridsInNewCharts();
+    app->ShowSearchMarker = 0;
+    CMapView& view = Ready();
+    // Zosma (11h 14m 06s, +20 31' 25", J2000) in the middle of the chart, on the night sky of
+    // 22:00 local time in March.
+    view.CentreOnPosition((11 + 14 / 60.0 + 6 / 3600.0) * kHourAngle, (20 + 31 / 60.0 + 25 / 3600.0) * kDeg);
+    COverlaySet& set = view.GetDocument().m_Overlays;
+    ASSERT_TRUE(set.Entries[0].active);
+    const std::vector<OverlayScreenItem>& items = view.m_OverlayLayer.ScreenItems();
+    const auto text = std::find_if(items.begin(), items.end(),
+                                   [](const OverlayScreenItem& i) { return i.code == kOverlayText; });
+    ASSERT_NE(text, items.end());
+    const QPoint zosma(text->x, text->y);
+    const QColor sky = view.BackgroundColour(kColourModeNormal);
+    ASSERT_LT(sky.lightness(), 64) << "a dark sky";
+
+    QImage with(view.size(), QImage::Format_RGB32), without(view.size(), QImage::Format_RGB32);
+    view.RenderToImage(with);
+    // The same chart with the overlay switched off (rendering computes the chart afresh).
+    set.Entries[0].active = false;
+    view.RenderToImage(without);
+    // The label's pixels: what the overlay changed around its point in the label colour (the
+    // hop's line is orange, never grey).
+    const QColor label = ToQColor(app->ScreenColours[kColourStarLabels].colour);
+    int labelPixels = 0;
+    for (int y = zosma.y() - 15; y <= zosma.y() + 15; ++y)
+        for (int x = zosma.x() - 50; x <= zosma.x() + 50; ++x) {
+            if (!with.rect().contains(x, y) || with.pixel(x, y) == without.pixel(x, y)) continue;
+            const QColor c = with.pixelColor(x, y);
+            if (c == label) ++labelPixels;
+        }
+    EXPECT_GT(labelPixels, 10) << "Zosma written in the label colour";
     OverlayList.clear();
 }
 

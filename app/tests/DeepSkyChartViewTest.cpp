@@ -62,6 +62,8 @@ const TestObject kObjects[] = {
     {"HD 37742", "", 86.0, -9.0, 8, 9, 400, 0, 0, -1},
     {"1H 0545", "", 86.3, 5.0, 12, 10, 9999, 0, 0, -1},
     {"Sh2 276", "Barnard's Loop", 87.5, -1.0, 9, 0, 500, 36000, 0, -1},
+    // A popular name of the longest kind: its tooltip runs past 79 characters.
+    {"NGC 1977", "Running Man Nebula (NGC 1973-5)", 82.0, 2.0, 6, 1, 700, 7200, 3600, 150},
 };
 
 class DeepSkyChartView : public ConstellationQtTest {
@@ -172,6 +174,18 @@ TEST_F(DeepSkyChartView, CollectedDrawnAndHitWithTheChart) {
     // A user data catalog's object gives no target.
     view->m_DeepSkyHits.front().Id = kDataCatalogHitBase;
     EXPECT_FALSE(view->TelescopeTarget(cmd::PopupSlewDeepSky, ra, dec, name));
+}
+
+TEST_F(DeepSkyChartView, ALongTooltipIsShownWhole) {
+    const int item = ItemOf("NGC 1977");
+    ASSERT_GE(item, 0);
+    const DeepSkyDisplayItem& nebula = view->m_DeepSkyLayer.Items[static_cast<size_t>(item)];
+    app->DisplayTTInfo = 1;
+    // 82 characters; the first 79 would end in "PA: 1".
+    const std::string whole =
+        "Running Man Nebula (NGC 1973-5)\nBright Nebula\nMag: 7.0\nSize: 120.0'x60.0'\nPA: 150\xB0";
+    ASSERT_EQ(whole.size(), 82u);
+    EXPECT_EQ(view->GetToolTipText(nebula.ScreenX, nebula.ScreenY), whole);
 }
 
 TEST_F(DeepSkyChartView, SheetCollectsAgainAndTheDataCatalogsWhenTheFilterChanged) {

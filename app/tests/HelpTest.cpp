@@ -155,6 +155,25 @@ TEST(HelpPagesTest, EveryCommandHelpIdAndWindowHasAPageThatExists) {
     }
 }
 
+// A page's words, without tags and with every run of white space one blank.
+std::string PageWords(const std::string& html) {
+    static const std::regex tag("<[^>]*>"), space("\\s+");
+    return std::regex_replace(std::regex_replace(html, tag, " "), space, " ");
+}
+
+// The program's lists of data catalogs and overlays are copied by each chart when it opens: their
+// pages say that a changed list reaches the charts opened afterwards, not those already open.
+TEST(HelpPagesTest, ListPagesSayAChangedListReachesTheChartsOpenedAfterwards) {
+    for (const char* name : {"data-catalogs.htm", "overlays.htm"}) {
+        SCOPED_TRACE(name);
+        const std::string words = PageWords(ReadText(kHelpFolder + "/" + name));
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(words.find("on every chart like"), std::string::npos);
+        EXPECT_NE(words.find("Each chart takes the list when it opens"), std::string::npos);
+        EXPECT_NE(words.find("charts already open keep the"), std::string::npos);
+    }
+}
+
 struct RequestCase {
     const char* name;
     int data;

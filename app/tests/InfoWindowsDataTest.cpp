@@ -1,6 +1,7 @@
 // The information windows on the data folder that scripts/prepare-data builds, opened from a chart
 // window: Jupiter and Saturn by the chart's planet command, M 31 from the chart's deep-sky
-// database. With INFO_SCREENSHOT_DIR set, each window (and Saturn's diagram) is saved there.
+// database; and M 13's tooltip on the chart. With INFO_SCREENSHOT_DIR set, each window (and
+// Saturn's diagram) is saved there.
 #include "ChartCoreStrings.h"
 #include "Constellation.h"
 #include "CorvexApp.h"
@@ -150,6 +151,30 @@ TEST_F(InfoWindowsData, AndromedaGalaxyAndBetelgeuseByName) {
               std::string::npos);
     EXPECT_NE(star.find("<a name=\"hip\"></a>"), std::string::npos);
     EXPECT_NE(star.find("Constellation: </td><td class=\"InfoValue\">Orion </td>"), std::string::npos);
+}
+
+// The tooltip of M 13 on a chart centred on it: the whole text, its position angle included.
+TEST_F(InfoWindowsData, M13sTooltipIsShownWhole) {
+    double ra = 0, dec = 0;
+    int32_t record = -1;
+    ASSERT_TRUE(doc->m_DeepSky.FindObjectPosition("M 13", 0, doc->m_Observer, &doc->m_SolarSystem, ra, dec,
+                                                  record, 0));
+    // Centred on it in a field of 10 degrees, at the level of that field.
+    view->SetField(10.0, false);
+    view->CentreOnPosition(ra, dec);
+    const DeepSkyDisplayItem* m13 = nullptr;
+    for (const DeepSkyDisplayItem& item : view->m_DeepSkyLayer.Items)
+        if (doc->m_DeepSky.m_Objects[static_cast<size_t>(item.Entry)].Record == record) m13 = &item;
+    ASSERT_NE(m13, nullptr) << "M 13 is on the chart";
+    const VisibleDeepSkyObject& object = doc->m_DeepSky.m_Objects[static_cast<size_t>(m13->Entry)];
+    EXPECT_EQ(object.PositionAngle, 150);
+    app->DisplayTTInfo = 1;
+    const std::string tip = view->GetToolTipText(m13->ScreenX, m13->ScreenY);
+    // Its popular name, type, magnitude and size come first: 83 characters in all.
+    EXPECT_EQ(tip.substr(0, object.PopularName.size() + 1), object.PopularName + "\n");
+    const std::string end = "\nPA: 150\xB0";
+    EXPECT_GT(tip.size(), 79u);
+    EXPECT_TRUE(tip.ends_with(end)) << tip;
 }
 
 }  // namespace

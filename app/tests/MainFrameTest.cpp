@@ -9,7 +9,15 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <erfa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -103,6 +111,31 @@ TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {
     }
 }
 
+// Each chart copies the lists when it opens: the list dialogs say so beside the list.
+TEST_F(MainFrameTest, ListDialogsSayTheirChangesReachNewCharts) {
+    ASSERT_TRUE(Start());
+    const std::pair<int, const char*> dialogs[] = {
+        {cmd::MFilePrefExternCatalog, "their catalogs"},
+        {cmd::MFilePrefExternOverlay, "their overlays"},
+    };
+    for (const auto& [command, kept] : dialogs) {
+        SCOPED_TRACE(command);
+        QString note;
+        bool visible = false;
+        WhenModalOf<QDialog>([&note, &visible](QDialog* dlg) {
+            if (auto* label = dlg->findChild<QLabel*>("chartsNote")) {
+                note = label->text();
+                visible = label->isVisible();
+            }
+            dlg->reject();
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(command));
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(note.startsWith("New charts show the changes made here")) << note.toStdString();
+        EXPECT_TRUE(note.contains(QString("charts already open keep ") + kept)) << note.toStdString();
+    }
+}
+
 TEST_F(MainFrameTest, StatusPanesFollowTheSwitches) {
     for (const char* key : {"PaneLMT", "PaneUTC", "PaneLST", "PaneAltAz"})
         WriteProfileInt("Preferences", key, 1);
@@ -123,6 +156,98 @@ TEST_F(MainFrameTest, StatusPanesFollowTheSwitches) {
             << Frame()->StatusPane(id)->text().toStdString();
     EXPECT_TRUE(Frame()->StatusPane(pane::AltAz)->text().isEmpty());
 }
+
+// The computer-clock panes on a computer whose time zone is not the default observer's: a fixed
+// moment, the process's zone set to New York's rules (spelt out, so that no time-zone database is
+// needed: 5 hours behind UT in winter).
+struct ComputerClockCase {
+    const char* name;
+    const char* timeZone;   // "Observer"/"TimeZone", minutes east of UT
+    const char* longitude;  // "Observer"/"Longitude"
+    double westDeg;         // the same longitude in degrees, west positive
+    QDateTime utc;
+    const char* lmt;  // the computer's local time
+    const char* ut;
+};
+
+void PrintTo(const ComputerClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The pane shows whole seconds, truncated (up to 1 s), and the program's sidereal time (Meeus
+// 12.4 on UT) lies within 0.1 s of ERFA's IAU 2006 GMST, for which UT1 is taken as UTC.
+constexpr double kSiderealToleranceSeconds = 1.5;
+
+class ComputerClockPanes : public MainFrameTest, public ::testing::WithParamInterface<ComputerClockCase> {
+protected:
+    void SetUp() override {
+        MainFrameTest::SetUp();
+        const char* saved = std::getenv("TZ");
+        savedZone = saved ? std::optional<std::string>(saved) : std::nullopt;
+        qputenv("TZ", "EST5EDT,M3.2.0,M11.1.0");
+        tzset();
+    }
+    void TearDown() override {
+        CMainFrame::SetComputerClock({});
+        MainFrameTest::TearDown();
+        if (savedZone)
+            qputenv("TZ", QByteArray::fromStdString(*savedZone));
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    std::optional<std::string> savedZone;
+};
+
+TEST_P(ComputerClockPanes, UTIsTheSystemClocksUTCAndLSTFollowsIt) {
+    const ComputerClockCase& c = GetParam();
+    for (const char* key : {"PaneLMT", "PaneUTC", "PaneLST"})
+        WriteProfileInt("Preferences", key, 1);
+    WriteProfileString("Observer", "TimeZone", c.timeZone);
+    WriteProfileString("Observer", "Longitude", c.longitude);
+    CMainFrame::SetComputerClock([moment = c.utc] { return moment; });
+    ASSERT_TRUE(Start());
+    Frame()->UpdateStatusPanes();
+    EXPECT_EQ(Frame()->StatusPane(pane::LMT)->text().toStdString(), c.lmt);
+    EXPECT_EQ(Frame()->StatusPane(pane::UTC)->text().toStdString(), c.ut);
+
+    // Local sidereal time from ERFA: GMST (IAU 2006) at the moment, TT = UTC + 69.184 s (37 leap
+    // seconds), less the west longitude.
+    const double jdUtc = 2440587.5 + static_cast<double>(c.utc.toSecsSinceEpoch()) / 86400.0;
+    const double gmstRad = eraGmst06(jdUtc, 0.0, jdUtc, 69.184 / 86400.0);
+    double expected = std::fmod(gmstRad / (2 * M_PI) * 86400.0 - c.westDeg / 15.0 * 3600.0, 86400.0);
+    if (expected < 0) expected += 86400.0;
+    const QString lst = Frame()->StatusPane(pane::LST)->text();
+    const QRegularExpressionMatch m = QRegularExpression(R"(^LST: (\d\d):(\d\d):(\d\d)$)").match(lst);
+    ASSERT_TRUE(m.hasMatch()) << lst.toStdString();
+    const double shown =
+        m.captured(1).toInt() * 3600.0 + m.captured(2).toInt() * 60.0 + m.captured(3).toInt();
+    double difference = std::fmod(std::abs(shown - expected), 86400.0);
+    difference = std::min(difference, 86400.0 - difference);
+    EXPECT_LE(difference, kSiderealToleranceSeconds) << lst.toStdString() << ", ERFA " << expected << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComputerClockPanes,
+    ::testing::Values(
+        // The default observer (zone 0, 2 31 W) on a computer in New York, in the evening there:
+        // UT is already the next day.
+        ComputerClockCase{"default_observer_evening", "0", "2 31 0 W", 2 + 31 / 60.0,
+                          QDateTime(QDate(2026, 1, 15), QTime(3, 4, 5), Qt::UTC), "LMT: 22:04:05",
+                          "UT: 03:04:05"},
+        // An observer in Berlin (one hour east of UT) planning from New York in the morning.
+        ComputerClockCase{"berlin_observer_morning", "60", "13 24 0 E", -13.4,
+                          QDateTime(QDate(2026, 1, 15), QTime(14, 59, 58), Qt::UTC), "LMT: 09:59:58",
+                          "UT: 14:59:58"},
+        // New York's own zone: the observer's zone and the computer's agree.
+        ComputerClockCase{"new_york_observer", "-300", "74 0 0 W", 74.0,
+                          QDateTime(QDate(2026, 1, 15), QTime(23, 30, 0), Qt::UTC), "LMT: 18:30:00",
+                          "UT: 23:30:00"},
+        // Daylight saving on the computer (four hours behind UT in July), the observer in zone 0.
+        ComputerClockCase{"summer_time_on_the_computer", "0", "0 0 0 W", 0.0,
+                          QDateTime(QDate(2026, 7, 1), QTime(1, 0, 30), Qt::UTC), "LMT: 21:00:30",
+                          "UT: 01:00:30"}),
+    [](const ::testing::TestParamInfo<ComputerClockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainFrameTest, ClosingMinimisedKeepsTheSavedToolbarState) {
     ASSERT_TRUE(Start());

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -63,6 +64,12 @@ CDataCatalogListDlg::CDataCatalogListDlg(QWidget* parent) : QDialog(parent) {
     connect(info, &QPushButton::clicked, this, &CDataCatalogListDlg::OnInformation);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
     LayOutLevelListDlg(this, m_List, {add, edit, remove, info});
+    // Every chart copies the list when it is made.
+    auto* note = new QLabel(
+        tr("New charts show the changes made here; charts already open keep their catalogs."), this);
+    note->setObjectName("chartsNote");
+    note->setWordWrap(true);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(1, note);
 }
 
 int CDataCatalogListDlg::exec() {

@@ -47,18 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(TooltipText, CutTo79Characters) {
-    std::string exact(79, 'a');
-    CutTooltipText(exact);
-    EXPECT_EQ(exact.size(), 79u) << "79 characters are shown whole";
-    std::string longer(80, 'b');
-    CutTooltipText(longer);
-    EXPECT_EQ(longer, std::string(79, 'b'));
-    std::string empty;
-    CutTooltipText(empty);
-    EXPECT_TRUE(empty.empty());
-}
-
 // A 3 x 2 picture whose top row is red, green, blue and whose bottom row is white, black, grey,
 // as a chart image holds it (rows top to bottom, 0xAARRGGBB).
 std::vector<uint32_t> TestPixels() {

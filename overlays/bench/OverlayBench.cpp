@@ -82,7 +82,7 @@ struct Chart {
     void Draw() {
         image.fill(Qt::black);
         QPainter painter(&image);
-        layer.Draw(set, painter, 0);
+        layer.Draw(set, painter, 0, RGBColour(255, 255, 255));
     }
 };
 

@@ -1,6 +1,7 @@
 // The overlay layer's drawing offscreen: the painter's pen until a file selects one, pens of the
-// files' widths and colours, texts aligned about their point in the font's colour, runs longer
-// than the point buffer drawn unbroken, the colour modes, and the levels dialog's rows applied.
+// files' widths and colours, texts aligned about their point in the font's colour (the chart's
+// label colour before the file's first font), runs longer than the point buffer drawn unbroken,
+// the colour modes, and the levels dialog's rows applied.
 #include "OverlayFile.h"
 #include "OverlayLayer.h"
 #include "OverlayTestSupport.h"
@@ -10,12 +11,15 @@
 #include <QPainter>
 
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr QRgb kBlack = 0xFF000000;
+// The chart's label colour the layer is given.
+constexpr ColourRef kLabelColour = RGBColour(0, 255, 255);
 
 class OverlayDraw : public ::testing::Test {
 protected:
@@ -35,7 +39,7 @@ protected:
         image.fill(Qt::black);
         QPainter painter(&image);
         painter.setPen(QPen(Qt::gray, 0));
-        layer.Draw(set, painter, colourMode);
+        layer.Draw(set, painter, colourMode, kLabelColour);
         return image;
     }
     // The pixel columns of a row that are not black.
@@ -102,6 +106,60 @@ TEST_F(OverlayDraw, TextsAlignedAboutTheirPoint) {
     EXPECT_LE(leftBottom.bottom(), 300);
     // 24 points are 32 pixels at 96 dpi: the capitals stand about 23 pixels tall.
     EXPECT_GT(centred.height(), 18);
+}
+
+TEST_F(OverlayDraw, TextsBeforeAFontTakeTheLabelColour) {
+    // The colours of the lit pixels of a drawing.
+    auto colours = [](const QImage& image) {
+        std::set<QRgb> lit;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != kBlack) lit.insert(image.pixel(x, y));
+        return lit;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int colourMode;
+        QRgb strongest;  // the colour of the label's full pixels
+    };
+    const std::string label = "text 0, 0, Zosma\n";
+    const std::string font = "define font f DejaVu Sans, 12, 0, 0, yellow\nselect font f\n";
+    const Case cases[] = {
+        {"before any font", label, kColourModeNormal, qRgb(0, 255, 255)},
+        {"red for the night", label, kColourModeRed, qRgb(255, 0, 0)},
+        {"the font's own colour after it", font + label, kColourModeNormal, qRgb(255, 255, 0)},
+        {"a line selected is no font", "define line l solid, 0, red\nselect line l\n" + label,
+         kColourModeNormal, qRgb(0, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::set<QRgb> lit = colours(Draw(c.text, c.colourMode));
+        ASSERT_FALSE(lit.empty()) << "the label shows on the black sky";
+        EXPECT_TRUE(lit.count(c.strongest));
+        // Anti-aliasing mixes the colour with the black behind it, never with another hue.
+        for (QRgb rgb : lit) {
+            EXPECT_LE(qRed(rgb), qRed(c.strongest));
+            EXPECT_LE(qGreen(rgb), qGreen(c.strongest));
+            EXPECT_LE(qBlue(rgb), qBlue(c.strongest));
+        }
+    }
+    // Black on white in colour mode 1 (the painter's page is white there).
+    COverlaySet set;
+    set.SetProjection(chart);
+    set.ParseText(label, *observer);
+    COverlayLayer layer;
+    layer.BuildScreenPoints(set, chart);
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    layer.Draw(set, painter, kColourModeMono, kLabelColour);
+    painter.end();
+    bool black = false;
+    for (int y = 280; y < 320 && !black; ++y)
+        for (int x = 350; x < 450 && !black; ++x)
+            black = page.pixel(x, y) == kBlack;
+    EXPECT_TRUE(black);
 }
 
 TEST_F(OverlayDraw, LongRunsAreDrawnUnbroken) {

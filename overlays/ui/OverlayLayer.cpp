@@ -73,7 +73,7 @@ void COverlayLayer::Reproject(COverlaySet& set, const CMapProjection& projection
     }
 }
 
-void COverlayLayer::Draw(const COverlaySet& set, QPainter& dc, int colourMode) const {
+void COverlayLayer::Draw(const COverlaySet& set, QPainter& dc, int colourMode, ColourRef labelColour) const {
     if (m_Items.empty()) return;
     const bool printer = IsPrinter(dc);
     const int dpiY = dc.device() ? dc.device()->logicalDpiY() : 96;
@@ -87,9 +87,11 @@ void COverlayLayer::Draw(const COverlaySet& set, QPainter& dc, int colourMode) c
         buffer.clear();
     };
     int horizontal = kAlignCentre, vertical = kAlignCentre;
-    // Lines and texts have colours of their own: the painter's pen until a file selects others.
+    // Lines have the painter's pen until the file selects one. A text written before the file
+    // selects a font takes the chart's label colour: the painter's pen (black on a fresh painter)
+    // would vanish on the night sky.
     QPen linePen = dc.pen();
-    QColor textColour = linePen.color();
+    QColor textColour = AnnotationModeColour(static_cast<int32_t>(labelColour), colourMode);
     const size_t n = std::min(m_Items.size(), set.Items.size());
     for (size_t i = 0; i < n; ++i) {
         const OverlayScreenItem& s = m_Items[i];
@@ -178,7 +180,8 @@ void COverlayLayer::Reproject(const ChartComputeContext& cx, COverlaySet& set) {
 }
 
 void COverlayLayer::Draw(const ChartPaintContext& pc, const COverlaySet& set) const {
-    Draw(set, pc.Painter, pc.ColourMode);
+    // The screen's or the printer's table, as the device is.
+    Draw(set, pc.Painter, pc.ColourMode, pc.Colours[kColourStarLabels].colour);
 }
 
 void COverlayLayer::SetViewLevel(int level, const LevelDefinition&, COverlaySet& set) {

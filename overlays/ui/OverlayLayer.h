@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CatalogLevelRow.h"
+#include "ColourTables.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,9 +37,10 @@ public:
     // New pixel positions from the plane positions.
     void Reproject(COverlaySet& set, const CMapProjection& projection);
     // Walks the items: lines are drawn in runs of any length, texts aligned about their point;
-    // pens and fonts as the file selects them (the painter's own until then). A printer takes the
-    // definitions' printer colours; colour mode 1 draws black, 2 pure red.
-    void Draw(const COverlaySet& set, QPainter& dc, int colourMode) const;
+    // pens and fonts as the file selects them (the painter's own until then), texts before the
+    // file's first font in the chart's label colour. A printer takes the definitions' printer
+    // colours; colour mode 1 draws black, 2 pure red.
+    void Draw(const COverlaySet& set, QPainter& dc, int colourMode, ColourRef labelColour) const;
     // After the levels dialog: the overlays' rows are taken back from the front of the list and
     // removed, and the overlays are parsed and projected again.
     void ApplySelection(const CMapProjection& projection, COverlaySet& set, CObserverDoc& observer,
