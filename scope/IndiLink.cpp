@@ -142,6 +142,8 @@ void CIndiLinkClient::Absorb(MountState& s, const INDI::Property& property, bool
         INDI::PropertyNumber v(property);
         s.siteWritable = writable;
         Number(v, "ELEV", s.elevationM);
+        s.siteReported =
+            v.getState() == IPS_OK && Number(v, "LAT", s.siteLatDeg) && Number(v, "LONG", s.siteLongDeg);
     } else if (property.isNameMatch("TELESCOPE_PARK") && type == INDI_SWITCH) {
         s.parked = SwitchOn(INDI::PropertySwitch(property), "PARK");
     }
@@ -162,7 +164,7 @@ void CIndiLinkClient::removeProperty(INDI::Property property) {
         } else if (property.isNameMatch("TIME_UTC")) {
             s.timeWritable = false;
         } else if (property.isNameMatch("GEOGRAPHIC_COORD")) {
-            s.siteWritable = false;
+            s.siteWritable = s.siteReported = false;
         } else if (property.isNameMatch("TELESCOPE_PARK")) {
             s.parked = false;
         }

@@ -37,6 +37,10 @@ struct MountState {
     double elevationM = 0;                                                   // its ELEV value
     bool parked = false;                                                     // TELESCOPE_PARK: PARK on
     std::chrono::steady_clock::time_point lastDefinition;  // the device's latest property definition
+    // Where the mount stands by its own account: the driver has set GEOGRAPHIC_COORD (it is in the
+    // ok state). A driver never told its site offers 0, 0 in the idle state, which is no place.
+    bool siteReported = false;
+    double siteLatDeg = 0, siteLongDeg = 0;  // north positive; east positive, 0..360
 };
 
 class CIndiLinkClient;

@@ -204,11 +204,13 @@ int CTelescope::GetAltAz(double& alt, double& az) {
 int CTelescope::SlewToRADec(double ra, double dec) {
     if (!std::isfinite(ra) || !std::isfinite(dec) || std::fabs(dec) > kHalfPi) return 2;
     if (!m_Connected || !m_Link || !CanSlew) return -1;
-    if (m_SiteKnown) {
-        const double jd = JulianDateFromPosix(static_cast<double>(std::time(nullptr)));
-        if (AltitudeOfDate(ra, dec, m_SiteLatitude, m_SiteLongitude, jd) < 0) return 1;
-    }
     const MountState before = m_Link->State();
+    // Many mounts do not guard their own horizon: a slew below it may drive the tube into the pier.
+    double latitude = 0, longitude = 0;
+    if (HorizonSite(before, latitude, longitude)) {
+        const double jd = JulianDateFromPosix(static_cast<double>(std::time(nullptr)));
+        if (AltitudeOfDate(ra, dec, latitude, longitude, jd) < 0) return 1;
+    }
     if (before.parked) {
         ShowMessage("The telescope is parked.\nPlease unpark it before slewing.", MsgIcon::Warning);
         return 2;
@@ -228,6 +230,34 @@ int CTelescope::SlewToRADec(double ra, double dec) {
     m_SlewRA = ra;
     m_SlewDec = dec;
     return 0;
+}
+
+bool CTelescope::HorizonSite(const MountState& state, double& latitude, double& longitude) const {
+    // The site sent this session is the mount's own now; before that, the mount may know where it
+    // stands (its hand box, its saved settings); else the chart's observer is the best guess.
+    if (m_SiteKnown) {
+        latitude = m_SiteLatitude;
+        longitude = m_SiteLongitude;
+        return true;
+    }
+    if (state.siteReported && std::isfinite(state.siteLatDeg) && std::fabs(state.siteLatDeg) <= 90.0 &&
+        std::isfinite(state.siteLongDeg)) {
+        latitude = state.siteLatDeg;
+        longitude = IndiLongitudeToWest(state.siteLongDeg);
+        return true;
+    }
+    if (m_ObserverSiteKnown) {
+        latitude = m_ObserverLatitude;
+        longitude = m_ObserverLongitude;
+        return true;
+    }
+    return false;
+}
+
+void CTelescope::SetObserverSite(double latitude, double longitude) {
+    m_ObserverSiteKnown = std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90.0;
+    m_ObserverLatitude = latitude;
+    m_ObserverLongitude = longitude;
 }
 
 void CTelescope::SetSlewTarget(const char* name) {

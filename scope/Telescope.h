@@ -25,6 +25,7 @@
 
 class CIndiLink;
 class QObject;
+struct MountState;
 
 class CTelescope {
 public:
@@ -59,10 +60,14 @@ public:
     int GetRADec(double& ra, double& dec);
     int GetAltAz(double& alt, double& az);
     // Starts a slew to a right ascension and declination of date (radians). 0 the slew started,
-    // 1 the position is below the horizon of the site given by UpdatePosition (nothing is sent),
-    // -1 the mount could not be commanded (no connection, no answer, or the driver refused),
-    // 2 any other failure (a position that is not a number, a parked mount: reported here).
+    // 1 the position is below the horizon of the mount's site (nothing is sent), -1 the mount could
+    // not be commanded (no connection, no answer, or the driver refused), 2 any other failure (a
+    // position that is not a number, a parked mount: reported here). The mount's site is the one
+    // given by UpdatePosition, else the one the mount reports, else the one of SetObserverSite.
     int SlewToRADec(double ra, double dec);
+    // The chart observer's place (degrees, north and west positive), for the horizon test of a
+    // slew while the mount's site has been neither sent nor reported by the mount; nothing is sent.
+    void SetObserverSite(double latitude, double longitude);
     void SetSlewTarget(const char* name);
     // Copies the last target's name into a 128-byte buffer ("" when none).
     void GetSlewTarget(char* name) const;
@@ -96,6 +101,9 @@ private:
     void DropLink();
     // Posted from libindi's thread: asks the UI thread to apply the state, once per batch.
     void HandOver();
+    // The site whose horizon a slew must clear (degrees, north and west positive); false when no
+    // site is known.
+    bool HorizonSite(const MountState& state, double& latitude, double& longitude) const;
 
     TelescopeSettings m_Settings;
     std::unique_ptr<CIndiLink> m_Link;
@@ -110,4 +118,7 @@ private:
     bool m_SiteKnown = false;
     double m_SiteLatitude = 0, m_SiteLongitude = 0;  // degrees, north and west positive
     int m_SiteTimeDifference = 0;                    // minutes to add to local time to obtain UT
+    // The site of SetObserverSite.
+    bool m_ObserverSiteKnown = false;
+    double m_ObserverLatitude = 0, m_ObserverLongitude = 0;  // degrees, north and west positive
 };

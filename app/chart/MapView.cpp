@@ -710,8 +710,6 @@ void CMapView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CMapView::event(QEvent* event) {
-    if (event->type() == QEvent::FocusIn) CreateCrossHair();
-    if (event->type() == QEvent::FocusOut) DestroyCrossHair();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint point = help->pos();

@@ -403,11 +403,11 @@ public:
     int SlewTelescope(double ra, double dec, const std::string& name);
     // The position and name of a slew command's target; false when it has none.
     bool TelescopeTarget(int command, double& ra, double& dec, std::string& name);
-    // The cross-hair: made when the view gets the focus, gone when it loses it; drawn over the
-    // chart image while the telescope is connected.
-    bool HasCrossHair() const { return !m_CrossHairSize.isEmpty(); }
+    // The cross-hair: drawn over the chart image while the telescope is connected, once a tick has
+    // placed it, whichever widget has the keyboard focus. Its size is a fifth of an inch of the
+    // view's screen, and one pixel.
     bool CrossHairShown() const { return m_CrossHairShown && m_CrossHairPlaced; }
-    QSize CrossHairSize() const { return m_CrossHairSize; }
+    QSize CrossHairSize() const;
     QPoint CrossHairCentre() const;
 
 public slots:
@@ -475,8 +475,6 @@ private:
     void DrawChartImage();
     void CloseOpenedFile(bool keepPath);
     void RegisterTelescopeCommands();
-    void CreateCrossHair();
-    void DestroyCrossHair();
     void ShowCrossHair(bool show);
     void MoveCrossHair(int x, int y);  // centre on the pixel
     void PaintCrossHair(QPainter& painter) const;
@@ -494,7 +492,7 @@ private:
     QPointer<CMapKeyWnd> m_MapKey;
     // True while the chart is drawn for a printed page (the search marker stays off paper).
     bool m_Printing = false;
-    QSize m_CrossHairSize;  // empty while the view has no focus
+    QSize m_CrossHairSize;  // as last placed
     QPoint m_CrossHairPos;  // top left
     bool m_CrossHairShown = false, m_CrossHairPlaced = false;
     // The object menu with the target-list window, its tour and the planning commands.

@@ -222,6 +222,9 @@ bool CMapView::TelescopeTarget(int command, double& ra, double& dec, std::string
 
 int CMapView::SlewTelescope(double ra, double dec, const std::string& name) {
     CTelescope& scope = m_App.Telescope;
+    // The horizon the slew is tested against while the mount's own site is unknown.
+    const CObserverDoc& observer = m_Doc.m_Observer;
+    scope.SetObserverSite(observer.LatitudeRad() * kDegreesPerRadian, observer.LongitudeHr() * 15.0);
     const int result = scope.SlewToRADec(ra, dec);
     if (result == -1)
         ShowMessage(LoadResString(IDS_TELESCOPE_COMMAND_FAILED), MsgIcon::Warning);
@@ -233,22 +236,15 @@ int CMapView::SlewTelescope(double ra, double dec, const std::string& name) {
 
 // ---- The cross-hair ----
 
-void CMapView::CreateCrossHair() {
-    DestroyCrossHair();
-    // A fifth of an inch and one pixel, so that the lines have a middle.
+QSize CMapView::CrossHairSize() const {
+    // A fifth of an inch and one pixel, so that the lines have a middle; asked of the screen the
+    // view is on now.
     const DeviceMetrics dc = WindowMetrics();
-    m_CrossHairSize = QSize(dc.dpiX * 2 / 10 + 1, dc.dpiY * 2 / 10 + 1);
-    ShowCrossHair(m_App.Telescope.IsConnected() != 0);
-}
-
-void CMapView::DestroyCrossHair() {
-    ShowCrossHair(false);
-    m_CrossHairSize = QSize();
+    return QSize(dc.dpiX * 2 / 10 + 1, dc.dpiY * 2 / 10 + 1);
 }
 
 void CMapView::ShowCrossHair(bool show) {
-    if (m_CrossHairSize.isEmpty()) return;
-    if (m_CrossHairShown != show) update(QRect(m_CrossHairPos, m_CrossHairSize));
+    if (m_CrossHairShown != show && m_CrossHairPlaced) update(QRect(m_CrossHairPos, m_CrossHairSize));
     m_CrossHairShown = show;
 }
 
@@ -274,13 +270,15 @@ void CMapView::PaintCrossHair(QPainter& painter) const {
 }
 
 void CMapView::MoveCrossHair(int x, int y) {
-    const QPoint position(x - m_CrossHairSize.width() / 2, y - m_CrossHairSize.height() / 2);
-    if (m_CrossHairPlaced && position == m_CrossHairPos) return;
+    const QSize size = CrossHairSize();
+    const QPoint position(x - size.width() / 2, y - size.height() / 2);
+    if (m_CrossHairPlaced && position == m_CrossHairPos && size == m_CrossHairSize) return;
     if (m_CrossHairShown) {
-        update(QRect(m_CrossHairPos, m_CrossHairSize));
-        update(QRect(position, m_CrossHairSize));
+        if (m_CrossHairPlaced) update(QRect(m_CrossHairPos, m_CrossHairSize));
+        update(QRect(position, size));
     }
     m_CrossHairPos = position;
+    m_CrossHairSize = size;
     m_CrossHairPlaced = true;
 }
 
@@ -291,7 +289,8 @@ void CMapView::OnTelescopeTick() {
         ShowCrossHair(false);
         return;
     }
-    if (m_CrossHairSize.isEmpty()) return;
+    // Whatever has the keyboard focus (the search box, a dialog, another chart): the telescope is
+    // followed all the same.
     ShowCrossHair(true);
 
     // The telescope's place of date, in radians.

@@ -8,6 +8,7 @@
 #include "IndiTestServer.h"
 #include "ProgramStrings.h"
 #include "ScopeUnits.h"
+#include "SearchBoxInput.h"
 #include "TelescopeControl.h"
 #include "TestAngles.h"
 
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QFocusEvent>
 #include <QImage>
+#include <QMenu>
+#include <QTest>
 
 #include <cmath>
 #include <ctime>
@@ -69,6 +72,72 @@ protected:
             kWaitMs);
     }
 
+    // One tick of the frame's clock, as its timer gives it to every chart.
+    void Tick() { emit Frame()->clockTick(); }
+
+    // Makes the chart's window the active one and clicks into the chart, as the user does to give
+    // it the keyboard focus; false when the focus did not come.
+    static bool ClickIntoChart(CMapView& view, QPoint at) {
+        QWidget* window = view.window();
+        if (!WaitFor([window] {
+                if (QApplication::activeWindow() == window) return true;
+                window->activateWindow();
+                return false;
+            }))
+            return false;
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+        return WaitFor([&view] { return view.hasFocus(); });
+    }
+
+    // Right-clicks the chart at `at` and clicks the object menu's item `text`; false when the menu
+    // had no such item (it is closed then).
+    bool ChooseFromObjectMenu(CMapView& view, QPoint at, const QString& text) {
+        bool found = false;
+        WhenPopup([&found, text](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            QAction* item = nullptr;
+            if (menu)
+                for (QAction* action : menu->actions())
+                    if (action->text() == text) item = action;
+            if (!item) {
+                popup->close();
+                return;
+            }
+            found = true;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        });
+        QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, at);
+        Flush();
+        return found;
+    }
+
+    // Whether the window shows the cross-hair's lines about `at`: the chart image's pixels inverted
+    // at the middle and the four ends, and left alone between the arms.
+    static bool CrossHairDrawnAt(CMapView& view, QPoint at) {
+        const QImage shown = view.grab().toImage();
+        const QImage& image = view.ChartImage();
+        auto inverted = [&](QPoint p) {
+            return image.rect().contains(p) && ((shown.pixel(p) ^ image.pixel(p)) & 0xFFFFFFu) == 0xFFFFFFu;
+        };
+        for (QPoint onLine :
+             {at, at + QPoint(0, -10), at + QPoint(0, 9), at + QPoint(-10, 0), at + QPoint(9, 0)})
+            if (!inverted(onLine)) return false;
+        for (QPoint offLine : {at + QPoint(3, -5), at + QPoint(-4, 6)})
+            if (shown.pixel(offLine) != image.pixel(offLine)) return false;
+        return true;
+    }
+
+    // Waits until the application's telescope reports a place of date (radians).
+    bool MountReaches(double ra, double dec, int timeoutMs) {
+        return WaitFor(
+            [&] {
+                double r = 0, d = 0;
+                return Scope().GetRADec(r, d) && std::fabs(d - dec * 180 / kPi) < kArrivedDeg &&
+                       std::fabs(std::remainder(r - ra * 180 / kPi, 360.0)) < kArrivedDeg;
+            },
+            timeoutMs);
+    }
+
     CIndiTestServer server;
     CIndiProbe probe;
 };
@@ -78,14 +147,13 @@ TEST_F(TelescopeControlTest, WithoutAConnection) {
     ASSERT_NE(settled, nullptr);
     CMapView& view = *settled;
 
-    // On a screen of 96 pixels per inch the cross-hair is 20 x 20 with its lines at 10; it exists
-    // while the view has the focus and is not shown while nothing is connected.
-    Focus(view, QEvent::FocusIn);
-    ASSERT_TRUE(view.HasCrossHair());
-    EXPECT_EQ(view.CrossHairSize(), QSize(20, 20));
-    EXPECT_FALSE(view.CrossHairShown());
-    Focus(view, QEvent::FocusOut);
-    EXPECT_FALSE(view.HasCrossHair());
+    // On a screen of 96 pixels per inch the cross-hair is 20 x 20 with its lines at 10, whichever
+    // widget has the focus; it is not shown while nothing is connected.
+    for (QEvent::Type focus : {QEvent::FocusIn, QEvent::FocusOut}) {
+        Focus(view, focus);
+        EXPECT_EQ(view.CrossHairSize(), QSize(20, 20)) << focus;
+        EXPECT_FALSE(view.CrossHairShown()) << focus;
+    }
 
     EXPECT_TRUE(Enabled(cmd::MTelescopeConfigure));
     EXPECT_TRUE(Enabled(cmd::MTelescopeOpen));
@@ -155,12 +223,14 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     ASSERT_TRUE(view.CrossHairShown());
     EXPECT_LE((view.CrossHairCentre() - centre).manhattanLength(), kPixelTol);
 
-    // It is painted over the chart image, not into it: its lines invert the pixels under them, and
-    // without it (the view loses the focus) the window shows the image as it was.
+    // It is painted over the chart image, not into it: its lines invert the image's pixels under
+    // them, and the window shows the image as it is elsewhere. The focus leaving the view and coming
+    // back changes nothing of it.
     const QImage with = view.grab().toImage();
+    const QImage without = view.ChartImage();
     const QPoint at = view.CrossHairCentre();
     Focus(view, QEvent::FocusOut);
-    const QImage without = view.grab().toImage();
+    EXPECT_TRUE(view.CrossHairShown());
     Focus(view, QEvent::FocusIn);
     EXPECT_TRUE(view.CrossHairShown());
     EXPECT_EQ(view.CrossHairCentre(), at);
@@ -292,5 +362,143 @@ TEST_F(TelescopeControlTest, CrossHairSlewSyncSiteAndAutoTrack) {
     view.OnClockTick();
     EXPECT_FALSE(view.CrossHairShown());
 }
+
+// The user works in the search box while the telescope slews: the chart still draws the cross-hair
+// where the mount is and, with auto-track, still follows it off the chart, on the frame's ticks.
+TEST_F(TelescopeControlTest, CrossHairAndAutoTrackWhileTheSearchBoxHasTheFocus) {
+    const std::string missing = CIndiTestServer::MissingReason();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(StartServer()) << "indiserver did not start";
+    CMapView* settled = SettledChart();
+    ASSERT_NE(settled, nullptr);
+    CMapView& view = *settled;
+    ASSERT_TRUE(ClickIntoChart(view, QPoint(5, 5)));
+
+    // Connected, with auto-track on; the mount points at the chart's centre.
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen));
+    ASSERT_EQ(Scope().IsConnected(), 1) << (messages.Count() ? messages.Texts().front() : "");
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeAutoTrack));
+    ASSERT_EQ(view.AutoTrack, 1);
+    const double ra0 = view.m_Projection.m_RA, dec0 = view.m_Projection.m_Dec;
+    const QPoint centre(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
+    ASSERT_TRUE(SyncMountTo(ra0, dec0));
+    Tick();
+    ASSERT_TRUE(view.CrossHairShown());
+    EXPECT_LE((view.CrossHairCentre() - centre).manhattanLength(), kPixelTol);
+
+    // A slew from the object menu to a point above the centre; while the mount moves the user
+    // clicks into the search box and types.
+    const QPoint above = centre - QPoint(0, 40);
+    ASSERT_TRUE(ChooseFromObjectMenu(view, above, "Slew Telescope"));
+    ASSERT_EQ(messages.Count(), 0u) << messages.Texts().front();
+    double targetRA = 0, targetDec = 0;
+    std::string targetName;
+    ASSERT_TRUE(view.TelescopeTarget(cmd::PopupSlewPoint, targetRA, targetDec, targetName));
+    QWidget* box = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, "Vega");
+    ASSERT_TRUE(MountReaches(targetRA, targetDec, kSlewWaitMs));
+
+    // The frame's tick: the cross-hair is drawn on the mount's pixel, the chart left as it is; the
+    // typing stays in the box.
+    Tick();
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(Frame()->SearchBar->Edit()->text(), "VEGA");  // the box takes names in capitals
+    ASSERT_TRUE(view.CrossHairShown()) << "no cross-hair while the search box has the focus";
+    EXPECT_LE((view.CrossHairCentre() - above).manhattanLength(), kPixelTol);
+    EXPECT_TRUE(CrossHairDrawnAt(view, view.CrossHairCentre()));
+    EXPECT_DOUBLE_EQ(view.m_Projection.m_Dec, dec0);
+
+    // The mount is moved 70 degrees south, off the chart (another program syncs it there): on the
+    // tick the chart centres on it, and the cross-hair is drawn at the middle.
+    const double farDec = dec0 - 70 * kPi / 180;
+    ASSERT_TRUE(SyncMountTo(ra0, farDec));
+    Tick();
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_NEAR(view.m_Projection.m_Dec, farDec, 2 * kArrivedDeg * kPi / 180) << "auto-track stopped";
+    EXPECT_NEAR(std::remainder(view.m_Projection.m_RA - ra0, 2 * kPi) * std::cos(farDec), 0.0,
+                2 * kArrivedDeg * kPi / 180);
+    const QPoint middle(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
+    ASSERT_TRUE(view.CrossHairShown());
+    EXPECT_LE((view.CrossHairCentre() - middle).manhattanLength(), kPixelTol);
+    EXPECT_TRUE(CrossHairDrawnAt(view, view.CrossHairCentre()));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Before the chart's site was sent, a slew is tested against the horizon of the site the mount
+// reports (when it has been set) or else of the chart's observer. The target is picked as the user
+// picks it: a right click on the chart's centre and the object menu's slew item.
+struct HorizonCase {
+    const char* name;
+    // Whether the mount's own site is set before the chart connects: to the antipode of the chart's
+    // observer, whose zenith is then 90 degrees below the mount's horizon. Else the mount has never
+    // been told a site (the simulator then reports 0, 0 in the idle state).
+    bool mountSiteSet;
+    // The chart's centre: the zenith (+90) or the nadir (-90) of the chart's observer.
+    double centreAltDeg;
+};
+
+class TelescopeHorizonTest : public TelescopeControlTest,
+                             public ::testing::WithParamInterface<HorizonCase> {};
+
+TEST_P(TelescopeHorizonTest, ASlewBelowTheMountsHorizonIsRefusedBeforeAnySiteWasSent) {
+    const HorizonCase& c = GetParam();
+    const std::string missing = CIndiTestServer::MissingReason();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(StartServer()) << "indiserver did not start";
+    CMapView* first = SettledChart();
+    ASSERT_NE(first, nullptr);
+    const CObserverDoc& observer = first->GetDocument().m_Observer;
+    const double latDeg = observer.LatitudeRad() * 180 / kPi, westDeg = observer.LongitudeHr() * 15.0;
+    if (c.mountSiteSet) {
+        // Another program (the mount's hand box, say) connects the mount and sets its site.
+        ASSERT_TRUE(probe.WaitForNumber(
+            "CONNECTION", "CONNECT", [](double) { return true; }, kWaitMs));
+        probe.SendSwitch("CONNECTION", "CONNECT");
+        ASSERT_TRUE(probe.WaitForNumber(
+            "GEOGRAPHIC_COORD", "LAT", [](double) { return true; }, kWaitMs));
+        const double antipodeEast = std::fmod(WestLongitudeToIndi(westDeg) + 180.0, 360.0);
+        probe.SendNumbers("GEOGRAPHIC_COORD", {{"LAT", -latDeg}, {"LONG", antipodeEast}, {"ELEV", 0.0}});
+        ASSERT_TRUE(probe.WaitForNumber(
+            "GEOGRAPHIC_COORD", "LONG", [&](double v) { return std::fabs(v - antipodeEast) < 1e-6; },
+            kWaitMs));
+    }
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen));
+    ASSERT_EQ(Scope().IsConnected(), 1) << (messages.Count() ? messages.Texts().front() : "");
+    ASSERT_TRUE(probe.WaitForReport("EQUATORIAL_EOD_COORD", kWaitMs));
+    double mountDec = 0;
+    ASSERT_TRUE(probe.WaitForNumber(
+        "EQUATORIAL_EOD_COORD", "DEC", [](double) { return true; }, kWaitMs, &mountDec));
+
+    // A chart (in real time, as the connection is open) about the zenith or the nadir.
+    app->NewChart(0, c.centreAltDeg * kPi / 180, kPi, 45.0);
+    auto* child = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(child, nullptr);
+    CMapView& view = child->View();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(view.m_Clock.TimeMode, 1);
+    const QPoint centre(view.m_Projection.m_CentreX, view.m_Projection.m_CentreY);
+
+    messages.Clear();
+    Scope().SetSlewTarget("Earlier target");
+    ASSERT_TRUE(ChooseFromObjectMenu(view, centre, "Slew Telescope"));
+    ASSERT_EQ(messages.Count(), 1u) << "the slew was not refused";
+    EXPECT_EQ(messages.Texts()[0], LoadResString(IDS_TELESCOPE_BELOW_HORIZON));
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    char name[CTelescope::kTargetNameSize];
+    Scope().GetSlewTarget(name);
+    EXPECT_STREQ(name, "");
+    // The mount stays where it was: a slew sent would have turned it at once.
+    double seen = mountDec;
+    EXPECT_FALSE(probe.WaitForNumber(
+        "EQUATORIAL_EOD_COORD", "DEC", [&](double d) { return std::fabs(d - mountDec) > kArrivedDeg; }, 1000,
+        &seen))
+        << "the mount moved from " << mountDec << " to " << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, TelescopeHorizonTest,
+                         ::testing::Values(HorizonCase{"MountSiteSetChartZenith", true, 90.0},
+                                           HorizonCase{"NoMountSiteChartNadir", false, -90.0}),
+                         [](const ::testing::TestParamInfo<HorizonCase>& info) { return info.param.name; });
 
 }  // namespace

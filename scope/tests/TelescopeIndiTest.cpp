@@ -209,6 +209,37 @@ TEST_F(TelescopeIndiTest, SiteClockAndHorizon) {
     EXPECT_EQ(messages.Count(), 0u);
 }
 
+// Before any site is sent, the horizon test takes the site the mount reports: here set by another
+// program (the mount's hand box, say) before we connect.
+TEST_F(TelescopeIndiTest, TheMountsOwnSiteBeforeAnyIsSent) {
+    // The server passes a command on only once the driver has defined the property.
+    ASSERT_TRUE(probe.Connect(server.Port()));
+    ASSERT_TRUE(probe.WaitForNumber(
+        "CONNECTION", "CONNECT", [](double) { return true; }, kAnswerTimeoutMs));
+    probe.SendSwitch("CONNECTION", "CONNECT");
+    ASSERT_TRUE(probe.WaitForNumber(
+        "GEOGRAPHIC_COORD", "LAT", [](double) { return true; }, kAnswerTimeoutMs));
+    // 33.9 S, 18.4 E.
+    probe.SendNumbers("GEOGRAPHIC_COORD", {{"LAT", -33.9}, {"LONG", 18.4}, {"ELEV", 0.0}});
+    ASSERT_TRUE(probe.WaitForNumber(
+        "GEOGRAPHIC_COORD", "LONG", [](double v) { return std::fabs(v - 18.4) < 1e-6; }, kAnswerTimeoutMs));
+    ASSERT_EQ(scope.OpenCommSession(), 1);
+
+    // Its nadir is refused and the mount does not move; its zenith is slewed to. Zenith right
+    // ascension = local mean sidereal time (ERFA).
+    const double jd = JulianDateFromPosix(static_cast<double>(std::time(nullptr)));
+    const double zenithRA = std::fmod(eraGmst82(jd, 0.0) + 18.4 * kDeg + 4.0 * kPi, 2.0 * kPi);
+    double ra = 0, dec = 0, mountRAHours = 0, mountDec = 0;
+    ASSERT_TRUE(ReadingsAgree(ra, dec, mountRAHours, mountDec));
+    EXPECT_EQ(scope.SlewToRADec(std::fmod(zenithRA + kPi, 2.0 * kPi), 33.9 * kDeg), 1);
+    EXPECT_FALSE(probe.WaitForNumber(
+        "EQUATORIAL_EOD_COORD", "DEC", [&](double d) { return std::fabs(d - dec) > kArrivedDeg; }, 1000,
+        &mountDec))
+        << "the mount moved to " << mountDec;
+    EXPECT_EQ(scope.SlewToRADec(zenithRA, -33.9 * kDeg), 0);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
 TEST_F(TelescopeIndiTest, ParkedMountRefusesASlewWithAMessage) {
     ASSERT_EQ(scope.OpenCommSession(), 1);
     ASSERT_TRUE(ProbeConnected());
