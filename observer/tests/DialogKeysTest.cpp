@@ -136,6 +136,7 @@ TEST_P(TimeDialogMonth, TakesANameOrANumber) {
 INSTANTIATE_TEST_SUITE_P(Months, TimeDialogMonth,
                          ::testing::Values(MonthKeys{"Name", "Sep", 0, "Sep", 9},
                                            MonthKeys{"LowerCase", "oct", 0, "Oct", 10},
+                                           MonthKeys{"WholeName", "november", 0, "Nov", 11},
                                            // "Ju" could be June or July: the first that fits.
                                            MonthKeys{"Start", "ju", 0, "Jun", 6},
                                            MonthKeys{"StartOfTheSecond", "jul", 0, "Jul", 7},

@@ -72,6 +72,9 @@ int CUpDown::ChoiceOf(const QString& text) const {
         if (m_choices[i].compare(t, Qt::CaseInsensitive) == 0) return Clamp(m_low + i);
     for (int i = 0; i < count; ++i)
         if (m_choices[i].startsWith(t, Qt::CaseInsensitive)) return Clamp(m_low + i);
+    // A whole word of which the field shows the start: "September" for "Sep".
+    for (int i = 0; i < count; ++i)
+        if (t.startsWith(m_choices[i], Qt::CaseInsensitive)) return Clamp(m_low + i);
     return -1;
 }
 

@@ -24,8 +24,9 @@ public:
     // of its own, without a field the user could type into.
     void SetBuddy(QLineEdit* buddy);
     // The buddy shows the text of the position (the first text for the lowest position) instead
-    // of its number. The user may type a text, or its start, without regard to case (the first
-    // that fits wins); with `numbered` also its number counted from 1 (3 for the third text).
+    // of its number. The user may type a text, its start or a longer word that starts with it,
+    // without regard to case (the first that fits wins); with `numbered` also its number counted
+    // from 1 (3 for the third text).
     void SetChoices(const QStringList& texts, bool numbered = false);
     const QStringList& Choices() const { return m_choices; }
     // The position the buddy's text names, when it names one of the choices.
