@@ -257,7 +257,7 @@ constexpr int P = kMenuPopup, S = kMenuSeparator;
     }
 
 #define CORVEX_TELESCOPE_MENU                                                              \
-    {0, P, "Tele&scope"}, {1, MTelescopeConfigure, nullptr}, {1, MTelescopeOpen, nullptr}, \
+    {0, P, "Telesc&ope"}, {1, MTelescopeConfigure, nullptr}, {1, MTelescopeOpen, nullptr}, \
         {1, MTelescopeClose, nullptr}, {1, S, nullptr}, {1, MTelescopeUpdatePos, nullptr}, \
         {1, MTelescopeUpdateTime, nullptr}, {1, MTelescopeSync, nullptr}, {                \
         1, MTelescopeAutoTrack, nullptr                                                    \
@@ -341,7 +341,7 @@ constexpr MenuEntry kChartMenu[] = {
     {1, MViewCleanUpMap, nullptr},
     {1, MViewToggleSearchTarget, nullptr},
     {1, MViewCopy, nullptr},
-    {0, P, "&Search"},
+    {0, P, "Sea&rch"},
     {1, MSearchPlanet, nullptr},
     {1, MSearchConstellation, nullptr},
     {1, MSearchStar, nullptr},

@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QTest>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -135,6 +137,52 @@ TEST_F(KeyboardTest, KeysTypedInADialogOrATextFieldStayThere) {
     Type(box, Qt::Key_5);
     EXPECT_EQ(Frame()->SearchBar->Edit()->text(), "5");
     EXPECT_TRUE(ran.empty());
+}
+
+// Alt with a letter is a menu's mnemonic and a key of the table at once only by mistake: where
+// the table reads keys the menu could not be opened with it, elsewhere the key would open the menu.
+// Every menu bar of the program is checked against the default keys, and within a bar no two
+// menus share a letter (Alt would open only the first).
+TEST_F(KeyboardTest, MenuTitleMnemonicsMeetNoDefaultKeyAndNoOtherTitle) {
+    std::map<int, std::string> altKeys;  // virtual-key code -> the key's text
+    for (const ShortcutEntry& e : DefaultShortcuts())
+        if (e.alt && !e.ctrl && !e.shift) altKeys[e.key] = ShortcutText(e);
+    ASSERT_EQ(altKeys.size(), 2u) << "Alt+D and Alt+S";
+    const MenuKind shown = Frame()->CurrentMenuKind();
+    for (MenuKind kind : {MenuKind::Frame, MenuKind::Chart, MenuKind::World}) {
+        Frame()->ShowMenu(kind);
+        std::map<int, std::string> titles;  // virtual-key code -> the title that has it
+        for (QAction* menu : Frame()->menuBar()->actions()) {
+            const std::string title = menu->text().toStdString();
+            const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());
+            EXPECT_FALSE(mnemonic.isEmpty()) << title << " has no mnemonic";
+            if (mnemonic.isEmpty()) continue;
+            const int vk = VirtualKeyFromQt(mnemonic[0].key(), false);
+            EXPECT_FALSE(altKeys.contains(vk))
+                << title << ": its mnemonic is the default key " << altKeys[vk];
+            const auto [other, fresh] = titles.emplace(vk, title);
+            EXPECT_TRUE(fresh) << title << " and " << other->second << " share a mnemonic";
+        }
+    }
+    Frame()->ShowMenu(shown);
+}
+
+TEST_F(KeyboardTest, AltAndTheSearchMenusLetterOpensItFromTheChart) {
+    QMenu* search = Frame()->Menu(MenuKind::Chart, "Search");
+    ASSERT_NE(search, nullptr);
+    const QKeySequence mnemonic = QKeySequence::mnemonic(search->title());
+    ASSERT_FALSE(mnemonic.isEmpty());
+    Type(view, mnemonic[0].key(), Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([search] { return QApplication::activePopupWidget() == search; }))
+        << "Alt+" << QKeySequence(mnemonic[0].key()).toString().toStdString() << " did not open the menu";
+    EXPECT_TRUE(ran.empty()) << "the key ran a command instead";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    Flush();
+    // Alt+S stays the key of the star search.
+    ran.clear();
+    Type(view, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(ran, (std::vector<int>{cmd::MSearchStar}));
 }
 
 TEST_F(KeyboardTest, MenusShowTheKeyAfterATabWithoutAShortcutOfTheirOwn) {

@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "MessageBox.h"
+#include "UpDown.h"
 
 #include <QLineEdit>
 
@@ -38,4 +39,23 @@ bool TakeInt(QLineEdit* edit, int low, int high, int& value) {
     }
     value = v;
     return true;
+}
+
+bool TakeChoice(QLineEdit* edit, CUpDown* spin, const char* message, int& position) {
+    int p = 0;
+    if (!spin->TypedChoice(p)) {
+        RefuseField(edit, message);
+        return false;
+    }
+    spin->SetPosition(p);
+    edit->setText(spin->Choices()[p - spin->Low()]);
+    position = p;
+    return true;
+}
+
+std::string EitherMessage(const CUpDown* spin) {
+    const QStringList& texts = spin->Choices();
+    if (texts.size() < 2) return "Please enter a value.";
+    return StrFormat("Please enter %s or %s.", texts[0].toStdString().c_str(),
+                     texts[1].toStdString().c_str());
 }

@@ -75,13 +75,14 @@ CLocationDlg::CLocationDlg(const LocationDlgData& data, QWidget* parent) : QDial
     m_latDegrees = MakeEdit(IDC_LAT_DEGREES, this);
     m_latMinutes = MakeEdit(IDC_LAT_MINUTES, this);
     m_latSeconds = MakeEdit(IDC_LAT_SECONDS, this);
-    m_hemisphere = MakeEdit(IDC_HEMISPHERE, this, 96, true);
+    // The sign fields are typed as they are shown ("South", or only "s"), or stepped.
+    m_hemisphere = MakeEdit(IDC_HEMISPHERE, this, 96);
     m_lonDegrees = MakeEdit(IDC_LON_DEGREES, this);
     m_lonMinutes = MakeEdit(IDC_LON_MINUTES, this);
     m_lonSeconds = MakeEdit(IDC_LON_SECONDS, this);
-    m_side = MakeEdit(IDC_SIDE, this, 96, true);
+    m_side = MakeEdit(IDC_SIDE, this, 96);
     m_zoneMinutes = MakeEdit(IDC_ZONE_MINUTES, this);
-    m_zoneDirection = MakeEdit(IDC_ZONE_DIRECTION, this, 96, true);
+    m_zoneDirection = MakeEdit(IDC_ZONE_DIRECTION, this, 96);
     m_temperature = MakeEdit(IDC_TEMPERATURE, this);
     m_pressure = MakeEdit(IDC_PRESSURE, this);
     m_height = MakeEdit(IDC_HEIGHT, this, 64);
@@ -90,12 +91,20 @@ CLocationDlg::CLocationDlg(const LocationDlgData& data, QWidget* parent) : QDial
     m_latDegreesSpin = MakeSpin(IDC_LAT_DEGREES_SPIN, m_latDegrees, 0, 90, false, this);
     m_latMinutesSpin = MakeSpin(IDC_LAT_MINUTES_SPIN, m_latMinutes, 0, 59, false, this);
     m_latSecondsSpin = MakeSpin(IDC_LAT_SECONDS_SPIN, m_latSeconds, 0, 59, false, this);
-    m_hemisphereSpin = MakeSpin(IDC_HEMISPHERE_SPIN, nullptr, 0, 1, true, this);
+    m_hemisphereSpin = MakeSpin(IDC_HEMISPHERE_SPIN, m_hemisphere, 0, 1, true, this);
     m_lonDegreesSpin = MakeSpin(IDC_LON_DEGREES_SPIN, m_lonDegrees, 0, 180, false, this);
     m_lonMinutesSpin = MakeSpin(IDC_LON_MINUTES_SPIN, m_lonMinutes, 0, 59, false, this);
     m_lonSecondsSpin = MakeSpin(IDC_LON_SECONDS_SPIN, m_lonSeconds, 0, 59, false, this);
-    m_sideSpin = MakeSpin(IDC_SIDE_SPIN, nullptr, 0, 1, true, this);
-    m_zoneSpin = MakeSpin(IDC_ZONE_SPIN, nullptr, 0, 1, true, this);
+    m_sideSpin = MakeSpin(IDC_SIDE_SPIN, m_side, 0, 1, true, this);
+    m_zoneSpin = MakeSpin(IDC_ZONE_SPIN, m_zoneDirection, 0, 1, true, this);
+    m_hemisphereSpin->SetChoices({Res(IDS_NORTH), Res(IDS_SOUTH)});
+    m_sideSpin->SetChoices({Res(IDS_WEST), Res(IDS_EAST)});
+    m_zoneSpin->SetChoices({Res(IDS_AHEAD_OF_UT), Res(IDS_BEHIND_UT)});
+    // The numbers without arrows beside them step from the keyboard too.
+    CUpDown::StepWithArrowKeys(m_zoneMinutes, 0, 780);
+    CUpDown::StepWithArrowKeys(m_temperature, -100, 100);
+    CUpDown::StepWithArrowKeys(m_pressure, 800, 1200);
+    CUpDown::StepWithArrowKeys(m_height, -32000, 32000);
 
     m_dst = new QCheckBox(tr("Daylight saving time"), this);
     m_dst->setObjectName(ControlName(IDC_DST));
@@ -106,6 +115,9 @@ CLocationDlg::CLocationDlg(const LocationDlgData& data, QWidget* parent) : QDial
     m_restoreDefaults->setObjectName(ControlName(IDC_RESTORE_DEFAULTS));
     m_restoreDefaults->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Tab follows the rows: daylight saving stands beside the time zone.
+    setTabOrder(m_zoneDirection, m_dst);
+    setTabOrder(m_dst, m_temperature);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Degrees"), this), 0, 1);
@@ -234,9 +246,14 @@ void CLocationDlg::OnRestoreDefaults() {
 
 void CLocationDlg::accept() {
     LocationDlgData d;
-    d.north = m_hemisphereSpin->Position() == 0 ? 1 : 0;
-    d.west = m_sideSpin->Position() == 0 ? 1 : 0;
-    d.ahead = m_zoneSpin->Position() == 0 ? 1 : 0;
+    int hemisphere = 0, side = 0, zone = 0;
+    if (!TakeChoice(m_hemisphere, m_hemisphereSpin, EitherMessage(m_hemisphereSpin).c_str(), hemisphere) ||
+        !TakeChoice(m_side, m_sideSpin, EitherMessage(m_sideSpin).c_str(), side) ||
+        !TakeChoice(m_zoneDirection, m_zoneSpin, EitherMessage(m_zoneSpin).c_str(), zone))
+        return;
+    d.north = hemisphere == 0 ? 1 : 0;
+    d.west = side == 0 ? 1 : 0;
+    d.ahead = zone == 0 ? 1 : 0;
     // The fields in the order the class library checked them.
     if (!TakeInt(m_pressure, 800, 1200, d.pressure)) return;
     if (!TakeInt(m_temperature, -100, 100, d.celsius)) return;

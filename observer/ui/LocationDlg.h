@@ -1,8 +1,9 @@
 // The location dialog (dialog 101): the observer's latitude and longitude, time zone, daylight
 // saving, temperature, pressure and height, with a list of places from "Data\Location.dat".
 //
-// Every number is typed into an edit (its arrows step it within the field's range) and checked
-// when OK is pressed: a value outside its range is reported and the dialog stays open.
+// Every field is typed into (the signs as they are shown, "South" or only "s") or stepped within
+// its range with its arrows or the Up and Down keys, and checked when OK is pressed: a value
+// outside its range is reported and the dialog stays open.
 #pragma once
 
 #include "LocationList.h"

@@ -38,21 +38,29 @@ CTimeDlg::CTimeDlg(const TimeDlgData& data, QWidget* parent) : QDialog(parent), 
     m_minute = MakeEdit(IDC_MINUTE, this);
     m_second = MakeEdit(IDC_SECOND, this);
     m_day = MakeEdit(IDC_DAY, this);
-    m_month = MakeEdit(IDC_MONTH, this, 64, true);
+    // The month and the era are typed as they are shown (a month also by its number), or stepped.
+    m_month = MakeEdit(IDC_MONTH, this, 64);
     m_year = MakeEdit(IDC_YEAR, this, 64);
-    m_era = MakeEdit(IDC_ERA, this, 48, true);
+    m_era = MakeEdit(IDC_ERA, this, 48);
     m_hourSpin = MakeSpin(IDC_HOUR_SPIN, m_hour, 0, 23, false, this);
     m_minuteSpin = MakeSpin(IDC_MINUTE_SPIN, m_minute, 0, 59, false, this);
     m_secondSpin = MakeSpin(IDC_SECOND_SPIN, m_second, 0, 59, false, this);
     m_daySpin = MakeSpin(IDC_DAY_SPIN, m_day, 0, 31, false, this);
-    m_monthSpin = MakeSpin(IDC_MONTH_SPIN, nullptr, 0, 11, true, this);
+    m_monthSpin = MakeSpin(IDC_MONTH_SPIN, m_month, 0, 11, true, this);
     m_yearSpin = MakeSpin(IDC_YEAR_SPIN, m_year, 0, 8000, false, this);
-    m_eraSpin = MakeSpin(IDC_ERA_SPIN, nullptr, 0, 1, true, this);
+    m_eraSpin = MakeSpin(IDC_ERA_SPIN, m_era, 0, 1, true, this);
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QLocale().monthName(month, QLocale::ShortFormat);
+    m_monthSpin->SetChoices(months, true);
+    m_eraSpin->SetChoices(
+        {QString::fromStdString(LoadResString(IDS_AD)), QString::fromStdString(LoadResString(IDS_BC))});
     m_dst = new QCheckBox(tr("Daylight saving time"), this);
     m_dst->setObjectName(ControlName(IDC_TIME_DST));
 
-    QPushButton* plusDay = MakeButton(IDC_PLUS_DAY, tr("+1 Day"), this);
+    // Made in the order they stand, which is the order Tab visits them.
     QPushButton* minusDay = MakeButton(IDC_MINUS_DAY, tr("-1 Day"), this);
+    QPushButton* plusDay = MakeButton(IDC_PLUS_DAY, tr("+1 Day"), this);
     QPushButton* midnight = MakeButton(IDC_MIDNIGHT, tr("Midnight"), this);
     QPushButton* now = MakeButton(IDC_NOW, tr("Now"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -108,13 +116,20 @@ void CTimeDlg::ShowData(const TimeDlgData& data) {
 
 // The month's abbreviated name in the user's language, and the era text.
 void CTimeDlg::ShowMonthAndEra() {
-    m_month->setText(QLocale().monthName(m_monthSpin->Position() + 1, QLocale::ShortFormat));
-    m_era->setText(QString::fromStdString(LoadResString(m_eraSpin->Position() == 0 ? IDS_AD : IDS_BC)));
+    m_month->setText(m_monthSpin->Choices()[m_monthSpin->Position()]);
+    m_era->setText(m_eraSpin->Choices()[m_eraSpin->Position()]);
 }
 
 bool CTimeDlg::TakeFields(TimeDlgData& data) {
-    data.month = m_monthSpin->Position() + 1;
-    data.ad = m_eraSpin->Position() == 0 ? 1 : 0;
+    const QStringList& months = m_monthSpin->Choices();
+    const std::string monthMessage =
+        StrFormat("Please enter a month: %s to %s, or its number from 1 to 12.",
+                  months.front().toStdString().c_str(), months.back().toStdString().c_str());
+    int month = 0, era = 0;
+    if (!TakeChoice(m_month, m_monthSpin, monthMessage.c_str(), month)) return false;
+    if (!TakeChoice(m_era, m_eraSpin, EitherMessage(m_eraSpin).c_str(), era)) return false;
+    data.month = month + 1;
+    data.ad = era == 0 ? 1 : 0;
     data.dst = m_dst->isChecked() ? 1 : 0;
     return TakeInt(m_hour, 0, 23, data.hour) && TakeInt(m_minute, 0, 59, data.minute) &&
            TakeInt(m_second, 0, 59, data.second) && TakeInt(m_day, 0, 31, data.day) &&

@@ -2,8 +2,9 @@
 // shown with an era (AD or BC) and kept astronomically (1 BC = year 0). Buttons step the date by
 // whole days, set midnight or take the computer's clock.
 //
-// Every number is typed into an edit and checked when OK is pressed; a day beyond the month's
-// length or a date before 4713 BC is reported and the dialog stays open.
+// Every field is typed into (the month by its name as shown or its number, the era as AD or BC)
+// or stepped with its arrows or the Up and Down keys, and checked when OK is pressed; a day beyond
+// the month's length or a date before 4713 BC is reported and the dialog stays open.
 #pragma once
 
 #include <QDialog>
