@@ -379,7 +379,7 @@ bool DecodeReportCell(std::string_view content, ReportCellContent& out, int* lin
 bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
     layout = ReportPageLayout();
     if (page.size() >= std::numeric_limits<uint32_t>::max()) return false;
-    const size_t table = page.find("<table class=\"TabularReport\">");
+    const size_t table = page.find("<table class=\"TabularReport\"");
     if (table == std::string_view::npos) return false;
     // One table: the heading part holds none.
     if (HoldsTableTag(page.substr(0, table))) return false;
@@ -387,7 +387,10 @@ bool ScanReportPage(std::string_view page, ReportPageLayout& layout) {
 
     CPageCursor at(page);
     at.Seek(table);
-    at.Take("<table class=\"TabularReport\">");
+    at.Take("<table class=\"TabularReport\"");
+    // A table as wide as the page (the observation report's).
+    at.Take("width=\"100%\"");
+    if (!at.Take(">")) return false;
     if (at.Take("<caption class=\"TabularReport\">")) {
         const size_t end = page.find("</caption>", at.Pos());
         if (end == std::string_view::npos) return false;

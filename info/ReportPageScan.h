@@ -3,10 +3,11 @@
 // copied and printed.
 //
 // The scan accepts exactly the pages the report writers make (HtmlPage.h): any head and heading,
-// then one "TabularReport" table with an optional caption, a head row of "TabularReportHead" cells
-// and body rows of class "TabularReportBody" or "TabularReportSelected" whose cells are all of
-// class "TabularReportBody" (with or without "nowrap"), every row as many cells as the head, and
-// nothing after the table but the closing tags. Blanks and line breaks between the tags may vary.
+// then one "TabularReport" table (with or without width="100%") with an optional caption, a head
+// row of "TabularReportHead" cells and body rows of class "TabularReportBody" or
+// "TabularReportSelected" whose cells are all of class "TabularReportBody" (with or without
+// "nowrap"), every row as many cells as the head, and nothing after the table but the closing
+// tags. Blanks and line breaks between the tags may vary.
 // Anything else (a second table, another tag in a cell, an unknown character reference) is not
 // a report page, and the window shows the page as it stands.
 //

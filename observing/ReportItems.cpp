@@ -41,7 +41,7 @@ const ReportItemName kObsReportItems[kObsReportItemCount] = {
     {"Weather", "Weather"},
     {"Image present", "Image"},
     {"Image file name", "Image File"},
-    {"Observer name", "ObserverName"},
+    {"Observer name", "Observer Name"},
     {"Observation notes", "Notes"},
     {"Site comments", "Site Comments"},
     {"Instrument comments", "Instrument Comments"},

@@ -85,7 +85,9 @@ std::string BuildObsTabularPage(const CObservingLog& log, const std::vector<int>
                                 const TabularReportContext& context) {
     CHtmlPage page(context.styleSheetPath);
     std::string html;
-    html += "<table class=\"TabularReport\">\n";
+    // Across the whole width of the window or paper, each column at least as wide as its longest
+    // word.
+    html += "<table class=\"TabularReport\" width=\"100%\">\n";
     if (!title.empty())
         html += "<caption class=\"TabularReport\">" + HtmlEscape(Cp1252ToUtf8(title)) + "</caption>\n";
     html += "<thead class=\"TabularReport\">\n";

@@ -1,5 +1,6 @@
-// The tabular observation report: chosen observations of the log as one HTML table, one row per
-// observation and one column per observation report item (ReportItems.h), in the order chosen.
+// The tabular observation report: chosen observations of the log as one HTML table across the
+// page, one row per observation and one column per observation report item (ReportItems.h), in
+// the order chosen.
 //
 // Every text is HTML-escaped (the log's texts are Windows-1252 and become UTF-8); in the notes,
 // line feeds then become "<P>", and the notes cell alone may wrap. Item numbers outside the

@@ -101,11 +101,11 @@ TEST(ReportPageScan, ATableWithoutCaptionOrRowsIsStillAReport) {
     EXPECT_TRUE(layout.rows.empty());
 }
 
-// The observation report writes its table itself: other line breaks, cells without "nowrap", and
-// paragraphs in the notes.
+// The observation report writes its table itself: as wide as the page, other line breaks, cells
+// without "nowrap", and paragraphs in the notes.
 TEST(ReportPageScan, ReadsTheObservationReportsOwnLayout) {
     const std::string page =
-        "<html>\n<head>\n</head>\n<body>\n<table class=\"TabularReport\">\n"
+        "<html>\n<head>\n</head>\n<body>\n<table class=\"TabularReport\" width=\"100%\">\n"
         "<thead class=\"TabularReport\">\n<tr class=\"TabularReportHead\">\n"
         "<td class=\"TabularReportHead\">Object </td><td class=\"TabularReportHead\">Notes </td>\n</tr>\n"
         "</thead>\n<tbody class=\"TabularReport\">\n"
@@ -186,6 +186,8 @@ TEST(ReportPageScan, RefusesWhatItCannotShowAsTheViewerWould) {
         {"a row with a cell too many",
          Wrap(kHead + RowWith("2 </td><td class=\"TabularReportBody\">3 ") + kEnd)},
         {"another row class", Wrap(kHead + "<tr class=\"Odd\">\n</tr>\n" + kEnd)},
+        {"another table attribute", Wrap("<table class=\"TabularReport\" border=\"1\">\n" +
+                                         kHead.substr(kHead.find('\n') + 1) + kRow + kEnd)},
         {"another cell attribute",
          Wrap(kHead + RowWith("2 </td><td class=\"TabularReportBody\" align=\"right\">3 ") + kEnd)},
         {"bold text in a cell", Wrap(kHead + RowWith("<b>2</b> ") + kEnd)},

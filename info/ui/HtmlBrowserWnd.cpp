@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -30,6 +31,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
@@ -125,6 +127,65 @@ QString SuggestedFileName(const QString& caption) {
         if (c == '/' || c == '\\' || c == ':' || c.unicode() < 32) c = '_';
     if (name.isEmpty()) name = "Report";
     return name + ".htm";
+}
+
+// Prints a document as QTextDocument::print does (2 cm margins, the page number under the foot of
+// each page, the printer's page range), except that a page wider than the paper, such as a report
+// table whose words are not to be broken, is printed smaller to fit it instead of being cut at the
+// paper's edge.
+void PrintToPaperWidth(QTextDocument& doc, QPrinter& printer) {
+    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    QPainter painter(&printer);
+    if (!painter.isActive()) return;
+    // Laid out in the printer's pixels; the margins are left around the pages, not in them.
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    layout->setPaintDevice(&printer);
+    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    frame.setMargin(0);
+    doc.rootFrame()->setFrameFormat(frame);
+    const int dpiY = printer.logicalDpiY();
+    const qreal margin = (2 / 2.54) * dpiY;
+    const QSizeF paper(printer.width(), printer.height());
+    const QSizeF body(paper.width() - 2 * margin, paper.height() - 2 * margin);
+    doc.setPageSize(body);
+    qreal scale = 1;
+    const qreal needed = layout->documentSize().width();
+    if (needed > body.width() + 0.5) {
+        scale = body.width() / needed;
+        doc.setPageSize(body / scale);
+    }
+
+    int fromPage = printer.fromPage(), toPage = printer.toPage();
+    if (fromPage == 0 && toPage == 0) {
+        fromPage = 1;
+        toPage = doc.pageCount();
+    }
+    fromPage = std::max(1, fromPage);
+    toPage = std::min(doc.pageCount(), toPage);
+    const QSizeF page = doc.pageSize();
+    const QFont numberFont = doc.defaultFont();
+    const QFontMetricsF numberMetrics(numberFont, &printer);
+    for (int number = fromPage; number <= toPage; ++number) {
+        if (number > fromPage && !printer.newPage()) return;
+        const QRectF view(0, (number - 1) * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(margin, margin);
+        painter.scale(scale, scale);
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        // Black text whatever the desktop's palette.
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.restore();
+        const QString text = QString::number(number);
+        painter.setFont(numberFont);
+        painter.drawText(QPointF(paper.width() - margin - numberMetrics.horizontalAdvance(text),
+                                 paper.height() - margin + numberMetrics.ascent() + 5 * dpiY / 72.0),
+                         text);
+    }
 }
 
 }  // namespace
@@ -334,9 +395,14 @@ bool CHtmlBrowserWnd::PrintTo(QPrinter& printer) {
         // The page file is what the owner last wrote, with the current selection in it.
         QTextDocument page;
         page.setDefaultFont(document()->defaultFont());
+        // Lines break on paper where they may break in the viewer: a viewer that never breaks a
+        // word inside itself prints none broken either.
+        QTextOption option = page.defaultTextOption();
+        option.setWrapMode(wordWrapMode());
+        page.setDefaultTextOption(option);
         page.setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(m_PagePath)));
         page.setHtml(QString::fromUtf8(bytes));
-        page.print(&printer);
+        PrintToPaperWidth(page, printer);
     } else {
         document()->print(&printer);
     }

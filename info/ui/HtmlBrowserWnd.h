@@ -11,7 +11,9 @@
 // The commands carry the numbers the report windows have always used for them: 31 select all,
 // 15 copy, 2007 clear the selection, 27 print, 71 save as. A command runs only when its status
 // holds every required flag (1 supported, 2 enabled); all of them are disabled until a page has
-// been shown. Save As writes a copy of the page file; Print prints the page file's content.
+// been shown. Save As writes a copy of the page file; Print prints the page file's content, its
+// lines broken as the viewer breaks them (wordWrapMode) and made smaller where it is wider than
+// the paper.
 //
 // Two ways of showing a page. A page whose report table has at least TableViewMinCells() body
 // cells (kTableViewMinCells, 1,000: 250 rows of 4 columns, 32 rows of 32) is shown as its heading

@@ -1,5 +1,6 @@
 // The report options dialogs with their stored item sets, the target-list report window and the
-// observation report window.
+// observation report window, shown and printed.
+#include "HtmlBrowserWnd.h"
 #include "LeBytes.h"
 #include "ListTable.h"
 #include "LogFixture.h"
@@ -11,20 +12,32 @@
 #include "TargetList.h"
 #include "TestAngles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -214,4 +227,172 @@ TEST(ObsTabularReportWindow, TheResultsWindowsListReportShowsTheSelectedObservat
     EXPECT_NE(html.find(">M 45 </td>"), std::string::npos);
     EXPECT_LT(html.find(">M 45 </td>"), html.find(">M 31 </td>")) << "in the list's order";
     EXPECT_EQ(html.find(">M 42 </td>"), std::string::npos);
+}
+
+namespace {
+
+// The report table of a shown page (the first table of the document).
+QTextTable* ShownTable(QTextDocument* doc) {
+    for (QTextFrame* frame : doc->rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
+    return nullptr;
+}
+
+// Every word of the table's cells and column titles, with how often it occurs.
+std::map<QString, int> TableWords(QTextTable* table) {
+    std::map<QString, int> words;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+            cell.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            const QString text = cell.selectedText().replace(QChar::ParagraphSeparator, ' ');
+            for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                ++words[word];
+        }
+    return words;
+}
+
+// Lines of a cell that start inside a word: a line may begin only after a blank or a hyphen.
+std::vector<QString> WordsBrokenOnScreen(QTextTable* table) {
+    std::vector<QString> broken;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            for (QTextBlock block = cell.firstCursorPosition().block();
+                 block.isValid() && block.position() <= cell.lastCursorPosition().position();
+                 block = block.next()) {
+                const QString text = block.text();
+                const QTextLayout* layout = block.layout();
+                for (int i = 1; i < layout->lineCount(); ++i) {
+                    const int start = layout->lineAt(i).textStart();
+                    if (start > 0 && start < text.size() && !text.at(start - 1).isSpace() &&
+                        text.at(start - 1) != '-')
+                        broken.push_back(text.left(start) + " | " + text.mid(start));
+                }
+            }
+        }
+    return broken;
+}
+
+// The printed words, as pdftotext reads them in the page's layout (ligatures such as "fi" written
+// out).
+std::map<QString, int> PdfWords(const QString& pdftotext, const std::string& pdf) {
+    QProcess run;
+    run.start(pdftotext, {"-layout", QString::fromStdString(pdf), "-"});
+    EXPECT_TRUE(run.waitForFinished(kTestDeadlineMs));
+    const QString text =
+        QString::fromUtf8(run.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    std::map<QString, int> words;
+    for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        ++words[word];
+    return words;
+}
+
+// The horizontal extent, in pixels, of the column titles' background (normal.css: #c9d3e6) on a
+// page rendered by pdftoppm.
+int HeadBandWidth(const QImage& page) {
+    int left = page.width(), right = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (std::abs(qRed(p) - 0xc9) <= 3 && std::abs(qGreen(p) - 0xd3) <= 3 &&
+                std::abs(qBlue(p) - 0xe6) <= 3) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right >= left ? right - left + 1 : 0;
+}
+
+}  // namespace
+
+// A printed and shown observation report keeps every word whole and spans the paper (or the
+// window): the shipped default columns, which need more than the width of A4 paper at the
+// report's type size, and three columns, which need much less.
+TEST(ObsTabularReportWindow, PrintedAndShownWordsStayWholeAndTheTableSpansTheWidth) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (Debian's poppler-utils) are not installed";
+    LogFixture fixture;
+    fixture.sites = {{"Backyard Observatory", 51.5, 0.1, 40}};
+    fixture.instruments = {{"Dobsonian Reflector 10 inch", -1, -1, -1, 254, 4.7f}};
+    fixture.eyepieces = {{"Plossl 25mm", -1, -1, 25, 52}};
+    const double night = FixtureJulianDate(2024, 6, 1, 22.5);
+    FixtureObservation m13("M 13", 4, night, 0, 0, 0, -1, "Margaret Hollingsworth",
+                           "Resolved to the core\nwith averted vision", "Clear and steady");
+    m13.magnitude = 580;
+    m13.seeing = 2;
+    m13.magnification = 48;
+    FixtureObservation m57("M 57", 5, night + 0.02, 0, 0, 0, -1, "Margaret Hollingsworth", "", "Hazy");
+    FixtureObservation m42("M 42", 6, night + 0.04, 0, 0, 0, -1, "Margaret Hollingsworth");
+    fixture.observations = {m13, m42, m57};
+    CObservingLog log;
+    fixture.Load(log, "tabular-print");
+    const std::string folder = MakeScratchFolder("tabular-print-pdf");
+
+    struct Case {
+        const char* name;
+        std::vector<int16_t> items;
+    };
+    const Case cases[] = {
+        {"default", {0, 1, 2, 7, 9, 14, 17, 22, 13, 28, 29}},
+        {"three", {0, 1, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = folder + "/" + c.name + ".pdf";
+        std::map<QString, int> shownWords;
+        std::vector<QString> brokenOnScreen;
+        qreal tableWidth = 0, textWidth = 0;
+        double paperTextMm = 0;
+        WhenModalOf<CObsReportOptionsDlg>([](CObsReportOptionsDlg* options) {
+            options->findChild<QRadioButton*>("radio719")->click();  // every row of the list
+            options->accept();
+        });
+        WhenModalOf<CObsTabularReportDlg>([&](CObsTabularReportDlg* report) {
+            CHtmlBrowserWnd& browser = report->Browser();
+            QTextDocument* doc = nullptr;
+            if (browser.GetDocument(doc))
+                if (QTextTable* table = ShownTable(doc)) {
+                    shownWords = TableWords(table);
+                    brokenOnScreen = WordsBrokenOnScreen(table);
+                    tableWidth = doc->documentLayout()->frameBoundingRect(table).width();
+                    textWidth = doc->textWidth() - 2 * doc->documentMargin();
+                }
+            browser.PrintPrompt = [](QPrinter&) { return true; };  // the print dialog: print to a file
+            browser.Printer().setOutputFormat(QPrinter::PdfFormat);
+            browser.Printer().setPageSize(QPageSize(QPageSize::A4));
+            browser.Printer().setPageOrientation(QPageLayout::Portrait);
+            browser.Printer().setOutputFileName(QString::fromStdString(pdf));
+            QTest::mouseClick(report->Button(IDC_REPORT_PRINT), Qt::LeftButton);
+            // The paper less the printer's margins, less 2 cm on each side.
+            paperTextMm = browser.Printer().pageLayout().paintRect(QPageLayout::Millimeter).width() - 40;
+            report->accept();
+        });
+        std::vector<int16_t> items = c.items;
+        std::string title = "Summer";
+        RunObsTabularReport(log, {0, 1, 2}, {}, items, title, nullptr);
+
+        ASSERT_FALSE(shownWords.empty());
+        EXPECT_EQ(shownWords["Observer"], 1) << "the column title keeps its blank";
+        EXPECT_EQ(shownWords["Hollingsworth"], 3);
+        EXPECT_TRUE(brokenOnScreen.empty()) << brokenOnScreen.front().toStdString();
+        EXPECT_GE(tableWidth, 0.97 * textWidth) << "the table spans the window";
+
+        ASSERT_TRUE(fs::exists(pdf));
+        std::map<QString, int> printed = PdfWords(pdftotext, pdf);
+        for (const auto& [word, count] : shownWords)
+            EXPECT_GE(printed[word], count) << "\"" << word.toStdString() << "\" printed whole";
+
+        const std::string stem = folder + "/" + c.name;
+        ASSERT_EQ(QProcess::execute(pdftoppm, {"-r", "50", "-png", "-f", "1", "-l", "1", "-singlefile",
+                                               QString::fromStdString(pdf), QString::fromStdString(stem)}),
+                  0);
+        const QImage page(QString::fromStdString(stem + ".png"));
+        ASSERT_FALSE(page.isNull());
+        const double bandMm = HeadBandWidth(page) * 25.4 / 50;
+        EXPECT_GE(bandMm, 0.95 * paperTextMm) << "the table spans the paper";
+        EXPECT_LE(bandMm, paperTextMm + 2) << "and stays on it";
+    }
 }

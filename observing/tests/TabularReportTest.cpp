@@ -1,5 +1,6 @@
 // The tabular observation report's page, against a page written out by hand.
 #include "LogFixture.h"
+#include "ReportPageScan.h"
 #include "TabularReport.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST_F(TabularReportTest, PageOfChosenItemsInOrder) {
     const std::string page = BuildObsTabularPage(log, {1, 0}, {0, 29, 7}, "Autumn & winter", context);
     const std::string expected =
         std::string(kHead) +
-        "<table class=\"TabularReport\">\n"
+        "<table class=\"TabularReport\" width=\"100%\">\n"
         "<caption class=\"TabularReport\">Autumn &amp; winter</caption>\n"
         "<thead class=\"TabularReport\">\n"
         "<tr class=\"TabularReportHead\">\n"
@@ -65,6 +66,11 @@ TEST_F(TabularReportTest, PageOfChosenItemsInOrder) {
         "</body>\n"
         "</html>\n";
     EXPECT_EQ(page, expected);
+    // A long report is shown in the viewer's table view, which needs the page read as a table.
+    ReportPageLayout layout;
+    ASSERT_TRUE(ScanReportPage(page, layout));
+    EXPECT_EQ(layout.Columns(), 3u);
+    EXPECT_EQ(layout.rows.size(), 2u);
 }
 
 TEST_F(TabularReportTest, CellsOfTheLogsValues) {

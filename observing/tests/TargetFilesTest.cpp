@@ -165,7 +165,7 @@ TEST(ReportItemFiles, SetNamesStayInsideTheirFolder) {
 
 TEST(ReportItemFiles, VocabulariesHaveTheirTitles) {
     EXPECT_STREQ(FindReportItem(ReportKind::Observations, 29)->title, "Notes");
-    EXPECT_STREQ(FindReportItem(ReportKind::Observations, 28)->title, "ObserverName");
+    EXPECT_STREQ(FindReportItem(ReportKind::Observations, 28)->title, "Observer Name");
     EXPECT_STREQ(FindReportItem(ReportKind::Targets, 7)->title, "Surf Br");
     EXPECT_EQ(FindReportItem(ReportKind::Targets, 12), nullptr);
     EXPECT_EQ(FindReportItem(ReportKind::Observations, -1), nullptr);

@@ -3,6 +3,7 @@
 #include "BinaryWriter.h"
 #include "Codec.h"
 #include "FontConvert.h"
+#include "HtmlBrowserWnd.h"
 #include "ListTable.h"
 #include "MessageBox.h"
 #include "ObservingLog.h"
@@ -44,6 +45,8 @@ CObsTabularReportDlg::CObsTabularReportDlg(const CObservingLog& log, std::vector
     : CHtmlReportDlg("ObsReportTabular", parent, "OBS") {
     setWindowTitle(title.empty() ? tr("Observation Report") : QString::fromStdString(Cp1252ToUtf8(title)));
     AddReportButtons();
+    // A table wider than the window scrolls sideways rather than breaking its words.
+    Browser().setWordWrapMode(QTextOption::WordWrap);
     TabularReportContext context;
     context.styleSheetPath = StyleSheetPath(PageColourMode());
     context.monthNames = LocaleMonths();
