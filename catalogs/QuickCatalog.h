@@ -112,8 +112,8 @@ public:
                            int32_t& minorSize, int16_t& positionAngle, int& index, int noCorrection);
 
     // The quick catalog dialog on Path (catalogs/ui/QuickCatalogDlg.cpp): false when cancelled.
-    // Path takes the file the dialog ended with. When the user asked to go to an entry and the
-    // file reads, gotoRequested is 1 and ra, dec its apparent place of date.
+    // Path takes the file the dialog ended with. When the user asked to go to an entry,
+    // gotoRequested is 1 and ra, dec its apparent place of date, saved to a file or not.
     // The list shows in the font table's report font.
     bool ShowDialog(QWidget* parent, const FontTable& fonts, CObserverDoc& observer,
                     CSolarSystem* solarSystem, int& gotoRequested, double& ra, double& dec);

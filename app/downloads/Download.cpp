@@ -18,6 +18,9 @@ constexpr const char* kCannotCreate = "Unable to create the file\n\"%s\"";
 constexpr const char* kBadURL = "Unable to understand the download address\n\"%s\"";
 constexpr const char* kServerRefused = "The server refused to send\n\"%s\"\n(HTTP status %ld).";
 constexpr const char* kWriteFailed = "Unable to write the file\n\"%s\"\n%s";
+constexpr const char* kUnreachable =
+    "Unable to reach the server \"%s\".\nPlease check that this computer is connected to the "
+    "internet\nand that the download address is right.\n\n%s";
 constexpr const char* kPreparing = "Preparing to transfer data...";
 constexpr const char* kKilobytes = "%llu KB transferred";
 constexpr const char* kLines = "%d lines transferred";
@@ -47,6 +50,11 @@ void ReportFailure(const DownloadOutcome& outcome, const std::string& url, const
             return;
         case DownloadStatus::WriteFailed:
             ShowMessage(StrFormat(kWriteFailed, localFile.c_str(), outcome.error.c_str()), MsgIcon::Error);
+            return;
+        case DownloadStatus::Unreachable:
+            ShowMessage(StrFormat(kUnreachable, outcome.server.c_str(),
+                                  outcome.error.substr(0, kMaxErrorText - 1).c_str()),
+                        MsgIcon::Error);
             return;
         case DownloadStatus::Failed:
             ShowMessage(outcome.error.substr(0, kMaxErrorText - 1), MsgIcon::Error);

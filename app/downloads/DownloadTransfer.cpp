@@ -222,6 +222,19 @@ struct Sink {
     }
 };
 
+// The server a failed transfer was trying to reach, after any redirect: its host, and the port
+// when the address names one ("127.0.0.1:8080"), without a user name.
+std::string ServerTried(CURL* easy, const std::string& url) {
+    const char* effective = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    DownloadURL parts;
+    if (!ParseDownloadURL(effective && *effective ? effective : url, parts) && !ParseDownloadURL(url, parts))
+        return std::string();
+    std::string host = parts.server.substr(parts.server.find('@') + 1);
+    if (parts.port) host += ":" + std::to_string(parts.port);
+    return host;
+}
+
 bool IsHttpScheme(CURL* easy) {
     const char* scheme = nullptr;
     curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
@@ -350,6 +363,9 @@ DownloadOutcome TransferURL(const std::string& url, const std::string& localPath
     const bool http = IsHttpScheme(easy);
     if (http) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     outcome.httpStatus = status;
+    // No network, a wrong host name or a server that is down: nothing was ever said to a server.
+    const bool unreachable = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_CONNECT;
+    if (unreachable) outcome.server = ServerTried(easy, url);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     curl_multi_cleanup(multi);
@@ -362,7 +378,7 @@ DownloadOutcome TransferURL(const std::string& url, const std::string& localPath
                (http && (status < 200 || status > 299) && (result == CURLE_OK || stoppedAtLimit))) {
         outcome.status = DownloadStatus::ServerRefused;
     } else if (result != CURLE_OK && !stoppedAtLimit) {
-        outcome.status = DownloadStatus::Failed;
+        outcome.status = unreachable ? DownloadStatus::Unreachable : DownloadStatus::Failed;
         outcome.error = errorText[0] ? errorText : curl_easy_strerror(result);
     } else if (!sink.Finish()) {
         outcome.status = DownloadStatus::WriteFailed;

@@ -37,6 +37,7 @@ enum class DownloadStatus {
     CannotCreate,   // no file could be created beside the target
     BadURL,         // the address could not be split
     Unsupported,    // the service is not http, https or ftp
+    Unreachable,    // the server's name did not resolve or it took no connection (server, error)
     Failed,         // the connection or the transfer failed (error holds the reason)
     ServerRefused,  // the HTTP server answered with a status other than 2xx (httpStatus)
     WriteFailed,    // the data could not be written or the file not put in place (error)
@@ -59,6 +60,7 @@ struct DownloadProgress {
 struct DownloadOutcome {
     DownloadStatus status = DownloadStatus::Failed;
     std::string error;    // the transfer library's or the system's text for a failure
+    std::string server;   // Unreachable: the host (with ":port" when the address names one) tried
     long httpStatus = 0;  // the final HTTP status (0 for FTP)
     uint64_t bytes = 0;   // bytes written to the file
     int lines = 0;        // text: lines written to the file

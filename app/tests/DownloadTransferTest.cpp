@@ -8,6 +8,11 @@
 #include "MessageRecorder.h"
 #include "TestEnvironment.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,6 +245,56 @@ TEST_F(DownloadTest, AddressesThatCannotBeUsedAreRefusedBeforeAnyConnection) {
         ASSERT_EQ(messages.Count(), 1u) << c.url;
         EXPECT_EQ(messages.Texts()[0], c.message);
         EXPECT_TRUE(FolderNames(folder).empty()) << c.url;
+    }
+}
+
+// A port on this machine that nothing listens on: one the system gave out and took back.
+int ClosedLocalPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
+}
+
+// A server that cannot be reached (a name that does not resolve, a port nobody listens on) is
+// said to be so in words, naming it, before the transfer library's own text; nothing is left.
+TEST_F(DownloadTest, AServerThatCannotBeReachedIsSaidSoInWords) {
+    const int port = ClosedLocalPort();
+    ASSERT_GT(port, 0);
+    struct Case {
+        std::string url;
+        std::string server;
+    };
+    const Case cases[] = {
+        {"http://nowhere.invalid/comets.txt", "nowhere.invalid"},
+        {"ftp://nowhere.invalid/pub/comets.txt", "nowhere.invalid"},
+        {"http://127.0.0.1:" + std::to_string(port) + "/comets.txt", "127.0.0.1:" + std::to_string(port)},
+        {"ftp://anonymous@127.0.0.1:" + std::to_string(port) + "/comets.txt",
+         "127.0.0.1:" + std::to_string(port)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        messages.Clear();
+        int lines = 7;
+        EXPECT_FALSE(DownloadTextFile(c.url, target, lines, -1, false, 10));
+        EXPECT_EQ(lines, 0);
+        ASSERT_EQ(messages.Count(), 1u);
+        const std::string words = "Unable to reach the server \"" + c.server +
+                                  "\".\nPlease check that this computer is connected to the internet\nand "
+                                  "that the download address is right.\n\n";
+        const std::string text = messages.Texts()[0];
+        EXPECT_EQ(text.substr(0, words.size()), words) << text;
+        // The library's own words follow.
+        EXPECT_GT(text.size(), words.size()) << text;
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+        EXPECT_TRUE(FolderNames(folder).empty());
     }
 }
 

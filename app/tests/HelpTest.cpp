@@ -24,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cctype>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <regex>
@@ -171,6 +173,170 @@ TEST(HelpPagesTest, ListPagesSayAChangedListReachesTheChartsOpenedAfterwards) {
         EXPECT_EQ(words.find("on every chart like"), std::string::npos);
         EXPECT_NE(words.find("Each chart takes the list when it opens"), std::string::npos);
         EXPECT_NE(words.find("charts already open keep the"), std::string::npos);
+    }
+}
+
+// The few entities the pages use in running text, as the reader sees them.
+std::string Unescape(std::string text) {
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&gt;", ">"}, {"&lt;", "<"}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities)
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::strlen(entity), character);
+    return text;
+}
+
+// A menu entry as a page names it: without the mnemonic's "&" and the dots of "...".
+std::string MenuWords(const char* text) {
+    std::string words;
+    for (const char* c = text; *c; ++c)
+        if (*c != '&') words += *c;
+    while (!words.empty() && words.back() == '.')
+        words.pop_back();
+    return words;
+}
+
+// Every popup of the program's three menu bars by its name, with the names of what it holds.
+std::map<std::string, std::set<std::string>> MenuItemsByPopup() {
+    std::map<std::string, std::set<std::string>> items;
+    for (MenuKind kind : {MenuKind::Frame, MenuKind::Chart, MenuKind::World}) {
+        std::vector<std::string> open;  // the popup open at each depth
+        for (const MenuEntry& entry : MenuLayout(kind)) {
+            open.resize(static_cast<size_t>(entry.depth));
+            std::string name;
+            if (entry.id == kMenuPopup)
+                name = MenuWords(entry.text);
+            else if (const CommandText* command = FindCommandText(entry.id))
+                name = MenuWords(command->text);
+            if (entry.depth > 0 && !name.empty()) items[open.back()].insert(name);
+            open.push_back(name);
+        }
+    }
+    return items;
+}
+
+// Whether text begins with one of the names, as a whole name (its "..." may follow).
+bool StartsWithAName(const std::string& text, const std::set<std::string>& names) {
+    for (const std::string& name : names) {
+        if (text.compare(0, name.size(), name) != 0) continue;
+        if (text.size() == name.size() || !std::isalnum(static_cast<unsigned char>(text[name.size()])))
+            return true;
+    }
+    return false;
+}
+
+// The help names the menu commands as the menus do: every "Menu > Item" in a page's words names an
+// item of that menu of the program, and the bold names of a page's "The X menu" section are items
+// of X. (A reader looking for "Clean Up Chart" finds "Clean Up Map" in the View menu.)
+TEST(HelpPagesTest, MenuCommandsAreNamedAsTheMenusNameThem) {
+    const std::map<std::string, std::set<std::string>> items = MenuItemsByPopup();
+    ASSERT_TRUE(items.count("View"));
+    ASSERT_TRUE(items.at("View").count("Clean Up Map"));
+    // The information windows' own Tools menu, not the program's.
+    const std::set<std::string> otherWindows = {"Tools > Notes"};
+    static const std::regex mention(R"re(([A-Z][A-Za-z'-]*(?: [A-Z][A-Za-z'-]*)*) > )re");
+    static const std::regex section(
+        R"re(<h2>(?:<a [^>]*>)?The (\w+) menu(?:</a>)?</h2>([\s\S]*?)(?=<h2>|</body>))re");
+    static const std::regex bold(R"re(<b>([^<]*)</b>)re");
+    int mentions = 0, sectionNames = 0;
+    for (const QString& file : QDir(kHelpFolder).entryList({"*.htm"}, QDir::Files)) {
+        SCOPED_TRACE(file.toStdString());
+        const std::string html = ReadText(kHelpFolder + "/" + file);
+        const std::string words = Unescape(PageWords(html));
+        for (auto it = std::sregex_iterator(words.begin(), words.end(), mention);
+             it != std::sregex_iterator(); ++it) {
+            // The menu is the longest run of words before " > " that names a popup ("Observing Log").
+            const std::string before = (*it)[1];
+            std::string popup;
+            for (size_t start = 0; start != std::string::npos;
+                 start = before.find(' ', start) == std::string::npos ? std::string::npos
+                                                                      : before.find(' ', start) + 1) {
+                if (items.count(before.substr(start))) {
+                    popup = before.substr(start);
+                    break;
+                }
+            }
+            if (popup.empty()) continue;
+            const std::string after = words.substr(static_cast<size_t>(it->position() + it->length()));
+            bool other = false;
+            for (const std::string& o : otherWindows)
+                other = other || (popup + " > " + after).rfind(o, 0) == 0;
+            if (other) continue;
+            ++mentions;
+            EXPECT_TRUE(StartsWithAName(after, items.at(popup)))
+                << popup << " > " << after.substr(0, 40) << "... names no item of " << popup;
+        }
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), section); it != std::sregex_iterator();
+             ++it) {
+            const std::string popup = (*it)[1];
+            if (!items.count(popup)) continue;
+            const std::string body = (*it)[2];
+            for (auto b = std::sregex_iterator(body.begin(), body.end(), bold); b != std::sregex_iterator();
+                 ++b) {
+                ++sectionNames;
+                const std::string name = MenuWords(Unescape((*b)[1]).c_str());
+                EXPECT_TRUE(items.at(popup).count(name)) << "\"" << name << "\" in the " << popup << " menu";
+            }
+        }
+    }
+    // The pages do name menu commands: the checks above ran.
+    EXPECT_GT(mentions, 30);
+    EXPECT_GT(sectionNames, 10);
+}
+
+// The getting-started page tells a newcomer how the place and time are kept from one chart and one
+// start to the next, and which windows give local time and which UT, as their own pages say.
+TEST(HelpPagesTest, GettingStartedSaysHowPlaceAndTimeAreKeptAndWhichTimeEachWindowShows) {
+    const std::string html = ReadText(kHelpFolder + "/getting-started.htm");
+    const PageFile page = ParsePage(html);
+    ASSERT_TRUE(page.anchors.count("kept"));
+    ASSERT_TRUE(page.anchors.count("times"));
+    const std::string words = Unescape(PageWords(html));
+    auto sectionOf = [&words](const std::string& heading) {
+        const size_t start = words.find(heading);
+        if (start == std::string::npos) return std::string();
+        return words.substr(start, words.find(" Where next", start) - start);
+    };
+    const std::string kept = sectionOf("How your place and time are kept");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(kept.find("File > Save Defaults makes the active chart's place"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("a new chart always starts at the computer's clock"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("File > Save writes the chart to a file with its place, its date and time"),
+              std::string::npos)
+        << kept;
+
+    const std::string times = sectionOf("Which time a window shows");
+    ASSERT_FALSE(times.empty());
+    const size_t local = times.find("Local time (");
+    // (a bold name and its colon, with the tag between them become words)
+    const size_t ut = times.find(" UT : ");
+    const size_t chosen = times.find("As you choose :");
+    ASSERT_TRUE(local != std::string::npos && ut != std::string::npos && chosen != std::string::npos)
+        << times;
+    ASSERT_LT(local, ut);
+    ASSERT_LT(ut, chosen);
+    const std::string localList = times.substr(local, ut - local);
+    const std::string utList = times.substr(ut, chosen - ut);
+    const std::string chosenList = times.substr(chosen);
+    struct Window {
+        const char* named;  // as the getting-started list names it
+        const std::string* list;
+        const char* page;       // the window's own page
+        const char* pageWords;  // what that page says of its times
+    };
+    const Window windows[] = {
+        {"the time dialog", &localList, "time-and-place.htm", "the local date and time"},
+        {"daily events", &localList, "daily-events.htm", "Times are the chart's local time"},
+        {"the Moon phases", &utList, "moon-phases.htm", "their dates and times in UT"},
+        {"the Julian day converter", &utList, "calculators.htm", "calendar dates (UT"},
+        {"the status bar (local time, UT or both", &chosenList, "time-and-place.htm",
+         "The status bar can show the chart's local time, UT"},
+        {"ephemeris tables", &chosenList, "ephemeris.htm", "local time (LMT), UT or dynamical time"},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.named);
+        EXPECT_NE(w.list->find(w.named), std::string::npos) << *w.list;
+        EXPECT_NE(PageWords(ReadText(kHelpFolder + "/" + w.page)).find(w.pageWords), std::string::npos);
     }
 }
 

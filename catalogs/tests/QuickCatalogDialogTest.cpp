@@ -72,6 +72,15 @@ void Type(QWidget* dialog, int id, const QString& text) {
     dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id))->setText(text);
 }
 
+// Types into a field as a person does: a click into it, Ctrl+A, then the keys.
+void TypeKeys(QWidget* dialog, int id, const char* text) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+    ASSERT_NE(edit, nullptr) << id;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
 std::vector<std::string> Names(QTreeWidget* list) {
     std::vector<std::string> names;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -370,25 +379,90 @@ TEST_F(QuickCatalogDialog, GotoSavesANamedCatalogueFirst) {
     EXPECT_EQ(GetProfileString("QuickCat", "Path", ""), path);
 }
 
-TEST_F(QuickCatalogDialog, GotoInAnUntitledCatalogueAfterNoGoesNowhere) {
+// Goto in an untitled catalogue asks whether to save it first; whatever the answer, the chart goes
+// to the entry the user picked, which need not be in any file: after No the catalogue is gone
+// with the dialog, after Yes it is saved where the user chose.
+struct UntitledGoto {
+    const char* name;
+    MsgAnswer answer;
+    bool saved;
+};
+
+void PrintTo(const UntitledGoto& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuickCatalogUntitledGoto : public QuickCatalogDialog,
+                                 public ::testing::WithParamInterface<UntitledGoto> {};
+
+TEST_P(QuickCatalogUntitledGoto, GoesToTheEntryWhetherSavedOrNot) {
+    const UntitledGoto& c = GetParam();
     std::unique_ptr<CObserverDoc> observer = ObserverAt(2010, 6, 1);
+    const std::string savedPath = folder + "/kept.qct";
     CQuickCatalog catalog;
     WhenModalOf<CQuickCatalogDlg>([&](CQuickCatalogDlg* d) {
-        WhenModalOf<CQuickCatalogEntryDlg>([](CQuickCatalogEntryDlg* entry) { ClickOk(entry); });
+        d->ChooseSaveFile = [&](const QString&, QString& chosen) {
+            chosen = QString::fromStdString(savedPath);
+            return true;
+        };
+        // A new entry at 6h 30m, +20 degrees, typed into its fields.
+        WhenModalOf<CQuickCatalogEntryDlg>([](CQuickCatalogEntryDlg* entry) {
+            TypeKeys(entry, 788, "6");
+            TypeKeys(entry, 184, "30");
+            TypeKeys(entry, 789, "20");
+            ClickOk(entry);
+        });
         Menu(d, 33109);
-        messages.Answer(MsgAnswer::No);
+        ClickRow(d->List(), d->List()->topLevelItem(0));
+        messages.Answer(c.answer);
         QTest::mouseClick(d->findChild<QPushButton*>("button455"), Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible()) << "Goto left the dialog open";
+        if (d->isVisible()) ClickCancel(d);
     });
     int gotoRequested = 0;
     double ra = 1, dec = 1;
     ASSERT_TRUE(catalog.ShowDialog(nullptr, FontTable{}, *observer, nullptr, gotoRequested, ra, dec));
-    EXPECT_EQ(gotoRequested, 0);
-    EXPECT_TRUE(catalog.Path.empty());
+    ASSERT_EQ(gotoRequested, 1);
+    double expectedRA = 6.5 * 15.0 * std::numbers::pi / 180.0, expectedDec = 20 * std::numbers::pi / 180.0;
+    MeanToApparent(*observer, nullptr, expectedRA, expectedDec, 0);
+    EXPECT_NEAR(ra, expectedRA, 1e-9);
+    EXPECT_NEAR(dec, expectedDec, 1e-9);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               "The current catalog does not currently have a name.\nUnless you save the catalog to file, it "
               "will be "
               "lost when\nyou exit this dialog. Do you want to save the catalog\nbefore exiting?");
+    EXPECT_EQ(catalog.Path, c.saved ? savedPath : std::string());
+    EXPECT_EQ(std::filesystem::exists(savedPath), c.saved);
+    EXPECT_TRUE(catalog.Entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuickCatalogUntitledGoto,
+                         ::testing::Values(UntitledGoto{"No", MsgAnswer::No, false},
+                                           UntitledGoto{"Yes", MsgAnswer::Yes, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save the user cancels keeps the dialog and the catalogue; OK afterwards is no Goto.
+TEST_F(QuickCatalogDialog, GotoWhoseSaveIsCancelledStaysAndALaterOkGoesNowhere) {
+    std::unique_ptr<CObserverDoc> observer = ObserverAt(2010, 6, 1);
+    CQuickCatalog catalog;
+    WhenModalOf<CQuickCatalogDlg>([&](CQuickCatalogDlg* d) {
+        d->ChooseSaveFile = [](const QString&, QString&) { return false; };
+        WhenModalOf<CQuickCatalogEntryDlg>([](CQuickCatalogEntryDlg* entry) { ClickOk(entry); });
+        Menu(d, 33109);
+        ClickRow(d->List(), d->List()->topLevelItem(0));
+        messages.Answer(MsgAnswer::Yes);
+        QTest::mouseClick(d->findChild<QPushButton*>("button455"), Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->Entries.size(), 1u);
+        messages.Answer(MsgAnswer::No);
+        ClickOk(d);
+    });
+    int gotoRequested = 0;
+    double ra = 1, dec = 1;
+    ASSERT_TRUE(catalog.ShowDialog(nullptr, FontTable{}, *observer, nullptr, gotoRequested, ra, dec));
+    EXPECT_EQ(gotoRequested, 0);
+    EXPECT_EQ(messages.Count(), 2u);
 }
 
 }  // namespace

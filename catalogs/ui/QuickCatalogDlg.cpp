@@ -446,12 +446,18 @@ void CQuickCatalogDlg::OnGoto() {
 
 void CQuickCatalogDlg::accept() {
     if (Modified) {
+        bool stay = false;
         if (Path.empty()) {
-            if (ShowMessage(kUntitledOnExit, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
-                OnSave();
-                return;
-            }
-        } else if (!WriteFile()) {
+            // OK stays open after the save, for the user to see the new name; a Goto goes on to
+            // the entry once the catalogue is saved, and goes without saving after No.
+            if (ShowMessage(kUntitledOnExit, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+                stay = !OnSave() || !GotoRequested;
+        } else {
+            stay = !WriteFile();
+        }
+        if (stay) {
+            // A Goto that did not close the dialog is not remembered for a later OK.
+            GotoRequested = 0;
             return;
         }
     }
@@ -471,14 +477,12 @@ bool CQuickCatalog::ShowDialog(QWidget* parent, const FontTable& fonts, CObserve
     const int result = dlg.exec();
     Path = dlg.Path;
     if (result != QDialog::Accepted) return false;
-    if (dlg.GotoRequested) {
-        // The entry is read from the file as saved, so it is where the dialog's row was.
-        if (Load() && dlg.GotoIndex >= 0 && dlg.GotoIndex < static_cast<int>(Entries.size())) {
-            EntryJ2000Position(Entries[static_cast<size_t>(dlg.GotoIndex)], observer, ra, dec);
-            MeanToApparent(observer, solarSystem, ra, dec, 0);
-            gotoRequested = 1;
-        }
-        Entries.clear();
+    // The entry is the dialog's own: an untitled catalogue the user chose not to save has no file
+    // to read it from, and a saved one holds the same entry at the same index.
+    if (dlg.GotoRequested && dlg.GotoIndex >= 0 && dlg.GotoIndex < static_cast<int>(dlg.Entries.size())) {
+        EntryJ2000Position(dlg.Entries[static_cast<size_t>(dlg.GotoIndex)], observer, ra, dec);
+        MeanToApparent(observer, solarSystem, ra, dec, 0);
+        gotoRequested = 1;
     }
     return true;
 }

@@ -1,11 +1,12 @@
 // The comet and asteroid dialogs' target-list button, and the find-star dialog without proper
-// names, with real clicks.
+// names and with names to sort, with real clicks.
 #include "FindObjectDlgs.h"
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
 #include "MessageRecorder.h"
 #include "QtTestWaits.h"
 #include "TestEnvironment.h"
+#include "Tycho2Catalog.h"
 #include "Utility.h"
 
 #include <QComboBox>
@@ -17,6 +18,11 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -113,6 +119,51 @@ TEST(FindStarDlg, WithoutProperNamesTheFirstListHasTheFocus) {
         d->reject();
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+}
+
+// StarProp.dat in catalogue order (by Tycho-2 number): 26-byte entries, an int64 number and an
+// 18-byte name.
+void WriteStarNames(const std::string& root, const std::vector<std::string>& names) {
+    const std::string folder = root + "/star/Tycho2";
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder + "/StarProp.dat", std::ios::binary);
+    int64_t id = 1000000;
+    for (const std::string& name : names) {
+        char entry[26] = {};
+        id += 10;
+        for (int b = 0; b < 8; ++b)
+            entry[b] = static_cast<char>((id >> (8 * b)) & 0xFF);
+        std::memcpy(entry + 8, name.data(), std::min<size_t>(name.size(), 17));
+        out.write(entry, sizeof entry);
+    }
+}
+
+// The proper names are listed alphabetically whatever their capitals, the first selected: the
+// user finds a name where the alphabet puts it and "+" adds the one clicked.
+TEST(FindStarDlg, ProperNamesAreListedAlphabetically) {
+    const std::string root = MakeScratchFolder("star-names");
+    WriteStarNames(root, {"Polaris", "Vega", "Altair", "van Maanen's Star", "Deneb", "Acamar", "Zaurak"});
+    StoreDataRoot(root.c_str());
+    FreeStarNameTables();
+    CFindStarDlg dlg;
+    WhenModalOf<CFindStarDlg>([](CFindStarDlg* d) {
+        QListWidget* names = d->ProperNames();
+        QStringList shown;
+        for (int i = 0; i < names->count(); ++i)
+            shown << names->item(i)->text();
+        EXPECT_EQ(shown, (QStringList{"Acamar", "Altair", "Deneb", "Polaris", "van Maanen's Star", "Vega",
+                                      "Zaurak"}));
+        EXPECT_EQ(names->currentRow(), 0);
+        // A click on the fifth name and on "+".
+        names->scrollToItem(names->item(4));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                          names->visualItemRect(names->item(4)).center());
+        QTest::mouseClick(d->findChild<QPushButton*>("button431"), Qt::LeftButton);
+        EXPECT_EQ(d->NameBox()->currentText(), "van Maanen's Star");
+        d->reject();
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    FreeStarNameTables();
 }
 
 // Every caption with an underlined letter names the control that letter reaches, and none shows a

@@ -114,8 +114,15 @@ int CFindStarDlg::exec() {
     ShowHistory(m_Name, m_History);
     m_Name->setEditText(QString());
     m_ProperNames->clear();
+    QStringList names;
     for (const std::string& name : StarProperNames())
-        if (!name.empty()) m_ProperNames->addItem(FromCp1252(name));
+        if (!name.empty()) names << FromCp1252(name);
+    // Alphabetical as a reader looks a name up, whatever its capitals: "van Maanen's Star" among
+    // the V's. (The file is in catalogue order.)
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    m_ProperNames->addItems(names);
     for (QListWidget* list : {m_Greek, m_Constellations, m_ProperNames})
         if (list->count() > 0) list->setCurrentRow(0);
     // Without the proper names the first control has the focus.

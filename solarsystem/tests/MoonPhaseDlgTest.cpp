@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "MessageRecorder.h"
 #include "MoonPhaseDlg.h"
 #include "MoonPhases.h"
 #include "ObserverDoc.h"
+#include "QtTestWaits.h"
 #include "UpDown.h"
 
 namespace {
@@ -89,7 +91,7 @@ TEST_F(MoonPhaseDialog, PreviousAndNextStepByOneLunation) {
 TEST_F(MoonPhaseDialog, SetShowsTheMonthsLunation) {
     CUpDown* month = Control<CUpDown>(&dlg, IDC_PHASE_MONTH_SPIN);
     CUpDown* era = Control<CUpDown>(&dlg, IDC_PHASE_ERA_SPIN);
-    month->SetPosition(1);
+    month->Step(-1);  // March to February, as a click on the down arrow
     Control<QLineEdit>(&dlg, IDC_PHASE_YEAR)->setText("1977");
     Click(&dlg, IDC_PHASE_SET);
     EXPECT_EQ(dlg.m_Lunation, -284);
@@ -98,9 +100,10 @@ TEST_F(MoonPhaseDialog, SetShowsTheMonthsLunation) {
     Click(&dlg, IDC_PHASE_NEXT);
     EXPECT_NEAR(dlg.m_PhaseTimes[kNewMoon], 2443192.65118, 3e-5);
 
-    month->SetPosition(5);
+    for (int i = 0; i < 4; ++i)
+        month->Step(+1);  // to June
     Control<QLineEdit>(&dlg, IDC_PHASE_YEAR)->setText("10");
-    era->SetPosition(1);
+    era->Step(+1);
     Click(&dlg, IDC_PHASE_SET);
     EXPECT_EQ(dlg.m_Lunation, LunationOfMonth(-9, 6));
     EXPECT_TRUE(dlg.m_PhaseText[kLastQuarter].endsWith("-10BC"))
@@ -139,6 +142,111 @@ TEST_F(MoonPhaseDialog, CopyPutsTheFourTimesOnTheClipboard) {
         "New Moon:      " + dlg.m_PhaseText[0] + "\r\n" + "First Quarter: " + dlg.m_PhaseText[1] + "\r\n" +
         "Full Moon:     " + dlg.m_PhaseText[2] + "\r\n" + "Last Quarter:  " + dlg.m_PhaseText[3] + "\r\n";
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+// ---- The month, year and era from the keyboard ----
+
+// What a person does in the month group: a click into the month field, then in each field Ctrl+A,
+// the text typed over it and Up (or Down) presses, Tab to the next; then a click on Set.
+struct MonthKeys {
+    const char* name;
+    const char* month;
+    int monthSteps;
+    const char* year;
+    const char* era;
+    int eraSteps;
+    const char* shownMonth;
+    const char* shownEra;
+    int setYear;  // astronomical
+    int setMonth;
+};
+
+void PrintTo(const MonthKeys& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Ctrl+A, the text, then Up or Down presses, in the field that has the focus.
+void TypeAndStep(const char* text, int steps) {
+    Press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    for (int n = 0; n < std::abs(steps); ++n)
+        Press(steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+class MoonPhaseMonthKeys : public ::testing::TestWithParam<MonthKeys> {
+protected:
+    CMessageRecorder messages;
+};
+
+TEST_P(MoonPhaseMonthKeys, SetTakesTheFieldsAsTypedAndStepped) {
+    const MonthKeys& c = GetParam();
+    CObserverDoc doc;
+    doc.SetTimeDifference(0);
+    doc.SetDST(0);
+    doc.SetTime(0, 0, 12, 15, 3, 2024);
+    CMoonPhaseDlg dlg;
+    dlg.m_pObserver = &doc;
+    bool walked = false;
+    WhenModalOf<CMoonPhaseDlg>([&](CMoonPhaseDlg* d) {
+        walked = true;
+        QLineEdit* month = Control<QLineEdit>(d, IDC_PHASE_MONTH);
+        QTest::mouseClick(month, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), month);
+        TypeAndStep(c.month, c.monthSteps);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(d, IDC_PHASE_YEAR));
+        TypeAndStep(c.year, 0);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(d, IDC_PHASE_ERA));
+        TypeAndStep(c.era, c.eraSteps);
+        QTest::mouseClick(Control<QPushButton>(d, IDC_PHASE_SET), Qt::LeftButton);
+        EXPECT_EQ(month->text().toStdString(), c.shownMonth);
+        EXPECT_EQ(Control<QLineEdit>(d, IDC_PHASE_ERA)->text().toStdString(), c.shownEra);
+        d->reject();
+    });
+    dlg.DoModal();
+    ASSERT_TRUE(walked);
+    const double jd = CObserverDoc::JulianDate(c.setYear, c.setMonth, 0);
+    EXPECT_EQ(dlg.m_Lunation, FirstLunationEndingAfter(LunationNumber(jd), jd));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MoonPhaseMonthKeys,
+    ::testing::Values(MonthKeys{"MonthByName", "feb", 0, "1977", "", 0, "Feb", "AD", 1977, 2},
+                      MonthKeys{"MonthByNumber", "11", 0, "1977", "", 0, "Nov", "AD", 1977, 11},
+                      MonthKeys{"MonthByWholeWord", "september", 0, "1999", "", 0, "Sep", "AD", 1999, 9},
+                      MonthKeys{"MonthByArrows", "jan", +2, "2000", "", 0, "Mar", "AD", 2000, 3},
+                      MonthKeys{"EraByName", "jun", 0, "10", "bc", 0, "Jun", "BC", -9, 6},
+                      MonthKeys{"EraByArrow", "Dec", -1, "10", "", +1, "Nov", "BC", -9, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A month the field cannot name is refused on Set, with the field selected for another try.
+TEST(MoonPhaseMonthRefused, AMonthThatNamesNoneIsRefused) {
+    CMessageRecorder messages;
+    CObserverDoc doc;
+    doc.SetTime(0, 0, 12, 15, 3, 2024);
+    CMoonPhaseDlg dlg;
+    dlg.m_pObserver = &doc;
+    int opened = 0;
+    WhenModalOf<CMoonPhaseDlg>([&](CMoonPhaseDlg* d) {
+        opened = d->m_Lunation;
+        QLineEdit* month = Control<QLineEdit>(d, IDC_PHASE_MONTH);
+        QTest::mouseClick(month, Qt::LeftButton);
+        TypeAndStep("Smarch", 0);
+        QTest::mouseClick(Control<QPushButton>(d, IDC_PHASE_SET), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([month] { return month->hasFocus(); }));
+        EXPECT_EQ(month->selectedText(), "Smarch");
+        d->reject();
+    });
+    dlg.DoModal();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Please enter a month: Jan to Dec, or its number from 1 to 12.");
+    EXPECT_EQ(dlg.m_Lunation, opened);
 }
 
 TEST(MoonPhaseDialogModal, DoModalOpensOnTheObserversDate) {

@@ -2,6 +2,7 @@
 
 #include "DialogBuilders.h"
 #include "DialogExchange.h"
+#include "Format.h"
 #include "MoonPhases.h"
 #include "ObserverDoc.h"
 #include "ObserverStrings.h"
@@ -57,12 +58,20 @@ CMoonPhaseDlg::CMoonPhaseDlg(QWidget* parent) : QDialog(parent) {
     steps->addWidget(copy);
 
     auto* monthBox = new QGroupBox(tr("Month"), this);
-    m_month = MakeEdit(IDC_PHASE_MONTH, monthBox, 64, true);
+    // The month and the era are typed as they are shown (a month also by its number), or stepped
+    // with their arrows or the Up and Down keys.
+    m_month = MakeEdit(IDC_PHASE_MONTH, monthBox, 64, false);
     m_yearEdit = MakeEdit(IDC_PHASE_YEAR, monthBox, 64, false);
-    m_era = MakeEdit(IDC_PHASE_ERA, monthBox, 48, true);
-    m_monthSpin = MakeSpin(IDC_PHASE_MONTH_SPIN, nullptr, 0, 11, false, monthBox);
+    m_era = MakeEdit(IDC_PHASE_ERA, monthBox, 48, false);
+    m_monthSpin = MakeSpin(IDC_PHASE_MONTH_SPIN, m_month, 0, 11, false, monthBox);
     m_yearSpin = MakeSpin(IDC_PHASE_YEAR_SPIN, m_yearEdit, kFirstYear, kLastYear, false, monthBox);
-    m_eraSpin = MakeSpin(IDC_PHASE_ERA_SPIN, nullptr, 0, 1, false, monthBox);
+    m_eraSpin = MakeSpin(IDC_PHASE_ERA_SPIN, m_era, 0, 1, false, monthBox);
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QString::fromStdString(MonthAbbreviationText(month));
+    m_monthSpin->SetChoices(months, true);
+    m_eraSpin->SetChoices(
+        {QString::fromStdString(LoadResString(IDS_AD)), QString::fromStdString(LoadResString(IDS_BC))});
     auto* set = MakeButton(IDC_PHASE_SET, tr("&Set"), monthBox);
     auto* monthRow = new QHBoxLayout(monthBox);
     monthRow->addWidget(Pair(m_month, m_monthSpin, monthBox));
@@ -120,11 +129,11 @@ void CMoonPhaseDlg::ShowLunation(int k) {
 }
 
 void CMoonPhaseDlg::ShowMonthName() {
-    m_month->setText(QString::fromStdString(MonthAbbreviationText(m_monthSpin->Position() + 1)));
+    m_month->setText(m_monthSpin->Choices()[m_monthSpin->Position()]);
 }
 
 void CMoonPhaseDlg::ShowEra() {
-    m_era->setText(QString::fromStdString(LoadResString(m_eraSpin->Position() ? IDS_BC : IDS_AD)));
+    m_era->setText(m_eraSpin->Choices()[m_eraSpin->Position()]);
 }
 
 void CMoonPhaseDlg::OnPrevious() {
@@ -136,12 +145,18 @@ void CMoonPhaseDlg::OnNext() {
 }
 
 void CMoonPhaseDlg::OnSet() {
-    int year;
+    const QStringList& months = m_monthSpin->Choices();
+    const std::string monthMessage =
+        StrFormat("Please enter a month: %s to %s, or its number from 1 to 12.",
+                  months.front().toStdString().c_str(), months.back().toStdString().c_str());
+    int month = 0, year = 0, era = 0;
+    if (!TakeChoice(m_month, m_monthSpin, monthMessage.c_str(), month)) return;
     if (!TakeInt(m_yearEdit, kFirstYear, kLastYear, year)) return;
+    if (!TakeChoice(m_era, m_eraSpin, EitherMessage(m_eraSpin).c_str(), era)) return;
     m_Year = year;
-    if (m_eraSpin->Position()) year = 1 - year;
+    if (era) year = 1 - year;
     // Day 0 of the month: the last day of the month before, at 0 h.
-    const double jd = CObserverDoc::JulianDate(year, m_monthSpin->Position() + 1, 0);
+    const double jd = CObserverDoc::JulianDate(year, month + 1, 0);
     ShowLunation(FirstLunationEndingAfter(LunationNumber(jd), jd));
 }
 

@@ -3,7 +3,9 @@
 // chosen month and a copy of the four times to the clipboard.
 //
 // The caller sets m_pObserver before DoModal; the dialog opens on the first lunation whose last
-// quarter is not yet past for the observer's clock.
+// quarter is not yet past for the observer's clock. The month (by its abbreviated name or its
+// number), the year and the era are typed into their fields or stepped with their arrows or the
+// Up and Down keys; Set refuses a month or an era that its field does not name.
 #pragma once
 
 #include <QDialog>

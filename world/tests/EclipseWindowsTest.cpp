@@ -12,6 +12,8 @@
 #include "EclipseTestSupport.h"
 #include "Eclipses.h"
 #include "FontConvert.h"
+#include "InfoLocalCircumstancesDlg.h"
+#include "InfoLunarCircumstancesDlg.h"
 #include "ListTable.h"
 #include "LunarEclipseListDlg.h"
 #include "MessageRecorder.h"
@@ -323,6 +325,121 @@ TEST_F(EclipseWindows, SearchCommandFromOptionsToGoto) {
     std::ofstream(EclipseSearchFilePath(), std::ios::binary | std::ios::trunc) << "EclipseSearch";
     (*host.Commands().FindHandler(cmd::MToolsEclipseSearchResults))(cmd::MToolsEclipseSearchResults);
     EXPECT_EQ(chart.size(), 1u);
+}
+
+// A chart that keeps the world maps it was asked to open.
+class CWorldMapRecordingHost : public CEclipseChartHost {
+public:
+    void NewWorldMap(int type, double julianDate) override { maps.emplace_back(type, julianDate); }
+    std::vector<std::pair<int, double>> maps;
+};
+
+// A chart in Dallas on 2024 March 1, 0h UT, whose eclipse commands record what they set.
+class EclipseListCommands : public EclipseWindows {
+protected:
+    void SetUp() override {
+        EclipseWindows::SetUp();
+        StoreDataRoot((SourceRoot() + "/data/root").c_str());
+        AppProfile().DeleteSection("SolarEclipse");
+        AppProfile().DeleteSection("LunarEclipse");
+        CObserverDoc& observer = host.Observer();
+        observer.SetLatitude(32.8);
+        observer.SetLongitude(96.8);
+        observer.SetTimeDifference(0);
+        observer.SetDST(0);
+        observer.SetTime(0, 0, 0, 1, 3, 2024);
+        view.SetChartToEclipse = [this](const EclipseListEntry& e) {
+            chart.push_back(StrFormat("solar %d-%02d-%02d", e.year, e.month, e.day));
+        };
+        view.SetChartToLunarEclipse = [this](const EclipseListEntry& e) {
+            chart.push_back(StrFormat("lunar %d-%02d-%02d", e.year, e.month, e.day));
+        };
+        RegisterEclipseCommands(host, view);
+    }
+    void Run(int command) { (*host.Commands().FindHandler(command))(command); }
+
+    CWorldMapRecordingHost host;
+    EclipseChartView view;
+    std::vector<std::string> chart;
+};
+
+// The row with the focus, when it is in view; null otherwise.
+QTreeWidgetItem* FocusedRowInView(QTreeWidget* list) {
+    QTreeWidgetItem* item = list->currentItem();
+    if (!item || !list->viewport()->rect().contains(list->visualItemRect(item))) return nullptr;
+    return item;
+}
+
+// First use: the list of 2001 to 3000 AD opens at the eclipse nearest the chart's date, nothing
+// chosen yet. The user picks it, reads its local circumstances, and the list is there again on
+// that eclipse for its world map.
+TEST_F(EclipseListCommands, SolarListOpensAtTheChartsDateAndComesBackAfterLocalForTheMap) {
+    bool reported = false, reopened = false;
+    WhenModalOf<CSolarEclipseListDlg>([&](CSolarEclipseListDlg* d) {
+        QTreeWidget* list = d->List();
+        EXPECT_EQ(d->ShownFile(), 5);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        QTreeWidgetItem* row = FocusedRowInView(list);
+        // (2024 Apr 08 is 38 days after the chart's date, 2023 Oct 14 139 days before it)
+        if (!row || row->text(0) != "2024 Apr 08") {
+            ADD_FAILURE() << "the list opens at " << (row ? row->text(0).toStdString() : "no row in view");
+            d->reject();
+            return;
+        }
+        ClickItem(list, list->indexOfTopLevelItem(row));
+        WhenModalOf<CInfoLocalCircumstancesDlg>([&](CInfoLocalCircumstancesDlg* report) {
+            reported = true;
+            WhenModalOf<CSolarEclipseListDlg>([&](CSolarEclipseListDlg* again) {
+                reopened = true;
+                const QList<QTreeWidgetItem*> selected = again->List()->selectedItems();
+                EXPECT_EQ(selected.size(), 1);
+                EXPECT_EQ(FocusedRowInView(again->List()), selected.value(0));
+                if (!selected.isEmpty()) {
+                    EXPECT_EQ(selected.front()->text(0), "2024 Apr 08");
+                }
+                QTest::mouseClick(again->findChild<QPushButton*>("button572"), Qt::LeftButton);
+            });
+            QTest::mouseClick(report->findChild<QPushButton*>("ctl1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(d->findChild<QPushButton*>("button573"), Qt::LeftButton);
+    });
+    Run(cmd::MToolsEclipseSun);
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(reopened) << "Local Circumstances closed the list";
+    ASSERT_EQ(host.maps.size(), 1u);
+    EXPECT_EQ(host.maps[0].first, 'T');
+    // Greatest eclipse 2024 April 8, 18:17 UT, as the list file gives it.
+    EXPECT_NEAR(host.maps[0].second, 2460409.2618, 1e-4);
+    EXPECT_TRUE(chart.empty());
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+// The eclipse last chosen wins over the chart's date; after Local the lunar list comes back on it
+// for the chart.
+TEST_F(EclipseListCommands, LunarListKeepsTheLastChoiceAndComesBackAfterLocalForTheChart) {
+    WriteProfileInt("LunarEclipse", "FileNumber", 5);
+    WriteProfileInt("LunarEclipse", "LineNumber", 0);
+    bool reopened = false;
+    WhenModalOf<CLunarEclipseListDlg>([&](CLunarEclipseListDlg* d) {
+        const QList<QTreeWidgetItem*> selected = d->List()->selectedItems();
+        if (selected.size() != 1 || d->List()->indexOfTopLevelItem(selected.front()) != 0) {
+            ADD_FAILURE() << "the last choice is not selected";
+            d->reject();
+            return;
+        }
+        EXPECT_EQ(FocusedRowInView(d->List()), selected.front());
+        WhenModalOf<CInfoLunarCircumstancesDlg>([&](CInfoLunarCircumstancesDlg* report) {
+            WhenModalOf<CLunarEclipseListDlg>([&](CLunarEclipseListDlg* again) {
+                reopened = true;
+                QTest::mouseClick(again->findChild<QPushButton*>("button578"), Qt::LeftButton);
+            });
+            QTest::mouseClick(report->findChild<QPushButton*>("ctl1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(d->findChild<QPushButton*>("button573"), Qt::LeftButton);
+    });
+    Run(cmd::MToolsEclipseMoon);
+    EXPECT_TRUE(reopened) << "Local Circumstances closed the list";
+    EXPECT_EQ(chart, (std::vector<std::string>{"lunar 2001-01-09"}));
 }
 
 // The shadow's discs in the three colour modes: the umbra over the penumbra; nothing when the

@@ -119,30 +119,37 @@ void ActOnResult(CChartHost& chart, const EclipseChartView& view, int action, co
 
 void RegisterEclipseCommands(CChartHost& chart, EclipseChartView view) {
     CChartHost* c = &chart;
+    // After Local Circumstances the list comes back on the eclipse just chosen (it was stored as
+    // the last one), so that the user can go on to its map or set the chart to it.
     AddChartCommand(chart, cmd::MToolsEclipseSun, [c, view](int) {
         CSolarEclipseListDlg dialog(c->DialogParent());
-        if (dialog.exec() != QDialog::Accepted || !dialog.EntryRead) return;
-        switch (dialog.Action) {
-            case kSolarListWorldMap:
-                ShowEclipseWorldMap(*c, dialog.Entry);
-                break;
-            case kSolarListLocal:
-                ShowSolarEclipseCircumstances(*c, dialog.Entry);
-                break;
-            case kSolarListChart:
-                view.SetChartToEclipse(dialog.Entry);
-                break;
-            default:
-                break;
+        dialog.ChartJulianDate = c->Observer().JulianDate();
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || !dialog.EntryRead) return;
+            switch (dialog.Action) {
+                case kSolarListWorldMap:
+                    ShowEclipseWorldMap(*c, dialog.Entry);
+                    return;
+                case kSolarListLocal:
+                    ShowSolarEclipseCircumstances(*c, dialog.Entry);
+                    break;
+                case kSolarListChart:
+                    view.SetChartToEclipse(dialog.Entry);
+                    return;
+                default:
+                    return;
+            }
         }
     });
     AddChartCommand(chart, cmd::MToolsEclipseMoon, [c, view](int) {
         CLunarEclipseListDlg dialog(c->DialogParent());
-        if (dialog.exec() != QDialog::Accepted || !dialog.EntryRead) return;
-        if (dialog.Action == kLunarListLocal)
+        dialog.ChartJulianDate = c->Observer().JulianDate();
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || !dialog.EntryRead) return;
+            if (dialog.Action != kLunarListLocal) break;
             ShowLunarEclipseCircumstances(*c, dialog.Entry);
-        else if (dialog.Action == kLunarListChart)
-            view.SetChartToLunarEclipse(dialog.Entry);
+        }
+        if (dialog.Action == kLunarListChart) view.SetChartToLunarEclipse(dialog.Entry);
     });
     AddChartCommand(chart, cmd::MToolsEclipseSearch, [c, view](int) {
         CEclipseSearch search(*c);

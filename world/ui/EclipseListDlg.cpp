@@ -9,10 +9,13 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 constexpr int kRadioIds[kEclipseListFiles] = {574, 575, 576, 577, 164};
@@ -81,6 +84,12 @@ bool CEclipseListDlg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void CEclipseListDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QTreeWidgetItem* item = m_List->currentItem())
+        m_List->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+}
+
 int CEclipseListDlg::exec() {
     Action = 0;
     EntryRead = false;
@@ -100,8 +109,28 @@ int CEclipseListDlg::exec() {
         m_List->setCurrentItem(item);
         item->setSelected(true);
         m_List->scrollToItem(item);
+    } else {
+        FocusNearestToChartDate();
     }
     return QDialog::exec();
+}
+
+void CEclipseListDlg::FocusNearestToChartDate() {
+    if (!ChartJulianDate || m_Shown.empty()) return;
+    size_t nearest = 0;
+    double best = std::abs(EclipseListJulianDate(m_Shown[0]) - *ChartJulianDate);
+    for (size_t i = 1; i < m_Shown.size(); ++i) {
+        const double distance = std::abs(EclipseListJulianDate(m_Shown[i]) - *ChartJulianDate);
+        if (distance < best) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    QTreeWidgetItem* item = m_List->topLevelItem(static_cast<int>(nearest));
+    if (!item) return;
+    // The first choice is still the user's: the row is where the keys start, not a selection.
+    m_List->selectionModel()->setCurrentIndex(m_List->indexFromItem(item), QItemSelectionModel::NoUpdate);
+    m_List->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 void CEclipseListDlg::ShowFile(int file) {
@@ -111,7 +140,8 @@ void CEclipseListDlg::ShowFile(int file) {
     m_List->setUpdatesEnabled(false);
     m_List->clear();
     QList<QTreeWidgetItem*> items;
-    for (const EclipseListEntry& e : ReadEclipseListFile(m_Solar, file)) {
+    m_Shown = ReadEclipseListFile(m_Solar, file);
+    for (const EclipseListEntry& e : m_Shown) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::fromLocal8Bit(EclipseListDateText(e.year, e.month, e.day)));
         item->setText(1, QString::fromLatin1(EclipseListTypeWord(m_Solar, e.type)));
@@ -140,12 +170,14 @@ void CEclipseListDlg::accept() {
     Action = m_PendingAction;
     m_PendingAction = 0;
     m_List->clear();
+    m_Shown.clear();
     m_File = 0;
     QDialog::accept();
 }
 
 void CEclipseListDlg::reject() {
     m_List->clear();
+    m_Shown.clear();
     m_File = 0;
     QDialog::reject();
 }

@@ -4,15 +4,18 @@
 //
 // Profile "FileNumber" and "LineNumber" of the kind's section: the file and entry last chosen. A
 // file number outside 1..5 shows file 5 with nothing selected; an entry number past the list
-// selects nothing. OK and the actions want a selected eclipse ("Please select an eclipse from the
-// list."), write both keys and read the chosen entry back from its file (EntryRead says whether
-// all 8 bytes came back).
+// selects nothing. When nothing is selected so, the list opens at the eclipse of the shown file
+// nearest the chart's date (ChartJulianDate): that row has the keyboard focus, unselected. OK
+// and the actions want a selected eclipse ("Please select an eclipse from the list."), write both
+// keys and read the chosen entry back from its file (EntryRead says whether all 8 bytes came
+// back).
 #pragma once
 
 #include "EclipseList.h"
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QRadioButton;
@@ -30,6 +33,9 @@ public:
     int ShownFile() const { return m_File; }
     QTreeWidget* List() const { return m_List; }
 
+    // The chart's date, a UT Julian date; none: the list opens at its top.
+    std::optional<double> ChartJulianDate;
+
     // After OK.
     EclipseListEntry Entry;
     bool EntryRead = false;
@@ -37,6 +43,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The row with the focus is brought into view once the list has its size.
+    void showEvent(QShowEvent* event) override;
 
     struct ActionButton {
         int id;
@@ -47,10 +55,15 @@ protected:
                     QWidget* parent);
 
 private:
+    // The row of the shown file's eclipse nearest the chart's date gets the focus, unselected,
+    // in the middle of the list.
+    void FocusNearestToChartDate();
+
     bool m_Solar;
     const char* m_Section;
     QTreeWidget* m_List = nullptr;
     QRadioButton* m_Files[kEclipseListFiles] = {};
     int m_File = 0;
+    std::vector<EclipseListEntry> m_Shown;  // the entries of the file shown, in list order
     int m_PendingAction = 0;
 };
