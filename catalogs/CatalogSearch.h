@@ -56,6 +56,9 @@ bool InRightAscensionRange(double raMinutes, int from, int to);
 struct CatalogSearchSelection {
     std::string Name;
     uint8_t Include = 0;
+    // The data folder holds nothing of the catalogue, so it would match nothing: the row is
+    // greyed and never ticked.
+    bool NotInDataFolder = false;
 };
 
 // One object found by the search.

@@ -142,6 +142,8 @@ public:
     bool GetObjectName(const std::string& name, int& type, std::string& designation) const;
 
     // ---- Advanced search ----
+    // Appends the five sources' rows, each marked when no record of the data folder's database
+    // comes from that source.
     void GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const;
     void SetSearchCatalogs(std::vector<CatalogSearchSelection>& rows);
     void Search(const DeepSkySearchCriteria& criteria, std::vector<SearchResultEntry>& results,

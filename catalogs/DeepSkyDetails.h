@@ -464,6 +464,9 @@ struct DeepSkyObjectInfo {
     HarrisRecord Harris;
     uint8_t HasPn = 0;
     PnRecord Pn;
+    // The record's Sources bits whose detail catalogue is not in the data folder: the object is
+    // in it, but its details cannot be shown.
+    uint32_t SourcesNotInDataFolder = 0;
 };
 using DeepSkyInfo = DeepSkyObjectInfo;
 

@@ -2,6 +2,7 @@
 
 #include "AstroHelpers.h"
 #include "Constellation.h"
+#include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyReader.h"
 #include "ObserverDoc.h"
@@ -197,8 +198,12 @@ bool InRightAscensionRange(double raMinutes, int from, int to) {
 }
 
 void CDeepSkyCatalog::GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const {
+    // A source is searched by the records' Sources bits: one that no record carries would match
+    // nothing.
+    const uint32_t present = DeepSkySourcesInDatabase();
     for (size_t i = 0; i < std::size(kSearchCatalogs); ++i)
-        rows.push_back(CatalogSearchSelection{kSearchCatalogs[i].name, m_SearchIncludes[i]});
+        rows.push_back(CatalogSearchSelection{kSearchCatalogs[i].name, m_SearchIncludes[i],
+                                              (present & kSearchCatalogs[i].source) == 0});
 }
 
 void CDeepSkyCatalog::SetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) {

@@ -4,6 +4,7 @@
 
 #include "AstroHelpers.h"
 #include "Constellation.h"
+#include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyReader.h"
 #include "ObserverDoc.h"
@@ -31,6 +32,7 @@ bool CDeepSkyCatalog::GetVisibleObjectInfo(int entry, CObserverDoc& doc, CSolarS
 bool CDeepSkyCatalog::FillObjectInfo(int32_t number, const VisibleDeepSkyObject* visible, CObserverDoc& doc,
                                      CSolarSystem* solarSystem, DeepSkyObjectInfo& info) const {
     info.HasNgcIc = info.HasSac = info.HasLeda = info.HasHarris = info.HasPn = 0;
+    info.SourcesNotInDataFolder = 0;
     info.PopularName.clear();
     info.SurfaceBrightness = kNoMagnitude;
 
@@ -60,6 +62,9 @@ bool CDeepSkyCatalog::FillObjectInfo(int32_t number, const VisibleDeepSkyObject*
         info.HasLeda = ReadLedaDetails(number, info.Leda) ? 1 : 0;
         if (info.HasLeda) ReadLedaNames(info.Leda, info.LedaNames);
     }
+    info.SourcesNotInDataFolder =
+        static_cast<uint32_t>(record.Sources) & ~DeepSkySourcesInDataFolder() &
+        (kSourceSac | kSourceNgcIc | kSourcePgc | kSourceGlobularClusters | kSourcePlanetaryNebulae);
 
     if (record.Flags & kDeepSkyHasPopularName) {
         std::string popular;

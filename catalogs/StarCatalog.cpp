@@ -1,5 +1,6 @@
 #include "StarCatalog.h"
 
+#include "DataFolderCatalogs.h"
 #include "GcvsCatalog.h"
 #include "GscCatalog.h"
 #include "Profile.h"
@@ -72,9 +73,12 @@ bool CStarCatalog::NextVisibleStar(VisibleStar& star) {
 }
 
 void CStarCatalog::AddLevelListEntries(std::vector<CatalogLevelRow>& rows) const {
-    rows.push_back({"Hubble Guide Star Catalog", LevelLowGSC, LevelHighGSC, GscActive, 0});
-    rows.push_back({"General Catalog of Variable Stars", LevelLowGCVS, LevelHighGCVS, GcvsActive, 0});
-    rows.push_back({"Washington Catalog of Double Stars", LevelLowWDS, LevelHighWDS, WdsActive, 0});
+    rows.push_back(
+        {"Hubble Guide Star Catalog", LevelLowGSC, LevelHighGSC, GscActive, 0, !GscInDataFolder()});
+    rows.push_back({"General Catalog of Variable Stars", LevelLowGCVS, LevelHighGCVS, GcvsActive, 0,
+                    !GcvsInDataFolder()});
+    rows.push_back(
+        {"Washington Catalog of Double Stars", LevelLowWDS, LevelHighWDS, WdsActive, 0, !WdsInDataFolder()});
 }
 
 void FreeStarCatalogs() {

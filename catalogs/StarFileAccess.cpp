@@ -73,6 +73,16 @@ std::string MemoryDataFileKey(std::string_view relativePath) {
     return key;
 }
 
+const MemoryDataFiles* MemoryDataFilesInUse() {
+    return MemoryFiles();
+}
+
+bool DataFileExists(const char* relativePath) {
+    if (MemoryFiles()) return MemoryFile(relativePath) != nullptr;
+    std::string path;
+    return LocateDataFile(relativePath, path);
+}
+
 bool MapDataFile(const char* relativePath, CCatalogFile& file, bool randomAccess) {
     return OpenCatalogFile(relativePath, file, randomAccess);
 }

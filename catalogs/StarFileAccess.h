@@ -46,6 +46,12 @@ using MemoryDataFiles = std::map<std::string, std::vector<uint8_t>>;
 void SetMemoryDataFiles(const MemoryDataFiles* files);
 // The key under which a relative name is looked up in a MemoryDataFiles map.
 std::string MemoryDataFileKey(std::string_view relativePath);
+// The files in memory now installed, or null.
+const MemoryDataFiles* MemoryDataFilesInUse();
+
+// Whether the data file is there (in the data folders, or among the files in memory while they
+// are installed); nothing is opened or read.
+bool DataFileExists(const char* relativePath);
 
 // Finds the data file through the data folders and maps it read-only; false when it is missing
 // or cannot be mapped. With randomAccess the kernel is told not to read ahead.

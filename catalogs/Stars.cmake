@@ -1,5 +1,6 @@
 # Star catalogues: Tycho-2 with its labels, names and cross-indexes, the Guide Star Catalog,
-# the GCVS, the WDS, Hipparcos, the Bright Star Catalogue and binary orbits.
+# the GCVS, the WDS, Hipparcos, the Bright Star Catalogue and binary orbits; which of the
+# catalogues a data folder may lack it holds.
 target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StarFileAccess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CatalogStrings.cpp
@@ -13,4 +14,5 @@ target_sources(catalogs_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/WdsCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HipparcosCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Bsc5Catalog.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BinaryOrbits.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/BinaryOrbits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DataFolderCatalogs.cpp)

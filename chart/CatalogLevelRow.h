@@ -11,4 +11,7 @@ struct CatalogLevelRow {
     int16_t LevelHigh = -1;  // 0-based view level, -1 = none
     int32_t Enabled = 0;     // 1 = checked
     int32_t Kind = 0;        // 0 an ordinary row, 1 the target-list row
+    // The catalogue's files are not in the data folder: the row is shown greyed and its switch
+    // is kept as it is.
+    bool NotInDataFolder = false;
 };

@@ -1,6 +1,7 @@
 #include "DeepSkyInfoPage.h"
 
 #include "AtlasReferences.h"
+#include "DataFolderCatalogs.h"
 #include "DeepSkyLayer.h"
 #include "Format.h"
 #include "HtmlPage.h"
@@ -35,6 +36,22 @@ std::vector<std::string> FirstNames(const std::array<std::string, N>& names, int
     if (count < 0) count = 0;
     if (count > static_cast<int>(N)) count = static_cast<int>(N);
     return std::vector<std::string>(names.begin(), names.begin() + count);
+}
+
+// The headings of the detail catalogues' sections.
+constexpr const char* kNgcIcHeading = "Revised NGC/IC catalogue data";
+constexpr const char* kSacHeading = "Saguaro Astronomy Club deep-sky database, version 7.2";
+constexpr const char* kPgcHeading = "PGC 1999";
+constexpr const char* kGlobularClusterHeading = "Globular cluster catalogue data";
+constexpr const char* kPlanetaryNebulaHeading = "Strasbourg-ESO catalogue of galactic planetary nebulae";
+
+// The section of a catalogue that lists the object but whose files the data folder lacks.
+void MissingCatalogueSection(CHtmlPage& page, const char* heading) {
+    page.Heading(2, heading);
+    page.Html(
+        "<p>" +
+        HtmlEscape(std::string("This catalogue lists the object, but it is ") + kNotInDataFolder + ".") +
+        "</p>\n");
 }
 
 void Credit(CHtmlPage& page, const std::string& text) {
@@ -170,7 +187,7 @@ void WriteNgcIcSection(CHtmlPage& page, const NgcIcRecord& r) {
         "Not found",        "Galaxy",      "Part of a galaxy", "Open cluster",      "Planetary nebula",
         "Globular cluster", "Dark nebula", "Emission nebula",  "Reflection nebula", "Star or multiple star",
         "Supernova remnant"};
-    page.Heading(2, "Revised NGC/IC catalogue data");
+    page.Heading(2, kNgcIcHeading);
     Credit(page, "Revised NGC/IC catalogue, compiled by Wolfgang Steinicke, January 2003");
     page.Heading(3, "Names and designations");
     NameList(page, FirstNames(r.Names, r.NameCount));
@@ -223,7 +240,7 @@ void WriteSacSection(CHtmlPage& page, const SacRecord& r) {
         "Group of eight stars",
         "Group of nine stars",
     };
-    page.Heading(2, "Saguaro Astronomy Club deep-sky database, version 7.2");
+    page.Heading(2, kSacHeading);
     Credit(page, "Saguaro Astronomy Club, August 2000");
     page.Heading(3, "Names and designations");
     NameList(page, FirstNames(r.Names, r.NameCount));
@@ -249,7 +266,7 @@ void WriteSacSection(CHtmlPage& page, const SacRecord& r) {
 
 void WritePgcSection(CHtmlPage& page, const LedaRecord& r, const std::vector<std::string>& names) {
     using S = PgcRow;
-    page.Html("<h2>PGC 1999</h2>\n");
+    page.Heading(2, kPgcHeading);
     Credit(page, "The LEDA team, CRAL-Observatoire de Lyon (France)");
     page.Heading(3, "Names and designations");
     NameList(page, names);
@@ -359,7 +376,7 @@ void WritePgcSection(CHtmlPage& page, const LedaRecord& r, const std::vector<std
 }
 
 void WriteGlobularClusterSection(CHtmlPage& page, const HarrisRecord& r) {
-    page.Heading(2, "Globular cluster catalogue data");
+    page.Heading(2, kGlobularClusterHeading);
     Credit(page,
            "Catalog of parameters for Milky Way globular clusters, W. E. Harris, Astron. J. 112, 1487 "
            "(1996), revised 15 May 1997");
@@ -459,7 +476,7 @@ void WriteGlobularClusterSection(CHtmlPage& page, const HarrisRecord& r) {
 }
 
 void WritePlanetaryNebulaSection(CHtmlPage& page, const PnRecord& r) {
-    page.Heading(2, "Strasbourg-ESO catalogue of galactic planetary nebulae");
+    page.Heading(2, kPlanetaryNebulaHeading);
     Credit(page,
            "A. Acker, F. Ochsenbein, B. Stenholm, R. Tylenda, J. Marcout and C. Schohn, European "
            "Southern Observatory, 1992");
@@ -634,10 +651,26 @@ void WriteDeepSkyInfoPage(CHtmlPage& page, const DeepSkyObjectInfo& info, const 
     WriteInfoHeading(page, in.Name);
     WritePictureLink(page, in, false);
     GeneralSection(page, info, in);
-    if (info.HasNgcIc) WriteNgcIcSection(page, info.NgcIc);
-    if (info.HasSac) WriteSacSection(page, info.Sac);
-    if (info.HasLeda) WritePgcSection(page, info.Leda, info.LedaNames);
-    if (info.HasHarris) WriteGlobularClusterSection(page, info.Harris);
-    if (info.HasPn) WritePlanetaryNebulaSection(page, info.Pn);
+    const uint32_t missing = info.SourcesNotInDataFolder;
+    if (info.HasNgcIc)
+        WriteNgcIcSection(page, info.NgcIc);
+    else if (missing & kSourceNgcIc)
+        MissingCatalogueSection(page, kNgcIcHeading);
+    if (info.HasSac)
+        WriteSacSection(page, info.Sac);
+    else if (missing & kSourceSac)
+        MissingCatalogueSection(page, kSacHeading);
+    if (info.HasLeda)
+        WritePgcSection(page, info.Leda, info.LedaNames);
+    else if (missing & kSourcePgc)
+        MissingCatalogueSection(page, kPgcHeading);
+    if (info.HasHarris)
+        WriteGlobularClusterSection(page, info.Harris);
+    else if (missing & kSourceGlobularClusters)
+        MissingCatalogueSection(page, kGlobularClusterHeading);
+    if (info.HasPn)
+        WritePlanetaryNebulaSection(page, info.Pn);
+    else if (missing & kSourcePlanetaryNebulae)
+        MissingCatalogueSection(page, kPlanetaryNebulaHeading);
     WriteNotesSection(page, in.NoteText);
 }

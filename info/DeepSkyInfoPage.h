@@ -1,7 +1,8 @@
 // The page of a deep-sky object's information window: the object for the observer's time (type,
 // brightness, size, apparent place, altitude, azimuth, hour angle, rise, transit and set), its
 // names, the printed-atlas charts, then one section for each detail catalogue that knows it:
-// revised NGC/IC, SAC, PGC, Milky Way globular clusters, galactic planetary nebulae.
+// revised NGC/IC, SAC, PGC, Milky Way globular clusters, galactic planetary nebulae; a catalogue
+// that lists the object but is not in the data folder gets its heading and a line saying so.
 #pragma once
 
 #include "DeepSkyDetails.h"

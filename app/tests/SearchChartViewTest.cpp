@@ -983,20 +983,17 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
     QString result;
     WhenModalOf<CSearchSheet>([&](CSearchSheet* sheet) {
         EXPECT_EQ(sheet->Tabs()->currentIndex(), 0);
-        // The Catalog page: a chart's first search has the deep-sky database's five sources
-        // ticked; Space on each of the other four leaves the revised NGC/IC database alone.
+        // The Catalog page: a chart's first search has the deep-sky database's sources ticked,
+        // here the revised NGC/IC database alone: the fixture's objects come from no other, so
+        // the four other sources are greyed.
         sheet->Tabs()->setCurrentIndex(1);
         QListWidget* catalogs = sheet->Page(1)->findChild<QListWidget*>("list453");
         ASSERT_TRUE(GiveFocus(catalogs));
         EXPECT_EQ(catalogs->currentRow(), 0);
-        for (int row = 0; row < 5; ++row)
-            EXPECT_TRUE(IsChecked(catalogs, row)) << row;
-        for (int row = 1; row < 5; ++row) {
-            QTest::keyClick(catalogs, Qt::Key_Down);
-            QTest::keyClick(catalogs, Qt::Key_Space);
-            EXPECT_FALSE(IsChecked(catalogs, row)) << row;
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_EQ(IsChecked(catalogs, row), row == 0) << row;
+            EXPECT_EQ(catalogs->item(row)->flags().testFlag(Qt::ItemIsEnabled), row == 0) << row;
         }
-        EXPECT_TRUE(IsChecked(catalogs, 0));
         // The Location page: declinations from 9 N to 11 N given the wrong way round, the right
         // ascensions 5h30 to 5h40.
         sheet->Tabs()->setCurrentIndex(3);

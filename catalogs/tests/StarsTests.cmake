@@ -23,3 +23,6 @@ corvex_add_test(stars_chart_tests
 corvex_add_test(stars_render_tests QT SOURCES StarRenderTest.cpp LIBS star_chart_test_support catalogs_ui)
 # The star settings sheet offscreen on a synthetic field.
 corvex_add_test(stars_sheet_tests QT SOURCES StarSheetTest.cpp LIBS star_chart_test_support catalogs_ui Qt6::Test)
+# The levels dialog's rows and the star sheet's GSC page with and without the catalogues' files.
+corvex_add_test(stars_missing_catalogs_tests QT SOURCES MissingStarCatalogsTest.cpp
+    LIBS star_chart_test_support catalogs_ui Qt6::Test)

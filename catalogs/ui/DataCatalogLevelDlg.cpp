@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "DataCatalogListDlg.h"
+#include "DataFolderCatalogs.h"
 #include "DialogControls.h"
 #include "LevelRangeDlg.h"
 #include "MessageBox.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CDataCatalogLevelDlg::CDataCatalogLevelDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("DataCatalogLevelDlg");
@@ -69,14 +72,30 @@ int CDataCatalogLevelDlg::exec() {
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(0, level.Enabled == 1 ? Qt::Checked : Qt::Unchecked);
             ShowLevels(row, level);
+            // Switched on, such a catalogue would show nothing: its row says why and cannot be
+            // ticked, and its switch goes back as it came.
+            if (level.NotInDataFolder) {
+                row->setText(0, QStringLiteral("%1 (%2)").arg(FromCp1252(level.Name),
+                                                              QString::fromUtf8(kNotInDataFolder)));
+                row->setToolTip(0, tr("The files of this catalog are not in the data folder."));
+                row->setFlags(row->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+            }
         }
     }
     // Widths of 40, 8 and 8 average characters of the list's font.
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
-    m_List->setColumnWidth(0, 40 * average);
+    // A row that says its catalogue is not in the data folder is longer: the column grows to show
+    // it whole.
+    int nameWidth = 40 * average;
+    if (std::any_of(m_Working.begin(), m_Working.end(),
+                    [](const CatalogLevelRow& r) { return r.NotInDataFolder; })) {
+        m_List->resizeColumnToContents(0);
+        nameWidth = std::max(nameWidth, m_List->columnWidth(0));
+    }
+    m_List->setColumnWidth(0, nameWidth);
     m_List->setColumnWidth(1, 8 * average);
     m_List->setColumnWidth(2, 8 * average);
-    m_List->setMinimumWidth(56 * average + 8);
+    m_List->setMinimumWidth(nameWidth + 16 * average + 8);
     if (m_List->topLevelItemCount() > 0) {
         m_List->setCurrentItem(m_List->topLevelItem(0));
         m_List->topLevelItem(0)->setSelected(true);

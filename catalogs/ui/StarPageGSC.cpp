@@ -1,10 +1,12 @@
 #include "StarPageGSC.h"
 
+#include "DataFolderCatalogs.h"
 #include "DialogControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -23,6 +25,18 @@ CStarPageGSC::CStarPageGSC(QWidget* parent) : QWidget(parent) {
     auto* objects = new QGroupBox(tr("Objects"), this);
     objects->setLayout(box);
     auto* layout = new QVBoxLayout(this);
+    // Without the catalogue its settings change nothing on the chart: the page says so and keeps
+    // them as they are.
+    if (!GscInDataFolder()) {
+        auto* missing = new QLabel(tr("The Guide Star Catalog is not in the data folder, so the chart "
+                                      "cannot show its stars."),
+                                   this);
+        missing->setObjectName("staticNotInDataFolder");
+        missing->setWordWrap(true);
+        layout->addWidget(missing);
+        objects->setEnabled(false);
+        m_HideTycho->setEnabled(false);
+    }
     layout->addWidget(objects);
     layout->addWidget(m_HideTycho);
     layout->addStretch();

@@ -1,6 +1,7 @@
 // The Guide Star Catalog page of the "Stars" sheet (dialog 284): every object of the catalogue
 // (radio 540) or only those classified as stars (161), and whether its stars that are also
-// Tycho-2 stars are left out (check box 541).
+// Tycho-2 stars are left out (check box 541). Without the catalogue in the data folder the page
+// says so and its controls are greyed.
 #pragma once
 
 #include "StarSettings.h"

@@ -3,10 +3,16 @@
 #include "FindObjectDlgs.h"
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
+#include "GcvsWriter.h"
+#include "GscPacker.h"
 #include "MessageRecorder.h"
 #include "QtTestWaits.h"
+#include "Screenshots.h"
+#include "StarChartFixture.h"
+#include "StarDetailWriters.h"
 #include "TestEnvironment.h"
 #include "Tycho2Catalog.h"
+#include "Tycho2Writer.h"
 #include "Utility.h"
 
 #include <QComboBox>
@@ -164,6 +170,74 @@ TEST(FindStarDlg, ProperNamesAreListedAlphabetically) {
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     FreeStarNameTables();
+}
+
+// The kinds of designation the dialog names, for three data folders: an empty one, one as the
+// project builds it from public packages (stars keyed by the folder itself, no PPM,
+// Durchmusterung or GSC numbers), and one with every catalogue. A kind whose catalogue is
+// missing is greyed and says so instead of giving an example that would find nothing.
+TEST(FindStarDlg, DesignationsNameOnlyTheCataloguesOfTheDataFolder) {
+    const std::vector<std::string> kinds = {
+        "Proper name", "Bayer letter", "Flamsteed number", "Variable star", "Double star",
+        "HIP number",  "HD number",    "SAO number",       "HR number",     "TYC number",
+        "PPM number",  "BD number",    "CD number",        "CPD number",    "GSC number"};
+    const std::vector<std::string> examples = {"Vega",       "alp Lyr",         "3 Lyr",        "RR Lyr",
+                                               "STF 2272",   "HIP 91262",       "HD 172167",    "SAO 67174",
+                                               "HR 7001",    "TYC 3105-2070-1", "PPM 81558",    "BD +38 3238",
+                                               "CD -52 914", "CPD -60 5483",    "GSC 3105-2070"};
+    enum Folder { kEmpty, kPackages, kEverything };
+    for (const Folder folder : {kEmpty, kPackages, kEverything}) {
+        SCOPED_TRACE(folder == kEmpty ? "empty" : folder == kPackages ? "packages" : "everything");
+        const std::string root = MakeScratchFolder("star-designations");
+        StoreDataRoot(root.c_str());
+        if (folder != kEmpty) {
+            SkyStar vega{279.2347, 38.7837, 3};
+            vega.tyc3 = folder == kEverything ? 1 : 0;
+            const Tycho2Id id = WriteSky(root, {vega}).ids.at(0);
+            std::string e;
+            ASSERT_TRUE(WriteStarNames(root, {{id, "Vega"}}, &e)) << e;
+            ASSERT_TRUE(WriteStarLabels(root, {{id, 48, 3, 0, 0}}, &e)) << e;
+            for (const StarNumberCatalog catalog : {StarNumberCatalog::Hip, StarNumberCatalog::Hd,
+                                                    StarNumberCatalog::Sao, StarNumberCatalog::Hr})
+                ASSERT_TRUE(WriteStarNumberIndex(root, catalog, {{id, 1}}, &e)) << e;
+            ASSERT_TRUE(
+                WriteGcvsFiles(root, {MakeGcvsRecord(50, ' ', 2, 284 * 360000u, 42 * 360000)}, nullptr, &e))
+                << e;
+            WdsRecord pair;
+            pair.Discoverer = "STF";
+            pair.Number = 2272;
+            ASSERT_TRUE(WriteWdsFiles(root, {pair}, {}, {}, {}, &e)) << e;
+            if (folder == kEverything) {
+                ASSERT_TRUE(WriteStarNumberIndex(root, StarNumberCatalog::Ppm, {{id, 81558}}, &e)) << e;
+                for (const DurchmusterungCatalog catalog :
+                     {DurchmusterungCatalog::Bd, DurchmusterungCatalog::Cd, DurchmusterungCatalog::Cpd})
+                    ASSERT_TRUE(WriteDurchmusterungIndex(root, catalog, {{id, 38, 3238}}, &e)) << e;
+                ASSERT_TRUE(WriteGscFiles(root, SyntheticRegionBoundaries(), {}, &e)) << e;
+            }
+        }
+        const size_t greyedFrom = folder == kEmpty ? 0 : folder == kPackages ? 9 : kinds.size();
+        CFindStarDlg dlg;
+        std::vector<std::string> shown;
+        std::vector<bool> enabled;
+        WhenModalOf<CFindStarDlg>([&](CFindStarDlg* d) {
+            if (auto* list = d->findChild<QListWidget*>("listDesignations")) {
+                for (int i = 0; i < list->count(); ++i) {
+                    shown.push_back(list->item(i)->text().toStdString());
+                    enabled.push_back(list->item(i)->flags().testFlag(Qt::ItemIsEnabled));
+                }
+            }
+            if (folder == kPackages) SaveScreenshot(d, "find-star-dialog-project-data-folder");
+            d->reject();
+        });
+        EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+        ASSERT_EQ(shown.size(), kinds.size()) << "the list of designations";
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const bool there = i < greyedFrom;
+            EXPECT_EQ(enabled[i], there) << kinds[i];
+            EXPECT_EQ(shown[i],
+                      kinds[i] + ": " + (there ? examples[i] : std::string("not in the data folder")));
+        }
+    }
 }
 
 // Every caption with an underlined letter names the control that letter reaches, and none shows a

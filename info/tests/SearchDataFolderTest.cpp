@@ -4,6 +4,7 @@
 #include "ChartCoreStrings.h"
 #include "CometCatalog.h"
 #include "DataCatalogSet.h"
+#include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyReader.h"
 #include "HtmlPage.h"
@@ -156,6 +157,26 @@ TEST_F(SearchDataFolder, TheResolverOverTheDataFolder) {
     // Hipparcos V of Vega: 0.03.
     EXPECT_EQ(vega.Magnitude, 3);
     FreeDeepSkyTables();
+}
+
+// The catalogues the folder lacks are those its README lists as not written, found from its
+// files (and the deep-sky search's sources from its database's records): every kind of designation the
+// find-star dialog offers finds its example star, and every kind it greys finds nothing.
+TEST_F(SearchDataFolder, TheDesignationsOfferedAreTheOnesThatWork) {
+    EXPECT_FALSE(GscInDataFolder());
+    EXPECT_EQ(DeepSkySourcesInDataFolder(), static_cast<uint32_t>(kSourceNgcIc | kSourcePgc));
+    FreeDeepSkyTables();
+    EXPECT_EQ(DeepSkySourcesInDatabase(), static_cast<uint32_t>(kSourceNgcIc | kSourcePgc));
+    FreeDeepSkyTables();
+    std::vector<std::string> greyed;
+    for (const StarDesignationKind& kind : StarDesignationKinds()) {
+        SCOPED_TRACE(kind.Example);
+        StarInfo info;
+        EXPECT_EQ(FindStarInfo(kind.Example, info, *observer, nullptr), kind.InDataFolder);
+        if (!kind.InDataFolder) greyed.push_back(kind.Kind);
+    }
+    EXPECT_EQ(greyed, (std::vector<std::string>{"TYC number", "PPM number", "BD number", "CD number",
+                                                "CPD number", "GSC number"}));
 }
 
 }  // namespace

@@ -1,16 +1,23 @@
 // The advanced object search's sheet offscreen, driven by keys and clicks: the first search ticks
 // the deep-sky database, and OK names a condition that lets no object through instead of running
 // a search that cannot find anything.
+#include "DeepSkyCatalog.h"
+#include "DeepSkyDatabaseWriter.h"
+#include "DeepSkyReader.h"
 #include "MessageRecorder.h"
 #include "QtTestWaits.h"
+#include "Screenshots.h"
 #include "SearchCriteriaValues.h"
 #include "SearchPages.h"
 #include "SearchSheet.h"
+#include "TestEnvironment.h"
+#include "Utility.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 
@@ -61,6 +68,17 @@ void ClickRadio(QWidget* page, const char* name) {
     ASSERT_NE(radio, nullptr) << name;
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->height() / 2, radio->height() / 2));
     EXPECT_TRUE(radio->isChecked()) << name;
+}
+
+// The middle of a row's check box.
+QPoint CheckBoxOf(QListWidget* list, int row) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = list->item(row)->checkState();
+    option.text = list->item(row)->text();
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }
 
 // Runs the sheet with `act`, then OK (and Cancel when the sheet stays). What became of it.
@@ -117,6 +135,107 @@ TEST(SearchSheet, TheFirstSearchOfAChartTicksTheDeepSkyDatabase) {
             shown.push_back(IsChecked(list, row));
     });
     EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, false, true}));
+}
+
+// The deep-sky sources as the chart offers them for a database whose objects come from the
+// NGC/IC and PGC catalogues only, as the project's data folder has it, and for one with objects of
+// every source: a source no object comes from is greyed, cannot be ticked and is left out of the
+// first search; the others are ticked and searched as before.
+TEST(SearchSheet, SourcesNotInTheDataFolderAreGreyedAndNeverTicked) {
+    for (const bool everySource : {false, true}) {
+        SCOPED_TRACE(everySource ? "every source" : "NGC/IC and PGC only");
+        const std::string root = MakeScratchFolder("search-sources");
+        StoreDataRoot(root.c_str());
+        CDeepSkyDatabaseWriter writer;
+        DeepSkyObjectSource m31 = MakeDeepSkyObject(10.6847, 41.2689, {"NGC 224", "M 31"}, 1, 340);
+        m31.Sources = kSourceNgcIc | kSourcePgc;
+        writer.Add(m31);
+        if (everySource) {
+            DeepSkyObjectSource m15 = MakeDeepSkyObject(322.4930, 12.1670, {"NGC 7078", "M 15"}, 4, 620);
+            m15.Sources = kSourceNgcIc | kSourceSac | kSourceGlobularClusters | kSourcePlanetaryNebulae;
+            writer.Add(m15);
+        }
+        std::string error;
+        ASSERT_TRUE(writer.Write(root, &error)) << error;
+        FreeDeepSkyTables();
+        CDeepSkyCatalog deepSky;
+        std::vector<CatalogSearchSelection> rows;
+        deepSky.GetSearchCatalogs(rows);
+        rows.push_back({"My double stars", 0});
+
+        CMessageRecorder messages;
+        CSearchSheet::RememberedPage = 0;
+        CSearchSheet sheet;
+        sheet.Criteria = InitialSearchCriteria();
+        sheet.CatalogRows = rows;
+        std::vector<bool> enabled, ticked;
+        std::vector<std::string> texts;
+        const SheetRun run = RunSheet(sheet, [&](CSearchSheet* s) {
+            QListWidget* list = CheckList(s, 1);
+            ASSERT_EQ(list->count(), 6);
+            for (int row = 0; row < list->count(); ++row) {
+                enabled.push_back(list->item(row)->flags().testFlag(Qt::ItemIsEnabled));
+                ticked.push_back(IsChecked(list, row));
+                texts.push_back(list->item(row)->text().toStdString());
+            }
+            if (!everySource) SaveScreenshot(s, "search-sheet-catalogs-project-data-folder");
+            // A click on the box of every deep-sky source: only those that are there change.
+            for (int row = 0; row < 5; ++row)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxOf(list, row));
+            ToggleRows(list, {0, 2});
+            if (everySource) ToggleRows(list, {1, 3, 4});
+        });
+        FreeDeepSkyTables();
+        ASSERT_EQ(run.result, QDialog::Accepted);
+        EXPECT_EQ(messages.Count(), 0u);
+
+        const std::vector<bool> there = {true, everySource, true, everySource, everySource, true};
+        EXPECT_EQ(enabled, there);
+        std::vector<bool> firstSearch = there;
+        firstSearch[5] = false;  // the user's catalogue is not part of the deep-sky database
+        EXPECT_EQ(ticked, firstSearch);
+        const char* const names[5] = {"Revised NGC/IC database", "Saguaro Astronomy Club database (SAC 7.2)",
+                                      "Lyon-Meudon Extragalactic Database (PGC 1999)",
+                                      "Strasbourg-ESO Catalogue of Galactic Planetary Nebulae",
+                                      "Globular Clusters in the Milky Way (Harris, 1997)"};
+        ASSERT_EQ(texts.size(), 6u);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(texts[i], std::string(names[i]) + (there[i] ? "" : " (not in the data folder)"));
+        ASSERT_EQ(sheet.CatalogRows.size(), 6u);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(sheet.CatalogRows[i].Include, there[i] ? 1 : 0) << names[i];
+        EXPECT_EQ(sheet.CatalogRows[5].Include, 0);
+    }
+}
+
+// Without a deep-sky database every source would find nothing: ticked ones are shown cleared, and
+// OK says that no catalog is ticked.
+TEST(SearchSheet, OnlyMissingSourcesTickedCountAsNoCatalog) {
+    const std::string root = MakeScratchFolder("search-missing-only");
+    StoreDataRoot(root.c_str());
+    FreeDeepSkyTables();
+    CDeepSkyCatalog deepSky;
+    std::vector<CatalogSearchSelection> rows;
+    deepSky.GetSearchCatalogs(rows);
+    ASSERT_EQ(rows.size(), 5u);
+    for (CatalogSearchSelection& row : rows)
+        row.Include = 1;
+    CMessageRecorder messages;
+    CSearchSheet::RememberedPage = 0;
+    CSearchSheet sheet;
+    sheet.Criteria = InitialSearchCriteria();
+    sheet.CatalogRows = rows;
+    const SheetRun run = RunSheet(sheet, [](CSearchSheet* s) {
+        QListWidget* list = CheckList(s, 1);
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_FALSE(IsChecked(list, row)) << row;
+    });
+    EXPECT_TRUE(run.stayed);
+    EXPECT_EQ(run.pageAfterOk, 1);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "No catalog is ticked on the Catalog page, so the search would find nothing.\n"
+              "Please tick the catalogs to search.");
 }
 
 struct ExclusionCase {

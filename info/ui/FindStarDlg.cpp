@@ -4,6 +4,7 @@
 #include "ChartCoreStrings.h"
 #include "Codec.h"
 #include "Constellation.h"
+#include "DataFolderCatalogs.h"
 #include "DialogControls.h"
 #include "Tycho2Catalog.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +62,29 @@ CFindStarDlg::CFindStarDlg(QWidget* parent) : QDialog(parent) {
     m_Constellations->sortItems();
     m_ProperNames = MakeStarList(430, this);
 
+    // What can be typed, each kind with an example; the kinds whose catalogue the data folder
+    // lacks are greyed, as typing them would find nothing.
+    m_Designations = new QListWidget(this);
+    m_Designations->setObjectName("listDesignations");
+    m_Designations->setSelectionMode(QAbstractItemView::NoSelection);
+    m_Designations->setFocusPolicy(Qt::NoFocus);
+    for (const StarDesignationKind& kind : StarDesignationKinds()) {
+        auto* item = new QListWidgetItem(m_Designations);
+        if (kind.InDataFolder) {
+            item->setText(QStringLiteral("%1: %2").arg(QString::fromStdString(kind.Kind),
+                                                       QString::fromStdString(kind.Example)));
+            item->setFlags(Qt::ItemIsEnabled);
+        } else {
+            item->setText(QStringLiteral("%1: %2").arg(QString::fromStdString(kind.Kind),
+                                                       QString::fromUtf8(kNotInDataFolder)));
+            item->setToolTip(tr("The files of this catalog are not in the data folder."));
+            item->setFlags(Qt::NoItemFlags);
+        }
+    }
+    // Wide enough for its longest line, so that nothing is cut.
+    m_Designations->setMinimumWidth(m_Designations->sizeHintForColumn(0) + 2 * m_Designations->frameWidth() +
+                                    m_Designations->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+
     QPushButton* addGreek = PlusButton(426, this);
     QPushButton* addConstellation = PlusButton(429, this);
     QPushButton* addProper = PlusButton(431, this);
@@ -86,27 +111,28 @@ CFindStarDlg::CFindStarDlg(QWidget* parent) : QDialog(parent) {
     lists->addWidget(new QLabel(tr("Greek letter"), this), 0, 0);
     lists->addWidget(new QLabel(tr("Constellation"), this), 0, 2);
     lists->addWidget(new QLabel(tr("Proper name"), this), 0, 4);
+    lists->addWidget(new QLabel(tr("Designations"), this), 0, 6);
     lists->addWidget(m_Greek, 1, 0);
     lists->addWidget(addGreek, 1, 1, Qt::AlignTop);
     lists->addWidget(m_Constellations, 1, 2);
     lists->addWidget(addConstellation, 1, 3, Qt::AlignTop);
     lists->addWidget(m_ProperNames, 1, 4);
     lists->addWidget(addProper, 1, 5, Qt::AlignTop);
+    lists->addWidget(m_Designations, 1, 6);
     lists->setColumnStretch(0, 1);
     lists->setColumnStretch(2, 3);
     lists->setColumnStretch(4, 3);
+    lists->setColumnStretch(6, 4);
 
     auto* layout = new QVBoxLayout(this);
     // The label's "&n" takes the focus to the name box.
-    auto* caption = new QLabel(tr("Star &name or designation (for example Vega, alp Lyr, 61 Cyg, HD 172167, "
-                                  "RR Lyr, STF 2272, GSC 1234-567):"),
-                               this);
+    auto* caption = new QLabel(tr("Star &name or designation:"), this);
     caption->setBuddy(m_Name);
     layout->addWidget(caption);
     layout->addWidget(m_Name);
     layout->addLayout(lists, 1);
     layout->addWidget(box);
-    resize(560, 380);
+    resize(800, 400);
 }
 
 int CFindStarDlg::exec() {

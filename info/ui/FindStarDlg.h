@@ -3,7 +3,9 @@
 // (427, shown as Greek letters), the constellations (428, full names, sorted) and the proper
 // names of "star\Tycho2\StarProp.dat" (430). Each list's "+" button adds to the box and gives it
 // the focus back: 426 the first three letters of the Greek letter's name (the whole name when it
-// is shorter), 429 a blank and the constellation's IAU abbreviation, 431 the proper name.
+// is shorter), 429 a blank and the constellation's IAU abbreviation, 431 the proper name. A fourth
+// list names the kinds of designation with an example of each, greying those whose catalogue is
+// not in the data folder.
 //
 // Go to (default) or Information (324). Closing with a pick puts the name into the toolbar's
 // history and (when not empty) the box's own history, whose file is written at once.
@@ -39,6 +41,7 @@ public:
     QListWidget* GreekLetters() const { return m_Greek; }
     QListWidget* Constellations() const { return m_Constellations; }
     QListWidget* ProperNames() const { return m_ProperNames; }
+    QListWidget* Designations() const { return m_Designations; }
 
 private:
     void Append(const QString& text);
@@ -46,6 +49,7 @@ private:
     QListWidget* m_Greek = nullptr;
     QListWidget* m_Constellations = nullptr;
     QListWidget* m_ProperNames = nullptr;
+    QListWidget* m_Designations = nullptr;
     QPushButton* m_Information = nullptr;
     CSearchHistory m_History;
 };

@@ -3,6 +3,7 @@
 #include "ChartCoreStrings.h"
 #include "Codec.h"
 #include "Constellation.h"
+#include "DataFolderCatalogs.h"
 #include "DialogControls.h"
 #include "DialogSupport.h"
 #include "FindObjectDlgs.h"
@@ -113,14 +114,23 @@ void CSearchPropCatalogDlg::Load(const DeepSkySearchCriteria&) {
     for (const CatalogSearchSelection& row : Rows)
         names << FromCp1252(row.Name);
     AddItems(m_List, names);
-    for (size_t i = 0; i < Rows.size(); ++i)
-        SetChecked(m_List, static_cast<int>(i), Rows[i].Include != 0);
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        const int row = static_cast<int>(i);
+        // A catalogue the data folder lacks would match nothing: greyed, never ticked.
+        if (Rows[i].NotInDataFolder) {
+            QListWidgetItem* item = m_List->item(row);
+            item->setText(QStringLiteral("%1 (%2)").arg(item->text(), QString::fromUtf8(kNotInDataFolder)));
+            item->setToolTip(tr("The files of this catalog are not in the data folder."));
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+        }
+        SetChecked(m_List, row, Rows[i].Include != 0 && !Rows[i].NotInDataFolder);
+    }
     SelectFirstRow(m_List);
 }
 
 bool CSearchPropCatalogDlg::Store(DeepSkySearchCriteria&) {
     for (size_t i = 0; i < Rows.size(); ++i)
-        Rows[i].Include = IsChecked(m_List, static_cast<int>(i)) ? 1 : 0;
+        Rows[i].Include = IsChecked(m_List, static_cast<int>(i)) && !Rows[i].NotInDataFolder ? 1 : 0;
     return true;
 }
 

@@ -115,11 +115,13 @@ CSearchSheet::CSearchSheet(QWidget* parent) : QDialog(parent) {
 }
 
 int CSearchSheet::exec() {
-    // A search of no catalogue finds nothing: the first one searches the whole deep-sky database.
-    if (std::none_of(CatalogRows.begin(), CatalogRows.end(),
-                     [](const CatalogSearchSelection& row) { return row.Include != 0; }))
+    // A search of no catalogue finds nothing: the first one searches the whole deep-sky database,
+    // as much of it as the data folder holds.
+    if (std::none_of(CatalogRows.begin(), CatalogRows.end(), [](const CatalogSearchSelection& row) {
+            return row.Include != 0 && !row.NotInDataFolder;
+        }))
         for (size_t i = 0; i < CatalogRows.size() && i < kDeepSkySourceRows; ++i)
-            CatalogRows[i].Include = 1;
+            CatalogRows[i].Include = CatalogRows[i].NotInDataFolder ? 0 : 1;
     m_CatalogPage->Rows = CatalogRows;
     for (CSearchPage* page : m_Pages)
         page->Load(Criteria);
