@@ -127,28 +127,17 @@ TEST(FindStarDlg, WithoutProperNamesTheFirstListHasTheFocus) {
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
 }
 
-// StarProp.dat in catalogue order (by Tycho-2 number): 26-byte entries, an int64 number and an
-// 18-byte name.
-void WriteStarNames(const std::string& root, const std::vector<std::string>& names) {
-    const std::string folder = root + "/star/Tycho2";
-    std::filesystem::create_directories(folder);
-    std::ofstream out(folder + "/StarProp.dat", std::ios::binary);
-    int64_t id = 1000000;
-    for (const std::string& name : names) {
-        char entry[26] = {};
-        id += 10;
-        for (int b = 0; b < 8; ++b)
-            entry[b] = static_cast<char>((id >> (8 * b)) & 0xFF);
-        std::memcpy(entry + 8, name.data(), std::min<size_t>(name.size(), 17));
-        out.write(entry, sizeof entry);
-    }
-}
-
 // The proper names are listed alphabetically whatever their capitals, the first selected: the
 // user finds a name where the alphabet puts it and "+" adds the one clicked.
 TEST(FindStarDlg, ProperNamesAreListedAlphabetically) {
     const std::string root = MakeScratchFolder("star-names");
-    WriteStarNames(root, {"Polaris", "Vega", "Altair", "van Maanen's Star", "Deneb", "Acamar", "Zaurak"});
+    // StarProp.dat in catalogue order (by Tycho-2 number), the names in no particular order.
+    std::vector<StarNameEntry> names;
+    int tyc2 = 10;
+    for (const char* name : {"Polaris", "Vega", "Altair", "van Maanen's Star", "Deneb", "Acamar", "Zaurak"})
+        names.push_back({MakeTycho2Id(100, tyc2++, 1), name});
+    std::string error;
+    ASSERT_TRUE(WriteStarNames(root, names, &error)) << error;
     StoreDataRoot(root.c_str());
     FreeStarNameTables();
     CFindStarDlg dlg;
