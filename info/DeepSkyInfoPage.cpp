@@ -1,10 +1,10 @@
 #include "DeepSkyInfoPage.h"
 
 #include "AtlasReferences.h"
-#include "DeepSkyLayer.h"
 #include "Format.h"
 #include "HtmlPage.h"
 #include "HtmlText.h"
+#include "ObjectTypes.h"
 
 #include <cmath>
 #include <cstdlib>
