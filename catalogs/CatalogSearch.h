@@ -51,6 +51,11 @@ bool ReachesAltitude(double phi, double dec, double minAltitude);
 // minutes); the "to" minute counts whole, so 0h00 to 23h59 holds every right ascension. A range
 // whose end comes before its start crosses 0h.
 bool InRightAscensionRange(double raMinutes, int from, int to);
+// Whether an object passes the criteria's position test (PositionMode 0 to 5): ra and dec are
+// its mean place of the observer's date, phi the observer's latitude (radians). Both halves of
+// the search ask this one rule, so an object is found or not whichever catalogue holds it.
+// A place that is not a number passes no position test.
+bool MatchesSearchPosition(const DeepSkySearchCriteria& c, double phi, double ra, double dec);
 
 // One row of the search dialog's catalogue page.
 struct CatalogSearchSelection {

@@ -21,12 +21,7 @@ namespace f = data_catalog_fields;
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-// The search's limits come in tenths of a degree and in minutes of time.
-constexpr double kTenthDegToRad = kDegToRad / 10.0;
-constexpr double kTimeMinuteToRad = std::numbers::pi / 720.0;
-constexpr double kRadToTimeMinutes = 720.0 / std::numbers::pi;
 constexpr double kJ2000 = 2451545.0;
 
 // The search's range tests: mode 1 "at most limit", 2 "between", 3 "at least limit" (limits read
@@ -277,35 +272,7 @@ void CDataCatalogSet::SearchCatalog(int index, const DeepSkySearchCriteria& c,
             // The mean place of the observer's date.
             double alpha = ra2000, delta = dec2000;
             PrecessRADec(observer, alpha, delta, -1);
-            const double decDeg = delta * kRadToDeg;
-            const double raMinutes = alpha * kRadToTimeMinutes;
-            auto decInRange = [&] { return !(decDeg < c.DecFrom || decDeg > c.DecTo); };
-            // The same location rules as the deep-sky half of the search, so that both halves
-            // of one search agree.
-            auto raInRange = [&] { return InRightAscensionRange(raMinutes, c.RAFrom, c.RATo); };
-            switch (c.PositionMode) {
-                case 1:
-                    if (!ReachesAltitude(observer.LatitudeRad(), delta, c.MinAltitude * kTenthDegToRad))
-                        return true;
-                    break;
-                case 2:
-                    if (!decInRange()) return true;
-                    break;
-                case 3:
-                    if (!raInRange()) return true;
-                    break;
-                case 4:
-                    if (!decInRange() || !raInRange()) return true;
-                    break;
-                case 5:
-                    // Centre: right ascension in minutes of time, declination in degrees.
-                    if (AngularDistance(c.RAFrom * kTimeMinuteToRad, c.DecFrom * kDegToRad, alpha, delta) >
-                        c.Radius * kTenthDegToRad)
-                        return true;
-                    break;
-                default:
-                    break;
-            }
+            if (!MatchesSearchPosition(c, observer.LatitudeRad(), alpha, delta)) return true;
         }
 
         if (c.NameFilterOn) {

@@ -31,11 +31,6 @@ std::string CutText(const std::string& text) {
 
 }  // namespace
 
-const char* DeepSkyTypeText(int type) {
-    if (type < kObjectGalaxy || type > kObjectXRaySource) return "Unclassified";
-    return ObjectTypeName(type);
-}
-
 CDeepSkyLayer::CDeepSkyLayer() {
     LabelOption = SaturateInt16(GetProfileInt(kDeepSkySection, "LabelOption", 3));
     Visible = GetProfileInt(kDeepSkySection, "Visible", 1);

@@ -53,10 +53,6 @@ struct PlaneDistanceEntry {
     double Distance2 = 0;
 };
 
-// The name of a deep-sky type (string resources 960 + type): "Unclassified" for 0 and anything
-// outside 1..12, else the object type's name.
-const char* DeepSkyTypeText(int type);
-
 class CDeepSkyLayer {
 public:
     // Empty lists, the profile read, Built 0.

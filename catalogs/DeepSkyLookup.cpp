@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kTenthDegToRad = kDegToRad / 10.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-constexpr double kRadToTimeMinutes = 12.0 / std::numbers::pi * 60.0;
 constexpr double kJ2000 = 2451545.0;
 
 // The search dialog's catalogue rows and their Sources bits, in the order of SearchIncludes.
@@ -188,15 +184,6 @@ bool CDeepSkyCatalog::GetObjectName(const std::string& name, int& type, std::str
 
 // ---- Advanced search ----
 
-bool ReachesAltitude(double phi, double dec, double minAltitude) {
-    return std::numbers::pi / 2 - std::fabs(phi - dec) >= minAltitude;
-}
-
-bool InRightAscensionRange(double raMinutes, int from, int to) {
-    if (from <= to) return raMinutes >= from && raMinutes < to + 1;
-    return raMinutes >= from || raMinutes < to + 1;  // the range crosses 0 h
-}
-
 void CDeepSkyCatalog::GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const {
     // A source is searched by the records' Sources bits: one that no record carries would match
     // nothing.
@@ -274,36 +261,7 @@ bool CDeepSkyCatalog::MatchesSearch(const DeepSkySearchCriteria& c, CObserverDoc
         // The mean place of the observer's date, radians.
         double alpha, delta;
         PrecessRADecSinCos(doc, record.SinRA, record.CosRA, record.SinDec, record.CosDec, alpha, delta, -1);
-        const double decDeg = delta * kRadToDeg;
-        const double raMinutes = alpha * kRadToTimeMinutes;
-        auto decInRange = [&] { return !(decDeg < c.DecFrom || decDeg > c.DecTo); };
-        auto raInRange = [&] { return InRightAscensionRange(raMinutes, c.RAFrom, c.RATo); };
-        switch (c.PositionMode) {
-            case 1:
-                // The minimum altitude is given in tenths of a degree.
-                if (!ReachesAltitude(doc.LatitudeRad(), delta, c.MinAltitude * kTenthDegToRad)) return false;
-                break;
-            case 2:
-                if (!decInRange()) return false;
-                break;
-            case 3:
-                if (!raInRange()) return false;
-                break;
-            case 4:
-                if (!decInRange() || !raInRange()) return false;
-                break;
-            case 5: {
-                // Centre: right ascension in minutes of time, declination in degrees; radius in
-                // tenths of a degree.
-                const double centreRA = c.RAFrom * 15.0 / 60.0 * kDegToRad;
-                const double centreDec = c.DecFrom * kDegToRad;
-                if (AngularDistance(centreRA, centreDec, alpha, delta) > c.Radius * kTenthDegToRad)
-                    return false;
-                break;
-            }
-            default:
-                break;
-        }
+        if (!MatchesSearchPosition(c, doc.LatitudeRad(), alpha, delta)) return false;
     }
 
     if (c.NameFilterOn) {

@@ -25,11 +25,17 @@ const ObjectTypeEntry ObjectTypeTable[20] = {
 
 namespace {
 constexpr const char* kUnknownName = "Unknown";
-}
+constexpr const char* kUnclassifiedName = "Unclassified";
+}  // namespace
 
 const char* ObjectTypeName(int code) {
     if (code == kObjectAll) code = kObjectUnknown;
     for (const ObjectTypeEntry* e = ObjectTypeTable; e->code >= 0; ++e)
         if (e->code == code) return e->name;
     return kUnknownName;
+}
+
+const char* DeepSkyTypeText(int type) {
+    if (type < kObjectGalaxy || type > kObjectXRaySource) return kUnclassifiedName;
+    return ObjectTypeName(type);
 }

@@ -39,3 +39,8 @@ extern const ObjectTypeEntry ObjectTypeTable[20];
 // The display name of a code. Code 0 is looked up as 9999 ("Unknown"); a code not in the table
 // also gives "Unknown". The text lives for the whole run.
 const char* ObjectTypeName(int code);
+
+// The name of a deep-sky type as the chart's lists, tooltips and information pages show it:
+// "Unclassified" for 0 and for anything outside galaxy..X-ray source (1..12), else the type's
+// name from the table.
+const char* DeepSkyTypeText(int type);

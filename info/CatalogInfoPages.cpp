@@ -2,7 +2,6 @@
 
 #include "AtlasReferences.h"
 #include "DataCatalogFile.h"
-#include "DeepSkyLayer.h"
 #include "Format.h"
 #include "HtmlPage.h"
 #include "HtmlText.h"

@@ -2,10 +2,10 @@
 
 #include "AtlasReferences.h"
 #include "DataFolderCatalogs.h"
-#include "DeepSkyLayer.h"
 #include "Format.h"
 #include "HtmlPage.h"
 #include "HtmlText.h"
+#include "ObjectTypes.h"
 
 #include <cmath>
 #include <cstdlib>

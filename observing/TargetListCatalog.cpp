@@ -4,6 +4,7 @@
 #include "Constellation.h"
 #include "DeepSkyLayer.h"
 #include "MapProjection.h"
+#include "ObjectTypes.h"
 #include "Profile.h"
 #include "TargetList.h"
 #include "TextHelpers.h"
@@ -147,7 +148,8 @@ void CTargetListCatalog::GetDistances(double x, double y, std::vector<PlaneDista
 }
 
 const char* TargetTypeText(int type) {
-    return DeepSkyTypeText(type == 103 || type == 104 ? 8 : type);
+    // Double and variable stars are named as stars.
+    return DeepSkyTypeText(type == kObjectDoubleStar || type == kObjectVariableStar ? kObjectStar : type);
 }
 
 void CTargetListCatalog::ListVisible(std::vector<VisibleObjectRow>& rows) const {

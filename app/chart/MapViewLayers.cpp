@@ -298,12 +298,8 @@ std::vector<HitCandidate> CMapView::GatherHits(const DeviceMetrics& dc, int x, i
         Step("hit deep sky", [&] { return m_DeepSkyLayer.HitTest(cx, doc.m_DeepSky, x, y, m_DeepSkyHits); });
         Step("hit data catalogs",
              [&] { return m_DataCatalogLayer.HitTest(cx, doc.m_DataCatalogs, x, y, m_DeepSkyHits); });
-        // Nearest first, the brighter of equal distances first.
-        std::stable_sort(m_DeepSkyHits.begin(), m_DeepSkyHits.end(),
-                         [](const CatalogTooltipHit& a, const CatalogTooltipHit& b) {
-                             return a.Distance != b.Distance ? a.Distance < b.Distance
-                                                             : a.Magnitude < b.Magnitude;
-                         });
+        // Both layers' hits in one list: nearest first, the brighter of equal distances first.
+        CDeepSkyLayer::SortTooltipHits(m_DeepSkyHits);
         if (!m_DeepSkyHits.empty()) candidates.push_back({m_DeepSkyHits.front().Distance, kHitDeepSky});
     }
     nearest("hit target list", kHitTargetList, TargetListHit,

@@ -8,7 +8,9 @@
 #include "RegionBoundaries.h"
 #include "SplashDlg.h"
 
+#include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 
 #include <fstream>
 #include <map>
@@ -311,13 +313,37 @@ TEST_F(StartupTest, AFailedStartWritesNoSettingsBack) {
 }  // namespace
 
 // A start that ends without the frame being closed (a failed start, or the program torn down
-// from outside its window) still takes the chart windows down in order.
+// from outside its window) still takes the chart windows down in order: every chart and world
+// map window first, while the frame is whole; then the frame lets go of the telescope; only then
+// do its own bars go.
 TEST_F(AppFixture, TheApplicationGoesWithChartsStillOpen) {
-    ASSERT_TRUE(Start());
+    Log log;
+    ASSERT_TRUE(Start({}, [&log](CCorvexApp& a) {
+        SubsystemHooks hooks = a.Hooks();
+        hooks.TelescopeCloseIfConnected = [&log, inner = hooks.TelescopeCloseIfConnected] {
+            log.push_back("telescope");
+            if (inner) inner();
+        };
+        a.SetHooks(hooks);
+    }));
     Flush();
     ASSERT_NE(app->MainFrame(), nullptr);
-    ASSERT_FALSE(app->MainFrame()->MdiArea()->subWindowList().isEmpty());
+    app->NewChart(1, 1.0, 0.5, 20.0);
+    Flush();
+    const QList<QMdiSubWindow*> windows = Frame()->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (QMdiSubWindow* window : windows)
+        QObject::connect(window, &QObject::destroyed, [&log] { log.push_back("chart window"); });
+    std::vector<QWidget*> bars{Frame()->menuBar(), Frame()->statusBar()};
+    for (QToolBar* bar : Frame()->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        bars.push_back(bar);
+    ASSERT_GT(bars.size(), 4u);
+    for (QWidget* bar : bars)
+        QObject::connect(bar, &QObject::destroyed, [&log] { log.push_back("bar"); });
+
     app.reset();
     Flush();
-    SUCCEED();
+    Log expected{"chart window", "chart window", "telescope"};
+    expected.insert(expected.end(), bars.size(), "bar");
+    EXPECT_EQ(log, expected);
 }

@@ -1,7 +1,8 @@
 // Every command a window handles can be reached, and every item of its menu does something: for
 // each kind of window (sky chart, world map), each command registered on its view or document is
 // in its menu bar, on a toolbar, on a default key or in its context menu; and each item of its menu
-// bar has a handler somewhere on the command route with that window active.
+// bar, each toolbar button and each default key has a handler somewhere on the command route with
+// that window active.
 #include "AppFixture.h"
 #include "CommandIds.h"
 #include "MapChildFrame.h"
@@ -124,6 +125,50 @@ TEST_P(CommandCoverage, EveryMenuItemHasAHandlerOnItsRoute) {
         if (!found) unhandled.push_back(id);
     }
     EXPECT_EQ(unhandled, std::vector<int>{}) << "menu items that are always grey";
+}
+
+// A button or key is grey when nothing on the route handles its command. In a chart every one of
+// them works; a world map leaves only the chart's own commands (those a chart's view or document
+// handles) grey, as it does their menu items.
+TEST_P(CommandCoverage, EveryButtonAndKeyHasAHandlerOnItsRoute) {
+    const std::vector<CCommandTarget*> route = app->CommandRoute();
+    auto handled = [](const std::vector<CCommandTarget*>& targets, int id) {
+        for (CCommandTarget* target : targets)
+            if (target && target->FindHandler(id)) return true;
+        return false;
+    };
+    std::vector<CCommandTarget*> chartTargets;
+    if (GetParam() == Window::WorldMap) {
+        for (QMdiSubWindow* window : Frame()->MdiArea()->subWindowList())
+            if (auto* chart = qobject_cast<CMapChildFrame*>(window)) {
+                chartTargets = {chart->ViewTarget(), chart->DocumentTarget()};
+                break;
+            }
+        ASSERT_FALSE(chartTargets.empty()) << "the chart the program opened first";
+    }
+    auto works = [&](int id) { return handled(route, id) || handled(chartTargets, id); };
+
+    std::vector<int> greyButtons;
+    size_t buttons = 0;
+    for (const ToolBarLayout& bar : ToolBarLayouts())
+        for (int id : bar.buttons)
+            if (id > 0) {
+                ++buttons;
+                if (!works(id)) greyButtons.push_back(id);
+            }
+    EXPECT_GT(buttons, 40u);
+    EXPECT_EQ(greyButtons, std::vector<int>{}) << "toolbar buttons that are always grey";
+
+    // Each default key is the frame's first entry for its key, so it reaches its own command.
+    std::vector<int> deadKeys;
+    const std::vector<ShortcutEntry> keys = DefaultShortcuts();
+    EXPECT_GT(keys.size(), 60u);
+    for (const ShortcutEntry& key : keys) {
+        int command = 0;
+        const bool bound = Frame()->Shortcuts.Lookup(key.key, key.ctrl, key.alt, key.shift, command);
+        if (!bound || command != key.command || !works(key.command)) deadKeys.push_back(key.command);
+    }
+    EXPECT_EQ(deadKeys, std::vector<int>{}) << "default keys that do nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, CommandCoverage, ::testing::Values(Window::Chart, Window::WorldMap),

@@ -34,6 +34,22 @@ TEST(ObjectTypes, AListFilledFromTheTableHoldsNineteenRows) {
     }
 }
 
+// The deep-sky types have names of their own; every other code, the solar system's and the
+// stars' among them, is unclassified in the deep-sky lists.
+TEST(ObjectTypes, DeepSkyTypeTextNamesGalaxyToXRaySource) {
+    for (const ObjectTypeEntry* e = ObjectTypeTable; e->code >= 0; ++e) {
+        SCOPED_TRACE(e->code);
+        if (e->code >= kObjectGalaxy && e->code <= kObjectXRaySource)
+            EXPECT_STREQ(DeepSkyTypeText(e->code), e->name);
+        else
+            EXPECT_STREQ(DeepSkyTypeText(e->code), "Unclassified");
+    }
+    for (const int code : {-1, 13, 99, 105, 32767})
+        EXPECT_STREQ(DeepSkyTypeText(code), "Unclassified") << code;
+    EXPECT_STREQ(DeepSkyTypeText(kObjectStar), "Star");
+    EXPECT_STREQ(DeepSkyTypeText(kObjectXRaySource), "X-Ray Source");
+}
+
 namespace {
 ViewHistoryEntry Entry(int i) {
     return {0.01 * i, -0.02 * i, 1.0 + i};

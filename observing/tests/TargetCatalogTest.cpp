@@ -4,6 +4,7 @@
 #include "AstroHelpers.h"
 #include "LeBytes.h"
 #include "MapProjection.h"
+#include "ObjectTypes.h"
 #include "ObserverFixture.h"
 #include "Profile.h"
 #include "TargetList.h"
@@ -314,4 +315,23 @@ TEST_F(TargetCatalogTest, EntriesAnswerTheChartsQuestions) {
     EXPECT_TRUE(catalog.Active);
     catalog.SetLevel(6);
     EXPECT_FALSE(catalog.Active);
+}
+
+// The type names of the layer's tooltips and of the list of visible objects: the deep-sky names,
+// double and variable stars named as stars, every other code unclassified.
+TEST(TargetCatalogTypeText, DoubleAndVariableStarsAreStars) {
+    const std::pair<int, const char*> cases[] = {
+        {kObjectStar, "Star"},
+        {kObjectDoubleStar, "Star"},
+        {kObjectVariableStar, "Star"},
+        {kObjectGalaxy, "Galaxy"},
+        {kObjectXRaySource, "X-Ray Source"},
+        {kObjectAll, "Unclassified"},  // a target of unknown type is cached as 0
+        {kObjectPlanet, "Unclassified"},
+        {kObjectComet, "Unclassified"},
+        {kObjectAsteroid, "Unclassified"},
+        {kObjectUnknown, "Unclassified"},
+    };
+    for (const auto& [type, text] : cases)
+        EXPECT_STREQ(TargetTypeText(type), text) << type;
 }
