@@ -94,14 +94,9 @@ ColourRef CatalogModeColour(ColourRef configured, int colourMode) {
     return configured;
 }
 
-const char* CatalogTypeText(int type) {
-    if (type < kObjectGalaxy || type > kObjectXRaySource) return "Unclassified";
-    return ObjectTypeName(type);
-}
-
 std::string CatalogTooltipText(const std::string& name, int type, int magnitude, int32_t majorSize,
                                int32_t minorSize, int positionAngle) {
-    std::string text = name + "\n" + CatalogTypeText(type);
+    std::string text = name + "\n" + DeepSkyTypeText(type);
     if (magnitude != 9999) text += StrFormat("\nMag: %.1lf", magnitude / 100.0);
     return text + CatalogSizeTooltipText(majorSize, minorSize, positionAngle);
 }

@@ -73,10 +73,6 @@ using CatalogDrawVisitor = std::function<void(const CatalogDrawItem& item)>;
 // or pure red (2).
 ColourRef CatalogModeColour(ColourRef configured, int colourMode);
 
-// The name of an object type as catalogue rows and tooltips show it (1..12 by the type table,
-// "Unclassified" for the others).
-const char* CatalogTypeText(int type);
-
 // The tooltip of a catalogue object: the name, its type, "Mag: " with one decimal when known, its
 // size ("Size: 45.0\"x30.0\"", in arcminutes with an apostrophe from 60 arcseconds of major size
 // on, the minor part left out when 0) and, with a size, "PA: " and a degree sign. Windows-1252.

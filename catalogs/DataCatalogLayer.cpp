@@ -6,6 +6,7 @@
 #include "DeepSkyLayer.h"
 #include "DeviceMetrics.h"
 #include "MapProjection.h"
+#include "ObjectTypes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -192,7 +193,7 @@ void CDataCatalogLayer::ListVisible(const CDataCatalogSet& set, std::vector<Visi
         std::string name;
         set.GetFoundObjectName(e.FoundIndex, name);
         row.Name = CutRowText(name);
-        row.TypeText = CutRowText(CatalogTypeText(object.Type));
+        row.TypeText = CutRowText(DeepSkyTypeText(object.Type));
         row.Type = object.Type;
         row.Magnitude = object.Magnitude;
         row.MajorSize = object.MajorSize;

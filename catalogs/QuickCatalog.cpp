@@ -6,6 +6,7 @@
 #include "DataCatalogSet.h"
 #include "DeepSkyLayer.h"
 #include "MapProjection.h"
+#include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "TextHelpers.h"
@@ -228,7 +229,7 @@ void CQuickCatalog::ListVisible(std::vector<VisibleObjectRow>& rows) const {
     for (const QuickCatalogObject& v : Visible) {
         VisibleObjectRow row;
         row.Name = CutRowText(v.Name);
-        row.TypeText = CutRowText(CatalogTypeText(v.Type));
+        row.TypeText = CutRowText(DeepSkyTypeText(v.Type));
         row.Type = v.Type;
         row.Magnitude = v.Magnitude;
         row.MajorSize = v.MajorSize;

@@ -7,6 +7,7 @@
 #include "FontConvert.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "ObjectTypes.h"
 #include "Profile.h"
 #include "QuickCatalog.h"
 #include "QuickCatalogEntryDlg.h"
@@ -181,7 +182,7 @@ void CQuickCatalogDlg::ShowRow(QTreeWidgetItem* row, const QuickCatalogEntry& en
     m_Filling = true;
     row->setText(0, FromCp1252(entry.Name));
     row->setCheckState(0, entry.Show ? Qt::Checked : Qt::Unchecked);
-    row->setText(1, QString::fromLatin1(CatalogTypeText(entry.Type)));
+    row->setText(1, QString::fromLatin1(DeepSkyTypeText(entry.Type)));
     row->setText(2, entry.Magnitude == 9999
                         ? QStringLiteral("---")
                         : QString::fromStdString(StrFormat("%.1lf", entry.Magnitude / 100.0)));
@@ -255,8 +256,8 @@ void CQuickCatalogDlg::SortList() {
                 order = FromCp1252(x.Name).compare(FromCp1252(y.Name), Qt::CaseInsensitive);
                 break;
             case 1:
-                order = QString::fromLatin1(CatalogTypeText(x.Type))
-                            .compare(QString::fromLatin1(CatalogTypeText(y.Type)), Qt::CaseInsensitive);
+                order = QString::fromLatin1(DeepSkyTypeText(x.Type))
+                            .compare(QString::fromLatin1(DeepSkyTypeText(y.Type)), Qt::CaseInsensitive);
                 break;
             case 2:
                 // Unknown magnitudes (9999) come after every known one.
