@@ -72,7 +72,11 @@ QString UserDocumentsFolder() {
 QString FileDialogStart(const QString& remembered, const QString& fallback) {
     if (!remembered.isEmpty() && QDir::isAbsolutePath(remembered)) {
         const QFileInfo info(remembered);
-        if (info.isDir() || QFileInfo(info.absolutePath()).isDir()) return remembered;
+        // What is there; or a new file (a name with an extension) in a folder that is there. A
+        // name without one that is not there is a remembered folder that has gone.
+        if (info.exists() ||
+            (info.fileName().contains(QLatin1Char('.')) && QFileInfo(info.absolutePath()).isDir()))
+            return remembered;
     }
     const QString folder =
         QDir::isAbsolutePath(fallback) && QFileInfo(fallback).isDir() ? fallback : UserDocumentsFolder();

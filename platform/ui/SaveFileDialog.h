@@ -41,9 +41,9 @@ QString UserDocumentsFolder();
 
 // Where a file dialog starts. `remembered` is what the program keeps for that dialog: a folder, or
 // a file (whose folder is meant and whose name is shown). It is taken when it is an absolute path
-// whose folder is there; otherwise the dialog starts in `fallback` (the program's own folder, for
-// the files it keeps itself) or, without one, in the user's documents folder, with a bare file
-// name kept. Never the program's working folder, where Qt starts for an empty or relative path
+// that is there, or a new file's in a folder that is there; otherwise the dialog starts in `fallback` (the
+// program's own folder, for the files it keeps itself) or, without one, in the user's documents folder, with
+// a bare file name kept. Never the program's working folder, where Qt starts for an empty or relative path
 // (and where a folder that has gone would send it too).
 QString FileDialogStart(const QString& remembered, const QString& fallback = QString());
 inline QString FileDialogStart(const std::string& remembered, const std::string& fallback = std::string()) {
