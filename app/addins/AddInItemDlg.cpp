@@ -4,6 +4,7 @@
 #include "Codec.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -75,7 +76,8 @@ CAddInItemDlg::CAddInItemDlg(QWidget* parent) : QDialog(parent) {
 
     // Programs here carry no file name extension to filter them by: the dialog shows every file.
     ChooseProgram = [this](const QString& folder, QString& path) {
-        QFileDialog dialog(this, tr("Select Add-In Program"), folder, QStringLiteral("All Files (*)"));
+        QFileDialog dialog(this, tr("Select Add-In Program"), FileDialogStart(folder),
+                           QStringLiteral("All Files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         path = dialog.selectedFiles().first();

@@ -45,8 +45,8 @@ void SaveWindowAsPicture(QWidget& view, CChartProgram& program, const PictureRen
     // A name without a dot gets the format's extension before the dialog asks about replacing a
     // file.
     CSaveFileDialog files(program.MainWindow(), QObject::tr("Save as Picture"),
-                          QString::fromStdString(GetProfileString("Paths", "ImageFile")),
-                          QtNameFilters(filter), QString::fromStdString(extension));
+                          FileDialogStart(GetProfileString("Paths", "ImageFile")), QtNameFilters(filter),
+                          QString::fromStdString(extension));
     files.setObjectName("SavePictureFileDlg");
     const QString path = files.Choose();
     if (path.isEmpty()) return;

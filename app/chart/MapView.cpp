@@ -337,8 +337,7 @@ void CMapView::OnFileSaveAs() {
     const std::string folder = GetProfileString("Paths", "MainFile");
     const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
     // A name without a dot gets ".cvp" before the dialog asks about replacing a file.
-    CSaveFileDialog dialog(window(), tr("Save As"), QString::fromStdString(folder), filter,
-                           QStringLiteral("cvp"));
+    CSaveFileDialog dialog(window(), tr("Save As"), FileDialogStart(folder), filter, QStringLiteral("cvp"));
     dialog.setObjectName("MapSaveAsDlg");
     dialog.selectFile(FromCp1252(m_Doc.GetTitle()));
     const QString file = dialog.Choose();

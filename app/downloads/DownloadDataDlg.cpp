@@ -6,11 +6,11 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "TempFile.h"
 #include "TextHelpers.h"
 #include "Utility.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -158,14 +158,11 @@ void CDownloadDataDlg::reject() {
 }
 
 bool CDownloadDataDlg::RunSaveDialog(QWidget* parent, const SaveCatalogRequest& request, std::string& path) {
-    QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.folder),
-                       NameFilters(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = dialog.selectedFiles().first().toStdString();
-    return true;
+    // A name without a dot gets the extension before the dialog asks about replacing a file.
+    CSaveFileDialog dialog(parent, QString::fromStdString(request.title), FileDialogStart(request.folder),
+                           NameFilters(request.filter), QString::fromStdString(request.defaultExtension));
+    path = dialog.Choose().toStdString();
+    return !path.empty();
 }
 
 void CDownloadDataDlg::OnDownload(int button) {

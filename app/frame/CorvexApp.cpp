@@ -33,6 +33,7 @@
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "SatelliteOptionsDlg.h"
+#include "SaveFileDialog.h"
 #include "SearchToolBar.h"
 #include "SplashDlg.h"
 #include "StatusBarOptionsDlg.h"
@@ -617,7 +618,7 @@ void CCorvexApp::OnFileNew() {
 void CCorvexApp::OnFileOpen() {
     const std::string folder = GetProfileString("Paths", "MainFile");
     const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
-    QFileDialog dialog(m_MainFrame, tr("Open"), QString::fromStdString(folder), filter);
+    QFileDialog dialog(m_MainFrame, tr("Open"), FileDialogStart(folder), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("cvp");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -1174,7 +1175,7 @@ void CCorvexApp::OnPictureViewer() {
     const QString filter = tr("Pictures (%1);;All files (*)").arg(patterns.join(' '));
     const QString folders = QString::fromUtf8(GetImageDirectoryPath());
     const QString folder = folders.isEmpty() ? QString::fromUtf8(GetDataPath()) : folders.section(';', 0, 0);
-    QFileDialog dialog(m_MainFrame, tr("Open Picture"), folder, filter);
+    QFileDialog dialog(m_MainFrame, tr("Open Picture"), FileDialogStart(folder), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString file = dialog.selectedFiles().first();

@@ -1,6 +1,7 @@
 #include "WorldMapCommands.h"
 
 #include "ChartDialogCommands.h"
+#include "ChartPrinter.h"
 #include "ChartProgram.h"
 #include "Codec.h"
 #include "CommandIds.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMetaObject>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTabWidget>
@@ -58,8 +58,7 @@ bool PrepareWorldMapPrinting(CWorldView& view, CChartProgram& app, QPrinter& pri
     view.PrintRightMargin = layout.RightMargin;
     view.PrintScale = static_cast<int16_t>(layout.Scale);
     if (preview) return true;
-    QPrintDialog dialog(&printer, view.window());
-    return dialog.exec() == QDialog::Accepted;
+    return RunPrintDialog(printer, view.window());
 }
 
 void RegisterWorldMapCommands(CWorldView& view, CChartProgram& app) {

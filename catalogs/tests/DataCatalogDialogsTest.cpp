@@ -10,6 +10,7 @@
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "TestEnvironment.h"
 
 #include <QDialogButtonBox>
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,6 +270,38 @@ TEST_F(DataCatalogDialogs, BrowseStartsInTheStoredFolderAndStoresTheNewOne) {
     EXPECT_EQ(startedIn, "/stored/folder");
     EXPECT_EQ(dlg.Path, paths[1]);
     EXPECT_EQ(GetProfileString("Paths", "DataCatalog", ""), folder);
+}
+
+// Browse starts at the catalogue in the field, else in the folder last used, else in the user's
+// documents folder: never in the folder the program was started from.
+TEST_F(DataCatalogDialogs, BrowseStartsInTheUsersOwnFolders) {
+    ScratchUserFolders user;
+    const std::string parent = std::filesystem::path(paths[1]).parent_path().string();
+    const struct {
+        const char* name;
+        std::string field, remembered, folder, file;
+    } cases[] = {
+        {"nothing", "", "", user.Documents, ""},
+        {"a folder remembered", "", folder, folder, ""},
+        {"a catalogue in the field", paths[1], "", parent,
+         std::filesystem::path(paths[1]).filename().string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileString("Paths", "DataCatalog", c.remembered);
+        CDataCatalogEntryDlg dlg("Add New Catalog");
+        dlg.Path = c.field;
+        std::shared_ptr<FileDialogSeen> seen;
+        WhenModalOf<CDataCatalogEntryDlg>([&seen](CDataCatalogEntryDlg* d) {
+            seen = NoteNextFileDialog();
+            ClickButton(d, "button461");
+            d->reject();
+        });
+        dlg.exec();
+        ASSERT_TRUE(seen && seen->opened);
+        EXPECT_EQ(seen->folder.toStdString(), c.folder);
+        EXPECT_EQ(seen->name.toStdString(), c.file);
+    }
 }
 
 // ---- The catalogue levels dialog ----

@@ -10,6 +10,7 @@
 #include "QuickCatalog.h"
 #include "QuickCatalogDlg.h"
 #include "QuickCatalogEntryDlg.h"
+#include "SaveDialogInput.h"
 #include "StarChartFixture.h"
 #include "TestEnvironment.h"
 
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -345,6 +347,31 @@ TEST_F(QuickCatalogDialog, AFailedSaveKeepsTheCatalogueChanged) {
         ClickCancel(d);
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+}
+
+// Open and Save start in the user's documents folder until a folder is remembered; Save gives a
+// typed name its ".qct" before it asks whether to replace the file, also when a folder of that
+// name is where the program was started.
+TEST_F(QuickCatalogDialog, FileDialogsStartInTheUsersFoldersAndSaveAsksAboutTheFile) {
+    ScratchUserFolders user;
+    std::filesystem::create_directory(user.Working + "/three");
+    CQuickCatalogDlg dlg;
+    auto seen = NoteNextFileDialog();
+    dlg.OnOpen();
+    EXPECT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
+    seen = NoteNextFileDialog();
+    EXPECT_FALSE(dlg.OnSave());
+    EXPECT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
+
+    WriteProfileString("Paths", "QuickCat", folder);
+    const auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "three", QMessageBox::Yes);
+    EXPECT_TRUE(dlg.OnSave());
+    EXPECT_TRUE(run->qtDialog);
+    EXPECT_EQ(run->question.toStdString(), "three.qct already exists.\nDo you want to replace it?");
+    EXPECT_EQ(dlg.Path, path);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/three")) << "no file under the name as typed";
 }
 
 // ---- Goto through the chart's entry ----

@@ -4,6 +4,7 @@
 #include "DialogExchange.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "UpDown.h"
 
 #include <QDialogButtonBox>
@@ -52,7 +53,7 @@ CDataCatalogEntryDlg::CDataCatalogEntryDlg(const QString& caption, QWidget* pare
     layout->addWidget(buttons);
 
     ChooseFile = [this](const QString& folder, QString& path) {
-        QFileDialog dialog(this, tr("Open Data Catalog"), folder,
+        QFileDialog dialog(this, tr("Open Data Catalog"), FileDialogStart(folder),
                            QStringLiteral("Corvex Data Catalog files(*.cvd);;All files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("cvd"));
@@ -71,8 +72,9 @@ int CDataCatalogEntryDlg::exec() {
 }
 
 void CDataCatalogEntryDlg::OnBrowse() {
-    QString folder;
-    if (m_Path->text().isEmpty())
+    // The catalogue in the field, else the folder last used.
+    QString folder = m_Path->text();
+    if (folder.isEmpty())
         folder = QFile::decodeName(QByteArray::fromStdString(GetProfileString("Paths", "DataCatalog", "")));
     QString chosen;
     if (!ChooseFile || !ChooseFile(folder, chosen)) return;

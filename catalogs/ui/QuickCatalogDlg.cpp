@@ -11,6 +11,7 @@
 #include "Profile.h"
 #include "QuickCatalog.h"
 #include "QuickCatalogEntryDlg.h"
+#include "SaveFileDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -127,7 +128,7 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
     resize(560, 400);
 
     ChooseOpenFile = [this](const QString& folder, QString& path) {
-        QFileDialog dialog(this, tr("Open Quick Catalog"), folder,
+        QFileDialog dialog(this, tr("Open Quick Catalog"), FileDialogStart(folder),
                            QStringLiteral("Quick Catalogs (*.qct);;All files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("qct"));
@@ -136,14 +137,11 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
         return true;
     };
     ChooseSaveFile = [this](const QString& start, QString& path) {
-        QFileDialog dialog(this, tr("Save Quick Catalog"), start,
-                           QStringLiteral("Quick Catalogs (*.qct);;All Files (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("qct"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-        path = dialog.selectedFiles().first();
-        return true;
+        CSaveFileDialog dialog(this, tr("Save Quick Catalog"), FileDialogStart(start),
+                               QStringLiteral("Quick Catalogs (*.qct);;All Files (*)"),
+                               QStringLiteral("qct"));
+        path = dialog.Choose();
+        return !path.isEmpty();
     };
 }
 

@@ -16,10 +16,15 @@
 #include "PrintStatusText.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "SaveFileDialog.h"
 #include "StringTable.h"
 #include "WaitCursor.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -79,7 +84,46 @@ PrintMargins MarginsOf(const ChartPrintSettings& s) {
     return PrintMargins{s.PrintTopMargin, s.PrintBottomMargin, s.PrintLeftMargin, s.PrintRightMargin};
 }
 
-// A printer that did not start (QPainter::begin refused it).
+// The file the user last printed to in this run.
+QString& LastOutputFile() {
+    static QString file;
+    return file;
+}
+
+// Qt's printer dialog fills its output file box when it is shown, from the printer's file or
+// else with a folder (the working folder, under the home folder) and maybe a name; the box is
+// then filled again with the file the user had, or the same name in the documents folder.
+class COutputFileOffer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* edit =
+                    static_cast<QWidget*>(watched)->findChild<QLineEdit*>(QStringLiteral("filename")))
+                edit->setText(Offer(edit->text()));
+        return false;
+    }
+
+private:
+    static QString Offer(const QString& shown) {
+        if (!LastOutputFile().isEmpty()) return LastOutputFile();
+        const QString name = shown.endsWith(QLatin1Char('/')) ? QString() : QFileInfo(shown).fileName();
+        return QDir(UserDocumentsFolder()).filePath(name) +
+               (name.isEmpty() ? QStringLiteral("/") : QString());
+    }
+};
+
+}  // namespace
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    COutputFileOffer offer;
+    if (printer.outputFileName().isEmpty()) dialog.installEventFilter(&offer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (!printer.outputFileName().isEmpty()) LastOutputFile() = printer.outputFileName();
+    return true;
+}
+
 void ReportPrintNotStarted(const QPrinter& printer) {
     // Printing to a file starts by creating it: in a folder that is missing or cannot be written
     // nothing can be printed.
@@ -91,8 +135,6 @@ void ReportPrintNotStarted(const QPrinter& printer) {
                               printer.printerName().toStdString().c_str()),
                     MsgIcon::Error);
 }
-
-}  // namespace
 
 // ---- Settings ----
 
@@ -195,8 +237,7 @@ bool CChartPrinter::Prepare(QPrinter& printer, bool preview) {
     s.PrintScale = static_cast<int16_t>(layout.Scale);
 
     if (preview) return true;
-    QPrintDialog dialog(&printer, m_Chart.DialogParent());
-    return dialog.exec() == QDialog::Accepted;
+    return RunPrintDialog(printer, m_Chart.DialogParent());
 }
 
 // ---- Printing ----

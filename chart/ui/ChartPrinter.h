@@ -19,6 +19,15 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
+// The printer dialog of the chart and of the world map: true when the user chose to print. The
+// output file box offers the file printed to last in this run (the printer forgets it once a
+// printer has been chosen), else a file in the user's documents folder, never one in the folder
+// the program was started from.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent);
+
+// Says why a print could not start: the output file that cannot be created, or the printer.
+void ReportPrintNotStarted(const QPrinter& printer);
+
 // A chart's print options: kept in the chart's map settings file and as the defaults of new
 // charts (profile section "AreaMap"). Margins in thousandths of an inch.
 struct ChartPrintSettings {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "ReportTableModel.h"
 #include "ReportTableView.h"
 #include "ReportViews.h"
+#include "SaveDialogInput.h"
 #include "Screenshots.h"
 #include "SolarSystem.h"
 #include "TableFile.h"
@@ -37,6 +39,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace infotest;
 
@@ -346,6 +349,30 @@ TEST_F(EventWindows, ResultsPageSortingSelectionGoToAndExport) {
     const double jd = search.Events[1].JD;
     EXPECT_NEAR(results.GoToJulianDate(), jd - observer.DeltaT(jd) / 86400, 1.0 / 86400);
     EXPECT_EQ(search.ResultsTitle, "Venus 2019-2021");
+}
+
+// The table file's save dialog starts in the tables folder with the proposed name and gives a typed
+// name its ".tbl" before it asks whether to replace the file, also when a folder of that name is
+// where the program was started.
+TEST_F(EventWindows, TableFileDialogAsksAboutTheFileWithItsExtension) {
+    ScratchUserFolders user;
+    std::filesystem::create_directory(user.Working + "/venus");
+    const std::string tables = TablesFolder();
+    const auto seen = NoteNextFileDialog();
+    EXPECT_FALSE(ExportTableFile(nullptr, "Venus and Sun.tbl", "text"));
+    EXPECT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), std::filesystem::path(tables).lexically_normal().string());
+    EXPECT_EQ(seen->name.toStdString(), "Venus and Sun.tbl");
+
+    const std::string path = tables + "/venus.tbl";
+    std::ofstream(path) << "kept\n";
+    const auto run = TypeIntoNextSaveDialog(QString::fromStdString(tables), "venus", QMessageBox::Yes);
+    EXPECT_TRUE(ExportTableFile(nullptr, "Venus and Sun.tbl", "Conjunction\n"));
+    EXPECT_TRUE(run->qtDialog);
+    EXPECT_EQ(run->question.toStdString(), "venus.tbl already exists.\nDo you want to replace it?");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Conjunction\n");
+    EXPECT_FALSE(std::filesystem::exists(tables + "/venus")) << "no file under the name as typed";
 }
 
 // The page of a long list as the results window writes it, from scratch: the heading, the sort

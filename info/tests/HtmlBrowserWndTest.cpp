@@ -8,6 +8,9 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
@@ -15,12 +18,14 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "FileSizeLimit.h"
 #include "HtmlBrowserWnd.h"
 #include "HtmlPage.h"
 #include "MessageRecorder.h"
 #include "PageClicks.h"
 #include "PageFiles.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "TestEnvironment.h"
 
 #include <filesystem>
@@ -239,6 +244,79 @@ TEST_F(HtmlBrowser, SaveAsWritesACopyOfThePageFile) {
     EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"/nonexistent-folder/x/report.htm\"");
     browser.SavePrompt = [](const std::string&) { return std::string(); };  // cancelled
     EXPECT_FALSE(browser.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
+}
+
+// Save As offers the page under its window's title in the user's documents folder, gives a typed
+// name its ".htm" before it asks whether to replace the file (also when a folder of that name is
+// where the program was started), and says when the file cannot be written.
+TEST_F(HtmlBrowser, SaveAsAsksAboutThePageFileWithItsExtension) {
+    ScratchUserFolders user;
+    fs::create_directory(user.Working + "/tonight");
+    CMessageRecorder messages;
+    const std::string page = WritePage(4);
+    ASSERT_TRUE(browser.Navigate(page));
+    browser.window()->setWindowTitle("Daily events");
+    const auto seen = NoteNextFileDialog();
+    EXPECT_FALSE(browser.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
+    EXPECT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
+    EXPECT_EQ(seen->name.toStdString(), "Daily events.htm");
+
+    const std::string path = user.Documents + "/tonight.htm";
+    std::ofstream(path) << "kept\n";
+    auto run = TypeIntoNextSaveDialog(QString::fromStdString(user.Documents), "tonight", QMessageBox::Yes);
+    EXPECT_TRUE(browser.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
+    EXPECT_TRUE(run->qtDialog);
+    EXPECT_EQ(run->question.toStdString(), "tonight.htm already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadBytes(path), ReadBytes(page));
+    EXPECT_FALSE(fs::exists(user.Documents + "/tonight")) << "no file under the name as typed";
+    EXPECT_EQ(messages.Count(), 0u);
+
+    std::ofstream(path) << "kept\n";
+    {
+        FileSizeLimit full(16);
+        ASSERT_TRUE(full.IsSet());
+        run = TypeIntoNextSaveDialog(QString::fromStdString(user.Documents), "tonight", QMessageBox::Yes);
+        EXPECT_FALSE(browser.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("Unable to write the file\n\"" + path + "\"\n", 0), 0u)
+        << messages.Texts()[0];
+    EXPECT_EQ(ReadBytes(path), "kept\n");
+}
+
+// A print that cannot start (its file in a folder that is not there) says so; the printer dialog
+// of another window offers the file printed to last.
+TEST_F(HtmlBrowser, APrintThatCannotStartIsSaidAndTheLastOutputFileIsOffered) {
+    ASSERT_TRUE(browser.Navigate(WritePage(3)));
+    CMessageRecorder messages;
+    QPrinter& printer = browser.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string missing = MakeScratchFolder("print") + "/missing/page.pdf";
+    printer.setOutputFileName(QString::fromStdString(missing));
+    EXPECT_FALSE(browser.ExecCommand(HTMLCMD_PRINT, 3, HTMLEXEC_DONTPROMPTUSER));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unable to create file\n\"" + missing + "\""});
+
+    // Printed to a file through the dialog ...
+    const std::string first = MakeScratchFolder("print") + "/first.pdf";
+    printer.setOutputFileName(QString());
+    WhenModalOf<QPrintDialog>([&first](QPrintDialog* dialog) {
+        if (auto* file = dialog->findChild<QLineEdit*>("filename"))
+            file->setText(QString::fromStdString(first));
+        dialog->accept();
+    });
+    EXPECT_TRUE(browser.ExecCommand(HTMLCMD_PRINT, 3, HTMLEXEC_DEFAULT));
+    EXPECT_TRUE(fs::exists(first));
+    // ... which another window's dialog offers again.
+    CHtmlBrowserWnd other;
+    ASSERT_TRUE(other.Navigate(WritePage(3)));
+    QString offered;
+    WhenModalOf<QPrintDialog>([&offered](QPrintDialog* dialog) {
+        if (auto* file = dialog->findChild<QLineEdit*>("filename")) offered = file->text();
+        dialog->reject();
+    });
+    EXPECT_FALSE(other.ExecCommand(HTMLCMD_PRINT, 3, HTMLEXEC_DEFAULT));
+    EXPECT_EQ(offered.toStdString(), first);
 }
 
 TEST_F(HtmlBrowser, PrintsToPdf) {

@@ -2,10 +2,9 @@
 
 #include "EventResults.h"
 #include "MessageBox.h"
+#include "SaveFileDialog.h"
 #include "TableFile.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QObject>
 
 namespace {
@@ -27,14 +26,12 @@ bool ExportTableFile(QWidget* parent, const std::string& suggestedName, const st
     if (Prompt()) {
         path = Prompt()(folder, suggestedName);
     } else {
-        QFileDialog dialog(parent, QObject::tr("Save event list as data table"),
-                           QString::fromStdString(folder), QObject::tr("Table Files (*.tbl);;All Files (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("tbl"));
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!suggestedName.empty()) dialog.selectFile(QString::fromStdString(suggestedName));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first().toStdString();
+        // A name without a dot gets ".tbl" before the dialog asks about replacing a file.
+        CSaveFileDialog dialog(parent, QObject::tr("Save event list as data table"),
+                               FileDialogStart(suggestedName, folder),
+                               QObject::tr("Table Files (*.tbl);;All Files (*)"), QStringLiteral("tbl"));
+        dialog.setObjectName(QStringLiteral("TableFileDlg"));
+        path = dialog.Choose().toStdString();
     }
     if (path.empty()) return false;
     if (!SaveTableText(path, text)) {

@@ -1,11 +1,13 @@
 #include "HtmlBrowserWnd.h"
 
+#include "ChartPrinter.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
 #include "PageLinks.h"
 #include "ReportTableModel.h"
 #include "ReportTableView.h"
+#include "SaveFileDialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -21,11 +22,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -352,8 +350,7 @@ bool CHtmlBrowserWnd::ExecDocumentCommand(int command, int option, const char* t
         case HTMLCMD_PRINT: {
             QPrinter& printer = Printer();
             if (option != HTMLEXEC_DONTPROMPTUSER) {
-                const bool go = PrintPrompt ? PrintPrompt(printer)
-                                            : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+                const bool go = PrintPrompt ? PrintPrompt(printer) : RunPrintDialog(printer, this);
                 if (!go) return false;
             }
             return PrintTo(printer);
@@ -365,11 +362,11 @@ bool CHtmlBrowserWnd::ExecDocumentCommand(int command, int option, const char* t
             if (SavePrompt) {
                 path = SavePrompt(suggested);
             } else {
-                const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-                path = QFileDialog::getSaveFileName(this, tr("Save As"),
-                                                    QDir(folder).filePath(QString::fromStdString(suggested)),
-                                                    tr("HTML Files (*.htm *.html);;All Files (*)"))
-                           .toStdString();
+                // A name without a dot gets ".htm" before the dialog asks about replacing a file.
+                CSaveFileDialog dialog(this, tr("Save As"), FileDialogStart(suggested),
+                                       tr("HTML Files (*.htm *.html);;All Files (*)"), QStringLiteral("htm"));
+                dialog.setObjectName(QStringLiteral("HtmlSaveAsDlg"));
+                path = dialog.Choose().toStdString();
             }
             return !path.empty() && SavePageAs(path);
         }
@@ -406,7 +403,12 @@ bool CHtmlBrowserWnd::PrintTo(QPrinter& printer) {
     } else {
         document()->print(&printer);
     }
-    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+    if (printer.printerState() == QPrinter::Error) {
+        // Nothing was printed: the output file or the printer could not be opened.
+        ReportPrintNotStarted(printer);
+        return false;
+    }
+    return printer.printerState() != QPrinter::Aborted;
 }
 
 bool CHtmlBrowserWnd::SavePageAs(const std::string& path) {
@@ -415,12 +417,7 @@ bool CHtmlBrowserWnd::SavePageAs(const std::string& path) {
         ShowMessage(StrFormat("Unable to open file\n\"%s\"", m_PagePath.c_str()), MsgIcon::Error);
         return false;
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
-        return false;
-    }
-    return true;
+    return SaveChosenFile(QString::fromStdString(path), bytes);
 }
 
 void CHtmlBrowserWnd::SetRowMarks(std::vector<HtmlRowMark> marks) {

@@ -12,12 +12,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "FileSizeLimit.h"
 #include "ListTable.h"
 #include "MessageRecorder.h"
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "SolarSystem.h"
 #include "TargetList.h"
 #include "TargetVisibilitySheet.h"
@@ -26,6 +28,9 @@
 #include "VisibilityOptions.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -388,6 +393,51 @@ TEST_F(VisibilitySheet, CopyGivesTheTextReport) {
     EXPECT_TRUE(lines[8].startsWith("Object"));
     EXPECT_TRUE(lines[9].startsWith("------ "));
     EXPECT_TRUE(lines[10].startsWith("Jupiter "));
+}
+
+// Save starts in the user's documents folder until a folder is remembered, gives a typed name its
+// ".txt" before it asks whether to replace the file, and says when the file cannot be written.
+TEST_F(VisibilitySheet, SaveAsksBeforeReplacingTheTextFileAndSaysWhenItFails) {
+    ScratchUserFolders user;
+    auto sheet = Open();
+    CTargetBestVisibilityDlg& best = *sheet->BestPage();
+    const auto seen = NoteNextFileDialog();
+    best.Button(506)->click();
+    EXPECT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
+
+    const std::string folder = MakeScratchFolder("visibility-save");
+    const std::string path = folder + "/tonight.txt";
+    const auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(path) << "kept\n";
+    WriteProfileString("Paths", "Reports", folder);
+    auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "tonight", QMessageBox::No);
+    best.Button(506)->click();
+    EXPECT_EQ(run->question.toStdString(), "tonight.txt already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(run->stayedOpen);
+    EXPECT_EQ(contents(), "kept\n");
+
+    run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "tonight", QMessageBox::Yes);
+    best.Button(506)->click();
+    EXPECT_EQ(run->question.toStdString(), "tonight.txt already exists.\nDo you want to replace it?");
+    EXPECT_EQ(QString::fromStdString(contents()).section('\n', 0, 0), best.TitleLabel()->text());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/tonight")) << "no file under the name as typed";
+    EXPECT_EQ(messages.Count(), 0u);
+
+    std::ofstream(path) << "kept\n";
+    {
+        FileSizeLimit full(16);
+        ASSERT_TRUE(full.IsSet());
+        run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "tonight", QMessageBox::Yes);
+        best.Button(506)->click();
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("Unable to write the file\n\"" + path + "\"\n", 0), 0u)
+        << messages.Texts()[0];
+    EXPECT_EQ(contents(), "kept\n");
 }
 
 TEST_F(VisibilitySheet, OptionSheetsRefuseValuesOutOfRangeAndRememberTheirPage) {

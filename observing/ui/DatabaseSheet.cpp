@@ -2,6 +2,7 @@
 
 #include "DialogControls.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -61,20 +62,16 @@ std::string CDatabaseFilePage::Path() const {
 }
 
 void CDatabaseFilePage::OnBrowse() {
-    QFileDialog files(this, tr("Database"));
+    // The file in the field, else the folder last used, else the user's documents folder.
+    const QString current = m_Path->text();
+    const QString folder = QString::fromStdString(GetProfileString("Paths", "Database", ""));
+    QFileDialog files(this, tr("Database"), FileDialogStart(current, folder));
     files.setObjectName(QStringLiteral("DatabaseFileDlg"));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
     files.setNameFilters({tr("Databases (*.cdb)"), tr("All files (*)")});
     files.setDefaultSuffix(QStringLiteral("cdb"));
-    const QString current = m_Path->text();
-    if (current.isEmpty()) {
-        const std::string folder = GetProfileString("Paths", "Database", "");
-        if (!folder.empty()) files.setDirectory(QString::fromStdString(folder));
-    } else {
-        files.selectFile(current);
-    }
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     const QString chosen = files.selectedFiles().first();
     m_Path->setText(chosen);

@@ -11,6 +11,7 @@
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "UpDown.h"
 #include "Utility.h"
 
@@ -503,19 +504,15 @@ std::string CObsImageDlg::Path() const {
 }
 
 void CObsImageDlg::OnBrowse() {
-    QFileDialog files(this, tr("Observation Picture"));
+    // The file in the field, else the folder last used, else the user's documents folder.
+    const QString current = m_Path->text();
+    const QString folder = QString::fromStdString(GetProfileString("Paths", "ObsImage", ""));
+    QFileDialog files(this, tr("Observation Picture"), FileDialogStart(current, folder));
     files.setObjectName(QStringLiteral("ObsImageFileDlg"));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
     files.setNameFilter(tr("All files (*)"));
-    const QString current = m_Path->text();
-    if (current.isEmpty()) {
-        const std::string folder = GetProfileString("Paths", "ObsImage", "");
-        if (!folder.empty()) files.setDirectory(QString::fromStdString(folder));
-    } else {
-        files.selectFile(current);
-    }
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     const QString chosen = files.selectedFiles().first();
     m_Path->setText(chosen);

@@ -1,5 +1,7 @@
 #include "TargetListPromptsQt.h"
 
+#include "SaveFileDialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
@@ -23,30 +25,30 @@ QString QtNameFilters(const std::string& filter) {
 
 namespace {
 
-bool RunDialog(QFileDialog& dialog, const TargetListFileRequest& request, std::string& path) {
-    if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
-    dialog.setNameFilter(QtNameFilters(request.filter));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    dialog.setDirectory(QString::fromStdString(request.folder));
-    if (!request.initialPath.empty()) dialog.selectFile(QString::fromStdString(request.initialPath));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = dialog.selectedFiles().front().toStdString();
-    return true;
+// The file shown first, else the folder: what the request names when it still leads somewhere,
+// else its own folder, else the user's documents folder.
+QString StartOf(const TargetListFileRequest& request) {
+    return FileDialogStart(request.initialPath, request.folder);
 }
 
 }  // namespace
 
 bool CTargetListPromptsQt::ChooseSaveFile(const TargetListFileRequest& request, std::string& path) {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    return RunDialog(dialog, request, path);
+    CSaveFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                           StartOf(request), QtNameFilters(request.filter),
+                           QString::fromStdString(request.defaultExtension));
+    path = dialog.Choose().toStdString();
+    return !path.empty();
 }
 
 bool CTargetListPromptsQt::ChooseOpenFile(const TargetListFileRequest& request, QWidget* owner,
                                           std::string& path) {
-    QFileDialog dialog(owner ? owner : QApplication::activeWindow());
+    QFileDialog dialog(owner ? owner : QApplication::activeWindow(), QString::fromStdString(request.title),
+                       StartOf(request), QtNameFilters(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return RunDialog(dialog, request, path);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = dialog.selectedFiles().front().toStdString();
+    return true;
 }

@@ -6,14 +6,13 @@
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "TargetCompare.h"
 #include "TargetList.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -532,19 +531,14 @@ void CVisibilityPage::OnCopy() {
 }
 
 void CVisibilityPage::OnSave() {
-    const QString folder = QString::fromStdString(GetProfileString("Paths", "Reports", ""));
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save"), folder, tr("Text Files (*.txt);;All Files (*)"));
-    if (path.isEmpty()) return;
-    QString chosen = path;
-    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".txt");
-    QFile file(chosen);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowMessage("Unable to create file\n\"" + chosen.toStdString() + "\"", MsgIcon::Error);
-        return;
-    }
-    file.write(ReportText(QStringLiteral("\n")).toUtf8());
+    const std::string folder = GetProfileString("Paths", "Reports", "");
+    CSaveFileDialog dialog(this, tr("Save"), FileDialogStart(folder), tr("Text Files (*.txt);;All Files (*)"),
+                           QStringLiteral("txt"));
+    dialog.setObjectName("ReportFileDlg");
+    const QString chosen = dialog.Choose();
+    if (chosen.isEmpty()) return;
     WriteProfileString("Paths", "Reports", QFileInfo(chosen).absolutePath().toStdString());
+    SaveChosenFile(chosen, ReportText(QStringLiteral("\n")).toUtf8());
 }
 
 // ---- Best visibility ----

@@ -6,11 +6,14 @@
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "TestEnvironment.h"
 #include "UpDown.h"
+#include "Utility.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -220,6 +223,37 @@ TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {
     // The next start loads it.
     EXPECT_EQ(GetProfileString("Horizon", "Filename", ""), folder + "/final.hzn");
     EXPECT_TRUE(std::filesystem::exists(folder + "/final.hzn"));
+}
+
+// Save starts in the horizon folder with nothing chosen yet and gives a typed name its ".hzn"
+// before it asks whether to replace the file, also when a folder of that name is where the program
+// was started.
+TEST_F(HorizonEditorTest, SaveAsksAboutTheFileWithItsExtension) {
+    ScratchUserFolders user;
+    std::filesystem::create_directory(user.Working + "/ramp");
+    std::string horizons;
+    GetDataFileName("Horizon", horizons);
+    std::filesystem::create_directories(horizons);
+    const std::string path = WriteFile(horizons + "/ramp.hzn", HorizonAltitudes{});
+    CHorizonEditorDlg editor;
+    Run(editor, [&](CHorizonEditorDlg* dlg) {
+        const auto seen = NoteNextFileDialog();
+        EXPECT_FALSE(dlg->Save());
+        EXPECT_TRUE(seen->opened);
+        EXPECT_EQ(seen->folder.toStdString(), std::filesystem::path(horizons).lexically_normal().string());
+
+        dlg->Altitudes = Ramp();
+        const auto run = TypeIntoNextSaveDialog(QString::fromStdString(horizons), "ramp", QMessageBox::Yes);
+        EXPECT_TRUE(dlg->Save());
+        EXPECT_TRUE(run->qtDialog);
+        EXPECT_EQ(run->question.toStdString(), "ramp.hzn already exists.\nDo you want to replace it?");
+        EXPECT_EQ(dlg->FileName, path);
+        dlg->reject();
+    });
+    HorizonAltitudes back{};
+    ASSERT_TRUE(ReadHorizonFile(path, back));
+    EXPECT_EQ(back, Ramp());
+    EXPECT_FALSE(std::filesystem::exists(horizons + "/ramp")) << "no file under the name as typed";
 }
 
 TEST_F(HorizonEditorTest, CancelKeepsTheProfileName) {

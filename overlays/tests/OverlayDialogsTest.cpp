@@ -2,10 +2,13 @@
 // properties' messages in their order, Add that reads the file's title and adds nothing for a file
 // that does not open, Edit that takes only the levels for the same path and moves an entry with
 // another path to the end, Delete that asks first, and the browse button's folder.
+#include "BkImagePages.h"
 #include "MessageRecorder.h"
 #include "OverlayListDlg.h"
+#include "PictureOptionsPages.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "TestEnvironment.h"
 
 #include <QDialogButtonBox>
@@ -16,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +219,61 @@ TEST_F(OverlayDialogs, BrowseStartsInTheStoredFolderAndStoresTheChosenOne) {
     EXPECT_EQ(dlg.Path, file);
     EXPECT_EQ(GetProfileString("Paths", "Overlay"), folder + "/");
     AppProfile().DeleteKey("Paths", "Overlay");
+}
+
+// The overlay file, viewer program, picture folder and image cache dialogs start in the file or
+// folder their field names, else in the user's documents folder: never in the folder the program
+// was started from.
+TEST_F(OverlayDialogs, BrowseDialogsStartInTheUsersOwnFolders) {
+    ScratchUserFolders user;
+    AppProfile().DeleteKey("Paths", "Overlay");
+    const std::string chosen = Write("chosen.cvo", "title Chosen\n");
+    const auto overlayBrowse = [](std::string field) {
+        return [field] {
+            COverlayPropertiesDlg dlg("Add New Overlay");
+            WhenModalOf<COverlayPropertiesDlg>([&field](COverlayPropertiesDlg* d) {
+                d->findChild<QLineEdit*>("edit184")->setText(QString::fromStdString(field));
+                ClickButton(d, "button461");
+                d->reject();
+            });
+            dlg.exec();
+        };
+    };
+    const auto pageButton = [](std::function<QWidget*()> make, const char* button, std::string field) {
+        return [make, button, field] {
+            std::unique_ptr<QWidget> page(make());
+            if (!field.empty())
+                for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+                    edit->setText(QString::fromStdString(field));
+            page->findChild<QPushButton*>(button)->click();
+        };
+    };
+    const auto viewPage = [] { return static_cast<QWidget*>(new CConfigurePicturesViewPage); };
+    const auto searchPage = [] { return static_cast<QWidget*>(new CConfigurePicturesSearchPage); };
+    const auto cachePage = [] { return static_cast<QWidget*>(new CBkImagePageGeneral); };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::string folder, file;
+    } cases[] = {
+        {"overlay file, nothing in the field", overlayBrowse(""), user.Documents, ""},
+        {"overlay file, a name without its folder", overlayBrowse("sky.cvo"), user.Documents, "sky.cvo"},
+        {"overlay file, a file in the field", overlayBrowse(chosen), folder, "chosen.cvo"},
+        {"viewer program, nothing in the field", pageButton(viewPage, "button348", ""), user.Documents, ""},
+        {"picture folder to add", pageButton(searchPage, "button461", ""), user.Documents, ""},
+        {"folder of downloaded pictures", pageButton(searchPage, "button370", ""), user.Documents, ""},
+        {"image cache folder, nothing in the field", pageButton(cachePage, "button941", ""), user.Documents,
+         ""},
+        {"image cache folder, a folder in the field", pageButton(cachePage, "button941", folder), folder, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto seen = NoteNextFileDialog();
+        c.open();
+        ASSERT_TRUE(seen->opened);
+        EXPECT_EQ(seen->folder.toStdString(), c.folder);
+        EXPECT_EQ(seen->name.toStdString(), c.file);
+    }
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include "DialogControls.h"
 #include "DialogExchange.h"
 #include "DirectoryPicker.h"
+#include "SaveFileDialog.h"
 #include "UpDown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,9 +75,9 @@ void CBkImagePageGeneral::showEvent(QShowEvent* event) {
 }
 
 void CBkImagePageGeneral::Browse() {
-    const QString start = m_Folder->text().isEmpty() ? QDir::currentPath() : m_Folder->text();
     QString chosen;
-    if (DirectoryPicker(this, tr("Cache Directory"), chosen, start)) m_Folder->setText(chosen);
+    if (DirectoryPicker(this, tr("Cache Directory"), chosen, FileDialogStart(m_Folder->text())))
+        m_Folder->setText(chosen);
 }
 
 bool CBkImagePageGeneral::UpdateData(bool save) {

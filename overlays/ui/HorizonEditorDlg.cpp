@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "UpDown.h"
 #include "Utility.h"
 
@@ -391,7 +392,7 @@ void CHorizonEditorDlg::Open() {
             "save the changes before loading a new file?",
             MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
         Save();
-    QFileDialog files(this, tr("Open Horizon File"), HorizonFolder(),
+    QFileDialog files(this, tr("Open Horizon File"), FileDialogStart(QString(), HorizonFolder()),
                       tr("Horizon Files (*.hzn);;All files (*)"));
     files.setObjectName("OpenHorizonFileDlg");
     files.setOption(QFileDialog::DontUseNativeDialog);
@@ -413,17 +414,13 @@ void CHorizonEditorDlg::Open() {
 }
 
 bool CHorizonEditorDlg::Save() {
-    const QString proposed = FileName.empty() ? HorizonFolder() : QString::fromStdString(FileName);
-    QFileDialog files(this, tr("Save Horizon File"), proposed, tr("Horizon Files (*.hzn);;All Files (*)"));
+    // A name without a dot gets ".hzn" before the dialog asks about replacing a file.
+    CSaveFileDialog files(this, tr("Save Horizon File"),
+                          FileDialogStart(QString::fromStdString(FileName), HorizonFolder()),
+                          tr("Horizon Files (*.hzn);;All Files (*)"), QStringLiteral("hzn"));
     files.setObjectName("SaveHorizonFileDlg");
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setFileMode(QFileDialog::AnyFile);
-    files.setDefaultSuffix(QStringLiteral("hzn"));
-    if (!FileName.empty()) files.setDirectory(QFileInfo(proposed).absolutePath());
-    if (!FileName.empty()) files.selectFile(proposed);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return false;
-    const std::string path = files.selectedFiles().first().toStdString();
+    const std::string path = files.Choose().toStdString();
+    if (path.empty()) return false;
     if (!WriteHorizonFile(path, Altitudes)) {
         ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
         return false;

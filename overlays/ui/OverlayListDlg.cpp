@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "OverlayFile.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 #include "UpDown.h"
 
 #include <QDialogButtonBox>
@@ -220,12 +221,9 @@ void COverlayPropertiesDlg::accept() {
 }
 
 void COverlayPropertiesDlg::OnBrowse() {
-    QString folder;
-    if (m_Path->text().trimmed().isEmpty())
-        folder = QString::fromStdString(GetProfileString("Paths", "Overlay"));
-    else
-        folder = QFileInfo(m_Path->text().trimmed()).absolutePath();
-    QFileDialog dialog(this, tr("Overlay File"), folder,
+    // The file in the field, else the folder last used.
+    const QString folder = QString::fromStdString(GetProfileString("Paths", "Overlay"));
+    QFileDialog dialog(this, tr("Overlay File"), FileDialogStart(m_Path->text().trimmed(), folder),
                        QStringLiteral("Corvex overlay files(*.cvo);;All files (*.*)"));
     dialog.setObjectName("OverlayFileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);

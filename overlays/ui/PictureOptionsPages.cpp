@@ -4,11 +4,11 @@
 #include "DialogExchange.h"
 #include "DirectoryPicker.h"
 #include "MessageBox.h"
+#include "SaveFileDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 int PicturesSheetPage = 0;
@@ -81,10 +82,13 @@ void CConfigurePicturesViewPage::showEvent(QShowEvent* event) {
 
 void CConfigurePicturesViewPage::Browse() {
     // Programs on this system carry no extension: every file is offered.
-    QFileDialog dialog(this, tr("Viewer Program"), m_Program->text(), tr("All Files (*)"));
+    // A program named without its folder is the one the system finds on its search path.
+    const QString program = m_Program->text();
+    const QString found = program.isEmpty() ? QString() : QStandardPaths::findExecutable(program);
+    QFileDialog dialog(this, tr("Viewer Program"), FileDialogStart(found.isEmpty() ? program : found),
+                       tr("All Files (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!m_Program->text().isEmpty()) dialog.selectFile(m_Program->text());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         m_Program->setText(dialog.selectedFiles().first());
 }
@@ -141,15 +145,15 @@ void CConfigurePicturesSearchPage::showEvent(QShowEvent* event) {
 
 void CConfigurePicturesSearchPage::AddFolder() {
     QString chosen;
-    if (!DirectoryPicker(this, tr(kAddFolderTitle), chosen, QDir::currentPath())) return;
+    if (!DirectoryPicker(this, tr(kAddFolderTitle), chosen, FileDialogStart(QString()))) return;
     const QString list = m_Folders->text();
     m_Folders->setText(list.isEmpty() ? chosen : list + ";" + chosen);
 }
 
 void CConfigurePicturesSearchPage::BrowseDownloadFolder() {
-    const QString start = m_DownloadFolder->text().isEmpty() ? QDir::currentPath() : m_DownloadFolder->text();
     QString chosen;
-    if (DirectoryPicker(this, tr("Directory for Downloaded Pictures"), chosen, start))
+    if (DirectoryPicker(this, tr("Directory for Downloaded Pictures"), chosen,
+                        FileDialogStart(m_DownloadFolder->text())))
         m_DownloadFolder->setText(chosen);
 }
 

@@ -1,9 +1,17 @@
 #include "SaveFileDialog.h"
 
+#include "Format.h"
+#include "MessageBox.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 CSaveFileDialog::CSaveFileDialog(QWidget* owner, const QString& caption, const QString& folder,
                                  const QString& nameFilters, const QString& defaultExtension)
@@ -53,4 +61,48 @@ void CSaveFileDialog::accept() {
             edit->setText(typed + QLatin1Char('.') + defaultSuffix());
     }
     QFileDialog::accept();
+}
+
+QString UserDocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+QString FileDialogStart(const QString& remembered, const QString& fallback) {
+    if (!remembered.isEmpty() && QDir::isAbsolutePath(remembered)) {
+        const QFileInfo info(remembered);
+        // What is there; or a new file (a name with an extension) in a folder that is there. A
+        // name without one that is not there is a remembered folder that has gone.
+        if (info.exists() ||
+            (info.fileName().contains(QLatin1Char('.')) && QFileInfo(info.absolutePath()).isDir()))
+            return remembered;
+    }
+    const QString folder =
+        QDir::isAbsolutePath(fallback) && QFileInfo(fallback).isDir() ? fallback : UserDocumentsFolder();
+    // A name without a folder (a proposed "Untitled.cdd") is shown in the fallback folder; a
+    // relative or vanished folder leaves nothing worth keeping.
+    if (!remembered.isEmpty() && !QDir::isAbsolutePath(remembered) && !remembered.contains(QLatin1Char('/')))
+        return QDir(folder).filePath(remembered);
+    return folder;
+}
+
+bool SaveChosenFile(const QString& path, const QByteArray& bytes) {
+    const std::string name = path.toStdString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowMessage(StrFormat("Unable to create file\n\"%s\"", name.c_str()), MsgIcon::Error);
+        return false;
+    }
+    errno = 0;
+    // Flushed before the commit: a write that stops short in the last flush is not noticed by
+    // commit(), which would put the cut file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const std::string reason = errno ? std::strerror(errno) : file.errorString().toStdString();
+        file.cancelWriting();
+        ShowMessage(StrFormat("Unable to write the file\n\"%s\"\n%s", name.c_str(), reason.c_str()),
+                    MsgIcon::Error);
+        return false;
+    }
+    return true;
 }

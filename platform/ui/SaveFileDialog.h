@@ -7,7 +7,11 @@
 // extension the dialog was made with.
 #pragma once
 
+#include <QByteArray>
 #include <QFileDialog>
+#include <QString>
+
+#include <string>
 
 class CSaveFileDialog : public QFileDialog {
     Q_OBJECT
@@ -31,3 +35,23 @@ private:
 
     QString m_DefaultExtension;
 };
+
+// Where the user's own files are: the documents folder, or the home folder where there is none.
+QString UserDocumentsFolder();
+
+// Where a file dialog starts. `remembered` is what the program keeps for that dialog: a folder, or
+// a file (whose folder is meant and whose name is shown). It is taken when it is an absolute path
+// that is there, or a new file's in a folder that is there; otherwise the dialog starts in `fallback` (the
+// program's own folder, for the files it keeps itself) or, without one, in the user's documents folder, with
+// a bare file name kept. Never the program's working folder, where Qt starts for an empty or relative path
+// (and where a folder that has gone would send it too).
+QString FileDialogStart(const QString& remembered, const QString& fallback = QString());
+inline QString FileDialogStart(const std::string& remembered, const std::string& fallback = std::string()) {
+    return FileDialogStart(QString::fromStdString(remembered), QString::fromStdString(fallback));
+}
+
+// Writes the whole of a file the user chose: beside it first, put in its place only when every
+// byte is there, so a full disk leaves the file the user agreed to replace as it was. A file that
+// cannot be made says "Unable to create file", a write, flush or close that fails says "Unable to
+// write the file" with the reason (error icon). Whether the file was written.
+bool SaveChosenFile(const QString& path, const QByteArray& bytes);

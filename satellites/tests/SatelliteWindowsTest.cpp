@@ -22,6 +22,7 @@
 #include "SatellitePassDisplayDlg.h"
 #include "SatellitePassLayer.h"
 #include "SatellitePassSheet.h"
+#include "SatelliteReportTable.h"
 #include "SaveDialogInput.h"
 #include "SolarSystem.h"
 #include "TestAngles.h"
@@ -106,6 +107,33 @@ void ClickHeader(QTreeWidget* list, int column) {
     QHeaderView* header = list->header();
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+// Load Elements' file dialog shows the .tle files first (in either case) and starts in the folder
+// last used, else in the user's documents folder; a table's Save starts there too.
+TEST(SatelliteListWindow, FileDialogsStartInTheUsersFoldersWithTheElementFilesFirst) {
+    ScratchUserFolders user;
+    AppProfile().DeleteKey("Paths", "SatelliteTLE");
+    AppProfile().DeleteKey("Paths", "Reports");
+    CSatelliteListDlg dialog("", {}, Fonts()[0], Fonts()[1]);
+    auto seen = NoteNextFileDialog();
+    dialog.OnOpen();
+    ASSERT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
+    ASSERT_FALSE(seen->filters.isEmpty());
+    EXPECT_EQ(seen->filters.front(), "TLE Files (*.tle *.TLE)");
+    EXPECT_EQ(seen->filter, seen->filters.front()) << "shown first";
+
+    const std::string kept = MakeScratchFolder("elements");
+    WriteProfileString("Paths", "SatelliteTLE", kept);
+    seen = NoteNextFileDialog();
+    dialog.OnOpen();
+    EXPECT_EQ(seen->folder.toStdString(), kept);
+
+    seen = NoteNextFileDialog();
+    EXPECT_TRUE(AskReportFile(nullptr).empty());
+    ASSERT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
 }
 
 TEST(SatelliteListWindow, ListsUpToTheBlankLineAndShowsElements) {

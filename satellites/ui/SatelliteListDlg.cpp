@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "SatelliteElementsDlg.h"
 #include "SatelliteUiSupport.h"
+#include "SaveFileDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -64,10 +65,17 @@ void CSatelliteListDlg::UpdateTitle() {
 }
 
 void CSatelliteListDlg::OnOpen() {
-    const QString folder = QString::fromStdString(GetProfileString("Paths", "SatelliteTLE"));
-    const QString file = QFileDialog::getOpenFileName(
-        this, tr("Open"), folder, tr("Text Files (*.txt);;TLE Files (*.TLE);;All Files (*)"));
-    if (file.isEmpty()) return;
+    const std::string folder = GetProfileString("Paths", "SatelliteTLE");
+    // Element sets come as .tle files (in either case) more often than as .txt files: they are
+    // the files shown first.
+    QFileDialog dialog(this, tr("Open"), FileDialogStart(folder),
+                       tr("TLE Files (*.tle *.TLE);;Text Files (*.txt);;All Files (*)"));
+    dialog.setObjectName(QStringLiteral("ElementFileDlg"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("tle"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().first();
     m_Path = file.toStdString();
     WriteProfileString("Paths", "SatelliteTLE", QFileInfo(file).absolutePath().toStdString());
     UpdateTitle();

@@ -12,11 +12,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTreeWidget>
-
-#include <cerrno>
-#include <cstring>
 
 CSatelliteReportTable::CSatelliteReportTable(QWidget* page, const char* name, const QStringList& titles,
                                              const QStringList& samples, const FontTable& fonts, int dpiY,
@@ -70,29 +66,12 @@ void CSatelliteReportTable::AddCopyAndSave(QHBoxLayout* row, QWidget* page, QWid
 // ---- Report files ----
 
 bool WriteReportFile(const std::string& path, const QString& text) {
-    // Written beside the file and put in its place only when whole: a disk that fills up leaves
-    // the file the user agreed to replace as it was.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    errno = 0;
-    // Flushed before the commit: a write that stops short in the last flush is not noticed by
-    // commit(), which would put the cut file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const std::string reason = errno ? std::strerror(errno) : file.errorString().toStdString();
-        ShowMessage(StrFormat("Unable to write the file\n\"%s\"\n%s", path.c_str(), reason.c_str()),
-                    MsgIcon::Error);
-        return false;
-    }
-    return true;
+    return SaveChosenFile(QString::fromStdString(path), text.toUtf8());
 }
 
 std::string AskReportFile(QWidget* parent) {
-    const QString folder = QString::fromStdString(GetProfileString("Paths", "Reports"));
-    CSaveFileDialog dialog(parent, QObject::tr("Save As"), folder,
+    const std::string folder = GetProfileString("Paths", "Reports");
+    CSaveFileDialog dialog(parent, QObject::tr("Save As"), FileDialogStart(folder),
                            QObject::tr("Text Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
     dialog.setObjectName("ReportFileDlg");
     const QString file = dialog.Choose();

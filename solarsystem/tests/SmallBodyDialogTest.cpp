@@ -26,6 +26,7 @@
 #include "AsteroidLayer.h"
 #include "AsteroidOrbitDlg.h"
 #include "AsteroidSheet.h"
+#include "CatalogFileSupport.h"
 #include "CometCatalog.h"
 #include "CometCatalogDlg.h"
 #include "CometLayer.h"
@@ -35,6 +36,7 @@
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "TestEnvironment.h"
 #include "UpDown.h"
 
@@ -283,6 +285,36 @@ TEST_F(SmallBodyDialogs, OpenOffersToSaveFirstAndReadsTheChosenFile) {
 
 // A file that holds other lines than records and comments is only replaced when the user agrees;
 // a save that fails is reported and keeps the changes.
+// The catalogue's open dialog starts at the catalogue in use, else in the folder last used, else in
+// the user's documents folder: never in the folder the program was started from.
+TEST_F(SmallBodyDialogs, OpenDialogStartsInTheUsersOwnFolders) {
+    ScratchUserFolders user;
+    const std::string kept = MakeScratchFolder("catalogues");
+    std::ofstream(kept + "/comet.cat") << "\n";
+    const struct {
+        const char* name;
+        catalogfile::OpenRequest request;
+        std::string folder, file;
+    } cases[] = {
+        {"nothing", {"Open Comet Catalog", "", ""}, user.Documents, ""},
+        {"a folder remembered", {"Open Comet Catalog", "", kept + "/"}, kept, ""},
+        {"the catalogue in use", {"Open Comet Catalog", kept + "/comet.cat", ""}, kept, "comet.cat"},
+        {"a catalogue named without its folder",
+         {"Open Comet Catalog", "comet.cat", ""},
+         user.Documents,
+         "comet.cat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto seen = NoteNextFileDialog();
+        std::string chosen;
+        EXPECT_FALSE(catalogfile::RunOpenDialog(nullptr, c.request, chosen));
+        ASSERT_TRUE(seen->opened);
+        EXPECT_EQ(seen->folder.toStdString(), c.folder);
+        EXPECT_EQ(seen->name.toStdString(), c.file);
+    }
+}
+
 TEST_F(SmallBodyDialogs, SavesAskBeforeDroppingForeignLinesAndReportFailures) {
     const std::string path = WriteAsteroids("foreign.cat", kFive, "this line is no asteroid\n");
     const std::string before = ReadText(path);

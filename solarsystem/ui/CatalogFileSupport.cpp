@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,8 +10,8 @@
 namespace catalogfile {
 
 bool RunOpenDialog(QWidget* parent, const OpenRequest& request, std::string& chosen) {
-    const QString start = QString::fromStdString(request.path.empty() ? request.folder : request.path);
-    QFileDialog dialog(parent, QString::fromStdString(request.title), start,
+    QFileDialog dialog(parent, QString::fromStdString(request.title),
+                       FileDialogStart(request.path, request.folder),
                        QStringLiteral("Catalogs (*.cat);;All files (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

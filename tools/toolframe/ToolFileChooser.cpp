@@ -1,20 +1,25 @@
 #include "ToolFileChooser.h"
 
+#include "SaveFileDialog.h"
+
 #include <QFileDialog>
-#include <QFileInfo>
 
 bool ChooseFileWithQt(const ToolFileRequest& request, std::string& path) {
-    QFileDialog dialog(request.owner);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromStdString(request.nameFilters));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
-    if (!request.initialPath.empty()) {
-        const QFileInfo initial(QString::fromStdString(request.initialPath));
-        dialog.setDirectory(initial.absolutePath());
-        dialog.selectFile(initial.fileName());
+    // The file shown first where it still leads somewhere, else the user's documents folder.
+    const QString start = FileDialogStart(request.initialPath);
+    const QString filters = QString::fromStdString(request.nameFilters);
+    const QString extension = QString::fromStdString(request.defaultExtension);
+    if (request.save) {
+        // A name without a dot gets the extension before the dialog asks about replacing a file.
+        CSaveFileDialog dialog(request.owner, QString::fromStdString(request.title), start, filters,
+                               extension);
+        path = dialog.Choose().toStdString();
+        return !path.empty();
     }
+    QFileDialog dialog(request.owner, QString::fromStdString(request.title), start, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(extension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = dialog.selectedFiles().front().toStdString();
     return true;

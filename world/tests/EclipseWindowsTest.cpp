@@ -11,6 +11,7 @@
 #include "EclipseSearchResultsDlg.h"
 #include "EclipseTestSupport.h"
 #include "Eclipses.h"
+#include "FileSizeLimit.h"
 #include "FontConvert.h"
 #include "InfoLocalCircumstancesDlg.h"
 #include "InfoLunarCircumstancesDlg.h"
@@ -20,6 +21,7 @@
 #include "Profile.h"
 #include "QtTestWaits.h"
 #include "RecordingChartHost.h"
+#include "SaveDialogInput.h"
 #include "SolarEclipseListDlg.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
@@ -37,7 +39,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,47 @@ TEST_F(EclipseWindows, ResultsSortNaAndCopy) {
         lines[2].startsWith("Max Eclipse        Type             Magnitude  Altitude  Partial Dur  "));
     EXPECT_EQ(lines[4].size(), lines[2].size());  // characters, "°" one of them
     EXPECT_TRUE(lines[4].contains("0.31"));
+}
+
+// Save starts in the user's documents folder until a folder is remembered, gives a typed name its
+// ".txt" before it asks whether to replace the file (also when a folder of that name is where the
+// program was started), and says when the file cannot be written.
+TEST_F(EclipseWindows, ResultsSaveAsksAboutTheTextFileAndSaysWhenItFails) {
+    ScratchUserFolders user;
+    std::filesystem::create_directory(user.Working + "/eclipses");
+    CEclipseSearchResultsDlg dialog(2001, 2010, Results(), font);
+    const auto seen = NoteNextFileDialog();
+    dialog.OnSave();
+    EXPECT_TRUE(seen->opened);
+    EXPECT_EQ(seen->folder.toStdString(), user.Documents);
+
+    const std::string folder = MakeScratchFolder("eclipse-results");
+    const std::string path = folder + "/eclipses.txt";
+    const auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(path) << "kept\n";
+    WriteProfileString("Paths", "Reports", folder);
+    auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "eclipses", QMessageBox::Yes);
+    dialog.OnSave();
+    EXPECT_TRUE(run->qtDialog);
+    EXPECT_EQ(run->question.toStdString(), "eclipses.txt already exists.\nDo you want to replace it?");
+    EXPECT_EQ(QString::fromStdString(contents()).section('\n', 0, 0), dialog.windowTitle());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/eclipses")) << "no file under the name as typed";
+    EXPECT_EQ(messages.Count(), 0u);
+
+    std::ofstream(path) << "kept\n";
+    {
+        FileSizeLimit full(16);
+        ASSERT_TRUE(full.IsSet());
+        run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "eclipses", QMessageBox::Yes);
+        dialog.OnSave();
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("Unable to write the file\n\"" + path + "\"\n", 0), 0u)
+        << messages.Texts()[0];
+    EXPECT_EQ(contents(), "kept\n");
 }
 
 TEST_F(EclipseWindows, ResultsLayoutIsKeptByOkAndNotByEscape) {

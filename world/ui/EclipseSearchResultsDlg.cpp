@@ -9,12 +9,11 @@
 #include "MoonPhases.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "SaveFileDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -179,21 +178,13 @@ void CEclipseSearchResultsDlg::OnCopy() {
 }
 
 void CEclipseSearchResultsDlg::OnSave() {
-    QFileDialog dialog(this, tr("Save"), QString::fromStdString(GetProfileString("Paths", "Reports")),
-                       QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+    CSaveFileDialog dialog(this, tr("Save"), FileDialogStart(GetProfileString("Paths", "Reports")),
+                           QStringLiteral("Text Files (*.txt);;All Files (*.*)"), QStringLiteral("txt"));
     dialog.setObjectName("ResultsFileDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("txt");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
+    const QString path = dialog.Choose();
+    if (path.isEmpty()) return;
     WriteProfileString("Paths", "Reports", QFileInfo(path).absolutePath().toStdString() + "/");
-    QFile file(path);
-    const QByteArray text = ExportText(QStringLiteral("\n")).toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.toStdString().c_str()), MsgIcon::Error);
-    }
+    SaveChosenFile(path, ExportText(QStringLiteral("\n")).toUtf8());
 }
 
 bool CEclipseSearchResultsDlg::Choose(const char* button) {

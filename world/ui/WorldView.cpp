@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "ChartHost.h"
+#include "ChartPrinter.h"
 #include "Codec.h"
 #include "DeviceMetricsQt.h"
 #include "FontConvert.h"
@@ -503,7 +504,10 @@ bool CWorldView::PrintMap(QPrinter& printer) {
         return false;
     }
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&printer)) {
+        ReportPrintNotStarted(printer);
+        return false;
+    }
     PrintPage(painter, dc);
     return painter.end();
 }

@@ -10,6 +10,7 @@
 #include "Profile.h"
 #include "ProgramMenus.h"
 #include "ProgramStrings.h"
+#include "SaveFileDialog.h"
 #include "SolarCircumstancesRecord.h"
 #include "StringTable.h"
 #include "TargetListPromptsQt.h"
@@ -19,7 +20,6 @@
 #include "WorldView.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -363,15 +363,11 @@ void CWorldView::OnFileSave() {
 void CWorldView::OnFileSaveAs() {
     const std::string folder = GetProfileString("Paths", "MainFile");
     const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
-    QFileDialog dialog(window(), tr("Save As"), QString::fromStdString(folder), filter);
+    // A name without a dot gets ".cvp" before the dialog asks about replacing a file.
+    CSaveFileDialog dialog(window(), tr("Save As"), FileDialogStart(folder), filter, QStringLiteral("cvp"));
     dialog.setObjectName("WorldSaveAsDlg");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("cvp");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    QString file = dialog.selectedFiles().first();
-    // ".cvp" when the file's name, not its folder, has no dot.
-    if (!QFileInfo(file).fileName().contains('.')) file += ".cvp";
+    const QString file = dialog.Choose();
+    if (file.isEmpty()) return;
     WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
     m_Doc.SetPathName(file.toStdString());
     if (SaveFile()) m_Program.AddToRecentFileList(file.toStdString());

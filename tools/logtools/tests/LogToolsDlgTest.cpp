@@ -8,20 +8,24 @@
 #include "ObjectNotes.h"
 #include "OldDatabases.h"
 #include "QtTestWaits.h"
+#include "SaveDialogInput.h"
 #include "ScribliftDlg.h"
 #include "TallyoutDlg.h"
 #include "TestEnvironment.h"
 #include "ToolAboutDlg.h"
+#include "ToolFileChooser.h"
 #include "ToolPathGroup.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -300,6 +304,50 @@ TEST_F(ImportDlgTest, BothWindowsImportRealJetFiles) {
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(std::string(joined),
               "Bright core, two dust lanes to the north-west.\r\n\r\nDust lane clear at 80x.");
+}
+
+// The tools' file dialogs start at the file they propose, else in the user's documents folder, and
+// the save dialog gives a typed name its extension before it asks whether to replace the file,
+// also when a folder of that name is where the program was started.
+TEST(ToolFileChooser, StartsInTheUsersFoldersAndAsksAboutTheFileWithItsExtension) {
+    ScratchUserFolders user;
+    std::filesystem::create_directory(user.Working + "/log");
+    const std::string folder = MakeScratchFolder("tool-files");
+    std::ofstream(folder + "/log.csv") << "kept\n";
+    const auto request = [](bool save, std::string initial) {
+        ToolFileRequest r;
+        r.save = save;
+        r.initialPath = std::move(initial);
+        r.nameFilters = "CSV Files (*.csv);;All files (*)";
+        r.defaultExtension = "csv";
+        return r;
+    };
+    const struct {
+        const char* name;
+        ToolFileRequest request;
+        std::string folder, file;
+    } cases[] = {
+        {"open, nothing proposed", request(false, ""), user.Documents, ""},
+        {"save, nothing proposed", request(true, ""), user.Documents, ""},
+        {"save, a name without its folder", request(true, "Untitled.csv"), user.Documents, "Untitled.csv"},
+        {"open, a file", request(false, folder + "/log.csv"), folder, "log.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto seen = NoteNextFileDialog();
+        std::string path;
+        EXPECT_FALSE(ChooseFileWithQt(c.request, path));
+        ASSERT_TRUE(seen->opened);
+        EXPECT_EQ(seen->folder.toStdString(), c.folder);
+        EXPECT_EQ(seen->name.toStdString(), c.file);
+    }
+
+    const auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "log", QMessageBox::Yes);
+    std::string path;
+    EXPECT_TRUE(ChooseFileWithQt(request(true, ""), path));
+    EXPECT_TRUE(run->qtDialog);
+    EXPECT_EQ(run->question.toStdString(), "log.csv already exists.\nDo you want to replace it?");
+    EXPECT_EQ(path, folder + "/log.csv");
 }
 
 }  // namespace
