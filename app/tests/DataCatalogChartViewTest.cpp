@@ -12,6 +12,7 @@
 #include "DeepSkyListDlg.h"
 #include "ExternalFileList.h"
 #include "InfoWindows.h"
+#include "ItemCheckBoxes.h"
 #include "MapChildFrame.h"
 #include "ObjectResolver.h"
 #include "QuickCatalogDlg.h"
@@ -54,16 +55,6 @@ void ClickRow(QTreeWidget* list, QTreeWidgetItem* row) {
     const QRect rect = list->visualItemRect(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(rect.right() - 4, rect.center().y()));
-}
-
-QPoint CheckBoxPoint(QTreeWidget* list, QTreeWidgetItem* item) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualRect(list->model()->index(list->indexOfTopLevelItem(item), 0));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.checkState = item->checkState(0);
-    option.text = item->text(0);
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }
 
 // With DATACAT_SCREENSHOT_DIR set: the screen on a real display, else the window, as <name>.png.

@@ -6,6 +6,7 @@
 #include "DataCatalogInfoDlg.h"
 #include "DataCatalogLevelDlg.h"
 #include "DataCatalogListDlg.h"
+#include "ItemCheckBoxes.h"
 #include "LevelRangeDlg.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
@@ -31,17 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The middle of a row's check box, where a user clicks it.
-QPoint CheckBoxPoint(QTreeWidget* list, QTreeWidgetItem* item) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualRect(list->model()->index(list->indexOfTopLevelItem(item), 0));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.checkState = item->checkState(0);
-    option.text = item->text(0);
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
-}
 
 void ClickButton(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QPushButton*>(name);

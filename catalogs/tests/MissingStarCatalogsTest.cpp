@@ -5,6 +5,7 @@
 #include "DataCatalogLevelDlg.h"
 #include "GcvsWriter.h"
 #include "GscPacker.h"
+#include "ItemCheckBoxes.h"
 #include "MessageRecorder.h"
 #include "QtTestWaits.h"
 #include "StarCatalog.h"
@@ -80,17 +81,6 @@ void SaveShot(QWidget* window, const std::string& name) {
     window->grab().save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
 }
 
-// The middle of a row's check box.
-QPoint RowCheckBox(QTreeWidget* list, QTreeWidgetItem* item) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualRect(list->model()->index(list->indexOfTopLevelItem(item), 0));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.checkState = item->checkState(0);
-    option.text = item->text(0);
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
-}
-
 TEST_P(MissingStarCatalogs, LevelsDialogGreysTheRowsOfMissingCatalogues) {
     const StarFolderCase& c = GetParam();
     CStarCatalog catalog;
@@ -122,7 +112,7 @@ TEST_P(MissingStarCatalogs, LevelsDialogGreysTheRowsOfMissingCatalogues) {
                 std::string(expected[i].name) + (expected[i].present ? "" : " (not in the data folder)"));
             EXPECT_EQ(row->flags().testFlag(Qt::ItemIsEnabled), expected[i].present);
             // A click on every box: those of the catalogues that are there switch.
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, RowCheckBox(list, row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, CheckBoxPoint(list, row));
             const Qt::CheckState flipped = expected[i].before == Qt::Checked ? Qt::Unchecked : Qt::Checked;
             EXPECT_EQ(row->checkState(0), expected[i].present ? flipped : expected[i].before);
         }

@@ -4,6 +4,7 @@
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ItemCheckBoxes.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
@@ -54,16 +55,6 @@ void ClickRow(QTreeWidget* list, QTreeWidgetItem* row, Qt::KeyboardModifiers mod
     const QRect rect = list->visualItemRect(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                       QPoint(rect.right() - 4, rect.center().y()));
-}
-
-QPoint CheckBoxPoint(QTreeWidget* list, QTreeWidgetItem* item) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualRect(list->model()->index(list->indexOfTopLevelItem(item), 0));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.checkState = item->checkState(0);
-    option.text = item->text(0);
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }
 
 QString Edit(QWidget* dialog, int id) {

@@ -274,8 +274,8 @@ TEST_F(HtmlBrowser, SaveAsAsksAboutThePageFileWithItsExtension) {
 
     std::ofstream(path) << "kept\n";
     {
-        FileSizeLimit full(16);
-        ASSERT_TRUE(full.IsSet());
+        CScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Active());
         run = TypeIntoNextSaveDialog(QString::fromStdString(user.Documents), "tonight", QMessageBox::Yes);
         EXPECT_FALSE(browser.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
     }

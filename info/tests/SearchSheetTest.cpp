@@ -4,6 +4,7 @@
 #include "DeepSkyCatalog.h"
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyReader.h"
+#include "ItemCheckBoxes.h"
 #include "MessageRecorder.h"
 #include "QtTestWaits.h"
 #include "Screenshots.h"
@@ -68,17 +69,6 @@ void ClickRadio(QWidget* page, const char* name) {
     ASSERT_NE(radio, nullptr) << name;
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->height() / 2, radio->height() / 2));
     EXPECT_TRUE(radio->isChecked()) << name;
-}
-
-// The middle of a row's check box.
-QPoint CheckBoxOf(QListWidget* list, int row) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualItemRect(list->item(row));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.checkState = list->item(row)->checkState();
-    option.text = list->item(row)->text();
-    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }
 
 // Runs the sheet with `act`, then OK (and Cancel when the sheet stays). What became of it.
@@ -181,7 +171,7 @@ TEST(SearchSheet, SourcesNotInTheDataFolderAreGreyedAndNeverTicked) {
             if (!everySource) SaveScreenshot(s, "search-sheet-catalogs-project-data-folder");
             // A click on the box of every deep-sky source: only those that are there change.
             for (int row = 0; row < 5; ++row)
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxOf(list, row));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxPoint(list, row));
             ToggleRows(list, {0, 2});
             if (everySource) ToggleRows(list, {1, 3, 4});
         });

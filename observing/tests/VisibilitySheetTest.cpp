@@ -429,8 +429,8 @@ TEST_F(VisibilitySheet, SaveAsksBeforeReplacingTheTextFileAndSaysWhenItFails) {
 
     std::ofstream(path) << "kept\n";
     {
-        FileSizeLimit full(16);
-        ASSERT_TRUE(full.IsSet());
+        CScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Active());
         run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "tonight", QMessageBox::Yes);
         best.Button(506)->click();
     }

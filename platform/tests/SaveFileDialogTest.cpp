@@ -152,10 +152,10 @@ TEST(SaveFileDialog, AChosenFileIsWrittenWholeOrTheFailureIsSaid) {
         CMessageRecorder messages;
         bool saved = false;
         {
-            std::optional<FileSizeLimit> full;
+            std::optional<CScopedFileSizeLimit> full;
             if (c.diskFull) {
                 full.emplace(16);
-                ASSERT_TRUE(full->IsSet());
+                ASSERT_TRUE(full->Active());
             }
             saved = SaveChosenFile(QString::fromStdString(c.path), text);
         }

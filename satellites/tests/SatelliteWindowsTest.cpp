@@ -5,6 +5,7 @@
 // (marks at whole minutes, colour modes, hit test) and the ground-track map's pixels.
 #include "AstroHelpers.h"
 #include "DeviceMetrics.h"
+#include "FileSizeLimit.h"
 #include "Format.h"
 #include "LabelMnemonics.h"
 #include "ListTable.h"
@@ -45,10 +46,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -718,29 +716,6 @@ TEST(SatelliteTables, SaveAsksBeforeReplacingTheFileWithTheTextExtension) {
     }
 }
 
-// Stands in for a full disk: while it lives, a write that would make a file larger than the limit
-// fails (EFBIG) as a write to a full disk fails (ENOSPC), instead of stopping the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-    bool IsSet() const { return m_Set; }
-
-private:
-    rlimit m_Old{};
-    void (*m_OldHandler)(int) = SIG_DFL;
-    bool m_Set = false;
-};
-
 // A table that cannot be saved says so: a file that cannot be made, and one whose writing fails
 // part way (the disk full); the file that was there stays as it was.
 TEST(SatelliteTables, AFailedSaveIsReportedAndKeepsTheOldFile) {
@@ -772,10 +747,10 @@ TEST(SatelliteTables, AFailedSaveIsReportedAndKeepsTheOldFile) {
         CMessageRecorder messages;
         bool saved = true;
         {
-            std::optional<FileSizeLimit> full;
+            std::optional<CScopedFileSizeLimit> full;
             if (c.diskFull) {
                 full.emplace(16);
-                ASSERT_TRUE(full->IsSet());
+                ASSERT_TRUE(full->Active());
             }
             saved = sheet.SaveToFile(c.path);
         }

@@ -33,6 +33,7 @@
 #include "CometOrbitDlg.h"
 #include "ElementCheckList.h"
 #include "ElementFiles.h"
+#include "ItemCheckBoxes.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
@@ -74,14 +75,7 @@ std::string ReadText(const std::string& path) {
 
 // A click on a row's check box, where the view's delegate draws it.
 void ClickCheckBox(QTreeWidget* list, QTreeWidgetItem* item) {
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualItemRect(item);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    option.checkState = item->checkState(0);
-    option.widget = list;
-    const QRect check = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxPoint(list, item));
 }
 
 void ClickHeader(QTreeWidget* list, int column) {

@@ -159,8 +159,8 @@ TEST_F(EclipseWindows, ResultsSaveAsksAboutTheTextFileAndSaysWhenItFails) {
 
     std::ofstream(path) << "kept\n";
     {
-        FileSizeLimit full(16);
-        ASSERT_TRUE(full.IsSet());
+        CScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Active());
         run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "eclipses", QMessageBox::Yes);
         dialog.OnSave();
     }

@@ -9,6 +9,7 @@
 #include "DeepSkySheet.h"
 #include "DeepSkyTestData.h"
 #include "DeepSkyVisibilityPage.h"
+#include "ItemCheckBoxes.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
@@ -32,14 +33,7 @@ namespace {
 
 // A click on the check box of a row, where the view's style puts it.
 void ClickCheckBox(QTreeWidget* list, int row) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualItemRect(item);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = item->text(0);
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBoxPoint(list, list->topLevelItem(row)));
 }
 
 // A click on a row's name, right of its check box: the row becomes the current one, in the column
