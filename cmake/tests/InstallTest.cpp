@@ -377,7 +377,7 @@ TEST_F(InstallTest, TheDesktopEntriesPassTheDesktopsOwnCheck) {
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (validator.isEmpty())
         GTEST_SKIP() << "desktop-file-validate (Debian package desktop-file-utils) is not installed, so the "
-                        "entries are not checked against the desktop entry specification";
+                        "entries are not checked against the rules desktops follow when they read them";
     for (const auto& name : kPrograms) {
         const fs::path entry = Prefix() / "share" / "applications" / (name + ".desktop");
         const Output check = RunToEnd(validator, {QString::fromStdString(entry.string())}, 120000);
