@@ -48,29 +48,46 @@ void WriteSettings(int version, const std::map<std::pair<std::string, std::strin
 
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 
+// The names Corvex32 reads where they differ from the older versions' names, written out here
+// from the program's readers (the planets', comets', asteroids' and constellations' layers, the
+// track layer, the chart clock) rather than taken from the tools' own lists, so that two names
+// paired wrongly fail even when both exist.
+const std::map<std::string, std::string> kProgramSections = {{"Planet", "Planets"},
+                                                             {"Comet", "Comets"},
+                                                             {"Asteroid", "Asteroids"},
+                                                             {"Constellation", "Constellations"}};
+const std::map<std::pair<std::string, std::string>, std::string> kProgramValues = {
+    {{"Track", "TrackInterval"}, "Interval"},     {{"Track", "TrackPoints"}, "Points"},
+    {{"Track", "TrackLabelInt"}, "MarkInterval"}, {{"Track", "TrackLabelDate"}, "LabelDate"},
+    {{"Track", "TrackLabelMag"}, "LabelMag"},     {{"Track", "TrackLabelDir"}, "LabelDir"},
+    {{"AreaMap", "RealTime"}, "TimeMode"}};
+
+// The section the program reads for a section of the older versions.
+std::string ProgramSection(const std::string& older) {
+    const auto at = kProgramSections.find(older);
+    return at == kProgramSections.end() ? older : at->second;
+}
+
+// The name the program reads for a value of the older versions.
+std::string ProgramKey(const std::string& section, const std::string& key) {
+    const auto at = kProgramValues.find({section, key});
+    return at == kProgramValues.end() ? key : at->second;
+}
+
 // Every listed value with a value of its own: numbers 1, 2, 3, ... in list order, texts
 // "text N". Sections and values under the older versions' names or the program's.
 Values CompleteSource(bool programNames) {
     Values values;
     int n = 0;
     for (const SettingsCopySection& section : SettingsCopyList()) {
-        const std::string name = programNames ? ProgramSectionName(section.name) : section.name;
+        const std::string name = programNames ? ProgramSection(section.name) : section.name;
         for (const SettingsCopyValue& value : section.values) {
             ++n;
-            const std::string key = programNames ? ProgramValueName(value) : value.name;
+            const std::string key = programNames ? ProgramKey(section.name, value.name) : value.name;
             values[{name, key}] = value.text ? "text " + std::to_string(n) : std::to_string(n);
         }
     }
     return values;
-}
-
-// The name the program reads for a listed value.
-std::string ProgramKey(const std::string& section, const std::string& key) {
-    for (const SettingsCopySection& listed : SettingsCopyList())
-        for (const SettingsCopyValue& value : listed.values)
-            if (listed.name == section && value.name == key) return ProgramValueName(value);
-    ADD_FAILURE() << section << "/" << key << " is not listed";
-    return key;
 }
 
 class SettingsToolsTest : public ::testing::Test {
@@ -111,9 +128,13 @@ TEST(SettingsLists, HoldWhatTheToolsCopyAndDelete) {
     EXPECT_EQ(std::set<std::string>(SettingsResetSections().begin(), SettingsResetSections().end()).size(),
               74u);
     EXPECT_EQ(SettingsResetPreferences().size(), 21u);
-    EXPECT_EQ(ProgramSectionName("Planet"), "Planets");
-    EXPECT_EQ(ProgramSectionName("Constellation"), "Constellations");
-    EXPECT_EQ(ProgramSectionName("Compass"), "Compass");
+    // Every section and value lands under the name the program reads.
+    for (const SettingsCopySection& section : list) {
+        EXPECT_EQ(ProgramSectionName(section.name), ProgramSection(section.name)) << section.name;
+        for (const SettingsCopyValue& value : section.values)
+            EXPECT_EQ(ProgramValueName(value), ProgramKey(section.name, value.name))
+                << section.name << "/" << value.name;
+    }
 }
 
 // A complete source, named either way: version 10 ends with every listed value, under the names
@@ -140,8 +161,8 @@ TEST_F(SettingsToolsTest, ACompleteSourceGivesEveryListedValue) {
         for (const SettingsCopySection& section : SettingsCopyList()) {
             if (!section.copied) continue;
             for (const SettingsCopyValue& value : section.values) {
-                const std::string name = ProgramSectionName(section.name);
-                const std::string key = ProgramValueName(value);
+                const std::string name = ProgramSection(section.name);
+                const std::string key = ProgramKey(section.name, value.name);
                 const std::string sourceName = programNames ? name : section.name;
                 std::string expected = source.at({sourceName, programNames ? key : value.name});
                 // The older versions' switch is on (any number but 0) where the program's mode
