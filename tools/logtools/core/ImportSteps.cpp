@@ -84,11 +84,9 @@ int CStoredTexts::LostCount() const {
 std::string CStoredTexts::TableLines() const {
     std::string lines;
     for (const TableTexts& t : m_Tables) {
-        lines += t.table + ": " + Plural(t.lost, "text", "texts");
-        for (size_t k = 0; k < t.examples.size(); ++k)
-            lines += (k == 0 ? ", " : "; ") +
-                     ("\"" + t.examples[k].first + "\" as \"" + t.examples[k].second + "\"");
-        lines += "\n";
+        lines += t.table + ": " + Plural(t.lost, "text", "texts") + "\n";
+        for (const auto& [written, stored] : t.examples)
+            lines += "  \"" + written + "\" as \"" + stored + "\"\n";
     }
     return lines;
 }

@@ -21,8 +21,9 @@ public:
     std::string Store(const std::string& table, std::string_view text);
     // The number of texts that lose characters; 0 when every text fits.
     int LostCount() const;
-    // One line a table with such texts: its name, how many, and what the first ones become
-    // ("Site: 1 text, "Обсерватория" as "????????????""), each line ending in "\n".
+    // A line for each table with such texts, its name and how many, and an indented line for each
+    // of the first ones with what it becomes ("Site: 1 text", "  "Обсерватория" as
+    // "????????????""); each line ends in "\n".
     std::string TableLines() const;
 
 private:

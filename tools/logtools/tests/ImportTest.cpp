@@ -658,8 +658,8 @@ TEST(CStoredTexts, KeepWhatTheCodePageHoldsAndCountTheRest) {
               "night.");
     EXPECT_EQ(texts.LostCount(), 5);
     EXPECT_EQ(texts.TableLines(),
-              "Site: 4 texts, \"\u0141ukasz\" as \"?ukasz\"; \"\u03C9 Centauri\" as \"? Centauri\"\n"
-              "Observation: 1 text, \"...C 5139 (\u03C9 Cen) breaks into stars,  resol...\" as "
+              "Site: 4 texts\n  \"\u0141ukasz\" as \"?ukasz\"\n  \"\u03C9 Centauri\" as \"? Centauri\"\n"
+              "Observation: 1 text\n  \"...C 5139 (\u03C9 Cen) breaks into stars,  resol...\" as "
               "\"...C 5139 (? Cen) breaks into stars,  resol...\"\n");
 
     // Nothing lost: no question. Else the question, whose Enter answers No.

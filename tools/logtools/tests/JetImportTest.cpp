@@ -146,7 +146,7 @@ TEST_P(NotesImportEndToEnd, EveryNoteComesAcrossUnderItsKey) {
     // The Jet 3 file holds Windows-1252 only; the Jet 4 file a Greek name and a note with Greek and
     // Cyrillic letters, which the user is told of before the import goes on, and again after.
     const std::string lost =
-        "Notes: 2 texts, \"\u03C9 Centauri\" as \"? Centauri\"; \"\u03A9 Cen \u2013 35\u00B0 S\u2026 "
+        "Notes: 2 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u03A9 Cen \u2013 35\u00B0 S\u2026 "
         "resolved to "
         "the core; \u0431\u043B\u0435...\" as \"? Cen \u2013 35\u00B0 S\u2026 resolved to the core; ???...\"";
     const std::string summary = "Imported " + std::to_string(written.Count()) + " object notes.";
@@ -398,9 +398,9 @@ TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
     // whose name, observer and notes hold Greek, Polish and Cyrillic letters, which the user is
     // told of before the import goes on, and again after.
     const std::string lost =
-        "Site: 1 text, \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+        "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
         "\"????????????\"\n"
-        "Observation: 3 texts, \"\u03C9 Centauri\" as \"? Centauri\"; \"\u0141ukasz\" as \"?ukasz\"";
+        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"";
     if (GetParam() == Format::Jet3) {
         EXPECT_EQ(messages.Count(), 2u);
         EXPECT_EQ(messages.Texts().back(), summary);
@@ -638,10 +638,11 @@ INSTANTIATE_TEST_SUITE_P(
              "C"},
             {"\u03C9 Centauri", "? Centauri"},
             {"\u0411\u043B\u0435\u0441\u043A und Staub", "????? und Staub"},
-            "Site: 1 text, \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
-            "\"????????????\"\nObservation: 2 texts, \"\u03C9 Centauri\" as \"? Centauri\"; \"\u0141ukasz\" "
+            "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+            "\"????????????\"\nObservation: 2 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  "
+            "\"\u0141ukasz\" "
             "as \"?ukasz\"",
-            "Notes: 2 texts, \"\u03C9 Centauri\" as \"? Centauri\"; \"\u0411\u043B\u0435\u0441\u043A und "
+            "Notes: 2 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0411\u043B\u0435\u0441\u043A und "
             "Staub\" as \"????? und Staub\""},
         ScriptCase{
             "Jet3CodePage1251",
@@ -660,12 +661,13 @@ INSTANTIATE_TEST_SUITE_P(
              "\u043C\u0435\u0434\u044B",
              "?????????? ?????????"},
             {"\u0411\u043B\u0435\u0441\u043A und Staub", "????? und Staub"},
-            "Site: 1 text, \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
-            "\"????????????\"\nObservation: 2 texts, \"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442"
-            "\u044C \u0410\u043D\u0434\u0440\u043E\u043C\u0435\u0434\u044B\" as \"?????????? ?????????\"; "
+            "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+            "\"????????????\"\nObservation: 2 texts\n  "
+            "\"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442"
+            "\u044C \u0410\u043D\u0434\u0440\u043E\u043C\u0435\u0434\u044B\" as \"?????????? ?????????\"\n  "
             "\"\u0421\u0435\u0440\u0433\u0435\u0439\" as \"??????\"",
-            "Notes: 2 texts, \"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442\u044C \u0410\u043D"
-            "\u0434\u0440\u043E\u043C\u0435\u0434\u044B\" as \"?????????? ?????????\"; \"\u0411\u043B\u0435"
+            "Notes: 2 texts\n  \"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442\u044C \u0410\u043D"
+            "\u0434\u0440\u043E\u043C\u0435\u0434\u044B\" as \"?????????? ?????????\"\n  \"\u0411\u043B\u0435"
             "\u0441\u043A und Staub\" as \"????? und Staub\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
