@@ -7,6 +7,7 @@
 #include "HtmlText.h"
 #include "ObjectTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -93,8 +94,11 @@ void GeneralSection(CHtmlPage& page, const DeepSkyObjectInfo& info, const InfoPa
     page.EndInfoTable();
 
     page.Heading(2, "Names and designations");
+    // Every common name, the one shown first, then the catalogue names.
     std::vector<std::string> names;
     if (!info.PopularName.empty()) names.push_back(info.PopularName);
+    for (const std::string& popular : info.PopularNames)
+        if (std::find(names.begin(), names.end(), popular) == names.end()) names.push_back(popular);
     names.insert(names.end(), info.Names.begin(), info.Names.end());
     NameList(page, names);
 
