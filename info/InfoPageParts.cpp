@@ -41,8 +41,8 @@ void BeginInfoSection(CHtmlPage& page, const std::string& heading) {
     page.BeginInfoTable();
 }
 
-CInfoSection::CInfoSection(CHtmlPage& page, std::string heading)
-    : m_page(page), m_heading(std::move(heading)) {}
+CInfoSection::CInfoSection(CHtmlPage& page, std::string heading, int level)
+    : m_page(page), m_heading(std::move(heading)), m_level(level) {}
 
 CInfoSection::~CInfoSection() {
     End();
@@ -50,7 +50,8 @@ CInfoSection::~CInfoSection() {
 
 void CInfoSection::Open() {
     if (m_open) return;
-    BeginInfoSection(m_page, m_heading);
+    m_page.Heading(m_level, m_heading);
+    m_page.BeginInfoTable();
     m_open = true;
 }
 

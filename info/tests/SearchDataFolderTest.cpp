@@ -268,4 +268,28 @@ TEST_F(SearchDataFolder, DeepSkyPagesListEveryCommonName) {
     FreeDeepSkyTables();
 }
 
+// Most of the folder's PGC galaxies carry no velocities, many no size: a table of a deep-sky page
+// whose rows the record leaves all out goes with its heading. Every 97th object of the database.
+TEST_F(SearchDataFolder, DeepSkyPagesHaveNoEmptySection) {
+    FreeDeepSkyTables();
+    CDeepSkyCatalog catalog;
+    int pages = 0, pgcPages = 0;
+    for (int32_t record = 0;; record += 97) {
+        DeepSkyObjectInfo info;
+        if (!catalog.GetObjectInfo(record, *observer, nullptr, info)) break;
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = info.Name;
+        WriteDeepSkyInfoPage(page, info, in);
+        const std::string html = page.Finish();
+        ++pages;
+        pgcPages += info.HasLeda;
+        EXPECT_EQ(EmptySections(html), std::vector<std::string>{}) << info.Name;
+        if (HasFailure()) return;  // one page is enough to show the fault
+    }
+    EXPECT_GT(pages, 900);
+    EXPECT_GT(pgcPages, 500);
+    FreeDeepSkyTables();
+}
+
 }  // namespace
