@@ -22,6 +22,13 @@
 #include <string>
 #include <vector>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kTycho2DataFile = "star\\Tycho2\\Tycho2.dat";
+inline constexpr const char* kTycho2RegionIndexFile = "star\\Tycho2\\t2region.idx";
+inline constexpr const char* kTycho2IdIndexFile = "star\\Tycho2\\T2Id.idx";
+inline constexpr const char* kStarLabelFile = "star\\Tycho2\\StarLabl.dat";
+inline constexpr const char* kStarProperNameFile = "star\\Tycho2\\StarProp.dat";
+
 // TYC1 x 1,000,000 + TYC2 x 10 + TYC3; -1 = no star.
 using Tycho2Id = int64_t;
 constexpr Tycho2Id kNoTycho2Id = -1;
