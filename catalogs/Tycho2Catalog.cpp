@@ -290,6 +290,14 @@ Tycho2Id FindStarByBayer(int letter, int superscript, int constellation) {
     return kNoTycho2Id;
 }
 
+std::vector<StarLabelEntry> FindStarBayerComponents(int letter, int constellation) {
+    std::vector<StarLabelEntry> components;
+    for (const StarLabelEntry& e : State().labels)
+        if (e.Constellation == constellation && e.BayerLetter == letter && e.BayerSuperscript != 0)
+            components.push_back(e);
+    return components;
+}
+
 Tycho2Id FindStarByFlamsteed(int number, int constellation) {
     // A Flamsteed number of 0 marks a label without one; it names no star.
     if (number <= 0) return kNoTycho2Id;

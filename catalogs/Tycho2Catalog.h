@@ -190,6 +190,9 @@ private:
 int FindTycho2Record(Tycho2Id id);
 // The first label entry in file order with that letter, superscript and constellation; -1.
 Tycho2Id FindStarByBayer(int letter, int superscript, int constellation);
+// The label entries of that letter and constellation that carry a superscript (alpha1, alpha2 of
+// one constellation), in file order.
+std::vector<StarLabelEntry> FindStarBayerComponents(int letter, int constellation);
 // The first label entry with that Flamsteed number and constellation; -1.
 Tycho2Id FindStarByFlamsteed(int number, int constellation);
 // The first name entry whose name equals the text without regard to case; -1.
