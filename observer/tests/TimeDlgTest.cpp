@@ -246,9 +246,9 @@ struct NowCase {
     const char* computerZone;  // the process's TZ, as a POSIX rule
     int observerZone;          // minutes east of UT
     int observerDst;
-    bool tickDst;          // the daylight-saving box as the user leaves it before pressing Now
-    ClockDateTime utc;     // the computer's clock
-    const char* shown[5];  // hour, minute, second, day, month as the dialog shows them
+    bool tickDst;       // the daylight-saving box as the user leaves it before pressing Now
+    ClockDateTime utc;  // the computer's clock
+    const char* shown;  // hour, minute, second, day and month as the dialog shows them
 };
 
 void PrintTo(const NowCase& c, std::ostream* os) {
@@ -276,7 +276,7 @@ TEST_P(TimeDialogNow, ShowsTheComputersUTCInTheObserversZone) {
                                     dlg->accept();
                                 });
     ASSERT_EQ(result, 1);
-    EXPECT_EQ(shown, (QStringList{c.shown[0], c.shown[1], c.shown[2], c.shown[3], c.shown[4]}));
+    EXPECT_EQ(shown.join(' ').toStdString(), c.shown);
     EXPECT_EQ(observer.IsDST(), c.tickDst ? 1 : 0);
     ClockDateTime ut;
     observer.GetUTC(ut.second, ut.minute, ut.hour, ut.day, ut.month, ut.year);
@@ -287,13 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TimeDialogNow,
     ::testing::Values(
         // A laptop on UTC, the observer at Madrid in summer time: two hours ahead of the laptop.
-        NowCase{"utc_computer_madrid_summer",
-                "UTC0",
-                60,
-                1,
-                true,
-                {2026, 6, 21, 21, 30, 15},
-                {"23", "30", "15", "21", "Jun"}},
+        NowCase{
+            "utc_computer_madrid_summer", "UTC0", 60, 1, true, {2026, 6, 21, 21, 30, 15}, "23 30 15 21 Jun"},
         // The same, the user clearing daylight saving before pressing Now: one hour ahead.
         NowCase{"utc_computer_madrid_dst_cleared",
                 "UTC0",
@@ -301,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 false,
                 {2026, 6, 21, 21, 30, 15},
-                {"22", "30", "15", "21", "Jun"}},
+                "22 30 15 21 Jun"},
         // A computer east of the date line, the observer 11 hours behind UT: still February.
         NowCase{"east_of_the_date_line_computer_west_observer",
                 "<+14>-14",
@@ -309,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 false,
                 {2026, 3, 1, 10, 0, 0},
-                {"23", "0", "0", "28", "Feb"}}),
+                "23 0 0 28 Feb"}),
     [](const ::testing::TestParamInfo<NowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TimeDialog, RefusedDateKeepsTheDialogOpenAndTheObserverUnchanged) {
