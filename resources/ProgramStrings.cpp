@@ -56,6 +56,9 @@ constexpr StringResource kStrings[] = {
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},
     {IDS_PICTURE_NOT_SAVED, "Unable to save the picture\n\"%s\""},
     {IDS_MAIL_NOT_STARTED, "Unable to start the mail program."},
+    {IDS_ALREADY_RUNNING,
+     "Corvex is already running for this user (process %lld).\n\nBoth copies keep the observing log, the "
+     "notes and the target list: what either copy saves is kept.\n\nDo you want to start another copy?"},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

@@ -43,6 +43,7 @@ enum : int {
     IDS_BITMAP_TOO_LARGE = 1120,
     IDS_PICTURE_NOT_SAVED = 1121,  // %s: path
     IDS_MAIL_NOT_STARTED = 1122,
+    IDS_ALREADY_RUNNING = 1123,    // %lld: the process id of the copy that runs
     IDS_TIP_FILE_ABSENT = 32883,   // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,  // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,  // trouble reading the tips file

@@ -205,21 +205,28 @@ TEST(ObservingLog, ARenamedObservationMovesAndTheResultSetFollows) {
     EXPECT_EQ(log.ReplaceObservation(9, Named("x")), -1);
 }
 
-TEST(ObservingLog, EveryCallOfSaveIfModifiedWritesOnceAnythingChanged) {
+TEST(ObservingLog, ASavedLogLeavesNothingForTheExitToWrite) {
     CObservingLog log;
     log.SetPath(MakeScratchFolder("twice") + "/Log.cdb");
     ASSERT_TRUE(log.SaveIfModified(false));
     EXPECT_FALSE(fs::exists(log.GetPath()));  // nothing changed yet
 
     ASSERT_TRUE(log.AddTypeEntry(kManufacturers, "Zeiss"));
+    EXPECT_TRUE(log.IsModified());
     ASSERT_TRUE(log.SaveIfModified(false));
     ASSERT_TRUE(fs::exists(log.GetPath()));
-    fs::remove(log.GetPath());
-    ASSERT_TRUE(log.SaveIfModified(false));
-    EXPECT_TRUE(fs::exists(log.GetPath()));
-    EXPECT_TRUE(log.IsModified());
+    EXPECT_FALSE(log.IsModified());
 
+    // Another program writes the file afterwards; the exit's save of a log whose changes are all
+    // in the file leaves it alone.
+    CObservingLog other;
+    other.SetPath(log.GetPath());
+    ASSERT_TRUE(other.Load());
+    ASSERT_TRUE(other.AddTypeEntry(kManufacturers, "Vixen"));
+    ASSERT_TRUE(other.Save());
+    const std::vector<uint8_t> written = ReadFileBytes(log.GetPath());
     ASSERT_TRUE(log.SaveIfModified(true));
+    EXPECT_EQ(ReadFileBytes(log.GetPath()), written);
     EXPECT_FALSE(log.IsLoaded());
     EXPECT_EQ(log.GetTypeCount(kManufacturers), 0);
 }
