@@ -494,7 +494,7 @@ TEST_F(MapSettingsFileTest, AFailedSaveAsLeavesTheChartsNameAsItWas) {
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
     const std::string before = view.GetDocument().GetTitle();
-    const QString title = chart->windowTitle();
+    const std::string title = chart->windowTitle().toStdString();
     ASSERT_FALSE(before.empty());
     const QString where = QString::fromStdString(folder);
 
@@ -509,7 +509,7 @@ TEST_F(MapSettingsFileTest, AFailedSaveAsLeavesTheChartsNameAsItWas) {
     EXPECT_EQ(messages.Messages()[0].text,
               StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/Orion.cvp").c_str()));
     EXPECT_EQ(view.GetDocument().GetTitle(), before);
-    EXPECT_EQ(chart->windowTitle(), title);
+    EXPECT_EQ(chart->windowTitle().toStdString(), title);
     EXPECT_TRUE(view.GetDocument().GetPathName().empty()) << view.GetDocument().GetPathName();
     EXPECT_TRUE(app->RecentFiles().empty());
 

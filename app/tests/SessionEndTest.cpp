@@ -24,6 +24,7 @@
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -47,6 +48,10 @@ struct SignalCase {
     const char* name;
     int signal;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SessionEndSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
@@ -93,7 +98,7 @@ TEST_P(SessionEndSignalTest, TheProgramToldToEndSavesWhatItHoldsAndAsksNothing) 
     // The first session's log settings, which the exit writes, name the log and its equipment.
     const QSettings written(QString::fromStdString(settings), QSettings::IniFormat);
     EXPECT_EQ(written.value("ObsLog/dbLog").toString().toStdString(), files["log"]);
-    EXPECT_EQ(written.value("ObsLog/InstrumentID").toString(), QString::number(instrument.id));
+    EXPECT_EQ(written.value("ObsLog/InstrumentID").toString().toStdString(), std::to_string(instrument.id));
     // No copy is left holding the profile.
     EXPECT_FALSE(fs::exists(root + "/config/Corvex Software/Corvex Pro v10.lock"));
 }
