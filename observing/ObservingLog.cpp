@@ -185,6 +185,15 @@ void CObservingLog::LoadSettings() {
     m_Editor.aids.clear();
     ResetSearchCriteria();
     m_Search.timeOption = GetProfileInt(kSection, "TimeOption", 0);
+    // The new log's equipment reaches the profile at once, not only at the exit: a second copy of
+    // the program started meanwhile, or a run cut short, offers it as well. (The path is stored at
+    // the exit, as ever: a log missing from the default place is made again at the next start.)
+    if (created) {
+        WriteProfileInt(kSection, "SiteID", m_Editor.site);
+        WriteProfileInt(kSection, "InstrumentID", m_Editor.instrument);
+        WriteProfileInt(kSection, "EyepieceID", m_Editor.eyepiece);
+        WriteProfileInt(kSection, "BarlowID", m_Editor.barlow);
+    }
 }
 
 void CObservingLog::AddFirstEntries() {

@@ -143,7 +143,8 @@ public:
     // Reads profile section "ObsLog" (path, remembered editor values, time option) and resets the
     // search criteria. Without a stored path the log lives in the user's data folder as
     // "Database/Log.cdb"; on the first start a database holding the first entries (AddFirstEntries)
-    // is created there, and the editor offers its instrument, eyepiece and Barlow lens.
+    // is created there, and the editor offers its instrument, eyepiece and Barlow lens (written to
+    // the profile at once).
     void LoadSettings();
     // Writes "dbLog", "Duration", "SiteID", "Seeing", "InstrumentID", "EyepieceID", "BarlowID" and
     // "ObserverName" to "ObsLog".

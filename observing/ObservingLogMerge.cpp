@@ -10,7 +10,10 @@
 //     and a record that the other copy deleted comes back, as the edit shows it is wanted;
 //   - a record that the base lacks was added here: it is added to the file's log under the next
 //     id of its table there, as the other copy may have given the same id to a record of its
-//     own; the refs to it (an observation's site, an eyepiece's maker) follow it.
+//     own; the refs to it (an observation's site, an eyepiece's maker) follow it. Equipment, a
+//     site or a type-list name that the other copy added just the same (both took the chart's
+//     place as a site for their first observation) is taken as that one rather than added twice;
+//     observations are always added.
 // The tables are merged in file order, which puts every table before those that refer to it.
 #include "ObservingLog.h"
 
@@ -129,6 +132,17 @@ Record Adopt(const Record& ours, const CStringPool& ourPool, CStringPool& pool, 
     return record;
 }
 
+// A record of the other copy's that is what Adopt would make of ours, id aside.
+template <class Record>
+bool SameAsAdopted(const Record& theirs, const CStringPool& pool, const Record& ours,
+                   const CStringPool& ourPool, const MergedIds& ids) {
+    Record adopted = ours;
+    adopted.id = theirs.id;
+    for (const auto& [member, table] : RecordFields<Record>::refs)
+        adopted.*member = MergedIds::Follow(ids.*table, ours.*member);
+    return SameRecord(theirs, pool, adopted, ourPool);
+}
+
 template <class Record>
 void RemoveTexts(const Record& record, CStringPool& pool) {
     for (const auto member : RecordFields<Record>::texts)
@@ -212,6 +226,16 @@ void MergeTable(const LogTable<Record>& base, const CStringPool& basePool, const
     // Added here, in the order this copy holds them.
     for (const Record& record : ours.records) {
         if (baseById.count(record.id)) continue;
+        if constexpr (!std::is_same_v<Record, ObservationRecord>) {
+            const auto twin =
+                std::find_if(theirs.records.begin(), theirs.records.end(), [&](const Record& r) {
+                    return !baseById.count(r.id) && SameAsAdopted(r, pool, record, ourPool, ids);
+                });
+            if (twin != theirs.records.end()) {
+                (ids.*ownIds)[record.id] = twin->id;
+                continue;
+            }
+        }
         if (theirs.nextId < 0 || theirs.nextId >= kIdBound - 1) break;  // no id left to give
         Record adopted = Adopt(record, ourPool, pool, ids);
         adopted.id = theirs.nextId++;

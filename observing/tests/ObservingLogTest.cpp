@@ -291,12 +291,19 @@ TEST(ObservingLog, WithoutAStoredPathTheLogLivesInTheUserDataFolder) {
     for (int code : {kManufacturers, kInstrumentTypes, kMountTypes, kEyepieceTypes})
         EXPECT_GT(log.GetTypeCount(code), 0) << code;
 
-    // Ids remembered from an earlier log mean nothing in a new one; a log that exists keeps them.
+    // Ids remembered from an earlier log mean nothing in a new one: the new log's go to the
+    // profile at once, so that a second copy of the program started meanwhile offers them too.
     fs::remove(path);
     WriteProfileInt("ObsLog", "InstrumentID", 7);
     CObservingLog again;
     again.LoadSettings();
     EXPECT_EQ(again.GetEditorDefaults().instrument, instrument.id);
+    CObservingLog second;
+    second.LoadSettings();
+    EXPECT_EQ(second.GetEditorDefaults().instrument, instrument.id);
+    EXPECT_EQ(second.GetEditorDefaults().eyepiece, eyepiece.id);
+    // A log that exists keeps what the profile remembers.
+    WriteProfileInt("ObsLog", "InstrumentID", 7);
     CObservingLog existing;
     existing.LoadSettings();
     EXPECT_EQ(existing.GetEditorDefaults().instrument, 7);

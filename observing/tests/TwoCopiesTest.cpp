@@ -119,14 +119,16 @@ TEST(TwoCopiesOfTheLog, AddedEditedAndDeletedRecordsOfBothCopiesMeet) {
     ASSERT_TRUE(a.AddEyepiece("Nagler 13", 0, -1, 13, 82, 1.25f, ""));
     ASSERT_TRUE(a.SaveIfModified(false));
 
-    // B, unaware, writes notes to M 57, adds a maker of its own (the same id as A's) with an
-    // instrument of it, and logs M 13 with that instrument, which the editor then remembers.
+    // B, unaware, writes notes to M 57, adds the same maker as A and one of its own (which took
+    // the id of A's maker) with an instrument of it, and logs M 13 with that instrument, which the
+    // editor then remembers.
     ObservationRecord m57;
     ASSERT_TRUE(b.GetObservationAt(b.FindObservationByName("M 57"), m57));
     m57.notes = b.GetStringPool().Add("Ring clearly elongated");
     ASSERT_GE(b.ReplaceObservation(b.FindObservationByName("M 57"), m57), 0);
+    ASSERT_TRUE(b.AddTypeEntry(kManufacturers, "Tele Vue"));
     ASSERT_TRUE(b.AddTypeEntry(kManufacturers, "Zeiss"));
-    ASSERT_TRUE(b.AddInstrument("Telementor", 0, -1, -1, 63, 13.3f, ""));
+    ASSERT_TRUE(b.AddInstrument("Telementor", 1, -1, -1, 63, 13.3f, ""));
     b.GetEditorDefaults().instrument = 0;
     ObservationRecord m13 = Observation("M 13", 0, 0);
     ASSERT_GE(b.AddObservation(m13), 0);
@@ -142,7 +144,7 @@ TEST(TwoCopiesOfTheLog, AddedEditedAndDeletedRecordsOfBothCopiesMeet) {
     SiteInfo site;
     ASSERT_TRUE(file.GetSiteById(0, site));
     EXPECT_EQ(site.name, "Back garden");
-    // Both makers, each with its own equipment.
+    // Both makers, the one both copies added once, each with its own equipment.
     EXPECT_EQ(file.GetTypeCount(kManufacturers), 2);
     EyepieceInfo eyepiece;
     ASSERT_TRUE(file.GetEyepieceInfoAt(0, eyepiece));
