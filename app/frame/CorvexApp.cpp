@@ -533,7 +533,7 @@ void CCorvexApp::EndUnattended() {
     SetMessagesUnattended(true);
     if (m_EndRequested) return;  // already on its way
     m_EndRequested = true;
-    if (m_Running) CloseForEnd(0);
+    CloseForEnd(0);
 }
 
 void CCorvexApp::Run() {
@@ -553,6 +553,8 @@ void CCorvexApp::CloseForEnd(int attempts) {
         QTimer::singleShot(0, this, [this, attempts] { CloseForEnd(attempts + 1); });
         return;
     }
+    // Start-up goes on to its end (a dialog of it answered Cancel), and Run closes the frame then.
+    if (!m_Running) return;
     // The main frame's end ends the event loop; a frame or dialog that would not go leaves the
     // event loops to end.
     if (m_MainFrame && !QApplication::activeModalWidget() && m_MainFrame->close()) return;

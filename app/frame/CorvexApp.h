@@ -91,7 +91,7 @@ public:
     // The program was told to end from outside (SIGTERM at logout, SIGHUP, SIGINT): it ends by its
     // own exit sequence without asking anything. Open dialogs are closed (cancelled) one after
     // the other, then the main frame; a note or list open for editing is stored as its window's
-    // Cancel would. Until Run says start-up is over, the main frame is left alone.
+    // Cancel would. Until Run says start-up is over, only start-up's dialogs are cancelled.
     void EndUnattended();
     // Start-up is over: the event loop runs. An end asked for during start-up goes ahead now.
     void Run();
