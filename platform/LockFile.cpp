@@ -39,5 +39,6 @@ int64_t CLockFile::HolderPid() const {
 }
 
 CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".lock") {
-    m_Lock.TryLock(kDatabaseLockWaitMs);
+    // A database without a file has nothing to guard (and ".lock" would land in the current folder).
+    if (!path.empty()) m_Lock.TryLock(kDatabaseLockWaitMs);
 }
