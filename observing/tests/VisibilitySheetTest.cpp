@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ChartCoreStrings.h"
+#include "Constellation.h"
 #include "FileSizeLimit.h"
 #include "ListTable.h"
 #include "MessageRecorder.h"
@@ -177,6 +179,14 @@ TEST_F(VisibilitySheet, EveryColumnTitleReadsWhole) {
 // Every row's texts read whole in the columns as the pages first size them: the constellation
 // column, sized for "UMa  ", shows the abbreviation ("And" for M 31), not a name cut to "Andr...".
 TEST_F(VisibilitySheet, EveryRowReadsWholeAndConNamesTheConstellationShort) {
+    // The full names as the program reads them from its data folder (long names as stand-ins).
+    struct Restore {
+        std::vector<std::string> names = ConstellationNames;
+        ~Restore() { ConstellationNames = names; }
+    } restore;
+    ConstellationNames.clear();
+    for (int i = 0; i < kConstellationCount; ++i)
+        ConstellationNames.push_back(i == 0 ? "Andromeda" : ConstellationGenitive(i));
     AppProfile().DeleteSection("ObsPlan");
     auto sheet = Open();
     sheet->show();
