@@ -180,11 +180,14 @@ inline QStringList CutHintsAndNotes(const QWidget* window) {
         if (qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()) ||
             qobject_cast<const QComboBox*>(edit->parentWidget()))
             continue;
-        // The text area of a line edit: its contents less the frame and the text margins.
+        // The text area of a line edit: its contents less the frame, the text margins, and the
+        // font's overhang at either end, which the field keeps clear.
+        const QFontMetrics metrics = edit->fontMetrics();
         const int frame =
             edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
         const int room = edit->contentsRect().width() - 2 * frame - 2 * 2 - edit->textMargins().left() -
-                         edit->textMargins().right();
+                         edit->textMargins().right() - std::max(0, -metrics.minLeftBearing()) -
+                         std::max(0, -metrics.minRightBearing());
         const int needed = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
         if (needed > room)
             cut << QString("hint \"%1\" cut (%2 of %3 pixels)")
