@@ -76,9 +76,11 @@ TEST_F(StarDataFolder, CountsAndChecksumsMatchTheManifest) {
     EXPECT_EQ(ConstellationFigureTable.Lines.size(), static_cast<size_t>(counts.at("figure lines")));
     // The published sizes: 603,418 stars to V 10.5 from Stellarium and 1,288,204 added from the
     // Tycho-2 index (sources survey), less the 5,970 records that stand within 1" of a named or
-    // brighter one (the build log counts them); 118,215 HIP numbers.
-    EXPECT_EQ(counts.at("stars"), 603418 + 1288204 - 5970);
+    // brighter one (the build log counts them), and the 2 stars of the Bright Star Catalogue that
+    // neither holds; 118,215 HIP numbers; an HR number for each of the catalogue's 9,096 stars.
+    EXPECT_EQ(counts.at("stars"), 603418 + 1288204 - 5970 + 2);
     EXPECT_EQ(counts.at("cross-index HIP"), 118215);
+    EXPECT_EQ(counts.at("cross-index HR"), 9096);
 
     // Every file of the folder is listed with its SHA-256, and nothing listed is missing.
     std::ifstream in(Folder() + "/manifest.txt");
