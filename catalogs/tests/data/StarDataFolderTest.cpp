@@ -4,6 +4,7 @@
 // what a tooltip calls a star.
 #include "AstroHelpers.h"
 #include "ChartCoreStrings.h"
+#include "ClockHolder.h"
 #include "Constellations.h"
 #include "DataFolderFixture.h"
 #include "DeviceMetrics.h"
@@ -367,14 +368,7 @@ TEST_F(StarDataFolder, DoubleStarsAreTiedToTheirOwnPair) {
 }
 
 std::unique_ptr<CObserverDoc> Observer() {
-    CObserverDoc::SetLocalClock([] {
-        LocalClockTime t;
-        t.year = 2026;
-        t.month = 1;
-        t.day = 15;
-        t.hour = 22;
-        return t;
-    });
+    HoldComputerClock({2026, 1, 15, 22, 0, 0});
     auto doc = std::make_unique<CObserverDoc>();
     doc->SetLatitude(50.0);
     doc->SetLongitude(0.0);
