@@ -59,6 +59,9 @@ constexpr StringResource kStrings[] = {
     // The two sidereal-time panes both read "LST:"; their tooltips tell them apart.
     {IDS_PANE_TIP_CHART_LST, "Local sidereal time of the chart: its date, time and place"},
     {IDS_PANE_TIP_DEFAULT_SITE_LST, "Local sidereal time now at the default site, by the computer's clock"},
+    {IDS_ALREADY_RUNNING,
+     "Corvex is already running for this user (process %lld).\n\nBoth copies keep the observing log, the "
+     "notes and the target list: what either copy saves is kept.\n\nDo you want to start another copy?"},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

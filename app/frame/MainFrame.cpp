@@ -22,6 +22,7 @@
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
 #include "ToolbarsDlg.h"
+#include "UnattendedMessages.h"
 #include "WorldChildFrame.h"
 #include "WorldView.h"
 
@@ -794,7 +795,10 @@ void CMainFrame::WriteWindowPlacement() {
 bool CMainFrame::CloseFrame() {
     if (SearchBar) SearchBar->UnsubclassComboEdit();
     if (m_Program.Hooks().SaveSearchHistory) m_Program.Hooks().SaveSearchHistory();
-    if (m_Program.Hooks().TargetListOnAppClose && !m_Program.Hooks().TargetListOnAppClose()) {
+    // A list the user wanted kept but that could not be saved keeps the frame open, unless nobody
+    // is there to decide (the session is ending): the program then ends with the list reported.
+    if (m_Program.Hooks().TargetListOnAppClose && !m_Program.Hooks().TargetListOnAppClose() &&
+        !MessagesUnattended()) {
         if (SearchBar) SearchBar->SubclassComboEdit();
         return false;
     }
