@@ -19,6 +19,7 @@
 #include "ReportWindows.h"
 #include "TargetCompare.h"
 #include "TargetReport.h"
+#include "TextRoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -904,6 +905,7 @@ CUpdateFromLogDlg::CUpdateFromLogDlg(QWidget* parent, int oldest, int oneObserve
     connect(buttons, &QDialogButtonBox::accepted, this, &CUpdateFromLogDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ReserveTitleWidth(this);
 }
 
 void CUpdateFromLogDlg::accept() {
