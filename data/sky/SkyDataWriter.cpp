@@ -495,6 +495,9 @@ void CSkyWriter::WriteStars(const fs::path& classDescriptions) {
         h.BV = static_cast<int16_t>(ToInt(row[9]));
         h.SpectralType = row[10];
         h.Hd = static_cast<int32_t>(ToInt(row[11]));
+        // The sources say nothing of a star's variability: code 7 of the variability type (bits 9-11
+        // of the first flag word) is "no statement", where 0 would call every star constant.
+        h.Flags1 = 7u << 9;
         hipparcos.push_back(h);
     }
     Check(WriteHipparcosFiles(m_root, hipparcos, &error), error);

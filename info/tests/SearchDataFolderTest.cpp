@@ -194,7 +194,8 @@ std::vector<std::string> EmptySections(const std::string& page) {
 
 // The folder's Hipparcos records carry V, B-V, parallax, motion, spectral type and HD, and the none
 // markers elsewhere (no Hp photometry, no source codes): the pages leave out the sections that
-// would stand empty, and beside a V they do not say that the V has no data.
+// would stand empty, and beside a V they do not say that the V has no data. Nor do they call a star
+// constant (Betelgeuse is not): the sources make no statement on variability.
 TEST_F(SearchDataFolder, StarPagesHaveNoEmptySectionAndNoDataOnlyForWhatIsMissing) {
     for (const char* typed : {"Albireo", "Betelgeuse", "Vega", "Polaris"}) {
         SCOPED_TRACE(typed);
@@ -216,6 +217,8 @@ TEST_F(SearchDataFolder, StarPagesHaveNoEmptySectionAndNoDataOnlyForWhatIsMissin
                                StrFormat("%.2lf", info.Hipparcos.VMagnitude / 100.0) + " </td>"),
                   std::string::npos);
         EXPECT_EQ(section.find("No data"), std::string::npos);
+        EXPECT_EQ(section.find("Variability type"), std::string::npos);
+        EXPECT_EQ(section.find("Main-mission variability"), std::string::npos);
     }
     // Albireo's V, from the folder's sources (d3-celestial).
     StarInfo albireo;
