@@ -540,6 +540,9 @@ protected:
     // had no star.
     int PressForStar(CMapView& view) {
         view.m_StarHits.clear();
+        // The chart has the keys again once the last menu has gone (its window is activated anew).
+        EXPECT_TRUE(GiveFocus(&view));
+        if (QApplication::focusWidget() != &view) return 0;
         // The menu runs its own event loop inside the key press; the closer ends it there.
         CPopupCloser closer;
         QTest::keyClick(QApplication::focusWidget(), GetParam().key, GetParam().modifiers);
@@ -556,7 +559,6 @@ TEST_P(ObjectMenuKey, OpensForTheObjectAtTheSearchMarkerElseAtTheCentre) {
     // centre; the chart of date has moved it by the precession since).
     view.ObjectMenu().ClickPoint = StarPixel(view, 150);
     ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupCentre));
-    ASSERT_TRUE(GiveFocus(&view));
     EXPECT_EQ(PressForStar(view), 150);
     const DeviceRect& r = view.m_Projection.m_Rect;
     const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);

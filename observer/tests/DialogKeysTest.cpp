@@ -282,8 +282,14 @@ protected:
 
 // Presses Tab until the widget has the focus; whether it got there within a dialog's worth of Tabs.
 bool TabTo(QWidget* target) {
-    for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+    for (int i = 0; i < 40; ++i) {
+        // A window that was just shown or clicked has its focus widget once it is active.
+        const bool focused = WaitUntil([target] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == target->window();
+        });
+        if (!focused || QApplication::focusWidget() == target) return focused;
         Press(Qt::Key_Tab);
+    }
     return QApplication::focusWidget() == target;
 }
 
