@@ -10,6 +10,7 @@
 #include "TextHelpers.h"
 #include "Utility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -49,28 +50,49 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-// The name a popular name in PopName.dat stands for, or the name itself.
-std::string TranslatePopularName(const std::string& name) {
+// The lines of PopName.dat as (popular name, designation) pairs, comment lines (';') and lines
+// without a bar left out; none without the file.
+std::vector<std::pair<std::string, std::string>> ReadPopularNameLines() {
+    std::vector<std::pair<std::string, std::string>> lines;
     std::vector<uint8_t> bytes;
-    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return name;
+    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return lines;
     std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    std::string wanted = name;
-    MakeSearchKey(wanted);
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.front() == ';') continue;
         const size_t bar = line.find('|');
         if (bar == std::string::npos) continue;
-        std::string popular = line.substr(0, bar);
-        MakeSearchKey(popular);
-        if (popular != wanted) continue;
         std::string designation = line.substr(bar + 1);
         // The line end is no part of the designation (the search key would drop it anyway, but
         // the number rule looks at the name as it stands).
         while (!designation.empty() && (designation.back() == '\r' || designation.back() == '\n'))
             designation.pop_back();
-        return designation;
+        lines.emplace_back(line.substr(0, bar), std::move(designation));
     }
+    return lines;
+}
+
+// The name a popular name in PopName.dat stands for, or the name itself.
+std::string TranslatePopularName(const std::string& name) {
+    std::string wanted = name;
+    MakeSearchKey(wanted);
+    for (const auto& [popular, designation] : ReadPopularNameLines()) {
+        std::string key = popular;
+        MakeSearchKey(key);
+        if (key == wanted) return designation;
+    }
+    return name;
+}
+
+// Number rule: a bare NGC number, with or without a final component letter, gets "NGC " in front.
+std::string WithNgcPrefix(std::string name) {
+    bool allDigits = !name.empty();
+    for (const char c : name)
+        if (!IsDigit(c)) allDigits = false;
+    bool numberAndLetter = name.size() >= 2 && IsLetter(name.back());
+    for (size_t i = 0; numberAndLetter && i + 1 < name.size(); ++i)
+        if (!IsDigit(name[i])) numberAndLetter = false;
+    if (allDigits || numberAndLetter) name = "NGC " + name;
     return name;
 }
 
@@ -97,16 +119,24 @@ bool PassesRange(int mode, int value, int brighterOrLarger, int lower, int upper
 }  // namespace
 
 std::string ResolveDeepSkyName(const std::string& name) {
-    std::string use = TranslatePopularName(name);
-    // Number rule: a bare NGC number, with or without a final component letter.
-    bool allDigits = !use.empty();
-    for (const char c : use)
-        if (!IsDigit(c)) allDigits = false;
-    bool numberAndLetter = use.size() >= 2 && IsLetter(use.back());
-    for (size_t i = 0; numberAndLetter && i + 1 < use.size(); ++i)
-        if (!IsDigit(use[i])) numberAndLetter = false;
-    if (allDigits || numberAndLetter) use = "NGC " + use;
-    return use;
+    return WithNgcPrefix(TranslatePopularName(name));
+}
+
+std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames) {
+    std::vector<std::string> keys;
+    for (std::string key : objectNames) {
+        MakeSearchKey(key);
+        if (!key.empty()) keys.push_back(std::move(key));
+    }
+    std::vector<std::string> popularNames;
+    for (const auto& [popular, designation] : ReadPopularNameLines()) {
+        std::string key = WithNgcPrefix(designation);
+        MakeSearchKey(key);
+        if (popular.empty() || std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        if (std::find(popularNames.begin(), popularNames.end(), popular) == popularNames.end())
+            popularNames.push_back(popular);
+    }
+    return popularNames;
 }
 
 // ---- Lookups ----
