@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "ComputerClock.h"
 #include "Format.h"
 #include "NameCompare.h"
 #include "Profile.h"
@@ -12,27 +13,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kSection = "ObsLog";
-
-std::function<LogDateTime()>& ClockFunction() {
-    static std::function<LogDateTime()> clock;
-    return clock;
-}
-
-LogDateTime SystemNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
 
 // The same clock time on the next calendar day.
 LogDateTime NextDay(const LogDateTime& t) {
@@ -135,12 +122,9 @@ CObservingLog::CObservingLog() {
 
 CObservingLog::~CObservingLog() = default;
 
-void CObservingLog::SetClock(std::function<LogDateTime()> clock) {
-    ClockFunction() = std::move(clock);
-}
-
 LogDateTime CObservingLog::Now() {
-    return ClockFunction() ? ClockFunction()() : SystemNow();
+    const ClockDateTime t = ComputerClockLocal();
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }
 
 std::string CObservingLog::DefaultPath() {

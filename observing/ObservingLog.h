@@ -370,9 +370,8 @@ public:
     // The whole file as it would be saved.
     std::vector<uint8_t> SaveToBytes() const;
 
-    // Where LoadSettings takes the current local date and time from; tests set a fixed clock. An
-    // empty function restores the computer's clock.
-    static void SetClock(std::function<LogDateTime()> clock);
+    // The computer's clock (ComputerClock.h) in the computer's own zone: the date the default
+    // search range of LoadSettings ends after.
     static LogDateTime Now();
 
 private:

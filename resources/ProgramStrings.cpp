@@ -56,6 +56,9 @@ constexpr StringResource kStrings[] = {
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},
     {IDS_PICTURE_NOT_SAVED, "Unable to save the picture\n\"%s\""},
     {IDS_MAIL_NOT_STARTED, "Unable to start the mail program."},
+    // The two sidereal-time panes both read "LST:"; their tooltips tell them apart.
+    {IDS_PANE_TIP_CHART_LST, "Local sidereal time of the chart: its date, time and place"},
+    {IDS_PANE_TIP_DEFAULT_SITE_LST, "Local sidereal time now at the default site, by the computer's clock"},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

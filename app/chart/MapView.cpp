@@ -349,8 +349,10 @@ void CMapView::OnFileSaveAs() {
 
 void CMapView::OnFileSaveDefaults() {
     if (ShowMessage(LoadResString(IDS_SAVE_DEFAULTS_QUESTION), MsgIcon::Question, MsgButtons::YesNo) ==
-        MsgAnswer::Yes)
+        MsgAnswer::Yes) {
         SaveDefaults();
+        m_App.DefaultsSaved();
+    }
 }
 
 void CMapView::RegisterStatusPanes() {

@@ -701,6 +701,10 @@ void CCorvexApp::UpdateStatusPanes() {
     if (CMainFrame* frame = MainFrame()) frame->UpdateStatusPanes();
 }
 
+void CCorvexApp::DefaultsSaved() {
+    if (CMainFrame* frame = MainFrame()) frame->ReadDefaultSite();
+}
+
 void CCorvexApp::RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
                                        QWidget* owner) {
     CMainFrame* frame = MainFrame();

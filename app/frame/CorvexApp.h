@@ -194,6 +194,7 @@ public:
     void AddToSearchHistory(const std::string& name) override;
     bool CursorPanesShown() const override;
     void UpdateStatusPanes() override;
+    void DefaultsSaved() override;
     void RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
                                QWidget* owner) override;
 

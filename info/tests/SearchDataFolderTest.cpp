@@ -2,6 +2,7 @@
 // the names people type find the stars and objects they mean, with their designations.
 #include "AsteroidCatalog.h"
 #include "ChartCoreStrings.h"
+#include "ClockHolder.h"
 #include "CometCatalog.h"
 #include "DataCatalogSet.h"
 #include "DataFolderCatalogs.h"
@@ -41,10 +42,10 @@ protected:
         StoreDataRoot(folder.c_str());
         StoreCDPath(nullptr);
         ASSERT_TRUE(LoadGscRegionTable());
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         observer = std::make_unique<CObserverDoc>();
     }
-    void TearDown() override { CObserverDoc::SetLocalClock({}); }
+    void TearDown() override { ReleaseComputerClock(); }
 
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();

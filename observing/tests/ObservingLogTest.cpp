@@ -1,5 +1,6 @@
 #include "ObservingLog.h"
 
+#include "ClockHolder.h"
 #include "LeBytes.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
@@ -230,13 +231,14 @@ TEST(ObservingLog, SettingsComeFromTheProfileAndTheSearchStartsAYearBack) {
     WriteProfileInt("ObsLog", "SiteID", 4);
     WriteProfileInt("ObsLog", "TimeOption", 1);
     WriteProfileString("ObsLog", "ObserverName", "J\xC3\xB6rg");  // UTF-8 in the profile
-    // 28 February 2024 noon: the upper date is the leap day, and a year earlier there is none.
-    CObservingLog::SetClock([] { return LogDateTime{2024, 2, 28, 12, 34, 56}; });
+    // 28 February 2024 noon (the computer's own zone is UTC here): the upper date is the leap day,
+    // and a year earlier there is none.
+    HoldComputerClock({2024, 2, 28, 12, 34, 56});
 
     CObservingLog log;
     log.GetEditorDefaults().weather = "cloudy";
     log.LoadSettings();
-    CObservingLog::SetClock(nullptr);
+    ReleaseComputerClock();
     EXPECT_EQ(log.GetPath(), "/somewhere/My Log.cdb");
     EXPECT_EQ(log.GetEditorDefaults().duration, 30);
     EXPECT_EQ(log.GetEditorDefaults().site, 4);
