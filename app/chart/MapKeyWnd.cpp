@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QScreen>
@@ -43,6 +44,8 @@ CMapKeyWnd::CMapKeyWnd(QWidget& owner, const CStarLayer& stars, const CProgramHo
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Map Key"));
+    // A click on the key gives it the keys, so that Esc closes it wherever it floats.
+    setFocusPolicy(Qt::ClickFocus);
     RestorePlacement();
 }
 
@@ -134,6 +137,15 @@ QSize CMapKeyWnd::FittingSize(const QFont& font, const QPaintDevice& device,
 void CMapKeyWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     update();
+}
+
+void CMapKeyWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CMapKeyWnd::closeEvent(QCloseEvent* event) {

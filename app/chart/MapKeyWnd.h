@@ -50,6 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Esc closes the key, as it closes the program's other small windows.
+    void keyPressEvent(QKeyEvent* event) override;
     // The place is saved, and the chart is told.
     void closeEvent(QCloseEvent* event) override;
 

@@ -712,7 +712,28 @@ void CMapView::focusInEvent(QFocusEvent* event) {
 }
 
 void CMapView::keyPressEvent(QKeyEvent* event) {
-    if (!m_Pending.KeyPress(event)) QWidget::keyPressEvent(event);
+    if (m_Pending.KeyPress(event)) return;
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (menuKey || shiftF10) {
+        event->accept();
+        OnContextMenuKey();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CMapView::OnContextMenuKey() {
+    const DeviceRect& r = m_Projection.m_Rect;
+    QPoint point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // The marker where it is drawn: set, shown, projected for this field and inside the chart.
+    const CSearchMarker& marker = m_Doc.m_SearchMarker;
+    if (marker.IsSet && marker.Enabled && marker.Visible && marker.Projected) {
+        int x = 0, y = 0;
+        m_Projection.PlaneToScreen(marker.PlaneX, marker.PlaneY, x, y);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) point = QPoint(x, y);
+    }
+    OnContextMenu(mapToGlobal(point));
 }
 
 bool CMapView::event(QEvent* event) {

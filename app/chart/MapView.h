@@ -190,6 +190,9 @@ public:
     CChartObjectMenu& ObjectMenu() { return *m_ObjectMenu; }
     // The right click and the background-image commands of the menu.
     void OnContextMenu(const QPoint& globalPoint) { m_ObjectMenu->OnContextMenu(globalPoint); }
+    // The menu from the keyboard (the Menu key, Shift+F10): for the object at the search marker
+    // while the chart shows it, else at the chart's centre.
+    void OnContextMenuKey();
     void OnBkImageDeepSky() { m_ObjectMenu->OnBkImageDeepSky(); }
     void OnBkImageStar() { m_ObjectMenu->OnBkImageStar(); }
     void OnBkImageTarget() { m_ObjectMenu->OnBkImageTarget(); }

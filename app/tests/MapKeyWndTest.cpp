@@ -8,12 +8,15 @@
 #include "Format.h"
 #include "MapKeyDraw.h"
 #include "MapKeyWnd.h"
+#include "QtTestWaits.h"
+#include "WorldChildFrame.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -210,6 +213,26 @@ TEST_F(MapKeyTest, ClosingAndOpeningAgainRestoresThePlaceAndSize) {
     key = OpenKey(view);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->geometry(), QRect(100, 120, 500, 200));
+}
+
+// The key left floating over a world map: a click on it, then Esc closes it, and its chart forgets
+// it.
+TEST_F(MapKeyTest, EscClosesTheKeyFloatingOverAWorldMap) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    QPointer<CMapKeyWnd> key = OpenKey(view);
+    ASSERT_FALSE(key.isNull());
+    app->NewWorldMap(' ', 0.0);
+    Flush();
+    ASSERT_NE(qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild()), nullptr);
+    ASSERT_TRUE(key->isVisible());
+    QTest::mouseClick(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+    ASSERT_TRUE(GiveFocus(key));  // offscreen, a click does not activate a window by itself
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Flush();
+    EXPECT_TRUE(key.isNull()) << "the key is still open";
+    EXPECT_EQ(view.MapKey(), nullptr) << "its chart did not forget it";
 }
 
 TEST_F(MapKeyTest, AKeyGoesWithItsChartAndKeepsItsPlace) {

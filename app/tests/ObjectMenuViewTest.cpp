@@ -521,4 +521,63 @@ TEST_F(ObjectMenuView, ObjectInfoServices) {
     EXPECT_EQ(messages.Count(), 0u);
 }
 
+// The menu from the keyboard, for a person without a mouse to right-click with: the Menu key and
+// Shift+F10 open it for the object at the search marker, or, with no marker on the chart, for the
+// object at the chart's centre.
+struct MenuKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const MenuKey& key, std::ostream* os) {
+    *os << key.name;
+}
+
+class ObjectMenuKey : public ObjectMenuView, public ::testing::WithParamInterface<MenuKey> {
+protected:
+    // The magnitude (x 100) of the first star of the menu the key opened; 0 when none opened or it
+    // had no star.
+    int PressForStar(CMapView& view) {
+        view.m_StarHits.clear();
+        // The chart has the keys again once the last menu has gone (its window is activated anew).
+        EXPECT_TRUE(GiveFocus(&view));
+        if (QApplication::focusWidget() != &view) return 0;
+        // The menu runs its own event loop inside the key press; the closer ends it there.
+        CPopupCloser closer;
+        QTest::keyClick(QApplication::focusWidget(), GetParam().key, GetParam().modifiers);
+        EXPECT_EQ(closer.Opened(), 1) << "menus opened";
+        return closer.Opened() == 1 && !view.m_StarHits.empty() ? view.m_StarHits.front().Magnitude : 0;
+    }
+};
+
+TEST_P(ObjectMenuKey, OpensForTheObjectAtTheSearchMarkerElseAtTheCentre) {
+    CMapView* chart = StarChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    // The 1.5 magnitude star in the middle of the chart (its catalogue place is the chart's J2000
+    // centre; the chart of date has moved it by the precession since).
+    view.ObjectMenu().ClickPoint = StarPixel(view, 150);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::PopupCentre));
+    EXPECT_EQ(PressForStar(view), 150);
+    const DeviceRect& r = view.m_Projection.m_Rect;
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(view.ObjectMenu().ClickPoint == centre)
+        << "menu at " << view.ObjectMenu().ClickPoint.x() << "," << view.ObjectMenu().ClickPoint.y()
+        << ", the chart's centre at " << centre.x() << "," << centre.y();
+    // The search marker on the 3.2 magnitude star (its catalogue place).
+    view.ShowSearchMarkerAt(84.4 * kDeg, 10.3 * kDeg);
+    EXPECT_EQ(PressForStar(view), 320);
+    const QPoint star = StarPixel(view, 320);
+    EXPECT_LE((view.ObjectMenu().ClickPoint - star).manhattanLength(), 2)
+        << "menu at " << view.ObjectMenu().ClickPoint.x() << "," << view.ObjectMenu().ClickPoint.y()
+        << ", the star at " << star.x() << "," << star.y();
+    EXPECT_EQ(view.ObjectMenu().PopupOpen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ObjectMenuKey,
+                         ::testing::Values(MenuKey{"MenuKey", Qt::Key_Menu, Qt::NoModifier},
+                                           MenuKey{"ShiftF10", Qt::Key_F10, Qt::ShiftModifier}),
+                         [](const ::testing::TestParamInfo<MenuKey>& info) { return info.param.name; });
+
 }  // namespace

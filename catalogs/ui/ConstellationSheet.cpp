@@ -193,8 +193,10 @@ void CConstellationCornerPage::Show(const CConstellationLayer& layer) {
 }
 
 void CConstellationCornerPage::MoveSelected(int step) {
+    // The corner the user selected: the list taking the focus makes its first line current
+    // without selecting it, and that moves nothing.
     const int row = m_Corners->currentRow();
-    if (row < 0) return;
+    if (row < 0 || !m_Corners->item(row)->isSelected()) return;
     const int target = row + step;
     if (target < 0 || target >= m_Corners->count()) {
         if (Beep) Beep();

@@ -12,7 +12,14 @@
 #include "Utility.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <span>
 
@@ -213,5 +220,103 @@ TEST_F(DialogKeys, LocationDialogArrowsStopAtTheEndsOfTheRanges) {
         EXPECT_EQ(Text(&dlg, id).toStdString(), shown) << id;
     }
 }
+
+// ---- The location dialog's place list ----
+
+// A person reaches the place list with Tab and does something there (or nothing), then, while the
+// dialog is open, Tabs on to OK and presses Space; the observer keeps the place chosen, or its
+// own when none was.
+struct PlaceKeys {
+    const char* name;
+    std::function<void(QListWidget*)> act;
+    int place;  // the line of the fixture's list the observer ends at; -1 its own place
+};
+
+struct PlaceValues {
+    int32_t latitude, longitude, zoneMinutes;
+};
+
+// The fixture's places as the observer stores them (1/360000 degree, north and west positive;
+// minutes ahead of UT): whole seconds of the file's decimal degrees.
+constexpr PlaceValues kPlaces[] = {
+    {51 * 360000 + 28 * 6000 + 40 * 100, 5 * 100, 0},                                     // Greenwich
+    {-(33 * 360000 + 52 * 6000 + 7 * 100), -(151 * 360000 + 12 * 6000 + 33 * 100), 600},  // Sydney
+    {40 * 360000 + 42 * 6000 + 51 * 100, 74 * 360000 + 23 * 100, -300},                   // New York
+};
+
+void PrintTo(const PlaceKeys& keys, std::ostream* os) {
+    *os << keys.name;
+}
+
+const PlaceKeys kPlaceKeys[] = {
+    {"NothingChosen", [](QListWidget*) {}, -1},
+    {"DownArrow", [](QListWidget*) { Press(Qt::Key_Down); }, 1},
+    {"TypedName", [](QListWidget*) { QTest::keyClicks(QApplication::focusWidget(), "New"); }, 2},
+    {"EnterOnTheFocusedLine", [](QListWidget*) { Press(Qt::Key_Return); }, 0},  // Enter is also OK
+    {"Click",
+     [](QListWidget* list) {
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           list->visualItemRect(list->item(2)).center());
+     },
+     2},
+};
+
+class LocationPlaceKeys : public DialogKeys, public ::testing::WithParamInterface<PlaceKeys> {
+protected:
+    void SetUp() override {
+        DialogKeys::SetUp();
+        const std::string root = MakeScratchFolder("places");
+        std::filesystem::create_directories(root + "/Data");
+        std::ofstream f(root + "/Data/Location.dat", std::ios::binary);
+        f << "51.4778\t0.0015\t0\tGreenwich\r\n"
+          << "-33.8688 -151.2093 -10 Sydney\r\n"
+          << "40.7142 74.0064 5 New York\r\n";
+        f.close();
+        StoreDataRoot(root.c_str());
+    }
+    void TearDown() override {
+        StoreDataRoot("");
+        DialogKeys::TearDown();
+    }
+};
+
+// Presses Tab until the widget has the focus; whether it got there within a dialog's worth of Tabs.
+bool TabTo(QWidget* target) {
+    for (int i = 0; i < 40; ++i) {
+        // A window that was just shown or clicked has its focus widget once it is active.
+        const bool focused = WaitUntil([target] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == target->window();
+        });
+        if (!focused || QApplication::focusWidget() == target) return focused;
+        Press(Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+TEST_P(LocationPlaceKeys, TheObserverTakesOnlyAChosenPlace) {
+    CObserverDoc observer;
+    const PlaceValues own{observer.m_Latitude, observer.m_Longitude, observer.GetTimeDifference()};
+    ASSERT_NE(own.latitude, kPlaces[0].latitude);
+    WhenModalOf<CLocationDlg>([this](CLocationDlg* dlg) {
+        auto* list = Control<QListWidget>(dlg, IDC_PLACES);
+        ASSERT_EQ(list->count(), 3);
+        ASSERT_TRUE(TabTo(list)) << "Tab never reached the place list";
+        GetParam().act(list);
+        if (dlg->isVisible()) {
+            QAbstractButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            ASSERT_TRUE(TabTo(ok)) << "Tab never reached OK";
+            Press(Qt::Key_Space);
+        }
+    });
+    EXPECT_EQ(observer.LocationDlg(), 1);
+    const PlaceValues expected = GetParam().place < 0 ? own : kPlaces[GetParam().place];
+    EXPECT_EQ(observer.m_Latitude, expected.latitude);
+    EXPECT_EQ(observer.m_Longitude, expected.longitude);
+    EXPECT_EQ(observer.GetTimeDifference(), expected.zoneMinutes);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaceList, LocationPlaceKeys, ::testing::ValuesIn(kPlaceKeys),
+                         [](const ::testing::TestParamInfo<PlaceKeys>& info) { return info.param.name; });
 
 }  // namespace

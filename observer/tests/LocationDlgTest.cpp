@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,14 @@ protected:
     CMessageRecorder messages;
 };
 
+// A place chosen as a person chooses it: a click on its line, scrolled into view first.
+void ClickPlace(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
 TEST_F(LocationDialog, ShowsTheDataAndThePlaceList) {
     CLocationDlg dlg(SampleData());
     EXPECT_EQ(Text(&dlg, IDC_LAT_DEGREES), "53");
@@ -74,9 +83,10 @@ TEST_F(LocationDialog, ShowsTheDataAndThePlaceList) {
 
 TEST_F(LocationDialog, ChoosingAPlaceSetsPlaceAndZoneOnly) {
     CLocationDlg dlg(SampleData());
+    dlg.show();
     auto* list = Control<QListWidget>(&dlg, IDC_PLACES);
     // 51.4778, 0.0015, 0: 51 28' 40" N, 0 0' 5" W, zone 0 ahead.
-    list->setCurrentRow(0);
+    ClickPlace(list, 0);
     EXPECT_EQ(Text(&dlg, IDC_LAT_DEGREES), "51");
     EXPECT_EQ(Text(&dlg, IDC_LAT_MINUTES), "28");
     EXPECT_EQ(Text(&dlg, IDC_LAT_SECONDS), "40");
@@ -89,7 +99,7 @@ TEST_F(LocationDialog, ChoosingAPlaceSetsPlaceAndZoneOnly) {
     EXPECT_EQ(Text(&dlg, IDC_ZONE_DIRECTION), "Ahead of UT");
     // -33.8688, -151.2093, -10: south, east, 600 minutes ahead.
     SetText(&dlg, IDC_TEMPERATURE, "22");
-    list->setCurrentRow(1);
+    ClickPlace(list, 1);
     EXPECT_EQ(Text(&dlg, IDC_LAT_DEGREES), "33");
     EXPECT_EQ(Text(&dlg, IDC_LAT_MINUTES), "52");
     EXPECT_EQ(Text(&dlg, IDC_LAT_SECONDS), "7");
@@ -106,7 +116,7 @@ TEST_F(LocationDialog, ChoosingAPlaceSetsPlaceAndZoneOnly) {
     EXPECT_EQ(Text(&dlg, IDC_HEIGHT), "120");
     EXPECT_TRUE(Control<QCheckBox>(&dlg, IDC_DST)->isChecked());
     // A zone west of Greenwich is behind UT.
-    list->setCurrentRow(2);
+    ClickPlace(list, 2);
     EXPECT_EQ(Text(&dlg, IDC_ZONE_MINUTES), "300");
     EXPECT_EQ(Text(&dlg, IDC_ZONE_DIRECTION), "Behind UT");
     // OK takes the chosen place.
@@ -122,11 +132,12 @@ TEST_F(LocationDialog, ChoosingAPlaceSetsPlaceAndZoneOnly) {
 TEST_F(LocationDialog, ShippedPlaceList) {
     StoreDataRoot((SourceRoot() + "/data/root").c_str());
     CLocationDlg dlg(SampleData());
+    dlg.show();
     auto* list = Control<QListWidget>(&dlg, IDC_PLACES);
     EXPECT_GT(list->count(), 300);
     const auto found = list->findItems("London, Britain (UK)", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
-    list->setCurrentItem(found[0]);
+    ClickPlace(list, list->row(found[0]));
     EXPECT_EQ(Text(&dlg, IDC_LAT_DEGREES), "51");
     EXPECT_EQ(Text(&dlg, IDC_HEMISPHERE), "North");
     EXPECT_EQ(Text(&dlg, IDC_LON_DEGREES), "0");
@@ -315,7 +326,7 @@ TEST_F(LocationDialog, OkStoresTheFields) {
     CObserverDoc observer;
     const int result = RunModal([&] { return observer.LocationDlg(); },
                                 [](QDialog* dlg) {
-                                    Control<QListWidget>(dlg, IDC_PLACES)->setCurrentRow(1);  // Sydney
+                                    ClickPlace(Control<QListWidget>(dlg, IDC_PLACES), 1);  // Sydney
                                     SetText(dlg, IDC_TEMPERATURE, "-5");
                                     SetText(dlg, IDC_PRESSURE, "990");
                                     SetText(dlg, IDC_HEIGHT, "-20");

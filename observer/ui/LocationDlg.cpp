@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,23 @@ constexpr const char* kLocationFile = "Data\\Location.dat";
 constexpr int kPerDegree = 360000;
 constexpr int kPerMinute = 6000;
 constexpr int kPerSecond = 100;
+
+// The ranges of the number fields: their arrows and the Up and Down keys stop at the ends, and OK
+// refuses a typed value outside them.
+struct FieldRange {
+    int low, high;
+};
+constexpr FieldRange kLatDegreesRange{0, 90};
+constexpr FieldRange kLonDegreesRange{0, 180};
+constexpr FieldRange kMinutesRange{0, 59};  // the minutes and the seconds of either angle
+constexpr FieldRange kZoneMinutesRange{0, 780};
+constexpr FieldRange kCelsiusRange{-100, 100};
+constexpr FieldRange kPressureRange{800, 1200};
+constexpr FieldRange kHeightRange{-32000, 32000};
+
+bool TakeInRange(QLineEdit* edit, FieldRange range, int& value) {
+    return TakeInt(edit, range.low, range.high, value);
+}
 
 QString Res(int id) {
     return QString::fromStdString(LoadResString(id));
@@ -88,29 +106,33 @@ CLocationDlg::CLocationDlg(const LocationDlgData& data, QWidget* parent) : QDial
     m_height = MakeEdit(IDC_HEIGHT, this, 64);
 
     // The sign spins run 0..1 and wrap; the number spins step their edits within the ranges.
-    m_latDegreesSpin = MakeSpin(IDC_LAT_DEGREES_SPIN, m_latDegrees, 0, 90, false, this);
-    m_latMinutesSpin = MakeSpin(IDC_LAT_MINUTES_SPIN, m_latMinutes, 0, 59, false, this);
-    m_latSecondsSpin = MakeSpin(IDC_LAT_SECONDS_SPIN, m_latSeconds, 0, 59, false, this);
+    const auto numberSpin = [this](int id, QLineEdit* edit, FieldRange range) {
+        return MakeSpin(id, edit, range.low, range.high, false, this);
+    };
+    m_latDegreesSpin = numberSpin(IDC_LAT_DEGREES_SPIN, m_latDegrees, kLatDegreesRange);
+    m_latMinutesSpin = numberSpin(IDC_LAT_MINUTES_SPIN, m_latMinutes, kMinutesRange);
+    m_latSecondsSpin = numberSpin(IDC_LAT_SECONDS_SPIN, m_latSeconds, kMinutesRange);
     m_hemisphereSpin = MakeSpin(IDC_HEMISPHERE_SPIN, m_hemisphere, 0, 1, true, this);
-    m_lonDegreesSpin = MakeSpin(IDC_LON_DEGREES_SPIN, m_lonDegrees, 0, 180, false, this);
-    m_lonMinutesSpin = MakeSpin(IDC_LON_MINUTES_SPIN, m_lonMinutes, 0, 59, false, this);
-    m_lonSecondsSpin = MakeSpin(IDC_LON_SECONDS_SPIN, m_lonSeconds, 0, 59, false, this);
+    m_lonDegreesSpin = numberSpin(IDC_LON_DEGREES_SPIN, m_lonDegrees, kLonDegreesRange);
+    m_lonMinutesSpin = numberSpin(IDC_LON_MINUTES_SPIN, m_lonMinutes, kMinutesRange);
+    m_lonSecondsSpin = numberSpin(IDC_LON_SECONDS_SPIN, m_lonSeconds, kMinutesRange);
     m_sideSpin = MakeSpin(IDC_SIDE_SPIN, m_side, 0, 1, true, this);
     m_zoneSpin = MakeSpin(IDC_ZONE_SPIN, m_zoneDirection, 0, 1, true, this);
     m_hemisphereSpin->SetChoices({Res(IDS_NORTH), Res(IDS_SOUTH)});
     m_sideSpin->SetChoices({Res(IDS_WEST), Res(IDS_EAST)});
     m_zoneSpin->SetChoices({Res(IDS_AHEAD_OF_UT), Res(IDS_BEHIND_UT)});
     // The numbers without arrows beside them step from the keyboard too.
-    CUpDown::StepWithArrowKeys(m_zoneMinutes, 0, 780);
-    CUpDown::StepWithArrowKeys(m_temperature, -100, 100);
-    CUpDown::StepWithArrowKeys(m_pressure, 800, 1200);
-    CUpDown::StepWithArrowKeys(m_height, -32000, 32000);
+    for (const auto& [edit, range] :
+         {std::pair{m_zoneMinutes, kZoneMinutesRange}, std::pair{m_temperature, kCelsiusRange},
+          std::pair{m_pressure, kPressureRange}, std::pair{m_height, kHeightRange}})
+        CUpDown::StepWithArrowKeys(edit, range.low, range.high);
 
     m_dst = new QCheckBox(tr("Daylight saving time"), this);
     m_dst->setObjectName(ControlName(IDC_DST));
     m_placeList = new QListWidget(this);
     m_placeList->setObjectName(ControlName(IDC_PLACES));
     m_placeList->setMinimumHeight(140);
+    m_placeList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_restoreDefaults = new QPushButton(tr("Restore Defaults"), this);
     m_restoreDefaults->setObjectName(ControlName(IDC_RESTORE_DEFAULTS));
     m_restoreDefaults->setAutoDefault(false);
@@ -158,7 +180,17 @@ CLocationDlg::CLocationDlg(const LocationDlgData& data, QWidget* parent) : QDial
     connect(buttons, &QDialogButtonBox::accepted, this, &CLocationDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLocationDlg::reject);
     connect(m_restoreDefaults, &QPushButton::clicked, this, &CLocationDlg::OnRestoreDefaults);
-    connect(m_placeList, &QListWidget::currentRowChanged, this, &CLocationDlg::OnSelchangePlace);
+    // A place is taken when the user chooses it: a click, the arrow keys and typing its name select
+    // its line, and Enter or a double click take the line they are on (again, after the fields were
+    // edited). The list taking the focus changes nothing: Tab makes a line current without
+    // selecting it, and only a selection is a choice.
+    connect(m_placeList, &QListWidget::itemSelectionChanged, this, &CLocationDlg::OnSelchangePlace);
+    connect(m_placeList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (!item->isSelected())
+            m_placeList->setCurrentItem(item);  // selects it, and so takes it
+        else
+            TakePlace(m_placeList->row(item));
+    });
     for (CUpDown* spin : {m_hemisphereSpin, m_sideSpin, m_zoneSpin})
         connect(spin, &CUpDown::positionChanged, this, &CLocationDlg::ShowSignTexts);
 
@@ -198,9 +230,14 @@ void CLocationDlg::ShowSignTexts() {
     m_zoneDirection->setText(Res(m_zoneSpin->Position() == 0 ? IDS_AHEAD_OF_UT : IDS_BEHIND_UT));
 }
 
+void CLocationDlg::OnSelchangePlace() {
+    const QList<QListWidgetItem*> selected = m_placeList->selectedItems();
+    if (!selected.isEmpty()) TakePlace(m_placeList->row(selected.front()));
+}
+
 // A chosen place sets the latitude, longitude and zone; temperature, pressure, height and
 // daylight saving stay as they are in the fields.
-void CLocationDlg::OnSelchangePlace(int row) {
+void CLocationDlg::TakePlace(int row) {
     if (row < 0 || row >= static_cast<int>(m_places.entries.size())) return;
     const LocationEntry& e = m_places.entries[row];
     LocationDlgData d;
@@ -255,27 +292,27 @@ void CLocationDlg::accept() {
     d.west = side == 0 ? 1 : 0;
     d.ahead = zone == 0 ? 1 : 0;
     // The fields in the order the class library checked them.
-    if (!TakeInt(m_pressure, 800, 1200, d.pressure)) return;
-    if (!TakeInt(m_temperature, -100, 100, d.celsius)) return;
+    if (!TakeInRange(m_pressure, kPressureRange, d.pressure)) return;
+    if (!TakeInRange(m_temperature, kCelsiusRange, d.celsius)) return;
     d.dst = m_dst->isChecked() ? 1 : 0;
-    if (!TakeInt(m_zoneMinutes, 0, 780, d.zoneMinutes)) return;
-    if (!TakeInt(m_latDegrees, 0, 90, d.latDegrees)) return;
-    if (!TakeInt(m_latMinutes, 0, 59, d.latMinutes)) return;
-    if (!TakeInt(m_latSeconds, 0, 59, d.latSeconds)) return;
+    if (!TakeInRange(m_zoneMinutes, kZoneMinutesRange, d.zoneMinutes)) return;
+    if (!TakeInRange(m_latDegrees, kLatDegreesRange, d.latDegrees)) return;
+    if (!TakeInRange(m_latMinutes, kMinutesRange, d.latMinutes)) return;
+    if (!TakeInRange(m_latSeconds, kMinutesRange, d.latSeconds)) return;
     // Parts each in range can still make more than 90 degrees (90 30' 0").
-    if (d.latDegrees == 90 && (d.latMinutes != 0 || d.latSeconds != 0)) {
+    if (d.latDegrees == kLatDegreesRange.high && (d.latMinutes != 0 || d.latSeconds != 0)) {
         RefuseField(m_latDegrees, "Please enter a latitude of at most 90 degrees.");
         return;
     }
-    if (!TakeInt(m_lonDegrees, 0, 180, d.lonDegrees)) return;
-    if (!TakeInt(m_lonMinutes, 0, 59, d.lonMinutes)) return;
-    if (!TakeInt(m_lonSeconds, 0, 59, d.lonSeconds)) return;
-    if (d.lonDegrees == 180 && (d.lonMinutes != 0 || d.lonSeconds != 0)) {
+    if (!TakeInRange(m_lonDegrees, kLonDegreesRange, d.lonDegrees)) return;
+    if (!TakeInRange(m_lonMinutes, kMinutesRange, d.lonMinutes)) return;
+    if (!TakeInRange(m_lonSeconds, kMinutesRange, d.lonSeconds)) return;
+    if (d.lonDegrees == kLonDegreesRange.high && (d.lonMinutes != 0 || d.lonSeconds != 0)) {
         RefuseField(m_lonDegrees, "Please enter a longitude of at most 180 degrees.");
         return;
     }
     int height = 0;
-    if (!TakeInt(m_height, -32000, 32000, height)) return;
+    if (!TakeInRange(m_height, kHeightRange, height)) return;
     d.height = static_cast<short>(height);
     m_data = d;
     QDialog::accept();

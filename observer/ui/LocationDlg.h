@@ -72,7 +72,9 @@ public:
 private:
     void ShowData(const LocationDlgData& data);
     void ShowSignTexts();
-    void OnSelchangePlace(int row);
+    // The place the user selected in the list, or none.
+    void OnSelchangePlace();
+    void TakePlace(int row);
     void OnRestoreDefaults();
 
     LocationDlgData m_data;

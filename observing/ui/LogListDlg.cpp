@@ -241,9 +241,9 @@ CLogListDlg::CLogListDlg(LogListTable table, QWidget* parent) : QDialog(parent),
     m_List = new QListWidget(this);
     m_List->setObjectName(QStringLiteral("list%1").arg(IDC_LIST));
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* add = MakeButton(IDC_ADD, tr("Add..."), this);
-    auto* edit = MakeButton(IDC_EDIT, tr("Edit..."), this);
-    auto* remove = MakeButton(IDC_DELETE, tr("Delete"), this);
+    auto* add = MakeButton(IDC_ADD, tr("&Add..."), this);
+    auto* edit = MakeButton(IDC_EDIT, tr("&Edit..."), this);
+    auto* remove = MakeButton(IDC_DELETE, tr("&Delete"), this);
     auto* ok = MakeButton(1, tr("OK"), this);
     ok->setDefault(true);
     connect(add, &QPushButton::clicked, this, &CLogListDlg::OnAdd);

@@ -319,8 +319,11 @@ void CVisibilityPage::Init() {
     m_Table->ReadLayout(kSection, KeyFormat().toStdString());
     layout->addWidget(m_List, 1);
     m_List->viewport()->installEventFilter(this);
-    connect(m_List, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { OnCurrentChanged(item); });
+    // A target is the page's (its curve, Mark, Go to) once the user chooses its row: a click or
+    // the arrow keys make it current and select it. The list taking the focus makes its first row
+    // current without selecting it, and so chooses nothing.
+    connect(m_List, &QTreeWidget::currentItemChanged, this, [this] { OnChosenChanged(); });
+    connect(m_List, &QTreeWidget::itemSelectionChanged, this, [this] { OnChosenChanged(); });
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnInfo(); });
 
     auto* buttons = new QHBoxLayout;
@@ -402,7 +405,9 @@ void CVisibilityPage::SaveSettings() {
     m_Table->WriteLayout(kSection, KeyFormat().toStdString());
 }
 
-void CVisibilityPage::OnCurrentChanged(QTreeWidgetItem* item) {
+void CVisibilityPage::OnChosenChanged() {
+    QTreeWidgetItem* item = m_List->currentItem();
+    if (!item || !item->isSelected()) return;
     const int row = CListTable::RowOf(item);
     if (row < 0 || row >= static_cast<int>(m_RowElements.size())) return;
     const int element = m_RowElements[static_cast<size_t>(row)];

@@ -91,7 +91,8 @@ protected:
     virtual int CompareRows(int a, int b, int column) const = 0;
     // Fills the list with these elements' cells.
     void SetRows(const std::vector<int>& elements, const std::vector<QStringList>& cells);
-    void OnCurrentChanged(QTreeWidgetItem* item);
+    // The row the user chose (current and selected) becomes the focused target.
+    void OnChosenChanged();
     void UpdateMarkButton();
     void UpdateStateIcon(QTreeWidgetItem* item);
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -415,15 +415,14 @@ QTreeWidgetItem* FocusedRowInView(QTreeWidget* list) {
     return item;
 }
 
-// First use: the list of 2001 to 3000 AD opens at the eclipse nearest the chart's date, nothing
-// chosen yet. The user picks it, reads its local circumstances, and the list is there again on
-// that eclipse for its world map.
+// First use: the list of 2001 to 3000 AD opens with the eclipse nearest the chart's date
+// selected. The user reads its local circumstances, and the list is there again on that eclipse
+// for its world map.
 TEST_F(EclipseListCommands, SolarListOpensAtTheChartsDateAndComesBackAfterLocalForTheMap) {
     bool reported = false, reopened = false;
     WhenModalOf<CSolarEclipseListDlg>([&](CSolarEclipseListDlg* d) {
         QTreeWidget* list = d->List();
         EXPECT_EQ(d->ShownFile(), 5);
-        EXPECT_TRUE(list->selectedItems().isEmpty());
         QTreeWidgetItem* row = FocusedRowInView(list);
         // (2024 Apr 08 is 38 days after the chart's date, 2023 Oct 14 139 days before it)
         if (!row || row->text(0) != "2024 Apr 08") {
@@ -431,7 +430,7 @@ TEST_F(EclipseListCommands, SolarListOpensAtTheChartsDateAndComesBackAfterLocalF
             d->reject();
             return;
         }
-        ClickItem(list, list->indexOfTopLevelItem(row));
+        EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{row});
         WhenModalOf<CInfoLocalCircumstancesDlg>([&](CInfoLocalCircumstancesDlg* report) {
             reported = true;
             WhenModalOf<CSolarEclipseListDlg>([&](CSolarEclipseListDlg* again) {
@@ -447,6 +446,10 @@ TEST_F(EclipseListCommands, SolarListOpensAtTheChartsDateAndComesBackAfterLocalF
             QTest::mouseClick(report->findChild<QPushButton*>("ctl1"), Qt::LeftButton);
         });
         QTest::mouseClick(d->findChild<QPushButton*>("button573"), Qt::LeftButton);
+        if (d->isVisible()) {
+            ADD_FAILURE() << "Local Circumstances left the list open";
+            d->reject();
+        }
     });
     Run(cmd::MToolsEclipseSun);
     EXPECT_TRUE(reported);
@@ -458,6 +461,55 @@ TEST_F(EclipseListCommands, SolarListOpensAtTheChartsDateAndComesBackAfterLocalF
     EXPECT_TRUE(chart.empty());
     EXPECT_EQ(messages.Count(), 0u);
 }
+
+// The eclipse the list opens at is chosen already: the Alt letter of an action acts on it at once,
+// from the keyboard, with no message.
+struct EclipseListKey {
+    const char* name;
+    int command;
+    Qt::Key letter;
+    const char* opened;  // the world map (type and date) or the chart's eclipse
+};
+
+void PrintTo(const EclipseListKey& key, std::ostream* os) {
+    *os << key.name;
+}
+
+class EclipseListAction : public EclipseListCommands, public ::testing::WithParamInterface<EclipseListKey> {};
+
+TEST_P(EclipseListAction, TheAltLetterActsOnTheEclipseNearestTheChartsDate) {
+    const EclipseListKey& key = GetParam();
+    bool shown = false;
+    const auto press = [&](QDialog* d) {
+        shown = true;
+        ASSERT_TRUE(GiveFocus(d->findChild<QTreeWidget*>()));
+        QTest::keyClick(QApplication::focusWidget(), key.letter, Qt::AltModifier);
+        // The letter's button is shown pressed for a moment before it acts.
+        if (!WaitUntil([d] { return !d->isVisible(); })) {
+            ADD_FAILURE() << "the list stayed open";
+            d->reject();
+        }
+    };
+    if (key.command == cmd::MToolsEclipseSun)
+        WhenModalOf<CSolarEclipseListDlg>(press);
+    else
+        WhenModalOf<CLunarEclipseListDlg>(press);
+    Run(key.command);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : std::string());
+    std::vector<std::string> opened = chart;
+    for (const auto& [type, julianDate] : host.maps)
+        opened.push_back(StrFormat("map %c %.4f", type, julianDate));
+    EXPECT_EQ(opened, std::vector<std::string>{key.opened});
+}
+
+// The nearest to 2024 March 1: the total solar eclipse of April 8 (greatest eclipse 18:17 UT, as
+// the list file gives it) and the penumbral lunar eclipse of March 25.
+INSTANTIATE_TEST_SUITE_P(
+    Lists, EclipseListAction,
+    ::testing::Values(EclipseListKey{"SolarWorldMap", cmd::MToolsEclipseSun, Qt::Key_W, "map T 2460409.2618"},
+                      EclipseListKey{"LunarChart", cmd::MToolsEclipseMoon, Qt::Key_C, "lunar 2024-03-25"}),
+    [](const ::testing::TestParamInfo<EclipseListKey>& info) { return info.param.name; });
 
 // The eclipse last chosen wins over the chart's date; after Local the lunar list comes back on it
 // for the chart.

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -110,12 +109,12 @@ int CEclipseListDlg::exec() {
         item->setSelected(true);
         m_List->scrollToItem(item);
     } else {
-        FocusNearestToChartDate();
+        SelectNearestToChartDate();
     }
     return QDialog::exec();
 }
 
-void CEclipseListDlg::FocusNearestToChartDate() {
+void CEclipseListDlg::SelectNearestToChartDate() {
     if (!ChartJulianDate || m_Shown.empty()) return;
     size_t nearest = 0;
     double best = std::abs(EclipseListJulianDate(m_Shown[0]) - *ChartJulianDate);
@@ -128,8 +127,10 @@ void CEclipseListDlg::FocusNearestToChartDate() {
     }
     QTreeWidgetItem* item = m_List->topLevelItem(static_cast<int>(nearest));
     if (!item) return;
-    // The first choice is still the user's: the row is where the keys start, not a selection.
-    m_List->selectionModel()->setCurrentIndex(m_List->indexFromItem(item), QItemSelectionModel::NoUpdate);
+    // Selected, not only focused: the action buttons (Alt+W, Alt+L, Alt+C) act on it at once, and
+    // a click or the arrow keys choose another.
+    m_List->setCurrentItem(item);
+    item->setSelected(true);
     m_List->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 

@@ -3,10 +3,10 @@
 // that end the dialog with their code, OK (action 0: nothing to do) and Cancel.
 //
 // Profile "FileNumber" and "LineNumber" of the kind's section: the file and entry last chosen. A
-// file number outside 1..5 shows file 5 with nothing selected; an entry number past the list
-// selects nothing. When nothing is selected so, the list opens at the eclipse of the shown file
-// nearest the chart's date (ChartJulianDate): that row has the keyboard focus, unselected. OK
-// and the actions want a selected eclipse ("Please select an eclipse from the list."), write both
+// file number outside 1..5 shows file 5; an entry number past the list chooses no entry. Then the
+// list opens with the eclipse of the shown file nearest the chart's date (ChartJulianDate)
+// selected, or, without a chart's date, with nothing selected. OK and the actions want a selected
+// eclipse ("Please select an eclipse from the list."), write both
 // keys and read the chosen entry back from its file (EntryRead says whether all 8 bytes came
 // back).
 #pragma once
@@ -55,9 +55,9 @@ protected:
                     QWidget* parent);
 
 private:
-    // The row of the shown file's eclipse nearest the chart's date gets the focus, unselected,
-    // in the middle of the list.
-    void FocusNearestToChartDate();
+    // The row of the shown file's eclipse nearest the chart's date is selected and focused, in the
+    // middle of the list.
+    void SelectNearestToChartDate();
 
     bool m_Solar;
     const char* m_Section;
