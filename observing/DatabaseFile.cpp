@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Format.h"
+#include "LockFile.h"
 #include "MessageBox.h"
 #include "UnattendedMessages.h"
 
@@ -100,6 +101,25 @@ void DatabaseFileBase::SetAbsent(const std::string& filePath) {
     path = filePath;
     existed = false;
     bytes.clear();
+}
+
+SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
+                              const std::function<bool(const std::vector<uint8_t>& onDisk,
+                                                       const std::vector<uint8_t>& baseBytes)>& merge,
+                              const std::function<std::vector<uint8_t>()>& contents) {
+    merged = false;
+    CDatabaseFileLock lock(path);
+    std::vector<uint8_t> onDisk;
+    if (base.ChangedOnDisk(path, onDisk)) {
+        if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>()))
+            return SharedFileSave::Unreadable;
+        base.Set(path, std::move(onDisk));
+        merged = true;
+    }
+    std::vector<uint8_t> bytes = contents();
+    if (path.empty() || !SaveFileAtomically(path, bytes)) return SharedFileSave::WriteFailed;
+    base.Set(path, std::move(bytes));
+    return SharedFileSave::Written;
 }
 
 bool DatabaseFileBase::ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const {

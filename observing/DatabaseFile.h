@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,23 @@ struct DatabaseFileBase {
     // copy never read or wrote (a path just chosen) and for a file that is gone.
     bool ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const;
 };
+
+// How a save of a file that other copies of the program may write as well came out.
+enum class SharedFileSave {
+    Written,      // the file holds contents(); base is what was written
+    WriteFailed,  // the file is as it was; nothing has been reported yet
+    Unreadable    // the file changed on disk into something merge could not read; nothing written
+};
+
+// One whole-file save under the file's lock, so that the look at the file, the merge and the write
+// are one step for each copy: when the file at path is no longer what base last saw, another copy
+// wrote it, and merge(onDisk, baseBytes) takes that copy's changes in first (baseBytes: the file as
+// this copy last saw it, empty when there was none; false: onDisk cannot be read). Then contents()
+// replaces the file. merged tells whether another copy's changes were taken in.
+SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
+                              const std::function<bool(const std::vector<uint8_t>& onDisk,
+                                                       const std::vector<uint8_t>& baseBytes)>& merge,
+                              const std::function<std::vector<uint8_t>()>& contents);
 
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable.
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);

@@ -3,14 +3,12 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Format.h"
-#include "LockFile.h"
 #include "Profile.h"
 #include "Utility.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -134,40 +132,28 @@ bool CObjectNotes::Save() {
     std::string path = m_Path;
     if (!m_Guard.MayWrite(path)) return false;
     m_Path = path;
-    std::vector<uint8_t> bytes;
-    bool written = false;
-    bool spoilt = false;
-    {
-        // Another copy of the program may be saving the same file at this moment.
-        CDatabaseFileLock lock(m_Path);
-        std::vector<uint8_t> onDisk;
-        if (m_Base.ChangedOnDisk(m_Path, onDisk)) {
+    bool merged = false;
+    const SharedFileSave saved = SaveSharedFile(
+        m_Path, m_Base, merged,
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
             std::vector<NoteEntry> entries;
             CStringPool pool;
-            if (ParseFile(onDisk, entries, pool)) {
-                MergeInto(entries, pool, m_Base.existed ? m_Base.bytes : std::vector<uint8_t>());
-                m_Base.Set(m_Path, std::move(onDisk));
-            } else {
-                spoilt = true;
-            }
-        }
-        if (!spoilt) {
-            bytes = SaveToBytes();
-            written = !m_Path.empty() && SaveFileAtomically(m_Path, bytes);
-        }
-    }
-    if (spoilt) {
+            if (!ParseFile(onDisk, entries, pool)) return false;
+            MergeInto(entries, pool, base);
+            return true;
+        },
+        [this] { return SaveToBytes(); });
+    if (saved == SharedFileSave::Unreadable) {
         // The file became unreadable after this copy read it: it is guarded as any file that
         // could not be read.
         m_Guard.LoadFailed(m_Path);
         m_Base = DatabaseFileBase();
         return Save();
     }
-    if (!written) {
+    if (saved == SharedFileSave::WriteFailed) {
         ReportDatabaseWriteFailure(m_Path);
         return false;
     }
-    m_Base.Set(m_Path, std::move(bytes));
     m_bSavedChanges = m_bSavedChanges || m_bModified;
     m_bModified = false;
     return true;

@@ -5,7 +5,6 @@
 #include "Codec.h"
 #include "ComputerClock.h"
 #include "Format.h"
-#include "LockFile.h"
 #include "NameCompare.h"
 #include "Profile.h"
 #include "Utility.h"
@@ -295,42 +294,29 @@ bool CObservingLog::Save() {
     std::string path = m_Path;
     if (!m_Guard.MayWrite(path)) return false;
     m_Path = path;
-    std::vector<uint8_t> bytes;
-    bool written = false;
-    bool spoilt = false;
-    {
-        // Another copy of the program may be saving the same file at this moment: the look at
-        // the file, the merge and the write are one step for each.
-        CDatabaseFileLock lock(m_Path);
-        std::vector<uint8_t> onDisk;
-        if (m_Base.ChangedOnDisk(m_Path, onDisk)) {
+    bool merged = false;
+    const SharedFileSave saved = SaveSharedFile(
+        m_Path, m_Base, merged,
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes) {
             Content theirs;
             Content base;
-            if (!ParseFile(onDisk, theirs)) {
-                spoilt = true;
-            } else {
-                if (!m_Base.existed || !ParseFile(m_Base.bytes, base)) base = Content();
-                MergeInto(theirs, base);
-                m_Base.Set(m_Path, std::move(onDisk));
-            }
-        }
-        if (!spoilt) {
-            bytes = SaveToBytes();
-            written = !m_Path.empty() && SaveFileAtomically(m_Path, bytes);
-        }
-    }
-    if (spoilt) {
+            if (!ParseFile(onDisk, theirs)) return false;
+            if (baseBytes.empty() || !ParseFile(baseBytes, base)) base = Content();
+            MergeInto(theirs, base);
+            return true;
+        },
+        [this] { return SaveToBytes(); });
+    if (saved == SharedFileSave::Unreadable) {
         // The file became unreadable after this copy read it: it is guarded as any file that
         // could not be read, and the log goes elsewhere only with the user's word.
         m_Guard.LoadFailed(m_Path);
         m_Base = DatabaseFileBase();
         return Save();
     }
-    if (!written) {
+    if (saved == SharedFileSave::WriteFailed) {
         ReportDatabaseWriteFailure(m_Path);
         return false;
     }
-    m_Base.Set(m_Path, std::move(bytes));
     m_bSavedChanges = m_bSavedChanges || m_bModified;
     m_bModified = false;
     m_bLoaded = true;

@@ -4,7 +4,6 @@
 #include "BinaryWriter.h"
 #include "Codec.h"
 #include "Format.h"
-#include "LockFile.h"
 #include "MessageBox.h"
 #include "NameCompare.h"
 #include "Profile.h"
@@ -179,35 +178,29 @@ bool CTargetList::Load() {
 bool CTargetList::Save(bool reportErrors) {
     if (!m_bHasPath) return false;
     const std::string full = FullPath(m_Path);
-    std::string text;
-    bool written = false;
     bool merged = false;
-    {
-        // Another copy of the program may be saving the same list at this moment.
-        CDatabaseFileLock lock(full);
-        std::vector<uint8_t> onDisk;
-        if (m_Base.ChangedOnDisk(full, onDisk)) {
+    const SharedFileSave saved = SaveSharedFile(
+        full, m_Base, merged,
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
             std::string title = kUntitled;
             std::vector<TargetListEntry> entries;
             ParseFile(onDisk, title, entries);
-            MergeInto(std::move(title), std::move(entries),
-                      m_Base.existed ? m_Base.bytes : std::vector<uint8_t>());
-            m_Base.Set(full, std::move(onDisk));
-            merged = true;
-        }
-        text = m_Title + "\r\n";
-        for (const TargetListEntry& entry : m_Entries)
-            text += FormatLine(entry) + "\r\n";
-        written = !full.empty() && SaveFileAtomically(full, text);
-    }
+            MergeInto(std::move(title), std::move(entries), base);
+            return true;
+        },
+        [this] {
+            std::string text = m_Title + "\r\n";
+            for (const TargetListEntry& entry : m_Entries)
+                text += FormatLine(entry) + "\r\n";
+            return std::vector<uint8_t>(text.begin(), text.end());
+        });
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
-    if (!written) {
+    if (saved != SharedFileSave::Written) {
         if (reportErrors)
             ShowMessage(StrFormat("Unable to create file\n\"%s\"", full.c_str()), MsgIcon::Error);
         return false;
     }
-    m_Base.Set(full, std::vector<uint8_t>(text.begin(), text.end()));
     DeleteCache();
     m_bModified = false;
     return true;

@@ -258,7 +258,9 @@ TEST_P(FirstChartTest, TheFirstChartIsComputedOnceForItsShownSize) {
     CMapView& view = ChartView();
     EXPECT_EQ(view.parentWidget()->isMaximized(), c.maximizeMap == 1);
     EXPECT_EQ(view.ChartComputed, 1);
-    if (c.fromFile) EXPECT_EQ(app->RecentFiles().front(), chart) << "the file was read and closed";
+    if (c.fromFile) {
+        EXPECT_EQ(app->RecentFiles().front(), chart) << "the file was read and closed";
+    }
 
     int computes = 0;
     view.SetStepHook([&computes](const char* step) {

@@ -201,7 +201,9 @@ TEST_F(VisibilitySheet, EveryRowReadsWholeAndConNamesTheConstellationShort) {
         for (int i = 0; i < page->List()->topLevelItemCount(); ++i)
             EXPECT_EQ(page->List()->topLevelItem(i)->text(2).size(), 3)
                 << page->List()->topLevelItem(i)->text(2).toStdString();
-        if (const QTreeWidgetItem* m31 = Row(*page, "M 31")) EXPECT_EQ(m31->text(2), "And");
+        if (const QTreeWidgetItem* m31 = Row(*page, "M 31")) {
+            EXPECT_EQ(m31->text(2), "And");
+        }
         const QStringList cut = CutColumns(page->List(), page->List()->header());
         EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     }
