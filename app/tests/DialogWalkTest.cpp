@@ -144,10 +144,8 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     });
     // The walk reached the program's dialogs (not a few message boxes).
     EXPECT_GT(walk.dialogsSeen.size(), 80u);
-    std::string all;
-    for (const std::string& f : walk.findings)
-        all += "\n  " + f;
-    EXPECT_TRUE(walk.findings.empty()) << walk.findings.size() << " texts read wrongly:" << all;
+    EXPECT_TRUE(walk.findings.empty())
+        << walk.findings.size() << " texts read wrongly:" << walk.FindingsText();
     std::string seen;
     for (const std::string& d : walk.dialogsSeen)
         seen += "\n  " + d;

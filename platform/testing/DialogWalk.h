@@ -51,6 +51,14 @@ public:
     std::vector<std::string> findings;
     std::set<std::string> dialogsSeen;
 
+    // The findings, one to a line, for a failure message.
+    std::string FindingsText() const {
+        std::string all;
+        for (const std::string& f : findings)
+            all += "\n  " + f;
+        return all;
+    }
+
     // Runs `act` (which may open dialogs, one after another or not at all) with every modal dialog
     // it opens walked and cancelled; then walks and closes the windows it left open.
     void RunAndWalk(const std::function<void()>& act, int depth) {
@@ -190,3 +198,16 @@ private:
     double m_ReadableContrast;
     QString m_ProgramName;
 };
+
+// Walks a companion tool's main window as its program shows it: the window made once the program's
+// name is set (it reserves room for that name in its title bar), run modally, and every dialog it
+// leads to walked and cancelled.
+inline DialogWalk WalkToolWindow(const QString& programName,
+                                 const std::function<std::unique_ptr<QDialog>()>& make) {
+    QApplication::setApplicationDisplayName(programName);
+    std::unique_ptr<QDialog> window = make();
+    DialogWalk walk(0, programName);
+    walk.RunAndWalk([&window] { window->exec(); }, 0);
+    QApplication::setApplicationDisplayName(QString());
+    return walk;
+}

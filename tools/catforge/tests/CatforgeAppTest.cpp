@@ -161,10 +161,8 @@ TEST_F(CatforgeAppTest, EveryWindowReadsWhole) {
     walk.WalkWindow(Frame());
     EXPECT_TRUE(walk.dialogsSeen.count("Browse Data")) << "the walk reaches Tools > Browse data...";
     EXPECT_GE(walk.dialogsSeen.size(), 10u);
-    std::string all;
-    for (const std::string& f : walk.findings)
-        all += "\n  " + f;
-    EXPECT_TRUE(walk.findings.empty()) << walk.findings.size() << " texts read wrongly:" << all;
+    EXPECT_TRUE(walk.findings.empty())
+        << walk.findings.size() << " texts read wrongly:" << walk.FindingsText();
 }
 
 TEST_F(CatforgeAppTest, TheSaveQuestionGuardsAModifiedDefinition) {

@@ -134,16 +134,9 @@ TEST(LogToolWindows, EveryWindowReadsWhole) {
         {"Ledgerhaul", [] { return std::make_unique<CLedgerhaulDlg>(); }},
     };
     for (const Tool& tool : tools) {
-        QApplication::setApplicationDisplayName(tool.name);
-        std::unique_ptr<QDialog> dialog = tool.make();
-        DialogWalk walk(0, tool.name);
-        walk.RunAndWalk([&dialog] { dialog->exec(); }, 0);
-        QApplication::setApplicationDisplayName(QString());
+        const DialogWalk walk = WalkToolWindow(tool.name, tool.make);
         EXPECT_GE(walk.dialogsSeen.size(), 2u) << tool.name.toStdString();  // the window and its about box
-        std::string all;
-        for (const std::string& f : walk.findings)
-            all += "\n  " + f;
-        EXPECT_TRUE(walk.findings.empty()) << tool.name.toStdString() << ":" << all;
+        EXPECT_TRUE(walk.findings.empty()) << tool.name.toStdString() << ":" << walk.FindingsText();
     }
 }
 

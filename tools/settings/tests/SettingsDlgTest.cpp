@@ -125,16 +125,9 @@ TEST(SettingsToolWindows, EveryWindowReadsWhole) {
         {"Cleanslate", [] { return std::make_unique<CCleanslateDlg>(); }},
     };
     for (const Tool& tool : tools) {
-        QApplication::setApplicationDisplayName(tool.name);
-        std::unique_ptr<QDialog> dialog = tool.make();
-        DialogWalk walk(0, tool.name);
-        walk.RunAndWalk([&dialog] { dialog->exec(); }, 0);
-        QApplication::setApplicationDisplayName(QString());
+        const DialogWalk walk = WalkToolWindow(tool.name, tool.make);
         EXPECT_EQ(walk.dialogsSeen.size(), 1u) << tool.name.toStdString();
-        std::string all;
-        for (const std::string& f : walk.findings)
-            all += "\n  " + f;
-        EXPECT_TRUE(walk.findings.empty()) << tool.name.toStdString() << ":" << all;
+        EXPECT_TRUE(walk.findings.empty()) << tool.name.toStdString() << ":" << walk.FindingsText();
     }
     EXPECT_EQ(messages.Count(), 0u);
 }
