@@ -1,17 +1,16 @@
 #include "TargetNames.h"
 
 #include "ObjectResolver.h"
+#include "ObjectTypes.h"
 
 namespace {
-
-constexpr int kUnknownType = 9999;
 
 // The type under which a catalogue object the search box found is filed. The search box says only
 // that a catalogue placed the name; the catalogues' own name lookups give its type. None of them
 // can name a body here: the search box tries bodies before catalogue objects.
 int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) {
-    int type = 0;
-    if (!resolver.IdentifyObjectName(name, type) || type == 0) return kUnknownType;
+    int type = kObjectAll;
+    if (!resolver.IdentifyObjectName(name, type) || type == kObjectAll) return kObjectUnknown;
     return type;
 }
 
@@ -20,19 +19,19 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
 bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
                        double& dec) {
     if (name.empty()) return false;
-    if (type != 0 && type != kUnknownType) return resolver.GetObjectPosition(name, type, ra, dec);
+    if (type != kObjectAll && type != kObjectUnknown) return resolver.GetObjectPosition(name, type, ra, dec);
 
     const SearchBoxTarget target = resolver.ResolveSearchText(name);
-    int found = kUnknownType;
+    int found = kObjectUnknown;
     switch (target.What) {
         case SearchBoxTarget::Planet:
-            found = 100;
+            found = kObjectPlanet;
             break;
         case SearchBoxTarget::Comet:
-            found = 101;
+            found = kObjectComet;
             break;
         case SearchBoxTarget::Asteroid:
-            found = 102;
+            found = kObjectAsteroid;
             break;
         case SearchBoxTarget::CatalogObject:
             type = CatalogObjectType(resolver, name);
@@ -40,7 +39,7 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
             dec = target.Dec;
             return true;
         case SearchBoxTarget::Star:
-            type = 8;
+            type = kObjectStar;
             ra = target.RA;
             dec = target.Dec;
             return true;
