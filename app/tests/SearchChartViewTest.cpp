@@ -242,6 +242,54 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
               (std::vector<std::string>{"NOTHING AT ALL", "ALP ORI"}));
 }
 
+// Enter searches the text typed, not a remembered name that begins with it: "NGC" typed after a
+// search for "NGC 9" stays "NGC" in the box and is what is searched (and found nowhere). The
+// remembered name is picked from the drop-down list with the arrow keys.
+TEST_F(SearchChartView, EnterSearchesWhatWasTypedNotARememberedName) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    Search(view, "ngc 9");
+    ASSERT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    const auto atNgc9 = Centre(view);
+    view.CentreOnPosition(84.0 * kDeg, 10.0 * kDeg);
+    ASSERT_TRUE(Settle(view));
+    const auto away = Centre(view);
+
+    QComboBox* box = Frame()->SearchBar->SearchBox();
+    box->setEditText(QString());
+    QWidget* focus = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, "ngc");
+    // Nothing is filled in behind the caret.
+    EXPECT_EQ(SearchEdit()->text().toStdString(), "NGC");
+    EXPECT_EQ(SearchEdit()->selectedText().toStdString(), "");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Flush();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to find the object \"NGC\"");
+    EXPECT_EQ(Centre(view), away);
+    EXPECT_EQ(Frame()->SearchBar->History().Entries(), (std::vector<std::string>{"NGC", "NGC 9"}));
+
+    // The drop-down list offers the remembered names: opened from the keyboard, the arrow down to
+    // "NGC 9", Return takes it into the box and Return searches it.
+    messages.Clear();
+    focus = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([box] { return box->view()->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([box] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(SearchEdit()->text().toStdString(), "NGC 9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Flush();
+    ASSERT_TRUE(Settle(view));
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_EQ(Centre(view), atNgc9);
+}
+
 TEST_F(SearchChartView, TheKeypadEnterSearchesAsReturnDoes) {
     CMapView* chart = Chart();
     ASSERT_NE(chart, nullptr);
