@@ -68,6 +68,18 @@ struct OutlinePoint {
 // gets "NGC " in front (224 -> NGC 224, 5195A -> NGC 5195A).
 std::string ResolveDeepSkyName(const std::string& name);
 
+// A common name of PopName.dat and the designation it stands for.
+struct CommonNameMatch {
+    std::string Name;
+    std::string Designation;
+};
+
+// The common names that begin with the words of a text, as people write them short ("omega Cen"
+// for "omega Cen Cluster"): whole words compared without regard to letter case, a constellation's
+// genitive taken as its abbreviation ("omega Centauri" reads "omega Cen"). One match per object,
+// the first of its names in file order; empty for a text without words or without the file.
+std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text);
+
 class CDeepSkyCatalog {
 public:
     // Reads the profile section "DeepSky" and the catalogue prefixes.

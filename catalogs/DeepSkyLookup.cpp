@@ -1,6 +1,7 @@
 // Deep-sky objects by name, and the deep-sky half of the advanced object search.
 
 #include "AstroHelpers.h"
+#include "ChartCoreStrings.h"
 #include "Constellation.h"
 #include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
@@ -10,6 +11,7 @@
 #include "TextHelpers.h"
 #include "Utility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -49,29 +51,82 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-// The name a popular name in PopName.dat stands for, or the name itself.
-std::string TranslatePopularName(const std::string& name) {
+// The common names of PopName.dat in file order: comment lines (";") and lines without "|" are
+// no names; the designation is the rest of the line after the first "|", without its line end.
+std::vector<CommonNameMatch> ReadCommonNames() {
     std::vector<uint8_t> bytes;
-    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return name;
+    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return {};
     std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    std::string wanted = name;
-    MakeSearchKey(wanted);
+    std::vector<CommonNameMatch> names;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.front() == ';') continue;
         const size_t bar = line.find('|');
         if (bar == std::string::npos) continue;
-        std::string popular = line.substr(0, bar);
-        MakeSearchKey(popular);
-        if (popular != wanted) continue;
         std::string designation = line.substr(bar + 1);
         // The line end is no part of the designation (the search key would drop it anyway, but
         // the number rule looks at the name as it stands).
         while (!designation.empty() && (designation.back() == '\r' || designation.back() == '\n'))
             designation.pop_back();
-        return designation;
+        names.push_back({line.substr(0, bar), std::move(designation)});
     }
+    return names;
+}
+
+std::string SearchKey(std::string text) {
+    MakeSearchKey(text);
+    return text;
+}
+
+// The name a popular name in PopName.dat stands for, or the name itself.
+std::string TranslatePopularName(const std::string& name) {
+    const std::string wanted = SearchKey(name);
+    for (const CommonNameMatch& entry : ReadCommonNames())
+        if (SearchKey(entry.Name) == wanted) return entry.Designation;
     return name;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = Upper(c);
+    return text;
+}
+
+// The words of a name for comparing common names: upper case, split at blanks and tabs, a
+// constellation's genitive turned into its abbreviation (catalogues write "eta Car Nebula", people
+// "eta Carinae Nebula").
+std::vector<std::string> NameWords(const std::string& text) {
+    // Genitive -> abbreviation, both in upper case; the tables never change.
+    static const std::vector<std::pair<std::string, std::string>> genitives = [] {
+        std::vector<std::pair<std::string, std::string>> table;
+        for (int i = 0; i < kConstellationCount; ++i)
+            table.emplace_back(UpperCase(ConstellationGenitive(i)), UpperCase(ConstellationAbbreviation(i)));
+        return table;
+    }();
+    std::vector<std::string> words;
+    std::string word;
+    auto finish = [&words, &word] {
+        if (word.empty()) return;
+        for (const auto& [genitive, abbreviation] : genitives)
+            if (word == genitive) {
+                word = abbreviation;
+                break;
+            }
+        words.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            finish();
+        else
+            word += Upper(c);
+    }
+    finish();
+    return words;
 }
 
 bool ReadRecordByName(const std::string& name, int type, int32_t& number, DeepSkyRecord& record) {
@@ -107,6 +162,23 @@ std::string ResolveDeepSkyName(const std::string& name) {
         if (!IsDigit(use[i])) numberAndLetter = false;
     if (allDigits || numberAndLetter) use = "NGC " + use;
     return use;
+}
+
+std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text) {
+    const std::vector<std::string> wanted = NameWords(text);
+    if (wanted.empty()) return {};
+    std::vector<CommonNameMatch> found;
+    std::vector<std::string> objects;  // the search keys of the designations found
+    for (CommonNameMatch& entry : ReadCommonNames()) {
+        const std::vector<std::string> words = NameWords(entry.Name);
+        if (words.size() < wanted.size() || !std::equal(wanted.begin(), wanted.end(), words.begin()))
+            continue;
+        const std::string object = SearchKey(entry.Designation);
+        if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
+        objects.push_back(object);
+        found.push_back(std::move(entry));
+    }
+    return found;
 }
 
 // ---- Lookups ----

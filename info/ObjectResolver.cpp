@@ -13,6 +13,7 @@
 #include "StarCatalog.h"
 #include "StarInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -399,6 +400,31 @@ SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) cons
     if (FindStarPosition(text, target.RA, target.Dec, false)) {
         target.What = SearchBoxTarget::Star;
         return target;
+    }
+    // Common names as people write them short ("omega Cen" for "omega Cen Cluster"): tried only
+    // when no source knows the text itself, so an exact name always wins over a longer one.
+    std::vector<int32_t> records;
+    for (CommonNameMatch& match : FindCommonNamesStartingWith(text)) {
+        const CatalogObjectHit hit = FindCatalogObject(match.Designation, 0, false);
+        if (hit.From == CatalogObjectHit::None) continue;
+        // Two designations of one object are one choice.
+        if (hit.From == CatalogObjectHit::DeepSky) {
+            if (std::find(records.begin(), records.end(), hit.Record) != records.end()) continue;
+            records.push_back(hit.Record);
+        }
+        if (target.Choices.empty()) {
+            target.RA = hit.RA;
+            target.Dec = hit.Dec;
+        }
+        target.Choices.push_back(std::move(match));
+    }
+    if (target.Choices.size() == 1) {
+        target.What = SearchBoxTarget::CatalogObject;
+        target.Name = std::move(target.Choices.front().Name);
+        target.Choices.clear();
+    } else if (target.Choices.size() > 1) {
+        target.What = SearchBoxTarget::SeveralObjects;
+        target.RA = target.Dec = 0;
     }
     return target;
 }

@@ -14,14 +14,15 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
     return type;
 }
 
-}  // namespace
-
-bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
-                       double& dec) {
+// ResolveTargetName, and the name the object was found under: the common name that the first
+// words typed stand for, else the name as given.
+bool Resolve(const CObjectResolver& resolver, const std::string& name, int& type, double& ra, double& dec,
+             std::string& foundUnder) {
     if (name.empty()) return false;
+    foundUnder = name;
     if (type != kObjectAll && type != kObjectUnknown) return resolver.GetObjectPosition(name, type, ra, dec);
 
-    const SearchBoxTarget target = resolver.ResolveSearchText(name);
+    SearchBoxTarget target = resolver.ResolveSearchText(name);
     int found = kObjectUnknown;
     switch (target.What) {
         case SearchBoxTarget::Planet:
@@ -34,7 +35,8 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
             found = kObjectAsteroid;
             break;
         case SearchBoxTarget::CatalogObject:
-            type = CatalogObjectType(resolver, name);
+            if (!target.Name.empty()) foundUnder = std::move(target.Name);
+            type = CatalogObjectType(resolver, foundUnder);
             ra = target.RA;
             dec = target.Dec;
             return true;
@@ -44,6 +46,7 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
             dec = target.Dec;
             return true;
         case SearchBoxTarget::Constellation:
+        case SearchBoxTarget::SeveralObjects:
         case SearchBoxTarget::Nothing:
             return false;
     }
@@ -55,4 +58,12 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
     ra = a;
     dec = d;
     return true;
+}
+
+}  // namespace
+
+bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
+                       double& dec) {
+    std::string foundUnder;
+    return Resolve(resolver, name, type, ra, dec, foundUnder);
 }

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,10 @@ protected:
         add(200.0, -20.0, "Vesta", "");
         writer.AddPopularNameLine("; a comment line");
         writer.AddPopularNameLine("A line without a bar");
+        // Common names of objects without a popular name of their own: one that begins as another
+        // does, one written in small letters.
+        writer.AddPopularNameLine("Test Cluster|NGC 2");
+        writer.AddPopularNameLine("chi Testae|NGC 3");
         ASSERT_TRUE(writer.Write(dataRoot, &e)) << e;
         FreeDeepSkyTables();
 
@@ -288,6 +293,50 @@ TEST_F(SearchChartView, EnterSearchesWhatWasTypedNotARememberedName) {
     ASSERT_TRUE(Settle(view));
     EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
     EXPECT_EQ(Centre(view), atNgc9);
+}
+
+// Deep-sky objects by the start of their common names, in whole words: "far" is the start of one
+// common name and goes to its object; "test" begins two, and the box offers both to choose from.
+// A name no common name begins with is still not found.
+TEST_F(SearchChartView, TheStartOfACommonNameFindsItsObjectOrOffersTheChoice) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    Search(view, "far");
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 40.0 * kDeg, 0.001);
+
+    QStringList offered;
+    bool chosen = false;
+    WhenModal([&](QWidget* dlg) {
+        // Only the choice: any other window is left to whoever waits for it.
+        if (dlg->windowTitle() != "Choose an Object") return;
+        auto* list = dlg->findChild<QListWidget*>("list1009");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        // The second with a click, then Go To.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        chosen = true;
+    });
+    Search(view, "test");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(offered, (QStringList{"Test Cluster  (NGC 2)", "Test Nebula  (NGC 1)"}))
+        << offered.join(" | ").toStdString();
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 84.3 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 10.2 * kDeg, 0.001);
+
+    // Whole words only.
+    const auto before = Centre(view);
+    Search(view, "tes");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to find the object \"TES\"");
+    EXPECT_EQ(Centre(view), before);
 }
 
 TEST_F(SearchChartView, TheKeypadEnterSearchesAsReturnDoes) {
@@ -513,10 +562,15 @@ TEST_F(SearchChartView, CommonNamesAndCatalogueNumbers) {
         dlg->List()->setCurrentItem(far[0]);
         QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
     });
+    // On a system whose language is not set (the C locale, which collates by character codes).
+    const QLocale english;
+    QLocale::setDefault(QLocale::c());
     ASSERT_TRUE(Dispatch(cmd::MSearchDeepSkyPopName));
     Flush();
-    // Sorted; the comment and the line without a bar are not listed.
-    EXPECT_EQ(names, (QStringList{"Far Galaxy", "Test Nebula"}));
+    QLocale::setDefault(english);
+    // Sorted without regard to letter case; the comment and the line without a bar are not listed.
+    EXPECT_EQ(names, (QStringList{"chi Testae", "Far Galaxy", "Test Cluster", "Test Nebula"}))
+        << names.join(" | ").toStdString();
     EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
     EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "Far Galaxy");
 
