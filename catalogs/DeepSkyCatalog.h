@@ -152,6 +152,11 @@ public:
                            int noCorrection) const;
     // The designation by the preferred prefixes; type: in the wanted type, out the record's.
     bool GetObjectName(const std::string& name, int& type, std::string& designation) const;
+    // The name as the database writes it: the name of the object's own (Name.dat or its popular
+    // name), or the common name of PopName.dat, that equals the given one up to letter case and
+    // blanks; a bare NGC number as its designation ("224" -> "NGC 224"). Empty when the name does
+    // not resolve under the type.
+    std::string GetNameAsWritten(const std::string& name, int type) const;
 
     // ---- Advanced search ----
     // Appends the five sources' rows, each marked when no record of the data folder's database

@@ -254,6 +254,21 @@ bool CDeepSkyCatalog::GetObjectName(const std::string& name, int& type, std::str
     return true;
 }
 
+std::string CDeepSkyCatalog::GetNameAsWritten(const std::string& name, int type) const {
+    const std::vector<std::string> names = FindObject(name, type);
+    if (names.empty()) return std::string();
+    const std::string wanted = SearchKey(name);
+    for (const std::string& own : names)
+        if (SearchKey(own) == wanted) return own;
+    for (const CommonNameMatch& entry : ReadCommonNames())
+        if (SearchKey(entry.Name) == wanted) return entry.Name;
+    // Found through the number rule: the designation it made.
+    const std::string designation = SearchKey(ResolveDeepSkyName(name));
+    for (const std::string& own : names)
+        if (SearchKey(own) == designation) return own;
+    return names.front();
+}
+
 // ---- Advanced search ----
 
 void CDeepSkyCatalog::GetSearchCatalogs(std::vector<CatalogSearchSelection>& rows) const {

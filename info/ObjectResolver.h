@@ -99,6 +99,10 @@ public:
     bool GetAsteroidSummary(int index, ObjectSummary& summary) const;
     bool GetCometSummary(int index, ObjectSummary& summary) const;
 
+    // The name as the source that knows it writes it ("m 42" -> "M 42", "mars" -> "Mars"), looked
+    // up as GetObjectPosition looks it up; the name itself when no source has a spelling of it.
+    std::string GetNameAsWritten(const std::string& name, int type) const;
+
     // ---- The search box ----
     // Planet, constellation, asteroid, comet, catalogue object (type 0), star: the first source
     // that knows the text. When none knows it, the common names that begin with its words (whole

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr size_t kListNameChars = 31;
+
 // The type under which a catalogue object the search box found is filed. The search box says only
 // that a catalogue placed the name; the catalogues' own name lookups give its type. None of them
 // can name a body here: the search box tries bodies before catalogue objects.
@@ -66,4 +68,21 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
                        double& dec) {
     std::string foundUnder;
     return Resolve(resolver, name, type, ra, dec, foundUnder);
+}
+
+bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& type) {
+    int found = type;
+    double ra = 0, dec = 0;
+    std::string foundUnder;
+    if (!Resolve(resolver, name, found, ra, dec, foundUnder)) return false;
+    std::string written = resolver.GetNameAsWritten(foundUnder, found);
+    // A list file keeps 31 characters of a name: a longer common name would be cut into one that
+    // finds nothing, so the object goes under its designation.
+    if (written.size() > kListNameChars && foundUnder != name) {
+        int designationType = found;
+        written = resolver.GetDisplayName(foundUnder, designationType);
+    }
+    name = written.size() > kListNameChars ? name : written;
+    type = found;
+    return true;
 }

@@ -56,6 +56,8 @@ constexpr StringResource kStrings[] = {
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},
     {IDS_PICTURE_NOT_SAVED, "Unable to save the picture\n\"%s\""},
     {IDS_MAIL_NOT_STARTED, "Unable to start the mail program."},
+    {IDS_TARGET_ADD_UNKNOWN,
+     "The object \"%s\" could not be found\nin the program's catalogs.\nAdd it to the list anyway?"},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

@@ -1284,4 +1284,67 @@ TEST_F(SearchChartView, TargetListButtonsFillTheTargetListWindow) {
     app->TargetList.Reset();
 }
 
+// Planning > Target List, Edit > Add on the chart: a name found is filed as the catalogues write
+// it ("ngc1" as NGC 1, the start of one common name as that name, a planet or an asteroid under
+// its own name); a name nothing finds is asked about, and Yes files it as typed, of unknown type.
+TEST_F(SearchChartView, AddingATargetFilesItUnderTheCataloguesSpelling) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(app->TargetList.New());
+    struct Case {
+        const char* typed;
+        const char* filed;
+        const char* type;
+    } const cases[] = {
+        {"ngc1", "NGC 1", "Galaxy"},
+        {"far", "Far Galaxy", "Galaxy"},
+        {"MARS", "Mars", "Planet"},
+        {"eros", "Eros", "Asteroid"},
+        {"My Own Object", "My Own Object", "Unknown"},
+    };
+    QStringList names, types;
+    WhenModalOf<CTargetListDlg>([&](CTargetListDlg* window) {
+        for (const Case& c : cases) {
+            // Yes to the question about a name nothing finds (the first message then).
+            if (std::string(c.type) == "Unknown") messages.Answer(MsgAnswer::Yes);
+            bool typed = false;
+            WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+                QTest::keyClicks(QApplication::focusWidget(), c.typed);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (entry->isVisible()) {
+                    ADD_FAILURE() << "the entry dialog stayed open for " << c.typed;
+                    entry->reject();
+                }
+                typed = true;
+            });
+            // Edit > Add by its keys on the focused list.
+            WhenPopup([](QWidget* popup) { QTest::keyClick(popup, Qt::Key_A); });
+            ASSERT_TRUE(GiveFocus(window->List()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(WaitFor([&] { return typed && QApplication::activeModalWidget() == window; }))
+                << c.typed;
+        }
+        for (int i = 0; i < window->List()->topLevelItemCount(); ++i) {
+            names << window->List()->topLevelItem(i)->text(0);
+            types << window->List()->topLevelItem(i)->text(1);
+        }
+        window->reject();
+    });
+    ASSERT_TRUE(Dispatch(cmd::MPlanningTargetList));
+    Flush();
+    for (const Case& c : cases) {
+        const qsizetype row = names.indexOf(c.filed);
+        ASSERT_GE(row, 0) << c.typed << " filed as " << names.join(", ").toStdString();
+        EXPECT_EQ(types[row], c.type) << c.typed;
+    }
+    EXPECT_EQ(names.size(), 5);
+    // One question, about the name nothing finds.
+    std::vector<std::string> questions;
+    for (const MessageRequest& m : messages.Messages())
+        if (m.icon == MsgIcon::Question) questions.push_back(m.text);
+    EXPECT_EQ(questions, (std::vector<std::string>{"The object \"My Own Object\" could not be found\nin the "
+                                                   "program's catalogs.\nAdd it to the list anyway?"}));
+    app->TargetList.Reset();
+}
+
 }  // namespace

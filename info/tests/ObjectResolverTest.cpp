@@ -331,6 +331,42 @@ TEST_F(ObjectResolverTest, CommonNamesByTheirFirstWords) {
     FreeDeepSkyTables();
 }
 
+// The name as its source writes it, for a list that files objects under their catalogue names.
+TEST_F(ObjectResolverTest, NamesAsTheirSourcesWriteThem) {
+    FreeDeepSkyTables();
+    CDeepSkyDatabaseWriter writer;
+    DeepSkyObjectSource nebula = MakeDeepSkyObject(83.82, -5.39, {"NGC 1976", "M 42"}, 6, 400);
+    nebula.PopularName = "Orion Nebula";
+    writer.Add(nebula);
+    writer.Add(MakeDeepSkyObject(10.68, 41.27, {"NGC 224", "M 31"}, 1, 340));
+    writer.AddPopularNameLine("Great Orion Nebula|M 42");
+    std::string e;
+    ASSERT_TRUE(writer.Write(m_root, &e)) << e;
+    FreeDeepSkyTables();
+    CObjectResolver r = Resolver();
+    struct Case {
+        const char* name;
+        int type;
+        const char* written;
+    } const cases[] = {
+        {"m42", 0, "M 42"},
+        {"ngc 1976", 9999, "NGC 1976"},
+        {"orion nebula", 0, "Orion Nebula"},
+        {"GREAT ORION NEBULA", 6, "Great Orion Nebula"},
+        {"224", 0, "NGC 224"},  // a bare NGC number
+        {"mars", 100, "Mars"},
+        {"VESTA", 102, "Vesta"},
+        {"vega", 8, "Vega"},
+        // Not known under the type asked, or not at all: as given.
+        {"m 42", 1, "m 42"},
+        {"nothing", 0, "nothing"},
+        {"vulcan", 100, "vulcan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(r.GetNameAsWritten(c.name, c.type), c.written) << c.name << " " << c.type;
+    FreeDeepSkyTables();
+}
+
 // ---- Summaries ----
 
 TEST_F(ObjectResolverTest, Summaries) {
