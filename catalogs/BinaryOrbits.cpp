@@ -61,7 +61,7 @@ int LookupBinaryOrbit(int tycho2RecordIndex) {
     if (!record) return -1;
     const Tycho2Id id = Tycho2RecordId(record);
     CCatalogFile file;
-    if (!MapDataFile("star\\BinOrbit\\T2Id.idx", file)) return -1;
+    if (!MapDataFile(kBinaryOrbitIndexFile, file)) return -1;
     const int64_t count = EntryCount(file.Size(), kBinaryOrbitIndexEntrySize);
     if (count <= 0) return -1;
     const int64_t at = BinarySearch(file.Data(), count, kBinaryOrbitIndexEntrySize, id,
@@ -76,7 +76,7 @@ int ReadBinaryOrbits(int recordIndex, std::vector<BinaryOrbitRecord>& records, s
     note.clear();
     if (recordIndex < 0) return 0;
     CCatalogFile file;
-    if (!MapDataFile("star\\BinOrbit\\BinOrbit.dat", file)) return 0;
+    if (!MapDataFile(kBinaryOrbitRecordFile, file)) return 0;
     const int64_t count = EntryCount(file.Size(), kBinaryOrbitRecordSize);
     if (recordIndex >= count) return 0;
     const uint8_t* base = file.Data();
@@ -94,14 +94,14 @@ int ReadBinaryOrbits(int recordIndex, std::vector<BinaryOrbitRecord>& records, s
     const int noteIndex = records.front().NoteIndex;
     if (noteIndex >= 0) {
         std::vector<uint8_t> entry;
-        if (ReadDataFileRange("star\\BinOrbit\\Notes.idx",
+        if (ReadDataFileRange(kBinaryOrbitNotesIndexFile,
                               static_cast<uint64_t>(noteIndex) * kBinaryOrbitNoteEntrySize,
                               kBinaryOrbitNoteEntrySize, entry)) {
             const int32_t offset = LoadI32(entry.data());
             const int16_t length = LoadI16(entry.data() + 4);
             std::vector<uint8_t> text;
             if (offset >= 0 && length >= 0 &&
-                ReadDataFileRange("star\\BinOrbit\\Notes.dat", static_cast<uint64_t>(offset),
+                ReadDataFileRange(kBinaryOrbitNotesFile, static_cast<uint64_t>(offset),
                                   static_cast<size_t>(length), text))
                 note = LoadFixedText(text.data(), text.size());
         }

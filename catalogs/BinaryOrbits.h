@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kBinaryOrbitRecordFile = "star\\BinOrbit\\BinOrbit.dat";
+inline constexpr const char* kBinaryOrbitIndexFile = "star\\BinOrbit\\T2Id.idx";
+inline constexpr const char* kBinaryOrbitNotesIndexFile = "star\\BinOrbit\\Notes.idx";
+inline constexpr const char* kBinaryOrbitNotesFile = "star\\BinOrbit\\Notes.dat";
+
 constexpr size_t kBinaryOrbitRecordSize = 101;
 constexpr size_t kBinaryOrbitIndexEntrySize = 12;
 constexpr size_t kBinaryOrbitNoteEntrySize = 6;

@@ -29,8 +29,8 @@ bool ReadBsc5Record(int hr, std::string& record, bool& hasRemarks) {
     // HR numbers are 16-bit; a larger number would alias another star, so it finds none.
     if (hr < 1 || hr > INT16_MAX) return false;
     std::vector<uint8_t> bytes;
-    if (!ReadDataFileRange("star\\bsc5\\bsc5.dat", static_cast<uint64_t>(hr - 1) * kBsc5RecordSize,
-                           kBsc5RecordSize, bytes))
+    if (!ReadDataFileRange(kBsc5RecordFile, static_cast<uint64_t>(hr - 1) * kBsc5RecordSize, kBsc5RecordSize,
+                           bytes))
         return false;
     record.assign(bytes.begin(), bytes.end());
     hasRemarks = record[196] == '*';
@@ -42,7 +42,7 @@ bool ReadBsc5Remarks(int hr, std::string& lines, int& count) {
     count = 0;
     if (hr < 1) return false;
     CCatalogFile file;
-    if (!MapDataFile("star\\bsc5\\remarks.dat", file)) return false;
+    if (!MapDataFile(kBsc5RemarkFile, file)) return false;
     const int64_t total = EntryCount(file.Size(), kBsc5RemarkLineSize);
     int64_t i = 0;
     while (i < total && LineNumber(file.Data() + static_cast<size_t>(i) * kBsc5RemarkLineSize) != hr)

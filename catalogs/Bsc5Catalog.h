@@ -11,6 +11,10 @@
 #include <cstddef>
 #include <string>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kBsc5RecordFile = "star\\bsc5\\bsc5.dat";
+inline constexpr const char* kBsc5RemarkFile = "star\\bsc5\\remarks.dat";
+
 constexpr size_t kBsc5RecordSize = 199;
 constexpr size_t kBsc5RemarkLineSize = 134;
 

@@ -2,19 +2,24 @@
 
 #include "DeepSkyDetails.h"
 #include "DeepSkyReader.h"
+#include "GcvsCatalog.h"
+#include "GscCatalog.h"
+#include "StarCrossIndex.h"
 #include "StarFileAccess.h"
 #include "Tycho2Catalog.h"
 #include "Utility.h"
+#include "WdsCatalog.h"
 
 #include <map>
 #include <numbers>
+#include <string>
 
 namespace {
 
-constexpr const char* kTycho2Data = "star\\Tycho2\\Tycho2.dat";
-constexpr const char* kTycho2IdIndex = "star\\Tycho2\\T2Id.idx";
-
-// The answers for the data folders they were found in.
+// The answers for the data folders they were found in (the data root and the data CD folder).
+// Kept for the process, as the files do not change while the program runs; a test or harness
+// that changes them under the same folders (in place, or by installing files in memory) says so
+// through ForgetDataFolderCatalogs. No lock: the program asks on one thread.
 struct PresenceAnswers {
     std::string folders;
     std::map<std::string, uint32_t> answers;
@@ -25,11 +30,9 @@ PresenceAnswers& Answers() {
     return answers;
 }
 
-// The answer under key, found by probe once per data root and data CD folder. Files in memory
-// are asked every time: a fuzzing harness installs new contents at the same address.
+// The answer under key, found by probe once per data root and data CD folder.
 template <class Probe>
 uint32_t Remembered(const std::string& key, Probe probe) {
-    if (starfiles::MemoryDataFilesInUse()) return static_cast<uint32_t>(probe());
     PresenceAnswers& known = Answers();
     const char* root = GetDataPath();
     const char* cd = GetCDPath();
@@ -53,10 +56,11 @@ bool FilePresent(const char* relativePath) {
 // Real Tycho-2 numbers end in TYC3 1 to 3; a data folder that keys its stars itself writes 0
 // there (so that no typed number can meet a key), which the first entry of T2Id.idx shows.
 bool Tycho2NumbersPresent() {
-    if (!DataFilesPresent({kTycho2Data, kTycho2IdIndex})) return false;
+    if (!DataFilesPresent({kTycho2DataFile, kTycho2IdIndexFile})) return false;
     return Remembered("tycho-2 numbers", [] {
                std::vector<uint8_t> first;
-               if (!starfiles::ReadDataFileRange(kTycho2IdIndex, 0, kTycho2IdEntrySize, first)) return false;
+               if (!starfiles::ReadDataFileRange(kTycho2IdIndexFile, 0, kTycho2IdEntrySize, first))
+                   return false;
                return starfiles::LoadI16(first.data() + 4) != 0;
            }) != 0;
 }
@@ -69,16 +73,20 @@ bool DataFilesPresent(std::initializer_list<const char*> relativePaths) {
     return true;
 }
 
+void ForgetDataFolderCatalogs() {
+    Answers() = PresenceAnswers{};
+}
+
 bool GscInDataFolder() {
-    return DataFilesPresent({"star\\gsc\\rgnstart.dat", "star\\gsc\\gsc.dat"});
+    return DataFilesPresent({kGscRegionStartFile, kGscDataFile});
 }
 
 bool GcvsInDataFolder() {
-    return DataFilesPresent({"star\\gcvs\\gcvsbnd.dat", "star\\gcvs\\gcvs.dat"});
+    return DataFilesPresent({kGcvsZoneFile, kGcvsRecordFile});
 }
 
 bool WdsInDataFolder() {
-    return DataFilesPresent({"star\\wds\\wds.dat"});
+    return DataFilesPresent({kWdsRecordFile});
 }
 
 uint32_t DeepSkySourcesInDataFolder() {
@@ -117,22 +125,24 @@ uint32_t DeepSkySourcesInDatabase() {
 
 std::vector<StarDesignationKind> StarDesignationKinds() {
     // A number of another catalogue finds its star through a cross-index into Tycho2.dat.
-    auto crossIndex = [](const char* index) { return DataFilesPresent({kTycho2Data, index}); };
+    auto crossIndex = [](const CrossIndexFiles& index) {
+        return DataFilesPresent({kTycho2DataFile, index.ToTycho2});
+    };
     return {
-        {"Proper name", "Vega", DataFilesPresent({kTycho2Data, "star\\Tycho2\\StarProp.dat"})},
-        {"Bayer letter", "alp Lyr", DataFilesPresent({kTycho2Data, "star\\Tycho2\\StarLabl.dat"})},
-        {"Flamsteed number", "3 Lyr", DataFilesPresent({kTycho2Data, "star\\Tycho2\\StarLabl.dat"})},
-        {"Variable star", "RR Lyr", DataFilesPresent({"star\\gcvs\\gcvsname.dat", "star\\gcvs\\gcvs.dat"})},
-        {"Double star", "STF 2272", DataFilesPresent({"star\\wds\\name.idx", "star\\wds\\wds.dat"})},
-        {"HIP number", "HIP 91262", crossIndex("star\\Tycho2\\hip.idx")},
-        {"HD number", "HD 172167", crossIndex("star\\Tycho2\\hd.idx")},
-        {"SAO number", "SAO 67174", crossIndex("star\\Tycho2\\sao.idx")},
-        {"HR number", "HR 7001", crossIndex("star\\Tycho2\\bsc.idx")},
+        {"Proper name", "Vega", DataFilesPresent({kTycho2DataFile, kStarProperNameFile})},
+        {"Bayer letter", "alp Lyr", DataFilesPresent({kTycho2DataFile, kStarLabelFile})},
+        {"Flamsteed number", "3 Lyr", DataFilesPresent({kTycho2DataFile, kStarLabelFile})},
+        {"Variable star", "RR Lyr", DataFilesPresent({kGcvsNameIndexFile, kGcvsRecordFile})},
+        {"Double star", "STF 2272", DataFilesPresent({kWdsNameIndexFile, kWdsRecordFile})},
+        {"HIP number", "HIP 91262", crossIndex(kHipIndexFiles)},
+        {"HD number", "HD 172167", crossIndex(kHdIndexFiles)},
+        {"SAO number", "SAO 67174", crossIndex(kSaoIndexFiles)},
+        {"HR number", "HR 7001", crossIndex(kHrIndexFiles)},
         {"TYC number", "TYC 3105-2070-1", Tycho2NumbersPresent()},
-        {"PPM number", "PPM 81558", crossIndex("star\\Tycho2\\ppm.idx")},
-        {"BD number", "BD +38 3238", crossIndex("star\\Tycho2\\bd.idx")},
-        {"CD number", "CD -52 914", crossIndex("star\\Tycho2\\cd.idx")},
-        {"CPD number", "CPD -60 5483", crossIndex("star\\Tycho2\\cpd.idx")},
+        {"PPM number", "PPM 81558", crossIndex(kPpmIndexFiles)},
+        {"BD number", "BD +38 3238", crossIndex(kBdIndexFiles)},
+        {"CD number", "CD -52 914", crossIndex(kCdIndexFiles)},
+        {"CPD number", "CPD -60 5483", crossIndex(kCpdIndexFiles)},
         {"GSC number", "GSC 3105-2070", GscInDataFolder()},
     };
 }

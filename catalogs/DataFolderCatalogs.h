@@ -6,9 +6,9 @@
 // numbers. The windows that offer such a catalogue grey it out with kNotInDataFolder rather than
 // let it be switched on, searched or typed in vain.
 //
-// A catalogue is there when its files are (and a source of the deep-sky search when the database's
-// records name it). Each answer is found once for the data folders in use: a new data root, data
-// CD folder or set of files in memory asks again.
+// A catalogue is there when its files are, the files its readers name (and a source of the
+// deep-sky search when the database's records name it). Each answer is found once for the data
+// folders in use: a new data root or data CD folder asks again.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,11 @@ inline constexpr const char* kNotInDataFolder = "not in the data folder";
 
 // True when every one of the data files (the program's relative names) is there.
 bool DataFilesPresent(std::initializer_list<const char*> relativePaths);
+
+// For tests and fuzzing harnesses that change the files under the same data folders, in place or
+// by installing files in memory (starfiles::SetMemoryDataFiles): the answers found so far are
+// forgotten.
+void ForgetDataFolderCatalogs();
 
 // The star catalogues the chart can switch on by view level.
 bool GscInDataFolder();

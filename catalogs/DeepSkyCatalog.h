@@ -67,6 +67,10 @@ struct OutlinePoint {
 // PopName.dat becomes its designation; then a name of digits, or of digits and one final letter,
 // gets "NGC " in front (224 -> NGC 224, 5195A -> NGC 5195A).
 std::string ResolveDeepSkyName(const std::string& name);
+// Every popular name of PopName.dat that stands for one of an object's names (its designation,
+// read with the same number rule), in the file's order, each once: all the common names that
+// find the object.
+std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames);
 
 // A common name of PopName.dat and the designation it stands for.
 struct CommonNameMatch {

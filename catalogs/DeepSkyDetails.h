@@ -438,6 +438,8 @@ using PlanetaryNebulaData = PnRecord;
 struct DeepSkyObjectInfo {
     std::string Name;         // display designation (at most 17 characters from the database)
     std::string PopularName;  // "" when none
+    // Every popular name of the object (PopName.dat), the one above among them; empty when none.
+    std::vector<std::string> PopularNames;
     int16_t Constellation = -1;
     uint8_t Type = 0;  // ObjectType
     int16_t Magnitude = kNoMagnitude;

@@ -51,13 +51,13 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-// The common names of PopName.dat in file order: comment lines (";") and lines without "|" are
-// no names; the designation is the rest of the line after the first "|", without its line end.
-std::vector<CommonNameMatch> ReadCommonNames() {
+// The lines of PopName.dat as (popular name, designation) pairs, comment lines (';') and lines
+// without a bar left out; none without the file.
+std::vector<std::pair<std::string, std::string>> ReadPopularNameLines() {
+    std::vector<std::pair<std::string, std::string>> lines;
     std::vector<uint8_t> bytes;
-    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return {};
+    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return lines;
     std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    std::vector<CommonNameMatch> names;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.front() == ';') continue;
@@ -68,22 +68,38 @@ std::vector<CommonNameMatch> ReadCommonNames() {
         // the number rule looks at the name as it stands).
         while (!designation.empty() && (designation.back() == '\r' || designation.back() == '\n'))
             designation.pop_back();
-        names.push_back({line.substr(0, bar), std::move(designation)});
+        lines.emplace_back(line.substr(0, bar), std::move(designation));
     }
-    return names;
+    return lines;
+}
+
+// The name a popular name in PopName.dat stands for, or the name itself.
+std::string TranslatePopularName(const std::string& name) {
+    std::string wanted = name;
+    MakeSearchKey(wanted);
+    for (const auto& [popular, designation] : ReadPopularNameLines()) {
+        std::string key = popular;
+        MakeSearchKey(key);
+        if (key == wanted) return designation;
+    }
+    return name;
+}
+
+// Number rule: a bare NGC number, with or without a final component letter, gets "NGC " in front.
+std::string WithNgcPrefix(std::string name) {
+    bool allDigits = !name.empty();
+    for (const char c : name)
+        if (!IsDigit(c)) allDigits = false;
+    bool numberAndLetter = name.size() >= 2 && IsLetter(name.back());
+    for (size_t i = 0; numberAndLetter && i + 1 < name.size(); ++i)
+        if (!IsDigit(name[i])) numberAndLetter = false;
+    if (allDigits || numberAndLetter) name = "NGC " + name;
+    return name;
 }
 
 std::string SearchKey(std::string text) {
     MakeSearchKey(text);
     return text;
-}
-
-// The name a popular name in PopName.dat stands for, or the name itself.
-std::string TranslatePopularName(const std::string& name) {
-    const std::string wanted = SearchKey(name);
-    for (const CommonNameMatch& entry : ReadCommonNames())
-        if (SearchKey(entry.Name) == wanted) return entry.Designation;
-    return name;
 }
 
 char Upper(char c) {
@@ -152,16 +168,24 @@ bool PassesRange(int mode, int value, int brighterOrLarger, int lower, int upper
 }  // namespace
 
 std::string ResolveDeepSkyName(const std::string& name) {
-    std::string use = TranslatePopularName(name);
-    // Number rule: a bare NGC number, with or without a final component letter.
-    bool allDigits = !use.empty();
-    for (const char c : use)
-        if (!IsDigit(c)) allDigits = false;
-    bool numberAndLetter = use.size() >= 2 && IsLetter(use.back());
-    for (size_t i = 0; numberAndLetter && i + 1 < use.size(); ++i)
-        if (!IsDigit(use[i])) numberAndLetter = false;
-    if (allDigits || numberAndLetter) use = "NGC " + use;
-    return use;
+    return WithNgcPrefix(TranslatePopularName(name));
+}
+
+std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames) {
+    std::vector<std::string> keys;
+    for (std::string key : objectNames) {
+        MakeSearchKey(key);
+        if (!key.empty()) keys.push_back(std::move(key));
+    }
+    std::vector<std::string> popularNames;
+    for (const auto& [popular, designation] : ReadPopularNameLines()) {
+        std::string key = WithNgcPrefix(designation);
+        MakeSearchKey(key);
+        if (popular.empty() || std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        if (std::find(popularNames.begin(), popularNames.end(), popular) == popularNames.end())
+            popularNames.push_back(popular);
+    }
+    return popularNames;
 }
 
 std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text) {
@@ -169,14 +193,14 @@ std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text
     if (wanted.empty()) return {};
     std::vector<CommonNameMatch> found;
     std::vector<std::string> objects;  // the search keys of the designations found
-    for (CommonNameMatch& entry : ReadCommonNames()) {
-        const std::vector<std::string> words = NameWords(entry.Name);
+    for (auto& [name, designation] : ReadPopularNameLines()) {
+        const std::vector<std::string> words = NameWords(name);
         if (words.size() < wanted.size() || !std::equal(wanted.begin(), wanted.end(), words.begin()))
             continue;
-        const std::string object = SearchKey(entry.Designation);
+        const std::string object = SearchKey(designation);
         if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
         objects.push_back(object);
-        found.push_back(std::move(entry));
+        found.push_back({std::move(name), std::move(designation)});
     }
     return found;
 }
@@ -260,8 +284,8 @@ std::string CDeepSkyCatalog::GetNameAsWritten(const std::string& name, int type)
     const std::string wanted = SearchKey(name);
     for (const std::string& own : names)
         if (SearchKey(own) == wanted) return own;
-    for (const CommonNameMatch& entry : ReadCommonNames())
-        if (SearchKey(entry.Name) == wanted) return entry.Name;
+    for (const auto& [popular, designation] : ReadPopularNameLines())
+        if (SearchKey(popular) == wanted) return popular;
     // Found through the number rule: the designation it made.
     const std::string designation = SearchKey(ResolveDeepSkyName(name));
     for (const std::string& own : names)

@@ -34,6 +34,7 @@ bool CDeepSkyCatalog::FillObjectInfo(int32_t number, const VisibleDeepSkyObject*
     info.HasNgcIc = info.HasSac = info.HasLeda = info.HasHarris = info.HasPn = 0;
     info.SourcesNotInDataFolder = 0;
     info.PopularName.clear();
+    info.PopularNames.clear();
     info.SurfaceBrightness = kNoMagnitude;
 
     CDeepSkyReader reader;
@@ -70,6 +71,7 @@ bool CDeepSkyCatalog::FillObjectInfo(int32_t number, const VisibleDeepSkyObject*
         std::string popular;
         if (CDeepSkyReader::GetPopularName(number, popular)) info.PopularName = popular;
     }
+    info.PopularNames = DeepSkyPopularNames(info.Names);
 
     info.Type = static_cast<uint8_t>(record.Type & 0xFF);
     const double ra = record.RA / kDeepSkyUnitsPerDegree * kDegToRad;

@@ -80,7 +80,7 @@ bool LoadGcvsZoneTable() {
     std::vector<uint16_t>& table = ZoneTable();
     if (!table.empty()) return true;
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\gcvs\\gcvsbnd.dat", bytes)) return false;
+    if (!ReadDataFile(kGcvsZoneFile, bytes)) return false;
     if (bytes.size() != kGcvsZoneFileSize) return false;
     std::vector<uint16_t> zones(kGcvsZoneCount + 1);
     for (size_t j = 0; j < zones.size(); ++j) {
@@ -104,7 +104,7 @@ int GcvsZoneStart(int j) {
 
 bool ReadGcvsRecord(int constellation, int numberCode, GcvsRecord& record) {
     CCatalogFile names;
-    if (!MapDataFile("star\\gcvs\\gcvsname.dat", names)) return false;
+    if (!MapDataFile(kGcvsNameIndexFile, names)) return false;
     const int64_t count = EntryCount(names.Size(), kGcvsNameEntrySize);
     if (count <= 0) return false;
     const int32_t key = constellation * 10000 + numberCode;
@@ -113,8 +113,8 @@ bool ReadGcvsRecord(int constellation, int numberCode, GcvsRecord& record) {
     if (at < 0) return false;
     const uint16_t index = LoadU16(names.Data() + static_cast<size_t>(at) * kGcvsNameEntrySize + 4);
     std::vector<uint8_t> bytes;
-    if (!ReadDataFileRange("star\\gcvs\\gcvs.dat", static_cast<uint64_t>(index) * kGcvsRecordSize,
-                           kGcvsRecordSize, bytes))
+    if (!ReadDataFileRange(kGcvsRecordFile, static_cast<uint64_t>(index) * kGcvsRecordSize, kGcvsRecordSize,
+                           bytes))
         return false;
     record = GcvsRecord::FromBytes(bytes.data());
     return true;
@@ -122,7 +122,7 @@ bool ReadGcvsRecord(int constellation, int numberCode, GcvsRecord& record) {
 
 void GetGcvsClassDescription(const std::string& classCode, std::string& text) {
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\gcvs\\clasinfo.dat", bytes)) return;
+    if (!ReadDataFile(kGcvsClassFile, bytes)) return;
     const std::vector<std::string> lines = SplitLines(bytes);
     size_t i = 0;
     while (i < lines.size() &&

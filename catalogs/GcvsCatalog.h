@@ -23,6 +23,12 @@
 #include <cstdint>
 #include <string>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kGcvsRecordFile = "star\\gcvs\\gcvs.dat";
+inline constexpr const char* kGcvsZoneFile = "star\\gcvs\\gcvsbnd.dat";
+inline constexpr const char* kGcvsNameIndexFile = "star\\gcvs\\gcvsname.dat";
+inline constexpr const char* kGcvsClassFile = "star\\gcvs\\clasinfo.dat";
+
 // The name of a variable within its constellation (codes above).
 using GcvsNumberCode = int16_t;
 

@@ -140,7 +140,7 @@ bool LoadGscRegionStarts() {
     GscState& s = State();
     if (!s.starts.empty()) return true;
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\gsc\\rgnstart.dat", bytes)) return false;
+    if (!ReadDataFile(kGscRegionStartFile, bytes)) return false;
     if (bytes.size() != kGscRegionStartFileSize) return false;
     std::vector<uint32_t> starts(kStarRegionCount + 1);
     for (size_t k = 0; k < starts.size(); ++k) {
@@ -155,7 +155,7 @@ bool LoadGscRegionStarts() {
 bool MapGscData() {
     GscState& s = State();
     if (s.mapped) return true;
-    if (!MapDataFile("star\\gsc\\gsc.dat", s.data, true)) return false;
+    if (!MapDataFile(kGscDataFile, s.data, true)) return false;
     if (!s.starts.empty() && s.starts.back() > s.data.Size()) {
         s.data.Close();
         return false;

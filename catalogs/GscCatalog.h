@@ -45,6 +45,10 @@
 #include <span>
 #include <vector>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kGscRegionStartFile = "star\\gsc\\rgnstart.dat";
+inline constexpr const char* kGscDataFile = "star\\gsc\\gsc.dat";
+
 constexpr size_t kGscRegionStartFileSize = (kStarRegionCount + 1) * 4;  // 38,152
 
 // One plate measurement of a star as FindGscStars returns it (positions J2000, 1e-5 degree).

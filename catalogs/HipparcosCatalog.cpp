@@ -68,14 +68,12 @@ HipparcosRecord DecodeHipparcosRecord(const uint8_t* p) {
 bool ReadHipparcosRecord(int hip, HipparcosRecord& record) {
     if (hip < 1) return false;
     std::vector<uint8_t> entry;
-    if (!ReadDataFileRange("star\\Hiparcos\\HipId.idx", static_cast<uint64_t>(hip - 1) * 4, 4, entry))
-        return false;
+    if (!ReadDataFileRange(kHipparcosIndexFile, static_cast<uint64_t>(hip - 1) * 4, 4, entry)) return false;
     const int32_t number = LoadI32(entry.data());
     if (number <= 0) return false;
     std::vector<uint8_t> bytes;
-    if (!ReadDataFileRange("star\\Hiparcos\\Hip.dat",
-                           static_cast<uint64_t>(number - 1) * kHipparcosRecordSize, kHipparcosRecordSize,
-                           bytes))
+    if (!ReadDataFileRange(kHipparcosRecordFile, static_cast<uint64_t>(number - 1) * kHipparcosRecordSize,
+                           kHipparcosRecordSize, bytes))
         return false;
     record = DecodeHipparcosRecord(bytes.data());
     return true;

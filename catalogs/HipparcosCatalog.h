@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kHipparcosRecordFile = "star\\Hiparcos\\Hip.dat";
+inline constexpr const char* kHipparcosIndexFile = "star\\Hiparcos\\HipId.idx";
+
 constexpr size_t kHipparcosRecordSize = 131;
 
 // One 131-byte record of Hip.dat. "-9999 = none" unless said otherwise.

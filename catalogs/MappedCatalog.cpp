@@ -7,7 +7,7 @@
 bool CMappedCatalog::Open() {
     Close();
     if (!LoadGcvsZoneTable()) return false;
-    if (!starfiles::MapDataFile("star\\gcvs\\gcvs.dat", m_file, true)) return false;
+    if (!starfiles::MapDataFile(kGcvsRecordFile, m_file, true)) return false;
     const int64_t count = starfiles::EntryCount(m_file.Size(), kGcvsRecordSize);
     if (count < GcvsZoneStart(kGcvsZoneCount)) {
         m_file.Close();

@@ -265,6 +265,8 @@ public:
     static Tycho2Id ParseStarDesignation(const std::string& text);
     // "alpha And", "alp2 Cap", "ALPHA ANDROMEDAE": a Greek letter (three or more leading letters
     // of its name, or the whole name when shorter), optional superscript digits, a constellation.
+    // A letter without superscript that no star carries bare finds the system's component 1
+    // ("alpha Cen" is alpha1 Cen), else its brightest component.
     static Tycho2Id ParseBayerDesignation(const std::string& text);
     // "61 Cyg": a number of digits only, then a constellation.
     static Tycho2Id ParseFlamsteedDesignation(const std::string& text);

@@ -79,26 +79,26 @@ uint32_t CdSortKey(int zone, int number) {
 }
 
 int LookupHdNumber(int recordIndex) {
-    return LookupNumber("star\\Tycho2\\t2hd.idx", recordIndex);
+    return LookupNumber(kHdIndexFiles.FromTycho2, recordIndex);
 }
 int LookupHipNumber(int recordIndex) {
-    return LookupNumber("star\\Tycho2\\t2hip.idx", recordIndex);
+    return LookupNumber(kHipIndexFiles.FromTycho2, recordIndex);
 }
 int LookupPpmNumber(int recordIndex) {
-    return LookupNumber("star\\Tycho2\\t2ppm.idx", recordIndex);
+    return LookupNumber(kPpmIndexFiles.FromTycho2, recordIndex);
 }
 int LookupSaoNumber(int recordIndex) {
-    return LookupNumber("star\\Tycho2\\t2sao.idx", recordIndex);
+    return LookupNumber(kSaoIndexFiles.FromTycho2, recordIndex);
 }
 int LookupHrNumber(int recordIndex) {
-    return LookupNumber("star\\Tycho2\\t2bsc.idx", recordIndex);
+    return LookupNumber(kHrIndexFiles.FromTycho2, recordIndex);
 }
 
 bool LookupBdNumber(int recordIndex, int16_t& zone, int16_t& number, char& suffix) {
     const Tycho2Id id = RecordId(recordIndex);
     if (id == kNoTycho2Id) return false;
     CCatalogFile file;
-    const uint8_t* e = SearchIndex("star\\Tycho2\\t2bd.idx", file, kCrossIndexEntrySize, id, IdOfEntry);
+    const uint8_t* e = SearchIndex(kBdIndexFiles.FromTycho2, file, kCrossIndexEntrySize, id, IdOfEntry);
     if (!e) return false;
     zone = e[8];
     suffix = static_cast<char>(e[9]);
@@ -107,17 +107,17 @@ bool LookupBdNumber(int recordIndex, int16_t& zone, int16_t& number, char& suffi
 }
 
 bool LookupCdNumber(int recordIndex, int16_t& zone, int16_t& number) {
-    return LookupZoneNumber("star\\Tycho2\\t2cd.idx", recordIndex, zone, number);
+    return LookupZoneNumber(kCdIndexFiles.FromTycho2, recordIndex, zone, number);
 }
 bool LookupCpdNumber(int recordIndex, int16_t& zone, int16_t& number) {
-    return LookupZoneNumber("star\\Tycho2\\t2cpd.idx", recordIndex, zone, number);
+    return LookupZoneNumber(kCpdIndexFiles.FromTycho2, recordIndex, zone, number);
 }
 
 bool LookupGcvsDesignation(int recordIndex, int& constellation, char& component, int16_t& numberCode) {
     if (recordIndex < 0) return false;
     CCatalogFile file;
     const uint8_t* e =
-        SearchIndex("star\\Tycho2\\gcvs.idx", file, kRecordIndexEntrySize, static_cast<int32_t>(recordIndex),
+        SearchIndex(kTycho2GcvsIndexFile, file, kRecordIndexEntrySize, static_cast<int32_t>(recordIndex),
                     [](const uint8_t* p) { return LoadI32(p); });
     if (!e) return false;
     constellation = e[4];
@@ -130,7 +130,7 @@ int LookupWdsRecord(int recordIndex) {
     if (recordIndex < 0) return -1;
     CCatalogFile file;
     const uint8_t* e =
-        SearchIndex("star\\Tycho2\\wds.idx", file, kRecordIndexEntrySize, static_cast<int32_t>(recordIndex),
+        SearchIndex(kTycho2WdsIndexFile, file, kRecordIndexEntrySize, static_cast<int32_t>(recordIndex),
                     [](const uint8_t* p) { return LoadI32(p + 4); });
     if (!e) return -1;
     const int32_t wdsIndex = LoadI32(e);
@@ -138,39 +138,39 @@ int LookupWdsRecord(int recordIndex) {
 }
 
 Tycho2Id FindTychoByHd(int number) {
-    return FindByNumber("star\\Tycho2\\hd.idx", number);
+    return FindByNumber(kHdIndexFiles.ToTycho2, number);
 }
 Tycho2Id FindTychoByHip(int number) {
-    return FindByNumber("star\\Tycho2\\hip.idx", number);
+    return FindByNumber(kHipIndexFiles.ToTycho2, number);
 }
 Tycho2Id FindTychoByPpm(int number) {
-    return FindByNumber("star\\Tycho2\\ppm.idx", number);
+    return FindByNumber(kPpmIndexFiles.ToTycho2, number);
 }
 Tycho2Id FindTychoBySao(int number) {
-    return FindByNumber("star\\Tycho2\\sao.idx", number);
+    return FindByNumber(kSaoIndexFiles.ToTycho2, number);
 }
 Tycho2Id FindTychoByHr(int number) {
-    return FindByNumber("star\\Tycho2\\bsc.idx", number);
+    return FindByNumber(kHrIndexFiles.ToTycho2, number);
 }
 
 Tycho2Id FindTychoByBd(int zone, int number, char suffix) {
     CCatalogFile file;
     const uint8_t* e = SearchIndex(
-        "star\\Tycho2\\bd.idx", file, kCrossIndexEntrySize, BdSortKey(zone, number, suffix),
+        kBdIndexFiles.ToTycho2, file, kCrossIndexEntrySize, BdSortKey(zone, number, suffix),
         [](const uint8_t* p) { return BdSortKey(p[8], LoadI16(p + 10), static_cast<char>(p[9])); });
     return e ? IdOfEntry(e) : kNoTycho2Id;
 }
 
 Tycho2Id FindTychoByCd(int zone, int number) {
-    return FindByZoneNumber("star\\Tycho2\\cd.idx", zone, number);
+    return FindByZoneNumber(kCdIndexFiles.ToTycho2, zone, number);
 }
 Tycho2Id FindTychoByCpd(int zone, int number) {
-    return FindByZoneNumber("star\\Tycho2\\cpd.idx", zone, number);
+    return FindByZoneNumber(kCpdIndexFiles.ToTycho2, zone, number);
 }
 
 int FindTychoByGcvs(int constellation, int numberCode) {
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\Tycho2\\gcvs.idx", bytes)) return -1;
+    if (!ReadDataFile(kTycho2GcvsIndexFile, bytes)) return -1;
     const int64_t count = EntryCount(bytes.size(), kRecordIndexEntrySize);
     for (int64_t i = 0; i < count; ++i) {
         const uint8_t* p = bytes.data() + static_cast<size_t>(i) * kRecordIndexEntrySize;

@@ -23,6 +23,23 @@
 
 #include <cstdint>
 
+// The files these lookups open (the program's relative names): each catalogue's pair, Tycho-2 to
+// the catalogue and back, and the two indexes by Tycho2.dat record.
+struct CrossIndexFiles {
+    const char* FromTycho2;  // t2<catalogue>.idx
+    const char* ToTycho2;    // <catalogue>.idx
+};
+inline constexpr CrossIndexFiles kHdIndexFiles = {"star\\Tycho2\\t2hd.idx", "star\\Tycho2\\hd.idx"};
+inline constexpr CrossIndexFiles kHipIndexFiles = {"star\\Tycho2\\t2hip.idx", "star\\Tycho2\\hip.idx"};
+inline constexpr CrossIndexFiles kPpmIndexFiles = {"star\\Tycho2\\t2ppm.idx", "star\\Tycho2\\ppm.idx"};
+inline constexpr CrossIndexFiles kSaoIndexFiles = {"star\\Tycho2\\t2sao.idx", "star\\Tycho2\\sao.idx"};
+inline constexpr CrossIndexFiles kHrIndexFiles = {"star\\Tycho2\\t2bsc.idx", "star\\Tycho2\\bsc.idx"};
+inline constexpr CrossIndexFiles kBdIndexFiles = {"star\\Tycho2\\t2bd.idx", "star\\Tycho2\\bd.idx"};
+inline constexpr CrossIndexFiles kCdIndexFiles = {"star\\Tycho2\\t2cd.idx", "star\\Tycho2\\cd.idx"};
+inline constexpr CrossIndexFiles kCpdIndexFiles = {"star\\Tycho2\\t2cpd.idx", "star\\Tycho2\\cpd.idx"};
+inline constexpr const char* kTycho2GcvsIndexFile = "star\\Tycho2\\gcvs.idx";
+inline constexpr const char* kTycho2WdsIndexFile = "star\\Tycho2\\wds.idx";
+
 // A Durchmusterung zone as stored and exchanged (0..90 north, 128 + z for zone -z).
 using DmZone = int;
 

@@ -8,8 +8,10 @@
 #include "StarFileAccess.h"
 #include "WdsCatalog.h"
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 using starfiles::ToLowerAscii;
 using starfiles::ToUpperAscii;
@@ -121,6 +123,29 @@ Tycho2Id ParseZoneNumberDesignation(const std::string& text, std::string_view pr
     return find(zone, number);
 }
 
+// A Bayer letter typed without its superscript ("alpha Cen") where no star carries the letter
+// bare: the system's component 1 (alpha1 Cen), as people mean it; without a component 1, the
+// brightest component (ties to the lower superscript).
+Tycho2Id FindBayerComponent(int letter, int constellation) {
+    const std::vector<StarLabelEntry> components = FindStarBayerComponents(letter, constellation);
+    for (const StarLabelEntry& e : components)
+        if (e.BayerSuperscript == 1) return e.Id;
+    if (components.size() > 1) OpenTycho2Data();
+    const StarLabelEntry* best = nullptr;
+    int bestMagnitude = INT_MAX;
+    for (const StarLabelEntry& e : components) {
+        // A star whose record cannot be read ranks after every one that can.
+        const uint8_t* record = Tycho2RecordBytes(FindTycho2Record(e.Id));
+        const int magnitude = record ? Tycho2RecordMagnitude(record) : INT_MAX;
+        if (!best || magnitude < bestMagnitude ||
+            (magnitude == bestMagnitude && e.BayerSuperscript < best->BayerSuperscript)) {
+            best = &e;
+            bestMagnitude = magnitude;
+        }
+    }
+    return best ? best->Id : kNoTycho2Id;
+}
+
 }  // namespace
 
 Tycho2Id CStarCatalog::ParseStarDesignation(const std::string& text) {
@@ -160,12 +185,14 @@ Tycho2Id CStarCatalog::ParseBayerDesignation(const std::string& text) {
     if (letter < 0) return kNoTycho2Id;
     size_t pos = letters;
     int superscript = 0;
-    if (pos < token.size() && IsDigit(token[pos]) && !ParseLeadingDigits(token, pos, superscript))
-        return kNoTycho2Id;
+    const bool superscriptTyped = pos < token.size() && IsDigit(token[pos]);
+    if (superscriptTyped && !ParseLeadingDigits(token, pos, superscript)) return kNoTycho2Id;
     const int constellation = FindConstellation(rest);
     if (constellation < 0) return kNoTycho2Id;
     LoadStarNameTables();
-    return FindStarByBayer(letter, superscript, constellation);
+    const Tycho2Id star = FindStarByBayer(letter, superscript, constellation);
+    if (star > 0 || superscriptTyped) return star;
+    return FindBayerComponent(letter, constellation);
 }
 
 Tycho2Id CStarCatalog::ParseFlamsteedDesignation(const std::string& text) {

@@ -62,7 +62,7 @@ const StarNameEntry* FindName(Tycho2Id id) {
 
 bool LoadLabels() {
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\Tycho2\\StarLabl.dat", bytes)) return false;
+    if (!ReadDataFile(kStarLabelFile, bytes)) return false;
     const int64_t count = EntryCount(bytes.size(), kStarLabelEntrySize);
     if (count < 0) return false;
     std::vector<StarLabelEntry> labels(static_cast<size_t>(count));
@@ -82,7 +82,7 @@ bool LoadLabels() {
 
 bool LoadNames() {
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\Tycho2\\StarProp.dat", bytes)) return false;
+    if (!ReadDataFile(kStarProperNameFile, bytes)) return false;
     const int64_t count = EntryCount(bytes.size(), kStarNameEntrySize);
     if (count < 0) return false;
     std::vector<StarNameEntry> names(static_cast<size_t>(count));
@@ -138,7 +138,7 @@ bool LoadTycho2RegionIndex() {
     Tycho2State& s = State();
     if (!s.regions.empty()) return true;
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("star\\Tycho2\\t2region.idx", bytes)) return false;
+    if (!ReadDataFile(kTycho2RegionIndexFile, bytes)) return false;
     if (bytes.size() != kTycho2RegionFileSize) return false;
     std::vector<Tycho2Region> regions(kRegionEntries);
     for (int k = 0; k < kRegionEntries; ++k) {
@@ -157,7 +157,7 @@ bool LoadTycho2RegionIndex() {
 bool MapTycho2Data() {
     Tycho2State& s = State();
     if (s.mapped) return true;
-    if (!MapDataFile("star\\Tycho2\\Tycho2.dat", s.data, true)) return false;
+    if (!MapDataFile(kTycho2DataFile, s.data, true)) return false;
     const int64_t count = EntryCount(s.data.Size(), kTycho2RecordSize);
     const bool fits =
         count >= 0 && count <= INT32_MAX && (s.regions.empty() || s.regions.back().FirstRecord <= count);
@@ -263,7 +263,7 @@ const uint8_t* Tycho2RegionIterator::Next(int limit, std::span<const int16_t> re
 
 int FindTycho2Record(Tycho2Id id) {
     CCatalogFile file;
-    if (!MapDataFile("star\\Tycho2\\T2Id.idx", file)) return -1;
+    if (!MapDataFile(kTycho2IdIndexFile, file)) return -1;
     const int64_t count = EntryCount(file.Size(), kTycho2IdEntrySize);
     if (count <= 0) return -1;
     const auto entryAt = [](const uint8_t* p) {
@@ -288,6 +288,14 @@ Tycho2Id FindStarByBayer(int letter, int superscript, int constellation) {
         if (e.Constellation == constellation && e.BayerLetter == letter && e.BayerSuperscript == superscript)
             return e.Id;
     return kNoTycho2Id;
+}
+
+std::vector<StarLabelEntry> FindStarBayerComponents(int letter, int constellation) {
+    std::vector<StarLabelEntry> components;
+    for (const StarLabelEntry& e : State().labels)
+        if (e.Constellation == constellation && e.BayerLetter == letter && e.BayerSuperscript != 0)
+            components.push_back(e);
+    return components;
 }
 
 Tycho2Id FindStarByFlamsteed(int number, int constellation) {

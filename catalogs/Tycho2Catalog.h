@@ -22,6 +22,13 @@
 #include <string>
 #include <vector>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kTycho2DataFile = "star\\Tycho2\\Tycho2.dat";
+inline constexpr const char* kTycho2RegionIndexFile = "star\\Tycho2\\t2region.idx";
+inline constexpr const char* kTycho2IdIndexFile = "star\\Tycho2\\T2Id.idx";
+inline constexpr const char* kStarLabelFile = "star\\Tycho2\\StarLabl.dat";
+inline constexpr const char* kStarProperNameFile = "star\\Tycho2\\StarProp.dat";
+
 // TYC1 x 1,000,000 + TYC2 x 10 + TYC3; -1 = no star.
 using Tycho2Id = int64_t;
 constexpr Tycho2Id kNoTycho2Id = -1;
@@ -183,6 +190,9 @@ private:
 int FindTycho2Record(Tycho2Id id);
 // The first label entry in file order with that letter, superscript and constellation; -1.
 Tycho2Id FindStarByBayer(int letter, int superscript, int constellation);
+// The label entries of that letter and constellation that carry a superscript (alpha1, alpha2 of
+// one constellation), in file order.
+std::vector<StarLabelEntry> FindStarBayerComponents(int letter, int constellation);
 // The first label entry with that Flamsteed number and constellation; -1.
 Tycho2Id FindStarByFlamsteed(int number, int constellation);
 // The first name entry whose name equals the text without regard to case; -1.

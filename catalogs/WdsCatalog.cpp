@@ -74,7 +74,7 @@ int LookupWdsName(const std::string& discoverer, int number) {
     const std::string key = WdsKey(discoverer, number);
     if (key.size() >= kWdsNameKeySize) return -1;
     CCatalogFile file;
-    if (!MapDataFile("star\\wds\\name.idx", file)) return -1;
+    if (!MapDataFile(kWdsNameIndexFile, file)) return -1;
     const int64_t count = EntryCount(file.Size(), kWdsNameEntrySize);
     if (count <= 0) return -1;
     const int64_t at = BinarySearch(file.Data(), count, kWdsNameEntrySize, key,
@@ -89,7 +89,7 @@ int ReadWdsRecords(int recordIndex, std::vector<WdsRecord>& records) {
     records.clear();
     if (recordIndex < 0) return 0;
     CCatalogFile file;
-    if (!MapDataFile("star\\wds\\wds.dat", file)) return 0;
+    if (!MapDataFile(kWdsRecordFile, file)) return 0;
     const int64_t count = EntryCount(file.Size(), kWdsRecordSize);
     if (recordIndex >= count) return 0;
     const uint8_t* base = file.Data();
@@ -109,7 +109,7 @@ int ReadWdsRecords(int recordIndex, std::vector<WdsRecord>& records) {
 bool ReadWdsDiscoverer(const std::string& discoverer, std::string& text) {
     text.clear();
     CCatalogFile file;
-    if (!MapDataFile("star\\wds\\discover.dat", file)) return false;
+    if (!MapDataFile(kWdsDiscovererFile, file)) return false;
     const int64_t count = EntryCount(file.Size(), kWdsDiscovererEntrySize);
     if (count <= 0) return false;
     const int64_t at = BinarySearch(file.Data(), count, kWdsDiscovererEntrySize, discoverer,
@@ -123,7 +123,7 @@ bool ReadWdsNote(int noteIndex, std::string& text) {
     text.clear();
     if (noteIndex < 0) return false;
     CCatalogFile index;
-    if (!MapDataFile("star\\wds\\Notes.idx", index)) return false;
+    if (!MapDataFile(kWdsNotesIndexFile, index)) return false;
     const int64_t count = EntryCount(index.Size(), kWdsNoteIndexEntrySize);
     if (noteIndex >= count) return false;
     const uint8_t* e = index.Data() + static_cast<size_t>(noteIndex) * kWdsNoteIndexEntrySize;
@@ -131,8 +131,7 @@ bool ReadWdsNote(int noteIndex, std::string& text) {
     const int16_t length = LoadI16(e + 24);
     if (offset < 0 || length < 0) return false;
     std::vector<uint8_t> bytes;
-    if (!ReadDataFileRange("star\\wds\\Notes.dat", static_cast<uint64_t>(offset), static_cast<size_t>(length),
-                           bytes))
+    if (!ReadDataFileRange(kWdsNotesFile, static_cast<uint64_t>(offset), static_cast<size_t>(length), bytes))
         return false;
     text = LoadFixedText(bytes.data(), bytes.size());
     return true;
@@ -145,7 +144,7 @@ bool ReadWdsSynonymNote(const std::string& designation, std::string& text) {
     if (code.empty() || designation.size() <= 3 || !ParseColumnNumber(designation.substr(3, 4), number))
         return false;
     CCatalogFile file;
-    if (!MapDataFile("star\\wds\\notessn.dat", file)) return false;
+    if (!MapDataFile(kWdsSynonymFile, file)) return false;
     const int64_t count = EntryCount(file.Size(), kWdsSynonymLineSize);
     const auto column = [&file](int64_t line, size_t from, size_t to) {  // 1-based, inclusive
         const char* p =

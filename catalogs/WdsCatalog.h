@@ -19,6 +19,14 @@
 #include <string>
 #include <vector>
 
+// The files this reader opens (the program's relative names).
+inline constexpr const char* kWdsRecordFile = "star\\wds\\wds.dat";
+inline constexpr const char* kWdsNameIndexFile = "star\\wds\\name.idx";
+inline constexpr const char* kWdsDiscovererFile = "star\\wds\\discover.dat";
+inline constexpr const char* kWdsNotesIndexFile = "star\\wds\\Notes.idx";
+inline constexpr const char* kWdsNotesFile = "star\\wds\\Notes.dat";
+inline constexpr const char* kWdsSynonymFile = "star\\wds\\notessn.dat";
+
 constexpr size_t kWdsRecordSize = 54;
 constexpr size_t kWdsNameEntrySize = 16;
 constexpr size_t kWdsNameKeySize = 12;

@@ -1,21 +1,14 @@
 #include "FuzzSky.h"
 
 #include "AstroHelpers.h"
+#include "ComputerClock.h"
 #include "DeviceMetrics.h"
 
 namespace fuzz {
 
 CObserverDoc& Observer() {
     static std::unique_ptr<CObserverDoc> observer = [] {
-        CObserverDoc::SetLocalClock([] {
-            LocalClockTime t;
-            t.year = 2024;
-            t.month = 3;
-            t.day = 20;
-            t.hour = 22;
-            t.minute = 15;
-            return t;
-        });
+        SetComputerClock([] { return UtcMomentOf({2024, 3, 20, 22, 15, 0}); });
         auto doc = std::make_unique<CObserverDoc>();
         doc->SetLatitude(51.5);
         doc->SetLongitude(0.12);

@@ -13,6 +13,7 @@
 #include "CatforgeDoc.h"
 #include "CbdTestWriter.h"
 #include "ChartFixture.h"
+#include "ComputerClock.h"
 #include "ConstellationWriters.h"
 #include "DataCatalogCompiler.h"
 #include "DeepSkyDatabaseWriter.h"
@@ -1021,11 +1022,10 @@ int main(int argc, char** argv) {
     g_out = argv[1];
     g_source = CORVEX_SOURCE_DIR;
     fuzz::InitEnvironment();
-    // Writers that stamp the time (a world map's observer, the log's search dates) read these
-    // clocks, so the seeds come out the same on every run: the time the world-map seed was first
-    // written.
-    CObserverDoc::SetLocalClock([] { return LocalClockTime{19, 28, 16, 14, 12, 2026}; });
-    CObservingLog::SetClock([] { return LogDateTime{2026, 12, 14, 16, 28, 19}; });
+    // Writers that stamp the time (a world map's observer, the log's search dates) read the
+    // computer's clock, so the seeds come out the same on every run: the time the world-map seed
+    // was first written (UTC, which is also the harness's zone and the default observer's).
+    SetComputerClock([] { return UtcMomentOf({2026, 12, 14, 16, 28, 19}); });
     MapSettings();
     ObservingLog();
     ObjectNotes();

@@ -52,18 +52,18 @@ CommonValues CommonValuesOf(const Record& info, int type, const char* jdFormat) 
 }
 
 void CommonSections(CHtmlPage& page, const CommonValues& v, const InfoPageInputs& in) {
-    BeginInfoSection(page, "Basic information");
-    if (v.type != 0) page.InfoRow("Object type", TypeText(v.type));
+    CInfoSection basic(page, "Basic information");
+    if (v.type != 0) basic.Row("Object type", TypeText(v.type));
     if (v.magnitude != kNone && v.magnitude != kNotApplicable)
-        page.InfoRow("Magnitude", StrFormat("%.1lf", v.magnitude / 100.0));
+        basic.Row("Magnitude", StrFormat("%.1lf", v.magnitude / 100.0));
     if (v.surfaceBrightness != kNone)
-        page.InfoRow("Surface brightness",
-                     StrFormat("%.1lf magnitudes per square arcminute", v.surfaceBrightness / 100.0));
+        basic.Row("Surface brightness",
+                  StrFormat("%.1lf magnitudes per square arcminute", v.surfaceBrightness / 100.0));
     if (v.major != 0) {
-        page.InfoRow("Size", FormatObjectSize(v.major, v.minor));
-        if (v.positionAngle >= 0) page.InfoRow("Position angle", StrFormat("%1d\u00b0", v.positionAngle));
+        basic.Row("Size", FormatObjectSize(v.major, v.minor));
+        if (v.positionAngle >= 0) basic.Row("Position angle", StrFormat("%1d\u00b0", v.positionAngle));
     }
-    page.EndInfoTable();
+    basic.End();
 
     BeginInfoSection(page, "Position");
     page.InfoRow("Date", v.dateText);

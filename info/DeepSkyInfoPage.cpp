@@ -7,6 +7,7 @@
 #include "HtmlText.h"
 #include "ObjectTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -93,8 +94,11 @@ void GeneralSection(CHtmlPage& page, const DeepSkyObjectInfo& info, const InfoPa
     page.EndInfoTable();
 
     page.Heading(2, "Names and designations");
+    // Every common name, the one shown first, then the catalogue names.
     std::vector<std::string> names;
     if (!info.PopularName.empty()) names.push_back(info.PopularName);
+    for (const std::string& popular : info.PopularNames)
+        if (std::find(names.begin(), names.end(), popular) == names.end()) names.push_back(popular);
     names.insert(names.end(), info.Names.begin(), info.Names.end());
     NameList(page, names);
 
@@ -125,7 +129,7 @@ bool PgcPresent(PgcKind kind, double v) {
     return false;
 }
 
-void PgcValueRow(CHtmlPage& page, const char* label, PgcKind kind, double raw, PgcRow::Scale scale,
+void PgcValueRow(CInfoSection& section, const char* label, PgcKind kind, double raw, PgcRow::Scale scale,
                  const char* format) {
     if (!PgcPresent(kind, raw)) return;
     double v = raw;
@@ -142,16 +146,16 @@ void PgcValueRow(CHtmlPage& page, const char* label, PgcKind kind, double raw, P
             v = std::pow(10.0, raw / 1000.0) / 10.0;
             break;
     }
-    page.InfoRow(label, StrFormat(format, v));
+    section.Row(label, StrFormat(format, v));
 }
 
-void U16(CHtmlPage& p, const char* label, uint16_t v, PgcRow::Scale s, const char* f) {
+void U16(CInfoSection& p, const char* label, uint16_t v, PgcRow::Scale s, const char* f) {
     PgcValueRow(p, label, PgcKind::U16, v, s, f);
 }
-void I16(CHtmlPage& p, const char* label, int16_t v, PgcRow::Scale s, const char* f) {
+void I16(CInfoSection& p, const char* label, int16_t v, PgcRow::Scale s, const char* f) {
     PgcValueRow(p, label, PgcKind::I16, v, s, f);
 }
-void F32(CHtmlPage& p, const char* label, float v, const char* f) {
+void F32(CInfoSection& p, const char* label, float v, const char* f) {
     PgcValueRow(p, label, PgcKind::F32, v, PgcRow::AsIs, f);
 }
 
@@ -271,34 +275,31 @@ void WritePgcSection(CHtmlPage& page, const LedaRecord& r, const std::vector<std
     page.Heading(3, "Names and designations");
     NameList(page, names);
 
-    page.Heading(3, "Position");
-    page.BeginInfoTable();
-    page.InfoRow("RA (J2000.0)", FormatCatalogueRA(r.RA) + ((r.Flags & 1) ? " (low precision)" : " "));
-    page.InfoRow("Dec (J2000.0)", FormatCatalogueDec(r.Dec));
-    F32(page, "Galactic longitude", r.GalacticLongitude, "%.2f\u00b0");
-    F32(page, "Galactic latitude", r.GalacticLatitude, "%.2f\u00b0");
-    F32(page, "Supergalactic longitude", r.SupergalacticLongitude, "%.2f\u00b0");
-    F32(page, "Supergalactic latitude", r.SupergalacticLatitude, "%.2f\u00b0");
-    page.EndInfoTable();
+    CInfoSection position(page, "Position", 3);
+    position.Row("RA (J2000.0)", FormatCatalogueRA(r.RA) + ((r.Flags & 1) ? " (low precision)" : " "));
+    position.Row("Dec (J2000.0)", FormatCatalogueDec(r.Dec));
+    F32(position, "Galactic longitude", r.GalacticLongitude, "%.2f\u00b0");
+    F32(position, "Galactic latitude", r.GalacticLatitude, "%.2f\u00b0");
+    F32(position, "Supergalactic longitude", r.SupergalacticLongitude, "%.2f\u00b0");
+    F32(position, "Supergalactic latitude", r.SupergalacticLatitude, "%.2f\u00b0");
+    position.End();
 
-    page.Heading(3, "Size and shape");
-    page.BeginInfoTable();
+    CInfoSection size(page, "Size and shape", 3);
     if (r.Diameter != kLedaNoValue)
-        page.InfoRow("Major isophotal diameter (D25)", StrFormat("%.1lf'", r.Diameter / 100.0));
-    U16(page, "Mean error of log10 of the diameter", r.DiameterError, S::Thousandths, "%.3lf");
-    if (r.AxisRatio >= 0) page.InfoRow("Ratio of major to minor axis (R25)", StrFormat("%.2f", r.AxisRatio));
-    U16(page, "Mean error of log10 R25", r.AxisRatioError, S::Thousandths, "%.3lf");
+        size.Row("Major isophotal diameter (D25)", StrFormat("%.1lf'", r.Diameter / 100.0));
+    U16(size, "Mean error of log10 of the diameter", r.DiameterError, S::Thousandths, "%.3lf");
+    if (r.AxisRatio >= 0) size.Row("Ratio of major to minor axis (R25)", StrFormat("%.2f", r.AxisRatio));
+    U16(size, "Mean error of log10 R25", r.AxisRatioError, S::Thousandths, "%.3lf");
     if (r.PositionAngle != kLedaNoValue)
-        page.InfoRow("Position angle of the major axis", StrFormat("%1d\u00b0", r.PositionAngle));
-    F32(page, "Inclination of the line of sight to the polar axis", r.Inclination, "%.3lf\u00b0");
-    I16(page, "Corrected apparent diameter", r.LogCorrectedDiameter, S::LogDiameter, "%.1lf'");
+        size.Row("Position angle of the major axis", StrFormat("%1d\u00b0", r.PositionAngle));
+    F32(size, "Inclination of the line of sight to the polar axis", r.Inclination, "%.3lf\u00b0");
+    I16(size, "Corrected apparent diameter", r.LogCorrectedDiameter, S::LogDiameter, "%.1lf'");
     if (r.GroupNumber != kLedaNoValue)
-        page.InfoRow("Member number of the Lyon group of galaxies", StrFormat("%1d", r.GroupNumber));
-    page.EndInfoTable();
+        size.Row("Member number of the Lyon group of galaxies", StrFormat("%1d", r.GroupNumber));
+    size.End();
 
-    page.Heading(3, "Morphology");
-    page.BeginInfoTable();
-    if (!IsBlank(r.MorphologicalType)) page.InfoRow("Morphological type", RecordText(r.MorphologicalType));
+    CInfoSection morphology(page, "Morphology", 3);
+    if (!IsBlank(r.MorphologicalType)) morphology.Row("Morphological type", RecordText(r.MorphologicalType));
     static const char* const kRemarks[5] = {"barred", "ring", "multiple", "compact", "diffuse"};
     std::string remarks;
     for (int bit = 1; bit <= 5; ++bit) {
@@ -306,73 +307,79 @@ void WritePgcSection(CHtmlPage& page, const LedaRecord& r, const std::vector<std
         if (!remarks.empty()) remarks += ", ";
         remarks += kRemarks[bit - 1];
     }
-    if (!remarks.empty()) page.InfoRow("Remarks", remarks);
-    F32(page, "Morphological type code", r.TypeCode, "%.3f");
-    F32(page, "Error in morphological type code", r.TypeCodeError, "%.3f");
-    F32(page, "Luminosity class code", r.LuminosityClass, "%.3f");
-    F32(page, "Error in luminosity class code", r.LuminosityClassError, "%.3f");
-    page.EndInfoTable();
+    if (!remarks.empty()) morphology.Row("Remarks", remarks);
+    F32(morphology, "Morphological type code", r.TypeCode, "%.3f");
+    F32(morphology, "Error in morphological type code", r.TypeCodeError, "%.3f");
+    F32(morphology, "Luminosity class code", r.LuminosityClass, "%.3f");
+    F32(morphology, "Error in luminosity class code", r.LuminosityClassError, "%.3f");
+    morphology.End();
 
-    page.Heading(3, "Magnitudes and colour indices");
-    page.BeginInfoTable();
-    U16(page, "Total B magnitude", r.BMagnitude, S::Thousandths, "%.3lf");
-    U16(page, "Error in B magnitude", r.BMagnitudeError, S::Thousandths, "%.3lf");
-    U16(page, "Total I magnitude", r.IMagnitude, S::Thousandths, "%.3lf");
-    U16(page, "Error in I magnitude", r.IMagnitudeError, S::Thousandths, "%.3lf");
-    U16(page, "Mean surface brightness", r.SurfaceBrightness, S::Thousandths, "%.3lf mag/sq arcsec");
-    U16(page, "Error in surface brightness", r.SurfaceBrightnessError, S::Thousandths, "%.3lf mag/sq arcsec");
-    I16(page, "Total U-B colour index", r.TotalUB, S::Thousandths, "%.3lf");
-    I16(page, "Total B-V colour index", r.TotalBV, S::Thousandths, "%.3lf");
-    I16(page, "Effective U-B colour index", r.EffectiveUB, S::Thousandths, "%.3lf");
-    I16(page, "Effective B-V colour index", r.EffectiveBV, S::Thousandths, "%.3lf");
-    F32(page, "21cm line width at 20% of peak (w20)", r.W20, "%.3f km/sec");
-    F32(page, "Error in w20", r.W20Error, "%.3f km/sec");
-    F32(page, "21cm line width at 50% of peak (w50)", r.W50, "%.3f km/sec");
-    F32(page, "Error in w50", r.W50Error, "%.3f km/sec");
-    F32(page, "2Vm sin(i) from rotation curves", r.RotationVelocity, "%.3f");
-    U16(page, "Central velocity dispersion", r.LogVelocityDispersion, S::Log1000, "%.4g km/sec");
-    U16(page, "Error in log10 velocity dispersion", r.LogVelocityDispersionError, S::Thousandths, "%.3lf");
-    U16(page, "21cm line flux in magnitude", r.Flux21cm, S::Thousandths, "%.3lf");
-    U16(page, "Error in 21cm line flux in magnitude", r.Flux21cmError, S::Thousandths, "%.3lf");
-    U16(page, "Far infrared magnitude", r.FarInfraredMagnitude, S::Thousandths, "%.3lf");
-    U16(page, "Galactic extinction in B mag", r.GalacticExtinction, S::Thousandths, "%.3lf mag");
-    U16(page, "Extinction in B mag due to inclination", r.InclinationExtinction, S::Thousandths, "%.3lf mag");
-    U16(page, "21cm self-absorption in magnitude", r.SelfAbsorption21cm, S::Thousandths, "%.3lf mag");
-    F32(page, "Luminosity index", r.LuminosityIndex, "%.3lf");
-    U16(page, "Total apparent corrected B mag", r.CorrectedBMagnitude, S::Thousandths, "%.3lf");
-    U16(page, "Total apparent corrected I mag", r.CorrectedIMagnitude, S::Thousandths, "%.3lf");
-    I16(page, "Total apparent corrected U-B colour index", r.CorrectedUB, S::Thousandths, "%.3lf");
-    I16(page, "Total apparent corrected B-V colour index", r.CorrectedBV, S::Thousandths, "%.3lf");
-    U16(page, "Mean surface brightness within isophote 25", r.SurfaceBrightness25, S::Thousandths,
+    CInfoSection magnitudes(page, "Magnitudes and colour indices", 3);
+    U16(magnitudes, "Total B magnitude", r.BMagnitude, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Error in B magnitude", r.BMagnitudeError, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Total I magnitude", r.IMagnitude, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Error in I magnitude", r.IMagnitudeError, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Mean surface brightness", r.SurfaceBrightness, S::Thousandths, "%.3lf mag/sq arcsec");
+    U16(magnitudes, "Error in surface brightness", r.SurfaceBrightnessError, S::Thousandths,
         "%.3lf mag/sq arcsec");
-    U16(page, "Maximum rotational velocity", r.LogMaxRotation, S::Log1000, "%.1lf km/sec");
-    U16(page, "Max rotational velocity from H-alpha", r.LogMaxRotationHAlpha, S::Log1000, "%.1lf km/sec");
-    U16(page, "Weighted mean max rot velocity", r.LogMaxRotationMean, S::Log1000, "%.1lf km/sec");
-    U16(page, "Error in log10 rotational velocity", r.LogMaxRotationError, S::Thousandths, "%.3lf");
-    U16(page, "Error in log10 rot vel from H-alpha", r.LogMaxRotationHAlphaError, S::Thousandths, "%.3lf");
-    U16(page, "Error in log10 weighted mean rot vel", r.LogMaxRotationMeanError, S::Thousandths, "%.3lf");
-    U16(page, "Corrected 21cm line flux in magnitude", r.CorrectedFlux21cm, S::Thousandths, "%.3lf");
-    I16(page, "21cm index bt-am21c in magnitude", r.Index21cm, S::Thousandths, "%.3lf");
-    page.EndInfoTable();
+    I16(magnitudes, "Total U-B colour index", r.TotalUB, S::Thousandths, "%.3lf");
+    I16(magnitudes, "Total B-V colour index", r.TotalBV, S::Thousandths, "%.3lf");
+    I16(magnitudes, "Effective U-B colour index", r.EffectiveUB, S::Thousandths, "%.3lf");
+    I16(magnitudes, "Effective B-V colour index", r.EffectiveBV, S::Thousandths, "%.3lf");
+    F32(magnitudes, "21cm line width at 20% of peak (w20)", r.W20, "%.3f km/sec");
+    F32(magnitudes, "Error in w20", r.W20Error, "%.3f km/sec");
+    F32(magnitudes, "21cm line width at 50% of peak (w50)", r.W50, "%.3f km/sec");
+    F32(magnitudes, "Error in w50", r.W50Error, "%.3f km/sec");
+    F32(magnitudes, "2Vm sin(i) from rotation curves", r.RotationVelocity, "%.3f");
+    U16(magnitudes, "Central velocity dispersion", r.LogVelocityDispersion, S::Log1000, "%.4g km/sec");
+    U16(magnitudes, "Error in log10 velocity dispersion", r.LogVelocityDispersionError, S::Thousandths,
+        "%.3lf");
+    U16(magnitudes, "21cm line flux in magnitude", r.Flux21cm, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Error in 21cm line flux in magnitude", r.Flux21cmError, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Far infrared magnitude", r.FarInfraredMagnitude, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Galactic extinction in B mag", r.GalacticExtinction, S::Thousandths, "%.3lf mag");
+    U16(magnitudes, "Extinction in B mag due to inclination", r.InclinationExtinction, S::Thousandths,
+        "%.3lf mag");
+    U16(magnitudes, "21cm self-absorption in magnitude", r.SelfAbsorption21cm, S::Thousandths, "%.3lf mag");
+    F32(magnitudes, "Luminosity index", r.LuminosityIndex, "%.3lf");
+    U16(magnitudes, "Total apparent corrected B mag", r.CorrectedBMagnitude, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Total apparent corrected I mag", r.CorrectedIMagnitude, S::Thousandths, "%.3lf");
+    I16(magnitudes, "Total apparent corrected U-B colour index", r.CorrectedUB, S::Thousandths, "%.3lf");
+    I16(magnitudes, "Total apparent corrected B-V colour index", r.CorrectedBV, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Mean surface brightness within isophote 25", r.SurfaceBrightness25, S::Thousandths,
+        "%.3lf mag/sq arcsec");
+    U16(magnitudes, "Maximum rotational velocity", r.LogMaxRotation, S::Log1000, "%.1lf km/sec");
+    U16(magnitudes, "Max rotational velocity from H-alpha", r.LogMaxRotationHAlpha, S::Log1000,
+        "%.1lf km/sec");
+    U16(magnitudes, "Weighted mean max rot velocity", r.LogMaxRotationMean, S::Log1000, "%.1lf km/sec");
+    U16(magnitudes, "Error in log10 rotational velocity", r.LogMaxRotationError, S::Thousandths, "%.3lf");
+    U16(magnitudes, "Error in log10 rot vel from H-alpha", r.LogMaxRotationHAlphaError, S::Thousandths,
+        "%.3lf");
+    U16(magnitudes, "Error in log10 weighted mean rot vel", r.LogMaxRotationMeanError, S::Thousandths,
+        "%.3lf");
+    U16(magnitudes, "Corrected 21cm line flux in magnitude", r.CorrectedFlux21cm, S::Thousandths, "%.3lf");
+    I16(magnitudes, "21cm index bt-am21c in magnitude", r.Index21cm, S::Thousandths, "%.3lf");
+    magnitudes.End();
 
-    page.Heading(3, "Radial velocities");
-    page.BeginInfoTable();
-    F32(page, "Heliocentric radial velocity from radio measurements", r.RadioVelocity, "%.1lf km/sec");
-    F32(page, "Error in radio radial velocity", r.RadioVelocityError, "%.1lf km/sec");
-    F32(page, "Heliocentric radial velocity from optical measurements", r.OpticalVelocity, "%.1lf km/sec");
-    F32(page, "Error in optical radial velocity", r.OpticalVelocityError, "%.1f km/sec");
-    F32(page, "Mean heliocentric radial velocity", r.MeanVelocity, "%.1lf km/sec");
-    F32(page, "Mean error of the mean radial velocity", r.MeanVelocityError, "%.1lf km/sec");
-    F32(page, "Radial velocity relative to the Local Group", r.VelocityLocalGroup, "%.1lf km/sec");
-    F32(page, "Radial velocity relative to the galactic standard of rest", r.VelocityGalacticRest,
+    CInfoSection velocities(page, "Radial velocities", 3);
+    F32(velocities, "Heliocentric radial velocity from radio measurements", r.RadioVelocity, "%.1lf km/sec");
+    F32(velocities, "Error in radio radial velocity", r.RadioVelocityError, "%.1lf km/sec");
+    F32(velocities, "Heliocentric radial velocity from optical measurements", r.OpticalVelocity,
         "%.1lf km/sec");
-    F32(page, "Radial velocity corrected to the Virgo infall", r.VelocityVirgoInfall, "%.1lf km/sec");
-    F32(page, "Radial velocity relative to the 3 K background radiation", r.VelocityBackground,
+    F32(velocities, "Error in optical radial velocity", r.OpticalVelocityError, "%.1f km/sec");
+    F32(velocities, "Mean heliocentric radial velocity", r.MeanVelocity, "%.1lf km/sec");
+    F32(velocities, "Mean error of the mean radial velocity", r.MeanVelocityError, "%.1lf km/sec");
+    F32(velocities, "Radial velocity relative to the Local Group", r.VelocityLocalGroup, "%.1lf km/sec");
+    F32(velocities, "Radial velocity relative to the galactic standard of rest", r.VelocityGalacticRest,
         "%.1lf km/sec");
-    U16(page, "Kinematic distance modulus", r.KinematicDistanceModulus, S::Thousandths, "%.3lf");
-    U16(page, "Astrophysical distance modulus", r.AstrophysicalDistanceModulus, S::Thousandths, "%.3lf");
-    I16(page, "Absolute B magnitude", r.AbsoluteBMagnitude, S::Thousandths, "%.3lf");
-    page.EndInfoTable();
+    F32(velocities, "Radial velocity corrected to the Virgo infall", r.VelocityVirgoInfall, "%.1lf km/sec");
+    F32(velocities, "Radial velocity relative to the 3 K background radiation", r.VelocityBackground,
+        "%.1lf km/sec");
+    U16(velocities, "Kinematic distance modulus", r.KinematicDistanceModulus, S::Thousandths, "%.3lf");
+    U16(velocities, "Astrophysical distance modulus", r.AstrophysicalDistanceModulus, S::Thousandths,
+        "%.3lf");
+    I16(velocities, "Absolute B magnitude", r.AbsoluteBMagnitude, S::Thousandths, "%.3lf");
+    velocities.End();
 }
 
 void WriteGlobularClusterSection(CHtmlPage& page, const HarrisRecord& r) {
@@ -414,29 +421,28 @@ void WriteGlobularClusterSection(CHtmlPage& page, const HarrisRecord& r) {
     }
     page.EndInfoTable();
 
-    page.Heading(3, "Brightness and colour");
-    page.BeginInfoTable();
-    auto hundredths = [&page](const char* label, int16_t v, const char* format) {
-        if (Present(v)) page.InfoRow(label, StrFormat(format, v / 100.0));
+    CInfoSection brightness(page, "Brightness and colour", 3);
+    auto hundredths = [](CInfoSection& section, const char* label, int16_t v, const char* format) {
+        if (Present(v)) section.Row(label, StrFormat(format, v / 100.0));
     };
-    hundredths("Foreground reddening", r.Reddening, "%.2lf mag");
-    hundredths("V magnitude of the horizontal branch", r.HorizontalBranchV, "%.2lf");
-    hundredths("Apparent distance modulus", r.DistanceModulus, "%.2lf mag");
-    hundredths("Integrated V magnitude of the cluster", r.IntegratedV, "%.2lf");
-    hundredths("Absolute visual magnitude", r.AbsoluteV, "%.2lf");
-    hundredths("Integrated B-V colour index", r.BV, "%.2lf");
-    hundredths("Integrated V-R colour index", r.VR, "%.2lf");
-    hundredths("Integrated V-I colour index", r.VI, "%.2lf");
+    hundredths(brightness, "Foreground reddening", r.Reddening, "%.2lf mag");
+    hundredths(brightness, "V magnitude of the horizontal branch", r.HorizontalBranchV, "%.2lf");
+    hundredths(brightness, "Apparent distance modulus", r.DistanceModulus, "%.2lf mag");
+    hundredths(brightness, "Integrated V magnitude of the cluster", r.IntegratedV, "%.2lf");
+    hundredths(brightness, "Absolute visual magnitude", r.AbsoluteV, "%.2lf");
+    hundredths(brightness, "Integrated B-V colour index", r.BV, "%.2lf");
+    hundredths(brightness, "Integrated V-R colour index", r.VR, "%.2lf");
+    hundredths(brightness, "Integrated V-I colour index", r.VI, "%.2lf");
     if (Present(r.RRLyraeFrequency))
-        page.InfoRow("Specific frequency of RR Lyrae variables",
-                     StrFormat("%.1lf", r.RRLyraeFrequency / 10.0));
-    hundredths("Horizontal-branch ratio", r.HorizontalBranchRatio, "%.2lf");
+        brightness.Row("Specific frequency of RR Lyrae variables",
+                       StrFormat("%.1lf", r.RRLyraeFrequency / 10.0));
+    hundredths(brightness, "Horizontal-branch ratio", r.HorizontalBranchRatio, "%.2lf");
     if (!IsBlank(r.HorizontalBranchMorphology))
-        page.InfoRow("Dickens horizontal-branch morphological type",
-                     RecordText(r.HorizontalBranchMorphology));
-    hundredths("Metallicity in log10 scale (Sun=1)", r.Metallicity, "%.2lf");
-    if (!IsBlank(r.SpectralType)) page.InfoRow("Integrated spectral type", RecordText(r.SpectralType));
-    page.EndInfoTable();
+        brightness.Row("Dickens horizontal-branch morphological type",
+                       RecordText(r.HorizontalBranchMorphology));
+    hundredths(brightness, "Metallicity in log10 scale (Sun=1)", r.Metallicity, "%.2lf");
+    if (!IsBlank(r.SpectralType)) brightness.Row("Integrated spectral type", RecordText(r.SpectralType));
+    brightness.End();
 
     if (Present(r.RadialVelocity) || Present(r.RadialVelocityError) || Present(r.VelocityLSR)) {
         page.Heading(3, "Radial velocities");
@@ -452,27 +458,27 @@ void WriteGlobularClusterSection(CHtmlPage& page, const HarrisRecord& r) {
         page.EndInfoTable();
     }
 
-    page.Heading(3, "Physical data");
-    page.BeginInfoTable();
+    CInfoSection physical(page, "Physical data", 3);
     if (Present(r.Concentration)) {
         std::string text = StrFormat("%.2lf", r.Concentration / 100.0);
         for (char q : r.ConcentrationFlags) {
             if (q == ':') text += " (value uncertain)";
             if (q == 'c') text += " (core-collapsed cluster)";
         }
-        page.InfoRow("Central concentration [log10(Rt/Rc)]", text);
+        physical.Row("Central concentration [log10(Rt/Rc)]", text);
     }
-    hundredths("Core radius", r.CoreRadius, "%.2lf arcmin");
+    hundredths(physical, "Core radius", r.CoreRadius, "%.2lf arcmin");
     if (Present(r.HalfMassRadius))
-        page.InfoRow("Half-mass radius", StrFormat("%.2lf arcmin", r.HalfMassRadius / 100.0) +
+        physical.Row("Half-mass radius", StrFormat("%.2lf arcmin", r.HalfMassRadius / 100.0) +
                                              (r.HalfMassUncertain == ':' ? " (uncertain)" : ""));
-    hundredths("Log (base 10) core relaxation time", r.LogCoreRelaxation, "%.2lf yr");
-    hundredths("Log (base 10) relaxation time at the half-mass radius", r.LogHalfMassRelaxation, "%.2lf yr");
-    hundredths("Central surface brightness in V", r.CentralSurfaceBrightness,
+    hundredths(physical, "Log (base 10) core relaxation time", r.LogCoreRelaxation, "%.2lf yr");
+    hundredths(physical, "Log (base 10) relaxation time at the half-mass radius", r.LogHalfMassRelaxation,
+               "%.2lf yr");
+    hundredths(physical, "Central surface brightness in V", r.CentralSurfaceBrightness,
                "%.2lf mag per square arcsecond");
-    hundredths("Log (base 10) central luminosity density", r.LogCentralDensity,
+    hundredths(physical, "Log (base 10) central luminosity density", r.LogCentralDensity,
                "%.2lf solar luminosities per cubic parsec");
-    page.EndInfoTable();
+    physical.End();
 }
 
 void WritePlanetaryNebulaSection(CHtmlPage& page, const PnRecord& r) {

@@ -2,7 +2,8 @@
 // brightness, size, apparent place, altitude, azimuth, hour angle, rise, transit and set), its
 // names, the printed-atlas charts, then one section for each detail catalogue that knows it:
 // revised NGC/IC, SAC, PGC, Milky Way globular clusters, galactic planetary nebulae; a catalogue
-// that lists the object but is not in the data folder gets its heading and a line saying so.
+// that lists the object but is not in the data folder gets its heading and a line saying so. A
+// table whose rows the record leaves all out is left out with its heading.
 #pragma once
 
 #include "DeepSkyDetails.h"

@@ -475,13 +475,17 @@ double CoordinateDifference(const std::function<bool(int, double, double&, doubl
 
 }  // namespace
 
-bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
-    const size_t before = Events.size();
-    auto differenceAt = [&](double t) {
+std::function<double(double)> CEventSearch::SlotDifference(EventSources& src, bool equatorial) const {
+    return [this, &src, equatorial](double t) {
         return CoordinateDifference([&](int slot, double jd, double& ra,
                                         double& dec) { return Place(src, slot, jd, ra, dec, equatorial); },
                                     t);
     };
+}
+
+bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
+    const size_t before = Events.size();
+    const std::function<double(double)> differenceAt = SlotDifference(src, equatorial);
     auto difference = [&](double t, Sample& out) {
         out.v = differenceAt(t);
         out.ok = std::isfinite(out.v);
@@ -507,11 +511,7 @@ bool CEventSearch::FindConjunctions(EventSources& src, bool equatorial) {
 
 bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
-    auto differenceAt = [&](double t) {
-        return CoordinateDifference([&](int slot, double jd, double& ra,
-                                        double& dec) { return Place(src, slot, jd, ra, dec, equatorial); },
-                                    t);
-    };
+    const std::function<double(double)> differenceAt = SlotDifference(src, equatorial);
     auto difference = [&](double t, Sample& out) {
         out.v = differenceAt(t);
         out.ok = std::isfinite(out.v);
@@ -543,11 +543,7 @@ bool CEventSearch::FindOppositions(EventSources& src, bool equatorial) {
 
 bool CEventSearch::FindQuadratures(EventSources& src, bool equatorial) {
     const size_t before = Events.size();
-    auto differenceAt = [&](double t) {
-        return CoordinateDifference([&](int slot, double jd, double& ra,
-                                        double& dec) { return Place(src, slot, jd, ra, dec, equatorial); },
-                                    t);
-    };
+    const std::function<double(double)> differenceAt = SlotDifference(src, equatorial);
     auto difference = [&](double t, Sample& out) {
         out.v = differenceAt(t);
         out.ok = std::isfinite(out.v);

@@ -178,6 +178,9 @@ private:
     bool Detected();
     bool Position(EventSources& sources, int slot, double jd, BodyEphemeris& rec, bool equatorial) const;
     bool Place(EventSources& sources, int slot, double jd, double& ra, double& dec, bool equatorial) const;
+    // The difference of the two objects' longitudes (right ascensions when equatorial) as a
+    // function of the time (TT), brought into (-pi, pi]; NaN where either has no place.
+    std::function<double(double)> SlotDifference(EventSources& sources, bool equatorial) const;
     void Add(AstroEvent event);
     // The separation and extreme searches share their refinement.
     bool FindSeparationExtremes(EventSources& sources, bool minimum);

@@ -7,6 +7,7 @@
 #include "HtmlText.h"
 
 #include <cmath>
+#include <utility>
 
 void WriteInfoHeading(CHtmlPage& page, const std::string& name) {
     page.Heading(1, name + " information");
@@ -38,6 +39,36 @@ void WriteNotesSection(CHtmlPage& page, const std::string& note) {
 void BeginInfoSection(CHtmlPage& page, const std::string& heading) {
     page.Heading(2, heading);
     page.BeginInfoTable();
+}
+
+CInfoSection::CInfoSection(CHtmlPage& page, std::string heading, int level)
+    : m_page(page), m_heading(std::move(heading)), m_level(level) {}
+
+CInfoSection::~CInfoSection() {
+    End();
+}
+
+void CInfoSection::Open() {
+    if (m_open) return;
+    m_page.Heading(m_level, m_heading);
+    m_page.BeginInfoTable();
+    m_open = true;
+}
+
+void CInfoSection::Row(const std::string& label, const std::string& value) {
+    Open();
+    m_page.InfoRow(label, value);
+}
+
+void CInfoSection::RowHtml(const std::string& label, const std::string& valueHtml) {
+    Open();
+    m_page.InfoRowHtml(label, valueHtml);
+}
+
+void CInfoSection::End() {
+    if (!m_open) return;
+    m_page.EndInfoTable();
+    m_open = false;
 }
 
 std::string FormatHms(double hours, int decimals, SexagesimalRule rule) {

@@ -29,6 +29,30 @@ void WriteNotesSection(CHtmlPage& page, const std::string& note);
 // A level-2 heading and the opening of a name/value table.
 void BeginInfoSection(CHtmlPage& page, const std::string& heading);
 
+// A section whose rows all depend on the record: its heading (level 2, or 3 for a part of a
+// catalogue's section) and table are written with its first row, so a section whose every row is
+// left out leaves no empty heading on the page. End (or the destructor) closes the table when one
+// was opened.
+class CInfoSection {
+public:
+    CInfoSection(CHtmlPage& page, std::string heading, int level = 2);
+    ~CInfoSection();
+    CInfoSection(const CInfoSection&) = delete;
+    CInfoSection& operator=(const CInfoSection&) = delete;
+
+    void Row(const std::string& label, const std::string& value);
+    void RowHtml(const std::string& label, const std::string& valueHtml);
+    void End();
+
+private:
+    void Open();
+
+    CHtmlPage& m_page;
+    std::string m_heading;
+    int m_level;
+    bool m_open = false;
+};
+
 // ---- Number forms ----
 // Hours of right ascension or hour angle, "%1dh %1dm %1ds" (decimals 0) or with the seconds'
 // decimals ("%1dh %1dm %.<d>fs"); 24h after rounding is 0h.

@@ -21,8 +21,11 @@ constexpr double kEarthRadiusKm = 6378.14;
 // that perigee, with the Moon overhead, 6,378.1 km nearer than the Earth's centre, reaches 2048.46"
 // (2011.80" from the centre), rounded up; so that the current values of any date in those centuries
 // lie within these. (The smallest, at the apogee of 2266 Jan 7, 406,720.1 km, is 1762.75".)
+// The Moon's mean radius is the IAU Working Group on Cartographic Coordinates and Rotational
+// Elements' 1737.4 km (reports of 2009 and 2015); the chart's apparent disc comes from its own
+// constant (k = 0.272481 Earth radii, SolarMath.h), not from this table.
 constexpr BodyConstants kConstants[10] = {
-    {0.073483, "1734.4", "2048.5", "0.00238", "0", 27.32166, "3.34", "0.12"},     // Moon
+    {0.073483, "1737.4", "2048.5", "0.00238", "0", 27.32166, "3.34", "0.12"},     // Moon
     {0.33022, "2439.7", "11.0", "0.613", "0", 58.6462, "5.43", "0.106"},          // Mercury
     {4.869, "6051.8", "60.2", "0.277", "0", -243.0187, "5.24", "0.65"},           // Venus
     {1989100.0, "696000", "0", "0", "0", 0.0, "0", "0"},                          // Sun

@@ -607,110 +607,113 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
     const HipparcosRecord& h = info.Hipparcos;
     auto bits = [&h](int shift, uint32_t mask) { return (h.Flags1 >> shift) & mask; };
     auto bits2 = [&h](int shift, uint32_t mask) { return (h.Flags2 >> shift) & mask; };
-    auto pair = [&page](const char* label, const char* errorLabel, int16_t value, int16_t error, double scale,
-                        const char* format) {
+    auto pair = [](CInfoSection& section, const char* label, const char* errorLabel, int16_t value,
+                   int16_t error, double scale, const char* format) {
         if (value == -9999 && error == -9999) return;
-        page.InfoRow(label, value != -9999 ? StrFormat(format, value / scale) : std::string());
-        page.InfoRow(errorLabel, error != -9999 ? StrFormat(format, error / scale) : std::string());
+        section.Row(label, value != -9999 ? StrFormat(format, value / scale) : std::string());
+        section.Row(errorLabel, error != -9999 ? StrFormat(format, error / scale) : std::string());
     };
     Anchor(page, "hip");
     page.Heading(2, "Hipparcos catalogue");
     Credit(page, "The Hipparcos and Tycho Catalogues, ESA SP-1200, 1997");
-    BeginInfoSection(page, "Identifier and proximity");
-    page.InfoRow("Hipparcos number", StrFormat("HIP %1d", h.Hip));
+    CInfoSection identifier(page, "Identifier and proximity");
+    identifier.Row("Hipparcos number", StrFormat("HIP %1d", h.Hip));
     static const char* const kProximity[4] = {"None", "Another Hipparcos entry within 10 arcseconds",
                                               "Another Tycho entry within 10 arcseconds", ""};
-    page.InfoRow("Proximity flag", kProximity[bits(0, 3)]);
-    page.EndInfoTable();
+    identifier.Row("Proximity flag", kProximity[bits(0, 3)]);
+    identifier.End();
 
-    BeginInfoSection(page, "Descriptors");
-    if (h.VMagnitude != -9999) page.InfoRow("V magnitude", StrFormat("%.2lf", h.VMagnitude / 100.0));
+    CInfoSection descriptors(page, "Descriptors");
+    if (h.VMagnitude != -9999) descriptors.Row("V magnitude", StrFormat("%.2lf", h.VMagnitude / 100.0));
     static const char* const kVariability[4] = {"", "Variable, amplitude below 0.06 magnitude",
                                                 "Variable, amplitude 0.06 to 0.6 magnitude",
                                                 "Variable, amplitude above 0.6 magnitude"};
-    if (bits(2, 3)) page.InfoRow("Variability", kVariability[bits(2, 3)]);
+    if (bits(2, 3)) descriptors.Row("Variability", kVariability[bits(2, 3)]);
     static const char* const kVSource[4] = {"No data", "Ground-based photometry in or reduced to Johnson UBV",
                                             "Hipparcos Hp with colour information", "Tycho photometry"};
-    page.InfoRow("Source of the V magnitude", kVSource[bits(4, 3)]);
-    page.EndInfoTable();
+    // Code 0 says the record has no V: beside a V of its own it names no source, and the row is left
+    // out rather than read as "no data" next to the value.
+    if (bits(4, 3) != 0 || h.VMagnitude == -9999)
+        descriptors.Row("Source of the V magnitude", kVSource[bits(4, 3)]);
+    descriptors.End();
 
-    BeginInfoSection(page, "Astrometric data (ICRS, J1991.25)");
+    CInfoSection astrometry(page, "Astrometric data (ICRS, J1991.25)");
     {
         const Sexagesimal r = SplitSexagesimal(h.RA / 3600000.0 / 15.0, 4, SexagesimalRule::RoundThenSplit);
-        page.InfoRow("RA", StrFormat("%02dh %02dm %07.4fs", r.Whole % 24, r.Minutes, r.Seconds));
+        astrometry.Row("RA", StrFormat("%02dh %02dm %07.4fs", r.Whole % 24, r.Minutes, r.Seconds));
         const Sexagesimal d = SplitSexagesimal(h.Dec / 3600000.0, 3, SexagesimalRule::RoundThenSplit);
-        page.InfoRow("Dec", StrFormat("%c%1d\u00b0%1d' %06.3f\"", h.Dec < 0 ? '-' : '+', d.Whole, d.Minutes,
-                                      d.Seconds));
+        astrometry.Row("Dec", StrFormat("%c%1d\u00b0%1d' %06.3f\"", h.Dec < 0 ? '-' : '+', d.Whole, d.Minutes,
+                                        d.Seconds));
     }
     if (h.PositionReference != ' ' && h.PositionReference != '\0')
-        page.InfoRow("Remark", h.PositionReference == '*'
-                                   ? "The position refers to the optical centre of the system"
-                               : h.PositionReference == '+'
-                                   ? "The position refers to the centre of mass of the system"
-                                   : StrFormat("The position refers to component %c", h.PositionReference));
+        astrometry.Row("Remark", h.PositionReference == '*'
+                                     ? "The position refers to the optical centre of the system"
+                                 : h.PositionReference == '+'
+                                     ? "The position refers to the centre of mass of the system"
+                                     : StrFormat("The position refers to component %c", h.PositionReference));
     auto arcsec = [](uint16_t e) { return StrFormat("%.5lf arcseconds", e * 1e-5); };
-    if (h.ErrorRA != 0xFFFF) page.InfoRow("Standard error in RA", arcsec(h.ErrorRA));
-    if (h.ErrorDec != 0xFFFF) page.InfoRow("Standard error in Dec", arcsec(h.ErrorDec));
+    if (h.ErrorRA != 0xFFFF) astrometry.Row("Standard error in RA", arcsec(h.ErrorRA));
+    if (h.ErrorDec != 0xFFFF) astrometry.Row("Standard error in Dec", arcsec(h.ErrorDec));
     if (h.Parallax != -9999)
-        page.InfoRow("Trigonometric parallax", StrFormat("%.5lf arcseconds", h.Parallax / 1000.0));
-    if (h.ErrorParallax != 0xFFFF) page.InfoRow("Standard error of the parallax", arcsec(h.ErrorParallax));
+        astrometry.Row("Trigonometric parallax", StrFormat("%.5lf arcseconds", h.Parallax / 1000.0));
+    if (h.ErrorParallax != 0xFFFF) astrometry.Row("Standard error of the parallax", arcsec(h.ErrorParallax));
     if (h.PmRA != 0 || h.PmDec != 0) {
-        page.InfoRow("Proper motion in RA", StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
+        astrometry.Row("Proper motion in RA", StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
         if (h.ErrorPmRA != 0xFFFF)
-            page.InfoRow("Standard error of the proper motion in RA",
-                         StrFormat("%.5lf arcseconds per year", h.ErrorPmRA * 1e-5));
-        page.InfoRow("Proper motion in Dec", StrFormat("%+.5lf arcseconds per year", h.PmDec / 1000.0));
+            astrometry.Row("Standard error of the proper motion in RA",
+                           StrFormat("%.5lf arcseconds per year", h.ErrorPmRA * 1e-5));
+        astrometry.Row("Proper motion in Dec", StrFormat("%+.5lf arcseconds per year", h.PmDec / 1000.0));
         if (h.ErrorPmDec != 0xFFFF)
-            page.InfoRow("Standard error of the proper motion in Dec",
-                         StrFormat("%.5lf arcseconds per year", h.ErrorPmDec * 1e-5));
+            astrometry.Row("Standard error of the proper motion in Dec",
+                           StrFormat("%.5lf arcseconds per year", h.ErrorPmDec * 1e-5));
     }
     if (info.HasTycho && info.Tycho2Entry.RadialVelocity != 0)
-        page.InfoRow("Radial velocity", StrFormat("%+.1lf km/sec", info.Tycho2Entry.RadialVelocity / 10.0));
-    if (h.RejectedPercent != -1) page.InfoRow("Rejected data (F1)", StrFormat("%1d%%", h.RejectedPercent));
+        astrometry.Row("Radial velocity", StrFormat("%+.1lf km/sec", info.Tycho2Entry.RadialVelocity / 10.0));
+    if (h.RejectedPercent != -1) astrometry.Row("Rejected data (F1)", StrFormat("%1d%%", h.RejectedPercent));
     if (h.GoodnessOfFit != -9999)
-        page.InfoRow("Goodness of fit (F2)", StrFormat("%.2lf", h.GoodnessOfFit / 100.0));
-    page.EndInfoTable();
+        astrometry.Row("Goodness of fit (F2)", StrFormat("%.2lf", h.GoodnessOfFit / 100.0));
+    astrometry.End();
 
-    BeginInfoSection(page, "Tycho photometry and colour indices");
-    pair("BT magnitude", "Standard error of BT", h.BT, h.ErrorBT, 1000.0, "%.3lf");
-    pair("VT magnitude", "Standard error of VT", h.VT, h.ErrorVT, 1000.0, "%.3lf");
+    CInfoSection tycho(page, "Tycho photometry and colour indices");
+    pair(tycho, "BT magnitude", "Standard error of BT", h.BT, h.ErrorBT, 1000.0, "%.3lf");
+    pair(tycho, "VT magnitude", "Standard error of VT", h.VT, h.ErrorVT, 1000.0, "%.3lf");
     if (h.TychoReference != ' ' && h.TychoReference != '\0')
-        page.InfoRow("Remark", "BT and VT refer to " +
-                                   ComponentReference(h.TychoReference, "all components of the system",
-                                                      "a triple or quadruple system of a single pointing"));
-    if (h.BV != -9999) page.InfoRow("Johnson B-V", StrFormat("%.3lf", h.BV / 1000.0));
-    if (h.ErrorBV != -9999) page.InfoRow("Standard error of B-V", StrFormat("%.3lf", h.ErrorBV / 1000.0));
+        tycho.Row("Remark", "BT and VT refer to " +
+                                ComponentReference(h.TychoReference, "all components of the system",
+                                                   "a triple or quadruple system of a single pointing"));
+    if (h.BV != -9999) tycho.Row("Johnson B-V", StrFormat("%.3lf", h.BV / 1000.0));
+    if (h.ErrorBV != -9999) tycho.Row("Standard error of B-V", StrFormat("%.3lf", h.ErrorBV / 1000.0));
     static const char* const kBVSource[4] = {"No data", "Ground-based", "From Tycho BT-VT", ""};
-    if (bits(6, 3)) page.InfoRow("Source of B-V", kBVSource[bits(6, 3)]);
-    if (h.VI != -9999) page.InfoRow("Cousins V-I", StrFormat("%.2lf", h.VI / 100.0));
-    if (h.ErrorVI != -9999) page.InfoRow("Standard error of V-I", StrFormat("%.2lf", h.ErrorVI / 100.0));
+    if (bits(6, 3)) tycho.Row("Source of B-V", kBVSource[bits(6, 3)]);
+    if (h.VI != -9999) tycho.Row("Cousins V-I", StrFormat("%.2lf", h.VI / 100.0));
+    if (h.ErrorVI != -9999) tycho.Row("Standard error of V-I", StrFormat("%.2lf", h.ErrorVI / 100.0));
     if (h.VIMethod != ' ' && h.VIMethod != '\0')
-        page.InfoRow("Source of V-I", StrFormat("Method %c", h.VIMethod));
+        tycho.Row("Source of V-I", StrFormat("Method %c", h.VIMethod));
     if (h.Flags1 & (1u << 8))
-        page.InfoRow("Remark", "The photometry refers to the combined light of the system");
-    page.EndInfoTable();
+        tycho.Row("Remark", "The photometry refers to the combined light of the system");
+    tycho.End();
 
-    BeginInfoSection(page, "Main-mission photometry");
-    if (h.Hp != -9999) page.InfoRow("Median Hp magnitude", StrFormat("%.4lf", h.Hp));
-    if (h.ErrorHp != -9999) page.InfoRow("Standard error of Hp", StrFormat("%.4f", h.ErrorHp));
-    if (h.ScatterHp != -9999) page.InfoRow("Scatter of Hp", StrFormat("%.3f", h.ScatterHp / 1000.0));
+    CInfoSection photometry(page, "Main-mission photometry");
+    if (h.Hp != -9999) photometry.Row("Median Hp magnitude", StrFormat("%.4lf", h.Hp));
+    if (h.ErrorHp != -9999) photometry.Row("Standard error of Hp", StrFormat("%.4f", h.ErrorHp));
+    if (h.ScatterHp != -9999) photometry.Row("Scatter of Hp", StrFormat("%.3f", h.ScatterHp / 1000.0));
     if (h.ObservationsHp != -9999)
-        page.InfoRow("Number of Hp observations", StrFormat("%1d", h.ObservationsHp));
+        photometry.Row("Number of Hp observations", StrFormat("%1d", h.ObservationsHp));
     if (h.HpReference != ' ' && h.HpReference != '\0')
-        page.InfoRow("Remark", "Hp refers to " +
-                                   ComponentReference(h.HpReference, "all components of the system",
-                                                      "a triple or quadruple system of a single pointing"));
-    page.EndInfoTable();
+        photometry.Row("Remark", "Hp refers to " +
+                                     ComponentReference(h.HpReference, "all components of the system",
+                                                        "a triple or quadruple system of a single pointing"));
+    photometry.End();
 
-    BeginInfoSection(page, "Main-mission variability");
+    CInfoSection variability(page, "Main-mission variability");
     if (h.HpMaximum != -9999 || h.HpMinimum != -9999) {
-        page.InfoRow("Hp at maximum",
-                     h.HpMaximum != -9999 ? StrFormat("%.2f (5 %%)", h.HpMaximum / 100.0) : std::string());
-        page.InfoRow("Hp at minimum",
-                     h.HpMinimum != -9999 ? StrFormat("%.2f (95 %%)", h.HpMinimum / 100.0) : std::string());
+        variability.Row("Hp at maximum",
+                        h.HpMaximum != -9999 ? StrFormat("%.2f (5 %%)", h.HpMaximum / 100.0) : std::string());
+        variability.Row("Hp at minimum", h.HpMinimum != -9999 ? StrFormat("%.2f (95 %%)", h.HpMinimum / 100.0)
+                                                              : std::string());
     }
     if (h.VariabilityPeriod != -9999)
-        page.InfoRow("Variability period", StrFormat("%.2f days", h.VariabilityPeriod));
+        variability.Row("Variability period", StrFormat("%.2f days", h.VariabilityPeriod));
     // The record's codes: 0 constant, 1..6 the kinds of variability, 7 no statement (no row).
     static const char* const kVariabilityType[7] = {"Constant",
                                                     "Duplicity-induced variability",
@@ -719,24 +722,24 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
                                                     "Variable with a revised colour index",
                                                     "Unsolved variable",
                                                     "Variable that could not be classified"};
-    if (bits(9, 7) != 7) page.InfoRow("Variability type", kVariabilityType[bits(9, 7)]);
+    if (bits(9, 7) != 7) variability.Row("Variability type", kVariabilityType[bits(9, 7)]);
     static const char* const kVariabilityAnnex[4] = {"", "The star is in the annex of periodic variables",
                                                      "The star is in the annex of unsolved variables", ""};
-    if (bits(12, 3) == 1 || bits(12, 3) == 2) page.InfoRow("Remark", kVariabilityAnnex[bits(12, 3)]);
+    if (bits(12, 3) == 1 || bits(12, 3) == 2) variability.Row("Remark", kVariabilityAnnex[bits(12, 3)]);
     static const char* const kLightCurve[4] = {"", "A folded light curve is given in part A of the annex",
                                                "An unfolded light curve is given in part B of the annex",
                                                "The light curve is given in part C of the annex"};
-    if (bits(14, 3)) page.InfoRow("Remark", kLightCurve[bits(14, 3)]);
-    page.EndInfoTable();
+    if (bits(14, 3)) variability.Row("Remark", kLightCurve[bits(14, 3)]);
+    variability.End();
 
-    BeginInfoSection(page, "Miscellaneous data");
-    if (h.CcdmRA != -1) page.InfoRow("CCDM identifier", StrFormat("%05d%+05d", h.CcdmRA, h.CcdmDec));
+    CInfoSection misc(page, "Miscellaneous data");
+    if (h.CcdmRA != -1) misc.Row("CCDM identifier", StrFormat("%05d%+05d", h.CcdmRA, h.CcdmDec));
     static const char* const kMultiplicity[4] = {"", "Newly resolved by Hipparcos",
                                                  "Previously known (input catalogue annex 1)",
                                                  "Previously known from later catalogues"};
-    if (bits(16, 3)) page.InfoRow("Multiplicity history", kMultiplicity[bits(16, 3)]);
-    if (bits(18, 3)) page.InfoRow("Number of separate catalogue entries", StrFormat("%1u", bits(18, 3)));
-    if (bits(20, 7)) page.InfoRow("Number of components", StrFormat("%1u", bits(20, 7)));
+    if (bits(16, 3)) misc.Row("Multiplicity history", kMultiplicity[bits(16, 3)]);
+    if (bits(18, 3)) misc.Row("Number of separate catalogue entries", StrFormat("%1u", bits(18, 3)));
+    if (bits(20, 7)) misc.Row("Number of components", StrFormat("%1u", bits(20, 7)));
     static const char* const kAnnexPart[8] = {"",
                                               "component solutions",
                                               "acceleration terms",
@@ -746,13 +749,13 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
                                               "",
                                               ""};
     if (bits(23, 7) >= 1 && bits(23, 7) <= 5)
-        page.InfoRow("Remark", std::string("The system is in the double and multiple systems annex, part ") +
-                                   kAnnexPart[bits(23, 7)]);
+        misc.Row("Remark", std::string("The system is in the double and multiple systems annex, part ") +
+                               kAnnexPart[bits(23, 7)]);
     static const char* const kAstrometricSource[8] = {
         "", "Fixed", "Independent", "Linear, secondary target", "Primary target", "Single-star merging",
         "", ""};
     if (bits(26, 7) >= 1 && bits(26, 7) <= 5)
-        page.InfoRow("Source of the astrometric data", kAstrometricSource[bits(26, 7)]);
+        misc.Row("Source of the astrometric data", kAstrometricSource[bits(26, 7)]);
     static const char* const kQuality[8] = {
         "",
         "Reliable",
@@ -763,39 +766,38 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
         "was found",
         "",
         ""};
-    if (bits(29, 7)) page.InfoRow("Solution quality", kQuality[bits(29, 7)]);
+    if (bits(29, 7)) misc.Row("Solution quality", kQuality[bits(29, 7)]);
     if ((h.ReferenceComponent != ' ' && h.ReferenceComponent != '\0') ||
         (h.OtherComponent != ' ' && h.OtherComponent != '\0'))
-        page.InfoRow("Component designations", StrFormat("%c%c", h.ReferenceComponent, h.OtherComponent));
-    if (h.PositionAngle != -9999) page.InfoRow("Position angle", StrFormat("%1d\u00b0", h.PositionAngle));
-    if (h.Separation != -9999) page.InfoRow("Separation", StrFormat("%.2f arcseconds", h.Separation / 100.0));
+        misc.Row("Component designations", StrFormat("%c%c", h.ReferenceComponent, h.OtherComponent));
+    if (h.PositionAngle != -9999) misc.Row("Position angle", StrFormat("%1d\u00b0", h.PositionAngle));
+    if (h.Separation != -9999) misc.Row("Separation", StrFormat("%.2f arcseconds", h.Separation / 100.0));
     if (h.ErrorSeparation != -9999)
-        page.InfoRow("Standard error of the separation",
-                     StrFormat("%.2f arcseconds", h.ErrorSeparation / 100.0));
+        misc.Row("Standard error of the separation", StrFormat("%.2f arcseconds", h.ErrorSeparation / 100.0));
     if (h.MagnitudeDifference != -9999)
-        page.InfoRow("Magnitude difference", StrFormat("%.2f mag", h.MagnitudeDifference / 100.0));
+        misc.Row("Magnitude difference", StrFormat("%.2f mag", h.MagnitudeDifference / 100.0));
     if (h.ErrorMagnitudeDifference != -9999)
-        page.InfoRow("Standard error of the magnitude difference",
-                     StrFormat("%.2f mag", h.ErrorMagnitudeDifference / 100.0));
-    if (h.Flags2 & 1) page.InfoRow("Remark", "Survey star");
+        misc.Row("Standard error of the magnitude difference",
+                 StrFormat("%.2f mag", h.ErrorMagnitudeDifference / 100.0));
+    if (h.Flags2 & 1) misc.Row("Remark", "Survey star");
     static const char* const kChart[4] = {"", "From the sky survey scans", "From the guide-star catalogue",
                                           ""};
-    if (bits2(1, 3) == 1 || bits2(1, 3) == 2) page.InfoRow("Identification chart", kChart[bits2(1, 3)]);
+    if (bits2(1, 3) == 1 || bits2(1, 3) == 2) misc.Row("Identification chart", kChart[bits2(1, 3)]);
     {
         std::string notes;
         static const char* const kNotes[3] = {"double and multiple systems", "general", "photometric"};
         for (int k = 0; k < 3; ++k)
             if (bits2(3 + k, 1)) notes += (notes.empty() ? "" : ", ") + std::string(kNotes[k]);
-        if (!notes.empty()) page.InfoRow("Printed notes", notes);
+        if (!notes.empty()) misc.Row("Printed notes", notes);
     }
     if (h.Hd != -1)
-        page.InfoRow("HD number",
-                     StrFormat(h.Hd > 272150 ? "HDEC %1d" : (h.Hd > 225300 ? "HDE %1d" : "HD %1d"), h.Hd));
+        misc.Row("HD number",
+                 StrFormat(h.Hd > 272150 ? "HDEC %1d" : (h.Hd > 225300 ? "HDE %1d" : "HD %1d"), h.Hd));
     for (const std::string& dm : HipparcosDurchmusterungNames(h))
-        page.InfoRow("DM number", dm);
+        misc.Row("DM number", dm);
     if (h.VIReduction != -9999)
-        page.InfoRow("V-I used for the reductions", StrFormat("%.2f", h.VIReduction / 100.0));
-    if (!IsBlank(h.SpectralType)) page.InfoRow("Spectral type", RecordText(h.SpectralType));
+        misc.Row("V-I used for the reductions", StrFormat("%.2f", h.VIReduction / 100.0));
+    if (!IsBlank(h.SpectralType)) misc.Row("Spectral type", RecordText(h.SpectralType));
     static const char* const kSpectralSource[9] = {"",
                                                    "Michigan spectral survey, volume 1",
                                                    "Michigan spectral survey, volume 2",
@@ -806,8 +808,8 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
                                                    "SIMBAD",
                                                    "Miscellaneous"};
     if (bits2(6, 15) >= 1 && bits2(6, 15) <= 8)
-        page.InfoRow("Source of the spectral type", kSpectralSource[bits2(6, 15)]);
-    page.EndInfoTable();
+        misc.Row("Source of the spectral type", kSpectralSource[bits2(6, 15)]);
+    misc.End();
     BackToTop(page);
 }
 
@@ -911,10 +913,10 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
         fieldsRow("Dec", {f(154, 6)}, {"\""});
         page.EndInfoTable();
     }
-    BeginInfoSection(page, "Parallax and radial velocity");
+    CInfoSection motion(page, "Parallax and radial velocity");
     if (!IsBlank(f(161, 5)))
-        page.InfoRow(f(160, 1) == "D" ? "Dynamical parallax" : "Trigonometric parallax", f(161, 5) + "\"");
-    if (!IsBlank(f(166, 4))) page.InfoRow("Heliocentric radial velocity", f(166, 4) + " km/sec");
+        motion.Row(f(160, 1) == "D" ? "Dynamical parallax" : "Trigonometric parallax", f(161, 5) + "\"");
+    if (!IsBlank(f(166, 4))) motion.Row("Heliocentric radial velocity", f(166, 4) + " km/sec");
     if (!IsBlank(f(170, 4))) {
         // Each code up to the first blank; "SB" is one code of two characters.
         const std::string codes = f(170, 4);
@@ -947,14 +949,14 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
                     break;
             }
         }
-        page.InfoRow("Radial velocity remark", remark);
+        motion.Row("Radial velocity remark", remark);
     }
     if (!IsBlank(f(176, 3))) {
         std::string limits = IsBlank(f(174, 2)) ? std::string() : f(174, 2);
-        page.InfoRow("Rotational velocity (v sin i)",
-                     limits + f(176, 3) + " km/sec" + (f(179, 1) == ":" ? " uncertain" : ""));
+        motion.Row("Rotational velocity (v sin i)",
+                   limits + f(176, 3) + " km/sec" + (f(179, 1) == ":" ? " uncertain" : ""));
     }
-    page.EndInfoTable();
+    motion.End();
     if (!IsBlank(f(43, 8))) {
         BeginInfoSection(page, "Double and multiple star information");
         page.InfoRow("Double-star code", DoubleStarCodeText(f(43, 1)));
@@ -970,14 +972,14 @@ void BrightStarSection(CHtmlPage& page, const StarInfo& info) {
         page.InfoRow("Number of components known", f(194, 2));
         page.EndInfoTable();
     }
-    BeginInfoSection(page, "Cross references");
-    if (!IsBlank(f(51, 9))) page.InfoRow("Variable star name", Trim(f(51, 9)));
-    if (!IsBlank(f(14, 11))) page.InfoRow("DM designation", Trim(f(14, 11)));
-    if (!IsBlank(f(25, 6))) page.InfoRow("HD number", "HD " + Trim(f(25, 6)));
-    if (!IsBlank(f(31, 6))) page.InfoRow("SAO number", "SAO " + Trim(f(31, 6)));
-    if (!IsBlank(f(37, 4))) page.InfoRow("FK5 number", Trim(f(37, 4)));
-    if (f(41, 1) == "I") page.InfoRow("Infrared source", InfraredReferenceText(f(42, 1)));
-    page.EndInfoTable();
+    CInfoSection crossReferences(page, "Cross references");
+    if (!IsBlank(f(51, 9))) crossReferences.Row("Variable star name", Trim(f(51, 9)));
+    if (!IsBlank(f(14, 11))) crossReferences.Row("DM designation", Trim(f(14, 11)));
+    if (!IsBlank(f(25, 6))) crossReferences.Row("HD number", "HD " + Trim(f(25, 6)));
+    if (!IsBlank(f(31, 6))) crossReferences.Row("SAO number", "SAO " + Trim(f(31, 6)));
+    if (!IsBlank(f(37, 4))) crossReferences.Row("FK5 number", Trim(f(37, 4)));
+    if (f(41, 1) == "I") crossReferences.Row("Infrared source", InfraredReferenceText(f(42, 1)));
+    crossReferences.End();
     if (info.Bsc5RemarkCount > 0 && !info.Bsc5Remarks.empty()) {
         page.Heading(3, "Remarks");
         std::string previous;

@@ -2,10 +2,9 @@
 // observer block of the map settings file and ObserverInfo.
 #include "ObserverDoc.h"
 
-#include "LocalClock.h"
-
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ComputerClock.h"
 #include "Format.h"
 #include "NutationTable.h"
 #include "Profile.h"
@@ -13,8 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <utility>
 
 namespace {
 
@@ -28,25 +25,6 @@ constexpr double kUnitToHours = 1.8518518518518518e-7;
 constexpr int kPerDegree = 360000;
 constexpr int kPerMinute = 6000;
 constexpr int kPerSecond = 100;
-
-std::function<LocalClockTime()>& LocalClock() {
-    static std::function<LocalClockTime()> clock;
-    return clock;
-}
-
-LocalClockTime SystemLocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    LocalClockTime t;
-    t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second shows as :59
-    t.minute = local.tm_min;
-    t.hour = local.tm_hour;
-    t.day = local.tm_mday;
-    t.month = local.tm_mon + 1;
-    t.year = local.tm_year + 1900;
-    return t;
-}
 
 // Splits a stored angle into a sign flag (1 when >= 0) and whole degrees, minutes and seconds of
 // its magnitude (hundredths of a second dropped).
@@ -96,10 +74,6 @@ int ReadProfileRange(const char* key, int fallback, int low, int high) {
 
 }  // namespace
 
-LocalClockTime CurrentLocalTime() {
-    return LocalClock() ? LocalClock()() : SystemLocalTime();
-}
-
 // ---- Construction ----
 
 CObserverDoc::CObserverDoc() : m_NutationTable(kNutationTable) {
@@ -112,10 +86,6 @@ CObserverDoc::~CObserverDoc() = default;
 void CObserverDoc::InvalidateDerivedData() {
     m_JDValid = m_DeltaTValid = m_GMSTValid = m_LMSTValid = m_LASTValid = 0;
     m_NutationValid = m_ObliquityValid = m_PrecessionValid = 0;
-}
-
-void CObserverDoc::SetLocalClock(std::function<LocalClockTime()> clock) {
-    LocalClock() = std::move(clock);
 }
 
 // ---- Place ----
@@ -186,8 +156,11 @@ void CObserverDoc::SetTime(int second, int minute, int hour, int day, int month,
     InvalidateDerivedData();
 }
 
+// The computer's clock counts UTC; the observer's clock shows it in the observer's own zone and
+// daylight saving (local = UT - TimeDifferenceMin), so that the chart's UT is the true UT wherever
+// the computer's own zone is set.
 void CObserverDoc::TimeIsNow() {
-    const LocalClockTime t = CurrentLocalTime();
+    const ClockDateTime t = ComputerClockAt(-TimeDifferenceMin());
     SetTime(t.second, t.minute, t.hour, t.day, t.month, t.year);
 }
 
@@ -236,7 +209,7 @@ void CObserverDoc::SetWeather(int celsius, int millibar) {
 // ---- Profile ----
 
 // Reads the place, zone and weather from the profile section "Observer" (out-of-range values
-// take their defaults) and sets the clock to the computer's time.
+// take their defaults) and sets the clock to the computer's time in that zone.
 void CObserverDoc::LoadDefaults() {
     const ProfileAngle lat = ReadProfileAngle("Latitude", {53, 27, 0, 'N'}, 90);
     const ProfileAngle lon = ReadProfileAngle("Longitude", {2, 31, 0, 'W'}, 180);

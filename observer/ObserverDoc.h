@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 class CBinaryReader;
 class CBinaryWriter;
@@ -37,16 +36,6 @@ struct ObserverInfo {
     int16_t reserved = 0;
     int16_t temperature = 283;  // kelvin
     int16_t pressure = 1013;    // millibar
-};
-
-// The computer's local date and time as TimeIsNow reads it.
-struct LocalClockTime {
-    int second = 0;
-    int minute = 0;
-    int hour = 0;
-    int day = 1;
-    int month = 1;
-    int year = 2000;
 };
 
 class CObserverDoc {
@@ -72,6 +61,8 @@ public:
     // ---- Clock ----
     void GetLocalTime(int& second, int& minute, int& hour, int& day, int& month, int& year) const;
     void SetTime(int second, int minute, int hour, int day, int month, int year);
+    // The clock to the present moment of the computer's clock (ComputerClock.h, UTC) in the
+    // observer's zone and daylight saving: afterwards UT is the computer's UTC to the second.
     void TimeIsNow();
     int GetTimeDifference() const;
     void SetTimeDifference(int minutes);
@@ -146,10 +137,6 @@ public:
     void FileLoad(CBinaryReader& file);
     void StoreObserverInfo(ObserverInfo& info) const;
     void LoadObserverInfo(const ObserverInfo& info);
-
-    // Where TimeIsNow takes the computer's local time from; tests set a fixed clock. An empty
-    // function restores the system clock.
-    static void SetLocalClock(std::function<LocalClockTime()> clock);
 
     // ---- State (public: the program reads m_Longitude directly) ----
     const int16_t* m_NutationTable = nullptr;  // 105 records of nine int16 (IAU 1980 terms 2..106)

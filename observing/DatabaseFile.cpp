@@ -4,6 +4,9 @@
 #include "BinaryWriter.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "UnattendedMessages.h"
+
+#include <utility>
 
 #include <filesystem>
 #include <system_error>
@@ -34,6 +37,18 @@ bool CDatabaseFileGuard::MayWrite(std::string& path) {
     if (m_Declined) return false;
     m_Declined = true;  // the user is asked once
 
+    if (MessagesUnattended()) {
+        // Nobody can answer: the data is kept, and nothing that could not be read is overwritten.
+        if (PathExists(path)) {
+            const std::string newPath = NewFileNameBeside(path);
+            if (newPath.empty()) return false;
+            path = newPath;
+        } else {
+            m_FailedPath.clear();
+        }
+        m_Declined = false;
+        return true;
+    }
     if (!PathExists(path)) {
         const std::string question = StrFormat(
             "The %s database\n\"%s\"\ndoes not exist.\nDo you want to create it as a new %s database?",
@@ -67,8 +82,30 @@ bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
 
 bool WriteDatabaseFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (!path.empty() && SaveFileAtomically(path, bytes)) return true;
-    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    ReportDatabaseWriteFailure(path);
     return false;
+}
+
+void ReportDatabaseWriteFailure(const std::string& path) {
+    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+}
+
+void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+}
+
+void DatabaseFileBase::SetAbsent(const std::string& filePath) {
+    path = filePath;
+    existed = false;
+    bytes.clear();
+}
+
+bool DatabaseFileBase::ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const {
+    if (path.empty() || filePath != path) return false;
+    if (!ReadDatabaseFile(filePath, onDisk)) return false;
+    return !existed || onDisk != bytes;
 }
 
 std::string NewFileNameBeside(const std::string& path) {

@@ -3,12 +3,15 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Format.h"
+#include "LockFile.h"
 #include "Profile.h"
 #include "Utility.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -74,41 +77,42 @@ void CObjectNotes::SaveSettings() const {
     WriteProfileString(kSection, "dbNotes", m_Path);
 }
 
+bool CObjectNotes::ParseFile(const std::vector<uint8_t>& bytes, std::vector<NoteEntry>& entries,
+                             CStringPool& pool) {
+    try {
+        CBinaryReader file(bytes);
+        const size_t magicSize = sizeof kNotesMagic - 1;
+        if (file.Remaining() < magicSize || file.ReadRawString(magicSize) != kNotesMagic) return false;
+        file.ReadI32();  // the version is not checked
+        const int32_t count = file.ReadI32();
+        if (count < 0) throw CFileFormatError("negative note count");
+        file.CheckCount(static_cast<uint64_t>(count), kNoteEntrySize);
+        entries.resize(static_cast<size_t>(count));
+        for (NoteEntry& entry : entries) {
+            // The key field is terminated on read even when the file filled it.
+            const std::string key = file.ReadFixedString(sizeof entry.key);
+            std::memcpy(entry.key, key.data(), std::min(key.size(), sizeof entry.key - 1));
+            entry.text = file.ReadI32();
+        }
+        return pool.Read(file) && EntriesAreSound(entries, pool);
+    } catch (const CFileFormatError&) {
+        return false;
+    }
+}
+
 bool CObjectNotes::Load() {
     std::vector<uint8_t> bytes;
     std::vector<NoteEntry> entries;
     CStringPool pool;
-    bool ok = ReadDatabaseFile(m_Path, bytes);
-    if (ok) {
-        try {
-            CBinaryReader file(bytes);
-            const size_t magicSize = sizeof kNotesMagic - 1;
-            ok = file.Remaining() >= magicSize && file.ReadRawString(magicSize) == kNotesMagic;
-            if (ok) {
-                file.ReadI32();  // the version is not checked
-                const int32_t count = file.ReadI32();
-                if (count < 0) throw CFileFormatError("negative note count");
-                file.CheckCount(static_cast<uint64_t>(count), kNoteEntrySize);
-                entries.resize(static_cast<size_t>(count));
-                for (NoteEntry& entry : entries) {
-                    // The key field is terminated on read even when the file filled it.
-                    const std::string key = file.ReadFixedString(sizeof entry.key);
-                    std::memcpy(entry.key, key.data(), std::min(key.size(), sizeof entry.key - 1));
-                    entry.text = file.ReadI32();
-                }
-                ok = pool.Read(file) && EntriesAreSound(entries, pool);
-            }
-        } catch (const CFileFormatError&) {
-            ok = false;
-        }
-    }
-    if (!ok) {
+    if (!ReadDatabaseFile(m_Path, bytes) || !ParseFile(bytes, entries, pool)) {
         m_Guard.LoadFailed(m_Path);
         return false;
     }
     m_Entries = std::move(entries);
     static_cast<CStringPool&>(*this) = std::move(pool);
+    m_Base.Set(m_Path, std::move(bytes));
     m_bLoaded = true;
+    m_bModified = false;
     m_Guard.LoadSucceeded();
     return true;
 }
@@ -130,11 +134,109 @@ bool CObjectNotes::Save() {
     std::string path = m_Path;
     if (!m_Guard.MayWrite(path)) return false;
     m_Path = path;
-    return WriteDatabaseFile(m_Path, SaveToBytes());
+    std::vector<uint8_t> bytes;
+    bool written = false;
+    bool spoilt = false;
+    {
+        // Another copy of the program may be saving the same file at this moment.
+        CDatabaseFileLock lock(m_Path);
+        std::vector<uint8_t> onDisk;
+        if (m_Base.ChangedOnDisk(m_Path, onDisk)) {
+            std::vector<NoteEntry> entries;
+            CStringPool pool;
+            if (ParseFile(onDisk, entries, pool)) {
+                MergeInto(entries, pool, m_Base.existed ? m_Base.bytes : std::vector<uint8_t>());
+                m_Base.Set(m_Path, std::move(onDisk));
+            } else {
+                spoilt = true;
+            }
+        }
+        if (!spoilt) {
+            bytes = SaveToBytes();
+            written = !m_Path.empty() && SaveFileAtomically(m_Path, bytes);
+        }
+    }
+    if (spoilt) {
+        // The file became unreadable after this copy read it: it is guarded as any file that
+        // could not be read.
+        m_Guard.LoadFailed(m_Path);
+        m_Base = DatabaseFileBase();
+        return Save();
+    }
+    if (!written) {
+        ReportDatabaseWriteFailure(m_Path);
+        return false;
+    }
+    m_Base.Set(m_Path, std::move(bytes));
+    m_bSavedChanges = m_bSavedChanges || m_bModified;
+    m_bModified = false;
+    return true;
+}
+
+void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
+                             const std::vector<uint8_t>& base) {
+    // The notes of the file as this copy last saw it; none when there was no file.
+    std::vector<NoteEntry> baseEntries;
+    CStringPool basePool;
+    if (!base.empty() && !ParseFile(base, baseEntries, basePool)) baseEntries.clear();
+
+    // Each key's note: absent, or present with a text (empty for an entry without text).
+    using Notes = std::map<std::string, std::string, std::less<>>;
+    const auto collect = [](const std::vector<NoteEntry>& list, const CStringPool& texts) {
+        Notes notes;
+        for (const NoteEntry& entry : list) {
+            const char* text = texts.GetText(entry.text);
+            notes.emplace(std::string(KeyOf(entry)), text ? text : "");
+        }
+        return notes;
+    };
+    const Notes before = collect(baseEntries, basePool);
+    const Notes now = collect(m_Entries, *this);
+    std::set<std::string, std::less<>> keys;
+    for (const auto& [key, text] : before)
+        keys.insert(key);
+    for (const auto& [key, text] : now)
+        keys.insert(key);
+
+    for (const std::string& key : keys) {
+        const auto was = before.find(key);
+        const auto is = now.find(key);
+        const bool changed =
+            (was == before.end()) != (is == now.end()) || (is != now.end() && was->second != is->second);
+        if (!changed) continue;
+        auto position = std::lower_bound(entries.begin(), entries.end(), key,
+                                         [](const NoteEntry& e, std::string_view k) { return KeyOf(e) < k; });
+        const bool there = position != entries.end() && KeyOf(*position) == key;
+        if (is == now.end()) {
+            // Deleted here.
+            if (there) {
+                pool.Remove(position->text);
+                entries.erase(position);
+            }
+            continue;
+        }
+        // Added or edited here: this copy's text, whatever the other copy wrote.
+        if (there) {
+            pool.Remove(position->text);
+            position->text = pool.Add(is->second);
+            continue;
+        }
+        NoteEntry entry;
+        std::memcpy(entry.key, key.data(), std::min(key.size(), sizeof entry.key - 1));
+        entry.text = pool.Add(is->second);
+        entries.insert(position, entry);
+    }
+    m_Entries = std::move(entries);
+    static_cast<CStringPool&>(*this) = std::move(pool);
+}
+
+void CObjectNotes::Changed() {
+    m_bModified = true;
+    if (m_bSaveEachChange) SaveIfModified(false);
 }
 
 bool CObjectNotes::SaveIfModified(bool empty) {
-    if (m_bModified && !Save()) return false;
+    if (IsModified() && !Save()) return false;
     if (empty) {
         Clear();
         m_bLoaded = false;
@@ -185,7 +287,7 @@ bool CObjectNotes::AddNote(const std::string& name, int type, const std::string&
     while (position != m_Entries.end() && CompareKeys(KeyOf(*position), key) <= 0)
         ++position;
     m_Entries.insert(position, entry);
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -196,7 +298,7 @@ bool CObjectNotes::EditNote(const std::string& name, int type, const std::string
     NoteEntry& entry = m_Entries[static_cast<size_t>(index)];
     if (entry.text != -1) Remove(entry.text);
     entry.text = Add(text);
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -206,7 +308,7 @@ bool CObjectNotes::DeleteNote(const std::string& name, int type) {
     if (index >= 0) {
         Remove(m_Entries[static_cast<size_t>(index)].text);
         m_Entries.erase(m_Entries.begin() + index);
-        m_bModified = true;
+        Changed();
     }
     return true;
 }

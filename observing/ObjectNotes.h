@@ -12,6 +12,10 @@
 // Keys are "<name>_<type>" with the name cut to 31 characters ("NGC 224_1"), sorted and searched
 // as plain bytes (case matters). Callers file objects of type 0 under 9999. Every note operation
 // does nothing unless the database was loaded.
+//
+// Two copies of the program may share one notes file: when the other copy wrote it since this
+// copy read it, a save applies this copy's changed notes (added, edited or deleted since the file
+// was read) to the file's notes and keeps the others' (DatabaseFile.h).
 #pragma once
 
 #include "DatabaseFile.h"
@@ -45,12 +49,17 @@ public:
     // Reads the file into a separate copy, which replaces the notes only when the whole file was
     // read and checked; otherwise false with nothing changed. Sets the loaded flag on success.
     bool Load();
-    // Writes the whole database over its file (temporary file and rename); false when the user
+    // Writes the whole database over its file (temporary file and rename), merging this copy's
+    // changes into the file's notes when another copy wrote the file since; false when the user
     // declined writing over a file that could not be read or the write failed (reported).
     bool Save();
-    // Saves when anything changed in this run; with empty, then empties the notes and clears the
-    // loaded flag, unless the save failed (the notes are then kept). False when a save failed.
+    // Saves when the notes hold changes that are not in the file; with empty, then empties the
+    // notes and clears the loaded flag, unless the save failed (the notes are then kept). False
+    // when a save failed.
     bool SaveIfModified(bool empty);
+    // With on, every note added, edited or deleted is saved at once, as the program does; the
+    // notes tool, which files many notes, saves once at its end.
+    void SetSaveEachChange(bool on) { m_bSaveEachChange = on; }
     // Empties the entries and the pool.
     void Clear();
 
@@ -74,7 +83,10 @@ public:
     const std::string& GetPath() const { return m_Path; }
     void SetPath(const std::string& path) { m_Path = path; }
     bool IsLoaded() const { return m_bLoaded; }
-    bool IsModified() const { return m_bModified; }
+    // Whether the file at the path lacks changes made in this run: changes not saved yet (every
+    // change sets the flag, a successful save or load clears it), or changes saved to another
+    // file before the path was changed.
+    bool IsModified() const { return m_bModified || (m_bSavedChanges && m_Path != m_Base.path); }
     static std::string DefaultPath();
     // The key of an object: "%s_%1d" of the name as given and the type.
     static std::string MakeKey(const std::string& name, int type);
@@ -83,10 +95,20 @@ public:
 
 private:
     static std::string CutName(const std::string& name);
+    // Reads a whole notes file; false when it is not one.
+    static bool ParseFile(const std::vector<uint8_t>& bytes, std::vector<NoteEntry>& entries,
+                          CStringPool& pool);
+    // The notes another copy wrote, with this copy's changes since base applied, become the notes.
+    void MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool, const std::vector<uint8_t>& base);
+    // After a change: the note reaches the file at once when each change is saved.
+    void Changed();
 
     std::vector<NoteEntry> m_Entries;
     std::string m_Path;
     bool m_bLoaded = false;
     bool m_bModified = false;
+    bool m_bSavedChanges = false;  // changes of this run that reached the file
+    bool m_bSaveEachChange = false;
+    DatabaseFileBase m_Base;  // the file as last read or written
     CDatabaseFileGuard m_Guard{"notes"};
 };

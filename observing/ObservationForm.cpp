@@ -43,11 +43,6 @@ bool YearInRange(int year) {
     return year >= 101 && year <= 9998;
 }
 
-LogDateTime AddDays(const LogDateTime& t, double days) {
-    const double jd = FormJulianDate(t) + days;
-    return FormTimeOfJulianDate(jd);
-}
-
 }  // namespace
 
 void SplitRightAscension(double raRadians, int& hours, int& minutes, int& seconds) {
@@ -116,18 +111,21 @@ ObservationForm NewObservationForm(const CObservingLog& log, const std::string& 
 
     const bool localTime = log.GetSearchCriteria().timeOption == 1;
     LogDateTime& t = form.time;
-    int second = 0;
-    if (localTime)
-        observer.GetLocalTime(second, t.minute, t.hour, t.day, t.month, t.year);
-    else
-        observer.GetUTC(second, t.minute, t.hour, t.day, t.month, t.year);
-    t.second = 0;
+    const auto take = [&t, localTime](CObserverDoc& clock) {
+        int second = 0;
+        if (localTime)
+            clock.GetLocalTime(second, t.minute, t.hour, t.day, t.month, t.year);
+        else
+            clock.GetUTC(second, t.minute, t.hour, t.day, t.month, t.year);
+        t.second = 0;
+    };
+    take(observer);
     if (!YearInRange(t.year)) {
-        // The chart's clock is beyond what the editor can show: the computer's clock instead, in
-        // the time the editor is set to give.
-        const LogDateTime now = CObservingLog::Now();
-        LogDateTime computer{now.year, now.month, now.day, now.hour, now.minute, 0};
-        t = localTime ? computer : AddDays(computer, observer.TimeDifference());
+        // The chart's clock is beyond what the editor can show: the computer's clock instead, at
+        // the chart's place (its zone and daylight saving), in the time the editor is set to give.
+        CObserverDoc now = observer;
+        now.TimeIsNow();
+        take(now);
     }
 
     SplitRightAscension(ra, form.raHours, form.raMinutes, form.raSeconds);

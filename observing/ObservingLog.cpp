@@ -3,7 +3,9 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "ComputerClock.h"
 #include "Format.h"
+#include "LockFile.h"
 #include "NameCompare.h"
 #include "Profile.h"
 #include "Utility.h"
@@ -12,27 +14,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kSection = "ObsLog";
-
-std::function<LogDateTime()>& ClockFunction() {
-    static std::function<LogDateTime()> clock;
-    return clock;
-}
-
-LogDateTime SystemNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
 
 // The same clock time on the next calendar day.
 LogDateTime NextDay(const LogDateTime& t) {
@@ -135,12 +123,9 @@ CObservingLog::CObservingLog() {
 
 CObservingLog::~CObservingLog() = default;
 
-void CObservingLog::SetClock(std::function<LogDateTime()> clock) {
-    ClockFunction() = std::move(clock);
-}
-
 LogDateTime CObservingLog::Now() {
-    return ClockFunction() ? ClockFunction()() : SystemNow();
+    const ClockDateTime t = ComputerClockLocal();
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }
 
 std::string CObservingLog::DefaultPath() {
@@ -184,6 +169,15 @@ void CObservingLog::LoadSettings() {
     m_Editor.aids.clear();
     ResetSearchCriteria();
     m_Search.timeOption = GetProfileInt(kSection, "TimeOption", 0);
+    // The new log's equipment reaches the profile at once, not only at the exit: a second copy of
+    // the program started meanwhile, or a run cut short, offers it as well. (The path is stored at
+    // the exit, as ever: a log missing from the default place is made again at the next start.)
+    if (created) {
+        WriteProfileInt(kSection, "SiteID", m_Editor.site);
+        WriteProfileInt(kSection, "InstrumentID", m_Editor.instrument);
+        WriteProfileInt(kSection, "EyepieceID", m_Editor.eyepiece);
+        WriteProfileInt(kSection, "BarlowID", m_Editor.barlow);
+    }
 }
 
 void CObservingLog::AddFirstEntries() {
@@ -273,7 +267,9 @@ bool CObservingLog::Load() {
         return false;
     }
     m_Data = std::move(content);
+    m_Base.Set(m_Path, std::move(bytes));
     m_bLoaded = true;
+    m_bModified = false;
     m_Guard.LoadSucceeded();
     return true;
 }
@@ -299,13 +295,50 @@ bool CObservingLog::Save() {
     std::string path = m_Path;
     if (!m_Guard.MayWrite(path)) return false;
     m_Path = path;
-    if (!WriteDatabaseFile(m_Path, SaveToBytes())) return false;
+    std::vector<uint8_t> bytes;
+    bool written = false;
+    bool spoilt = false;
+    {
+        // Another copy of the program may be saving the same file at this moment: the look at
+        // the file, the merge and the write are one step for each.
+        CDatabaseFileLock lock(m_Path);
+        std::vector<uint8_t> onDisk;
+        if (m_Base.ChangedOnDisk(m_Path, onDisk)) {
+            Content theirs;
+            Content base;
+            if (!ParseFile(onDisk, theirs)) {
+                spoilt = true;
+            } else {
+                if (!m_Base.existed || !ParseFile(m_Base.bytes, base)) base = Content();
+                MergeInto(theirs, base);
+                m_Base.Set(m_Path, std::move(onDisk));
+            }
+        }
+        if (!spoilt) {
+            bytes = SaveToBytes();
+            written = !m_Path.empty() && SaveFileAtomically(m_Path, bytes);
+        }
+    }
+    if (spoilt) {
+        // The file became unreadable after this copy read it: it is guarded as any file that
+        // could not be read, and the log goes elsewhere only with the user's word.
+        m_Guard.LoadFailed(m_Path);
+        m_Base = DatabaseFileBase();
+        return Save();
+    }
+    if (!written) {
+        ReportDatabaseWriteFailure(m_Path);
+        return false;
+    }
+    m_Base.Set(m_Path, std::move(bytes));
+    m_bSavedChanges = m_bSavedChanges || m_bModified;
+    m_bModified = false;
     m_bLoaded = true;
     return true;
 }
 
 bool CObservingLog::SaveIfModified(bool empty) {
-    if (m_bModified && !Save()) return false;
+    if (IsModified() && !Save()) return false;
     if (empty) {
         Clear();
         m_bLoaded = false;

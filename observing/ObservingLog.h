@@ -18,6 +18,11 @@
 // Texts are Windows-1252 bytes, as stored. The log shows no messages of its own except about its
 // file: a file that could not be read is never written over, and a failed save is reported
 // (DatabaseFile.h).
+//
+// Two copies of the program may share one log file. A save first looks at the file again: when
+// the other copy has written it since this copy read it, this copy's changes since then (records
+// added, edited and deleted, found by comparing the log with the file as last read) are applied
+// to what the file holds now, and that becomes the log (ObservingLogMerge.cpp).
 #pragma once
 
 #include "DatabaseFile.h"
@@ -138,7 +143,8 @@ public:
     // Reads profile section "ObsLog" (path, remembered editor values, time option) and resets the
     // search criteria. Without a stored path the log lives in the user's data folder as
     // "Database/Log.cdb"; on the first start a database holding the first entries (AddFirstEntries)
-    // is created there, and the editor offers its instrument, eyepiece and Barlow lens.
+    // is created there, and the editor offers its instrument, eyepiece and Barlow lens (written to
+    // the profile at once).
     void LoadSettings();
     // Writes "dbLog", "Duration", "SiteID", "Seeing", "InstrumentID", "EyepieceID", "BarlowID" and
     // "ObserverName" to "ObsLog".
@@ -147,13 +153,15 @@ public:
     // log only when every table and the pool were read and checked; otherwise false and the log is
     // unchanged. Sets the loaded flag on success; the modified flag is left alone.
     bool Load();
-    // Writes the whole log over its file (temporary file and rename). False, with the log kept as
-    // it is, when the user declined writing over a file that could not be read or the write
-    // failed (reported). After a successful save the log counts as loaded from that file.
+    // Writes the whole log over its file (temporary file and rename). When another copy of the
+    // program wrote the file since this copy read it, this copy's changes are first merged into
+    // the file's log, which the log then holds. False, with the log kept as it is, when the user
+    // declined writing over a file that could not be read or the write failed (reported). After a
+    // successful save the log counts as loaded from that file and is no longer modified.
     bool Save();
-    // Saves when anything changed in this run (the modified flag is never reset, so every later
-    // call saves again). With empty, then clears the log and its loaded flag, but only when
-    // nothing failed: a log that could not be saved keeps its data. False when a save failed.
+    // Saves when the log holds changes that are not in its file. With empty, then clears the log
+    // and its loaded flag, but only when nothing failed: a log that could not be saved keeps its
+    // data. False when a save failed.
     bool SaveIfModified(bool empty);
     // Empties the nine tables, resets their next ids to 0 and clears the string pool.
     void Clear();
@@ -161,7 +169,10 @@ public:
     const std::string& GetPath() const { return m_Path; }
     void SetPath(const std::string& path) { m_Path = path; }
     bool IsLoaded() const { return m_bLoaded; }
-    bool IsModified() const { return m_bModified; }
+    // Whether the file at the path lacks changes made in this run: changes not saved yet (every
+    // change sets the flag, a successful save or load clears it), or changes saved to another
+    // file before the path was changed.
+    bool IsModified() const { return m_bModified || (m_bSavedChanges && m_Path != m_Base.path); }
     void SetModified() { m_bModified = true; }
     // The file that holds the log when the profile names none.
     static std::string DefaultPath();
@@ -370,9 +381,8 @@ public:
     // The whole file as it would be saved.
     std::vector<uint8_t> SaveToBytes() const;
 
-    // Where LoadSettings takes the current local date and time from; tests set a fixed clock. An
-    // empty function restores the computer's clock.
-    static void SetClock(std::function<LogDateTime()> clock);
+    // The computer's clock (ComputerClock.h) in the computer's own zone: the date the default
+    // search range of LoadSettings ends after.
     static LogDateTime Now();
 
 private:
@@ -390,6 +400,10 @@ private:
     };
 
     static bool ParseFile(const std::vector<uint8_t>& bytes, Content& content);
+    // Applies this copy's changes since the file was last read or written (base) to theirs, the
+    // log another copy wrote; the log becomes theirs, the editor's remembered equipment and the
+    // query result set following the records.
+    void MergeInto(Content& theirs, const Content& base);
     LogTable<TypeListEntry>* TypeTable(int code);
     void ReplaceText(int32_t& field, const std::string& text);
     int InsertPosition(const char* name) const;
@@ -401,6 +415,8 @@ private:
     std::string m_Path;
     bool m_bLoaded = false;
     bool m_bModified = false;
+    bool m_bSavedChanges = false;  // changes of this run that reached the file
+    DatabaseFileBase m_Base;       // the file as last read or written
     LogEditorDefaults m_Editor;
     LogSearchCriteria m_Search;
     CDatabaseFileGuard m_Guard{"observing log"};

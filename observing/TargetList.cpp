@@ -4,9 +4,11 @@
 #include "BinaryWriter.h"
 #include "Codec.h"
 #include "Format.h"
+#include "LockFile.h"
 #include "MessageBox.h"
 #include "NameCompare.h"
 #include "Profile.h"
+#include "UnattendedMessages.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -150,6 +152,16 @@ void CTargetList::Reset() {
     m_Cursor = 0;
 }
 
+void CTargetList::ParseFile(const std::vector<uint8_t>& bytes, std::string& title,
+                            std::vector<TargetListEntry>& entries) {
+    const std::vector<std::string> lines = SplitLines(bytes);
+    if (!lines.empty()) title = lines.front();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        TargetListEntry entry;
+        if (ParseLine(lines[i], entry)) entries.push_back(std::move(entry));
+    }
+}
+
 bool CTargetList::Load() {
     Reset();
     if (m_Path.empty()) return false;
@@ -157,12 +169,8 @@ bool CTargetList::Load() {
     const std::string full = FullPath(m_Path);
     std::error_code ec;
     if (!fs::is_regular_file(fs::path(full), ec) || !ReadWholeFile(full, bytes)) return false;
-    const std::vector<std::string> lines = SplitLines(bytes);
-    if (!lines.empty()) m_Title = lines.front();
-    for (size_t i = 1; i < lines.size(); ++i) {
-        TargetListEntry entry;
-        if (ParseLine(lines[i], entry)) m_Entries.push_back(std::move(entry));
-    }
+    ParseFile(bytes, m_Title, m_Entries);
+    m_Base.Set(full, std::move(bytes));
     m_bHasList = true;
     m_bModified = false;
     return true;
@@ -170,18 +178,79 @@ bool CTargetList::Load() {
 
 bool CTargetList::Save(bool reportErrors) {
     if (!m_bHasPath) return false;
-    std::string text = m_Title + "\r\n";
-    for (const TargetListEntry& entry : m_Entries)
-        text += FormatLine(entry) + "\r\n";
     const std::string full = FullPath(m_Path);
-    if (full.empty() || !SaveFileAtomically(full, text)) {
+    std::string text;
+    bool written = false;
+    bool merged = false;
+    {
+        // Another copy of the program may be saving the same list at this moment.
+        CDatabaseFileLock lock(full);
+        std::vector<uint8_t> onDisk;
+        if (m_Base.ChangedOnDisk(full, onDisk)) {
+            std::string title = kUntitled;
+            std::vector<TargetListEntry> entries;
+            ParseFile(onDisk, title, entries);
+            MergeInto(std::move(title), std::move(entries),
+                      m_Base.existed ? m_Base.bytes : std::vector<uint8_t>());
+            m_Base.Set(full, std::move(onDisk));
+            merged = true;
+        }
+        text = m_Title + "\r\n";
+        for (const TargetListEntry& entry : m_Entries)
+            text += FormatLine(entry) + "\r\n";
+        written = !full.empty() && SaveFileAtomically(full, text);
+    }
+    // The other copy's entries are now this list's: the charts show them too.
+    if (merged) Notify();
+    if (!written) {
         if (reportErrors)
             ShowMessage(StrFormat("Unable to create file\n\"%s\"", full.c_str()), MsgIcon::Error);
         return false;
     }
+    m_Base.Set(full, std::vector<uint8_t>(text.begin(), text.end()));
     DeleteCache();
     m_bModified = false;
     return true;
+}
+
+void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entries,
+                            const std::vector<uint8_t>& base) {
+    std::string baseTitle = kUntitled;
+    std::vector<TargetListEntry> baseEntries;
+    if (!base.empty()) ParseFile(base, baseTitle, baseEntries);
+
+    // Entries are matched as Add keeps them apart: by type and by name without regard to case.
+    const auto find = [](std::vector<TargetListEntry>& list, const TargetListEntry& entry) {
+        return std::find_if(list.begin(), list.end(), [&entry](const TargetListEntry& e) {
+            return e.type == entry.type && NamesEqualNoCase(e.name, entry.name);
+        });
+    };
+    const auto same = [](const TargetListEntry& a, const TargetListEntry& b) {
+        return a.name == b.name && a.type == b.type && a.observed == b.observed &&
+               (!a.observed || (a.day == b.day && a.month == b.month && a.year == b.year));
+    };
+
+    // Removed here.
+    for (const TargetListEntry& before : baseEntries) {
+        if (find(m_Entries, before) != m_Entries.end()) continue;
+        const auto there = find(entries, before);
+        if (there != entries.end()) entries.erase(there);
+    }
+    // Added or marked here: this copy's entry, in place of the other copy's when it has one.
+    for (const TargetListEntry& entry : m_Entries) {
+        const auto before = find(baseEntries, entry);
+        if (before != baseEntries.end() && same(*before, entry)) continue;
+        const auto there = find(entries, entry);
+        if (there != entries.end())
+            *there = entry;
+        else
+            entries.push_back(entry);
+    }
+    if (m_Title != baseTitle) title = m_Title;
+
+    m_Title = std::move(title);
+    m_Entries = std::move(entries);
+    m_Cursor = 0;
 }
 
 bool CTargetList::SaveAs() {
@@ -197,6 +266,12 @@ bool CTargetList::SaveAs() {
 bool CTargetList::SaveWithPrompt() {
     if (!m_bHasList) return true;
     if (m_bHasPath) return Save(true);
+    if (MessagesUnattended()) {
+        // Nobody can be asked for a name: the list is kept under a new one.
+        m_Path = FreeUntitledName();
+        m_bHasPath = !m_Path.empty();
+        return m_bHasPath && Save(true);
+    }
     const MsgAnswer answer = ShowMessage(
         "The current target list does not have a filename.\nUnless you save the list to file, it will be "
         "lost.\nDo you want to save the list?\n",
@@ -224,14 +299,21 @@ bool CTargetList::New() {
     m_bModified = true;
     m_Title = kUntitled;
     // A new list never takes over the file of an earlier untitled list.
-    m_Path.clear();
-    for (int n = 0; n < kUntitledCandidates && m_Path.empty(); ++n) {
-        const std::string candidate = n == 0 ? std::string("Untitled.tgl") : StrFormat("Untitled%d.tgl", n);
-        if (!PathExists(FullPath(candidate))) m_Path = candidate;
-    }
+    m_Path = FreeUntitledName();
     m_bHasPath = !m_Path.empty();
+    // There is no file yet; should another copy of the program make one under this name first,
+    // the two lists are merged when this one is saved.
+    m_Base.SetAbsent(FullPath(m_Path));
     Notify();
     return true;
+}
+
+std::string CTargetList::FreeUntitledName() {
+    for (int n = 0; n < kUntitledCandidates; ++n) {
+        const std::string candidate = n == 0 ? std::string("Untitled.tgl") : StrFormat("Untitled%d.tgl", n);
+        if (!PathExists(FullPath(candidate))) return candidate;
+    }
+    return std::string();
 }
 
 bool CTargetList::OnAppClose() {

@@ -18,7 +18,14 @@
 //
 // Dialogs and the change notice go through a CTargetListHost, so the model runs without a
 // display; messages go through ShowMessage. Names and titles are Windows-1252 bytes.
+//
+// Two copies of the program may share one list file. A save first looks at the file again: when
+// the other copy has written it since this copy read it, this copy's changes since then (entries
+// added, removed or marked, and the title) are applied to the list the file holds now, which this
+// copy then shows.
 #pragma once
+
+#include "DatabaseFile.h"
 
 #include <cstdint>
 #include <string>
@@ -84,14 +91,18 @@ public:
     void Reset();
     // Reads the list from its file (silently false when there is no path or no readable file).
     bool Load();
-    // Writes the list over its file and removes its position cache. False without a path or when
-    // the file cannot be written ("Unable to create file" when reportErrors).
+    // Writes the list over its file and removes its position cache; when another copy of the
+    // program wrote the file since this copy read it, this copy's changes are first merged into
+    // the file's list (and the change notice sent). False without a path or when the file cannot
+    // be written ("Unable to create file" when reportErrors).
     bool Save(bool reportErrors);
     // Asks for a file and saves there. False when cancelled or when the save failed; the list
     // then stays modified.
     bool SaveAs();
     // Saves the list, or asks whether to save a list without a file name. False when the list
     // should be kept: the save failed, or the user chose to save and then cancelled the dialog.
+    // While nobody can answer (the session is ending), a list without a file name is saved under
+    // a new "Untitled" name in the "Target" folder.
     bool SaveWithPrompt();
     // Offers to save a modified list, then asks for a list file to open; the file is read on
     // first use. False, with nothing changed, when cancelled.
@@ -145,8 +156,16 @@ public:
     static bool ParseLine(const std::string& line, TargetListEntry& entry);
     // One entry line without its line end.
     static std::string FormatLine(const TargetListEntry& entry);
+    // A whole list file: its title line and the entries of its lines that parse.
+    static void ParseFile(const std::vector<uint8_t>& bytes, std::string& title,
+                          std::vector<TargetListEntry>& entries);
 
 private:
+    // The list another copy wrote (title and entries), with this copy's changes since the file's
+    // base contents applied, becomes the list.
+    void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
+    // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
+    static std::string FreeUntitledName();
     int FindNoCase(const std::string& name, int type) const;
     int FindExact(const std::string& name, int type) const;
     void EnsureList();
@@ -160,4 +179,5 @@ private:
     bool m_bHasPath = false;
     int m_Cursor = 0;
     std::vector<TargetListEntry> m_Entries;
+    DatabaseFileBase m_Base;  // the list's file (full path) as last read or written
 };

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "UnattendedMessages.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -9,6 +11,8 @@ MessageHandler& Handler() {
     static MessageHandler handler;
     return handler;
 }
+
+bool g_unattended = false;
 
 const char* IconName(MsgIcon icon) {
     switch (icon) {
@@ -44,7 +48,7 @@ MsgAnswer SafeAnswer(MsgButtons buttons) {
 
 namespace {
 MsgAnswer Show(const MessageRequest& request) {
-    if (Handler()) return Handler()(request);
+    if (Handler() && !g_unattended) return Handler()(request);
     std::fprintf(stderr, "[%s] %s\n", IconName(request.icon), request.text.c_str());
     return SafeAnswer(request.buttons);
 }
@@ -60,4 +64,12 @@ MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons,
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
     return std::exchange(Handler(), std::move(handler));
+}
+
+void SetMessagesUnattended(bool unattended) {
+    g_unattended = unattended;
+}
+
+bool MessagesUnattended() {
+    return g_unattended;
 }

@@ -56,6 +56,12 @@ constexpr StringResource kStrings[] = {
     {IDS_BITMAP_TOO_LARGE, "Unable to create a bitmap of the requested size"},
     {IDS_PICTURE_NOT_SAVED, "Unable to save the picture\n\"%s\""},
     {IDS_MAIL_NOT_STARTED, "Unable to start the mail program."},
+    // The two sidereal-time panes both read "LST:"; their tooltips tell them apart.
+    {IDS_PANE_TIP_CHART_LST, "Local sidereal time of the chart: its date, time and place"},
+    {IDS_PANE_TIP_DEFAULT_SITE_LST, "Local sidereal time now at the default site, by the computer's clock"},
+    {IDS_ALREADY_RUNNING,
+     "Corvex is already running for this user (process %lld).\n\nBoth copies keep the observing log, the "
+     "notes and the target list: what either copy saves is kept.\n\nDo you want to start another copy?"},
     {IDS_TARGET_ADD_UNKNOWN,
      "The object \"%s\" could not be found\nin the program's catalogs.\nAdd it to the list anyway?"},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},

@@ -121,6 +121,9 @@ public:
     // Whether the status bar shows a pane of the cursor's position; the panes read again.
     virtual bool CursorPanesShown() const = 0;
     virtual void UpdateStatusPanes() = 0;
+    // A chart's settings became the defaults of new charts (the frame's panes of the default
+    // site read them again).
+    virtual void DefaultsSaved() = 0;
     // The add-in programs' commands on a view: they run for the chart that chart() describes.
     virtual void RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
                                        QWidget* owner) = 0;

@@ -343,14 +343,21 @@ void CMapView::OnFileSaveAs() {
     const QString file = dialog.Choose();
     if (file.isEmpty()) return;
     WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
+    // The chart takes the new name only when its file was written.
+    const std::string pathName = m_Doc.GetPathName();
     m_Doc.SetPathName(file.toStdString());
-    if (SaveMapFile(0)) m_App.AddToRecentFileList(file.toStdString());
+    if (SaveMapFile(0))
+        m_App.AddToRecentFileList(file.toStdString());
+    else
+        m_Doc.SetPathName(pathName);
 }
 
 void CMapView::OnFileSaveDefaults() {
     if (ShowMessage(LoadResString(IDS_SAVE_DEFAULTS_QUESTION), MsgIcon::Question, MsgButtons::YesNo) ==
-        MsgAnswer::Yes)
+        MsgAnswer::Yes) {
         SaveDefaults();
+        m_App.DefaultsSaved();
+    }
 }
 
 void CMapView::RegisterStatusPanes() {
@@ -776,6 +783,8 @@ bool CMapView::RenderToBitmap(int format, const std::string& path, int width, in
 
 bool CMapView::SaveMapFile(int toTempCopy) {
     const std::string path = toTempCopy ? m_App.MapFileTempPath : m_Doc.GetPathName();
+    // The file holds the title its name gives; the window shows it only once the file is written.
+    const std::string title = m_Doc.GetTitle();
     if (!toTempCopy && !path.empty()) m_Doc.SetTitle(TitleFromPath(path));
     CBinaryWriter file;
     const std::string magic = LoadResString(IDS_MAPFILE_MAGIC);
@@ -786,6 +795,7 @@ bool CMapView::SaveMapFile(int toTempCopy) {
     WriteMapFile(file);
     // The file is written beside the target and renamed over it only when complete.
     if (path.empty() || !SaveFileAtomically(path, file.Bytes())) {
+        if (m_Doc.GetTitle() != title) m_Doc.SetTitle(title);
         ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()), MsgIcon::None);
         return false;
     }

@@ -23,6 +23,7 @@
 #include "ImageDisplayWnd.h"
 #include "ImageTemplate.h"
 #include "Launch.h"
+#include "LockFile.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
@@ -41,11 +42,13 @@
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TipDlg.h"
+#include "UnattendedMessages.h"
 #include "Utility.h"
 #include "WorldChildFrame.h"
 #include "WorldMapCommands.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -231,6 +235,8 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     if (m_Hooks.ObservingLogLoadSettings) m_Hooks.ObservingLogLoadSettings();
     if (m_Hooks.ObservingLogLoad) m_Hooks.ObservingLogLoad();
     m_DatabasesLoaded = true;
+    // A note reaches its file when it is made, as an observation does: nothing waits for the exit.
+    Notes.SetSaveEachChange(true);
     // 14.
     if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
     // 15.
@@ -498,10 +504,75 @@ int CCorvexApp::ExitInstance() {
         if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
         if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
     }
-    // 8. The recent-file list, as the class library kept it.
+    // 8. The recent-file list, as the class library kept it; then everything reaches the settings
+    // file, or the user hears that it did not.
     SaveRecentFiles();
-    AppProfile().Sync();
+    CommitSettings();
     return 0;
+}
+
+// ---- Copies of the program on one profile, and the end of the session ----
+
+std::string CCorvexApp::ProfileLockPath() {
+    // Not the settings file's name with ".lock": the settings use that one while they write.
+    const QFileInfo settings(QString::fromStdString(AppProfile().FilePath()));
+    return QDir(settings.absolutePath()).filePath(settings.completeBaseName() + ".lock").toStdString();
+}
+
+bool CCorvexApp::ClaimProfile(CLockFile& lock) {
+    QDir().mkpath(QFileInfo(QString::fromStdString(lock.Path())).absolutePath());
+    if (lock.TryLock()) return true;
+    const long long pid = lock.HolderPid();
+    // Without a holder that runs (the folder cannot take the lock file) there is nobody to warn of.
+    if (pid == 0) return true;
+    return ShowMessage(StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), pid), MsgIcon::Warning,
+                       MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void CCorvexApp::EndUnattended() {
+    SetMessagesUnattended(true);
+    if (m_EndRequested) return;  // already on its way
+    m_EndRequested = true;
+    CloseForEnd(0);
+}
+
+void CCorvexApp::Run() {
+    m_Running = true;
+    if (m_EndRequested) QTimer::singleShot(0, this, [this] { CloseForEnd(0); });
+}
+
+void CCorvexApp::CloseForEnd(int attempts) {
+    // A modal window runs an event loop of its own, and whoever opened it carries on when it
+    // returns: each is cancelled, and the closing goes on from the event loop once it has gone.
+    constexpr int kMaxAttempts = 100;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && attempts < kMaxAttempts) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, [this, attempts] { CloseForEnd(attempts + 1); });
+        return;
+    }
+    // Start-up goes on to its end (a dialog of it answered Cancel), and Run closes the frame then.
+    if (!m_Running) return;
+    // The main frame's end ends the event loop; a frame or dialog that would not go leaves the
+    // event loops to end.
+    if (m_MainFrame && !QApplication::activeModalWidget() && m_MainFrame->close()) return;
+    QCoreApplication::exit(0);
+}
+
+void CCorvexApp::SaveForSessionEnd() {
+    const bool unattended = MessagesUnattended();
+    SetMessagesUnattended(true);
+    if (m_Hooks.TargetListOnAppClose) m_Hooks.TargetListOnAppClose();
+    if (m_DatabasesLoaded) {
+        if (m_Hooks.ObservingLogSaveSettings) m_Hooks.ObservingLogSaveSettings();
+        if (m_Hooks.NotesSaveSettings) m_Hooks.NotesSaveSettings();
+        if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
+        if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
+    }
+    CommitSettings();
+    SetMessagesUnattended(unattended);
 }
 
 // ---- Documents ----
@@ -699,6 +770,10 @@ bool CCorvexApp::CursorPanesShown() const {
 
 void CCorvexApp::UpdateStatusPanes() {
     if (CMainFrame* frame = MainFrame()) frame->UpdateStatusPanes();
+}
+
+void CCorvexApp::DefaultsSaved() {
+    if (CMainFrame* frame = MainFrame()) frame->ReadDefaultSite();
 }
 
 void CCorvexApp::RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,

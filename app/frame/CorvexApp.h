@@ -34,6 +34,7 @@
 
 class CChildFrame;
 class CCorvexApp;
+class CLockFile;
 class CContextHelp;
 class CHelpWindow;
 class CMainFrame;
@@ -79,6 +80,26 @@ public:
     bool InitInstance(const QStringList& arguments);
     // Shut-down; returns the program's exit code.
     int ExitInstance();
+
+    // ---- Copies of the program on one profile, and the end of the desktop session ----
+    // Takes the profile's lock (held by `lock` for the run). When another running copy of the
+    // program holds it, the user is told so and asked whether to start this copy all the same;
+    // false when the answer is No. A lock left by a copy that has ended is taken over silently.
+    static bool ClaimProfile(CLockFile& lock);
+    // The lock file of the profile: beside the settings file, in the profile's folder.
+    static std::string ProfileLockPath();
+    // The program was told to end from outside (SIGTERM at logout, SIGHUP, SIGINT): it ends by its
+    // own exit sequence without asking anything. Open dialogs are closed (cancelled) one after
+    // the other, then the main frame; a note or list open for editing is stored as its window's
+    // Cancel would. Until Run says start-up is over, only start-up's dialogs are cancelled.
+    void EndUnattended();
+    // Start-up is over: the event loop runs. An end asked for during start-up goes ahead now.
+    void Run();
+    bool EndRequested() const { return m_EndRequested; }
+    // The desktop session is ending (the session manager asks the program to save its data):
+    // the exit saves that may run twice run now, asking nothing: the target list, the
+    // observing-log and notes settings and databases, and the settings file.
+    void SaveForSessionEnd();
 
     static CommandLineRequest ParseCommandLine(const QStringList& arguments);
 
@@ -194,6 +215,7 @@ public:
     void AddToSearchHistory(const std::string& name) override;
     bool CursorPanesShown() const override;
     void UpdateStatusPanes() override;
+    void DefaultsSaved() override;
     void RegisterAddInCommands(CCommandTarget& view, std::function<AddInChart()> chart,
                                QWidget* owner) override;
 
@@ -237,6 +259,7 @@ private:
     void ApplySystemPalette(const QPalette& palette);
     void LoadRecentFiles();
     void SaveRecentFiles() const;
+    void CloseForEnd(int attempts);
 
     SubsystemHooks m_Hooks;
     DataCDPrompts m_CDPrompts;
@@ -257,6 +280,9 @@ private:
     bool m_DatabasesLoaded = false;
     bool m_ColoursLoaded = false;
     bool m_FontsLoaded = false;
+    // An end without the user was asked for; the event loop runs (start-up is over).
+    bool m_EndRequested = false;
+    bool m_Running = false;
 };
 
 // The one application object (null outside its lifetime).

@@ -4,6 +4,7 @@
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
+#include "ComputerClock.h"
 #include "DataCatalogListDlg.h"
 #include "Format.h"
 #include "FrameProgram.h"
@@ -13,6 +14,7 @@
 #include "OverlayFile.h"
 #include "OverlayListDlg.h"
 #include "Profile.h"
+#include "ProgramStrings.h"
 #include "SearchToolBar.h"
 #include "StringTable.h"
 #include "SubsystemHooks.h"
@@ -20,6 +22,7 @@
 #include "TimeToolBar.h"
 #include "ToolIcons.h"
 #include "ToolbarsDlg.h"
+#include "UnattendedMessages.h"
 #include "WorldChildFrame.h"
 #include "WorldView.h"
 
@@ -59,15 +62,6 @@ namespace {
 // Whether new frames start their wall-clock timers.
 bool realTimers = true;
 
-std::function<QDateTime()>& ComputerClock() {
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-
-QDateTime ComputerNow() {
-    return ComputerClock() ? ComputerClock()() : QDateTime::currentDateTime();
-}
-
 // Keys that never start a shortcut on their own: Shift, Ctrl, Alt, Esc.
 bool IsModifierOrEscape(int vk) {
     return vk == 16 || vk == 17 || vk == 18 || vk == 27;
@@ -102,14 +96,22 @@ constexpr PaneSwitch kPaneOrder[] = {
     {&ProgramSettings::PaneLST, pane::LST},
 };
 
+struct PaneTip {
+    int pane;
+    int text;
+};
+
+// Panes whose text alone does not say what they show: the chart's sidereal time and the
+// computer clock's, at the default site, both read "LST:".
+constexpr PaneTip kPaneTips[] = {
+    {pane::LSTTime, IDS_PANE_TIP_CHART_LST},
+    {pane::LST, IDS_PANE_TIP_DEFAULT_SITE_LST},
+};
+
 }  // namespace
 
 void CMainFrame::SetRealTimers(bool on) {
     realTimers = on;
-}
-
-void CMainFrame::SetComputerClock(std::function<QDateTime()> clock) {
-    ComputerClock() = std::move(clock);
 }
 
 bool CMainFrame::RealTimers() {
@@ -390,6 +392,8 @@ void CMainFrame::SetStatusIndicators() {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         const QString sizing = QString::fromStdString(LoadResString(p.id));
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing) + 8);
+        for (const PaneTip& tip : kPaneTips)
+            if (tip.pane == p.id) label->setToolTip(QString::fromStdString(LoadResString(tip.text)));
         bar->addPermanentWidget(label);
         m_Panes[p.id] = label;
     }
@@ -421,29 +425,32 @@ void CMainFrame::UpdateStatusPanes() {
     }
 }
 
+void CMainFrame::ReadDefaultSite() {
+    m_DefaultSite = std::make_unique<CObserverDoc>();
+}
+
 void CMainFrame::UpdateClockPanes() {
     // The computer's clock: its local time, its UTC, and the local sidereal time of that UTC at
     // the default observer's longitude. The observer's time zone plays no part: it is the zone of
-    // the place observed, not necessarily the computer's.
+    // the place observed, not necessarily the computer's. The default site is read from the
+    // profile once, and again when a chart's settings are saved as the defaults.
+    ReadDefaultSite();
     OnUpdate(pane::LMT, [](CCmdUI& ui) {
-        const QTime t = ComputerNow().toLocalTime().time();
-        ui.SetText(
-            QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
+        const ClockDateTime t = ComputerClockLocal();
+        ui.SetText(QString::fromStdString(StrFormat("LMT: %02d:%02d:%02d", t.hour, t.minute, t.second)));
         ui.Enable(true);
     });
     OnUpdate(pane::UTC, [](CCmdUI& ui) {
-        const QTime t = ComputerNow().toUTC().time();
-        ui.SetText(QString::fromStdString(StrFormat("UT: %02d:%02d:%02d", t.hour(), t.minute(), t.second())));
+        const ClockDateTime t = ComputerClockAt(0);
+        ui.SetText(QString::fromStdString(StrFormat("UT: %02d:%02d:%02d", t.hour, t.minute, t.second)));
         ui.Enable(true);
     });
-    OnUpdate(pane::LST, [](CCmdUI& ui) {
-        const QDateTime now = ComputerNow().toUTC();
-        const QDate d = now.date();
-        const QTime t = now.time();
-        CObserverDoc observer;
-        const double day = d.day() + t.second() / 86400.0 + t.minute() / 1440.0 + t.hour() / 24.0;
-        const double jdUT = CObserverDoc::JulianDate(d.year(), d.month(), day);
-        double lst = observer.GMST(jdUT) - observer.m_Longitude / 360000.0 / 15.0;
+    OnUpdate(pane::LST, [this](CCmdUI& ui) {
+        const ClockDateTime t = ComputerClockAt(0);
+        CObserverDoc& site = *m_DefaultSite;
+        const double day = t.day + t.second / 86400.0 + t.minute / 1440.0 + t.hour / 24.0;
+        const double jdUT = CObserverDoc::JulianDate(t.year, t.month, day);
+        double lst = site.GMST(jdUT) - site.m_Longitude / 360000.0 / 15.0;
         if (lst < 0) lst += 24.0;
         if (lst >= 24.0) lst -= 24.0;
         const int seconds = static_cast<int>(lst * 3600.0);
@@ -788,7 +795,10 @@ void CMainFrame::WriteWindowPlacement() {
 bool CMainFrame::CloseFrame() {
     if (SearchBar) SearchBar->UnsubclassComboEdit();
     if (m_Program.Hooks().SaveSearchHistory) m_Program.Hooks().SaveSearchHistory();
-    if (m_Program.Hooks().TargetListOnAppClose && !m_Program.Hooks().TargetListOnAppClose()) {
+    // A list the user wanted kept but that could not be saved keeps the frame open, unless nobody
+    // is there to decide (the session is ending): the program then ends with the list reported.
+    if (m_Program.Hooks().TargetListOnAppClose && !m_Program.Hooks().TargetListOnAppClose() &&
+        !MessagesUnattended()) {
         if (SearchBar) SearchBar->SubclassComboEdit();
         return false;
     }

@@ -20,16 +20,16 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <QDateTime>
-
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 class CChildFrame;
+class CObserverDoc;
 class CFrameProgram;
 class CSearchToolBar;
 class CTimeToolBar;
@@ -73,9 +73,9 @@ public:
     // the clock counts exactly the ticks it gave.
     static void SetRealTimers(bool on);
     static bool RealTimers();
-    // Where the computer-clock panes take the current moment from; tests set a fixed one. An empty
-    // function restores the system clock.
-    static void SetComputerClock(std::function<QDateTime()> clock);
+    // The default site of the computer-clock panes read again from the profile, after a chart's
+    // settings became the defaults.
+    void ReadDefaultSite();
     // Re-reads the status panes' texts through the command route.
     void UpdateStatusPanes();
     // The menu bar of a document kind (the frame's own when no window is open).
@@ -157,6 +157,9 @@ private:
     std::map<MenuKind, std::vector<QMenu*>> m_Menus;
     std::map<int, QLabel*> m_Panes;
     std::map<int, QToolBar*> m_ToolBars;
+    // The profile's default observer, whose longitude the sidereal-time pane of the computer's
+    // clock uses.
+    std::unique_ptr<CObserverDoc> m_DefaultSite;
     QBasicTimer* m_FrameTimer = nullptr;
     QBasicTimer* m_SplashTimer = nullptr;
     bool m_Closing = false;

@@ -4,14 +4,22 @@
 // dialog and the time toolbar.
 #include "ChartTestFixture.h"
 #include "ChartTime.h"
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ObserverDoc.h"
+#include "Profile.h"
 #include "ProgramStrings.h"
 #include "TimeToolBar.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTime>
+
+#include <ctime>
+#include <ostream>
 
 namespace {
 
@@ -20,7 +28,7 @@ protected:
     void SetUp() override {
         // The clocks are ours before any chart reads them.
         CChartClock::SetTickSource([this] { return now; });
-        CObserverDoc::SetLocalClock([this] { return computerClock; });
+        SetComputerClock([this] { return UtcMomentOf(computerClock); });
         ChartFixtureTest::SetUp();
         savedPeriod = RealTimeUpdatePeriod;
         RealTimeUpdatePeriod = 300;
@@ -29,7 +37,7 @@ protected:
         RealTimeUpdatePeriod = savedPeriod;
         ChartFixtureTest::TearDown();
         CChartClock::SetTickSource({});
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
     }
 
     // A chart whose clock reads 2010-06-01 10:00:00 local time, stepping by hours.
@@ -58,7 +66,7 @@ protected:
     }
 
     uint32_t now = 7000000;
-    LocalClockTime computerClock{30, 45, 21, 14, 2, 2012};
+    ClockDateTime computerClock{2012, 2, 14, 21, 45, 30};  // UTC, the zone of the profile's observer
     int savedPeriod = 300;
 };
 
@@ -126,7 +134,7 @@ TEST_F(ChartClockTest, RealTimeFollowsTheComputerClockOnItsGrid) {
 
     // The computer's clock moves on; the chart takes it only on its deadline, and the next
     // deadline keeps to the 300 s grid although the tick came 1.5 s late.
-    computerClock = {0, 50, 21, 14, 2, 2012};
+    computerClock = {2012, 2, 14, 21, 50, 0};
     now = start + 299000;
     view.OnClockTick();
     EXPECT_EQ(Clock(view).minute, 45);
@@ -154,11 +162,102 @@ TEST_F(ChartClockTest, RealTimeFollowsTheComputerClockOnItsGrid) {
     RealTimeUpdatePeriod = 2;
     view.OnRealTimePeriodChanged();
     EXPECT_LT(view.m_Clock.NextTickDeadline, 0x00000400u) << "a deadline beyond the wrap";
-    computerClock = {0, 55, 21, 14, 2, 2012};
+    computerClock = {2012, 2, 14, 21, 55, 0};
     now = 0x00000400u;
     view.OnClockTick();
     EXPECT_EQ(Clock(view).minute, 55);
 }
+
+// A chart on a computer whose own time zone is not the chart's place: opened, and in real time,
+// its UT is the computer's UTC to the second and its local time is the place's; the status bar's
+// panes (the chart's UTC and local time, the computer clock's UT) agree.
+struct PlaceCase {
+    const char* name;
+    const char* computerZone;  // the process's TZ, as a POSIX rule
+    int observerZone;          // the profile's "Observer"/"TimeZone", minutes east of UT
+    int observerDst;           // and "DST"
+    ClockDateTime utc;         // the computer's clock
+    const char* utcPane;       // the chart's UTC pane
+    const char* localTime;     // the chart's local time of day
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChartClockPlace : public ChartClockTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ChartClockPlace, TheChartsUTIsTheComputersUTC) {
+    const PlaceCase& c = GetParam();
+    const CProcessTimeZone zone(c.computerZone);
+    WriteProfileInt("Observer", "TimeZone", c.observerZone);
+    WriteProfileInt("Observer", "DST", c.observerDst);
+    app->PaneTimeDate = app->PaneUTCTimeDate = app->PaneUTC = 1;
+    Frame()->SetStatusIndicators();
+    computerClock = c.utc;
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    CObserverDoc& observer = view.GetDocument().m_Observer;
+    const auto utcOf = [&observer] {
+        ClockDateTime t;
+        observer.GetUTC(t.second, t.minute, t.hour, t.day, t.month, t.year);
+        return t;
+    };
+    EXPECT_EQ(utcOf(), c.utc) << "a new chart";
+    EXPECT_EQ(Clock(view).hour * 3600 + Clock(view).minute * 60 + Clock(view).second,
+              QTime::fromString(c.localTime).msecsSinceStartOfDay() / 1000)
+        << "the place's local time";
+
+    // Real time, a period later: the chart follows the computer's UTC.
+    view.SetTimeMode(kTimeModeRealTime);
+    EXPECT_EQ(utcOf(), c.utc) << "real time";
+    const std::time_t later = UtcMomentOf(c.utc) + RealTimeUpdatePeriod;
+    computerClock = UtcDateTimeOf(later);
+    now += static_cast<uint32_t>(RealTimeUpdatePeriod) * 1000u;
+    view.OnClockTick();
+    EXPECT_EQ(utcOf(), computerClock) << "real time, one period later";
+
+    computerClock = c.utc;
+    view.SetTimeToNow(1);
+    Frame()->UpdateStatusPanes();
+    EXPECT_EQ(Frame()->StatusPane(pane::UTCTimeDate)->text().toStdString(), c.utcPane);
+    EXPECT_TRUE(Frame()->StatusPane(pane::TimeDate)->text().endsWith(QString::fromLatin1(c.localTime)))
+        << Frame()->StatusPane(pane::TimeDate)->text().toStdString();
+    const std::string ut = Frame()->StatusPane(pane::UTC)->text().toStdString();
+    EXPECT_EQ(ut, "UT: " + std::string(c.utcPane).substr(std::string(c.utcPane).size() - 8));
+    view.SetTimeMode(kTimeModeFixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartClockPlace,
+    ::testing::Values(
+        // A laptop left on UTC with a profile at Madrid (one hour east, summer time).
+        PlaceCase{"utc_computer_madrid_profile",
+                  "UTC0",
+                  60,
+                  1,
+                  {2026, 6, 21, 21, 30, 15},
+                  "UTC: 21 Jun 2026 21:30:15",
+                  "23:30:15"},
+        // A computer in New York and the default site (zone 0): late evening there, the next
+        // morning at the site.
+        PlaceCase{"new_york_computer_default_site",
+                  "EST5EDT,M3.2.0,M11.1.0",
+                  0,
+                  0,
+                  {2026, 1, 15, 3, 4, 5},
+                  "UTC: 15 Jan 2026 03:04:05",
+                  "03:04:05"},
+        // A computer east of the date line (14 hours ahead) and a place 11 hours behind UT.
+        PlaceCase{"east_of_the_date_line_computer_west_place",
+                  "<+14>-14",
+                  -660,
+                  0,
+                  {2026, 3, 1, 10, 0, 0},
+                  "UTC: 01 Mar 2026 10:00:00",
+                  "23:00:00"}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChartClockTest, StepCommandsAndTheirUnits) {
     CMapView& view = Chart();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChartTestFixture.h"
+#include "ClockHolder.h"
 #include "LevelDefinition.h"
 #include "ObserverDoc.h"
 #include "TestAngles.h"
@@ -30,7 +31,7 @@ inline constexpr double kLookTolerance = 0.1;
 class ChartNavigationTest : public ChartFixtureTest {
 protected:
     void SetUp() override {
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 15, 3, 2024}; });
+        HoldComputerClock({2024, 3, 15, 22, 0, 0});
         ChartFixtureTest::SetUp();
         app->ConfirmZoom = 0;
         savedNewMap = NewMap;
@@ -40,7 +41,7 @@ protected:
     void TearDown() override {
         NewMap = savedNewMap;
         ChartFixtureTest::TearDown();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
     }
 
     // A new chart (altitude 45, azimuth 180, field 45, level 1) at the fixed time; with painted,

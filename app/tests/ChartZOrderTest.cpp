@@ -78,7 +78,7 @@ protected:
                 stars.push_back({static_cast<double>(ra), static_cast<double>(dec), 100});
         FreeAllStarTables();
         WriteSky(dataRoot, stars);
-        computerClock = {0, 0, 21, 19, 3, 2021};
+        computerClock = {2021, 3, 19, 21, 0, 0};
     }
 };
 

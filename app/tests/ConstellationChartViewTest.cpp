@@ -3,6 +3,7 @@
 // (10047) compute what they switch on, and the chart's map settings file carries the layer's block.
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ConstellationQtSupport.h"
 #include "ConstellationSheet.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         ConstellationQtTest::SetUp();
         AddStringTable(ProgramStringTable());
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         app = std::make_unique<CCorvexApp>();
         app->SetInitialView(1, 84.0 * kDeg, 0.0, 15.0);
         doc = std::make_unique<CMapDoc>();
@@ -43,7 +44,7 @@ protected:
         view.reset();
         doc.reset();
         app.reset();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
         ConstellationQtTest::TearDown();
     }
     void Run(int id) {

@@ -6,6 +6,7 @@
 //
 // With DEEPSKY_SCREENSHOT_DIR set, the chart with the sheet and the list open is saved there as a
 // PNG file.
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ConstellationQtSupport.h"
 #include "CorvexApp.h"
@@ -92,7 +93,7 @@ protected:
         ASSERT_TRUE(writer.Write(m_root, &error)) << error;
         FreeDeepSkyTables();
 
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         app = std::make_unique<CCorvexApp>();
         app->SetInitialView(1, 84.0 * kDeg, 0.0, 15.0);
         doc = std::make_unique<CMapDoc>();
@@ -112,7 +113,7 @@ protected:
         view.reset();
         doc.reset();
         app.reset();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
         FreeDeepSkyTables();
         ConstellationQtTest::TearDown();
     }

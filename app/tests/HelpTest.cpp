@@ -340,6 +340,24 @@ TEST(HelpPagesTest, GettingStartedSaysHowPlaceAndTimeAreKeptAndWhichTimeEachWind
     }
 }
 
+// The getting-started page says how a chart's time relates to the computer's clock: the clock's
+// UT shown in the chart's own zone, the computer's zone playing no part, and which "LST:" pane is
+// which.
+TEST(HelpPagesTest, GettingStartedSaysHowTheChartsTimeRelatesToTheComputersClock) {
+    const std::string html = ReadText(kHelpFolder + "/getting-started.htm");
+    ASSERT_TRUE(ParsePage(html).anchors.count("computer"));
+    const std::string words = Unescape(PageWords(html));
+    const size_t start = words.find("The chart's time and the computer's clock");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = words.substr(start, words.find("Which time a window shows", start) - start);
+    for (const char* said : {"take the present moment from the computer's clock as Universal Time",
+                             "in the time zone and daylight saving of its own place",
+                             "The time zone the computer itself is set to plays no part",
+                             "the chart's UT is the computer's UT to the second",
+                             "whether it is the chart's or the default site's"})
+        EXPECT_NE(section.find(said), std::string::npos) << said << "\n" << section;
+}
+
 struct RequestCase {
     const char* name;
     int data;

@@ -3,6 +3,7 @@
 // database; and M 13's tooltip on the chart. With INFO_SCREENSHOT_DIR set, each window (and
 // Saturn's diagram) is saved there.
 #include "ChartCoreStrings.h"
+#include "ClockHolder.h"
 #include "Constellation.h"
 #include "CorvexApp.h"
 #include "InfoWindows.h"
@@ -58,7 +59,7 @@ protected:
             ConstellationNames.push_back(line);
         }
         // 1 March 2026, 22:00 local time.
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         app = std::make_unique<CCorvexApp>();
         app->SetInitialView(1, 1.0, 0.3, 30.0);
         doc = std::make_unique<CMapDoc>();
@@ -70,7 +71,7 @@ protected:
         view.reset();
         doc.reset();
         app.reset();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
     }
 
     std::unique_ptr<CCorvexApp> app;

@@ -1,12 +1,15 @@
 // The main frame's lists of data catalogs and overlays, its status panes and its saved state.
 #include "AppFixture.h"
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ExternalFileList.h"
+#include "MapDoc.h"
 #include "OverlayListDlg.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 
 #include <erfa.h>
@@ -16,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace {
@@ -180,23 +182,11 @@ constexpr double kSiderealToleranceSeconds = 1.5;
 
 class ComputerClockPanes : public MainFrameTest, public ::testing::WithParamInterface<ComputerClockCase> {
 protected:
-    void SetUp() override {
-        MainFrameTest::SetUp();
-        const char* saved = std::getenv("TZ");
-        savedZone = saved ? std::optional<std::string>(saved) : std::nullopt;
-        qputenv("TZ", "EST5EDT,M3.2.0,M11.1.0");
-        tzset();
-    }
     void TearDown() override {
-        CMainFrame::SetComputerClock({});
+        ReleaseComputerClock();
         MainFrameTest::TearDown();
-        if (savedZone)
-            qputenv("TZ", QByteArray::fromStdString(*savedZone));
-        else
-            qunsetenv("TZ");
-        tzset();
     }
-    std::optional<std::string> savedZone;
+    CProcessTimeZone newYork{"EST5EDT,M3.2.0,M11.1.0"};
 };
 
 TEST_P(ComputerClockPanes, UTIsTheSystemClocksUTCAndLSTFollowsIt) {
@@ -205,7 +195,7 @@ TEST_P(ComputerClockPanes, UTIsTheSystemClocksUTCAndLSTFollowsIt) {
         WriteProfileInt("Preferences", key, 1);
     WriteProfileString("Observer", "TimeZone", c.timeZone);
     WriteProfileString("Observer", "Longitude", c.longitude);
-    CMainFrame::SetComputerClock([moment = c.utc] { return moment; });
+    SetComputerClock([moment = static_cast<std::time_t>(c.utc.toSecsSinceEpoch())] { return moment; });
     ASSERT_TRUE(Start());
     Frame()->UpdateStatusPanes();
     EXPECT_EQ(Frame()->StatusPane(pane::LMT)->text().toStdString(), c.lmt);
@@ -248,6 +238,50 @@ INSTANTIATE_TEST_SUITE_P(
                           QDateTime(QDate(2026, 7, 1), QTime(1, 0, 30), Qt::UTC), "LMT: 21:00:30",
                           "UT: 01:00:30"}),
     [](const ::testing::TestParamInfo<ComputerClockCase>& info) { return std::string(info.param.name); });
+
+// The chart's sidereal-time pane and the computer clock's, at the default site, both read "LST:":
+// pointing at them tells them apart.
+TEST_F(MainFrameTest, TheTwoSiderealTimePanesSayWhichIsWhich) {
+    for (const char* key : {"PaneLST", "PaneLSTTime"})
+        WriteProfileInt("Preferences", key, 1);
+    ASSERT_TRUE(Start());
+    QLabel* chart = Frame()->StatusPane(pane::LSTTime);
+    QLabel* site = Frame()->StatusPane(pane::LST);
+    ASSERT_TRUE(chart && site);
+    EXPECT_TRUE(chart->toolTip().contains("sidereal time of the chart")) << chart->toolTip().toStdString();
+    EXPECT_TRUE(site->toolTip().contains("sidereal time now at the default site"))
+        << site->toolTip().toStdString();
+}
+
+// The computer clock's sidereal time is that of the default site: a chart's place saved as the
+// defaults moves it at once.
+TEST_F(MainFrameTest, SiderealTimePaneFollowsTheDefaultsASaveMakes) {
+    WriteProfileInt("Preferences", "PaneLST", 1);
+    WriteProfileString("Observer", "Longitude", "0 0 0 W");
+    SetComputerClock([] { return UtcMomentOf({2026, 1, 15, 3, 4, 5}); });
+    ASSERT_TRUE(Start());
+    app->NewChart(0, 0.7853981633974483, 3.141592653589793, 45.0);
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(chart, nullptr);
+    Frame()->UpdateStatusPanes();
+    const QString greenwich = Frame()->StatusPane(pane::LST)->text();
+
+    // Six hours (90 degrees) west: the sidereal time six hours earlier, once the place is saved.
+    chart->View().GetDocument().m_Observer.SetLongitude(90.0);
+    messages.Answer(MsgAnswer::Yes);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveDefaults));
+    Frame()->UpdateStatusPanes();
+    const QString west = Frame()->StatusPane(pane::LST)->text();
+    const auto seconds = [](const QString& text) {
+        const QTime t = QTime::fromString(text.mid(5), "HH:mm:ss");
+        return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : -1;
+    };
+    ASSERT_GE(seconds(greenwich), 0) << greenwich.toStdString();
+    ASSERT_GE(seconds(west), 0) << west.toStdString();
+    EXPECT_EQ((seconds(greenwich) - seconds(west) + 86400) % 86400, 6 * 3600)
+        << greenwich.toStdString() << " then " << west.toStdString();
+    ReleaseComputerClock();
+}
 
 TEST_F(MainFrameTest, ClosingMinimisedKeepsTheSavedToolbarState) {
     ASSERT_TRUE(Start());

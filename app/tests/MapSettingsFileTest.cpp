@@ -3,6 +3,7 @@
 // temporary copy.
 #include "ChartTestFixture.h"
 #include "CommandIds.h"
+#include "FileSizeLimit.h"
 #include "Format.h"
 #include "ProgramStrings.h"
 #include "SaveDialogInput.h"
@@ -484,6 +485,40 @@ TEST_F(MapSettingsFileTest, SaveAsAsksBeforeReplacingTheFileWithTheExtensionAdde
     EXPECT_FALSE(std::filesystem::exists(folder + "/chart.old.cvp"));
     EXPECT_EQ(view.GetDocument().GetPathName(), folder + "/chart.old");
     EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A Save As whose file cannot be written (the disk is full) is reported, and the chart keeps its
+// name and its file: the window's title does not claim a file that holds nothing.
+TEST_F(MapSettingsFileTest, AFailedSaveAsLeavesTheChartsNameAsItWas) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    const std::string before = view.GetDocument().GetTitle();
+    const std::string title = chart->windowTitle().toStdString();
+    ASSERT_FALSE(before.empty());
+    const QString where = QString::fromStdString(folder);
+
+    auto run = TypeIntoNextSaveDialog(where, "Orion", QMessageBox::Yes);
+    {
+        const CScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.Active());
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    }
+    ASSERT_TRUE(run->opened);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/Orion.cvp").c_str()));
+    EXPECT_EQ(view.GetDocument().GetTitle(), before);
+    EXPECT_EQ(chart->windowTitle().toStdString(), title);
+    EXPECT_TRUE(view.GetDocument().GetPathName().empty()) << view.GetDocument().GetPathName();
+    EXPECT_TRUE(app->RecentFiles().empty());
+
+    // With room on the disk the same Save As names the chart after its file.
+    run = TypeIntoNextSaveDialog(where, "Orion", QMessageBox::Yes);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    EXPECT_EQ(view.GetDocument().GetTitle(), "Orion");
+    EXPECT_EQ(view.GetDocument().GetPathName(), folder + "/Orion.cvp");
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 }  // namespace

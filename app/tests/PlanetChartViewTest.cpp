@@ -1,5 +1,6 @@
 // The planet layer in a chart window: the chart's compute sequence fills it, its hit test answers
 // the chart's tooltips, and the chart's command 32854 opens its sheet and redraws after OK.
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ConstellationQtSupport.h"
 #include "CorvexApp.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         ConstellationQtTest::SetUp();
         AddStringTable(ProgramStringTable());
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         app = std::make_unique<CCorvexApp>();
         app->SetInitialView(1, 1.0, 0.3, 30.0);
         doc = std::make_unique<CMapDoc>();
@@ -33,7 +34,7 @@ protected:
         view.reset();
         doc.reset();
         app.reset();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
         ConstellationQtTest::TearDown();
     }
 

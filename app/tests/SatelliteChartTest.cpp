@@ -4,10 +4,12 @@
 // step (with a picture of it when CORVEX_SCREENSHOT_DIR names a folder).
 #include "AstroHelpers.h"
 #include "ChartTestFixture.h"
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "DownloadDataDlg.h"
 #include "SatelliteListDlg.h"
 #include "SatelliteObserver.h"
+#include "SatellitePassSheet.h"
 
 #include <QImage>
 
@@ -90,6 +92,27 @@ TEST_F(SatelliteChartTest, ShowPassesOnlyWhilePassesExist) {
     view->ChartDownloadInstallers().satellites(first);
     EXPECT_EQ(manager.SatelliteCount(), 2);
     EXPECT_FALSE(ShowPassesEnabled(*view));
+}
+
+// A chart whose clock is before 1900 starts the pass prediction now at the chart's place: on a
+// computer east of the date line (already 2 March) a place eleven hours behind UT is on 28 February.
+TEST_F(SatelliteChartTest, PassPredictionOfAnOldChartStartsNowAtItsPlace) {
+    const CProcessTimeZone eastOfTheDateLine("<+14>-14");
+    HoldComputerClock({2026, 3, 1, 10, 0, 0});
+    CMapView* view = SettledChart();
+    ASSERT_NE(view, nullptr);
+    CObserverDoc& observer = view->GetDocument().m_Observer;
+    observer.SetTimeDifference(-660);
+    observer.SetDST(0);
+    observer.SetTime(0, 0, 21, 1, 6, 1850);
+    QDate start;
+    WhenModalOf<CSatellitePassSheet>([&start](CSatellitePassSheet* sheet) {
+        start = QDate(sheet->StartYear(), sheet->StartMonth(), sheet->StartDay());
+        sheet->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MToolsSatPassPredict));
+    EXPECT_EQ(start.toString(Qt::ISODate).toStdString(), "2026-02-28");
+    ReleaseComputerClock();
 }
 
 TEST_F(SatelliteChartTest, AnIssPassOnTheChart) {

@@ -1,13 +1,21 @@
 // The settings tools name the program's settings by section and value (what Prefcarry copies from
-// an older version). Here the program writes its settings as it does when the user saves the
+// an older version). Here the program writes its settings as it does when the user closes the
+// sheets that keep settings of their own (target visibility, background images), saves the
 // chart's defaults and then quits, and every name the tools copy must be among what it wrote, or
-// stand in the list below with the reason why the program does not write it yet, so that the two
+// stand in the list below with the reason why the program has no such value, so that the two
 // vocabularies cannot drift apart unnoticed. A value is checked under the name the copy writes it
 // to, which is the name the program reads.
 #include "AppFixture.h"
+#include "BkImagePages.h"
+#include "CommandIds.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
 #include "SettingsLists.h"
+#include "TargetVisibilitySheet.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
 
 #include <map>
 #include <set>
@@ -29,14 +37,6 @@ struct Unwritten {
 const std::map<Name, std::string>& NotWrittenYet() {
     static const std::map<Name, std::string> names = [] {
         const Unwritten groups[] = {
-            {"BkImage",
-             {"DataSource", "ImageHeight", "ImageWidth", "Level", "RealSkyCD", "RealSkyOverlap",
-              "RealSkyVolume", "ShareCD", "Subsample"},
-             "the background-image sources are written when the Background Images sheet is closed with OK"},
-            {"ObsPlan",
-             {"AltBestFilter", "EndHour", "EndMin", "EndOption", "HideBestInvisible", "MinBestAlt",
-              "ShowBestUnobserved", "StandardEnd", "StandardStart", "StartHour", "StartMin", "StartOption"},
-             "the visibility planning options are not built yet"},
             // Names of the older versions that this version does not have.
             {"BkImage",
              {"CentreMap", "DataURL", "ScaleMap"},
@@ -61,6 +61,19 @@ TEST_F(SettingsVocabularyTest, EveryCopiedNameIsOneTheProgramWrites) {
     ASSERT_TRUE(Start());
     auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
     ASSERT_NE(chart, nullptr);
+    // The sheets with settings of their own, each closed as the user closes it.
+    bool planned = false, imagesSet = false;
+    WhenModalOf<CTargetVisibilitySheet>([&planned](CTargetVisibilitySheet* sheet) {
+        planned = true;
+        QTest::mouseClick(sheet->CloseButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MPlanningTargetVisibility));
+    WhenModal([&imagesSet](QWidget* sheet) {
+        imagesSet = sheet->findChild<CBkImagePageGeneral*>() != nullptr;
+        qobject_cast<QDialog*>(sheet)->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefBkImages));
+    ASSERT_TRUE(planned && imagesSet);
     // Save as defaults, then quit with the colours and fonts marked changed, as after their dialogs.
     chart->View().SaveDefaults();
     app->ColoursChanged = app->FontsChanged = app->CustomColoursChanged = 1;

@@ -30,4 +30,21 @@ TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenIsReported) {
     std::filesystem::remove_all(file);
 }
 
+// The settings the exit writes (window place, databases, fonts and colours) are reported as well
+// when they cannot reach their file, once.
+TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenAtExitIsReported) {
+    ASSERT_TRUE(Start());
+    const std::string file = AppProfile().FilePath();
+    ASSERT_TRUE(AppProfile().Sync());
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    CloseFrame();
+    messages.Clear();
+    app->ExitInstance();
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file + "\""}));
+    std::filesystem::remove_all(file);
+    app.reset();
+}
+
 }  // namespace

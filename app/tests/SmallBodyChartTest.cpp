@@ -11,6 +11,7 @@
 #include "AstroHelpers.h"
 #include "ChartTestFixture.h"
 #include "ChartTime.h"
+#include "ClockHolder.h"
 #include "CometCatalogDlg.h"
 #include "CommandIds.h"
 #include "DownloadDataDlg.h"
@@ -59,7 +60,7 @@ std::string UserFile(const char* name) {
 class SmallBodyChart : public ChartFixtureTest {
 protected:
     void SetUp() override {
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 6, 9, 2022}; });
+        HoldComputerClock({2022, 9, 6, 22, 0, 0});
         AppFixture::SetUp();
         // The shipped theories and element files in the data folder; the user has no catalogue.
         fs::create_directories(dataRoot + "/Data");
@@ -79,7 +80,7 @@ protected:
     }
     void TearDown() override {
         ChartFixtureTest::TearDown();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
     }
 
     // A settled chart that shows every asteroid and comet, whatever their magnitudes.

@@ -5,6 +5,7 @@
 
 #include "ChartCoreStrings.h"
 #include "ChartTestFixture.h"
+#include "ClockHolder.h"
 #include "ObserverDoc.h"
 #include "StarChartFixture.h"
 #include "StarTestSupport.h"
@@ -18,7 +19,7 @@ protected:
     static constexpr double kDeg = 3.14159265358979323846 / 180;
 
     void SetUp() override {
-        CObserverDoc::SetLocalClock([this] { return computerClock; });
+        SetComputerClock([this] { return UtcMomentOf(computerClock); });
         ChartFixtureTest::SetUp();
         AddStringTable(ChartCoreStringTable());
         FreeAllStarTables();
@@ -30,7 +31,7 @@ protected:
     void TearDown() override {
         ChartFixtureTest::TearDown();
         FreeAllStarTables();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
     }
 
     // A settled chart about the field (RA/Dec fixed, 3 degrees from the centre to the top).
@@ -53,5 +54,5 @@ protected:
         return {p.X, p.Y};
     }
 
-    LocalClockTime computerClock{0, 0, 22, 1, 3, 2026};
+    ClockDateTime computerClock{2026, 3, 1, 22, 0, 0};  // UTC, the zone of the profile's observer
 };

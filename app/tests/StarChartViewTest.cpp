@@ -1,5 +1,6 @@
 // The stars in a chart window: the chart's compute, draw and hit sequences reach the star
 // catalogue and layer, and the +-0.50 magnitude-limit commands collect what becomes visible.
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "MapDoc.h"
@@ -30,7 +31,7 @@ protected:
         for (int i = 0; i < 400; ++i)
             stars.push_back({84.0 + offset(rng), 10.0 + offset(rng), 400 + i});
         WriteSky(m_root, stars);
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         app = std::make_unique<CCorvexApp>();
         app->SetInitialView(1, 84.0 * kDeg, 10.0 * kDeg, 2.0);
         doc = std::make_unique<CMapDoc>();
@@ -45,7 +46,7 @@ protected:
         view.reset();
         doc.reset();
         app.reset();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
         StarChartTest::TearDown();
     }
 

@@ -1,5 +1,6 @@
 // The object menu's star slew takes the first star under the cursor: its apparent place of date
 // from the star layer, and the designation the hit list shows (constellations abbreviated).
+#include "ClockHolder.h"
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "MapDoc.h"
@@ -23,7 +24,7 @@ class TelescopeStarSlew : public StarChartTest {};
 TEST_F(TelescopeStarSlew, FirstStarUnderTheCursor) {
     AddStringTable(ProgramStringTable());
     WriteSky(m_root, {{84.0, 10.0, 150}, {86.0, 11.0, 450}});
-    CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+    HoldComputerClock({2026, 3, 1, 22, 0, 0});
     auto app = std::make_unique<CCorvexApp>();
     auto doc = std::make_unique<CMapDoc>();
     auto view = std::make_unique<CMapView>(*app, *doc);
@@ -55,7 +56,7 @@ TEST_F(TelescopeStarSlew, FirstStarUnderTheCursor) {
     view.reset();
     doc.reset();
     app.reset();
-    CObserverDoc::SetLocalClock({});
+    ReleaseComputerClock();
 }
 
 }  // namespace

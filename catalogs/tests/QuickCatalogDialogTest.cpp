@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -481,6 +482,39 @@ TEST_F(QuickCatalogDialog, GotoWhoseSaveIsCancelledStaysAndALaterOkGoesNowhere) 
     ASSERT_TRUE(catalog.ShowDialog(nullptr, FontTable{}, *observer, nullptr, gotoRequested, ra, dec));
     EXPECT_EQ(gotoRequested, 0);
     EXPECT_EQ(messages.Count(), 2u);
+}
+
+// One name for one type: the type picked in the entry dialog, with the keys, is the name the list
+// then gives the entry, for every type the dialog offers; the file keeps the type's code.
+TEST_F(QuickCatalogDialog, EveryTypeIsListedByTheNameItWasPickedBy) {
+    CQuickCatalogDlg dlg;
+    WhenModalOf<CQuickCatalogDlg>([&](CQuickCatalogDlg* d) {
+        for (int type = 0; type <= 12; ++type) {
+            SCOPED_TRACE(type);
+            QString picked;
+            WhenModalOf<CQuickCatalogEntryDlg>([&](CQuickCatalogEntryDlg* entry) {
+                auto* combo = entry->findChild<QComboBox*>("combo672");
+                ASSERT_NE(combo, nullptr);
+                ASSERT_EQ(combo->count(), 13);
+                combo->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(combo, Qt::Key_Home);
+                for (int n = 0; n < type; ++n)
+                    QTest::keyClick(combo, Qt::Key_Down);
+                picked = combo->currentText();
+                ClickOk(entry);
+            });
+            Menu(d, 33109);
+            ASSERT_EQ(d->Entries.size(), static_cast<size_t>(type + 1));
+            EXPECT_EQ(d->Entries.back().Type, type);
+            // The new entry's row is the one selected.
+            const QList<QTreeWidgetItem*> rows = d->List()->selectedItems();
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0]->text(1).toStdString(), picked.toStdString());
+        }
+        ClickCancel(d);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "AstroHelpers.h"
 #include "ChartCoreStrings.h"
+#include "ClockHolder.h"
 #include "DeviceMetrics.h"
 #include "RegionBoundaries.h"
 #include "StringTable.h"
@@ -63,14 +64,7 @@ WrittenSky WriteSky(const std::string& root, const std::vector<SkyStar>& stars) 
 }
 
 std::unique_ptr<CObserverDoc> ObserverAt(int year, int month, int day, int hour) {
-    CObserverDoc::SetLocalClock([=] {
-        LocalClockTime t;
-        t.year = year;
-        t.month = month;
-        t.day = day;
-        t.hour = hour;
-        return t;
-    });
+    HoldComputerClock({year, month, day, hour, 0, 0});
     auto doc = std::make_unique<CObserverDoc>();
     doc->SetLatitude(50.0);
     doc->SetLongitude(0.0);

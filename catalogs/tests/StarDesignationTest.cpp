@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -23,11 +24,14 @@ protected:
     void SetUp() override {
         StarDataTest::SetUp();
         CTycho2Writer writer;
-        for (int region = 1; region <= 20; ++region) {
+        // Regions 21-25 hold stars of known magnitude (hundredths).
+        const std::map<int, int16_t> magnitudes = {{21, 550}, {22, 410}, {23, 500}, {24, 500}, {25, 230}};
+        for (int region = 1; region <= 25; ++region) {
             Tycho2Record r;
             r.Tyc1 = static_cast<int16_t>(region);
             r.Tyc2 = 1;
             r.Flags = 1;
+            if (magnitudes.count(region)) r.Magnitude = magnitudes.at(region);
             writer.Add(r);
         }
         std::string error;
@@ -42,7 +46,12 @@ protected:
                                      {Tyc(6), kAnd, 0, 1, 0},
                                      {Tyc(17), kUMa, 79, 5, 0},
                                      {Tyc(18), kCyg, 0, 2, 0},
-                                     {Tyc(19), kCyg, 0, 20, 0}},
+                                     {Tyc(19), kCyg, 0, 20, 0},
+                                     {Tyc(21), kCar, 0, 9, 2},
+                                     {Tyc(22), kCar, 0, 9, 3},
+                                     {Tyc(23), kCar, 0, 10, 3},
+                                     {Tyc(24), kCar, 0, 10, 2},
+                                     {Tyc(25), kCyg, 0, 2, 1}},
                                     &error));
         ASSERT_TRUE(WriteStarNames(m_root, {{Tyc(7), "Vega"}, {Tyc(20), "Mizar"}}, &error));
         ASSERT_TRUE(WriteStarNumberIndex(m_root, StarNumberCatalog::Hip, {{Tyc(8), 8102}}, &error));
@@ -81,7 +90,8 @@ TEST_F(StarDesignationTest, StarDesignationsOnTheTable) {
         {"al And", -1},  // two letters that are no whole Greek name
         {"alp1 Cap", Tyc(2)},
         {"alpha2 Cap", Tyc(3)},
-        {"alp Cap", -1},  // the superscript is part of the designation
+        {"alp Cap", Tyc(2)},  // no bare alpha Cap: its component 1 (see below)
+        {"alp3 Cap", -1},     // a superscript typed is part of the designation
         {"mu Cep", Tyc(4)},
         {"m Cep", -1},
         {"zet UMa", Tyc(17)},
@@ -138,6 +148,29 @@ TEST_F(StarDesignationTest, StarDesignationsOnTheTable) {
     EXPECT_EQ(CStarCatalog::ParseCdDesignation("BD-12 345a"), -1);
     EXPECT_EQ(CStarCatalog::ParseFlamsteedDesignation("alpha And"), -1);
     EXPECT_EQ(CStarCatalog::ParseTycDesignation("TYC 1-2-3"), 1000023);
+}
+
+// People name a double by its letter alone ("alpha Cen", "beta Cyg"), where the catalogue labels
+// its components alpha1, alpha2: the letter finds component 1, or, without one, the brightest.
+TEST_F(StarDesignationTest, ALetterWithoutItsSuperscriptFindsTheSystemsComponent) {
+    struct Case {
+        const char* text;
+        Tycho2Id expected;
+    };
+    const Case cases[] = {
+        {"alpha Cap", Tyc(2)},  // alpha1 Cap, not the brighter alpha2
+        {"alp Capricorni", Tyc(2)},
+        {"kappa Car", Tyc(22)},  // kappa2 at 5.50 and kappa3 at 4.10: the brighter
+        {"lam Car", Tyc(24)},    // lambda3 and lambda2 at 5.00: the lower superscript
+        {"gamma Cyg", Tyc(18)},  // a star labelled gamma Cyg itself comes first
+        {"gam1 Cyg", Tyc(25)},
+        {"kap1 Car", -1},   // no component 1 typed: nothing
+        {"delta Car", -1},  // no delta Car at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CStarCatalog::ParseStarDesignation(c.text), c.expected);
+    }
 }
 
 TEST_F(StarDesignationTest, VariableStarNames) {

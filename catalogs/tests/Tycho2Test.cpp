@@ -1,9 +1,13 @@
 // Tycho-2 files: round trips through the writer, the magnitude-limited region walk against a
 // brute-force scan, label and name lookups, the region boundary table, and damaged files.
+#include "DataFolderCatalogs.h"
 #include "StarFileAccess.h"
 #include "StarTestSupport.h"
+#include "TestEnvironment.h"
 #include "Tycho2Catalog.h"
 #include "Tycho2Writer.h"
+#include "Utility.h"
+#include "WdsCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +348,26 @@ TEST_F(Tycho2Test, FilesInMemoryReplaceTheDataFolderWhileInstalled) {
     ASSERT_TRUE(OpenTycho2Data());
     EXPECT_EQ(Tycho2RecordCount(), 1);
     EXPECT_EQ(FindTycho2Record(MakeTycho2Id(1, 1, 1)), 0);
+}
+
+// Which catalogues a data folder holds is found once for the data folders in use; a test or
+// harness that changes the files under them forgets the answers itself.
+TEST_F(Tycho2Test, CatalogueAnswersAreKeptForTheDataFoldersUntilForgotten) {
+    EXPECT_FALSE(WdsInDataFolder());
+    WriteRaw(kWdsRecordFile, {});  // written in place: the answer stands
+    EXPECT_FALSE(WdsInDataFolder());
+    ForgetDataFolderCatalogs();
+    EXPECT_TRUE(WdsInDataFolder());
+    const starfiles::MemoryDataFiles none;  // files in memory without it, under the same folders
+    starfiles::SetMemoryDataFiles(&none);
+    EXPECT_TRUE(WdsInDataFolder());
+    ForgetDataFolderCatalogs();
+    EXPECT_FALSE(WdsInDataFolder());
+    starfiles::SetMemoryDataFiles(nullptr);
+    StoreDataRoot(MakeScratchFolder("stars").c_str());  // another data root: asked again
+    EXPECT_FALSE(WdsInDataFolder());
+    StoreDataRoot(m_root.c_str());
+    EXPECT_TRUE(WdsInDataFolder());
 }
 
 // ---- the region boundary table ----

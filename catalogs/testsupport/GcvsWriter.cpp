@@ -61,12 +61,11 @@ bool WriteGcvsFiles(const std::string& dataRoot, const std::vector<GcvsRecord>& 
         nameIndex.WriteU16(index);
     }
     if (indexOf) *indexOf = position;
-    return SaveDataFile(dataRoot, "star\\gcvs\\gcvs.dat", data.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\gcvs\\gcvsbnd.dat", bounds.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\gcvs\\gcvsname.dat", nameIndex.Bytes(), error);
+    return SaveDataFile(dataRoot, kGcvsRecordFile, data.Bytes(), error) &&
+           SaveDataFile(dataRoot, kGcvsZoneFile, bounds.Bytes(), error) &&
+           SaveDataFile(dataRoot, kGcvsNameIndexFile, nameIndex.Bytes(), error);
 }
 
 bool WriteGcvsClassInfo(const std::string& dataRoot, std::string_view text, std::string* error) {
-    return SaveDataFile(dataRoot, "star\\gcvs\\clasinfo.dat", std::vector<uint8_t>(text.begin(), text.end()),
-                        error);
+    return SaveDataFile(dataRoot, kGcvsClassFile, std::vector<uint8_t>(text.begin(), text.end()), error);
 }

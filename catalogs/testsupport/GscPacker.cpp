@@ -131,6 +131,6 @@ bool WriteGscFiles(const std::string& dataRoot, std::span<const RegionBoundary> 
         data.WriteBytes(bytes.data(), bytes.size());
     }
     starts.WriteU32(static_cast<uint32_t>(data.Size()));
-    return SaveDataFile(dataRoot, "star\\gsc\\gsc.dat", data.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\gsc\\rgnstart.dat", starts.Bytes(), error);
+    return SaveDataFile(dataRoot, kGscDataFile, data.Bytes(), error) &&
+           SaveDataFile(dataRoot, kGscRegionStartFile, starts.Bytes(), error);
 }

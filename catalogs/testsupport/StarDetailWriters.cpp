@@ -93,11 +93,11 @@ bool WriteWdsFiles(const std::string& dataRoot, const std::vector<WdsRecord>& re
         WritePaddedField(synonyms, line, 80, ' ');
         synonyms.WriteRawString("\r\n");
     }
-    return SaveDataFile(dataRoot, "star\\wds\\wds.dat", data.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\wds\\name.idx", nameIndex.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\wds\\discover.dat", discover.Bytes(), error) &&
-           WriteNotes(dataRoot, "star\\wds\\Notes.idx", "star\\wds\\Notes.dat", 20, notes, error) &&
-           SaveDataFile(dataRoot, "star\\wds\\notessn.dat", synonyms.Bytes(), error);
+    return SaveDataFile(dataRoot, kWdsRecordFile, data.Bytes(), error) &&
+           SaveDataFile(dataRoot, kWdsNameIndexFile, nameIndex.Bytes(), error) &&
+           SaveDataFile(dataRoot, kWdsDiscovererFile, discover.Bytes(), error) &&
+           WriteNotes(dataRoot, kWdsNotesIndexFile, kWdsNotesFile, 20, notes, error) &&
+           SaveDataFile(dataRoot, kWdsSynonymFile, synonyms.Bytes(), error);
 }
 
 void EncodeHipparcosRecord(const HipparcosRecord& r, CBinaryWriter& out) {
@@ -158,8 +158,8 @@ bool WriteHipparcosFiles(const std::string& dataRoot, const std::vector<Hipparco
     CBinaryWriter index;
     for (int32_t n : numbers)
         index.WriteI32(n);
-    return SaveDataFile(dataRoot, "star\\Hiparcos\\Hip.dat", data.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\Hiparcos\\HipId.idx", index.Bytes(), error);
+    return SaveDataFile(dataRoot, kHipparcosRecordFile, data.Bytes(), error) &&
+           SaveDataFile(dataRoot, kHipparcosIndexFile, index.Bytes(), error);
 }
 
 bool WriteBsc5Files(const std::string& dataRoot, const std::map<int, std::string>& records,
@@ -177,8 +177,8 @@ bool WriteBsc5Files(const std::string& dataRoot, const std::map<int, std::string
         WritePaddedField(remarks, line, kBsc5RemarkLineSize - 2, ' ');
         remarks.WriteRawString("\r\n");
     }
-    return SaveDataFile(dataRoot, "star\\bsc5\\bsc5.dat", data.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\bsc5\\remarks.dat", remarks.Bytes(), error);
+    return SaveDataFile(dataRoot, kBsc5RecordFile, data.Bytes(), error) &&
+           SaveDataFile(dataRoot, kBsc5RemarkFile, remarks.Bytes(), error);
 }
 
 void EncodeBinaryOrbitRecord(const BinaryOrbitRecord& r, CBinaryWriter& out) {
@@ -214,7 +214,7 @@ bool WriteBinaryOrbitFiles(const std::string& dataRoot, const std::vector<Binary
         index.WriteI64(id);
         index.WriteI32(record);
     }
-    return SaveDataFile(dataRoot, "star\\BinOrbit\\BinOrbit.dat", data.Bytes(), error) &&
-           SaveDataFile(dataRoot, "star\\BinOrbit\\T2Id.idx", index.Bytes(), error) &&
-           WriteNotes(dataRoot, "star\\BinOrbit\\Notes.idx", "star\\BinOrbit\\Notes.dat", 0, notes, error);
+    return SaveDataFile(dataRoot, kBinaryOrbitRecordFile, data.Bytes(), error) &&
+           SaveDataFile(dataRoot, kBinaryOrbitIndexFile, index.Bytes(), error) &&
+           WriteNotes(dataRoot, kBinaryOrbitNotesIndexFile, kBinaryOrbitNotesFile, 0, notes, error);
 }

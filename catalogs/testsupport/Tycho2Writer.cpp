@@ -8,17 +8,17 @@
 namespace {
 
 const char* const kNumberFiles[][2] = {
-    {"star\\Tycho2\\t2hd.idx", "star\\Tycho2\\hd.idx"},
-    {"star\\Tycho2\\t2hip.idx", "star\\Tycho2\\hip.idx"},
-    {"star\\Tycho2\\t2ppm.idx", "star\\Tycho2\\ppm.idx"},
-    {"star\\Tycho2\\t2sao.idx", "star\\Tycho2\\sao.idx"},
-    {"star\\Tycho2\\t2bsc.idx", "star\\Tycho2\\bsc.idx"},
+    {kHdIndexFiles.FromTycho2, kHdIndexFiles.ToTycho2},
+    {kHipIndexFiles.FromTycho2, kHipIndexFiles.ToTycho2},
+    {kPpmIndexFiles.FromTycho2, kPpmIndexFiles.ToTycho2},
+    {kSaoIndexFiles.FromTycho2, kSaoIndexFiles.ToTycho2},
+    {kHrIndexFiles.FromTycho2, kHrIndexFiles.ToTycho2},
 };
 
 const char* const kDurchmusterungFiles[][2] = {
-    {"star\\Tycho2\\t2bd.idx", "star\\Tycho2\\bd.idx"},
-    {"star\\Tycho2\\t2cd.idx", "star\\Tycho2\\cd.idx"},
-    {"star\\Tycho2\\t2cpd.idx", "star\\Tycho2\\cpd.idx"},
+    {kBdIndexFiles.FromTycho2, kBdIndexFiles.ToTycho2},
+    {kCdIndexFiles.FromTycho2, kCdIndexFiles.ToTycho2},
+    {kCpdIndexFiles.FromTycho2, kCpdIndexFiles.ToTycho2},
 };
 
 }  // namespace
@@ -115,9 +115,9 @@ std::vector<uint8_t> CTycho2Writer::IdIndexBytes() const {
 
 bool CTycho2Writer::Save(const std::string& dataRoot, std::string* error) {
     if (!m_built && !Build(error)) return false;
-    return SaveDataFile(dataRoot, "star\\Tycho2\\Tycho2.dat", DataBytes(), error) &&
-           SaveDataFile(dataRoot, "star\\Tycho2\\t2region.idx", RegionIndexBytes(), error) &&
-           SaveDataFile(dataRoot, "star\\Tycho2\\T2Id.idx", IdIndexBytes(), error);
+    return SaveDataFile(dataRoot, kTycho2DataFile, DataBytes(), error) &&
+           SaveDataFile(dataRoot, kTycho2RegionIndexFile, RegionIndexBytes(), error) &&
+           SaveDataFile(dataRoot, kTycho2IdIndexFile, IdIndexBytes(), error);
 }
 
 bool WriteStarLabels(const std::string& dataRoot, std::vector<StarLabelEntry> labels, std::string* error) {
@@ -130,7 +130,7 @@ bool WriteStarLabels(const std::string& dataRoot, std::vector<StarLabelEntry> la
         out.WriteU8(e.BayerLetter);
         out.WriteU8(e.BayerSuperscript);
     }
-    return SaveDataFile(dataRoot, "star\\Tycho2\\StarLabl.dat", out.Bytes(), error);
+    return SaveDataFile(dataRoot, kStarLabelFile, out.Bytes(), error);
 }
 
 bool WriteStarNames(const std::string& dataRoot, std::vector<StarNameEntry> names, std::string* error) {
@@ -140,7 +140,7 @@ bool WriteStarNames(const std::string& dataRoot, std::vector<StarNameEntry> name
         out.WriteI64(e.Id);
         out.WriteFixedString(e.Name, kStarNameFieldSize);
     }
-    return SaveDataFile(dataRoot, "star\\Tycho2\\StarProp.dat", out.Bytes(), error);
+    return SaveDataFile(dataRoot, kStarProperNameFile, out.Bytes(), error);
 }
 
 bool WriteStarNumberIndex(const std::string& dataRoot, StarNumberCatalog catalog,
@@ -207,7 +207,7 @@ bool WriteGcvsIndex(const std::string& dataRoot, std::vector<GcvsIndexEntry> ent
         out.WriteU8(static_cast<uint8_t>(e.Component));
         out.WriteI16(e.NumberCode);
     }
-    return SaveDataFile(dataRoot, "star\\Tycho2\\gcvs.idx", out.Bytes(), error);
+    return SaveDataFile(dataRoot, kTycho2GcvsIndexFile, out.Bytes(), error);
 }
 
 bool WriteWdsIndex(const std::string& dataRoot, std::vector<WdsIndexEntry> entries, std::string* error) {
@@ -218,5 +218,5 @@ bool WriteWdsIndex(const std::string& dataRoot, std::vector<WdsIndexEntry> entri
         out.WriteI32(e.WdsRecord);
         out.WriteI32(e.TychoRecord);
     }
-    return SaveDataFile(dataRoot, "star\\Tycho2\\wds.idx", out.Bytes(), error);
+    return SaveDataFile(dataRoot, kTycho2WdsIndexFile, out.Bytes(), error);
 }

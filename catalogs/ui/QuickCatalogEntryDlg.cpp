@@ -4,6 +4,7 @@
 #include "DialogControls.h"
 #include "DialogExchange.h"
 #include "MessageBox.h"
+#include "ObjectTypes.h"
 #include "UpDown.h"
 
 #include <QButtonGroup>
@@ -27,11 +28,8 @@ constexpr const char* kNoSize = "Please enter the size of the object,\nor select
 constexpr const char* kBadEpoch =
     "Please enter a valid epoch for the coordinates,\nsuch as \"J2000.0\" or \"B1950.0\".";
 
-const char* const kTypeItems[] = {"General or unknown", "Galaxy",           "Cluster of galaxies",
-                                  "Open cluster",       "Globular cluster", "Planetary nebula",
-                                  "Bright nebula",      "Dark nebula",      "Star",
-                                  "Supernova remnant",  "Quasar",           "Radio source",
-                                  "X-ray source"};
+// The type combo's items are the ObjectType codes 0..12.
+constexpr int kTypeItemCount = kObjectXRaySource + 1;
 const char* const kSymbolItems[] = {"General circle",   "Bright nebula", "Dark nebula",      "Galaxy",
                                     "Globular cluster", "Open cluster",  "Planetary nebula", "Quasar",
                                     "Radio source",     "Star",          "X-ray source"};
@@ -62,8 +60,9 @@ CQuickCatalogEntryDlg::CQuickCatalogEntryDlg(QWidget* parent) : QDialog(parent) 
     m_Minor = Edit(798, this);
     m_Type = new QComboBox(this);
     m_Type->setObjectName("combo672");
-    for (const char* item : kTypeItems)
-        m_Type->addItem(tr(item));
+    // Each type by the name the catalogue's list, the tooltips and the information pages give it.
+    for (int type = 0; type < kTypeItemCount; ++type)
+        m_Type->addItem(QString::fromLatin1(DeepSkyTypeText(type)));
     m_Symbol = new QComboBox(this);
     m_Symbol->setObjectName("combo673");
     for (const char* item : kSymbolItems)

@@ -2,6 +2,7 @@
 // nutation.
 #pragma once
 
+#include "ClockHolder.h"
 #include "ObserverDoc.h"
 
 #include <memory>
@@ -15,16 +16,7 @@ struct ObserverSetting {
 };
 
 inline std::unique_ptr<CObserverDoc> MakeObserver(const ObserverSetting& s = {}) {
-    CObserverDoc::SetLocalClock([s] {
-        LocalClockTime t;
-        t.year = s.year;
-        t.month = s.month;
-        t.day = s.day;
-        t.hour = s.hour;
-        t.minute = s.minute;
-        t.second = s.second;
-        return t;
-    });
+    HoldComputerClock({s.year, s.month, s.day, s.hour, s.minute, s.second});
     auto doc = std::make_unique<CObserverDoc>();
     doc->SetLatitude(s.latitudeDeg);
     doc->SetLongitude(s.longitudeDeg);

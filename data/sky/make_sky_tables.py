@@ -44,12 +44,24 @@ MAS = math.pi / 180 / MAS_PER_DEGREE
 MATCH_RADIUS_ARCSEC = 2.0
 # Records closer than this stand at one place on any chart: the catalogue keeps one of them.
 COINCIDENT_ARCSEC = 1.0
+# A Bright Star record left without a star is joined to a star this close, of about its V (the
+# places of xplanet's copy are given to 0.0001 hour and degree, and the components of a close
+# double stand a few arcseconds apart).
+BSC_JOIN_ARCSEC = 10.0
+BSC_JOIN_MAGNITUDES = 1.0
+# A star the cross-identifications give a Bright Star record although it lies further than this
+# from the record's place is another star (proper motion moves none of them 1' between the
+# catalogues' epochs).
+BSC_MISPLACED_ARCSEC = 120.0
 HIPPARCOS_EPOCH_YEARS = 1991.25 - 2000.0
 
 GREEK = "αβγδεζηθικλμνξοπρστυφχψω"
 GREEK_NAMES = ("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
                "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi",
                "psi", "omega")
+# The Greek letters as the Bright Star Catalogue abbreviates them in its name field.
+BSC_LETTERS = ("Alp", "Bet", "Gam", "Del", "Eps", "Zet", "Eta", "The", "Iot", "Kap", "Lam", "Mu", "Nu", "Xi",
+               "Omi", "Pi", "Rho", "Sig", "Tau", "Ups", "Phi", "Chi", "Psi", "Ome")
 # The classical discoverers that the star names write with Greek letters, as the Washington Double
 # Star Catalog codes them.
 GREEK_DISCOVERERS = {"Σ": "STF", "Σ_I": "STFA", "Σ_II": "STFB", "ΟΣ": "STT", "ΟΣΣ": "STTA", "β": "BU", "Δ": "DUN"}
@@ -133,21 +145,26 @@ def close_pairs(a, b, radius_arcsec):
     return np.concatenate(pi), np.concatenate(pj), np.concatenate(pd)
 
 
-def crossmatch(a, b, radius_arcsec):
-    """One-to-one pairs (i of a, j of b) of unit vectors closer than the radius, the closest pairs
-    first: every star is matched at most once. Returns index arrays (i, j)."""
-    pi, pj, pd = close_pairs(a, b, radius_arcsec)
+def closest_first(pi, pj, pd):
+    """Of candidate pairs (pi[k], pj[k]) at distances pd[k], those kept one to one, the closest
+    first: every i and every j in at most one pair. Returns index arrays (i, j)."""
     order = np.lexsort((pj, pi, pd))
-    used_a = np.zeros(len(a), bool)
-    used_b = np.zeros(len(b), bool)
+    used_a, used_b = set(), set()
     keep = []
-    for k in order:
-        i, j = pi[k], pj[k]
-        if not used_a[i] and not used_b[j]:
-            used_a[i] = used_b[j] = True
+    for k in order.tolist():
+        i, j = int(pi[k]), int(pj[k])
+        if i not in used_a and j not in used_b:
+            used_a.add(i)
+            used_b.add(j)
             keep.append(k)
     keep = np.array(keep, dtype=np.int64)
     return pi[keep], pj[keep]
+
+
+def crossmatch(a, b, radius_arcsec):
+    """One-to-one pairs (i of a, j of b) of unit vectors closer than the radius, the closest pairs
+    first: every star is matched at most once. Returns index arrays (i, j)."""
+    return closest_first(*close_pairs(a, b, radius_arcsec))
 
 
 def coincident_stars(xyz, magnitude, identified, radius_arcsec):
@@ -187,6 +204,12 @@ def coincident_stars(xyz, magnitude, identified, radius_arcsec):
         if magnitude[i] < magnitude[source[j]]:
             source[j] = i
     return keep, source
+
+
+def separation_arcsec(row, ra_deg, dec_deg):
+    """The angle between a star row's J2000 place and a place in degrees, in arcseconds."""
+    a = unit_vectors(np.array([row["ra"] / MAS_PER_DEGREE, ra_deg]), np.array([row["dec"] / MAS_PER_DEGREE, dec_deg]))
+    return math.degrees(2 * math.asin(min(1.0, np.linalg.norm(a[0] - a[1]) / 2))) * 3600
 
 
 def to_mas(ra_deg, dec_deg):
@@ -365,18 +388,24 @@ def build_stars(root, d3, out):
         raise SourceError("removing coincident records lost a HIP number")
     primary = kept_primary
 
-    rows.tofile(os.path.join(out, "stars.bin"))
-    log(f"  stars.bin: {n} stars ({n_stel} with V, colour and motion; {n - n_stel} VT only)")
+    log(f"  stars: {n} ({n_stel} with V, colour and motion; {n - n_stel} VT only)")
+    return {"s": s, "rows": rows, "primary": primary, "motions": motions, "spectral": spectral,
+            "components": components, "cross_ids": cross_ids, "d3_photometry": d3_photometry,
+            "bsc_labels": []}
 
+
+def write_stars(t, out):
+    """stars.bin and magnitude-bins.txt, once every star is in (the Bright Star Catalogue adds
+    the stars no other source holds)."""
+    rows = t["rows"]
+    rows.tofile(os.path.join(out, "stars.bin"))
+    log(f"  stars.bin: {len(rows)} stars")
     bins = np.bincount(((rows["mag"].astype(np.int64) + 500) // 50))
     with open(os.path.join(out, "magnitude-bins.txt"), "w") as f:
         f.write("# stars per 0.5-magnitude bin: lower edge (magnitude x 100), count\n")
         for k, c in enumerate(bins):
             if c:
                 f.write(f"{k * 50 - 500}\t{c}\n")
-
-    return {"s": s, "rows": rows, "primary": primary, "motions": motions, "spectral": spectral,
-            "components": components, "cross_ids": cross_ids, "d3_photometry": d3_photometry, "n": n}
 
 
 def hipparcos_table(t, cross, out):
@@ -490,9 +519,108 @@ def cross_identifications(t, root, out):
             kept.append((star, number))
         log(f"  {name}: {len(kept)} stars ({len(found[name]) - len(kept)} repeated numbers left out)")
         pairs[name] = kept
+    join_bright_stars(t, bsc, pairs)
     write_table(out, "numbers.tsv", [(name, star, number) for name in ("HD", "HIP", "SAO", "HR")
                                      for star, number in pairs[name]])
     return pairs, bsc
+
+
+def bsc_designation(name):
+    """The Flamsteed number, Greek letter (0..23) and superscript of the 10-character name field of a
+    Bright Star record, and its constellation: (constellation, flamsteed or 0, letter or 255,
+    superscript or 0); None when it names neither. The field holds the Flamsteed number in its
+    first 3 columns, the letter's abbreviation ("Alp" .. "Ome") in the next 3, the superscript digit
+    and the constellation's abbreviation: " 53Xi  UMa", "   Gam1Vel"."""
+    name = name.ljust(10)
+    flamsteed = int(name[0:3]) if name[0:3].strip().isdigit() else 0
+    letter = BSC_LETTERS.index(name[3:6].strip()) if name[3:6].strip() in BSC_LETTERS else 255
+    superscript = int(name[6]) if name[6].isdigit() and letter != 255 else 0
+    constellation = name[7:10].strip()
+    if not constellation.isalpha() or (flamsteed == 0 and letter == 255):
+        return None
+    return constellation, flamsteed, letter, superscript
+
+
+def join_bright_stars(t, bsc, pairs):
+    """Every Bright Star record gets a star. One that the cross-identifications left without one
+    (no HIP star joined through HR or HD, or the star it was joined to kept another HR number or
+    lies further than BSC_MISPLACED_ARCSEC from the record's place) is joined by its place: the
+    nearest star within BSC_JOIN_ARCSEC that carries no HR number and whose magnitude lies within
+    BSC_JOIN_MAGNITUDES of the record's V, the closest pairs first and each star once. They are
+    mostly components of close doubles that Hipparcos measured as one (beta Mon B and C) and stars
+    without a HIP number (eta Car). A record that finds none becomes a star of its own at its
+    place, with its V and no colour or motion.
+
+    Such a star takes the record's HD and SAO numbers when it has none and no other star holds
+    them, and the record's Bayer letter or Flamsteed number (t["bsc_labels"], for labels_table)
+    when no other record of the catalogue has the same designation: "41The1Ori" stands on four
+    records of the Trapezium and names none of them alone."""
+    rows = t["rows"]
+    # A star far from its record's place was joined by a wrong row of cross-id.dat (HR 4444 on HIP
+    # 56820, 72 degrees away, for HIP 56280): the record's numbers are taken back from it, and the
+    # record is joined by its place like the others.
+    record = {b["hr"]: b for b in bsc}
+    misplaced = []
+    for star, hr in pairs["HR"]:
+        b = record.get(hr)
+        if b is not None and separation_arcsec(rows[star], b["ra"], b["dec"]) > BSC_MISPLACED_ARCSEC:
+            misplaced.append((star, b))
+    for star, b in misplaced:
+        for name in ("HR", "HD", "SAO"):
+            pairs[name] = [(s, n) for s, n in pairs[name] if not (s == star and n == b[name.lower()])]
+        b["star"] = None
+
+    held = {name: ({s for s, _ in pairs[name]}, {n for _, n in pairs[name]}) for name in ("HD", "SAO", "HR")}
+    orphans = [b for b in bsc if b["hr"] not in held["HR"][1]]
+    if not orphans:
+        return
+    taken = np.zeros(len(rows), bool)
+    taken[list(held["HR"][0])] = True
+    star_xyz = unit_vectors(rows["ra"] / MAS_PER_DEGREE, rows["dec"] / MAS_PER_DEGREE)
+    orphan_xyz = unit_vectors(np.array([b["ra"] for b in orphans]), np.array([b["dec"] for b in orphans]))
+    pi, pj, pd = close_pairs(orphan_xyz, star_xyz, BSC_JOIN_ARCSEC)
+    v = np.array([b["v"] for b in orphans])
+    fits = ~taken[pj] & (np.abs(rows["mag"][pj] / 100 - v[pi]) <= BSC_JOIN_MAGNITUDES)
+    joined = dict(zip(*(x.tolist() for x in closest_first(pi[fits], pj[fits], pd[fits]))))
+
+    for k, star in joined.items():
+        orphans[k]["star"] = star
+    # The others are stars of their own, appended in the catalogue's order.
+    own = [k for k in range(len(orphans)) if k not in joined]
+    new_rows = np.zeros(len(own), STAR_ROW)
+    first_new = len(rows)
+    for n, k in enumerate(own):
+        b = orphans[k]
+        ra, dec = to_mas(b["ra"], b["dec"])
+        new_rows[n]["ra"], new_rows[n]["dec"] = ra, dec
+        new_rows[n]["mag"] = round(b["v"] * 100)
+        new_rows[n]["bv"] = -9999
+        b["star"] = first_new + n
+    t["rows"] = np.concatenate([rows, new_rows])
+
+    designations = {}
+    for b in bsc:
+        d = bsc_designation(b["name"])
+        if d:
+            designations.setdefault(d, []).append(b["hr"])
+    for b in orphans:
+        star = b["star"]
+        pairs["HR"].append((star, b["hr"]))
+        for name in ("HD", "SAO"):
+            number = b[name.lower()]
+            stars, numbers = held[name]
+            if number > 0 and star not in stars and number not in numbers:
+                pairs[name].append((star, number))
+                stars.add(star)
+                numbers.add(number)
+        d = bsc_designation(b["name"])
+        if d and len(designations[d]) == 1:
+            t["bsc_labels"].append((star, *d))
+    log(f"  Bright Star records joined to a star beyond {BSC_MISPLACED_ARCSEC:.0f}\" of their place, taken back: "
+        f"{len(misplaced)}")
+    log(f"  Bright Star records without a star: {len(orphans)}; joined by place (within {BSC_JOIN_ARCSEC}\", "
+        f"{BSC_JOIN_MAGNITUDES} mag): {len(joined)}; stars of their own: {len(own)}; their designations: "
+        f"{len(t['bsc_labels'])}")
 
 
 def bsc_table(t, pairs, bsc, out):
@@ -594,6 +722,19 @@ def labels_table(t, root, out):
     table = [(star, *per_star[star]) for star in order if per_star[star][1] or per_star[star][2] != 255]
     log(f"  name.fab: {len(table)} labelled stars; left out: {skipped} Latin-letter, component or unreadable, "
         f"{other} second designations")
+    # The stars that only the Bright Star Catalogue names (eta Car) take its designation, unless a
+    # star of name.fab already carries it.
+    held = {(c, "F", f) for _, c, f, _, _ in table if f} | {(c, "B", b, s) for _, c, _, b, s in table if b != 255}
+    added = 0
+    for star, constellation, flamsteed, letter, superscript in t["bsc_labels"]:
+        mine = ({(constellation, "F", flamsteed)} if flamsteed else set()) | \
+               ({(constellation, "B", letter, superscript)} if letter != 255 else set())
+        if star in per_star or mine & held:
+            continue
+        held |= mine
+        table.append((star, constellation, flamsteed, letter, superscript))
+        added += 1
+    log(f"  Bright Star designations of stars name.fab does not name: {added}")
     write_table(out, "labels.tsv", table)
 
 
@@ -898,6 +1039,7 @@ def main(argv):
     try:
         t = build_stars(root, d3, out)
         pairs, bsc = cross_identifications(t, root, out)
+        write_stars(t, out)
         hipparcos_table(t, pairs, out)
         bsc_table(t, pairs, bsc, out)
         labels_table(t, root, out)

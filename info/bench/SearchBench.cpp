@@ -5,6 +5,7 @@
 #include "AsteroidCatalog.h"
 #include "ChartCoreStrings.h"
 #include "CometCatalog.h"
+#include "ComputerClock.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyLayer.h"
@@ -68,7 +69,7 @@ struct SearchSources {
         StoreDataRoot(folder.c_str());
         StoreCDPath(nullptr);
         if (!LoadGscRegionTable()) return;
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        SetComputerClock([] { return UtcMomentOf({2026, 3, 1, 22, 0, 0}); });
         observer = std::make_unique<CObserverDoc>();
         solar = std::make_unique<CSolarSystem>();
         asteroids.ComputePositions(*observer, solar.get());

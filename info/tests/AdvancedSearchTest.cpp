@@ -3,6 +3,7 @@
 // rule in both hemispheres, right-ascension ranges at the 0h seam and at their last minute, and the
 // radius mode against ERFA's separation. The observer's clock stands at J2000, so the mean place of
 // date is the catalogue place.
+#include "ClockHolder.h"
 #include "DataCatalogFixtures.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
@@ -34,7 +35,7 @@ protected:
         StoreDataRoot(MakeScratchFolder("search").c_str());
         FreeDeepSkyTables();
         AppProfile().DeleteSection(kDeepSkySection);
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 12, 1, 1, 2000}; });
+        HoldComputerClock({2000, 1, 1, 12, 0, 0});
         observer = std::make_unique<CObserverDoc>();
         observer->SetTimeDifference(0);
         observer->SetDST(0);
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override {
         FreeDeepSkyTables();
-        CObserverDoc::SetLocalClock({});
+        ReleaseComputerClock();
     }
 
     // Writes one object per place (degrees), named by its index, into the half under test: a

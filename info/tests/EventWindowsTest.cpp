@@ -226,6 +226,60 @@ TEST_F(EventWindows, SearchDialogChecksInOrderAndKeepsWhatWasTyped) {
     EXPECT_FALSE(again.KindCombo(1)->isEnabled());
 }
 
+// The start month is typed by its name, the start of its name, a longer word or its number, or
+// stepped with the arrow keys, as a person does: a click into the field, Ctrl+A, the keys, OK.
+// A text that names no month is refused with the field selected for another try.
+TEST_F(EventWindows, TheStartMonthIsTypedOrSteppedWithTheKeys) {
+    const struct Case {
+        const char* typed;  // nullptr: nothing typed
+        int steps;          // Up (+) or Down (-) presses after it
+        const char* shown;
+        int month;  // the search's start month
+    } cases[] = {
+        {"feb", 0, "Feb", 2},  {"11", 0, "Nov", 11},    {"september", 0, "Sep", 9},
+        {"jun", +2, "Aug", 8}, {nullptr, -2, "Jan", 1}, {"Oct", +5, "Dec", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "arrows");
+        messages.Clear();
+        CEventSearch search;
+        CEventSearchDlg dialog(search, sources);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kTestDeadlineMs));
+        ASSERT_EQ(dialog.DateEntry()->MonthEdit()->text(), "Mar") << "the observer's month";
+        ClickType(dialog.TypeList(), "Moon phases");
+        QLineEdit* month = dialog.DateEntry()->MonthEdit();
+        Click(month);
+        ASSERT_TRUE(WaitUntil([month] { return month->hasFocus(); }));
+        QTest::keyClick(month, Qt::Key_A, Qt::ControlModifier);
+        if (c.typed) QTest::keyClicks(month, c.typed);
+        for (int n = 0; n < std::abs(c.steps); ++n)
+            QTest::keyClick(month, c.steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        Click(ButtonOf(dialog, 1));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(search.StartMonth, c.month);
+        EXPECT_EQ(month->text().toStdString(), c.shown);
+    }
+
+    messages.Clear();
+    CEventSearch search;
+    CEventSearchDlg dialog(search, sources);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kTestDeadlineMs));
+    ClickType(dialog.TypeList(), "Moon phases");
+    QLineEdit* month = dialog.DateEntry()->MonthEdit();
+    Click(month);
+    QTest::keyClick(month, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(month, "Smarch");
+    Click(ButtonOf(dialog, 1));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Please enter a month: Jan to Dec, or its number from 1 to 12."});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(WaitUntil([month] { return month->hasFocus(); }));
+    EXPECT_EQ(month->selectedText(), "Smarch");
+}
+
 // The object slots follow the event type chosen, whether it is clicked with the mouse or reached
 // with the arrow keys: a person's click makes the clicked type current before it selects it.
 TEST_F(EventWindows, TheObjectSlotsFollowTheTypeClickedOrReachedWithTheKeys) {

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -347,6 +348,30 @@ TEST(InfoWindow, MoonNearPerigeeWithinItsExtremes) {
         Has(page, StrFormat("Apparent diameter: </td><td class=\"InfoValue\">%.2lf&quot;", diameter)));
     EXPECT_TRUE(Has(page, "Largest angular diameter: </td><td class=\"InfoValue\">2048.5&quot;"));
     EXPECT_TRUE(Has(page, "Least geocentric distance: </td><td class=\"InfoValue\">0.00238 AU"));
+}
+
+// The Moon's window gives its mean radius as the IAU Working Group on Cartographic Coordinates
+// and Rotational Elements does (reports of 2009 and 2015): 1737.4 km, 0.2724 of the Earth's
+// 6378.14 km.
+TEST(InfoWindow, MoonPageGivesTheMeanRadiusOfTheIau) {
+    infotest::UseShippedData();
+    CObserverDoc observer;
+    infotest::SetSite(observer, 48.85, 2.35, 35, -60);
+    observer.SetTime(0, 0, 22, 1, 3, 2026);
+    CSolarSystem solarSystem;
+    CInfoPlanetDlg window;
+    solarSystem.FillInfo(kBodyMoon, observer, window.Info);
+    window.Name = "Moon";
+    window.DateTimeText = "01 Mar 2026 22:00:00";
+    window.JulianDate = observer.JulianDate();
+    std::string page;
+    RunWith(window, [&](CInfoWindow* w) {
+        page = ReadBytes(w->PagePath());
+        Click(w, IDC_INFO_CLOSE);
+    });
+    EXPECT_TRUE(
+        Has(page, "Mean equatorial radius: </td><td class=\"InfoValue\">1737.4 km (0.2724 times the Earth)"))
+        << page.substr(std::min(page.find("Mean equatorial radius"), page.size()), 120);
 }
 
 TEST(InfoWindow, QueryPassesEachNameOnce) {

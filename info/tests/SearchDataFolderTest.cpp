@@ -2,12 +2,15 @@
 // the names people type find the stars and objects they mean, with their designations.
 #include "AsteroidCatalog.h"
 #include "ChartCoreStrings.h"
+#include "ClockHolder.h"
 #include "CometCatalog.h"
 #include "Constellation.h"
 #include "DataCatalogSet.h"
 #include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
+#include "DeepSkyInfoPage.h"
 #include "DeepSkyReader.h"
+#include "Format.h"
 #include "HtmlPage.h"
 #include "ObjectResolver.h"
 #include "ObserverDoc.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace {
 
@@ -40,10 +44,10 @@ protected:
         StoreDataRoot(folder.c_str());
         StoreCDPath(nullptr);
         ASSERT_TRUE(LoadGscRegionTable());
-        CObserverDoc::SetLocalClock([] { return LocalClockTime{0, 0, 22, 1, 3, 2026}; });
+        HoldComputerClock({2026, 3, 1, 22, 0, 0});
         observer = std::make_unique<CObserverDoc>();
     }
-    void TearDown() override { CObserverDoc::SetLocalClock({}); }
+    void TearDown() override { ReleaseComputerClock(); }
 
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -218,6 +222,116 @@ TEST_F(SearchDataFolder, TheDesignationsOfferedAreTheOnesThatWork) {
     }
     EXPECT_EQ(greyed, (std::vector<std::string>{"TYC number", "PPM number", "BD number", "CD number",
                                                 "CPD number", "GSC number"}));
+}
+
+// The headings of a page whose name/value table holds no row.
+std::vector<std::string> EmptySections(const std::string& page) {
+    static const std::regex kEmpty("<h([23])>([^<]*)</h\\1>\n<table class=\"Info\">\n</table>\n");
+    std::vector<std::string> headings;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), kEmpty); it != std::sregex_iterator(); ++it)
+        headings.push_back((*it)[2].str());
+    return headings;
+}
+
+// The folder's Hipparcos records carry V, B-V, parallax, motion, spectral type and HD, and the none
+// markers elsewhere (no Hp photometry, no source codes): the pages leave out the sections that
+// would stand empty, and beside a V they do not say that the V has no data.
+TEST_F(SearchDataFolder, StarPagesHaveNoEmptySectionAndNoDataOnlyForWhatIsMissing) {
+    for (const char* typed : {"Albireo", "Betelgeuse", "Vega", "Polaris"}) {
+        SCOPED_TRACE(typed);
+        StarInfo info;
+        ASSERT_TRUE(FindStarInfo(typed, info, *observer, nullptr));
+        ASSERT_TRUE(info.HasHipparcos);
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = StarInfoDisplayName(info);
+        std::vector<std::string> names;
+        int16_t magnitude = 0;
+        WriteStarInfoPage(page, info, in, names, magnitude);
+        const std::string html = page.Finish();
+        EXPECT_EQ(EmptySections(html), std::vector<std::string>{});
+        const size_t hip = html.find("<a name=\"hip\">");
+        ASSERT_NE(hip, std::string::npos);
+        const std::string section = html.substr(hip, html.find("#top", hip) - hip);
+        ASSERT_NE(section.find(">V magnitude: </td><td class=\"InfoValue\">" +
+                               StrFormat("%.2lf", info.Hipparcos.VMagnitude / 100.0) + " </td>"),
+                  std::string::npos);
+        EXPECT_EQ(section.find("No data"), std::string::npos);
+    }
+    // Albireo's V, from the folder's sources (d3-celestial).
+    StarInfo albireo;
+    ASSERT_TRUE(FindStarInfo("Albireo", albireo, *observer, nullptr));
+    EXPECT_EQ(albireo.Hipparcos.VMagnitude, 305);
+}
+
+// A deep-sky page lists every common name of its object, whichever of them it was reached by.
+TEST_F(SearchDataFolder, DeepSkyPagesListEveryCommonName) {
+    FreeDeepSkyTables();
+    const struct Case {
+        const char* typed;
+        const char* designation;
+        std::vector<std::string> commonNames;  // PopName.dat's for the object (data/sky names.dat)
+    } cases[] = {
+        {"chi Persei", "NGC 884", {"Double Cluster", "chi Persei", "Sword Handle"}},
+        {"Great Spiral",
+         "NGC 224",
+         {"Andromeda Galaxy", "Andromeda Nebula", "Great Nebula in Andromeda", "Great Spiral"}},
+        {"M 42", "NGC 1976", {"Great Orion Nebula", "Orion A", "Orion Nebula"}},
+        {"h Persei", "NGC 869", {"Double Cluster", "h Persei", "Sword Handle"}},
+    };
+    CDeepSkyCatalog catalog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        double ra = 0, dec = 0;
+        int32_t record = -1;
+        ASSERT_TRUE(catalog.FindObjectPosition(c.typed, 0, *observer, nullptr, ra, dec, record, 1));
+        DeepSkyObjectInfo info;
+        ASSERT_TRUE(catalog.GetObjectInfo(record, *observer, nullptr, info));
+        ASSERT_EQ(info.Name, c.designation);
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = info.Name;
+        WriteDeepSkyInfoPage(page, info, in);
+        const std::string html = page.Finish();
+        const size_t from = html.find("<h2>Names and designations</h2>\n<ul>\n");
+        ASSERT_NE(from, std::string::npos);
+        const std::string list = html.substr(from, html.find("</ul>", from) - from);
+        std::vector<std::string> listed;
+        for (size_t at = list.find("<li>"); at != std::string::npos; at = list.find("<li>", at + 1))
+            listed.push_back(list.substr(at + 4, list.find("</li>", at) - at - 4));
+        for (const std::string& name : c.commonNames)
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), name), 1) << name;
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), c.designation), 1);
+        // The common name the chart shows comes first, the catalogue names after every common name.
+        ASSERT_GT(listed.size(), c.commonNames.size());
+        EXPECT_EQ(listed.front(), info.PopularName);
+        EXPECT_EQ(listed[c.commonNames.size()], c.designation);
+    }
+    FreeDeepSkyTables();
+}
+
+// Most of the folder's PGC galaxies carry no velocities, many no size: a table of a deep-sky page
+// whose rows the record leaves all out goes with its heading. Every 97th object of the database.
+TEST_F(SearchDataFolder, DeepSkyPagesHaveNoEmptySection) {
+    FreeDeepSkyTables();
+    CDeepSkyCatalog catalog;
+    int pages = 0, pgcPages = 0;
+    for (int32_t record = 0;; record += 97) {
+        DeepSkyObjectInfo info;
+        if (!catalog.GetObjectInfo(record, *observer, nullptr, info)) break;
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = info.Name;
+        WriteDeepSkyInfoPage(page, info, in);
+        const std::string html = page.Finish();
+        ++pages;
+        pgcPages += info.HasLeda;
+        EXPECT_EQ(EmptySections(html), std::vector<std::string>{}) << info.Name;
+        if (HasFailure()) return;  // one page is enough to show the fault
+    }
+    EXPECT_GT(pages, 900);
+    EXPECT_GT(pgcPages, 500);
+    FreeDeepSkyTables();
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -417,6 +419,83 @@ TEST_F(StarPages, DoubleKnownOnlyToTheWds) {
     int16_t magnitude = 0;
     EXPECT_TRUE(infotest::MatchesGolden("star_wds_only.htm", Page(info, nullptr, &magnitude)));
     EXPECT_EQ(magnitude, 9999);
+}
+
+// The headings whose name/value table holds no row.
+std::vector<std::string> EmptySections(const std::string& page) {
+    static const std::regex kEmpty("<h([23])>([^<]*)</h\\1>\n<table class=\"Info\">\n</table>\n");
+    std::vector<std::string> headings;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), kEmpty); it != std::sregex_iterator(); ++it)
+        headings.push_back((*it)[2].str());
+    return headings;
+}
+
+// The value of the row with that label ("" and false when the page has none).
+bool RowValue(const std::string& page, const std::string& label, std::string& value) {
+    const std::string cell = ">" + label + ": </td><td class=\"InfoValue\">";
+    const size_t at = page.find(cell);
+    if (at == std::string::npos) return false;
+    const size_t from = at + cell.size();
+    value = page.substr(from, page.find(" </td>", from) - from);
+    return true;
+}
+
+// A Hipparcos record without what a section shows leaves the section out, heading and all; the
+// source of the V magnitude says "No data" only when the record has no V.
+TEST_F(StarPages, HipparcosSectionsWithoutRowsAndTheSourceOfV) {
+    const auto noHp = [](HipparcosRecord& h) {
+        h.Hp = h.ErrorHp = -9999;
+        h.ScatterHp = h.ObservationsHp = -9999;
+        h.HpReference = ' ';
+    };
+    const auto noTychoPhotometry = [](HipparcosRecord& h) {
+        h.BT = h.ErrorBT = h.VT = h.ErrorVT = h.BV = h.ErrorBV = h.VI = h.ErrorVI = -9999;
+        h.TychoReference = h.VIMethod = ' ';
+        h.Flags1 &= ~(3u << 6 | 1u << 8);
+    };
+    const auto noVSource = [](HipparcosRecord& h) { h.Flags1 &= ~(3u << 4); };
+    const struct Case {
+        const char* name;
+        std::function<void(HipparcosRecord&)> change;
+        const char* heading;  // a section heading
+        bool shown;           // whether the page has it
+        const char* vSource;  // the value of the row, nullptr for no row
+    } cases[] = {
+        {"every field", [](HipparcosRecord&) {}, "Main-mission photometry", true,
+         "Ground-based photometry in or reduced to Johnson UBV"},
+        {"no Hp", noHp, "Main-mission photometry", false,
+         "Ground-based photometry in or reduced to Johnson UBV"},
+        {"Hp reference alone",
+         [&](HipparcosRecord& h) {
+             noHp(h);
+             h.HpReference = '*';
+         },
+         "Main-mission photometry", true, "Ground-based photometry in or reduced to Johnson UBV"},
+        {"no Tycho photometry", noTychoPhotometry, "Tycho photometry and colour indices", false,
+         "Ground-based photometry in or reduced to Johnson UBV"},
+        {"a V without its source", noVSource, "Descriptors", true, nullptr},
+        {"no V and no source",
+         [&](HipparcosRecord& h) {
+             noVSource(h);
+             h.VMagnitude = -9999;
+         },
+         "Descriptors", true, "No data"},
+    };
+    const StarInfo found = Find("Betelgeuse");
+    ASSERT_TRUE(found.HasHipparcos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StarInfo info = found;
+        c.change(info.Hipparcos);
+        const std::string page = Page(info);
+        EXPECT_EQ(EmptySections(page), std::vector<std::string>{});
+        EXPECT_EQ(page.find(std::string("<h2>") + c.heading + "</h2>") != std::string::npos, c.shown)
+            << c.heading;
+        std::string value;
+        const bool row = RowValue(page, "Source of the V magnitude", value);
+        EXPECT_EQ(row, c.vSource != nullptr) << value;
+        if (row && c.vSource) EXPECT_EQ(value, c.vSource);
+    }
 }
 
 }  // namespace

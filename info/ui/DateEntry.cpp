@@ -3,6 +3,7 @@
 #include "CalculationTools.h"
 #include "DialogControls.h"
 #include "DialogExchange.h"
+#include "Format.h"
 #include "MoonPhases.h"
 #include "ObserverStrings.h"
 #include "StringTable.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 
 namespace {
 
@@ -37,8 +39,14 @@ CDateEntry::CDateEntry(const DateEntryIds& ids, int yearLow, int yearHigh, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(NumberField(ids.day, ids.daySpin, kDayLow, kDayHigh, this, m_Day, m_DaySpin, 40));
-    m_Month = MakeEdit(ids.month, this, 64, true);
-    m_MonthSpin = MakeSpin(ids.monthSpin, nullptr, 0, 11, this);
+    // The month is typed as it is shown (or by its number) or stepped with the arrows, as in the
+    // time dialog and the Moon phases window.
+    m_Month = MakeEdit(ids.month, this, 64);
+    m_MonthSpin = MakeSpin(ids.monthSpin, m_Month, 0, 11, this);
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QString::fromStdString(MonthAbbreviationText(month));
+    m_MonthSpin->SetChoices(months, true);
     row->addWidget(Packed(EditWithSpin(m_Month, m_MonthSpin, this)));
     row->addWidget(NumberField(ids.year, ids.yearSpin, 0, 9999, this, m_Year, m_YearSpin, 56));
     m_Era = MakeEdit(ids.era, this, 40, true);
@@ -58,7 +66,7 @@ CDateEntry::CDateEntry(const DateEntryIds& ids, int yearLow, int yearHigh, QWidg
     });
     for (CUpDown* spin : {m_DaySpin, m_YearSpin})
         connect(spin, &CUpDown::positionChanged, this, &CDateEntry::edited);
-    for (QLineEdit* edit : {m_Day, m_Year})
+    for (QLineEdit* edit : {m_Day, m_Month, m_Year})
         connect(edit, &QLineEdit::textEdited, this, &CDateEntry::edited);
     ShowMonth();
     ShowEra();
@@ -75,9 +83,15 @@ void CDateEntry::SetDate(int year, int month, int day) {
 }
 
 bool CDateEntry::TakeFields(int& enteredYear, bool& bc, int& month, int& day) {
+    const QStringList& months = m_MonthSpin->Choices();
+    const std::string monthMessage =
+        StrFormat("Please enter a month: %s to %s, or its number from 1 to 12.",
+                  months.front().toStdString().c_str(), months.back().toStdString().c_str());
+    int monthPosition = 0;
     if (!TakeInt(m_Day, kDayLow, kDayHigh, day)) return false;
+    if (!TakeChoice(m_Month, m_MonthSpin, monthMessage.c_str(), monthPosition)) return false;
     if (!TakeInt(m_Year, m_YearLow, m_YearHigh, enteredYear)) return false;
-    month = MonthPosition() + 1;
+    month = monthPosition + 1;
     bc = IsBC();
     return true;
 }
@@ -106,7 +120,7 @@ bool CDateEntry::IsBC() const {
 }
 
 void CDateEntry::ShowMonth() {
-    m_Month->setText(QString::fromStdString(MonthAbbreviationText(MonthPosition() + 1)));
+    m_Month->setText(m_MonthSpin->Choices()[MonthPosition()]);
 }
 
 void CDateEntry::ShowEra() {

@@ -1,13 +1,13 @@
-// The date and time fields the chart's dialogs share: a day edit, a month shown by its name and
-// stepped with arrows, a year edit and an era (AD or BC) stepped with arrows; and hour, minute and
-// second edits. The ephemeris options, the date conversion tool and the event searches use them
-// with their own control ids.
+// The date and time fields the chart's dialogs share: a day edit, a month shown by its name,
+// typed by its name or number or stepped with arrows, a year edit and an era (AD or BC) stepped
+// with arrows; and hour, minute and second edits. The ephemeris options, the date conversion tool
+// and the event searches use them with their own control ids.
 //
 // The fields are read on OK the way dialog fields always were: a field that is not an integer in
-// its range is reported with the class library's message, gets the focus with its text selected,
-// and the dialog stays open. TakeDate then checks the date itself: a day beyond the month's last
-// ("There are only %1d days in\n%s %s") and a date before 4713 BC are refused in the same way
-// (day 0, the last day of the month before, is accepted).
+// its range, or a month text that names no month, is reported with the class library's message,
+// gets the focus with its text selected, and the dialog stays open. TakeDate then checks the date
+// itself: a day beyond the month's last ("There are only %1d days in\n%s %s") and a date before
+// 4713 BC are refused in the same way (day 0, the last day of the month before, is accepted).
 //
 // Years handed in and out are astronomical (0 = 1 BC); the year field shows 1 - year with BC for
 // years 0 and below. Typing in a field or stepping an arrow sends edited().
@@ -21,7 +21,7 @@ class QLineEdit;
 // Control ids; a spin id of 0 gives an unnamed spin.
 struct DateEntryIds {
     int day = 0, daySpin = 0;
-    int month = 0, monthSpin = 0;  // the month's name (read-only) and its arrows
+    int month = 0, monthSpin = 0;  // the month's name and its arrows
     int year = 0, yearSpin = 0;
     int era = 0, eraSpin = 0;  // "AD" or "BC" (read-only) and its arrows
 };

@@ -2,6 +2,7 @@
 // discipline, the 32-byte observer block and ObserverInfo.
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ClockHolder.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "TestClock.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -91,7 +95,7 @@ TEST_F(ObserverState, WeatherIsStoredInKelvin) {
 // ---- Profile ----
 
 TEST_F(ObserverState, DefaultsWithoutAProfileSection) {
-    CObserverDoc::SetLocalClock([] { return FixedClock(2023, 7, 14, 21, 5, 33); });
+    HoldComputerClock({2023, 7, 14, 21, 5, 33});
     const CObserverDoc observer;
     ExpectAngle(Latitude(observer), 1, 53, 27, 0);
     ExpectAngle(Longitude(observer), 1, 2, 31, 0);
@@ -101,7 +105,7 @@ TEST_F(ObserverState, DefaultsWithoutAProfileSection) {
     EXPECT_EQ(observer.GetTimeDifference(), 0);
     EXPECT_EQ(observer.IsDST(), 0);
     EXPECT_EQ(observer.m_Reserved, 0);
-    // The clock starts at the computer's current local time.
+    // The clock starts at the computer's clock, in the default zone: UT.
     int s, mi, h, d, mo, y;
     observer.GetLocalTime(s, mi, h, d, mo, y);
     EXPECT_EQ(y, 2023);
@@ -238,7 +242,7 @@ TEST_F(ObserverState, PlainSettersKeepTheCacheSetTimeClearsIt) {
 TEST_F(ObserverState, TimeIsNowReadsTheSettableClock) {
     CObserverDoc observer;
     observer.JulianDate();
-    CObserverDoc::SetLocalClock([] { return FixedClock(1999, 12, 31, 23, 59, 58); });
+    HoldComputerClock({1999, 12, 31, 23, 59, 58});
     observer.TimeIsNow();
     EXPECT_EQ(observer.m_JDValid, 0);
     int s, mi, h, d, mo, y;
@@ -250,13 +254,104 @@ TEST_F(ObserverState, TimeIsNowReadsTheSettableClock) {
     EXPECT_EQ(mi, 59);
     EXPECT_EQ(s, 58);
     // Without a test clock the computer's clock is used.
-    CObserverDoc::SetLocalClock({});
+    ReleaseComputerClock();
     observer.TimeIsNow();
     observer.GetLocalTime(s, mi, h, d, mo, y);
     EXPECT_GE(y, 2024);
     EXPECT_GE(mo, 1);
     EXPECT_LE(mo, 12);
 }
+
+// "Now" on a computer whose own time zone is not the observer's: the observer's clock shows the
+// computer's UTC in the observer's zone and daylight saving, so its UT is the computer's UTC to the
+// second. The observer comes from the profile, as a new chart's does (its clock is set to now as
+// it is made), and is set to now once more after the computer's clock moved on.
+struct NowCase {
+    const char* name;
+    const char* computerZone;  // the process's TZ, as a POSIX rule
+    int observerZone;          // "Observer"/"TimeZone", minutes east of UT
+    int observerDst;           // "Observer"/"DST"
+    ClockDateTime utc;         // the computer's clock
+    ClockDateTime local;       // the observer's local civil time at that moment
+};
+
+void PrintTo(const NowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ObserverNow : public ObserverTest, public ::testing::WithParamInterface<NowCase> {};
+
+ClockDateTime LocalClockOf(const CObserverDoc& o) {
+    ClockDateTime t;
+    o.GetLocalTime(t.second, t.minute, t.hour, t.day, t.month, t.year);
+    return t;
+}
+
+ClockDateTime UtcOf(CObserverDoc& o) {
+    ClockDateTime t;
+    o.GetUTC(t.second, t.minute, t.hour, t.day, t.month, t.year);
+    return t;
+}
+
+TEST_P(ObserverNow, IsTheComputersUTCInTheObserversZone) {
+    const NowCase& c = GetParam();
+    const CProcessTimeZone zone(c.computerZone);
+    WriteProfileInt("Observer", "TimeZone", c.observerZone);
+    WriteProfileInt("Observer", "DST", c.observerDst);
+    HoldComputerClock(c.utc);
+    CObserverDoc observer;
+    EXPECT_EQ(LocalClockOf(observer), c.local) << "a new observer";
+    EXPECT_EQ(UtcOf(observer), c.utc) << "a new observer";
+
+    // An hour and a second later, set to now again.
+    const std::time_t later = UtcMomentOf(c.utc) + 3601;
+    SetComputerClock([later] { return later; });
+    observer.TimeIsNow();
+    EXPECT_EQ(UtcOf(observer), UtcDateTimeOf(later)) << "set to now";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObserverNow,
+    ::testing::Values(
+        // A laptop left on UTC, the profile at Madrid (one hour east, summer time): two hours ahead.
+        NowCase{"utc_computer_madrid_observer",
+                "UTC0",
+                60,
+                1,
+                {2026, 6, 21, 21, 30, 15},
+                {2026, 6, 21, 23, 30, 15}},
+        // A computer in New York, the default site (zone 0, no daylight saving): the computer's
+        // evening is the site's next morning.
+        NowCase{"new_york_computer_default_site",
+                "EST5EDT,M3.2.0,M11.1.0",
+                0,
+                0,
+                {2026, 1, 15, 3, 4, 5},
+                {2026, 1, 15, 3, 4, 5}},
+        // New York planning for London in summer.
+        NowCase{"new_york_computer_london_summer",
+                "EST5EDT,M3.2.0,M11.1.0",
+                0,
+                1,
+                {2026, 7, 1, 12, 0, 0},
+                {2026, 7, 1, 13, 0, 0}},
+        // A computer east of the date line (14 hours ahead, already 2 March) and an observer west of
+        // it (11 hours behind): the observer is still on the last day of February.
+        NowCase{"east_of_the_date_line_computer_west_observer",
+                "<+14>-14",
+                -660,
+                0,
+                {2026, 3, 1, 10, 0, 0},
+                {2026, 2, 28, 23, 0, 0}},
+        // Where the computer's zone and the observer's agree, the observer shows the computer's
+        // own local time.
+        NowCase{"zones_agree",
+                "EST5EDT,M3.2.0,M11.1.0",
+                -300,
+                0,
+                {2026, 1, 15, 23, 30, 0},
+                {2026, 1, 15, 18, 30, 0}}),
+    [](const ::testing::TestParamInfo<NowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ObserverState, AssignmentCopiesStateAndCaches) {
     CObserverDoc a;

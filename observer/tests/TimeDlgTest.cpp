@@ -1,6 +1,7 @@
 // The time dialog: the checks on OK (month lengths by the Julian and Gregorian rules, the
 // 4713 BC limit), stepping by days across the era and the calendar reform, midnight and now, and
 // what OK and Cancel do to the observer.
+#include "ClockHolder.h"
 #include "DialogTestSupport.h"
 #include "MessageRecorder.h"
 #include "ObserverDoc.h"
@@ -9,6 +10,9 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+
+#include <ostream>
 
 namespace {
 
@@ -140,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimeDialog, MidnightAndNow) {
-    CObserverDoc::SetLocalClock([] { return FixedClock(2031, 8, 17, 4, 5, 6); });
-    CTimeDlg dlg(Date(3, 3, 300, 0, 13, 14, 15));
+    HoldComputerClock({2031, 8, 17, 4, 5, 6});
+    CTimeDlg dlg(Date(3, 3, 300, 0, 13, 14, 15));  // zone 0
     Control<QCheckBox>(&dlg, IDC_TIME_DST)->setChecked(true);
     Click(&dlg, IDC_MIDNIGHT);
     EXPECT_EQ(Text(&dlg, IDC_HOUR), "0");
@@ -149,8 +153,9 @@ TEST_F(TimeDialog, MidnightAndNow) {
     EXPECT_EQ(Text(&dlg, IDC_SECOND), "0");
     EXPECT_EQ(Text(&dlg, IDC_DAY), "3");
     EXPECT_EQ(Text(&dlg, IDC_ERA), "BC");
+    // Now: the computer's UTC with the zone and the daylight saving that is ticked, an hour ahead.
     Click(&dlg, IDC_NOW);
-    EXPECT_EQ(Text(&dlg, IDC_HOUR), "4");
+    EXPECT_EQ(Text(&dlg, IDC_HOUR), "5");
     EXPECT_EQ(Text(&dlg, IDC_MINUTE), "5");
     EXPECT_EQ(Text(&dlg, IDC_SECOND), "6");
     EXPECT_EQ(Text(&dlg, IDC_DAY), "17");
@@ -232,6 +237,75 @@ TEST_F(TimeDialog, OkWithoutChangesInvalidates) {
     EXPECT_EQ(y, 2007);
     EXPECT_EQ(observer.m_JDValid, 0);
 }
+
+// Now on a computer whose own zone is not the observer's: the dialog shows the computer's UTC in
+// the observer's zone, with daylight saving as its box stands when Now is pressed, so that OK
+// leaves the observer's UT at the computer's UTC.
+struct NowCase {
+    const char* name;
+    const char* computerZone;  // the process's TZ, as a POSIX rule
+    int observerZone;          // minutes east of UT
+    int observerDst;
+    bool tickDst;       // the daylight-saving box as the user leaves it before pressing Now
+    ClockDateTime utc;  // the computer's clock
+    const char* shown;  // hour, minute, second, day and month as the dialog shows them
+};
+
+void PrintTo(const NowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimeDialogNow : public TimeDialog, public ::testing::WithParamInterface<NowCase> {};
+
+TEST_P(TimeDialogNow, ShowsTheComputersUTCInTheObserversZone) {
+    const NowCase& c = GetParam();
+    const CProcessTimeZone zone(c.computerZone);
+    HoldComputerClock(c.utc);
+    CObserverDoc observer;
+    observer.SetTimeDifference(c.observerZone);
+    observer.SetDST(c.observerDst);
+    observer.SetTime(0, 0, 12, 1, 1, 1990);
+    QStringList shown;
+    const int result = RunModal([&] { return observer.TimeDlg(); },
+                                [&](QDialog* dlg) {
+                                    auto* dst = Control<QCheckBox>(dlg, IDC_TIME_DST);
+                                    if (dst->isChecked() != c.tickDst) QTest::mouseClick(dst, Qt::LeftButton);
+                                    QTest::mouseClick(Control<QPushButton>(dlg, IDC_NOW), Qt::LeftButton);
+                                    for (int id : {IDC_HOUR, IDC_MINUTE, IDC_SECOND, IDC_DAY, IDC_MONTH})
+                                        shown << Text(dlg, id);
+                                    dlg->accept();
+                                });
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(shown.join(' ').toStdString(), c.shown);
+    EXPECT_EQ(observer.IsDST(), c.tickDst ? 1 : 0);
+    ClockDateTime ut;
+    observer.GetUTC(ut.second, ut.minute, ut.hour, ut.day, ut.month, ut.year);
+    EXPECT_EQ(ut, c.utc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeDialogNow,
+    ::testing::Values(
+        // A laptop on UTC, the observer at Madrid in summer time: two hours ahead of the laptop.
+        NowCase{
+            "utc_computer_madrid_summer", "UTC0", 60, 1, true, {2026, 6, 21, 21, 30, 15}, "23 30 15 21 Jun"},
+        // The same, the user clearing daylight saving before pressing Now: one hour ahead.
+        NowCase{"utc_computer_madrid_dst_cleared",
+                "UTC0",
+                60,
+                1,
+                false,
+                {2026, 6, 21, 21, 30, 15},
+                "22 30 15 21 Jun"},
+        // A computer east of the date line, the observer 11 hours behind UT: still February.
+        NowCase{"east_of_the_date_line_computer_west_observer",
+                "<+14>-14",
+                -660,
+                0,
+                false,
+                {2026, 3, 1, 10, 0, 0},
+                "23 0 0 28 Feb"}),
+    [](const ::testing::TestParamInfo<NowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TimeDialog, RefusedDateKeepsTheDialogOpenAndTheObserverUnchanged) {
     CObserverDoc observer;

@@ -1,9 +1,9 @@
 #include "TimeDlg.h"
 
+#include "ComputerClock.h"
 #include "DialogBuilders.h"
 #include "DialogExchange.h"
 #include "Format.h"
-#include "LocalClock.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "ObserverStrings.h"
@@ -159,9 +159,12 @@ void CTimeDlg::OnMidnight() {
     ShowData(d);
 }
 
-// The computer's local date and time, AD; daylight saving is left as it is.
+// The computer's clock in the observer's zone, with daylight saving as the box stands (so that
+// OK gives the computer's UT whatever zone the computer is set to), AD; daylight saving is left
+// as it is.
 void CTimeDlg::OnNow() {
-    const LocalClockTime t = CurrentLocalTime();
+    const bool dst = m_dst->isChecked();
+    const ClockDateTime t = ComputerClockAt(m_data.zone + (dst ? 60 : 0));
     TimeDlgData d;
     d.hour = t.hour;
     d.minute = t.minute;
@@ -170,7 +173,7 @@ void CTimeDlg::OnNow() {
     d.month = t.month;
     d.year = t.year;
     d.ad = 1;
-    d.dst = m_dst->isChecked() ? 1 : 0;
+    d.dst = dst ? 1 : 0;
     ShowData(d);
 }
 
@@ -191,6 +194,7 @@ void CTimeDlg::accept() {
         ShowMessage("Please enter a date on or after Jan 1st, 4713 BC", MsgIcon::Error);
         return;
     }
+    d.zone = m_data.zone;
     m_data = d;
     QDialog::accept();
 }
@@ -207,6 +211,7 @@ int CObserverDoc::TimeDlg(QWidget* parent) {
     data.ad = m_Year > 0 ? 1 : 0;
     data.year = m_Year > 0 ? m_Year : 1 - m_Year;
     data.dst = m_DST;
+    data.zone = m_TimeDifference;
 
     CTimeDlg dlg(data, parent);
     if (dlg.exec() != QDialog::Accepted) return 0;

@@ -1,6 +1,6 @@
 // The time dialog (dialog 105): the observer's local date and time and daylight saving. Years are
 // shown with an era (AD or BC) and kept astronomically (1 BC = year 0). Buttons step the date by
-// whole days, set midnight or take the computer's clock.
+// whole days, set midnight or take the computer's clock (its UTC in the observer's zone).
 //
 // Every field is typed into (the month by its name as shown or its number, the era as AD or BC)
 // or stepped with its arrows or the Up and Down keys, and checked when OK is pressed; a day beyond
@@ -14,12 +14,15 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The dialog's data: month 1..12, year as shown (positive) with ad = 1 for AD, 0 for BC.
+// The dialog's data: month 1..12, year as shown (positive) with ad = 1 for AD, 0 for BC. The
+// zone (minutes east of UT, daylight saving excluded) is the observer's, which the dialog does not
+// change: Now shows the computer's clock in it.
 struct TimeDlgData {
     int hour = 0, minute = 0, second = 0;
     int day = 1, month = 1, year = 2000;
     int ad = 1;
     int dst = 0;
+    int zone = 0;
 };
 
 // Control ids of dialog 105 (object names "ctl<id>").

@@ -5,6 +5,7 @@
 
 #include "BinaryReader.h"
 #include "ChartHost.h"
+#include "ClockHolder.h"
 #include "FontTables.h"
 #include "Format.h"
 #include "LogFixture.h"
@@ -169,7 +170,7 @@ protected:
     }
     void TearDown() override {
         RemoveObservingLogWindows();
-        CObservingLog::SetClock(nullptr);
+        ReleaseComputerClock();
         FlushEvents();
     }
 

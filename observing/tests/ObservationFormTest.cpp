@@ -1,5 +1,6 @@
 // The observation editor without its dialog: the form of a new and of a stored observation, the
 // record built on OK, storing new and edited observations, and the text copy.
+#include "ClockHolder.h"
 #include "LogFixture.h"
 #include "LogWindows.h"
 #include "ObservationForm.h"
@@ -154,20 +155,22 @@ TEST(ObservationForm, ANewObservationTakesTheObjectTheClockAndTheRememberedValue
     EXPECT_DOUBLE_EQ(form.magnitude, 99.99);
 }
 
+// The computer's clock stands in for a chart clock the editor cannot show, at the chart's place:
+// on a computer in New York (20:20 on 31 May there) the chart an hour east of UT reads 01:20 on
+// 1 June, and UT is the computer's UTC.
 TEST(ObservationForm, AClockOutsideTheEditorsYearsFallsBackToTheComputer) {
+    const CProcessTimeZone newYork("EST5EDT,M3.2.0,M11.1.0");
     CObservingLog log;
     CObserverDoc observer = EveningObserver();
     observer.SetTime(0, 0, 12, 1, 1, 50);
-    CObservingLog::SetClock([] { return LogDateTime{2024, 6, 1, 0, 20, 33}; });
+    HoldComputerClock({2024, 6, 1, 0, 20, 33});
     log.GetSearchCriteria().timeOption = 1;
     EXPECT_EQ(NewObservationForm(log, "", -1, observer, 0, 0, 0, 0, 9999).time,
-              (LogDateTime{2024, 6, 1, 0, 20, 0}));
-    // In UT mode the computer's local time is taken to UT with the chart's zone: 23:20 the day
-    // before.
+              (LogDateTime{2024, 6, 1, 1, 20, 0}));
     log.GetSearchCriteria().timeOption = 0;
     EXPECT_EQ(NewObservationForm(log, "", -1, observer, 0, 0, 0, 0, 9999).time,
-              (LogDateTime{2024, 5, 31, 23, 20, 0}));
-    CObservingLog::SetClock(nullptr);
+              (LogDateTime{2024, 6, 1, 0, 20, 0}));
+    ReleaseComputerClock();
 }
 
 TEST(ObservationForm, MagnificationNeedsAllThreeAndAFocalLength) {

@@ -1,5 +1,6 @@
 #include "ObservingLog.h"
 
+#include "ClockHolder.h"
 #include "LeBytes.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
@@ -205,21 +206,28 @@ TEST(ObservingLog, ARenamedObservationMovesAndTheResultSetFollows) {
     EXPECT_EQ(log.ReplaceObservation(9, Named("x")), -1);
 }
 
-TEST(ObservingLog, EveryCallOfSaveIfModifiedWritesOnceAnythingChanged) {
+TEST(ObservingLog, ASavedLogLeavesNothingForTheExitToWrite) {
     CObservingLog log;
     log.SetPath(MakeScratchFolder("twice") + "/Log.cdb");
     ASSERT_TRUE(log.SaveIfModified(false));
     EXPECT_FALSE(fs::exists(log.GetPath()));  // nothing changed yet
 
     ASSERT_TRUE(log.AddTypeEntry(kManufacturers, "Zeiss"));
+    EXPECT_TRUE(log.IsModified());
     ASSERT_TRUE(log.SaveIfModified(false));
     ASSERT_TRUE(fs::exists(log.GetPath()));
-    fs::remove(log.GetPath());
-    ASSERT_TRUE(log.SaveIfModified(false));
-    EXPECT_TRUE(fs::exists(log.GetPath()));
-    EXPECT_TRUE(log.IsModified());
+    EXPECT_FALSE(log.IsModified());
 
+    // Another program writes the file afterwards; the exit's save of a log whose changes are all
+    // in the file leaves it alone.
+    CObservingLog other;
+    other.SetPath(log.GetPath());
+    ASSERT_TRUE(other.Load());
+    ASSERT_TRUE(other.AddTypeEntry(kManufacturers, "Vixen"));
+    ASSERT_TRUE(other.Save());
+    const std::vector<uint8_t> written = ReadFileBytes(log.GetPath());
     ASSERT_TRUE(log.SaveIfModified(true));
+    EXPECT_EQ(ReadFileBytes(log.GetPath()), written);
     EXPECT_FALSE(log.IsLoaded());
     EXPECT_EQ(log.GetTypeCount(kManufacturers), 0);
 }
@@ -230,13 +238,14 @@ TEST(ObservingLog, SettingsComeFromTheProfileAndTheSearchStartsAYearBack) {
     WriteProfileInt("ObsLog", "SiteID", 4);
     WriteProfileInt("ObsLog", "TimeOption", 1);
     WriteProfileString("ObsLog", "ObserverName", "J\xC3\xB6rg");  // UTF-8 in the profile
-    // 28 February 2024 noon: the upper date is the leap day, and a year earlier there is none.
-    CObservingLog::SetClock([] { return LogDateTime{2024, 2, 28, 12, 34, 56}; });
+    // 28 February 2024 noon (the computer's own zone is UTC here): the upper date is the leap day,
+    // and a year earlier there is none.
+    HoldComputerClock({2024, 2, 28, 12, 34, 56});
 
     CObservingLog log;
     log.GetEditorDefaults().weather = "cloudy";
     log.LoadSettings();
-    CObservingLog::SetClock(nullptr);
+    ReleaseComputerClock();
     EXPECT_EQ(log.GetPath(), "/somewhere/My Log.cdb");
     EXPECT_EQ(log.GetEditorDefaults().duration, 30);
     EXPECT_EQ(log.GetEditorDefaults().site, 4);
@@ -284,12 +293,19 @@ TEST(ObservingLog, WithoutAStoredPathTheLogLivesInTheUserDataFolder) {
     for (int code : {kManufacturers, kInstrumentTypes, kMountTypes, kEyepieceTypes})
         EXPECT_GT(log.GetTypeCount(code), 0) << code;
 
-    // Ids remembered from an earlier log mean nothing in a new one; a log that exists keeps them.
+    // Ids remembered from an earlier log mean nothing in a new one: the new log's go to the
+    // profile at once, so that a second copy of the program started meanwhile offers them too.
     fs::remove(path);
     WriteProfileInt("ObsLog", "InstrumentID", 7);
     CObservingLog again;
     again.LoadSettings();
     EXPECT_EQ(again.GetEditorDefaults().instrument, instrument.id);
+    CObservingLog second;
+    second.LoadSettings();
+    EXPECT_EQ(second.GetEditorDefaults().instrument, instrument.id);
+    EXPECT_EQ(second.GetEditorDefaults().eyepiece, eyepiece.id);
+    // A log that exists keeps what the profile remembers.
+    WriteProfileInt("ObsLog", "InstrumentID", 7);
     CObservingLog existing;
     existing.LoadSettings();
     EXPECT_EQ(existing.GetEditorDefaults().instrument, 7);

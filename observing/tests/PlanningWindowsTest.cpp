@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "ClockHolder.h"
 #include "DarkTimeDlg.h"
 #include "HtmlBrowserWnd.h"
 #include "MessageRecorder.h"
@@ -19,6 +20,7 @@
 #include "TheoryTestSupport.h"
 
 #include <array>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -143,39 +145,85 @@ TEST_F(DarkTime, SetTimeNeedsASelectedNightWithDarkness) {
     EXPECT_NE(ReadBytes(summer.PagePath()).find("nowrap>None </td>"), std::string::npos);
 }
 
+// The chart's place is an hour east of UT: the computer's clock (UTC) stands an hour earlier than
+// the local times the cases give.
+constexpr int kDocZoneSeconds = 3600;
+
 TEST_F(DarkTime, RangeButtonsFromTheComputersDate) {
     struct Case {
-        LocalClockTime now;
+        ClockDateTime local;  // now, at the chart's place
         int button;
         DarkDate start, end;
     };
     const Case cases[] = {
-        {{0, 0, 2, 10, 1, 2024},
+        {{2024, 1, 10, 2, 0, 0},
          IDC_DARK_TODAY,
          {2024, 1, 9},
          {2024, 1, 9}},  // before 06:00: the night before
-        {{0, 0, 7, 10, 1, 2024}, IDC_DARK_TODAY, {2024, 1, 10}, {2024, 1, 10}},
-        {{0, 0, 12, 10, 1, 2024}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},  // a Wednesday
-        {{0, 0, 12, 7, 1, 2024}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},   // a Sunday
-        {{0, 0, 12, 10, 1, 2024}, IDC_DARK_NEXT_WEEK, {2024, 1, 14}, {2024, 1, 20}},
-        {{0, 0, 12, 30, 12, 2024}, IDC_DARK_NEXT_WEEK, {2025, 1, 5}, {2025, 1, 11}},
-        {{0, 0, 12, 10, 2, 2024}, IDC_DARK_THIS_MONTH, {2024, 2, 1}, {2024, 2, 29}},
-        {{0, 0, 12, 10, 12, 2024}, IDC_DARK_NEXT_MONTH, {2025, 1, 1}, {2025, 1, 31}},
-        {{0, 0, 12, 10, 12, 2024}, IDC_DARK_NEXT_YEAR, {2025, 1, 1}, {2025, 12, 31}},
+        {{2024, 1, 10, 7, 0, 0}, IDC_DARK_TODAY, {2024, 1, 10}, {2024, 1, 10}},
+        {{2024, 1, 10, 12, 0, 0}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},  // a Wednesday
+        {{2024, 1, 7, 12, 0, 0}, IDC_DARK_THIS_WEEK, {2024, 1, 7}, {2024, 1, 13}},   // a Sunday
+        {{2024, 1, 10, 12, 0, 0}, IDC_DARK_NEXT_WEEK, {2024, 1, 14}, {2024, 1, 20}},
+        {{2024, 12, 30, 12, 0, 0}, IDC_DARK_NEXT_WEEK, {2025, 1, 5}, {2025, 1, 11}},
+        {{2024, 2, 10, 12, 0, 0}, IDC_DARK_THIS_MONTH, {2024, 2, 1}, {2024, 2, 29}},
+        {{2024, 12, 10, 12, 0, 0}, IDC_DARK_NEXT_MONTH, {2025, 1, 1}, {2025, 1, 31}},
+        {{2024, 12, 10, 12, 0, 0}, IDC_DARK_NEXT_YEAR, {2025, 1, 1}, {2025, 12, 31}},
     };
     CDarkTimeDlg dlg(doc, solar);
     for (const Case& c : cases) {
-        CObserverDoc::SetLocalClock([now = c.now] { return now; });
+        const std::time_t utc = UtcMomentOf(c.local) - kDocZoneSeconds;
+        SetComputerClock([utc] { return utc; });
         dlg.Button(c.button)->click();
         const DarkDate& s = dlg.RangeStart();
         const DarkDate& e = dlg.RangeEnd();
         EXPECT_EQ((std::array<int, 6>{s.year, s.month, s.day, e.year, e.month, e.day}),
                   (std::array<int, 6>{c.start.year, c.start.month, c.start.day, c.end.year, c.end.month,
                                       c.end.day}))
-            << c.button << " " << c.now.day << "/" << c.now.month;
+            << c.button << " " << c.local.day << "/" << c.local.month;
     }
-    CObserverDoc::SetLocalClock({});
+    ReleaseComputerClock();
     EXPECT_EQ(dlg.Rows().size(), 365u);
+}
+
+// "Today" is the date at the chart's place, not the computer's own: a computer in New York
+// (five hours behind UT in winter) making the table for a place an hour east of UT.
+TEST_F(DarkTime, TodayIsTheDateAtTheChartsPlace) {
+    const CProcessTimeZone newYork("EST5EDT,M3.2.0,M11.1.0");
+    struct Case {
+        const char* name;
+        ClockDateTime utc;  // the computer's clock
+        int button;
+        DarkDate start, end;
+    };
+    const Case cases[] = {
+        // 06:30 at the place (00:30 in New York): the day has begun there.
+        {"morning_at_the_place", {2024, 1, 10, 5, 30, 0}, IDC_DARK_TODAY, {2024, 1, 10}, {2024, 1, 10}},
+        // 00:30 on 1 February at the place (18:30 on 31 January in New York).
+        {"new_month_at_the_place",
+         {2024, 1, 31, 23, 30, 0},
+         IDC_DARK_THIS_MONTH,
+         {2024, 2, 1},
+         {2024, 2, 29}},
+        // 00:30 on 1 January 2025 at the place.
+        {"new_year_at_the_place",
+         {2024, 12, 31, 23, 30, 0},
+         IDC_DARK_THIS_YEAR,
+         {2025, 1, 1},
+         {2025, 12, 31}},
+    };
+    CDarkTimeDlg dlg(doc, solar);
+    dlg.show();
+    for (const Case& c : cases) {
+        HoldComputerClock(c.utc);
+        QTest::mouseClick(dlg.Button(c.button), Qt::LeftButton);
+        const DarkDate& s = dlg.RangeStart();
+        const DarkDate& e = dlg.RangeEnd();
+        EXPECT_EQ((std::array<int, 6>{s.year, s.month, s.day, e.year, e.month, e.day}),
+                  (std::array<int, 6>{c.start.year, c.start.month, c.start.day, c.end.year, c.end.month,
+                                      c.end.day}))
+            << c.name;
+    }
+    ReleaseComputerClock();
 }
 
 TEST_F(DarkTime, OtherDatesAreCheckedBeforeTheyAreTaken) {

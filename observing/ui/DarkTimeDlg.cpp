@@ -101,8 +101,9 @@ void CDarkTimeDlg::ComputeRows() {
     BuildPage();
 }
 
+// "Today" is the computer's clock at the chart's place: the date the table's nights are counted in.
 void CDarkTimeDlg::ApplyToday(int id) {
-    CObserverDoc clock;
+    CObserverDoc clock = m_Observer;
     clock.TimeIsNow();
     int second, minute, hour, day, month, year;
     clock.GetLocalTime(second, minute, hour, day, month, year);

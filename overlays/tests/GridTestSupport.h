@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AstroHelpers.h"
+#include "ClockHolder.h"
 #include "CoordGrid.h"
 #include "MapProjection.h"
 #include "ObserverDoc.h"
@@ -24,15 +25,7 @@ struct Site {
 };
 
 inline std::unique_ptr<CObserverDoc> MakeObserver(const Site& s = {}) {
-    CObserverDoc::SetLocalClock([s] {
-        LocalClockTime t;
-        t.year = s.year;
-        t.month = s.month;
-        t.day = s.day;
-        t.hour = s.hour;
-        t.minute = s.minute;
-        return t;
-    });
+    HoldComputerClock({s.year, s.month, s.day, s.hour, s.minute, 0});
     auto doc = std::make_unique<CObserverDoc>();
     doc->SetLatitude(s.latitudeDeg);
     doc->SetLongitude(s.longitudeDeg);

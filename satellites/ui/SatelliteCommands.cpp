@@ -12,21 +12,16 @@
 #include "SatellitePassLayer.h"
 #include "SatellitePassSheet.h"
 
-#include <QDateTime>
-
 namespace {
 
-// The observer's local date and time, or now for a clock before 1900.
+// The observer's local date and time, or, for a clock before 1900, now at the observer's place.
 void StartTime(CObserverDoc& observer, int& year, int& month, int& day, int& hour, int& minute) {
     int second = 0;
     observer.GetLocalTime(second, minute, hour, day, month, year);
     if (year < 1900) {
-        const QDateTime now = QDateTime::currentDateTime();
-        year = now.date().year();
-        month = now.date().month();
-        day = now.date().day();
-        hour = now.time().hour();
-        minute = now.time().minute();
+        CObserverDoc now = observer;
+        now.TimeIsNow();
+        now.GetLocalTime(second, minute, hour, day, month, year);
     }
 }
 

@@ -71,6 +71,34 @@ private:
     std::map<int, Tycho2Id> m_ids;
 };
 
+// A record of xplanet's copy of the Bright Star Catalogue: J2000 Dec (degrees) and RA (hours), V,
+// the 10-character name field in quotes, HR, HD, SAO.
+struct BrightStar {
+    double ra = 0, dec = 0, v = 0;  // degrees, magnitude
+    std::string name;
+    int hr = 0;
+};
+
+std::vector<BrightStar> ReadBrightStars(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::vector<BrightStar> stars;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t q1 = line.find('"'), q2 = line.rfind('"');
+        if (q1 == std::string::npos || q2 <= q1) continue;
+        std::istringstream head(line.substr(0, q1)), tail(line.substr(q2 + 1));
+        BrightStar b;
+        head >> b.dec >> b.ra >> b.v;
+        tail >> b.hr;
+        b.ra *= 15;
+        b.name = line.substr(q1 + 1, q2 - q1 - 1);
+        stars.push_back(b);
+    }
+    return stars;
+}
+
 class ReferenceCheck : public DataFolderTest {};
 
 // d3-celestial gives the J2000 places of the Hipparcos stars to 0.0001 degree (0.18" at most in
@@ -212,21 +240,11 @@ TEST_F(ReferenceCheck, NamedStarsMoveAsErfaMovesThem) {
 // (d3-celestial's V for Hipparcos stars): photometry of different dates and systems, so the
 // variables lead the list of the largest differences.
 TEST_F(ReferenceCheck, BrightStarMagnitudesMatchTheBrightStarCatalogue) {
-    std::ifstream in(ReferencePath("BSC"));
-    ASSERT_TRUE(in);
-    std::string line;
     std::vector<double> differences;
     std::vector<std::pair<double, std::string>> largest;
     int missing = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t q1 = line.find('"'), q2 = line.rfind('"');
-        if (q1 == std::string::npos || q2 <= q1) continue;
-        std::istringstream head(line.substr(0, q1)), tail(line.substr(q2 + 1));
-        double dec = 0, ra = 0, v = 0;
-        int hr = 0;
-        head >> dec >> ra >> v;
-        tail >> hr;
+    for (const BrightStar& b : ReadBrightStars(ReferencePath("BSC"))) {
+        const int hr = b.hr;
         const Tycho2Id id = FindTychoByHr(hr);
         const int k = RecordOf(id);
         if (k < 0) {
@@ -234,7 +252,7 @@ TEST_F(ReferenceCheck, BrightStarMagnitudesMatchTheBrightStarCatalogue) {
             continue;
         }
         const Tycho2Record& r = Records()[static_cast<size_t>(k)];
-        const double d = r.Magnitude / 100.0 - v;
+        const double d = r.Magnitude / 100.0 - b.v;
         differences.push_back(std::fabs(d));
         char text[64];
         std::snprintf(text, sizeof text, "HR %d%s %+.2f", hr, r.Flags & Tycho2FlagGcvs ? " (variable)" : "",
@@ -253,6 +271,82 @@ TEST_F(ReferenceCheck, BrightStarMagnitudesMatchTheBrightStarCatalogue) {
     EXPECT_GT(differences.size(), 9000u);
     EXPECT_LE(median, 0.02);
     EXPECT_LE(p95, 0.15);
+}
+
+// Every star of the Bright Star Catalogue (xplanet's copy holds its 9,096 stars, not the 14
+// withdrawn entries: novae, clusters and a galaxy) is found by its HR number as a user types it,
+// within 3' of the catalogue's J2000 place: the HR stars without a HIP star of their own (eta Car)
+// and the components that Hipparcos measured as one (beta Mon B and C) among them.
+TEST_F(ReferenceCheck, EveryBrightStarIsFoundByItsHrNumber) {
+    const std::vector<BrightStar> catalogue = ReadBrightStars(ReferencePath("BSC"));
+    ASSERT_EQ(catalogue.size(), 9096u);
+    std::vector<std::string> notFound, elsewhere;
+    for (const BrightStar& b : catalogue) {
+        const std::string text = "HR " + std::to_string(b.hr);
+        const int k = RecordOf(CStarCatalog::ParseStarDesignation(text));
+        if (k < 0) {
+            notFound.push_back(text + " (" + b.name + ")");
+            continue;
+        }
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        const double arcsec = Separation(r.RA / 3600000.0, r.Dec / 3600000.0, b.ra, b.dec);
+        if (arcsec > 180) elsewhere.push_back(text + " " + std::to_string(static_cast<int>(arcsec)) + "\"");
+    }
+    std::cout << "HR numbers of the Bright Star Catalogue found: " << catalogue.size() - notFound.size()
+              << " of " << catalogue.size() << "; not found:\n";
+    PrintList(notFound);
+    std::cout << "found more than 3' from the catalogue's place:\n";
+    PrintList(elsewhere);
+    EXPECT_TRUE(notFound.empty());
+    EXPECT_TRUE(elsewhere.empty());
+}
+
+// The names people type for a double or multiple star: the Bayer letter without the superscript
+// that tells the components apart finds component 1, the star other planetariums give for it (the
+// brighter component where the catalogue has no component 1), within 3' of the Bright Star
+// Catalogue's place of that component, and the same star as its full designation. The HR numbers
+// are the catalogue's (Hoffleit and Warren 1991).
+TEST_F(ReferenceCheck, BayerLettersWithoutTheirSuperscriptFindComponentOne) {
+    std::map<int, BrightStar> byHr;
+    for (const BrightStar& b : ReadBrightStars(ReferencePath("BSC")))
+        byHr[b.hr] = b;
+    const struct Case {
+        const char* typed;
+        int hr;
+        const char* full;  // the designation with its superscript, "" when the star has none
+    } cases[] = {
+        {"alpha Cen", 5459, "alpha1 Cen"},  // Rigil Kentaurus, not alpha2 (1.33)
+        {"alp Centauri", 5459, "alpha1 Cen"},
+        {"beta Cyg", 7417, "beta1 Cyg"},    // Albireo A
+        {"gamma And", 603, "gamma1 And"},   // Almach
+        {"alpha Cap", 7747, "alpha1 Cap"},  // component 1, though alpha2 (3.57) is brighter
+        {"alpha Lib", 5530, "alpha1 Lib"},
+        {"beta Sco", 5984, "beta1 Sco"},
+        {"theta Tau", 1411, "theta1 Tau"},
+        {"zeta Ret", 1006, "zeta1 Ret"},
+        {"pi Ori", 1570, "pi1 Ori"},  // not the brightest, pi3
+        {"delta Lyr", 7131, "delta1 Lyr"},
+        {"nu Dra", 6554, "nu1 Dra"},
+        {"omicron CMa", 2580, "omicron1 CMa"},
+        {"eta Car", 4210, ""},  // a star of the Bright Star Catalogue alone
+        {"HD 93308", 4210, ""},
+        {"gamma Vel", 3207, ""},  // the catalogue labels gamma2 Vel "gamma Vel" itself
+        {"gamma1 Vel", 3206, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Tycho2Id id = CStarCatalog::ParseStarDesignation(c.typed);
+        const int k = RecordOf(id);
+        if (k < 0) {
+            ADD_FAILURE() << "not found";
+            continue;
+        }
+        const BrightStar& b = byHr.at(c.hr);
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        EXPECT_LT(Separation(r.RA / 3600000.0, r.Dec / 3600000.0, b.ra, b.dec), 180.0);
+        EXPECT_EQ(LookupHrNumber(k), c.hr);
+        if (*c.full) EXPECT_EQ(CStarCatalog::ParseStarDesignation(c.full), id);
+    }
 }
 
 // The stars per 0.5-magnitude bin of the merged source table, as the decoders wrote it, are what

@@ -4,6 +4,7 @@
 // what a tooltip calls a star.
 #include "AstroHelpers.h"
 #include "ChartCoreStrings.h"
+#include "ClockHolder.h"
 #include "Constellations.h"
 #include "DataFolderFixture.h"
 #include "DeviceMetrics.h"
@@ -76,9 +77,11 @@ TEST_F(StarDataFolder, CountsAndChecksumsMatchTheManifest) {
     EXPECT_EQ(ConstellationFigureTable.Lines.size(), static_cast<size_t>(counts.at("figure lines")));
     // The published sizes: 603,418 stars to V 10.5 from Stellarium and 1,288,204 added from the
     // Tycho-2 index (sources survey), less the 5,970 records that stand within 1" of a named or
-    // brighter one (the build log counts them); 118,215 HIP numbers.
-    EXPECT_EQ(counts.at("stars"), 603418 + 1288204 - 5970);
+    // brighter one (the build log counts them), and the 2 stars of the Bright Star Catalogue that
+    // neither holds; 118,215 HIP numbers; an HR number for each of the catalogue's 9,096 stars.
+    EXPECT_EQ(counts.at("stars"), 603418 + 1288204 - 5970 + 2);
     EXPECT_EQ(counts.at("cross-index HIP"), 118215);
+    EXPECT_EQ(counts.at("cross-index HR"), 9096);
 
     // Every file of the folder is listed with its SHA-256, and nothing listed is missing.
     std::ifstream in(Folder() + "/manifest.txt");
@@ -365,14 +368,7 @@ TEST_F(StarDataFolder, DoubleStarsAreTiedToTheirOwnPair) {
 }
 
 std::unique_ptr<CObserverDoc> Observer() {
-    CObserverDoc::SetLocalClock([] {
-        LocalClockTime t;
-        t.year = 2026;
-        t.month = 1;
-        t.day = 15;
-        t.hour = 22;
-        return t;
-    });
+    HoldComputerClock({2026, 1, 15, 22, 0, 0});
     auto doc = std::make_unique<CObserverDoc>();
     doc->SetLatitude(50.0);
     doc->SetLongitude(0.0);

@@ -1,7 +1,9 @@
 """The decoders on small files made here: a well-formed file decodes to the values it was made
 from; one cut short, or with the wrong magic, stops with a message naming the file."""
 
+import contextlib
 import gzip
+import io
 import json
 import os
 import struct
@@ -242,6 +244,108 @@ class StarMerging(unittest.TestCase):
                 keep, source = make_sky_tables.coincident_stars(places(stars), magnitude, identified, 1.0)
                 self.assertEqual(np.nonzero(keep)[0].tolist(), kept)
                 self.assertEqual(magnitude[source][keep].tolist(), shown)
+
+
+def bsc_record(hr, name, ra, dec, v, hd=0, sao=0):
+    """A Bright Star record as cross_identifications reads it, not joined yet."""
+    return {"hr": hr, "name": name, "ra": ra, "dec": dec, "v": v, "hd": hd, "sao": sao, "star": None}
+
+
+class BrightStars(Scratch):
+    def sky(self, stars):
+        """The tables of stars given as (RA, Dec, magnitude): their rows, and no labels yet."""
+        rows = np.zeros(len(stars), make_sky_tables.STAR_ROW)
+        for k, (ra, dec, mag) in enumerate(stars):
+            rows[k]["ra"], rows[k]["dec"] = make_sky_tables.to_mas(ra, dec)
+            rows[k]["mag"] = round(mag * 100)
+        return {"rows": rows, "bsc_labels": [], "primary": {}}
+
+    def test_every_record_finds_a_star_by_place_or_becomes_one(self):
+        d = ARCSEC
+        t = self.sky([
+            (161.265, -59.6842 + 0.9 * d, 6.45),   # 0: eta Car, a star without HIP number
+            (97.206, -7.0344 + 7.3 * d, 3.76),     # 1: beta Mon A, which carries HR 2356
+            (97.206, -7.0344 + 0.3 * d, 5.00),     # 2: beta Mon B
+            (97.206, -7.0344 - 2.7 * d, 5.30),     # 3: beta Mon C
+            (0.531, -14.6761 + 1.1 * d, 10.88),    # 4: 3.8 mag fainter than HR 9090
+            (102.054, 55.7044 + 1.2 * d, 5.54),    # 5: carries HR 2486 and the HD of HR 2485
+            (102.054, 55.7044 + 5.7 * d, 6.20),    # 6: HR 2485 itself
+            (200.0, 10.0 + 12 * d, 6.0),           # 7: beyond the join radius of HR 5000
+            (174.7133, 43.2137, 10.13),            # 8: HIP 56820, given HR 4444 by a wrong row
+            (173.0683, -29.2610, 4.93),            # 9: HIP 56280, HR 4444 itself
+        ])
+        bsc = [bsc_record(4210, "   Eta Car", 161.265, -59.6842, 6.21, 93308, 238429),
+               bsc_record(2356, " 11Bet Mon", 97.206, -7.0344 + 7.3 * d, 4.6, 45725),
+               bsc_record(2357, " 11Bet Mon", 97.206, -7.0344, 5.4, 45726, 133317),
+               bsc_record(2358, " 11Bet Mon", 97.206, -7.0344, 5.6, 45727),
+               bsc_record(9090, "          ", 0.531, -14.6761, 7.1, 224960, 166005),
+               bsc_record(2485, "          ", 102.054, 55.7044, 6.33, 48767, 25963),
+               bsc_record(2486, "          ", 102.054, 55.7044 + 1.2 * d, 5.54, 48767),
+               bsc_record(5000, "   Gam1Vir", 200.0, 10.0, 6.0),
+               bsc_record(4444, "          ", 173.0685, -29.2611, 5.64, 100287, 179968)]
+        pairs = {"HR": [(1, 2356), (5, 2486), (8, 4444)], "HD": [(1, 45725), (5, 48767), (8, 100287)],
+                 "SAO": [(8, 179968)]}
+        before = t["rows"].copy()
+        with contextlib.redirect_stdout(io.StringIO()):
+            make_sky_tables.join_bright_stars(t, bsc, pairs)
+
+        star_of = {b["hr"]: b["star"] for b in bsc}
+        # Joined by place, the closest pairs first: C's place is 2.7" from B's record too.
+        # HR 4444 leaves the star 72 degrees away for its own, with its HD and SAO numbers.
+        self.assertEqual({hr: star_of[hr] for hr in (4210, 2357, 2358, 2485, 4444)},
+                         {4210: 0, 2357: 2, 2358: 3, 2485: 6, 4444: 9})
+        # HR 9090 and HR 5000 find no star of their magnitude close enough: stars of their own.
+        self.assertEqual((star_of[9090], star_of[5000]), (10, 11))
+        rows = t["rows"]
+        self.assertEqual(len(rows), 12)
+        self.assertEqual(rows[:10].tolist(), before.tolist())
+        for star, (ra, dec, v) in {10: (0.531, -14.6761, 7.1), 11: (200.0, 10.0, 6.0)}.items():
+            ra_mas, dec_mas = make_sky_tables.to_mas(ra, dec)
+            self.assertEqual((int(rows[star]["ra"]), int(rows[star]["dec"])), (int(ra_mas), int(dec_mas)))
+            self.assertEqual((int(rows[star]["mag"]), int(rows[star]["bv"])), (round(v * 100), -9999))
+            self.assertEqual((float(rows[star]["pm_ra"]), float(rows[star]["pm_dec"])), (0.0, 0.0))
+        # Every HR number names one star, and each star carries one.
+        hr = dict((n, s) for s, n in pairs["HR"])
+        self.assertEqual(hr, {2356: 1, 2486: 5, 4210: 0, 2357: 2, 2358: 3, 2485: 6, 4444: 9, 9090: 10, 5000: 11})
+        # HD and SAO numbers come along unless another star holds them (HD 48767 stays with star 5).
+        self.assertEqual(sorted(pairs["HD"]), [(0, 93308), (1, 45725), (2, 45726), (3, 45727), (5, 48767),
+                                               (9, 100287), (10, 224960)])
+        self.assertEqual(sorted(pairs["SAO"]), [(0, 238429), (2, 133317), (6, 25963), (9, 179968), (10, 166005)])
+        # A designation only one record of the catalogue has is the star's; beta Mon's three share
+        # theirs.
+        self.assertEqual(sorted(t["bsc_labels"]), [(0, "Car", 0, 6, 0), (11, "Vir", 0, 2, 1)])
+
+    def test_the_name_field_gives_flamsteed_number_letter_and_superscript(self):
+        cases = {
+            " 53Xi  UMa": ("UMa", 53, 13, 0),
+            "   Gam1Vel": ("Vel", 0, 2, 1),
+            "   Eta Car": ("Car", 0, 6, 0),
+            " 41The1Ori": ("Ori", 41, 7, 1),
+            "  9    Aur": ("Aur", 9, 255, 0),
+            "   Ome2Sco": ("Sco", 0, 23, 2),
+            "          ": None,
+            "     2    ": None,
+        }
+        for field, expected in cases.items():
+            with self.subTest(field=field):
+                self.assertEqual(make_sky_tables.bsc_designation(field), expected)
+
+    def test_a_designation_name_fab_gives_another_star_is_not_repeated(self):
+        folder = os.path.join(self.folder.name, make_sky_tables.STARS)
+        os.makedirs(folder)
+        with open(os.path.join(folder, "name.fab"), "w", encoding="utf-8") as f:
+            f.write(" 39953|γ_Vel\n 39953|γ2_Vel\n 52419|θ_Car\n")
+        t = self.sky([(0, 0, 2), (1, 1, 3), (2, 2, 4), (3, 3, 6), (4, 4, 5)])
+        t["primary"] = {39953: 0, 52419: 1}
+        # Star 2 is gamma1 Vel, free; star 3 would be a second theta Car; star 0 has name.fab's
+        # label already; star 4 is eta Car.
+        t["bsc_labels"] = [(2, "Vel", 0, 2, 1), (3, "Car", 0, 7, 0), (0, "Vel", 5, 255, 0), (4, "Car", 0, 6, 0)]
+        with contextlib.redirect_stdout(io.StringIO()):
+            make_sky_tables.labels_table(t, self.folder.name, self.folder.name)
+        with open(os.path.join(self.folder.name, "labels.tsv"), encoding="cp1252") as f:
+            labels = [line.rstrip("\n").split("\t") for line in f]
+        self.assertEqual(labels, [["0", "Vel", "0", "2", "0"], ["1", "Car", "0", "7", "0"],
+                                  ["2", "Vel", "0", "2", "1"], ["4", "Car", "0", "6", "0"]])
 
 
 class Names(unittest.TestCase):

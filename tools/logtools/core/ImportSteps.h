@@ -7,7 +7,41 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+// The texts of the old database as the new one stores them: Windows-1252, one byte a character,
+// each character that code page cannot hold stored as "?" (the new databases' files are read that
+// way by Corvex32, so their format stays). Counts, table by table in the order met, the texts
+// that lose characters so, and keeps the first two of each table to show what becomes of them.
+class CStoredTexts {
+public:
+    // The text (UTF-8) as the new database stores it.
+    std::string Store(const std::string& table, std::string_view text);
+    // The number of texts that lose characters; 0 when every text fits.
+    int LostCount() const;
+    // A line for each table with such texts, its name and how many, and an indented line for each
+    // of the first ones with what it becomes ("Site: 1 text", "  "Обсерватория" as
+    // "????????????""); each line ends in "\n".
+    std::string TableLines() const;
+
+private:
+    struct TableTexts {
+        std::string table;
+        int lost = 0;
+        std::vector<std::pair<std::string, std::string>> examples;  // as written, as stored
+    };
+    std::vector<TableTexts> m_Tables;
+};
+
+// When texts lose characters, says how many in which tables and what they become, and asks
+// whether to go on (Yes/No, No on Enter); `database` names the new database ("the observing
+// log"). True when no text loses a character or the user answered Yes.
+bool ConfirmStoredTexts(const CStoredTexts& texts, const char* database);
+// What the closing summary adds about such texts: empty when there were none, else an empty line
+// and the same lines as the question.
+std::string StoredTextsSummary(const CStoredTexts& texts, const char* database);
 
 // The caption of the closing message of a successful import.
 inline constexpr const char* kImportSuccessCaption = "Data Import Successful";

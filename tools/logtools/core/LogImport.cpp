@@ -13,14 +13,16 @@
 namespace {
 
 constexpr int kNoMagnitude = 9999;
+constexpr const char* kLogName = "the observing log";
 // The highest id the new log can hold: a log file's next id (one above the highest) must stay
 // below the largest 32-bit number.
 constexpr int64_t kLargestId = std::numeric_limits<int32_t>::max() - 2;
 
-// Readers of one row that put the Null rules in one place.
+// Readers of one row that put the Null rules and the storing of texts in one place.
 class CRow {
 public:
-    CRow(const OpenedOldTable& table) : m_Cursor(*table.cursor), m_Columns(table.columns) {}
+    CRow(const OpenedOldTable& table, const char* name, CStoredTexts& texts)
+        : m_Cursor(*table.cursor), m_Columns(table.columns), m_Table(name), m_Texts(texts) {}
     int64_t Number(size_t need, int64_t ifNull = 0) const {
         const int c = m_Columns[need];
         return m_Cursor.IsNull(c) ? ifNull : m_Cursor.GetInt(c);
@@ -30,12 +32,14 @@ public:
         const int c = m_Columns[need];
         return m_Cursor.IsNull(c) ? 0.0 : m_Cursor.GetDouble(c);
     }
-    std::string Text(size_t need) const { return m_Cursor.GetText(m_Columns[need]); }
+    std::string Text(size_t need) const { return m_Texts.Store(m_Table, m_Cursor.GetText(m_Columns[need])); }
     bool Date(size_t need, OldDateTime& date) const { return m_Cursor.GetDate(m_Columns[need], date); }
 
 private:
     COldCursor& m_Cursor;
     const std::vector<int>& m_Columns;
+    const std::string m_Table;
+    CStoredTexts& m_Texts;
 };
 
 constexpr OldValueUse kNumber = OldValueUse::Number;
@@ -65,10 +69,10 @@ std::optional<int32_t> RepeatedId(const std::vector<Record>& records) {
 }
 
 bool ImportTypeList(COldDatabase& database, const std::string& oldPath, const char* table, int code,
-                    CObservingLog& log, int& count) {
+                    CObservingLog& log, int& count, CStoredTexts& texts) {
     OpenedOldTable opened;
     if (!OpenOldTable(database, oldPath, table, {{"ID", kNumber}, {"Name", kText}}, opened)) return false;
-    const CRow row(opened);
+    const CRow row(opened, table, texts);
     int32_t id = 0;
     while (opened.cursor->Next()) {
         if (!TakeId(row, oldPath, table, id)) return false;
@@ -79,7 +83,8 @@ bool ImportTypeList(COldDatabase& database, const std::string& oldPath, const ch
     return true;
 }
 
-bool ImportSites(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count) {
+bool ImportSites(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count,
+                 CStoredTexts& texts) {
     OpenedOldTable opened;
     if (!OpenOldTable(database, oldPath, "Site",
                       {{"ID", kNumber},
@@ -90,19 +95,20 @@ bool ImportSites(COldDatabase& database, const std::string& oldPath, CObservingL
                        {"Comments", kText}},
                       opened))
         return false;
-    const CRow row(opened);
+    const CRow row(opened, "Site", texts);
     int32_t id = 0;
     while (opened.cursor->Next()) {
         if (!TakeId(row, oldPath, "Site", id)) return false;
-        log.ImportSite(id, row.Text(1), row.Real(2), row.Real(3), static_cast<float>(row.Real(4)),
-                       row.Text(5));
+        const std::string name = row.Text(1), comments = row.Text(5);  // in this order
+        log.ImportSite(id, name, row.Real(2), row.Real(3), static_cast<float>(row.Real(4)), comments);
         ++count;
     }
     log.SortSites();
     return true;
 }
 
-bool ImportEyepieces(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count) {
+bool ImportEyepieces(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count,
+                     CStoredTexts& texts) {
     OpenedOldTable opened;
     if (!OpenOldTable(database, oldPath, "Eyepiece",
                       {{"ID", kNumber},
@@ -115,19 +121,21 @@ bool ImportEyepieces(COldDatabase& database, const std::string& oldPath, CObserv
                        {"Comments", kText}},
                       opened))
         return false;
-    const CRow row(opened);
+    const CRow row(opened, "Eyepiece", texts);
     int32_t id = 0;
     while (opened.cursor->Next()) {
         if (!TakeId(row, oldPath, "Eyepiece", id)) return false;
-        log.ImportEyepiece(id, row.Text(1), row.Ref(2), row.Ref(3), static_cast<float>(row.Real(4)),
-                           static_cast<float>(row.Real(5)), static_cast<float>(row.Real(6)), row.Text(7));
+        const std::string name = row.Text(1), comments = row.Text(7);  // in this order
+        log.ImportEyepiece(id, name, row.Ref(2), row.Ref(3), static_cast<float>(row.Real(4)),
+                           static_cast<float>(row.Real(5)), static_cast<float>(row.Real(6)), comments);
         ++count;
     }
     log.SortEyepieces();
     return true;
 }
 
-bool ImportInstruments(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count) {
+bool ImportInstruments(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count,
+                       CStoredTexts& texts) {
     OpenedOldTable opened;
     if (!OpenOldTable(database, oldPath, "Instrument",
                       {{"ID", kNumber},
@@ -140,19 +148,21 @@ bool ImportInstruments(COldDatabase& database, const std::string& oldPath, CObse
                        {"Comments", kText}},
                       opened))
         return false;
-    const CRow row(opened);
+    const CRow row(opened, "Instrument", texts);
     int32_t id = 0;
     while (opened.cursor->Next()) {
         if (!TakeId(row, oldPath, "Instrument", id)) return false;
-        log.ImportInstrument(id, row.Text(1), row.Ref(2), row.Ref(3), row.Ref(4),
-                             static_cast<float>(row.Real(5)), static_cast<float>(row.Real(6)), row.Text(7));
+        const std::string name = row.Text(1), comments = row.Text(7);  // in this order
+        log.ImportInstrument(id, name, row.Ref(2), row.Ref(3), row.Ref(4), static_cast<float>(row.Real(5)),
+                             static_cast<float>(row.Real(6)), comments);
         ++count;
     }
     log.SortInstruments();
     return true;
 }
 
-bool ImportBarlows(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count) {
+bool ImportBarlows(COldDatabase& database, const std::string& oldPath, CObservingLog& log, int& count,
+                   CStoredTexts& texts) {
     OpenedOldTable opened;
     if (!OpenOldTable(database, oldPath, "Barlow",
                       {{"ID", kNumber},
@@ -162,11 +172,12 @@ bool ImportBarlows(COldDatabase& database, const std::string& oldPath, CObservin
                        {"Comments", kText}},
                       opened))
         return false;
-    const CRow row(opened);
+    const CRow row(opened, "Barlow", texts);
     int32_t id = 0;
     while (opened.cursor->Next()) {
         if (!TakeId(row, oldPath, "Barlow", id)) return false;
-        log.ImportBarlow(id, row.Text(1), row.Ref(2), static_cast<float>(row.Real(3)), row.Text(4));
+        const std::string name = row.Text(1), comments = row.Text(4);  // in this order
+        log.ImportBarlow(id, name, row.Ref(2), static_cast<float>(row.Real(3)), comments);
         ++count;
     }
     log.SortBarlows();
@@ -209,7 +220,7 @@ bool ImportObservations(COldDatabase& database, const std::string& oldPath, CObs
                        {"Observer", kText},   {"RA", kNumber},          {"Magnitude", kNumber}},
                       opened))
         return false;
-    const CRow row(opened);
+    const CRow row(opened, "Observation", counts.texts);
     while (opened.cursor->Next()) {
         // The time as it stood in the old table, to the minute: seconds are dropped and no zone is
         // applied.
@@ -220,15 +231,23 @@ bool ImportObservations(COldDatabase& database, const std::string& oldPath, CObs
                                                   time.day + (time.hour + time.minute / 60.0) / 24.0);
         else
             ++counts.observationsWithoutTime;
-        log.ImportObservation(
-            row.Text(kObject), static_cast<int>(row.Number(kType)),
-            static_cast<int>(row.Number(kMagnitude, kNoMagnitude)), static_cast<int32_t>(row.Number(kRa)),
-            static_cast<int32_t>(row.Number(kDec)), static_cast<int>(row.Number(kAltitude)),
-            static_cast<int>(row.Number(kAzimuth)), row.Text(kObserver), julianDate,
-            static_cast<int>(row.Number(kDuration)), row.Ref(kSite), row.Text(kWeather),
-            static_cast<int>(row.Number(kSeeing)), row.Ref(kInstrument), row.Ref(kEyepiece), row.Ref(kBarlow),
-            static_cast<float>(row.Real(kMagnification)), static_cast<int>(row.Number(kFov)), row.Text(kAux),
-            row.Text(kNotes), row.Text(kImage));
+        // The texts in a fixed order (the object, then the pool's order), so that the first ones
+        // the question shows are the same on every run.
+        const std::string object = row.Text(kObject);
+        const std::string observer = row.Text(kObserver);
+        const std::string weather = row.Text(kWeather);
+        const std::string aids = row.Text(kAux);
+        const std::string notes = row.Text(kNotes);
+        const std::string image = row.Text(kImage);
+        log.ImportObservation(object, static_cast<int>(row.Number(kType)),
+                              static_cast<int>(row.Number(kMagnitude, kNoMagnitude)),
+                              static_cast<int32_t>(row.Number(kRa)), static_cast<int32_t>(row.Number(kDec)),
+                              static_cast<int>(row.Number(kAltitude)), static_cast<int>(row.Number(kAzimuth)),
+                              observer, julianDate, static_cast<int>(row.Number(kDuration)), row.Ref(kSite),
+                              weather, static_cast<int>(row.Number(kSeeing)), row.Ref(kInstrument),
+                              row.Ref(kEyepiece), row.Ref(kBarlow),
+                              static_cast<float>(row.Real(kMagnification)),
+                              static_cast<int>(row.Number(kFov)), aids, notes, image);
         ++counts.observations;
     }
     log.SortObservations();
@@ -267,15 +286,18 @@ bool IdsAreUnique(const CObservingLog& log, const std::string& oldPath) {
 bool ImportOldLog(COldDatabase& database, const std::string& oldPath, CObservingLog& log,
                   LogImportCounts& counts) {
     counts = LogImportCounts();
-    return ImportTypeList(database, oldPath, "Manufacturer", kManufacturers, log, counts.manufacturers) &&
-           ImportTypeList(database, oldPath, "InstrumentType", kInstrumentTypes, log,
-                          counts.instrumentTypes) &&
-           ImportTypeList(database, oldPath, "MountType", kMountTypes, log, counts.mountTypes) &&
-           ImportTypeList(database, oldPath, "EyepieceType", kEyepieceTypes, log, counts.eyepieceTypes) &&
-           ImportSites(database, oldPath, log, counts.sites) &&
-           ImportEyepieces(database, oldPath, log, counts.eyepieces) &&
-           ImportInstruments(database, oldPath, log, counts.instruments) &&
-           ImportBarlows(database, oldPath, log, counts.barlows) &&
+    CStoredTexts& texts = counts.texts;
+    return ImportTypeList(database, oldPath, "Manufacturer", kManufacturers, log, counts.manufacturers,
+                          texts) &&
+           ImportTypeList(database, oldPath, "InstrumentType", kInstrumentTypes, log, counts.instrumentTypes,
+                          texts) &&
+           ImportTypeList(database, oldPath, "MountType", kMountTypes, log, counts.mountTypes, texts) &&
+           ImportTypeList(database, oldPath, "EyepieceType", kEyepieceTypes, log, counts.eyepieceTypes,
+                          texts) &&
+           ImportSites(database, oldPath, log, counts.sites, texts) &&
+           ImportEyepieces(database, oldPath, log, counts.eyepieces, texts) &&
+           ImportInstruments(database, oldPath, log, counts.instruments, texts) &&
+           ImportBarlows(database, oldPath, log, counts.barlows, texts) &&
            ImportObservations(database, oldPath, log, counts);
 }
 
@@ -293,6 +315,7 @@ bool RunLogImport(const std::string& oldPath, const std::string& newPath, const 
     log.Clear();
     if (!ImportOldLog(*database, oldPath, log, counts)) return false;
     if (!IdsAreUnique(log, oldPath)) return false;
+    if (!ConfirmStoredTexts(counts.texts, kLogName)) return false;
     if (!log.Save()) return false;  // the save has said why
     ShowMessage(
         StrFormat("Manufacturers: %1d\nInstrument types: %1d\nMount types: %1d\nEyepiece types: %1d\n"
@@ -300,7 +323,8 @@ bool RunLogImport(const std::string& oldPath, const std::string& newPath, const 
                   "Observations without a valid time: %1d",
                   counts.manufacturers, counts.instrumentTypes, counts.mountTypes, counts.eyepieceTypes,
                   counts.sites, counts.instruments, counts.eyepieces, counts.barlows, counts.observations,
-                  counts.observationsWithoutTime),
+                  counts.observationsWithoutTime) +
+            StoredTextsSummary(counts.texts, kLogName),
         MsgIcon::Information, MsgButtons::Ok, kImportSuccessCaption);
     return true;
 }

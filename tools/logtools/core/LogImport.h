@@ -19,8 +19,13 @@
 // the import before anything is written, and so does a table whose ids the new log cannot keep (a
 // negative id, or one that two rows share: the new log's file allows neither, and the old
 // database's keys never had them); the new content is written by one whole-file save.
+//
+// Texts are stored in the log's single-byte code page (Windows-1252), each character it cannot
+// hold as "?". Before anything is written the user is told how many texts in which tables lose
+// characters so and what they become, and may stop there; the summary says it again.
 #pragma once
 
+#include "ImportSteps.h"
 #include "OldDatabase.h"
 
 #include <string>
@@ -38,6 +43,7 @@ struct LogImportCounts {
     int barlows = 0;
     int observations = 0;
     int observationsWithoutTime = 0;
+    CStoredTexts texts;  // the texts as stored, and those that lost characters
 };
 
 // Fills the (cleared) log from the open old database. False, after telling the user which table
@@ -45,6 +51,7 @@ struct LogImportCounts {
 bool ImportOldLog(COldDatabase& database, const std::string& oldPath, CObservingLog& log,
                   LogImportCounts& counts);
 
-// Runs the whole import with its questions and messages. True when the target was written.
+// Runs the whole import with its questions and messages (the question on texts that lose
+// characters among them). True when the target was written.
 bool RunLogImport(const std::string& oldPath, const std::string& newPath, const OldDatabaseOpener& open,
                   CObservingLog& log, LogImportCounts& counts);

@@ -1,7 +1,5 @@
 #include "MdbOldDatabase.h"
 
-#include "Codec.h"
-
 #include <mdbtools.h>
 
 #include <fcntl.h>
@@ -320,7 +318,7 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
                 if (column->col_type == MDB_MEMO) {
                     const MemoArrival arrival = HowMemoArrived(mdb.get(), column, length);
                     const std::string where = "Row " + std::to_string(count) + " cannot be decoded: ";
-                    const std::string name = Utf8ToCp1252(column->name);
+                    const std::string name = column->name;
                     if (arrival == MemoArrival::PartLost)
                         return fail(where + "part of the text in its column \"" + name + "\" is lost.");
                     if (arrival == MemoArrival::TooLong)
@@ -328,7 +326,7 @@ void ChildReadTable(const std::string& path, const std::string& name, CSink& out
                                     "\" is too long to be read.");
                 }
                 rows.U8(3);
-                rows.Text(Utf8ToCp1252(std::string_view(text, length)));
+                rows.Text(std::string(text, length));
                 continue;
             }
             // Fixed values are taken from the row's bytes on the current data page.

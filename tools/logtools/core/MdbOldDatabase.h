@@ -12,8 +12,10 @@
 //  - tables and columns are found by name without regard to case (names may hold blanks);
 //  - numbers are read from the row bytes as stored, from any numeric column type (Byte,
 //    Integer, Long Integer, Single, Double); Date/Time is the stored day count;
-//  - texts (Text and Memo) arrive from libmdb as UTF-8 and are converted to Windows-1252 ('?' for
-//    what it cannot hold); memos shorter than kMaxMemoBytes (in UTF-8) arrive whole, and a memo
+//  - texts (Text and Memo) arrive from libmdb as UTF-8 and are kept so, every character whole: a
+//    Jet 4 file holds UTF-16, and a Jet 3 file the single-byte code page its header names (1252
+//    in western Europe, 1251 for Cyrillic, ...), which libmdb converts; memos shorter than
+//    kMaxMemoBytes (in UTF-8) arrive whole, and a memo
 //    that libmdb cannot read whole (a long-value page of it lost, so that its text comes to
 //    another length than its row stores, or that long) makes its row undecodable rather than
 //    empty or cut, the reason naming its column;

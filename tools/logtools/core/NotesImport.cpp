@@ -1,5 +1,6 @@
 #include "NotesImport.h"
 
+#include "Codec.h"
 #include "Format.h"
 #include "ImportSteps.h"
 #include "MessageBox.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr size_t kNameLimit = 31;
+constexpr const char* kNotesName = "the notes database";
 
 }  // namespace
 
@@ -42,13 +44,14 @@ bool RunNotesImport(const std::string& oldPath, const std::string& newPath, cons
     std::vector<Note> merged;
     std::unordered_map<std::string, size_t> byKey;
     COldCursor& cursor = *table.cursor;
+    CStoredTexts texts;
     while (cursor.Next()) {
         ++rows;
-        std::string name = cursor.GetText(table.columns[0]);
+        if (cursor.GetText(table.columns[2]).empty()) continue;
+        std::string name = texts.Store("Notes", cursor.GetText(table.columns[0]));
         name.resize(std::min(name.size(), kNameLimit));
         const int type = static_cast<int>(cursor.GetInt(table.columns[1]));
-        const std::string text = cursor.GetText(table.columns[2]);
-        if (text.empty()) continue;
+        const std::string text = texts.Store("Notes", cursor.GetText(table.columns[2]));
         const std::string key = CObjectNotes::MakeKey(name, type);
         if (key.size() >= sizeof NoteEntry::key) {
             // Only a type code far beyond any in use makes a key too long for the new database.
@@ -56,7 +59,7 @@ bool RunNotesImport(const std::string& oldPath, const std::string& newPath, cons
                 "Notes", oldPath,
                 StrFormat("The note of \"%s\" (object type %1d) cannot be stored: its name and type are too "
                           "long together.",
-                          name.c_str(), type));
+                          Cp1252ToUtf8(name).c_str(), type));
             return false;
         }
         const auto found = byKey.find(key);
@@ -68,11 +71,12 @@ bool RunNotesImport(const std::string& oldPath, const std::string& newPath, cons
         }
     }
 
+    if (!ConfirmStoredTexts(texts, kNotesName)) return false;
     notes.Clear();
     for (const Note& note : merged)
         notes.AddNote(note.name, note.type, note.text);
     if (!notes.Save()) return false;  // the save has said why
-    ShowMessage(StrFormat("Imported %1d object notes.", rows), MsgIcon::Information, MsgButtons::Ok,
-                kImportSuccessCaption);
+    ShowMessage(StrFormat("Imported %1d object notes.", rows) + StoredTextsSummary(texts, kNotesName),
+                MsgIcon::Information, MsgButtons::Ok, kImportSuccessCaption);
     return true;
 }

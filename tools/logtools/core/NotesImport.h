@@ -10,6 +10,11 @@
 // the notes database keeps one note per object, so their texts are joined in table order with an
 // empty line between. Rows without text are counted but give no note. A row whose name and type
 // make a key too long for the new database (a type code far beyond any in use) stops the import.
+//
+// Names and notes are stored in the notes database's single-byte code page (Windows-1252), each
+// character it cannot hold as "?" (so two names that differ only there share a key). Before the
+// target is replaced the user is told how many texts lose characters so and what they become,
+// and may stop there; the summary says it again.
 #pragma once
 
 #include "OldDatabase.h"

@@ -20,7 +20,7 @@
 enum class OldColumnKind {
     Integer,  // Byte, Integer, Long Integer
     Real,     // Single, Double
-    Text,     // Text, Memo (Windows-1252 bytes)
+    Text,     // Text, Memo (UTF-8)
     Date,     // Date/Time: days since 30 December 1899
     Other,    // anything else (Yes/No, binary, currency, ...): not readable as a number, text or date
 };
@@ -37,7 +37,9 @@ struct OldColumn {
     OldColumnKind kind = OldColumnKind::Other;
 };
 
-// One value: Null, an integer, a real number (also a date's day count) or Windows-1252 text.
+// One value: Null, an integer, a real number (also a date's day count) or a text. Texts are held
+// in UTF-8, every character the old database held: what the new databases (single-byte
+// Windows-1252) cannot store is the importers' to find and to tell (CStoredTexts, ImportSteps.h).
 using OldValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 // A calendar date and time of day, as the old tables stored it (no time zone).

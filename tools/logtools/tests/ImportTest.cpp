@@ -3,6 +3,7 @@
 // without touching the target.
 #include "FileSizeLimit.h"
 #include "FileState.h"
+#include "ImportSteps.h"
 #include "LogFixture.h"
 #include "LogImport.h"
 #include "MdbOldDatabase.h"
@@ -62,7 +63,7 @@ std::vector<OldTable> OldLogTables() {
                            {{I(5), S("Tele Vue")}, {I(2), S("Meade")}, {I(9), S("Zeiss")}}));
     tables.push_back(Table("InstrumentType", {{"ID", kInt}, {"Name", kText}}, {}));
     tables.push_back(Table("MountType", {{"id", kInt}, {"NAME", kText}}, {{I(1), S("Alt-az")}}));
-    tables.push_back(Table("EyepieceType", {{"ID", kInt}, {"Name", kText}}, {{I(0), S("Pl\xF6ssl")}}));
+    tables.push_back(Table("EyepieceType", {{"ID", kInt}, {"Name", kText}}, {{I(0), S("Pl\u00F6ssl")}}));
     tables.push_back(Table("Site",
                            {{"ID", kInt},
                             {"Name", kText},
@@ -82,7 +83,7 @@ std::vector<OldTable> OldLogTables() {
                             {"Barrel diameter", kReal},
                             {"Comments", kText}},
                            {{I(4), S("Nagler 13"), I(5), I(0), R(13.0), R(82.0), R(1.25), S("")},
-                            {I(2), S("Pl\xF6ssl 25"), kNull, I(0), R(25.0), R(52.0), R(1.25), kNull}}));
+                            {I(2), S("Pl\u00F6ssl 25"), kNull, I(0), R(25.0), R(52.0), R(1.25), kNull}}));
     tables.push_back(Table("Instrument",
                            {{"ID", kInt},
                             {"Name", kText},
@@ -626,6 +627,52 @@ TEST_F(NotesImportTest, EveryStopLeavesTheTargetAsItWas) {
 }
 
 // ---- Stored dates ----
+
+// Texts as the new databases store them: what Windows-1252 holds stays (its letters beyond
+// Latin-1 among it), each other character becomes one "?", and the texts that lose characters so
+// are counted by table with the first two shown, a long one around its first lost character.
+TEST(CStoredTexts, KeepWhatTheCodePageHoldsAndCountTheRest) {
+    const struct {
+        const char* text;
+        std::string stored;
+    } cases[] = {
+        {"", ""},
+        {"Pl\u00F6ssl 25", "Pl\xF6ssl 25"},
+        {"\u20AC"
+         "40 \u2013 Schmidt\u2013Cassegrain",
+         "\x80"
+         "40 \x96 Schmidt\x96"
+         "Cassegrain"},
+        {"\u0141ukasz", "?ukasz"},
+        {"\u03C9 Centauri", "? Centauri"},
+        {"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F", "????????????"},
+        {"M 31 \U0001F52D", "M 31 ?"},
+    };
+    CStoredTexts texts;
+    for (const auto& c : cases)
+        EXPECT_EQ(texts.Store("Site", c.text), c.stored) << c.text;
+    EXPECT_EQ(texts.Store("Observation",
+                          "At 150x the core of NGC 5139 (\u03C9 Cen) breaks into stars,\r\nresolved to the "
+                          "centre on a steady night."),
+              "At 150x the core of NGC 5139 (? Cen) breaks into stars,\r\nresolved to the centre on a steady "
+              "night.");
+    EXPECT_EQ(texts.LostCount(), 5);
+    EXPECT_EQ(texts.TableLines(),
+              "Site: 4 texts\n  \"\u0141ukasz\" as \"?ukasz\"\n  \"\u03C9 Centauri\" as \"? Centauri\"\n"
+              "Observation: 1 text\n  \"...C 5139 (\u03C9 Cen) breaks into stars,  resol...\" as "
+              "\"...C 5139 (? Cen) breaks into stars,  resol...\"\n");
+
+    // Nothing lost: no question. Else the question, whose Enter answers No.
+    CMessageRecorder messages;
+    EXPECT_TRUE(ConfirmStoredTexts(CStoredTexts(), "the observing log"));
+    EXPECT_EQ(StoredTextsSummary(CStoredTexts(), "the observing log"), "");
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_FALSE(ConfirmStoredTexts(texts, "the observing log"));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.Messages()[0].defaultAnswer, MsgAnswer::No);
+}
 
 TEST(DecodeOldDate, DaysSince1899WithTheTimeOfDay) {
     struct Case {

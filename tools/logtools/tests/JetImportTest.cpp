@@ -136,13 +136,35 @@ TEST_P(NotesImportEndToEnd, EveryNoteComesAcrossUnderItsKey) {
     WriteFileBytes(target, log_fixture::NotesBytes({{"Old note_1", 0}}, {"replaced by the import"}));
 
     messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::Yes);  // store what the code page lacks as "?"
     CObjectNotes notes;
     int rows = 0;
     ASSERT_TRUE(RunNotesImport(old, target, &CMdbOldDatabase::Open, notes, rows))
         << ::testing::PrintToString(messages.Texts());
     const COldRows written(TableNamed(tables, "Notes"));
     EXPECT_EQ(rows, static_cast<int>(written.Count()));
-    EXPECT_EQ(messages.Texts().back(), "Imported " + std::to_string(written.Count()) + " object notes.");
+    // The Jet 3 file holds Windows-1252 only; the Jet 4 file a Greek name and a note with Greek and
+    // Cyrillic letters, which the user is told of before the import goes on, and again after.
+    const std::string lost =
+        "Notes: 2 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u03A9 Cen \u2013 35\u00B0 S\u2026 "
+        "resolved to "
+        "the core; \u0431\u043B\u0435...\" as \"? Cen \u2013 35\u00B0 S\u2026 resolved to the core; ???...\"";
+    const std::string summary = "Imported " + std::to_string(written.Count()) + " object notes.";
+    if (GetParam() == Format::Jet3) {
+        EXPECT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Texts().back(), summary);
+    } else {
+        ASSERT_EQ(messages.Count(), 3u);
+        EXPECT_EQ(messages.Texts()[1],
+                  "2 texts in the old database hold characters that the notes database cannot store.\n"
+                  "Each such character will be stored as \"?\":\n" +
+                      lost + "\nProceed with import?");
+        EXPECT_EQ(messages.Texts()[2],
+                  summary +
+                      "\n\n2 texts held characters that the notes database cannot store.\nEach such "
+                      "character was stored as \"?\":\n" +
+                      lost);
+    }
 
     // Rows with one key join in table order; a row without text gives no note.
     std::map<std::string, std::string> expected;
@@ -223,6 +245,7 @@ TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
         WriteFileBytes(target, previous.SaveToBytes());
     }
     messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::Yes);  // store what the code page lacks as "?"
     CObservingLog imported;
     LogImportCounts counts;
     ASSERT_TRUE(RunLogImport(old, target, &CMdbOldDatabase::Open, imported, counts))
@@ -371,7 +394,27 @@ TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
         "Manufacturers: 5\nInstrument types: 3\nMount types: 3\nEyepiece types: 3\nObserving sites: 4\n"
         "Instruments: 2\nEyepieces: 4\nBarlows: 2\nObservations " +
         std::to_string(rows.Count()) + "\nObservations without a valid time: " + std::to_string(withoutTime);
-    EXPECT_EQ(messages.Texts().back(), summary);
+    // The Jet 3 file holds Windows-1252 only; the Jet 4 file a Cyrillic site, and an observation
+    // whose name, observer and notes hold Greek, Polish and Cyrillic letters, which the user is
+    // told of before the import goes on, and again after.
+    const std::string lost =
+        "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+        "\"????????????\"\n"
+        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"";
+    if (GetParam() == Format::Jet3) {
+        EXPECT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Texts().back(), summary);
+    } else {
+        ASSERT_EQ(messages.Count(), 3u);
+        EXPECT_EQ(messages.Texts()[1],
+                  "4 texts in the old database hold characters that the observing log cannot store.\n"
+                  "Each such character will be stored as \"?\":\n" +
+                      lost + "\nProceed with import?");
+        EXPECT_EQ(messages.Texts()[2], summary +
+                                           "\n\n4 texts held characters that the observing log cannot "
+                                           "store.\nEach such character was stored as \"?\":\n" +
+                                           lost);
+    }
 }
 
 // Old logs the import refuses, nothing written: one without one of its tables (here the Barlow
@@ -414,6 +457,219 @@ TEST_P(LogImportEndToEnd, LogsThatCannotComeAcrossWholeAreRefused) {
         EXPECT_EQ(FileState::Of(target), before) << c.what;
     }
 }
+
+// ---- Letters the new databases cannot hold ----
+
+// An old database whose texts hold letters of other scripts: a Jet 4 file (UTF-16) and a Jet 3
+// file written on a Cyrillic system (code page 1251, which its header names). The new databases
+// hold Windows-1252 only.
+struct ScriptCase {
+    const char* name;
+    Format format;
+    uint16_t codePage;
+    // The log's site, observation name, observer and weather (a text the new log holds as it is),
+    // and a note's object name and text; each as written and as stored.
+    std::pair<std::string, std::string> site, object, observer, weather, noteName, note;
+    std::string logLines, notesLines;  // what the question says of them
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A table's rows replaced by these, each given by column name; the other columns Null (a Yes/No
+// column No: it has no Null; a numbered column the row's number).
+void SetRows(Table& table, const std::vector<std::vector<std::pair<std::string, Value>>>& rows) {
+    table.rows.clear();
+    for (const auto& values : rows) {
+        std::vector<Value> row(table.columns.size(), std::monostate{});
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].type == jet::Type::YesNo) row[c] = false;
+            if (table.columns[c].autoNumber) row[c] = static_cast<int64_t>(table.rows.size() + 1);
+        }
+        for (const auto& [name, value] : values) {
+            const auto at = std::find_if(table.columns.begin(), table.columns.end(),
+                                         [&name](const jet::Column& c) { return c.name == name; });
+            ASSERT_NE(at, table.columns.end()) << name;
+            row[static_cast<size_t>(at - table.columns.begin())] = value;
+        }
+        table.rows.push_back(row);
+    }
+}
+
+class OtherScripts : public ::testing::TestWithParam<ScriptCase> {
+protected:
+    void SetUp() override { folder = MakeScratchFolder(std::string("scripts-") + GetParam().name); }
+    std::string folder;
+    CMessageRecorder messages;
+};
+
+// The log import says, before anything is written, how many texts in which tables lose letters
+// and what they become; No leaves the target byte for byte as it was, Yes stores them with "?"
+// (the letters Windows-1252 holds kept) and the summary says it again.
+TEST_P(OtherScripts, TheLogImportAsksBeforeItStoresQuestionMarks) {
+    const ScriptCase& c = GetParam();
+    std::vector<Table> tables = old_databases::LogDatabaseOf(c.format, 0).tables;
+    for (Table& t : tables)
+        t.rows.clear();
+    for (Table& t : tables) {
+        if (t.name == "Site")
+            SetRows(
+                t,
+                {{{"ID", int64_t{7}}, {"Name", c.site.first}, {"Latitude", 55.6989}, {"Longitude", -37.5}}});
+        if (t.name == "Observation")
+            SetRows(t, {{{"ID", int64_t{1}},
+                         {"Object", c.object.first},
+                         {"Observer", c.observer.first},
+                         {"Weather", c.weather.first},
+                         {"Site", int64_t{7}},
+                         {"Time", Moment{1987, 5, 2, 23, 15, 0}.Stored()}}});
+    }
+    const std::string old = folder + "/CVPLog.mdb";
+    jet::WriteDatabaseFile(old, c.format, tables, nullptr, c.codePage);
+    const std::string target = folder + "/Log.cdb";
+    WriteFileBytes(target, log_fixture::LogFile().Bytes());
+    const FileState before = FileState::Of(target);
+
+    const std::string question =
+        "3 texts in the old database hold characters that the observing log cannot "
+        "store.\nEach such character will be stored as \"?\":\n" +
+        c.logLines + "\nProceed with import?";
+    messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::No);
+    CObservingLog stopped;
+    LogImportCounts counts;
+    EXPECT_FALSE(RunLogImport(old, target, &CMdbOldDatabase::Open, stopped, counts));
+    ASSERT_EQ(messages.Count(), 2u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(messages.Texts()[1], question);
+    EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Question);
+    EXPECT_EQ(messages.Messages()[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.Messages()[1].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(FileState::Of(target), before) << "stopped at the question, the target is as it was";
+
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::Yes);
+    CObservingLog imported;
+    ASSERT_TRUE(RunLogImport(old, target, &CMdbOldDatabase::Open, imported, counts));
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_EQ(messages.Texts()[1], question);
+    EXPECT_EQ(
+        messages.Texts()[2],
+        "Manufacturers: 0\nInstrument types: 0\nMount types: 0\nEyepiece types: 0\nObserving sites: 1\n"
+        "Instruments: 0\nEyepieces: 0\nBarlows: 0\nObservations 1\nObservations without a valid time: 0\n\n"
+        "3 texts held characters that the observing log cannot store.\nEach such character was stored "
+        "as \"?\":\n" +
+            c.logLines);
+    CObservingLog log;
+    log.SetPath(target);
+    ASSERT_TRUE(log.Load());
+    SiteInfo site;
+    ASSERT_TRUE(log.GetSiteById(7, site));
+    EXPECT_EQ(site.name, c.site.second);
+    ASSERT_EQ(log.GetObservationCount(), 1);
+    const ObservationRecord& o = log.GetObservations().records[0];
+    EXPECT_EQ(std::string(o.name), c.object.second);
+    EXPECT_EQ(log.GetText(o.observer), c.observer.second);
+    EXPECT_EQ(log.GetText(o.weather), c.weather.second);
+}
+
+// The notes import likewise.
+TEST_P(OtherScripts, TheNotesImportAsksBeforeItStoresQuestionMarks) {
+    const ScriptCase& c = GetParam();
+    std::vector<Table> tables = old_databases::NotesDatabase(c.format, 0);
+    SetRows(tables[0], {{{"Name", c.noteName.first}, {"Type", int64_t{1}}, {"Notes", c.note.first}},
+                        {{"Name", std::string("M 13")}, {"Type", int64_t{4}}, {"Notes", c.weather.first}}});
+    const std::string old = folder + "/CVPNotes.mdb";
+    jet::WriteDatabaseFile(old, c.format, tables, nullptr, c.codePage);
+    const std::string target = folder + "/Notes.cdb";
+    WriteFileBytes(target, log_fixture::NotesBytes({{"M 42_6", 0}}, {"kept"}));
+    const FileState before = FileState::Of(target);
+
+    const std::string question =
+        "2 texts in the old database hold characters that the notes database cannot "
+        "store.\nEach such character will be stored as \"?\":\n" +
+        c.notesLines + "\nProceed with import?";
+    messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::No);
+    CObjectNotes stopped;
+    int rows = 0;
+    EXPECT_FALSE(RunNotesImport(old, target, &CMdbOldDatabase::Open, stopped, rows));
+    ASSERT_EQ(messages.Count(), 2u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(messages.Texts()[1], question);
+    EXPECT_EQ(messages.Messages()[1].defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(FileState::Of(target), before) << "stopped at the question, the target is as it was";
+
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::Yes);
+    CObjectNotes imported;
+    ASSERT_TRUE(RunNotesImport(old, target, &CMdbOldDatabase::Open, imported, rows));
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_EQ(messages.Texts()[2],
+              "Imported 2 object notes.\n\n2 texts held characters that the notes database "
+              "cannot store.\nEach such character was stored as \"?\":\n" +
+                  c.notesLines);
+    CObjectNotes notes;
+    notes.SetPath(target);
+    ASSERT_TRUE(notes.Load());
+    int32_t id = -1;
+    const char* text = notes.GetNote(c.noteName.second, 1, id);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), c.note.second);
+    text = notes.GetNote("M 13", 4, id);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), c.weather.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jet4AndCyrillicJet3, OtherScripts,
+    ::testing::Values(
+        ScriptCase{
+            "Jet4",
+            Format::Jet4,
+            1252,
+            {"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F", "????????????"},
+            {"\u03C9 Centauri", "? Centauri"},
+            {"\u0141ukasz", "?ukasz"},
+            {"Tr\u00E8s clair \u2013 5 \u00B0"
+             "C",
+             "Tr\xE8s clair \x96 5 \xB0"
+             "C"},
+            {"\u03C9 Centauri", "? Centauri"},
+            {"\u0411\u043B\u0435\u0441\u043A und Staub", "????? und Staub"},
+            "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+            "\"????????????\"\nObservation: 2 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  "
+            "\"\u0141ukasz\" "
+            "as \"?ukasz\"",
+            "Notes: 2 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0411\u043B\u0435\u0441\u043A und "
+            "Staub\" as \"????? und Staub\""},
+        ScriptCase{
+            "Jet3CodePage1251",
+            Format::Jet3,
+            1251,
+            {"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F", "????????????"},
+            {"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442\u044C \u0410\u043D\u0434\u0440\u043E"
+             "\u043C\u0435\u0434\u044B",
+             "?????????? ?????????"},
+            {"\u0421\u0435\u0440\u0433\u0435\u0439", "??????"},
+            {"Clear \u2013 5 \u00B0"
+             "C",
+             "Clear \x96 5 \xB0"
+             "C"},
+            {"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442\u044C \u0410\u043D\u0434\u0440\u043E"
+             "\u043C\u0435\u0434\u044B",
+             "?????????? ?????????"},
+            {"\u0411\u043B\u0435\u0441\u043A und Staub", "????? und Staub"},
+            "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+            "\"????????????\"\nObservation: 2 texts\n  "
+            "\"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442"
+            "\u044C \u0410\u043D\u0434\u0440\u043E\u043C\u0435\u0434\u044B\" as \"?????????? ?????????\"\n  "
+            "\"\u0421\u0435\u0440\u0433\u0435\u0439\" as \"??????\"",
+            "Notes: 2 texts\n  \"\u0422\u0443\u043C\u0430\u043D\u043D\u043E\u0441\u0442\u044C \u0410\u043D"
+            "\u0434\u0440\u043E\u043C\u0435\u0434\u044B\" as \"?????????? ?????????\"\n  \"\u0411\u043B\u0435"
+            "\u0441\u043A und Staub\" as \"????? und Staub\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Damaged copies ----
 

@@ -273,13 +273,28 @@ TEST_F(ImportDlgTest, BothWindowsImportRealJetFiles) {
     Show(ledgerhaul);
     ledgerhaul.OldGroup()->Edit()->setText(QString::fromStdString(oldLog));
     ledgerhaul.NewGroup()->Edit()->setText(QString::fromStdString(logPath));
+    // The old log's Cyrillic site and its observation's Greek name, Polish observer and Cyrillic
+    // notes: the question after the warning, and the summary that says it again.
+    messages.Answer(MsgAnswer::Yes);
     messages.Answer(MsgAnswer::Yes);
     Click(ledgerhaul.ImportButton());
-    ASSERT_EQ(messages.Count(), 2u) << ::testing::PrintToString(messages.Texts());
+    ASSERT_EQ(messages.Count(), 3u) << ::testing::PrintToString(messages.Texts());
+    const std::string lost =
+        "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
+        "\"????????????\"\n"
+        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"";
+    EXPECT_EQ(messages.Texts()[1],
+              "4 texts in the old database hold characters that the observing log cannot store.\nEach such "
+              "character will be stored as \"?\":\n" +
+                  lost + "\nProceed with import?");
+    EXPECT_EQ(messages.Messages()[1].defaultAnswer, MsgAnswer::No);
     EXPECT_EQ(
-        messages.Texts()[1],
+        messages.Texts()[2],
         "Manufacturers: 5\nInstrument types: 3\nMount types: 3\nEyepiece types: 3\nObserving sites: 4\n"
-        "Instruments: 2\nEyepieces: 4\nBarlows: 2\nObservations 108\nObservations without a valid time: 1");
+        "Instruments: 2\nEyepieces: 4\nBarlows: 2\nObservations 108\nObservations without a valid time: 1\n\n"
+        "4 texts held characters that the observing log cannot store.\nEach such character was stored as "
+        "\"?\":\n" +
+            lost);
     CObservingLog log;
     log.SetPath(logPath);
     ASSERT_TRUE(log.Load());

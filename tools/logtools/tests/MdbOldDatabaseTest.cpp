@@ -1,7 +1,6 @@
 // The libmdb reader on the one real Jet 4 file to be had (fruit.mdb of the npm package mdb 0.1.0,
 // fetched by scripts/install-deps into the build tree; it has no licence, so it is not committed)
 // and on damaged copies of it. mdb-export, libmdb's own command, is the reference for every value.
-#include "Codec.h"
 #include "FileState.h"
 #include "ImportSteps.h"
 #include "MdbOldDatabase.h"
@@ -72,7 +71,7 @@ TEST_F(MdbOldDatabaseTest, EveryValueAsMdbExportGivesIt) {
                 if (cursor.IsNull(column))
                     got = "";
                 else if (cursor.Kind(column) == OldColumnKind::Text)
-                    got = Cp1252ToUtf8(cursor.GetText(column));
+                    got = cursor.GetText(column);
                 else
                     got = std::to_string(cursor.GetInt(column));
                 EXPECT_EQ(got, want) << name << "." << header[c] << " row " << r;

@@ -1,34 +1,40 @@
 #include "SettingsReset.h"
 
 #include "Format.h"
+#include "IniText.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProfileFileText.h"
 #include "SettingsBackup.h"
 #include "SettingsLists.h"
 
 bool ResetVersionSettings(int version) {
-    CProfile profile(VersionProfileName(version));
+    const CProfile profile(VersionProfileName(version));
+    const std::string path = profile.FilePath();
     if (!profile.Exists()) {
-        ShowMessage(MissingSettingsMessage(profile.FilePath()), MsgIcon::Error);
+        ShowMessage(MissingSettingsMessage(path), MsgIcon::Error);
         return false;
     }
-    const std::string backup = MakeSettingsBackup(profile.FilePath());
+    const std::string backup = MakeSettingsBackup(path);
     if (backup.empty()) {
         ShowMessage(
             StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\nNothing has been reset.",
-                      profile.FilePath().c_str()),
+                      path.c_str()),
             MsgIcon::Error);
         return false;
     }
     // Both spellings of the renamed sections, and the program's own toolbar section.
-    for (const std::string& section : SettingsResetSections())
-        profile.DeleteSection(section);
+    std::vector<std::string> sections = SettingsResetSections();
     for (const std::string& section : ProgramOnlyResetSections())
-        profile.DeleteSection(section);
+        sections.push_back(section);
+    std::vector<std::pair<std::string, std::string>> values;
     for (const std::string& value : SettingsResetPreferences())
-        profile.DeleteKey("Preferences", value);
-    if (!profile.Sync()) {
-        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", profile.FilePath().c_str()),
+        values.emplace_back("Preferences", value);
+    // The file is changed as text: what stays keeps every byte it had, which the settings class,
+    // writing every line anew, would not.
+    std::string text;
+    if (!ReadSettingsFile(path, text) || !SaveProfileFileText(path, IniTextWithout(text, sections, values))) {
+        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", path.c_str()),
                     MsgIcon::Error);
         return false;
     }

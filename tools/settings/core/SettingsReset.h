@@ -6,7 +6,10 @@
 // The reset asks nothing (Enter runs it), so before anything is deleted the file is copied beside
 // itself ("Corvex Pro vN.ini.bak", or the first free ".bak.N", never over an earlier backup;
 // SettingsBackup.h), and the done message names the copy; when that copy cannot be made nothing
-// is deleted. The changes then reach the file in one whole-file write.
+// is deleted. The changes then reach the file in one whole-file write, made as text
+// (IniTextWithout in IniText.h) under the settings class's lock file: every line the reset does
+// not delete stays byte for byte as it was, with its quotes, bare commas, comments and line ends,
+// which the settings class would rewrite.
 #pragma once
 
 // Runs the reset with its messages. True when the version's file was written.

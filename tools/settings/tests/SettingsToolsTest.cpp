@@ -3,6 +3,7 @@
 #include "ConstellationLayer.h"
 #include "FileSizeLimit.h"
 #include "FileState.h"
+#include "IniText.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "SettingsCopy.h"
@@ -47,29 +48,46 @@ void WriteSettings(int version, const std::map<std::pair<std::string, std::strin
 
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 
+// The names Corvex32 reads where they differ from the older versions' names, written out here
+// from the program's readers (the planets', comets', asteroids' and constellations' layers, the
+// track layer, the chart clock) rather than taken from the tools' own lists, so that two names
+// paired wrongly fail even when both exist.
+const std::map<std::string, std::string> kProgramSections = {{"Planet", "Planets"},
+                                                             {"Comet", "Comets"},
+                                                             {"Asteroid", "Asteroids"},
+                                                             {"Constellation", "Constellations"}};
+const std::map<std::pair<std::string, std::string>, std::string> kProgramValues = {
+    {{"Track", "TrackInterval"}, "Interval"},     {{"Track", "TrackPoints"}, "Points"},
+    {{"Track", "TrackLabelInt"}, "MarkInterval"}, {{"Track", "TrackLabelDate"}, "LabelDate"},
+    {{"Track", "TrackLabelMag"}, "LabelMag"},     {{"Track", "TrackLabelDir"}, "LabelDir"},
+    {{"AreaMap", "RealTime"}, "TimeMode"}};
+
+// The section the program reads for a section of the older versions.
+std::string ProgramSection(const std::string& older) {
+    const auto at = kProgramSections.find(older);
+    return at == kProgramSections.end() ? older : at->second;
+}
+
+// The name the program reads for a value of the older versions.
+std::string ProgramKey(const std::string& section, const std::string& key) {
+    const auto at = kProgramValues.find({section, key});
+    return at == kProgramValues.end() ? key : at->second;
+}
+
 // Every listed value with a value of its own: numbers 1, 2, 3, ... in list order, texts
 // "text N". Sections and values under the older versions' names or the program's.
 Values CompleteSource(bool programNames) {
     Values values;
     int n = 0;
     for (const SettingsCopySection& section : SettingsCopyList()) {
-        const std::string name = programNames ? ProgramSectionName(section.name) : section.name;
+        const std::string name = programNames ? ProgramSection(section.name) : section.name;
         for (const SettingsCopyValue& value : section.values) {
             ++n;
-            const std::string key = programNames ? ProgramValueName(value) : value.name;
+            const std::string key = programNames ? ProgramKey(section.name, value.name) : value.name;
             values[{name, key}] = value.text ? "text " + std::to_string(n) : std::to_string(n);
         }
     }
     return values;
-}
-
-// The name the program reads for a listed value.
-std::string ProgramKey(const std::string& section, const std::string& key) {
-    for (const SettingsCopySection& listed : SettingsCopyList())
-        for (const SettingsCopyValue& value : listed.values)
-            if (listed.name == section && value.name == key) return ProgramValueName(value);
-    ADD_FAILURE() << section << "/" << key << " is not listed";
-    return key;
 }
 
 class SettingsToolsTest : public ::testing::Test {
@@ -110,9 +128,13 @@ TEST(SettingsLists, HoldWhatTheToolsCopyAndDelete) {
     EXPECT_EQ(std::set<std::string>(SettingsResetSections().begin(), SettingsResetSections().end()).size(),
               74u);
     EXPECT_EQ(SettingsResetPreferences().size(), 21u);
-    EXPECT_EQ(ProgramSectionName("Planet"), "Planets");
-    EXPECT_EQ(ProgramSectionName("Constellation"), "Constellations");
-    EXPECT_EQ(ProgramSectionName("Compass"), "Compass");
+    // Every section and value lands under the name the program reads.
+    for (const SettingsCopySection& section : list) {
+        EXPECT_EQ(ProgramSectionName(section.name), ProgramSection(section.name)) << section.name;
+        for (const SettingsCopyValue& value : section.values)
+            EXPECT_EQ(ProgramValueName(value), ProgramKey(section.name, value.name))
+                << section.name << "/" << value.name;
+    }
 }
 
 // A complete source, named either way: version 10 ends with every listed value, under the names
@@ -139,8 +161,8 @@ TEST_F(SettingsToolsTest, ACompleteSourceGivesEveryListedValue) {
         for (const SettingsCopySection& section : SettingsCopyList()) {
             if (!section.copied) continue;
             for (const SettingsCopyValue& value : section.values) {
-                const std::string name = ProgramSectionName(section.name);
-                const std::string key = ProgramValueName(value);
+                const std::string name = ProgramSection(section.name);
+                const std::string key = ProgramKey(section.name, value.name);
                 const std::string sourceName = programNames ? name : section.name;
                 std::string expected = source.at({sourceName, programNames ? key : value.name});
                 // The older versions' switch is on (any number but 0) where the program's mode
@@ -355,6 +377,38 @@ TEST_F(SettingsToolsTest, TextsWithCommasAreCopiedAsWritten) {
     EXPECT_EQ(profile.GetInt("Stars", "MagLimit", 0), 725);
 }
 
+// The rules by which a reset finds the lines to delete, each on the smallest file that shows it:
+// the sections "Stars" and "Tip" and the value "NewMap" of "Preferences" go.
+TEST(IniText, DeletesTheNamedSectionsAndValuesAsTheSettingsClassReadsThem) {
+    const struct {
+        const char* what;
+        std::string file, expected;
+    } cases[] = {
+        {"a byte-order mark stays", "\xEF\xBB\xBF[Stars]\nA=1\n[Observer]\nB=2\n",
+         "\xEF\xBB\xBF[Observer]\nB=2\n"},
+        {"a section in two parts", "[Stars]\nA=1\n[Observer]\nB=2\n[Stars]\nC=3\n", "[Observer]\nB=2\n"},
+        {"a value of a listed section outside it", "Stars\\MagLimit=1\nOther=2\n[Observer]\nB=2\n",
+         "Other=2\n[Observer]\nB=2\n"},
+        {"[General] holds the values of no section", "[General]\nPreferences\\NewMap=1\nKeep=1\n",
+         "[General]\nKeep=1\n"},
+        {"names that only begin like a listed one", "[StarsOld]\nA=1\n[Preferences]\nNewMapSize=2\n",
+         "[StarsOld]\nA=1\n[Preferences]\nNewMapSize=2\n"},
+        {"names in another case", "[stars]\nA=1\n[Preferences]\nnewmap=1\n",
+         "[stars]\nA=1\n[Preferences]\nnewmap=1\n"},
+        {"CR line ends", "[Observer]\rA=1\r[Tip]\rB=2\r[MapKey]\rC=3", "[Observer]\rA=1\r[MapKey]\rC=3"},
+        {"\"=\" inside quotes is the key's", "[Preferences]\n\"NewMap=1\"=2\nNewMap=3\n",
+         "[Preferences]\n\"NewMap=1\"=2\n"},
+        {"a quoted value over two lines goes whole", "[Preferences]\nNewMap=\"a\nb\"\nKeep=1\n",
+         "[Preferences]\nKeep=1\n"},
+        {"comments after a deleted section's last value stay",
+         "[Stars]\nA=1\n\n; the observer's place\n\n[Observer]\n", "; the observer's place\n\n[Observer]\n"},
+        {"an empty section", "[Tip]\n[Observer]\nB=2", "[Observer]\nB=2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniTextWithout(c.file, {"Stars", "Tip"}, {{"Preferences", "NewMap"}}), c.expected)
+            << c.what;
+}
+
 // ---- Cleanslate ----
 
 Values FullVersion() {
@@ -451,6 +505,110 @@ TEST_F(SettingsToolsTest, AResetOfAMissingVersionCreatesNothing) {
                                         "\".\nIs Corvex Pro installed on your computer?"}));
     EXPECT_FALSE(fs::exists(FileOf(7)));
     EXPECT_EQ(FileState::Of(FileOf(10)), current);
+}
+
+// One line of a hand-written settings file, with its line end (if it has one), and whether a reset
+// keeps it.
+struct Line {
+    std::string text;
+    bool kept;
+};
+
+std::string Joined(const std::vector<Line>& lines, bool keptOnly) {
+    std::string text;
+    for (const Line& line : lines)
+        if (line.kept || !keptOnly) text += line.text;
+    return text;
+}
+
+// A reset deletes the listed sections and values as lines of the file and keeps every other line
+// byte for byte, in the files of an older version (CR LF, bare commas, a text the settings class
+// cuts at ";", a value over two lines, no line end after the last line) and of version 10 (as the
+// settings class writes it, changed by hand: escaped names, blanks inside a heading, a group under
+// a listed section). The backup and the message are those of every reset, and a copy from the
+// reset older version still carries its texts as written.
+TEST_F(SettingsToolsTest, AResetKeepsEveryOtherLineByteForByte) {
+    const std::vector<Line> older = {
+        {"; Corvex Pro 7 settings, copied from the old computer\r\n", true},
+        {"[Observer]\r\n", true},
+        {"Latitude=51,28,40N\r\n", true},
+        {"Longitude = 0,0,5W ; Greenwich\r\n", true},
+        {"\r\n", true},
+        {"[Stars]\r\n", false},
+        {"MagLimit=650\r\n", false},
+        {"; the small refractor's limit\r\n", false},
+        {"ShowDoubles=1\r\n", false},
+        {"\r\n", false},
+        {"; what the map key shows\r\n", true},
+        {"[MapKey]\r\n", true},
+        {"Title=Night; clear\r\n", true},
+        {"Survey=http://example.org/a?b=1,c=2\r\n", true},
+        {"Footer=\"Seen from\r\nthe garden\"\r\n", true},
+        {"[Planet] ; the older versions' name\r\n", false},
+        {"Visible=1\r\n", false},
+        {"[Preferences]\r\n", true},
+        {"NewMap=1\r\n", false},
+        {"ImagePath=/home/me/sky\r\n", true},
+        {"PaneUTC=0\r\n", false},
+        {"[Track]\r\n", false},
+        {"TrackInterval=0 1 \\\r\n", false},  // goes on with the next line
+        {"0\r\n", false},
+        {"[Tip]\r\n", false},
+        {"StartUp=1", false},
+    };
+    const std::vector<Line> current = {
+        {"[%53tars]\n", false},  // "Stars"
+        {"MagLimit=725\n", false},
+        {"\n", false},
+        {"[Observer]\n", true},
+        {"Latitude=\"48,51,24N\"\n", true},
+        {"Elevation=45 ; metres\n", true},
+        {"\n", true},
+        {"[ Tip ]\n", false},
+        {"StartUp=1\n", false},
+        {"\n", false},
+        {"[Preferences]\n", true},
+        {"NewMap=0\n", false},
+        {"CDPath=/media/cdrom\n", true},
+        {"Pane%55TC=1\n", false},     // "PaneUTC"
+        {"%U0050aneLST=1\n", false},  // "PaneLST"
+        {"Survey=http://example.org/a?b=1,c=2\n", true},
+        {"WindowPos2 = 1 2 3 4\n", false},
+        {"\n", true},
+        {"[Stars\\Labels]\n", false},  // the group "Labels" in "Stars"
+        {"Bayer=1\n", false},
+        {"\n", false},
+        {"[Recent File List]\n", true},
+        {"File1=/home/me/m31.cvp\n", true},
+        {"\n", true},
+        {"[MapKey]\n", true},
+        {"Title=Night; clear", true},
+    };
+    for (const auto& [version, lines] : {std::pair{7, older}, std::pair{10, current}}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        const std::string before = Joined(lines, false);
+        WriteSettingsText(version, before);
+        messages.Clear();
+        ASSERT_TRUE(ResetVersionSettings(version));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{ResetDone(version, FileOf(version) + ".bak")});
+        const FileState after = FileState::Of(FileOf(version));
+        EXPECT_EQ(std::string(after.bytes.begin(), after.bytes.end()), Joined(lines, true));
+        const FileState backup = FileState::Of(FileOf(version) + ".bak");
+        EXPECT_EQ(std::string(backup.bytes.begin(), backup.bytes.end()), before);
+        // The settings class finds the listed names gone and the others as it read them before.
+        CProfile profile(VersionProfileName(version));
+        for (const char* gone : {"Stars", "Tip", "Track", "Planet"})
+            EXPECT_TRUE(profile.Keys(gone).empty()) << gone;
+        EXPECT_FALSE(profile.HasKey("Preferences", "NewMap"));
+        EXPECT_EQ(profile.GetString("MapKey", "Title"), "Night");
+    }
+
+    // Copied from the reset older version, its bare texts arrive as it wrote them.
+    std::string copyBackup;
+    ASSERT_TRUE(CopyOlderSettings(7, copyBackup));
+    CProfile target(VersionProfileName(10));
+    EXPECT_EQ(target.GetString("Observer", "Latitude"), "51,28,40N");
+    EXPECT_EQ(target.GetString("Observer", "Longitude"), "0,0,5W");
 }
 
 // Kept last of the tests on version 5: once its file failed to be written, Qt keeps the unsaved

@@ -115,11 +115,12 @@ size_t CharacterCount(const std::string& utf8) {
         utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// A text as the column stores it. Jet 3: Windows-1252 bytes. Jet 4: UCS-2, or, in a column with
-// compression where every character lies in 1..255, the marker FF FE and one byte a character.
-std::vector<uint8_t> EncodeText(Format format, const std::string& utf8, bool compress) {
+// A text as the column stores it. Jet 3: bytes of the file's code page. Jet 4: UCS-2, or, in a
+// column with compression where every character lies in 1..255, the marker FF FE and one byte a
+// character.
+std::vector<uint8_t> EncodeText(Format format, const std::string& utf8, bool compress, uint16_t codePage) {
     if (format == Format::Jet3) {
-        const std::string bytes = Convert(utf8, "CP1252");
+        const std::string bytes = Convert(utf8, ("CP" + std::to_string(codePage)).c_str());
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
     const std::string units = Convert(utf8, "UCS-2LE");
@@ -133,10 +134,10 @@ std::vector<uint8_t> EncodeText(Format format, const std::string& utf8, bool com
     return bytes;
 }
 
-// A name in a table definition: Jet 3 one length byte and Windows-1252; Jet 4 a 16-bit byte count
-// and UCS-2.
-void AppendName(std::vector<uint8_t>& b, Format format, const std::string& name) {
-    const std::vector<uint8_t> bytes = EncodeText(format, name, false);
+// A name in a table definition: Jet 3 one length byte and the file's code page; Jet 4 a 16-bit
+// byte count and UCS-2.
+void AppendName(std::vector<uint8_t>& b, Format format, const std::string& name, uint16_t codePage) {
+    const std::vector<uint8_t> bytes = EncodeText(format, name, false, codePage);
     if (CharacterCount(name) == 0 || CharacterCount(name) > 64)
         throw std::invalid_argument("a name must have 1 to 64 characters: \"" + name + "\"");
     if (format == Format::Jet3)
@@ -165,7 +166,7 @@ void Rc4Mask(uint8_t* data, size_t n) {
     }
 }
 
-std::vector<uint8_t> HeaderPage(Format format, double created) {
+std::vector<uint8_t> HeaderPage(Format format, double created, uint16_t codePage) {
     const Geometry& g = GeometryOf(format);
     std::vector<uint8_t> page(g.pageSize, 0);
     page[1] = 0x01;
@@ -173,7 +174,7 @@ std::vector<uint8_t> HeaderPage(Format format, double created) {
     std::copy(engine.begin(), engine.end(), page.begin() + 4);
     Put32(page, 0x14, format == Format::Jet3 ? 0 : 1);
     if (format == Format::Jet3) Put16(page, 0x3A, kSortGeneral);
-    Put16(page, 0x3C, kCodePage1252);
+    Put16(page, 0x3C, codePage);
     Put32(page, 0x3E, 0);  // no database key: the other pages are plain
     if (format == Format::Jet4) {
         Put32(page, 0x6E, kSortGeneral);
@@ -350,7 +351,7 @@ constexpr uint32_t kLongValueOwner = 0x4C41564C;  // "LVAL"
 
 class CDatabaseBuilder {
 public:
-    explicit CDatabaseBuilder(Format format) : m_Format(format) {}
+    CDatabaseBuilder(Format format, uint16_t codePage) : m_Format(format), m_CodePage(codePage) {}
 
     uint32_t Allocate() {
         m_Pages.emplace_back();
@@ -371,7 +372,7 @@ public:
     std::vector<uint8_t> Memo(const std::string& text, std::vector<uint32_t>& longValuePages,
                               std::vector<uint32_t>& chain) {
         const bool compress = CharacterCount(text) <= kMaxCompressedMemoChars;
-        const std::vector<uint8_t> bytes = EncodeText(m_Format, text, compress);
+        const std::vector<uint8_t> bytes = EncodeText(m_Format, text, compress, m_CodePage);
         std::vector<uint8_t> field;
         const uint32_t length = static_cast<uint32_t>(bytes.size());
         if (bytes.size() <= kInlineMemoBytes) {
@@ -463,7 +464,7 @@ public:
             if (c.column.type == Type::Text) {
                 if (CharacterCount(text) > static_cast<size_t>(c.column.length))
                     throw std::invalid_argument("the text \"" + text + "\" is too long for " + c.column.name);
-                AppendBytes(row, EncodeText(m_Format, text, true));
+                AppendBytes(row, EncodeText(m_Format, text, true, m_CodePage));
             } else {
                 std::vector<uint32_t> chain;
                 AppendBytes(row, Memo(text, longValuePages, chain));
@@ -530,6 +531,7 @@ private:
     }
 
     Format m_Format;
+    uint16_t m_CodePage;
     std::vector<std::vector<uint8_t>> m_Pages;
     std::optional<CRowPage> m_LongValues;
 };
@@ -563,7 +565,7 @@ uint32_t NextAutoNumber(const Table& table) {
 }
 
 std::vector<uint8_t> DefinitionPage(Format format, const Table& table, const TablePlan& plan, bool system,
-                                    uint32_t usedMap, uint32_t freeMap) {
+                                    uint32_t usedMap, uint32_t freeMap, uint16_t codePage) {
     const bool jet3 = format == Format::Jet3;
     std::vector<uint8_t> d;  // from offset 8 of the page
     Append32(d, 0);          // the definition's length, set below
@@ -598,7 +600,7 @@ std::vector<uint8_t> DefinitionPage(Format format, const Table& table, const Tab
             Append16(d, c.number);  // column id
             Append16(d, 0);
             Append16(d, text ? kSortGeneral : 0);
-            Append16(d, text ? kCodePage1252 : 0);
+            Append16(d, text ? codePage : 0);
             Append8(d, flags);
             Append16(d, c.fixedOffset);
             Append16(d, c.declaredLength);
@@ -617,7 +619,7 @@ std::vector<uint8_t> DefinitionPage(Format format, const Table& table, const Tab
         }
     }
     for (const ColumnPlan& c : plan.columns)
-        AppendName(d, format, c.column.name);
+        AppendName(d, format, c.column.name, codePage);
     Append16(d, 0xFFFF);  // no long-value column usage entries
     Put32(d, 0, static_cast<uint32_t>(d.size()));
 
@@ -676,10 +678,12 @@ double DateValue(int year, int month, int day, int hour, int minute, int second)
     return days < 0 ? static_cast<double>(days) - time : static_cast<double>(days) + time;
 }
 
-std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tables, Layout* layout) {
+std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tables, Layout* layout,
+                                   uint16_t codePage) {
+    if (format == Format::Jet4) codePage = kCodePage1252;  // its texts are UCS-2
     const Geometry& g = GeometryOf(format);
     const double created = DateValue(2003, 5, 17, 20, 15, 0);
-    CDatabaseBuilder db(format);
+    CDatabaseBuilder db(format, codePage);
     Layout local;
     Layout& out = layout ? *layout : local;
     out = Layout();
@@ -798,9 +802,10 @@ std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tabl
 
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        db.Store(e.definition, DefinitionPage(format, *e.table, e.plan, e.system, usedMaps[i], freeMaps[i]));
+        db.Store(e.definition,
+                 DefinitionPage(format, *e.table, e.plan, e.system, usedMaps[i], freeMaps[i], codePage));
     }
-    db.Store(header, HeaderPage(format, created));
+    db.Store(header, HeaderPage(format, created, codePage));
     out.pageCount = db.PageCount();
     return db.Bytes();
 }
@@ -813,8 +818,8 @@ void ZeroPage(std::vector<uint8_t>& bytes, const Layout& layout, uint32_t page) 
 }
 
 void WriteDatabaseFile(const std::string& path, Format format, const std::vector<Table>& tables,
-                       Layout* layout) {
-    const std::vector<uint8_t> bytes = WriteDatabase(format, tables, layout);
+                       Layout* layout, uint16_t codePage) {
+    const std::vector<uint8_t> bytes = WriteDatabase(format, tables, layout, codePage);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw std::runtime_error("cannot write " + path);

@@ -1,5 +1,6 @@
 // Test support: a writer of Jet databases (.mdb) in the two formats the older versions left, Jet 3
-// (2 KiB pages, single-byte Windows-1252 text) and Jet 4 (4 KiB pages, UCS-2 text, compressed
+// (2 KiB pages, single-byte text in the code page of the system that wrote it: Windows-1252 in
+// western Europe, Windows-1251 for Cyrillic, ...) and Jet 4 (4 KiB pages, UCS-2 text, compressed
 // where every character fits a byte). It is written from the public descriptions of the file
 // format (the format notes of the mdbtools project: pages, table definitions, data pages and
 // long-value pages) and serves only the tests and benchmarks of the log tools; nothing ships it.
@@ -7,7 +8,7 @@
 // mdb-export) in JetWriterTest.cpp, so the writer is not checked only by the reader it serves.
 //
 // What a file holds:
-//   page 0       the database definition page: format, code page 1252, no key, no password (the
+//   page 0       the database definition page: format, code page, no key, no password (the
 //                part from 0x18 on is stored RC4-masked under the format's fixed key);
 //   page 1       the usage maps of the tables;
 //   page 2       the definition of the catalogue MSysObjects (one row per table and the "Tables"
@@ -83,14 +84,17 @@ struct Layout {
     std::vector<uint32_t> usageMapPages;  // the data pages holding usage maps, then page-usage pages
 };
 
-// The bytes of a database holding these tables, in this catalogue order. Throws
-// std::invalid_argument for what the format cannot hold: a value of the wrong kind for its
-// column, a text longer than its column or one Jet 3 cannot encode, a row longer than a page.
-std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tables, Layout* layout = nullptr);
+// The bytes of a database holding these tables, in this catalogue order; a Jet 3 file's texts and
+// names in the Windows code page codePage, which its header and text columns name (a Jet 4 file
+// holds UCS-2 and names 1252). Throws std::invalid_argument for what the format cannot hold: a
+// value of the wrong kind for its column, a text longer than its column or one Jet 3 cannot
+// encode in its code page, a row longer than a page.
+std::vector<uint8_t> WriteDatabase(Format format, const std::vector<Table>& tables, Layout* layout = nullptr,
+                                   uint16_t codePage = 1252);
 
 // Writes the database to path; throws std::runtime_error when the file cannot be written.
 void WriteDatabaseFile(const std::string& path, Format format, const std::vector<Table>& tables,
-                       Layout* layout = nullptr);
+                       Layout* layout = nullptr, uint16_t codePage = 1252);
 
 // Overwrites page number `page` of a database's bytes with zeros, as a disk that lost it would.
 void ZeroPage(std::vector<uint8_t>& bytes, const Layout& layout, uint32_t page);

@@ -1,0 +1,89 @@
+#include "ProgramMain.h"
+
+#include "ChartCoreStrings.h"
+#include "CorvexApp.h"
+#include "LockFile.h"
+#include "MainFrame.h"
+#include "ObjectNotesDlg.h"
+#include "ObservingLogWindowsQt.h"
+#include "PageFiles.h"
+#include "ProgramStrings.h"
+#include "QtMessageBoxes.h"
+#include "StarCatalog.h"
+#include "StringTable.h"
+#include "TerminationSignals.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// A print request from the command line needs no screen: without a display the program draws
+// offscreen.
+void ChoosePlatformForPrinting(int argc, char** argv) {
+    bool print = false;
+    for (int i = 1; i < argc; ++i)
+        print = print || std::strcmp(argv[i], "-p") == 0 || std::strcmp(argv[i], "--print") == 0 ||
+                std::strcmp(argv[i], "--printer") == 0;
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (print && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+}  // namespace
+
+int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& started) {
+    ChoosePlatformForPrinting(argc, argv);
+    QApplication qapp(argc, argv);
+    // Qt puts the user's locale in force; numbers in files, in the profile and in the pages the
+    // program writes are read and written in the C locale (texts on screen use QLocale).
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName("Corvex32");
+    QApplication::setOrganizationName("Corvex Software");
+    QApplication::setApplicationVersion(CORVEX_VERSION);
+    // The program ends with its main window, not with whichever window closes last.
+    QApplication::setQuitOnLastWindowClosed(false);
+    AddStringTable(ProgramStringTable());
+    AddStringTable(ChartCoreStringTable());
+    // A constellation figure that names a star the catalogue lacks is signalled once per load.
+    CStarCatalog::MissingFigureStarBeep = [] { QApplication::beep(); };
+    InstallObjectNotesDialog();
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const CommandLineRequest request = CCorvexApp::ParseCommandLine(arguments);
+    // Printing from the command line runs without anyone to answer a message: messages go to the
+    // error output instead.
+    if (!request.print) InstallQtMessageBoxes();
+
+    CCorvexApp app;
+    // Told to end from outside (logout, kill, Ctrl+C), the program ends as when its window is
+    // closed, asking nothing, so that nothing it holds is lost.
+    InstallTerminationHandler([&app](int) { app.EndUnattended(); });
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app,
+                     [&app](QSessionManager&) { app.SaveForSessionEnd(); });
+#endif
+    // A second copy on the same profile is told of the first; printing from the command line
+    // changes nothing the first copy holds.
+    CLockFile profileLock(CCorvexApp::ProfileLockPath());
+    if (!request.print && !CCorvexApp::ClaimProfile(profileLock)) return 0;
+
+    InstallObservingLogWindows(&app);
+    // Every HTML page links the style sheet of the current colour scheme.
+    SetPageColourModeSource([] { return TheApp() ? TheApp()->ColourScheme : 0; });
+    if (!app.InitInstance(arguments)) {
+        app.ExitInstance();
+        return 1;
+    }
+    QObject::connect(app.MainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
+    if (started) started(app);
+    app.Run();
+    QApplication::exec();
+    return app.ExitInstance();
+}

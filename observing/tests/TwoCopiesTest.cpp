@@ -1,0 +1,245 @@
+// Two copies of the program on one profile (a user who started it twice) share the log, the notes
+// and the target list files. Each copy here is its own database object over the same file, read
+// at its start, changed and saved as the program does, in turn with the other. Whatever either
+// copy saved must be in the file at the end.
+#include "LogFixture.h"
+#include "MessageRecorder.h"
+#include "ObjectNotes.h"
+#include "ObservingLog.h"
+#include "Profile.h"
+#include "TargetList.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+ObservationRecord Observation(const std::string& name, int32_t site = -1, int32_t instrument = -1) {
+    ObservationRecord record;
+    record.SetName(name);
+    record.type = 8;
+    record.site = site;
+    record.instrument = instrument;
+    return record;
+}
+
+// A new observation as the program logs it: added, then saved at once.
+void LogAndSave(CObservingLog& log, ObservationRecord record) {
+    ASSERT_GE(log.AddObservation(record), 0);
+    ASSERT_TRUE(log.SaveIfModified(false));
+}
+
+std::vector<std::string> ObservationNames(const CObservingLog& log) {
+    std::vector<std::string> names;
+    for (const ObservationRecord& record : log.GetObservations().records)
+        names.emplace_back(record.name);
+    return names;
+}
+
+// The log as the file now holds it.
+void ReadBack(const std::string& path, CObservingLog& log) {
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+}
+
+const ObservationRecord* Find(const CObservingLog& log, const std::string& name) {
+    const auto& records = log.GetObservations().records;
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&name](const ObservationRecord& r) { return name == r.name; });
+    return found == records.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+TEST(TwoCopiesOfTheLog, EachCopysObservationsAreKeptUpToTheExit) {
+    // The log as a new observer's first start made it; both copies read it at their start.
+    const std::string path = MakeScratchFolder("two-logs") + "/Log.cdb";
+    {
+        CObservingLog first;
+        first.SetPath(path);
+        first.AddFirstEntries();
+        ASSERT_TRUE(first.Save());
+    }
+    CObservingLog a, b;
+    ReadBack(path, a);
+    ReadBack(path, b);
+
+    // A logs Mizar and Vega at its own new site; B, which has not seen them, logs Deneb at a site
+    // of its own, which took the same site id in B as A's site did in A.
+    const int32_t siteA = a.AddPlaceSite(48.0, -11.0, 500);
+    LogAndSave(a, Observation("Mizar", siteA));
+    LogAndSave(a, Observation("Vega", siteA));
+    const int32_t siteB = b.AddPlaceSite(51.5, 0.1, 20);
+    ASSERT_EQ(siteB, siteA);
+    LogAndSave(b, Observation("Deneb", siteB));
+    // B now shows A's observations too.
+    EXPECT_EQ(ObservationNames(b), (std::vector<std::string>{"Deneb", "Mizar", "Vega"}));
+    EXPECT_FALSE(b.IsModified());
+
+    // Both close, A first and then B, each with the exit's save.
+    ASSERT_TRUE(a.SaveIfModified(true));
+    ASSERT_TRUE(b.SaveIfModified(true));
+
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(ObservationNames(file), (std::vector<std::string>{"Deneb", "Mizar", "Vega"}));
+    std::vector<int32_t> ids;
+    for (const ObservationRecord& record : file.GetObservations().records)
+        ids.push_back(record.id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "observation ids repeat";
+    // Each observation keeps its own site, although both sites had one id in their copies.
+    ASSERT_EQ(file.GetSiteCount(), 2);
+    SiteInfo mizarSite, denebSite;
+    ASSERT_TRUE(file.GetSiteById(Find(file, "Mizar")->site, mizarSite));
+    ASSERT_TRUE(file.GetSiteById(Find(file, "Deneb")->site, denebSite));
+    EXPECT_DOUBLE_EQ(mizarSite.latitude, 48.0);
+    EXPECT_DOUBLE_EQ(denebSite.latitude, 51.5);
+}
+
+TEST(TwoCopiesOfTheLog, AddedEditedAndDeletedRecordsOfBothCopiesMeet) {
+    LogFixture fixture;
+    fixture.sites = {{"Garden", 51, 0, 10}};
+    fixture.observations = {{"M 31", 1, 2451545.0, 0}, {"M 42", 6, 2451545.0, 0}, {"M 57", 5, 2451545.0, 0}};
+    CObservingLog a, b;
+    fixture.Load(a, "two-logs-edits");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+
+    // A deletes M 42 and M 57, renames the site and adds an eyepiece of a new maker.
+    ASSERT_TRUE(a.DeleteObservation(a.FindObservationByName("M 42")));
+    ASSERT_TRUE(a.DeleteObservation(a.FindObservationByName("M 57")));
+    ASSERT_TRUE(a.EditSite(0, "Back garden", 51, 0, 10, ""));
+    ASSERT_TRUE(a.AddTypeEntry(kManufacturers, "Tele Vue"));
+    ASSERT_TRUE(a.AddEyepiece("Nagler 13", 0, -1, 13, 82, 1.25f, ""));
+    ASSERT_TRUE(a.SaveIfModified(false));
+
+    // B, unaware, writes notes to M 57, adds the same maker as A and one of its own (which took
+    // the id of A's maker) with an instrument of it, and logs M 13 with that instrument, which the
+    // editor then remembers.
+    ObservationRecord m57;
+    ASSERT_TRUE(b.GetObservationAt(b.FindObservationByName("M 57"), m57));
+    m57.notes = b.GetStringPool().Add("Ring clearly elongated");
+    ASSERT_GE(b.ReplaceObservation(b.FindObservationByName("M 57"), m57), 0);
+    ASSERT_TRUE(b.AddTypeEntry(kManufacturers, "Tele Vue"));
+    ASSERT_TRUE(b.AddTypeEntry(kManufacturers, "Zeiss"));
+    ASSERT_TRUE(b.AddInstrument("Telementor", 1, -1, -1, 63, 13.3f, ""));
+    b.GetEditorDefaults().instrument = 0;
+    ObservationRecord m13 = Observation("M 13", 0, 0);
+    ASSERT_GE(b.AddObservation(m13), 0);
+    // B lists every observation it holds, as its results window would, and saves.
+    b.QueryByName("", true);
+    ASSERT_TRUE(b.SaveIfModified(false));
+
+    CObservingLog file;
+    ReadBack(path, file);
+    // A's deletion of M 42 holds; B's edit brings back M 57, which A had deleted.
+    EXPECT_EQ(ObservationNames(file), (std::vector<std::string>{"M 13", "M 31", "M 57"}));
+    EXPECT_EQ(file.GetText(Find(file, "M 57")->notes), "Ring clearly elongated");
+    SiteInfo site;
+    ASSERT_TRUE(file.GetSiteById(0, site));
+    EXPECT_EQ(site.name, "Back garden");
+    // Both makers, the one both copies added once, each with its own equipment.
+    EXPECT_EQ(file.GetTypeCount(kManufacturers), 2);
+    EyepieceInfo eyepiece;
+    ASSERT_TRUE(file.GetEyepieceInfoAt(0, eyepiece));
+    EXPECT_EQ(file.GetTypeName(kManufacturers, eyepiece.manufacturer), "Tele Vue");
+    InstrumentInfo instrument;
+    ASSERT_TRUE(file.GetInstrumentInfoAt(0, instrument));
+    EXPECT_EQ(file.GetTypeName(kManufacturers, instrument.manufacturer), "Zeiss");
+    InstrumentInfo usedForM13;
+    ASSERT_TRUE(file.GetInstrumentById(Find(file, "M 13")->instrument, usedForM13));
+    EXPECT_EQ(usedForM13.name, "Telementor");
+    // B holds what the file holds; its editor and its results still mean the same records.
+    EXPECT_EQ(ObservationNames(b), ObservationNames(file));
+    EXPECT_EQ(b.GetEditorDefaults().instrument, instrument.id);
+    std::vector<std::string> results;
+    for (const LogQueryResult& result : b.GetQueryResults())
+        results.emplace_back(b.GetObservations().records[static_cast<size_t>(result.index)].name);
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"M 13", "M 31", "M 57"})) << "M 42 is gone";
+    EXPECT_EQ(b.GetSelectedCount(), 3);
+}
+
+TEST(TwoCopiesOfTheNotes, EachCopysNotesAreKept) {
+    const std::string path = MakeScratchFolder("two-notes") + "/Notes.cdb";
+    {
+        CObjectNotes first;
+        first.SetPath(path);
+        ASSERT_TRUE(first.Save());  // a missing file is created without a question when none failed
+    }
+    CObjectNotes base;
+    base.SetPath(path);
+    ASSERT_TRUE(base.Load());
+    ASSERT_TRUE(base.AddNote("M 1", 1, "Crab"));
+    ASSERT_TRUE(base.AddNote("M 57", 5, "Ring"));
+    ASSERT_TRUE(base.Save());
+
+    CObjectNotes a, b;
+    a.SetPath(path);
+    b.SetPath(path);
+    ASSERT_TRUE(a.Load());
+    ASSERT_TRUE(b.Load());
+    ASSERT_TRUE(a.AddNote("M 31", 1, "Andromeda"));
+    ASSERT_TRUE(a.EditNote("M 57", 5, "Ring, central star seen"));
+    ASSERT_TRUE(a.SaveIfModified(false));
+    ASSERT_TRUE(b.AddNote("M 42", 6, "Trapezium"));
+    ASSERT_TRUE(b.DeleteNote("M 1", 1));
+    ASSERT_TRUE(b.SaveIfModified(false));
+    // At the exit neither holds changes that are not in the file.
+    ASSERT_TRUE(a.SaveIfModified(true));
+    ASSERT_TRUE(b.SaveIfModified(true));
+
+    CObjectNotes file;
+    file.SetPath(path);
+    ASSERT_TRUE(file.Load());
+    std::map<std::string, std::string> notes;
+    for (const NoteEntry& entry : file.GetEntries())
+        notes[entry.key] = file.GetText(entry.text) ? file.GetText(entry.text) : "";
+    EXPECT_EQ(notes,
+              (std::map<std::string, std::string>{
+                  {"M 31_1", "Andromeda"}, {"M 42_6", "Trapezium"}, {"M 57_5", "Ring, central star seen"}}));
+}
+
+TEST(TwoCopiesOfTheTargetList, EachCopysEntriesAreKept) {
+    const std::string path = MakeScratchFolder("two-lists") + "/Planets.tgl";
+    const std::string empty = "Planets\r\n";
+    WriteFileBytes(path, std::vector<uint8_t>(empty.begin(), empty.end()));
+
+    // Two copies with the same list, each adding objects from its chart as the object menu does:
+    // add, then save.
+    WriteProfileString("TargetList", "Path", path);
+    CTargetList a, b;
+    a.LoadSettings();
+    b.LoadSettings();
+    CMessageRecorder messages;
+    const auto addAndSave = [](CTargetList& list, const std::string& name) {
+        ASSERT_TRUE(list.Add(name, 9999, false, true));
+        ASSERT_TRUE(list.Save(true));
+    };
+    addAndSave(a, "Saturn");
+    addAndSave(b, "Mars");
+    addAndSave(a, "Neptune");
+    ASSERT_TRUE(b.MarkObserved("Mars", 9999, 12, 3, 2025, true));
+    ASSERT_TRUE(b.Save(true));
+    ASSERT_TRUE(a.OnAppClose());
+    ASSERT_TRUE(b.OnAppClose());
+
+    CTargetList file;
+    file.LoadSettings();
+    ASSERT_TRUE(file.Load());
+    std::vector<std::string> names;
+    for (const TargetListEntry& entry : file.GetEntries())
+        names.push_back(entry.name + (entry.observed ? " observed" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"Saturn", "Mars observed", "Neptune"}));
+    EXPECT_EQ(file.GetTitle(), "Planets");
+    // A shows B's Mars from its second save on.
+    EXPECT_EQ(a.GetEntries().size(), 3u);
+    EXPECT_EQ(messages.Count(), 0u);
+    AppProfile().DeleteSection("TargetList");
+}

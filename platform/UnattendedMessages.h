@@ -1,0 +1,9 @@
+// While the program ends without anyone to answer (the desktop session is ending, or the program
+// was told to stop), no message box is shown: every text goes to stderr and every question gets
+// its safe answer (SafeAnswer, MessageBox.h), whatever handler is installed. Code whose safe
+// answer would lose the user's work asks MessagesUnattended() and takes the way that keeps it
+// instead of asking.
+#pragma once
+
+void SetMessagesUnattended(bool unattended);
+bool MessagesUnattended();
