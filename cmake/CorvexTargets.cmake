@@ -11,19 +11,20 @@ macro(corvex_test_suites prefix)
     set(CORVEX_TEST_SUITE_PREFIX ${prefix})
 endmacro()
 
-# corvex_add_test(<name> SOURCES ... LIBS ... [QT] [STANDALONE]
+# corvex_add_test(<name> SOURCES ... LIBS ... [QT] [STANDALONE] [SCALED]
 #                 [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...])
 # One ctest entry, <name>. QT selects the Qt test main (offscreen QApplication); otherwise the
 # core test main (no display). Both give every run fresh XDG folders and the C locale.
 # DEFINITIONS, INCLUDES and DEPENDS are the test's own compile definitions, include folders and
 # the targets it needs built. Inside corvex_test_suites the test joins its folder's program (its
 # definitions stay on its own files; its include folders reach the whole program); STANDALONE
-# keeps it a program of its own.
+# keeps it a program of its own. SCALED adds a second entry, <name>_scale2, that runs the same tests
+# with QT_SCALE_FACTOR=2, as on a high-density screen.
 function(corvex_add_test name)
     if(NOT BUILD_TESTING)
         return()
     endif()
-    cmake_parse_arguments(T "QT;STANDALONE" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(T "QT;STANDALONE;SCALED" "" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
     set(environment "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=96;LC_ALL=C;CORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(CORVEX_SANITIZE)
         list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
@@ -40,6 +41,10 @@ function(corvex_add_test name)
         endif()
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+        if(T_SCALED)
+            add_test(NAME ${name}_scale2 COMMAND ${name})
+            set_tests_properties(${name}_scale2 PROPERTIES ENVIRONMENT "${environment};QT_SCALE_FACTOR=2" TIMEOUT 600)
+        endif()
         return()
     endif()
 
@@ -81,6 +86,12 @@ function(corvex_add_test name)
              COMMAND ${program} --corvex_test_files=${group}
                      --corvex_suite_list=${CMAKE_BINARY_DIR}/test-suites/${program}.txt)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    if(T_SCALED)
+        add_test(NAME ${name}_scale2
+                 COMMAND ${program} --corvex_test_files=${group}
+                         --corvex_suite_list=${CMAKE_BINARY_DIR}/test-suites/${program}.txt)
+        set_tests_properties(${name}_scale2 PROPERTIES ENVIRONMENT "${environment};QT_SCALE_FACTOR=2" TIMEOUT 600)
+    endif()
 endfunction()
 
 function(_corvex_test_main target qt)

@@ -3,11 +3,14 @@
 #include "MessageBox.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CTelescopeSettingsDlg::CTelescopeSettingsDlg(const TelescopeSettings& settings, QWidget* parent)
     : QDialog(parent), m_Settings(settings) {
@@ -21,6 +24,13 @@ CTelescopeSettingsDlg::CTelescopeSettingsDlg(const TelescopeSettings& settings, 
     m_Device = new QLineEdit(QString::fromStdString(settings.device), this);
     m_Device->setObjectName("device");
     m_Device->setPlaceholderText(tr("The first telescope the server offers"));
+    // Wide enough for that hint: a line edit's size hint is 17 "x" between its frame and margins,
+    // and it keeps the font's overhang clear at either end.
+    const QFontMetrics metrics(m_Device->font());
+    const int margins = m_Device->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int overhang = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    m_Device->setMinimumWidth(metrics.horizontalAdvance(m_Device->placeholderText()) + std::max(0, margins) +
+                              overhang);
     m_Warning = new QLabel(tr("INDI connections are plain TCP, without a password and without encryption: "
                               "anyone who can reach that host can command the telescope, and anyone on the "
                               "network between can read or change what is sent. Use another computer's "

@@ -1053,13 +1053,20 @@ QPalette CCorvexApp::RedPalette(const QPalette& base) {
         p.setColor(group, QPalette::ToolTipBase, black);      // tooltip background
         p.setColor(group, QPalette::ToolTipText, red);        // tooltip text
         p.setColor(group, QPalette::BrightText, red);
-        p.setColor(group, QPalette::PlaceholderText, darkRed);
+        // A field's hint stands on the dark red of the field: only full red reads there.
+        p.setColor(group, QPalette::PlaceholderText, red);
         p.setColor(group, QPalette::Link, red);
         p.setColor(group, QPalette::LinkVisited, red);
     }
-    // Grey (disabled) text is black.
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, black);
+    // Grey (disabled) text: a dimmer red that still reads. Black text on the black faces would
+    // leave a disabled button a blank box. A disabled field stands on the face colour, as a
+    // disabled edit field does, so that its dim text is not lost in the field's dark red.
+    const QColor dim = QColor::fromRgb(kDimmestReadableRed);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+        p.setColor(QPalette::Disabled, role, dim);
+    p.setColor(QPalette::Disabled, QPalette::Base, black);
+    p.setColor(QPalette::Disabled, QPalette::AlternateBase, black);
     return p;
 }
 

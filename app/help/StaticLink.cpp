@@ -17,8 +17,15 @@ CStaticLink::CStaticLink(const std::string& link, QWidget* parent) : QLabel(pare
 
 void CStaticLink::SetColour(const QColor& colour) {
     m_Colour = colour;
+    // The night scheme's palette gives links its red, as every text of that scheme (a palette
+    // whose link colour is red alone): blue on black would neither read nor keep the eyes dark.
+    QColor shown = colour;
+    const QPalette program = QApplication::palette();
+    const QColor link = program.color(QPalette::Link);
+    if (link.red() > 0 && link.green() == 0 && link.blue() == 0)
+        shown = colour == kVisited ? program.color(QPalette::LinkVisited) : link;
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::WindowText, shown);
     setPalette(p);
     update();
 }

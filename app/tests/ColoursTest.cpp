@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "FontConvert.h"
 #include "FontListDlg.h"
+#include "WindowFit.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -66,6 +67,43 @@ TEST_F(ColoursTest, SchemesChangeTheProgramsPaletteOnlyFromAndToRed) {
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourNormal));
     EXPECT_EQ(watch.changes, 2);
     EXPECT_EQ(app->ColourScheme, 0);
+}
+
+// Every text of the red scheme, enabled or grey (disabled), reads against what it is drawn on at
+// least as well as the scheme's dimmest red on its black faces, and is red alone (night vision).
+// Grey text was black on the black button faces: a disabled button showed a blank box.
+TEST_F(ColoursTest, EveryTextOfTheRedSchemeReads) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    const QColor dimmest = QColor::fromRgb(CCorvexApp::kDimmestReadableRed);
+    const double readable = ContrastRatio(dimmest, Qt::black);
+    EXPECT_GE(readable, CCorvexApp::kDimmestReadableContrast);
+    EXPECT_LT(dimmest.red(), 255);  // dimmer than full red
+    const QPalette p = QApplication::palette();
+    const struct {
+        QPalette::ColorRole text, face;
+        const char* name;
+    } pairs[] = {
+        {QPalette::WindowText, QPalette::Window, "WindowText on Window"},
+        {QPalette::ButtonText, QPalette::Button, "ButtonText on Button"},
+        {QPalette::Text, QPalette::Base, "Text on Base"},
+        {QPalette::PlaceholderText, QPalette::Base, "PlaceholderText on Base"},
+        {QPalette::HighlightedText, QPalette::Highlight, "HighlightedText on Highlight"},
+        {QPalette::ToolTipText, QPalette::ToolTipBase, "ToolTipText on ToolTipBase"},
+        {QPalette::Text, QPalette::AlternateBase, "Text on AlternateBase"},
+    };
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(group == QPalette::Disabled ? "disabled " : "") + pair.name);
+            const QColor text = p.color(group, pair.text), face = p.color(group, pair.face);
+            EXPECT_GE(ContrastRatio(text, face), readable)
+                << text.name().toStdString() << " on " << face.name().toStdString();
+            for (const QColor& c : {text, face})
+                EXPECT_TRUE(c.green() == 0 && c.blue() == 0) << c.name().toStdString();
+        }
+    // Grey text stays grey: dimmer than the text of an enabled control.
+    EXPECT_LT(p.color(QPalette::Disabled, QPalette::ButtonText).red(),
+              p.color(QPalette::Active, QPalette::ButtonText).red());
 }
 
 TEST_F(ColoursTest, ExitInRedRestoresAndTheNextStartReappliesIt) {

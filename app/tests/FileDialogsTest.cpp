@@ -7,7 +7,10 @@
 #include "AppFixture.h"
 #include "CommandIds.h"
 #include "DownloadDataDlg.h"
+#include "FileSizeLimit.h"
+#include "Format.h"
 #include "PrintOptionsDlg.h"
+#include "ProgramStrings.h"
 #include "SaveDialogInput.h"
 #include "SavePictureDlg.h"
 #include "WorldChildFrame.h"
@@ -119,6 +122,37 @@ TEST_F(AppFileDialogs, WorldMapAndDownloadSavesAskAboutTheFileWithItsExtension) 
     EXPECT_TRUE(run->qtDialog);
     EXPECT_EQ(run->question.toStdString(), "comets.cat already exists.\nDo you want to replace it?");
     EXPECT_EQ(path, folder + "/comets.cat");
+}
+
+// A Save As that cannot write its file leaves the world map as it was: no file name that holds
+// nothing (File > Save would go on writing there), nothing added to the recent files.
+TEST_F(AppFileDialogs, AFailedWorldMapSaveAsLeavesTheMapsNameAsItWas) {
+    ScratchUserFolders user;
+    const std::string folder = MakeScratchFolder("full-disk");
+    CWorldChildFrame* world = OpenWorldMap();
+    ASSERT_NE(world, nullptr);
+    const CWorldDoc& doc = world->View().GetDocument();
+    const std::string title = doc.GetTitle();
+
+    auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "eclipse", QMessageBox::Yes);
+    {
+        const CScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.Active());
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    }
+    ASSERT_TRUE(run->opened);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/eclipse.cvp").c_str()));
+    EXPECT_TRUE(doc.GetPathName().empty()) << doc.GetPathName();
+    EXPECT_EQ(doc.GetTitle(), title);
+    EXPECT_TRUE(app->RecentFiles().empty());
+
+    // With room on the disk the same Save As gives the map its file.
+    run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "eclipse", QMessageBox::Yes);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveAs));
+    EXPECT_EQ(doc.GetPathName(), folder + "/eclipse.cvp");
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 // The chart's printer dialog offers a file in the user's documents folder, not in the folder the

@@ -1100,7 +1100,9 @@ TEST_F(SearchChartView, AdvancedSearchSheetAndResults) {
         // ascensions 5h30 to 5h40.
         sheet->Tabs()->setCurrentIndex(3);
         QWidget* page = sheet->Page(3);
-        QTest::mouseClick(page->findChild<QRadioButton*>("radio165"), Qt::LeftButton);
+        // (a click on the button's circle: a wide button takes clicks on its circle and text only)
+        QRadioButton* both = page->findChild<QRadioButton*>("radio165");
+        QTest::mouseClick(both, Qt::LeftButton, {}, QPoint(both->height() / 2, both->height() / 2));
         type(page, "edit214", "11");
         // The "from" declination starts south (-30): one step of its spin makes it north.
         EXPECT_EQ(page->findChild<QLabel*>("static699")->text(), "South");

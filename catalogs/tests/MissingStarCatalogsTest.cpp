@@ -13,6 +13,7 @@
 #include "StarDetailWriters.h"
 #include "StarLayer.h"
 #include "StarSheet.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,9 @@ TEST_P(MissingStarCatalogs, LevelsDialogGreysTheRowsOfMissingCatalogues) {
     WhenModalOf<CDataCatalogLevelDlg>([&](CDataCatalogLevelDlg* d) {
         QTreeWidget* list = d->List();
         ASSERT_EQ(list->topLevelItemCount(), 3);
+        // Every row whole, the longer rows that say a catalogue is missing too.
+        const QStringList cut = CutColumnsIn(d);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(expected[i].name);
             QTreeWidgetItem* row = list->topLevelItem(i);

@@ -84,14 +84,11 @@ int CDataCatalogLevelDlg::exec() {
     }
     // Widths of 40, 8 and 8 average characters of the list's font.
     const int average = QFontMetrics(m_List->font()).averageCharWidth();
-    // A row that says its catalogue is not in the data folder is longer: the column grows to show
-    // it whole.
-    int nameWidth = 40 * average;
-    if (std::any_of(m_Working.begin(), m_Working.end(),
-                    [](const CatalogLevelRow& r) { return r.NotInDataFolder; })) {
-        m_List->resizeColumnToContents(0);
-        nameWidth = std::max(nameWidth, m_List->columnWidth(0));
-    }
+    // A row is its check box and its name between the item's margins, and a row that says its
+    // catalogue is not in the data folder is longer still: the column grows to show every row
+    // whole.
+    const int nameWidth =
+        std::max(40 * average, static_cast<const QAbstractItemView*>(m_List)->sizeHintForColumn(0));
     m_List->setColumnWidth(0, nameWidth);
     m_List->setColumnWidth(1, 8 * average);
     m_List->setColumnWidth(2, 8 * average);

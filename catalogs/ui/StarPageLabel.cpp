@@ -41,6 +41,14 @@ CStarPageLabel::CStarPageLabel(QWidget* parent) : QWidget(parent) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    // The check box and the item's margins come before a row's text: twenty characters cut
+    // "Flamsteed numbers".
+    const int named = static_cast<const QAbstractItemView*>(m_List)->sizeHintForColumn(0);
+    if (named > m_List->columnWidth(0)) {
+        m_List->setColumnWidth(0, named);
+        m_List->setMinimumWidth(
+            std::max(m_List->minimumWidth(), named + 2 * level + 2 * m_List->frameWidth()));
+    }
     QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     connect(edit, &QPushButton::clicked, this, &CStarPageLabel::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -64,14 +66,28 @@ CListTable::CListTable(QTreeWidget* list, QStringList titles, Compare compare)
 
 void CListTable::SetWidthsFromSamples(const QFont& font, const QStringList& samples, bool titlesToo) {
     m_List->setFont(font);
-    const QFontMetrics metrics(font);
     // The header draws a title with padding and, once the list is sorted by that column, its
     // sort arrow: the bare text's width would cut a short title ("Con") to an ellipsis.
     QHeaderView* header = m_List->header();
     const bool arrows = header->isSortIndicatorShown();
     header->setSortIndicatorShown(true);
+    // A cell's text is drawn between the item's margins, measured as the list measures its rows:
+    // a column only as wide as its sample's bare text cuts a row's text of that very width
+    // ("epsilon Andromedae" beside the sample "alpha Andromedae  ") to an ellipsis. A sample's
+    // trailing blanks are part of its width; the style would not count them, no-break spaces it does.
+    QStyleOptionViewItem option;
+    option.initFrom(m_List);
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     for (int i = 0; i < m_Titles.size() && i < samples.size(); ++i) {
-        int width = metrics.horizontalAdvance(samples[i]);
+        QString sample = samples[i];
+        for (qsizetype k = sample.size() - 1; k >= 0 && sample[k] == QLatin1Char(' '); --k)
+            sample[k] = QChar(0x00A0);
+        option.text = sample;
+        int width =
+            m_List->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_List).width();
         if (titlesToo) width = std::max(width, header->sectionSizeHint(i));
         m_List->setColumnWidth(i, width);
     }

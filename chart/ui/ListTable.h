@@ -46,8 +46,9 @@ public:
     QTreeWidget* List() const { return m_List; }
     const QStringList& Titles() const { return m_Titles; }
 
-    // Widths from the text extents of `samples` in `font` (the list takes the font too); with
-    // `titlesToo` a column is at least as wide as its header shows its title whole.
+    // Widths from the text extents of `samples` in `font` (the list takes the font too), with the
+    // margins the list draws a row's text between; with `titlesToo` a column is at least as wide
+    // as its header shows its title whole.
     void SetWidthsFromSamples(const QFont& font, const QStringList& samples, bool titlesToo);
     void ReadLayout(const std::string& section, const std::string& keyFormat);
     void WriteLayout(const std::string& section, const std::string& keyFormat) const;

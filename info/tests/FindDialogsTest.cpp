@@ -14,6 +14,7 @@
 #include "Tycho2Catalog.h"
 #include "Tycho2Writer.h"
 #include "Utility.h"
+#include "WindowFit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -29,6 +30,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -226,6 +229,43 @@ TEST(FindStarDlg, DesignationsNameOnlyTheCataloguesOfTheDataFolder) {
             EXPECT_EQ(shown[i],
                       kinds[i] + ": " + (there ? examples[i] : std::string("not in the data folder")));
         }
+    }
+}
+
+// The find dialogs as they open: every asteroid and comet name whole in its column (the name column
+// takes two thirds of the list, as laid out, not of a list not yet sized), and each title whole in
+// the title bar.
+TEST(FindDialogs, NamesAndTitlesShowWhole) {
+    StoreDataRoot(MakeScratchFolder("fit").c_str());
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+    };
+    const std::vector<CFindSmallBodyDlg::Row> asteroids = {{"Ceres", 1, 0},
+                                                           {"Parthenope", 11, 1},
+                                                           {"Eunomia", 15, 2},
+                                                           {"Euphrosyne", 31, 3},
+                                                           {"2010 AB123", 0, 4}};
+    const std::vector<CFindSmallBodyDlg::Row> comets = {{"1P/Halley", 0, 0}, {"C/1995 O1 (Hale-Bopp)", 0, 1}};
+    const Case cases[] = {
+        {"Find Asteroid", [&] { return new CFindSmallBodyDlg(CFindSmallBodyDlg::kAsteroids, asteroids); }},
+        {"Find Comet", [&] { return new CFindSmallBodyDlg(CFindSmallBodyDlg::kComets, comets); }},
+        {"Find Object by Common Name", [] { return new CFindCommonNameDlg; }},
+        {"Find Planet", [] { return new CFindPlanetDlg; }},
+        {"Find Constellation", [] { return new CFindConstellationDlg; }},
+        {"Find Deep-Sky Object", [] { return new CFindDeepSkyDlg; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog(c.make());
+        QStringList faults;
+        WhenModalOf<QDialog>([&faults](QDialog* d) {
+            faults = FitFindings(d);
+            d->reject();
+        });
+        dialog->exec();
+        EXPECT_EQ(dialog->windowTitle(), c.name);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 }
 

@@ -13,12 +13,14 @@
 #include "SearchSheet.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
+#include "WindowFit.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -63,7 +65,7 @@ void TypeInto(QWidget* page, const char* name, const QString& text) {
 }
 
 // A click on the button's circle, at its left end (a wide button takes clicks only on the circle
-// and its text).
+// and its text; a check box likewise on its box).
 void ClickRadio(QWidget* page, const char* name) {
     auto* radio = page->findChild<QRadioButton*>(name);
     ASSERT_NE(radio, nullptr) << name;
@@ -125,6 +127,32 @@ TEST(SearchSheet, TheFirstSearchOfAChartTicksTheDeepSkyDatabase) {
             shown.push_back(IsChecked(list, row));
     });
     EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, false, true}));
+}
+
+// The sheet's own messages send the user to its last pages ("Surface Brightness", "Name"): all
+// eight tabs show whole, each a click away, and every page reads whole.
+TEST(SearchSheet, EveryPageIsOneClickOnItsTabAway) {
+    CMessageRecorder messages;
+    CSearchSheet::RememberedPage = 0;
+    CSearchSheet sheet;
+    sheet.Criteria = InitialSearchCriteria();
+    sheet.CatalogRows = NewChartRows();
+    QStringList reached, faults;
+    RunSheet(sheet, [&](CSearchSheet* s) {
+        QTabBar* tabs = s->Tabs()->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            if (!tabs->rect().contains(tab)) continue;  // behind the scroll arrows: no click reaches it
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tab.center());
+            if (s->Tabs()->currentIndex() == i) reached << tabs->tabText(i);
+            for (const QString& fault : FitFindings(s))
+                faults << tabs->tabText(i) + ": " + fault;
+        }
+    });
+    EXPECT_EQ(reached, (QStringList{"Type", "Catalog", "Constellation", "Location", "Magnitude", "Size",
+                                    "Surface Brightness", "Name"}));
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // The deep-sky sources as the chart offers them for a database whose objects come from the
@@ -291,7 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                           ClickRadio(s->Page(4), "radio535");
                           TypeInto(s->Page(4), "edit681", "12");
                           TypeInto(s->Page(4), "edit682", "10");
-                          QTest::mouseClick(s->Page(4)->findChild<QWidget*>("check677"), Qt::LeftButton);
+                          QWidget* box = s->Page(4)->findChild<QWidget*>("check677");
+                          QTest::mouseClick(box, Qt::LeftButton, {},
+                                            QPoint(box->height() / 2, box->height() / 2));
                       },
                       -1, ""},
         ExclusionCase{

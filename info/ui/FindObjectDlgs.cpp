@@ -7,6 +7,7 @@
 #include "ObjectTypes.h"
 #include "SolarSystem.h"
 #include "StringTable.h"
+#include "TextRoom.h"
 #include "Utility.h"
 
 #include <QComboBox>
@@ -188,6 +189,8 @@ CFindCommonNameDlg::CFindCommonNameDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(BuddyLabel(tr("&Common name:"), m_List, this));
     layout->addWidget(m_List, 1);
     layout->addWidget(buttons);
+    // The title is longer than the list and the buttons are wide.
+    ReserveTitleWidth(this);
 }
 
 int CFindCommonNameDlg::exec() {

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -103,21 +104,35 @@ void CFindSmallBodyDlg::Fill() {
         items.push_back(item);
     }
     m_List->addTopLevelItems(items);
-    // Name two thirds of the width less the scroll bar, Number one third.
-    const int client = m_List->viewport()->width() > 0 ? m_List->width() : 460;
-    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (m_Kind == kAsteroids) {
-        m_List->setColumnWidth(0, std::max(40, (client - scroll) * 2 / 3 - 1));
-        m_List->setColumnWidth(1, std::max(40, client / 3));
-    } else {
-        m_List->setColumnWidth(0, std::max(40, client - scroll));
-    }
+    if (isVisible()) FitColumns();
     if (m_Kind == kAsteroids) Sort();
     if (QTreeWidgetItem* first = m_List->topLevelItem(0)) {
         m_List->setCurrentItem(first);
         first->setSelected(true);
     }
     m_List->setFocus();
+}
+
+void CFindSmallBodyDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only now has the list the width the dialog's layout gives it; before, it had a widget's
+    // first size, and two thirds of that cut every name to a few letters.
+    if (layout()) layout()->activate();
+    FitColumns();
+}
+
+void CFindSmallBodyDlg::FitColumns() {
+    // Name two thirds of the list's width less the scroll bar, Number the rest of that; a comet's
+    // one column the whole of it.
+    const int client = m_List->contentsRect().width();
+    const int scroll = m_List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_List);
+    if (m_Kind == kAsteroids) {
+        const int name = std::max(40, (client - scroll) * 2 / 3 - 1);
+        m_List->setColumnWidth(0, name);
+        m_List->setColumnWidth(1, std::max(40, client - scroll - name));
+    } else {
+        m_List->setColumnWidth(0, std::max(40, client - scroll));
+    }
 }
 
 void CFindSmallBodyDlg::SortByColumn(int column) {

@@ -52,7 +52,12 @@ public:
     int SortColumn() const { return m_SortColumn; }
     int SortDirection() const { return m_SortDirection; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The columns' widths from the list's laid-out width (see the .cpp).
+    void FitColumns();
     void OnAction(int action);
     void OnTargetList();
     void Sort();

@@ -101,6 +101,10 @@ CSearchSheet::CSearchSheet(QWidget* parent) : QDialog(parent) {
                                tr("Magnitude"), tr("Size"),    tr("Surface Brightness"), tr("Name")};
     for (size_t i = 0; i < m_Pages.size(); ++i)
         m_Tabs->addTab(m_Pages[i], titles[i]);
+    // All eight tabs in sight, titles whole: the sheet's own messages send the user to the last
+    // pages, which scroll arrows would hide. The sheet is at least as wide as its tabs.
+    m_Tabs->setUsesScrollButtons(false);
+    m_Tabs->setElideMode(Qt::ElideNone);
     connect(m_Tabs, &QTabWidget::currentChanged, this, &CSearchSheet::OnPageChanging);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -8,10 +8,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ChartCoreStrings.h"
+#include "Constellation.h"
 #include "FileSizeLimit.h"
 #include "ListTable.h"
 #include "MessageRecorder.h"
@@ -26,6 +29,7 @@
 #include "TestAngles.h"
 #include "TheoryTestSupport.h"
 #include "VisibilityOptions.h"
+#include "WindowFit.h"
 
 #include <cmath>
 #include <filesystem>
@@ -169,6 +173,37 @@ TEST_F(VisibilitySheet, EveryColumnTitleReadsWhole) {
             // (the title with the header's padding and its sort arrow, as the style lays it out)
             EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
         }
+    }
+}
+
+// Every row's texts read whole in the columns as the pages first size them: the constellation
+// column, sized for "UMa  ", shows the abbreviation ("And" for M 31), not a name cut to "Andr...".
+TEST_F(VisibilitySheet, EveryRowReadsWholeAndConNamesTheConstellationShort) {
+    // The full names as the program reads them from its data folder (long names as stand-ins).
+    struct Restore {
+        std::vector<std::string> names = ConstellationNames;
+        ~Restore() { ConstellationNames = names; }
+    } restore;
+    ConstellationNames.clear();
+    for (int i = 0; i < kConstellationCount; ++i)
+        ConstellationNames.push_back(i == 0 ? "Andromeda" : ConstellationGenitive(i));
+    AppProfile().DeleteSection("ObsPlan");
+    auto sheet = Open();
+    sheet->show();
+    ASSERT_TRUE(WaitUntil([&] { return sheet->isVisible(); }));
+    for (CVisibilityPage* page : {static_cast<CVisibilityPage*>(sheet->BestPage()),
+                                  static_cast<CVisibilityPage*>(sheet->CurrentPage())}) {
+        QTabBar* tabs = sheet->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(sheet->Tabs()->indexOf(page)).center());
+        ASSERT_EQ(sheet->Tabs()->currentWidget(), page);
+        SCOPED_TRACE(sheet->Tabs()->tabText(sheet->Tabs()->currentIndex()).toStdString());
+        ASSERT_GT(page->List()->topLevelItemCount(), 0);
+        for (int i = 0; i < page->List()->topLevelItemCount(); ++i)
+            EXPECT_EQ(page->List()->topLevelItem(i)->text(2).size(), 3)
+                << page->List()->topLevelItem(i)->text(2).toStdString();
+        if (const QTreeWidgetItem* m31 = Row(*page, "M 31")) EXPECT_EQ(m31->text(2), "And");
+        const QStringList cut = CutColumns(page->List(), page->List()->header());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     }
 }
 

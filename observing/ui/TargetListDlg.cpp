@@ -21,6 +21,7 @@
 #include "StringTable.h"
 #include "TargetCompare.h"
 #include "TargetReport.h"
+#include "TextRoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -908,6 +909,7 @@ CUpdateFromLogDlg::CUpdateFromLogDlg(QWidget* parent, int oldest, int oneObserve
     connect(buttons, &QDialogButtonBox::accepted, this, &CUpdateFromLogDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ReserveTitleWidth(this);
 }
 
 void CUpdateFromLogDlg::accept() {

@@ -1,5 +1,6 @@
 #include "TargetVisibilitySheet.h"
 
+#include "ChartCoreStrings.h"
 #include "Constellation.h"
 #include "ListTable.h"
 #include "MessageBox.h"
@@ -50,9 +51,10 @@ QString Degrees(const char* format, int value) {
     return QString::fromStdString(FormatDegrees(format, value));
 }
 
+// The "Con" column's text: the constellation's abbreviation ("And"), which its sample "UMa  "
+// sizes it for; the full name would be cut to "Andr...".
 QString ConstellationText(int index) {
-    if (index < 0 || index >= static_cast<int>(ConstellationNames.size())) return {};
-    return QString::fromStdString(ConstellationNames[static_cast<size_t>(index)]);
+    return QString::fromLatin1(ConstellationAbbreviation(index));
 }
 
 QString CompassText(double azimuth) {

@@ -1,6 +1,7 @@
 // The Qt message boxes: what a message says is shown as it stands.
 #include "MessageBox.h"
 #include "QtMessageBoxes.h"
+#include "WindowFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,4 +54,34 @@ TEST(QtMessageBoxes, TextIsPlainEvenWithMarkupBeforeTheFirstLineBreak) {
     SetMessageHandler(previous);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QString::fromStdString("<b>" + text));
+}
+
+// A long caption over a short message: the box is made wide enough for the title bar to show the
+// whole caption with the name the program adds after it, not "Data Imp...Scriblift".
+TEST(QtMessageBoxes, TheTitleBarShowsTheWholeCaption) {
+    const struct {
+        const char* program;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"Scriblift", "Data Import Successful", "Imported 2 object notes."},
+        {"Ledgerhaul", "Data Import Successful", "Manufacturers: 0\nObservations 0"},
+        {"Cleanslate", "", "Done."},
+        {"Catforge", "Catforge", "Unable to open file\n\"a.dat\""},
+    };
+    const MessageHandler previous = SetMessageHandler({});
+    InstallQtMessageBoxes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        QApplication::setApplicationDisplayName(QString::fromLatin1(c.program));
+        QString cut = "no box";
+        WhenMessageBoxOpens([&](QMessageBox* box) {
+            cut = CutTitle(box, QString::fromLatin1(c.program));
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowMessage(c.text, MsgIcon::Information, MsgButtons::Ok, c.caption);
+        EXPECT_EQ(cut, QString()) << cut.toStdString();
+    }
+    QApplication::setApplicationDisplayName(QString());
+    SetMessageHandler(previous);
 }

@@ -1,6 +1,7 @@
 #include "QtMessageBoxes.h"
 
 #include "MessageBox.h"
+#include "TextRoom.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -70,6 +71,9 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
         }
         if (box.button(button)) box.setDefaultButton(button);
     }
+    // The box is as wide as its text; a long caption over a short message would be cut in the
+    // title bar. (After the icon: setting one lays the box out anew.)
+    ReserveTitleWidth(&box);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;

@@ -29,6 +29,7 @@
 #include "TestAngles.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -309,6 +310,10 @@ TEST_P(NoSatellites, TheSelectPageSaysHowToGetElements) {
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text(), QString::fromStdString(expected).replace('\n', ' '));
+    // The note has its own lines below the empty list, none of them under the list or cut off.
+    FlushEvents();
+    const QStringList faults = FitFindings(sheet.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     // A click on the next page's tab: the sheet stays on the select page and says it again.
     CMessageRecorder messages;

@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SatelliteElementsDlg.h"
+#include "TextRoom.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,8 @@ QLabel* MakeNoSatellitesNote(QWidget* parent, bool listEmpty) {
     auto* note = new QLabel(QString::fromStdString(NoSatellitesText()).replace('\n', ' '), parent);
     note->setObjectName("noSatellites");
     note->setWordWrap(true);
+    // (a page of a tab widget gives a wrapped text only its one-line height by itself)
+    KeepWrappedTextWhole(note);
     note->setVisible(listEmpty);
     return note;
 }

@@ -2,9 +2,11 @@
 // about plain TCP, and the dialog itself.
 #include "MessageRecorder.h"
 #include "Profile.h"
+#include "QtTestWaits.h"
 #include "Telescope.h"
 #include "TelescopeSettings.h"
 #include "TelescopeSettingsDlg.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -88,6 +90,21 @@ TEST_F(TelescopeSettingsTest, DialogWarnsAboutOtherHostsAndRefusesAnEmptyOne) {
     EXPECT_EQ(dialog.Settings().host, "scope.local");
     EXPECT_EQ(dialog.Settings().port, 7700);
     EXPECT_EQ(dialog.Settings().device, "EQ Mount");
+}
+
+// An empty device field says what it stands for ("The first telescope the server offers"): the
+// field opens wide enough to show that whole, with the remote warning shown and without.
+TEST_F(TelescopeSettingsTest, TheDialogShowsTheDeviceHintWhole) {
+    for (const char* host : {"localhost", "192.168.1.20"}) {
+        SCOPED_TRACE(host);
+        TelescopeSettings settings;
+        settings.host = host;
+        CTelescopeSettingsDlg dialog(settings);
+        dialog.show();
+        FlushEvents();
+        const QStringList faults = FitFindings(&dialog);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
 }
 
 TEST_F(TelescopeSettingsTest, ConfigureSavesWhatTheDialogTook) {

@@ -1,5 +1,6 @@
 #include "ToolAboutDlg.h"
 
+#include "TextRoom.h"
 #include "ToolIcon.h"
 
 #include <QGridLayout>
@@ -26,4 +27,6 @@ CToolAboutDlg::CToolAboutDlg(const QString& title, const QString& versionLine, c
     m_Ok->setDefault(true);
     layout->addWidget(m_Ok, 0, 2, Qt::AlignTop);
     connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Two short lines make a box narrower than its title.
+    ReserveTitleWidth(this);
 }

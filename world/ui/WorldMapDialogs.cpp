@@ -2,6 +2,7 @@
 
 #include "DialogControls.h"
 #include "DialogExchange.h"
+#include "TextRoom.h"
 #include "UpDown.h"
 
 #include <QCheckBox>
@@ -98,6 +99,7 @@ CLatLongGridDlg::CLatLongGridDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(intervals);
     layout->addWidget(levels);
     layout->addWidget(OkCancel(this));
+    ReserveTitleWidth(this);
 }
 
 int CLatLongGridDlg::exec() {

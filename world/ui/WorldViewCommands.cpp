@@ -369,8 +369,13 @@ void CWorldView::OnFileSaveAs() {
     const QString file = dialog.Choose();
     if (file.isEmpty()) return;
     WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
+    // The map takes the new name only when its file was written.
+    const std::string pathName = m_Doc.GetPathName();
     m_Doc.SetPathName(file.toStdString());
-    if (SaveFile()) m_Program.AddToRecentFileList(file.toStdString());
+    if (SaveFile())
+        m_Program.AddToRecentFileList(file.toStdString());
+    else
+        m_Doc.SetPathName(pathName);
 }
 
 void CWorldView::OnSaveDefaults() {

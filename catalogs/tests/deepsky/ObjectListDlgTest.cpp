@@ -18,6 +18,7 @@
 #include "RecordingChartHost.h"
 #include "StarListDlg.h"
 #include "StringTable.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,12 +80,16 @@ protected:
 };
 
 TEST_F(ObjectListDlgTest, ColumnWidthsAndOrderFromTheProfile) {
-    // No keys: each column as wide as the wider of its title and its sample.
+    // No keys: each column as wide as the wider of its title and its sample, with the few pixels
+    // of margin a row's text is drawn between (StarListsShowEveryDesignationWhole shows a text of
+    // the sample's width whole).
     CDeepSkyListDlg first(Rows(), &host, ListFont());
     Run<CDeepSkyListDlg>(first, [](CDeepSkyListDlg& d) {
         const QFontMetrics metrics(d.List()->font());
-        EXPECT_EQ(d.List()->columnWidth(0), metrics.horizontalAdvance("NGC 12345  "));
-        EXPECT_EQ(d.List()->columnWidth(3), metrics.horizontalAdvance("888.0'x888.0'  "));
+        for (const auto& [column, sample] : {std::pair{0, "NGC 12345  "}, std::pair{3, "888.0'x888.0'  "}}) {
+            EXPECT_GT(d.List()->columnWidth(column), metrics.horizontalAdvance(sample)) << sample;
+            EXPECT_LE(d.List()->columnWidth(column), metrics.horizontalAdvance(sample) + 12) << sample;
+        }
         // "Con" is shorter than its header needs to show it with padding and the sort arrow: the
         // column takes the header's width, wider than the sample.
         EXPECT_GE(d.List()->columnWidth(4), d.List()->header()->sectionSizeHint(4));
@@ -256,6 +261,35 @@ TEST_F(ObjectListDlgTest, StarListsShowTheirColumnsAndAskForStarInformation) {
     EXPECT_EQ(dialog.TargetRows[1].Type, 8);
     EXPECT_EQ(GetProfileString("Stars", "ListVarCol3").empty(), false);
     EXPECT_TRUE(GetProfileString("Stars", "ListVarCol4").empty());
+}
+
+// The star lists size their first column to the sample "alpha Andromedae  ": a designation of
+// that very width, and the longest Bayer names, show whole in every row, not cut to "epsilon
+// Andromed...".
+TEST_F(ObjectListDlgTest, StarListsShowEveryDesignationWhole) {
+    const std::vector<std::string> names = {
+        "alpha Andromedae", "epsilon Andromedae", "omicron Andromedae", "upsilon Andromedae",
+        "32 Ori",           "TYC 1234-5678-1"};
+    std::vector<StarListRow> stars;
+    std::vector<DoubleStarListRow> doubles;
+    for (size_t i = 0; i < names.size(); ++i) {
+        stars.push_back({.Designation = names[i], .ObjectId = static_cast<int32_t>(i), .Magnitude = 4.5f});
+        doubles.push_back({.Designation = names[i], .ObjectId = static_cast<int32_t>(i), .Magnitude = 4.5f});
+    }
+    QStringList cut;
+    CStarListDlg starList(stars, &host, ListFont());
+    Run<CStarListDlg>(starList, [&cut](CStarListDlg& d) {
+        for (const QString& c : CutColumnsIn(&d))
+            cut << "Stars: " + c;
+        d.accept();
+    });
+    CDoubleStarListDlg doubleList(doubles, &host, ListFont());
+    Run<CDoubleStarListDlg>(doubleList, [&cut](CDoubleStarListDlg& d) {
+        for (const QString& c : CutColumnsIn(&d))
+            cut << "Double Stars: " + c;
+        d.accept();
+    });
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 }
 
 // The list command of a chart: the visible objects of every layer, then what the window chose.

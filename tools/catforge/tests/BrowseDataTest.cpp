@@ -6,6 +6,7 @@
 #include "CatforgeView.h"
 #include "MessageRecorder.h"
 #include "TestEnvironment.h"
+#include "WindowFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -96,6 +97,37 @@ TEST(BrowseData, PagesThroughTheFileAndEndsOnAnEmptyPage) {
         });
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Fields longer than their short names ("Name", "V") show whole, on every page: a name cut in the
+// file must not look like one cut on the screen.
+TEST(BrowseData, FieldsShowWholeHoweverShortTheirNames) {
+    const std::string folder = MakeScratchFolder("browse-whole");
+    const std::vector<std::string> names = {"alpha Andromedae    ", "epsilon Andromedae  ",
+                                            "Parthenope          ", "WWWWWWWWWWWWWWWWWWWW"};
+    std::string data;
+    for (int i = 0; i < 40; ++i)
+        data += names[static_cast<size_t>(i) % names.size()] + " 4.5\n";
+    CMessageRecorder messages;
+    CCatforgeDoc doc;
+    doc.m_Definition.DataFilePath = folder + "/names.dat";
+    doc.m_Definition.RecordLength = 25;
+    doc.m_Definition.Fields = {{"Name", "", 1, 20}, {"V", "", 22, 24}};
+    WriteTextFile(doc.m_Definition.DataFilePath, data);
+    CCatforgeView view(doc);
+    view.show();
+    QStringList cut;
+    WithModal<CBrowseDataDlg>([&] { view.OnBrowseData(); },
+                              [&](CBrowseDataDlg* dialog) {
+                                  for (int page = 0; page < 3 && dialog->NextButton()->isEnabled(); ++page) {
+                                      for (const QString& c : CutColumnsIn(dialog))
+                                          cut << dialog->PageLabel()->text() + ": " + c;
+                                      Click(dialog->NextButton());
+                                  }
+                                  Click(dialog->OkButton());
+                              });
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 }
 
 TEST(BrowseData, TheCommandRefusesWhatItCannotShow) {

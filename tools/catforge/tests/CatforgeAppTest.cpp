@@ -12,6 +12,7 @@
 #include "CatforgeTestSupport.h"
 #include "CatforgeView.h"
 #include "CommandTable.h"
+#include "DialogWalk.h"
 #include "GeneralDlg.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
@@ -137,6 +138,33 @@ TEST_F(CatforgeAppTest, MenusToolbarAndStatusBar) {
                              EXPECT_EQ(box->VersionLabel()->text(), "Catforge Version 2.1");
                              Click(box->OkButton());
                          });
+}
+
+// Catforge's window and every dialog its menus open, walked as a person opens them, with a
+// definition whose data file has names longer than their fields' names: every title, column,
+// tab and hint reads whole.
+TEST_F(CatforgeAppTest, EveryWindowReadsWhole) {
+    std::string data;
+    for (const char* name : {"epsilon Andromedae  ", "Parthenope          ", "NGC 7000            "})
+        data += std::string(name) + " 4.5\n";
+    WriteTextFile(folder + "/names.dat", data);
+    CCatforgeDoc doc;
+    doc.m_Definition.Title = "Names";
+    doc.m_Definition.DataFilePath = folder + "/names.dat";
+    doc.m_Definition.RecordLength = 25;
+    doc.m_Definition.Fields = {{"Name", "", 1, 20}, {"V", "", 22, 24}};
+    const std::string path = folder + "/names.cdd";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    Start({"catforge", QString::fromStdString(path)});
+    ASSERT_EQ(Frame()->windowTitle(), "names.cdd - Catforge");
+    DialogWalk walk(0, QStringLiteral("Catforge"));
+    walk.WalkWindow(Frame());
+    EXPECT_TRUE(walk.dialogsSeen.count("Browse Data")) << "the walk reaches Tools > Browse data...";
+    EXPECT_GE(walk.dialogsSeen.size(), 10u);
+    std::string all;
+    for (const std::string& f : walk.findings)
+        all += "\n  " + f;
+    EXPECT_TRUE(walk.findings.empty()) << walk.findings.size() << " texts read wrongly:" << all;
 }
 
 TEST_F(CatforgeAppTest, TheSaveQuestionGuardsAModifiedDefinition) {

@@ -89,6 +89,14 @@ void CBrowseDataDlg::FillPage() {
                 m_Table->setItem(r, c, new QTableWidgetItem(FromCp1252(bytes)));
             }
         }
+        // A column as wide as its title leaves longer fields cut to an ellipsis, and a field cut in
+        // the file would look no different from one cut on the screen: every column grows to its
+        // page's widest field (and keeps what it has, so pages do not jump).
+        for (int c = 0; c < m_Table->columnCount(); ++c) {
+            const int had = m_Table->columnWidth(c);
+            m_Table->resizeColumnToContents(c);
+            m_Table->setColumnWidth(c, std::max(had, m_Table->columnWidth(c)));
+        }
         m_Label->setText(QStringLiteral("Records %1 to %2 of %3")
                              .arg(m_First + 1)
                              .arg(m_First + static_cast<int64_t>(records.size()))

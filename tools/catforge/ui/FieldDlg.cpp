@@ -2,6 +2,7 @@
 
 #include "DialogHelpers.h"
 #include "Format.h"
+#include "TextRoom.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -27,6 +28,8 @@ CFieldDlg::CFieldDlg(const QString& caption, const FieldDefinition& field, QWidg
     form->addRow(buttons);
     connect(m_Ok, &QPushButton::clicked, this, &CFieldDlg::accept);
     connect(m_Cancel, &QPushButton::clicked, this, &CFieldDlg::reject);
+    // ("Add a New Field" is wider than the four short rows)
+    ReserveTitleWidth(this);
     // The dialog opens with the keyboard in the name.
     m_Name->setFocus(Qt::OtherFocusReason);
 }

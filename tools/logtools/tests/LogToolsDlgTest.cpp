@@ -1,5 +1,6 @@
 // The three log tools' windows offscreen, driven by real clicks: the file choosers are answered by
 // the test, the message boxes by the recorder.
+#include "DialogWalk.h"
 #include "FileState.h"
 #include "JetWriter.h"
 #include "LedgerhaulDlg.h"
@@ -16,6 +17,7 @@
 #include "ToolFileChooser.h"
 #include "ToolPathGroup.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +28,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -114,6 +118,33 @@ TEST(TallyoutDlg, BrowseExportAndAbout) {
     EXPECT_NE(text.find(",\"Faint \"\"glow\"\"\",\"\"\r\n"), std::string::npos) << text;
 
     EXPECT_EQ(AboutLines(dialog.AboutButton()).first, QStringLiteral("Tallyout Version 10.0"));
+}
+
+// Each tool's window as its program shows it (the title bar adds the program's name), its about
+// box and file choosers, walked as a person opens them: every title, column, hint and note whole.
+TEST(LogToolWindows, EveryWindowReadsWhole) {
+    CMessageRecorder messages;
+    struct Tool {
+        QString name;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    const Tool tools[] = {
+        {"Tallyout", [] { return std::make_unique<CTallyoutDlg>(); }},
+        {"Scriblift", [] { return std::make_unique<CScribliftDlg>(); }},
+        {"Ledgerhaul", [] { return std::make_unique<CLedgerhaulDlg>(); }},
+    };
+    for (const Tool& tool : tools) {
+        QApplication::setApplicationDisplayName(tool.name);
+        std::unique_ptr<QDialog> dialog = tool.make();
+        DialogWalk walk(0, tool.name);
+        walk.RunAndWalk([&dialog] { dialog->exec(); }, 0);
+        QApplication::setApplicationDisplayName(QString());
+        EXPECT_GE(walk.dialogsSeen.size(), 2u) << tool.name.toStdString();  // the window and its about box
+        std::string all;
+        for (const std::string& f : walk.findings)
+            all += "\n  " + f;
+        EXPECT_TRUE(walk.findings.empty()) << tool.name.toStdString() << ":" << all;
+    }
 }
 
 class ImportDlgTest : public ::testing::Test {

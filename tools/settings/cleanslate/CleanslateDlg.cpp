@@ -1,6 +1,7 @@
 #include "CleanslateDlg.h"
 
 #include "SettingsReset.h"
+#include "TextRoom.h"
 #include "ToolIcon.h"
 
 #include <QButtonGroup>
@@ -49,6 +50,8 @@ CCleanslateDlg::CCleanslateDlg(QWidget* parent) : QDialog(parent) {
     buttons->addStretch(1);
     layout->addLayout(buttons);
     connect(m_Reset, &QPushButton::clicked, this, &CCleanslateDlg::OnReset);
+    // The wrapped texts would let the window be narrower than its long title.
+    ReserveTitleWidth(this);
 }
 
 int CCleanslateDlg::SelectedVersion() const {

@@ -1,5 +1,6 @@
 // The two settings tools' windows offscreen, driven by real clicks and keys.
 #include "CleanslateDlg.h"
+#include "DialogWalk.h"
 #include "FileState.h"
 #include "MessageRecorder.h"
 #include "PrefcarryDlg.h"
@@ -7,6 +8,7 @@
 #include "QtTestWaits.h"
 #include "SettingsLists.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -105,6 +109,34 @@ TEST(CleanslateDlg, TheEnterKeyResetsVersion10) {
               (std::vector<std::string>{"Unable to open the Corvex settings file\n\"" + FileOf(6) +
                                         "\".\nIs Corvex Pro installed on your computer?"}));
     EXPECT_FALSE(std::filesystem::exists(FileOf(6)));
+}
+
+// Each tool's window as its program shows it: the title bar adds the program's name after the
+// title, and the window can be made no narrower than that whole title needs ("Corvex Pro
+// Settings Initialisation — Cleanslate", not "Corvex Pro...Cleanslate").
+TEST(SettingsToolWindows, EveryWindowReadsWhole) {
+    CMessageRecorder messages;
+    struct Tool {
+        QString name;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    const Tool tools[] = {
+        {"Prefcarry", [] { return std::make_unique<CPrefcarryDlg>(); }},
+        {"Cleanslate", [] { return std::make_unique<CCleanslateDlg>(); }},
+    };
+    for (const Tool& tool : tools) {
+        QApplication::setApplicationDisplayName(tool.name);
+        std::unique_ptr<QDialog> dialog = tool.make();
+        DialogWalk walk(0, tool.name);
+        walk.RunAndWalk([&dialog] { dialog->exec(); }, 0);
+        QApplication::setApplicationDisplayName(QString());
+        EXPECT_EQ(walk.dialogsSeen.size(), 1u) << tool.name.toStdString();
+        std::string all;
+        for (const std::string& f : walk.findings)
+            all += "\n  " + f;
+        EXPECT_TRUE(walk.findings.empty()) << tool.name.toStdString() << ":" << all;
+    }
+    EXPECT_EQ(messages.Count(), 0u);
 }
 
 }  // namespace

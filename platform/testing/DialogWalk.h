@@ -1,0 +1,192 @@
+// A walk through a program's dialogs as a person takes it: what an action opens is looked at page
+// by page (each page of a stacked widget or tab in turn), the buttons and dialog menu items that
+// promise a further dialog ("...") are pressed, two levels deep, and every dialog is cancelled.
+// What a person would see is checked on each window: no label shows a mnemonic "&" as a literal
+// character, no title, caption or button speaks of another platform's things (a registry, CDs in
+// drives, ".exe" files), and what WindowFit.h checks (titles, columns, tabs, hints, notes and
+// overlaps whole; with a readable contrast given, the colours of every text).
+//
+// With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
+#pragma once
+
+#include "LabelMnemonics.h"
+#include "QtTestWaits.h"
+#include "WindowFit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// The text a person reads on a button or a menu item, without its mnemonic marks.
+inline QString ShownText(QString text) {
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    return text.replace("&&", "\x01").remove('&').replace("\x01", "&").trimmed();
+}
+
+class DialogWalk {
+public:
+    // `readableContrast`: the least contrast a text may have against what it is drawn on (0: the
+    // colours are not checked); `programName`: the name the title bars add to every title (the
+    // program's display name, where it set one).
+    explicit DialogWalk(double readableContrast = 0, QString programName = QString())
+        : m_ReadableContrast(readableContrast), m_ProgramName(std::move(programName)) {}
+
+    std::vector<std::string> findings;
+    std::set<std::string> dialogsSeen;
+
+    // Runs `act` (which may open dialogs, one after another or not at all) with every modal dialog
+    // it opens walked and cancelled; then walks and closes the windows it left open.
+    void RunAndWalk(const std::function<void()>& act, int depth) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        auto active = std::make_shared<bool>(true);
+        Watch(active, depth);
+        act();
+        *active = false;
+        FlushEvents();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (before.contains(w) || !w->isVisible()) continue;
+            if (qobject_cast<QMenu*>(w)) continue;
+            QPointer<QWidget> window(w);
+            Walk(w, depth);
+            if (window) window->close();
+        }
+        FlushEvents();
+    }
+
+    // Walks a window that is open already (a main window), pressing what opens further dialogs.
+    void WalkWindow(QWidget* window) {
+        Walk(window, 0);
+        FlushEvents();
+    }
+
+private:
+    // Polls for a modal dialog that is not one being walked already; walks it and cancels it.
+    void Watch(const std::shared_ptr<bool>& active, int depth) {
+        QTimer::singleShot(5, [this, active, depth] {
+            if (!*active) return;
+            // A popup menu a command runs is left as a person leaves it.
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && !m_Stack.contains(modal)) {
+                QPointer<QWidget> dialog(modal);
+                Walk(modal, depth);
+                if (dialog) {
+                    if (auto* d = qobject_cast<QDialog*>(dialog.data())) {
+                        d->reject();
+                        if (dialog && d->isVisible()) d->done(QDialog::Rejected);
+                    } else {
+                        dialog->close();
+                    }
+                }
+            }
+            Watch(active, depth);
+        });
+    }
+
+    // Looks at every page of a window, then presses what opens further dialogs.
+    void Walk(QWidget* window, int depth) {
+        m_Stack.push_back(window);
+        const QString name = window->windowTitle().isEmpty()
+                                 ? QString::fromLatin1(window->metaObject()->className())
+                                 : window->windowTitle();
+        if (dialogsSeen.insert(name.toStdString()).second) Picture(window, name);
+        Inspect(window, name);
+        for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+            QPointer<QStackedWidget> guard(stack);
+            for (int i = 0; guard && i < stack->count(); ++i) {
+                stack->setCurrentIndex(i);
+                FlushEvents();
+                Inspect(window, name);
+            }
+        }
+        if (depth < kMaxDepth) Press(window, depth + 1);
+        m_Stack.pop_back();
+    }
+
+    static void Picture(QWidget* window, QString name) {
+        const char* folder = std::getenv("WALK_SCREENSHOT_DIR");
+        if (!folder || !*folder) return;
+        name.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        window->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+    }
+
+    void Inspect(QWidget* window, const QString& name) {
+        for (const QString& text : LabelsShowingAmpersand(window))
+            Record(name + ": \"" + text + "\"");
+        QStringList shown = {window->windowTitle()};
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->window() == window) shown << label->text();
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->window() == window) shown << button->text();
+        for (const QGroupBox* box : window->findChildren<QGroupBox*>())
+            if (box->isVisible() && box->window() == window) shown << box->title();
+        for (const QTabBar* tabs : window->findChildren<QTabBar*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                shown << tabs->tabText(i);
+        for (const QString& fault : FitFindings(window, m_ProgramName))
+            Record(name + ": " + fault);
+        if (m_ReadableContrast > 0)
+            for (const QString& fault : FaintTexts(window, m_ReadableContrast))
+                Record(name + ": faint text: " + fault);
+        // (a "CD" followed by a zone is a star's Cordoba Durchmusterung number)
+        static const QRegularExpression otherPlatform(R"(\b(registry|drive)\b|\.exe\b)",
+                                                      QRegularExpression::CaseInsensitiveOption),
+            otherNames(R"(\bWindows\b|\bCD\b(?! [-+]?\d))");
+        for (const QString& text : shown)
+            if (otherPlatform.match(text).hasMatch() || otherNames.match(text).hasMatch())
+                Record(name + " speaks of another platform: \"" + text + "\"");
+    }
+
+    void Record(const QString& text) {
+        const std::string s = text.toStdString();
+        for (const std::string& f : findings)
+            if (f == s) return;
+        findings.push_back(s);
+    }
+
+    // The buttons and dialog menu items whose text promises a dialog ("..."), each pressed once.
+    void Press(QWidget* window, int depth) {
+        QPointer<QWidget> guard(window);
+        std::vector<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window && !b->isCheckable() && ShownText(b->text()).endsWith("..."))
+                buttons.emplace_back(b);
+        std::vector<QPointer<QAction>> items;
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* menu : bar->actions())
+                if (menu->menu())
+                    for (QAction* a : menu->menu()->actions())
+                        if (!a->isSeparator() && !a->menu() && ShownText(a->text()).endsWith("..."))
+                            items.emplace_back(a);
+        for (const auto& b : buttons) {
+            if (!guard || !guard->isVisible()) return;
+            if (b && b->isVisible() && b->isEnabled()) RunAndWalk([&b] { b->click(); }, depth);
+        }
+        for (const auto& a : items) {
+            if (!guard || !guard->isVisible()) return;
+            if (a && a->isEnabled()) RunAndWalk([&a] { a->trigger(); }, depth);
+        }
+    }
+
+    static constexpr int kMaxDepth = 2;
+    QWidgetList m_Stack;
+    double m_ReadableContrast;
+    QString m_ProgramName;
+};
