@@ -72,6 +72,18 @@ std::string ResolveDeepSkyName(const std::string& name);
 // find the object.
 std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames);
 
+// A common name of PopName.dat and the designation it stands for.
+struct CommonNameMatch {
+    std::string Name;
+    std::string Designation;
+};
+
+// The common names that begin with the words of a text, as people write them short ("omega Cen"
+// for "omega Cen Cluster"): whole words compared without regard to letter case, a constellation's
+// genitive taken as its abbreviation ("omega Centauri" reads "omega Cen"). One match per object,
+// the first of its names in file order; empty for a text without words or without the file.
+std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text);
+
 class CDeepSkyCatalog {
 public:
     // Reads the profile section "DeepSky" and the catalogue prefixes.
@@ -144,6 +156,11 @@ public:
                            int noCorrection) const;
     // The designation by the preferred prefixes; type: in the wanted type, out the record's.
     bool GetObjectName(const std::string& name, int& type, std::string& designation) const;
+    // The name as the database writes it: the name of the object's own (Name.dat or its popular
+    // name), or the common name of PopName.dat, that equals the given one up to letter case and
+    // blanks; a bare NGC number as its designation ("224" -> "NGC 224"). Empty when the name does
+    // not resolve under the type.
+    std::string GetNameAsWritten(const std::string& name, int type) const;
 
     // ---- Advanced search ----
     // Appends the five sources' rows, each marked when no record of the data folder's database

@@ -1,6 +1,7 @@
 // Deep-sky objects by name, and the deep-sky half of the advanced object search.
 
 #include "AstroHelpers.h"
+#include "ChartCoreStrings.h"
 #include "Constellation.h"
 #include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
@@ -96,6 +97,54 @@ std::string WithNgcPrefix(std::string name) {
     return name;
 }
 
+std::string SearchKey(std::string text) {
+    MakeSearchKey(text);
+    return text;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = Upper(c);
+    return text;
+}
+
+// The words of a name for comparing common names: upper case, split at blanks and tabs, a
+// constellation's genitive turned into its abbreviation (catalogues write "eta Car Nebula", people
+// "eta Carinae Nebula").
+std::vector<std::string> NameWords(const std::string& text) {
+    // Genitive -> abbreviation, both in upper case; the tables never change.
+    static const std::vector<std::pair<std::string, std::string>> genitives = [] {
+        std::vector<std::pair<std::string, std::string>> table;
+        for (int i = 0; i < kConstellationCount; ++i)
+            table.emplace_back(UpperCase(ConstellationGenitive(i)), UpperCase(ConstellationAbbreviation(i)));
+        return table;
+    }();
+    std::vector<std::string> words;
+    std::string word;
+    auto finish = [&words, &word] {
+        if (word.empty()) return;
+        for (const auto& [genitive, abbreviation] : genitives)
+            if (word == genitive) {
+                word = abbreviation;
+                break;
+            }
+        words.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            finish();
+        else
+            word += Upper(c);
+    }
+    finish();
+    return words;
+}
+
 bool ReadRecordByName(const std::string& name, int type, int32_t& number, DeepSkyRecord& record) {
     number = CDeepSkyReader::FindRecord(ResolveDeepSkyName(name), type);
     return number >= 0 && CDeepSkyReader::ReadRecord(number, record);
@@ -137,6 +186,23 @@ std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& obj
             popularNames.push_back(popular);
     }
     return popularNames;
+}
+
+std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text) {
+    const std::vector<std::string> wanted = NameWords(text);
+    if (wanted.empty()) return {};
+    std::vector<CommonNameMatch> found;
+    std::vector<std::string> objects;  // the search keys of the designations found
+    for (auto& [name, designation] : ReadPopularNameLines()) {
+        const std::vector<std::string> words = NameWords(name);
+        if (words.size() < wanted.size() || !std::equal(wanted.begin(), wanted.end(), words.begin()))
+            continue;
+        const std::string object = SearchKey(designation);
+        if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
+        objects.push_back(object);
+        found.push_back({std::move(name), std::move(designation)});
+    }
+    return found;
 }
 
 // ---- Lookups ----
@@ -210,6 +276,21 @@ bool CDeepSkyCatalog::GetObjectName(const std::string& name, int& type, std::str
     GetDesignation(reader, record, designation);
     type = record.Type;
     return true;
+}
+
+std::string CDeepSkyCatalog::GetNameAsWritten(const std::string& name, int type) const {
+    const std::vector<std::string> names = FindObject(name, type);
+    if (names.empty()) return std::string();
+    const std::string wanted = SearchKey(name);
+    for (const std::string& own : names)
+        if (SearchKey(own) == wanted) return own;
+    for (const auto& [popular, designation] : ReadPopularNameLines())
+        if (SearchKey(popular) == wanted) return popular;
+    // Found through the number rule: the designation it made.
+    const std::string designation = SearchKey(ResolveDeepSkyName(name));
+    for (const std::string& own : names)
+        if (SearchKey(own) == designation) return own;
+    return names.front();
 }
 
 // ---- Advanced search ----

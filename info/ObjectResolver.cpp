@@ -7,13 +7,18 @@
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyDetails.h"
+#include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "QuickCatalog.h"
 #include "SolarSystem.h"
 #include "StarCatalog.h"
 #include "StarInfo.h"
+#include "StringTable.h"
+#include "TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +45,19 @@ bool PlaceAt(const std::vector<Place>& places, int index, double& ra, double& de
     ra = p.ra;
     dec = p.dec;
     return true;
+}
+
+// The name of a place-list entry as its catalogue writes it; `otherwise` for an index out of range.
+template <class Place>
+std::string PlaceName(const std::vector<Place>& places, int index, const std::string& otherwise) {
+    if (index < 0 || static_cast<size_t>(index) >= places.size()) return otherwise;
+    const Place& p = places[static_cast<size_t>(index)];
+    return std::string(p.name, strnlen(p.name, sizeof(p.name)));
+}
+
+std::string SearchKeyOf(std::string text) {
+    MakeSearchKey(text);
+    return text;
 }
 
 // The summary fields a comet's or asteroid's information record gives.
@@ -260,6 +278,40 @@ std::vector<std::string> CObjectResolver::GetAlternativeNames(const std::string&
     return names;
 }
 
+std::string CObjectResolver::GetNameAsWritten(const std::string& name, int type) const {
+    type = Normalised(type);
+    const std::string wanted = SearchKeyOf(name);
+    if (IsStarType(type)) {
+        // The star's designation that the name is; a name the star finder reads in some other
+        // way ("alpha Ori" for "alp Ori") stays as given.
+        const std::vector<std::string> designations = GetStarDesignations(name, m_Observer, &m_SolarSystem);
+        for (const std::string& designation : designations)
+            if (SearchKeyOf(designation) == wanted) return designation;
+        if (!designations.empty()) return name;
+        // A star the star finder does not know goes to the catalogues, as its position does.
+    }
+    switch (type) {
+        case kObjectPlanet: {
+            const int body = CSolarSystem::BodyIndexFromName(name.c_str());
+            return body < 0 ? name : LoadResString(kBodyNameStringBase + body);
+        }
+        case kObjectComet:
+            return PlaceName(m_Comets.Places(), m_Comets.FindByName(name), name);
+        case kObjectAsteroid:
+            return PlaceName(m_Asteroids.Places(), m_Asteroids.FindByName(name), name);
+        default:
+            break;
+    }
+    // The catalogues in the order of FindCatalogObject.
+    std::string written = m_DeepSky.GetNameAsWritten(name, type);
+    if (!written.empty()) return written;
+    int found = type;
+    if (m_DataCatalogs.FindObject(name, found, written)) return written;
+    found = type;
+    if (m_QuickCatalog.FindObject(name, written, found) && (type == 0 || found == type)) return written;
+    return name;
+}
+
 // ---- Summaries ----
 
 namespace {
@@ -399,6 +451,31 @@ SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) cons
     if (FindStarPosition(text, target.RA, target.Dec, false)) {
         target.What = SearchBoxTarget::Star;
         return target;
+    }
+    // Common names as people write them short ("omega Cen" for "omega Cen Cluster"): tried only
+    // when no source knows the text itself, so an exact name always wins over a longer one.
+    std::vector<int32_t> records;
+    for (CommonNameMatch& match : FindCommonNamesStartingWith(text)) {
+        const CatalogObjectHit hit = FindCatalogObject(match.Designation, 0, false);
+        if (hit.From == CatalogObjectHit::None) continue;
+        // Two designations of one object are one choice.
+        if (hit.From == CatalogObjectHit::DeepSky) {
+            if (std::find(records.begin(), records.end(), hit.Record) != records.end()) continue;
+            records.push_back(hit.Record);
+        }
+        if (target.Choices.empty()) {
+            target.RA = hit.RA;
+            target.Dec = hit.Dec;
+        }
+        target.Choices.push_back(std::move(match));
+    }
+    if (target.Choices.size() == 1) {
+        target.What = SearchBoxTarget::CatalogObject;
+        target.Name = std::move(target.Choices.front().Name);
+        target.Choices.clear();
+    } else if (target.Choices.size() > 1) {
+        target.What = SearchBoxTarget::SeveralObjects;
+        target.RA = target.Dec = 0;
     }
     return target;
 }

@@ -13,6 +13,7 @@
 // a J2000 flag asks for the catalogue place.
 #pragma once
 
+#include "DeepSkyCatalog.h"
 #include "ObjectSummary.h"
 
 #include <cstdint>
@@ -38,12 +39,17 @@ struct CatalogObjectHit {
     int Index = -1;          // quick-catalog entry index
 };
 
-// What a text in the search box names, in the order the box tries its sources.
+// What a text in the search box names, in the order the box tries its sources. SeveralObjects: the
+// text is the start of the common names of several objects, which the user chooses from.
 struct SearchBoxTarget {
-    enum Kind { Nothing, Planet, Constellation, Asteroid, Comet, CatalogObject, Star };
+    enum Kind { Nothing, Planet, Constellation, Asteroid, Comet, CatalogObject, Star, SeveralObjects };
     Kind What = Nothing;
     int Index = -1;          // body, constellation, asteroid or comet place index
     double RA = 0, Dec = 0;  // catalogue objects and stars: apparent place of date
+    // A catalogue object found by the first words of its common name: that name; else empty.
+    std::string Name;
+    // SeveralObjects: one common name per object, in the order of the common-name file.
+    std::vector<CommonNameMatch> Choices;
 };
 
 bool IsStarType(int type);
@@ -93,9 +99,14 @@ public:
     bool GetAsteroidSummary(int index, ObjectSummary& summary) const;
     bool GetCometSummary(int index, ObjectSummary& summary) const;
 
+    // The name as the source that knows it writes it ("m 42" -> "M 42", "mars" -> "Mars"), looked
+    // up as GetObjectPosition looks it up; the name itself when no source has a spelling of it.
+    std::string GetNameAsWritten(const std::string& name, int type) const;
+
     // ---- The search box ----
     // Planet, constellation, asteroid, comet, catalogue object (type 0), star: the first source
-    // that knows the text. An empty text names nothing.
+    // that knows the text. When none knows it, the common names that begin with its words (whole
+    // words): one object is found, several are offered. An empty text names nothing.
     SearchBoxTarget ResolveSearchText(const std::string& text) const;
 
 private:

@@ -1,50 +1,54 @@
 #include "TargetNames.h"
 
 #include "ObjectResolver.h"
+#include "ObjectTypes.h"
 
 namespace {
 
-constexpr int kUnknownType = 9999;
+constexpr size_t kListNameChars = 31;
 
 // The type under which a catalogue object the search box found is filed. The search box says only
 // that a catalogue placed the name; the catalogues' own name lookups give its type. None of them
 // can name a body here: the search box tries bodies before catalogue objects.
 int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) {
-    int type = 0;
-    if (!resolver.IdentifyObjectName(name, type) || type == 0) return kUnknownType;
+    int type = kObjectAll;
+    if (!resolver.IdentifyObjectName(name, type) || type == kObjectAll) return kObjectUnknown;
     return type;
 }
 
-}  // namespace
-
-bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
-                       double& dec) {
+// ResolveTargetName, and the name the object was found under: the common name that the first
+// words typed stand for, else the name as given.
+bool Resolve(const CObjectResolver& resolver, const std::string& name, int& type, double& ra, double& dec,
+             std::string& foundUnder) {
     if (name.empty()) return false;
-    if (type != 0 && type != kUnknownType) return resolver.GetObjectPosition(name, type, ra, dec);
+    foundUnder = name;
+    if (type != kObjectAll && type != kObjectUnknown) return resolver.GetObjectPosition(name, type, ra, dec);
 
-    const SearchBoxTarget target = resolver.ResolveSearchText(name);
-    int found = kUnknownType;
+    SearchBoxTarget target = resolver.ResolveSearchText(name);
+    int found = kObjectUnknown;
     switch (target.What) {
         case SearchBoxTarget::Planet:
-            found = 100;
+            found = kObjectPlanet;
             break;
         case SearchBoxTarget::Comet:
-            found = 101;
+            found = kObjectComet;
             break;
         case SearchBoxTarget::Asteroid:
-            found = 102;
+            found = kObjectAsteroid;
             break;
         case SearchBoxTarget::CatalogObject:
-            type = CatalogObjectType(resolver, name);
+            if (!target.Name.empty()) foundUnder = std::move(target.Name);
+            type = CatalogObjectType(resolver, foundUnder);
             ra = target.RA;
             dec = target.Dec;
             return true;
         case SearchBoxTarget::Star:
-            type = 8;
+            type = kObjectStar;
             ra = target.RA;
             dec = target.Dec;
             return true;
         case SearchBoxTarget::Constellation:
+        case SearchBoxTarget::SeveralObjects:
         case SearchBoxTarget::Nothing:
             return false;
     }
@@ -55,5 +59,30 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
     type = found;
     ra = a;
     dec = d;
+    return true;
+}
+
+}  // namespace
+
+bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
+                       double& dec) {
+    std::string foundUnder;
+    return Resolve(resolver, name, type, ra, dec, foundUnder);
+}
+
+bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& type) {
+    int found = type;
+    double ra = 0, dec = 0;
+    std::string foundUnder;
+    if (!Resolve(resolver, name, found, ra, dec, foundUnder)) return false;
+    std::string written = resolver.GetNameAsWritten(foundUnder, found);
+    // A list file keeps 31 characters of a name: a longer common name would be cut into one that
+    // finds nothing, so the object goes under its designation.
+    if (written.size() > kListNameChars && foundUnder != name) {
+        int designationType = found;
+        written = resolver.GetDisplayName(foundUnder, designationType);
+    }
+    name = written.size() > kListNameChars ? name : written;
+    type = found;
     return true;
 }

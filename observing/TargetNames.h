@@ -19,3 +19,9 @@ class CObjectResolver;
 // date first. Names are Windows-1252.
 bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
                        double& dec);
+
+// A name as a new target takes it: found as ResolveTargetName finds it, then written as the source
+// that found it writes it ("m 42" becomes "M 42"; "omega Cen", the first words of one common name,
+// becomes "omega Cen Cluster"), with the type of what was found. False, with name and type
+// unchanged, when nothing knows the name.
+bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& type);

@@ -62,6 +62,8 @@ constexpr StringResource kStrings[] = {
     {IDS_ALREADY_RUNNING,
      "Corvex is already running for this user (process %lld).\n\nBoth copies keep the observing log, the "
      "notes and the target list: what either copy saves is kept.\n\nDo you want to start another copy?"},
+    {IDS_TARGET_ADD_UNKNOWN,
+     "The object \"%s\" could not be found\nin the program's catalogs.\nAdd it to the list anyway?"},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

@@ -18,6 +18,10 @@ QComboBox* CSearchToolBar::CreateSearchBox(int dpiX, int dpiY) {
     m_Box->setObjectName(QString("combo%1").arg(ctl::SearchBox));
     m_Box->setEditable(true);
     m_Box->setInsertPolicy(QComboBox::NoInsert);
+    // An editable box completes typed text inline from its list, and Enter then takes the whole
+    // remembered name: "eta Car" typed after a search for "eta Car Nebula" would search the nebula
+    // again. Enter searches what was typed; the history is picked from the drop-down list.
+    m_Box->setCompleter(nullptr);
     m_Box->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_Box->setFixedWidth(dpiX * 5 / 4);
     m_Box->setMaxVisibleItems(std::max(1, (dpiY * 3 / 2) / std::max(1, m_Box->fontMetrics().height() + 2)));

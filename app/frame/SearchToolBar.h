@@ -1,5 +1,6 @@
 // The "Misc" toolbar of the main frame with the search box: a drop-down box whose typed text is
-// turned to capitals; Enter asks the active chart to find the text (searchEnter). The box's list is
+// turned to capitals; Enter asks the active chart to find the text as typed (searchEnter). The
+// box's list, picked from with the mouse or the arrow keys and never filled in behind the caret, is
 // the history of the names searched for (CSearchHistory: newest first, no name twice, at most
 // 100), kept in "SrchGen.dat" of the per-user data folder: read when the frame is made, written
 // when it closes.

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,10 @@ protected:
         add(200.0, -20.0, "Vesta", "");
         writer.AddPopularNameLine("; a comment line");
         writer.AddPopularNameLine("A line without a bar");
+        // Common names of objects without a popular name of their own: one that begins as another
+        // does, one written in small letters.
+        writer.AddPopularNameLine("Test Cluster|NGC 2");
+        writer.AddPopularNameLine("chi Testae|NGC 3");
         ASSERT_TRUE(writer.Write(dataRoot, &e)) << e;
         FreeDeepSkyTables();
 
@@ -240,6 +245,98 @@ TEST_F(SearchChartView, EnterInTheSearchBoxGoesToTheStar) {
     // Nothing typed is lost: both texts are in the history, newest first.
     EXPECT_EQ(Frame()->SearchBar->History().Entries(),
               (std::vector<std::string>{"NOTHING AT ALL", "ALP ORI"}));
+}
+
+// Enter searches the text typed, not a remembered name that begins with it: "NGC" typed after a
+// search for "NGC 9" stays "NGC" in the box and is what is searched (and found nowhere). The
+// remembered name is picked from the drop-down list with the arrow keys.
+TEST_F(SearchChartView, EnterSearchesWhatWasTypedNotARememberedName) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    Search(view, "ngc 9");
+    ASSERT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    const auto atNgc9 = Centre(view);
+    view.CentreOnPosition(84.0 * kDeg, 10.0 * kDeg);
+    ASSERT_TRUE(Settle(view));
+    const auto away = Centre(view);
+
+    QComboBox* box = Frame()->SearchBar->SearchBox();
+    box->setEditText(QString());
+    QWidget* focus = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, "ngc");
+    // Nothing is filled in behind the caret.
+    EXPECT_EQ(SearchEdit()->text().toStdString(), "NGC");
+    EXPECT_EQ(SearchEdit()->selectedText().toStdString(), "");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Flush();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to find the object \"NGC\"");
+    EXPECT_EQ(Centre(view), away);
+    EXPECT_EQ(Frame()->SearchBar->History().Entries(), (std::vector<std::string>{"NGC", "NGC 9"}));
+
+    // The drop-down list offers the remembered names: opened from the keyboard, the arrow down to
+    // "NGC 9", Return takes it into the box and Return searches it.
+    messages.Clear();
+    focus = ClickIntoSearchBox(*Frame());
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([box] { return box->view()->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([box] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(SearchEdit()->text().toStdString(), "NGC 9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Flush();
+    ASSERT_TRUE(Settle(view));
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_EQ(Centre(view), atNgc9);
+}
+
+// Deep-sky objects by the start of their common names, in whole words: "far" is the start of one
+// common name and goes to its object; "test" begins two, and the box offers both to choose from.
+// A name no common name begins with is still not found.
+TEST_F(SearchChartView, TheStartOfACommonNameFindsItsObjectOrOffersTheChoice) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    Search(view, "far");
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 40.0 * kDeg, 0.001);
+
+    QStringList offered;
+    bool chosen = false;
+    WhenModal([&](QWidget* dlg) {
+        // Only the choice: any other window is left to whoever waits for it.
+        if (dlg->windowTitle() != "Choose an Object") return;
+        auto* list = dlg->findChild<QListWidget*>("list1009");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        // The second with a click, then Go To.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        chosen = true;
+    });
+    Search(view, "test");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(offered, (QStringList{"Test Cluster  (NGC 2)", "Test Nebula  (NGC 1)"}))
+        << offered.join(" | ").toStdString();
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 84.3 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 10.2 * kDeg, 0.001);
+
+    // Whole words only.
+    const auto before = Centre(view);
+    Search(view, "tes");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to find the object \"TES\"");
+    EXPECT_EQ(Centre(view), before);
 }
 
 TEST_F(SearchChartView, TheKeypadEnterSearchesAsReturnDoes) {
@@ -465,10 +562,15 @@ TEST_F(SearchChartView, CommonNamesAndCatalogueNumbers) {
         dlg->List()->setCurrentItem(far[0]);
         QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
     });
+    // On a system whose language is not set (the C locale, which collates by character codes).
+    const QLocale english;
+    QLocale::setDefault(QLocale::c());
     ASSERT_TRUE(Dispatch(cmd::MSearchDeepSkyPopName));
     Flush();
-    // Sorted; the comment and the line without a bar are not listed.
-    EXPECT_EQ(names, (QStringList{"Far Galaxy", "Test Nebula"}));
+    QLocale::setDefault(english);
+    // Sorted without regard to letter case; the comment and the line without a bar are not listed.
+    EXPECT_EQ(names, (QStringList{"chi Testae", "Far Galaxy", "Test Cluster", "Test Nebula"}))
+        << names.join(" | ").toStdString();
     EXPECT_NEAR(view.m_Projection.m_RA2000, 120.0 * kDeg, 0.001);
     EXPECT_EQ(Frame()->SearchBar->History().Entries().front(), "Far Galaxy");
 
@@ -1181,6 +1283,69 @@ TEST_F(SearchChartView, TargetListButtonsFillTheTargetListWindow) {
     ASSERT_TRUE(Dispatch(cmd::MPlanningSearch));
     Flush();
     EXPECT_EQ(names, (QStringList{"NGC 1", "NGC 2", "NGC 3", "NGC 4", "NGC 9", "Vesta"}));
+    app->TargetList.Reset();
+}
+
+// Planning > Target List, Edit > Add on the chart: a name found is filed as the catalogues write
+// it ("ngc1" as NGC 1, the start of one common name as that name, a planet or an asteroid under
+// its own name); a name nothing finds is asked about, and Yes files it as typed, of unknown type.
+TEST_F(SearchChartView, AddingATargetFilesItUnderTheCataloguesSpelling) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(app->TargetList.New());
+    struct Case {
+        const char* typed;
+        const char* filed;
+        const char* type;
+    } const cases[] = {
+        {"ngc1", "NGC 1", "Galaxy"},
+        {"far", "Far Galaxy", "Galaxy"},
+        {"MARS", "Mars", "Planet"},
+        {"eros", "Eros", "Asteroid"},
+        {"My Own Object", "My Own Object", "Unknown"},
+    };
+    QStringList names, types;
+    WhenModalOf<CTargetListDlg>([&](CTargetListDlg* window) {
+        for (const Case& c : cases) {
+            // Yes to the question about a name nothing finds (the first message then).
+            if (std::string(c.type) == "Unknown") messages.Answer(MsgAnswer::Yes);
+            bool typed = false;
+            WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+                QTest::keyClicks(QApplication::focusWidget(), c.typed);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (entry->isVisible()) {
+                    ADD_FAILURE() << "the entry dialog stayed open for " << c.typed;
+                    entry->reject();
+                }
+                typed = true;
+            });
+            // Edit > Add by its keys on the focused list.
+            WhenPopup([](QWidget* popup) { QTest::keyClick(popup, Qt::Key_A); });
+            ASSERT_TRUE(GiveFocus(window->List()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(WaitFor([&] { return typed && QApplication::activeModalWidget() == window; }))
+                << c.typed;
+        }
+        for (int i = 0; i < window->List()->topLevelItemCount(); ++i) {
+            names << window->List()->topLevelItem(i)->text(0);
+            types << window->List()->topLevelItem(i)->text(1);
+        }
+        window->reject();
+    });
+    ASSERT_TRUE(Dispatch(cmd::MPlanningTargetList));
+    Flush();
+    for (const Case& c : cases) {
+        const qsizetype row = names.indexOf(c.filed);
+        ASSERT_GE(row, 0) << c.typed << " filed as " << names.join(", ").toStdString();
+        EXPECT_EQ(types[row], c.type) << c.typed;
+    }
+    EXPECT_EQ(names.size(), 5);
+    // One question, about the name nothing finds.
+    std::vector<std::string> questions;
+    for (const MessageRequest& m : messages.Messages())
+        if (m.icon == MsgIcon::Question) questions.push_back(m.text);
+    EXPECT_EQ(questions, (std::vector<std::string>{"The object \"My Own Object\" could not be found\nin the "
+                                                   "program's catalogs.\nAdd it to the list anyway?"}));
     app->TargetList.Reset();
 }
 

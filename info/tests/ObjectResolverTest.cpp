@@ -251,6 +251,122 @@ TEST_F(ObjectResolverTest, TheSearchBoxTakesTheFirstSourceThatKnowsTheText) {
     EXPECT_EQ(FindConstellationByName("Andromedae"), -1);
 }
 
+// Common names as people write them: the first words of one common name find its object, those
+// of several offer the objects, whole words only, a constellation's genitive read as its
+// abbreviation; any exact name of any source comes first.
+TEST_F(ObjectResolverTest, CommonNamesByTheirFirstWords) {
+    FreeDeepSkyTables();
+    CDeepSkyDatabaseWriter writer;
+    auto add = [&writer](double ra, double dec, std::vector<std::string> names, int16_t type,
+                         const char* popular) {
+        DeepSkyObjectSource o = MakeDeepSkyObject(ra, dec, std::move(names), type, 500);
+        o.PopularName = popular;
+        writer.Add(o);
+    };
+    add(83.82, -5.39, {"NGC 1976", "M 42"}, 6, "Orion Nebula");
+    add(161.26, -59.87, {"NGC 3372"}, 6, "eta Car Nebula");
+    add(161.1, -59.6, {"Cr 233"}, 3, "eta Car Cluster");
+    add(201.7, -47.48, {"NGC 5139"}, 4, "omega Cen Cluster");
+    add(275.2, -16.17, {"NGC 6618", "M 17"}, 6, "Omega Nebula");
+    // Two more names of one object, under two of its designations.
+    writer.AddPopularNameLine("Swan Nebula|M 17");
+    writer.AddPopularNameLine("Swan Cloud|NGC 6618");
+    std::string e;
+    ASSERT_TRUE(writer.Write(m_root, &e)) << e;
+    FreeDeepSkyTables();
+
+    CObjectResolver r = Resolver();
+    auto placeOf = [&r](const char* designation) {
+        double ra = 0, dec = 0;
+        EXPECT_TRUE(r.FindObjectPosition(designation, 0, ra, dec, false)) << designation;
+        return std::pair{ra, dec};
+    };
+    // In the order of PopName.dat, whose lines follow the records' zones.
+    using Choices = std::vector<std::string>;  // "common name|designation"
+    struct Case {
+        const char* text;
+        SearchBoxTarget::Kind what;
+        const char* object;  // the designation of the object gone to
+        const char* name;    // the common name it was found under ("" for an exact name)
+        Choices choices;
+    } const cases[] = {
+        {"omega Cen", SearchBoxTarget::CatalogObject, "NGC 5139", "omega Cen Cluster", {}},
+        {"OMEGA CENTAURI", SearchBoxTarget::CatalogObject, "NGC 5139", "omega Cen Cluster", {}},
+        {"omega cen cluster", SearchBoxTarget::CatalogObject, "NGC 5139", "", {}},
+        {"eta Carinae Nebula", SearchBoxTarget::CatalogObject, "NGC 3372", "eta Car Nebula", {}},
+        // Both names of one object are one object.
+        {"swan", SearchBoxTarget::CatalogObject, "M 17", "Swan Nebula", {}},
+        {"eta Car",
+         SearchBoxTarget::SeveralObjects,
+         "",
+         "",
+         {"eta Car Nebula|NGC 3372", "eta Car Cluster|Cr 233"}},
+        {"Omega",
+         SearchBoxTarget::SeveralObjects,
+         "",
+         "",
+         {"Omega Nebula|NGC 6618", "omega Cen Cluster|NGC 5139"}},
+        // Whole words, from the first.
+        {"eta Ca", SearchBoxTarget::Nothing, "", "", {}},
+        {"Car Nebula", SearchBoxTarget::Nothing, "", "", {}},
+        {"  ", SearchBoxTarget::Nothing, "", "", {}},
+        // An exact name of another source comes first.
+        {"Orion", SearchBoxTarget::Constellation, "", "", {}},
+        {"m 42", SearchBoxTarget::CatalogObject, "M 42", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SearchBoxTarget t = r.ResolveSearchText(c.text);
+        EXPECT_EQ(t.What, c.what);
+        EXPECT_EQ(t.Name, c.name);
+        Choices choices;
+        for (const CommonNameMatch& m : t.Choices)
+            choices.push_back(m.Name + "|" + m.Designation);
+        EXPECT_EQ(choices, c.choices);
+        if (c.what != SearchBoxTarget::CatalogObject) continue;
+        const auto [ra, dec] = placeOf(c.object);
+        EXPECT_EQ(t.RA, ra);
+        EXPECT_EQ(t.Dec, dec);
+    }
+    FreeDeepSkyTables();
+}
+
+// The name as its source writes it, for a list that files objects under their catalogue names.
+TEST_F(ObjectResolverTest, NamesAsTheirSourcesWriteThem) {
+    FreeDeepSkyTables();
+    CDeepSkyDatabaseWriter writer;
+    DeepSkyObjectSource nebula = MakeDeepSkyObject(83.82, -5.39, {"NGC 1976", "M 42"}, 6, 400);
+    nebula.PopularName = "Orion Nebula";
+    writer.Add(nebula);
+    writer.Add(MakeDeepSkyObject(10.68, 41.27, {"NGC 224", "M 31"}, 1, 340));
+    writer.AddPopularNameLine("Great Orion Nebula|M 42");
+    std::string e;
+    ASSERT_TRUE(writer.Write(m_root, &e)) << e;
+    FreeDeepSkyTables();
+    CObjectResolver r = Resolver();
+    struct Case {
+        const char* name;
+        int type;
+        const char* written;
+    } const cases[] = {
+        {"m42", 0, "M 42"},
+        {"ngc 1976", 9999, "NGC 1976"},
+        {"orion nebula", 0, "Orion Nebula"},
+        {"GREAT ORION NEBULA", 6, "Great Orion Nebula"},
+        {"224", 0, "NGC 224"},  // a bare NGC number
+        {"mars", 100, "Mars"},
+        {"VESTA", 102, "Vesta"},
+        {"vega", 8, "Vega"},
+        // Not known under the type asked, or not at all: as given.
+        {"m 42", 1, "m 42"},
+        {"nothing", 0, "nothing"},
+        {"vulcan", 100, "vulcan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(r.GetNameAsWritten(c.name, c.type), c.written) << c.name << " " << c.type;
+    FreeDeepSkyTables();
+}
+
 // ---- Summaries ----
 
 TEST_F(ObjectResolverTest, Summaries) {

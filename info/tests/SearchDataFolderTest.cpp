@@ -4,6 +4,7 @@
 #include "ChartCoreStrings.h"
 #include "ClockHolder.h"
 #include "CometCatalog.h"
+#include "Constellation.h"
 #include "DataCatalogSet.h"
 #include "DataFolderCatalogs.h"
 #include "DeepSkyCatalog.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 namespace {
@@ -160,6 +162,45 @@ TEST_F(SearchDataFolder, TheResolverOverTheDataFolder) {
     ASSERT_TRUE(r.GetStarSummary(vega));
     // Hipparcos V of Vega: 0.03.
     EXPECT_EQ(vega.Magnitude, 3);
+    FreeDeepSkyTables();
+}
+
+// Deep-sky objects by the names people write: the start of one common name of the folder, in
+// whole words and with a constellation's genitive for its abbreviation, goes to that object; the
+// start of several offers them; an exact name of another source comes first.
+TEST_F(SearchDataFolder, CommonNamesAsPeopleWriteThem) {
+    FreeDeepSkyTables();
+    CSolarSystem solar;
+    CDeepSkyCatalog deepSky;
+    CDataCatalogSet dataCatalogs;
+    CQuickCatalog quickCatalog;
+    CAsteroidCatalog asteroids;
+    CCometCatalog comets;
+    CObjectResolver r(*observer, solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets);
+    double ra = 0, dec = 0;
+    ASSERT_TRUE(r.FindObjectPosition("NGC 5139", 0, ra, dec, false));
+    for (const char* typed : {"omega Cen", "omega Centauri", "OMEGA CEN CLUSTER"}) {
+        SCOPED_TRACE(typed);
+        const SearchBoxTarget t = r.ResolveSearchText(typed);
+        EXPECT_EQ(t.What, SearchBoxTarget::CatalogObject);
+        EXPECT_EQ(t.RA, ra);
+        EXPECT_EQ(t.Dec, dec);
+    }
+    const SearchBoxTarget several = r.ResolveSearchText("Copeland's");
+    EXPECT_EQ(several.What, SearchBoxTarget::SeveralObjects);
+    EXPECT_GE(several.Choices.size(), 3u);
+    EXPECT_EQ(r.ResolveSearchText("omega Ce").What, SearchBoxTarget::Nothing);
+    // "Orion" begins "Orion Nebula" and more, but is a constellation's full name (the program reads
+    // them at start-up): the constellation.
+    std::ifstream file(std::string(CORVEX_DATA_FOLDER) + "/Data/constnam.dat");
+    for (std::string line; std::getline(file, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        ConstellationNames.push_back(line);
+    }
+    ASSERT_EQ(ConstellationNames.size(), 88u);
+    EXPECT_EQ(r.ResolveSearchText("Orion").What, SearchBoxTarget::Constellation);
+    ConstellationNames.clear();
     FreeDeepSkyTables();
 }
 

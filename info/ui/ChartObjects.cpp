@@ -5,6 +5,7 @@
 #include "Codec.h"
 #include "CometCatalog.h"
 #include "CommandIds.h"
+#include "CommonNameChoiceDlg.h"
 #include "Constellations.h"
 #include "DataCatalogLayer.h"
 #include "DataCatalogSet.h"
@@ -539,6 +540,12 @@ int CChartObjects::OnSearchToolbarEnter() {
         case SearchBoxTarget::Star:
             m_Chart.CentreOnPosition(target.RA, target.Dec);
             break;
+        case SearchBoxTarget::SeveralObjects: {
+            CCommonNameChoiceDlg dlg(m_Chart.DialogParent(), text, std::move(target.Choices));
+            if (dlg.exec() == QDialog::Accepted && !dlg.Designation.empty())
+                FindAndShowObject(dlg.Designation, dlg.ShowInformation, 0, 1);
+            break;
+        }
         case SearchBoxTarget::Nothing:
             ShowMessage(StrFormat("Unable to find the object \"%s\"", Cp1252ToUtf8(text).c_str()),
                         MsgIcon::Error);

@@ -200,9 +200,15 @@ int CFindCommonNameDlg::exec() {
     if (LocateDataFile("DeepSky\\PopName.dat", path) && ReadWholeFile(path, bytes))
         m_Names = ParsePopularNames(std::string(bytes.begin(), bytes.end()));
     m_List->clear();
+    // Sorted without regard to letter case, so that "chi Persei" stands among the c's and not after
+    // "Zwicky's Triplet".
+    QStringList names;
     for (const auto& entry : m_Names)
-        m_List->addItem(FromCp1252(entry.first));
-    m_List->sortItems();
+        names << FromCp1252(entry.first);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    m_List->addItems(names);
     SelectFirst(m_List);
     m_List->setFocus();
     return QDialog::exec();

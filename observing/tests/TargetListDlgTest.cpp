@@ -4,7 +4,9 @@
 #include "ListTable.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
+#include "ObjectTypes.h"
 #include "Profile.h"
+#include "ProgramStrings.h"
 #include "QtTestWaits.h"
 #include "ReportOptionsDlg.h"
 #include "ReportWindows.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -469,75 +472,107 @@ TEST_F(TargetListDlgTest, MergeKeepsTheChosenDate) {
     EXPECT_EQ(CTargetListDlg::MergeMode, 0);
 }
 
-// Edit > Add takes a name as the search box finds it: typed with the type left unknown, it goes on
-// the list with the type of what was found; a name nothing knows, or that is not known under the
-// type chosen, is refused with the dialog kept open for a corrected one.
-TEST_F(TargetListDlgTest, AddTakesTheTypeOfWhatTheNameIsFoundAs) {
+// Edit > Add files a name under the spelling of what finds it: typed with the type left unknown,
+// it goes on the list as the lookup writes it, with the type of what was found. A name nothing
+// knows is not refused: the user is asked, No returns to the dialog with the name selected, Yes
+// adds it as typed with the type chosen (Unknown unless the user chose one), as Import does.
+TEST_F(TargetListDlgTest, AddFilesTheCataloguesSpellingAndAsksAboutAnUnknownName) {
+    AddStringTable(ProgramStringTable());
     std::vector<std::pair<std::string, int>> asked;
     auto dlg = Open([&asked](TargetListWindowServices& s) {
-        s.resolve = [&asked](const std::string& name, int& type, double& ra, double& dec) {
+        s.lookUpEntry = [&asked](std::string& name, int& type) {
             asked.emplace_back(name, type);
-            if (name != "Vega" || (type != 9999 && type != 8)) return false;
+            if (name != "vega" || (type != 9999 && type != 8)) return false;
+            name = "Vega";
             type = 8;
-            ra = 4.87;
-            dec = 0.68;
             return true;
         };
     });
     const size_t before = list.GetEntries().size();
+    // Types into the focused name box with the type the dialog offers, or the one given, and
+    // presses Enter; `then` acts on the dialog after that.
+    auto add = [&](const char* typed, int chosenType, const std::function<void(CTargetEntryDlg*)>& then) {
+        bool done = false;
+        WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_EQ(focus, entry->NameEdit());
+            EXPECT_EQ(entry->TypeBox()->currentData().toInt(), 9999);
+            if (chosenType != 9999) {
+                ASSERT_TRUE(GiveFocus(entry->TypeBox()));
+                QTest::keyClicks(entry->TypeBox(), QString::fromUtf8(ObjectTypeName(chosenType)));
+                EXPECT_EQ(entry->TypeBox()->currentData().toInt(), chosenType);
+                ASSERT_TRUE(GiveFocus(entry->NameEdit()));
+            }
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (then) then(entry);
+            if (entry->isVisible()) {
+                ADD_FAILURE() << "the entry dialog stayed open for " << typed;
+                entry->reject();
+            }
+            done = true;
+        });
+        ChooseFromMenu(*dlg, Qt::Key_E, Qt::Key_A);
+        ASSERT_TRUE(WaitUntil([&] { return done && !QApplication::activeModalWidget(); }));
+    };
+    auto entry = [this](const std::string& name) -> const TargetListEntry* {
+        for (const TargetListEntry& e : list.GetEntries())
+            if (e.name == name) return &e;
+        return nullptr;
+    };
 
-    // Typed into the focused name box, the type left as the dialog offers it.
-    bool typed = false;
-    WhenModalOf<CTargetEntryDlg>([&typed](CTargetEntryDlg* entry) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_EQ(focus, entry->NameEdit());
-        EXPECT_EQ(entry->TypeBox()->currentData().toInt(), 9999);
-        QTest::keyClicks(focus, "Vega ");
-        QTest::keyClick(focus, Qt::Key_Return);
-        typed = true;
-    });
-    ChooseFromMenu(*dlg, Qt::Key_E, Qt::Key_A);
-    ASSERT_TRUE(WaitUntil([&] { return typed && list.GetEntries().size() == before + 1; }));
-    const TargetListEntry& added = list.GetEntries().back();
-    EXPECT_EQ(added.name, "Vega");
-    EXPECT_EQ(added.type, 8);
+    // Found: filed under the lookup's spelling and type; no question, the notice of the list.
+    add("vega ", 9999, {});
+    ASSERT_NE(entry("Vega"), nullptr);
+    EXPECT_EQ(entry("Vega")->type, 8);
+    EXPECT_EQ(entry("vega"), nullptr);
     const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0]->text(0), "Vega");
     EXPECT_EQ(selected[0]->text(1), "Star");
-    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"Vega", 9999}}));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
     messages.Clear();
 
-    // A name nothing knows, then a known one under a type it is not: each refused, the dialog
-    // still open, until the user gives up.
-    bool refused = false;
-    WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_EQ(focus, entry->NameEdit());
-        QTest::keyClicks(focus, "Vgea");
-        QTest::keyClick(focus, Qt::Key_Return);
-        EXPECT_TRUE(entry->isVisible());
-        entry->TypeBox()->setCurrentIndex(entry->TypeBox()->findData(1));
-        ASSERT_TRUE(GiveFocus(entry->NameEdit()));
-        entry->NameEdit()->selectAll();
-        QTest::keyClicks(entry->NameEdit(), "Vega");
-        QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
-        EXPECT_TRUE(entry->isVisible());
-        QTest::keyClick(entry->NameEdit(), Qt::Key_Escape);
-        refused = true;
+    // Not found: No keeps the dialog open with the name selected for a correction; Yes then adds
+    // it as typed, of unknown type.
+    messages.Answer(MsgAnswer::No);
+    messages.Answer(MsgAnswer::Yes);
+    add("My Object", 9999, [this](CTargetEntryDlg* dlg) {
+        EXPECT_TRUE(dlg->isVisible()) << "No returns to the dialog";
+        EXPECT_EQ(QApplication::focusWidget(), dlg->NameEdit());
+        EXPECT_EQ(dlg->NameEdit()->selectedText(), "My Object");
+        ASSERT_EQ(messages.Count(), 1u);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    ChooseFromMenu(*dlg, Qt::Key_E, Qt::Key_A);
-    ASSERT_TRUE(WaitUntil([&] { return refused && !QApplication::activeModalWidget(); }));
-    EXPECT_EQ(list.GetEntries().size(), before + 1);
-    ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
-    EXPECT_EQ(messages.Texts()[0].rfind("The object \"Vgea\" could not be found", 0), 0u)
-        << messages.Texts()[0];
-    EXPECT_EQ(messages.Texts()[1].rfind("The object \"Vega\" could not be found", 0), 0u)
-        << messages.Texts()[1];
-    EXPECT_EQ(asked.back(), (std::pair<std::string, int>{"Vega", 1}));
+    ASSERT_EQ(messages.Count(), 3u);  // the question twice, then the notice of the list
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(messages.Texts()[i],
+                  "The object \"My Object\" could not be found\nin the program's catalogs.\nAdd it to the "
+                  "list anyway?");
+        EXPECT_EQ(messages.Messages()[i].icon, MsgIcon::Question);
+        EXPECT_EQ(messages.Messages()[i].buttons, MsgButtons::YesNo);
+    }
+    ASSERT_NE(entry("My Object"), nullptr);
+    EXPECT_EQ(entry("My Object")->type, 9999);
+    messages.Clear();
+
+    // A comet newer than the comet file, given its type: Yes keeps the type chosen.
+    messages.Answer(MsgAnswer::Yes);
+    add("C/2031 A1", 101, {});
+    ASSERT_NE(entry("C/2031 A1"), nullptr);
+    EXPECT_EQ(entry("C/2031 A1")->type, 101);
+    EXPECT_EQ(list.GetEntries().size(), before + 3);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{
+                         {"vega", 9999}, {"My Object", 9999}, {"My Object", 9999}, {"C/2031 A1", 101}}));
+    // The dialog's note says what the lookup forgives.
+    CTargetEntryDlg fresh(nullptr, "Add List Entry", std::string(), 9999);
+    QStringList notes;
+    for (const QLabel* label : fresh.findChildren<QLabel*>())
+        notes << label->text();
+    EXPECT_TRUE(notes.join(' ').contains("letter case and spaces do not matter"))
+        << notes.join(' ').toStdString();
+    EXPECT_FALSE(notes.join(' ').contains("exactly")) << notes.join(' ').toStdString();
 }
 
 // The merge dialog's Browse opens the file dialog under its own title.

@@ -103,8 +103,13 @@ void CChartObjectMenu::OpenTargetListDlg(bool prefilled) {
     s.queryLog = [&chart](const std::vector<std::string>& names, int type) {
         chart.Program().ShowLogRecordsForNames(names, type);
     };
-    s.resolve = [this](const std::string& name, int& type, double& ra, double& dec) {
-        return ResolveTarget(name, type, ra, dec);
+    s.lookUpEntry = [this, &chart](std::string& name, int& type) {
+        CWaitCursorScope wait;
+        CObserverDoc& observer = chart.Observer();
+        CSolarSystem* solar = &chart.SolarSystem();
+        if (!m_Parts.asteroids.PositionsComputed) m_Parts.asteroids.ComputePositions(observer, solar);
+        if (!m_Parts.comets.PositionsComputed) m_Parts.comets.ComputePositions(observer, solar);
+        return LookUpNewTarget(Resolver(), name, type);
     };
     s.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
         return ResolveTarget(name, type, ra, dec);

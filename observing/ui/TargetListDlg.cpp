@@ -13,10 +13,12 @@
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "Profile.h"
+#include "ProgramStrings.h"
 #include "ReportItems.h"
 #include "ReportOptionsDlg.h"
 #include "ReportTemplates.h"
 #include "ReportWindows.h"
+#include "StringTable.h"
 #include "TargetCompare.h"
 #include "TargetReport.h"
 #include "TextRoom.h"
@@ -391,14 +393,11 @@ void CTargetListDlg::Command(int id) {
 }
 
 void CTargetListDlg::OnAdd() {
-    CTargetEntryDlg dlg(this, tr("Add List Entry"), std::string(), 9999);
-    // A new entry is taken only under a name the tour and the chart can find, with the type of
-    // what the name was found as when the user left the type unknown.
-    if (m_Services.resolve)
-        dlg.Resolve = [this](const std::string& name, int& type) {
-            double ra = 0, dec = 0;
-            return m_Services.resolve(name, type, ra, dec);
-        };
+    CTargetEntryDlg dlg(this, tr("Add List Entry"), std::string(), kObjectUnknown);
+    // A new entry is filed under the name the catalogues write, with the type of what the name
+    // was found as when the user left the type unknown; a name they do not know (a comet newer
+    // than the comet file, the observer's own object) is added as typed when the user says so.
+    dlg.LookUp = m_Services.lookUpEntry;
     if (dlg.exec() != QDialog::Accepted) return;
     const std::string name = TrimRight(dlg.Name);
     if (!m_Services.list->Add(name, dlg.Type, true, true)) return;
@@ -791,10 +790,10 @@ CTargetEntryDlg::CTargetEntryDlg(QWidget* parent, const QString& caption, const 
         m_Type->addItem(t.name, t.code);
     m_Type->setCurrentIndex(type == -1 ? -1 : m_Type->findData(type));
     layout->addWidget(m_Type);
-    auto* note =
-        new QLabel(tr("The name must match the program's own spelling of the object exactly, with its "
-                      "spaces and case. When unsure, search for the object first."),
-                   this);
+    auto* note = new QLabel(tr("The name is looked up as the search box looks it up: letter case and "
+                               "spaces do not matter (\"m42\" finds M 42), and the first words of a "
+                               "common name will do. When unsure, search for the object first."),
+                            this);
     note->setWordWrap(true);
     layout->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -814,18 +813,23 @@ void CTargetEntryDlg::accept() {
         ShowMessage("Please select an object type.", MsgIcon::Error);
         return;
     }
-    std::string name = TrimRight(Cp1252(m_Name->text()));
+    std::string name = Cp1252(m_Name->text());
     int type = m_Type->currentData().toInt();
-    if (Resolve && !Resolve(name, type)) {
-        ShowMessage("The object \"" + Cp1252ToUtf8(name) +
-                        "\" could not be found\nin the program's catalogs.\nCheck the spelling of the "
-                        "name and its object type.",
-                    MsgIcon::Error);
-        m_Name->setFocus();
-        m_Name->selectAll();
-        return;
+    if (LookUp) {
+        std::string found = TrimRight(name);
+        int foundType = type;
+        if (LookUp(found, foundType)) {
+            name = found;
+            type = foundType;
+        } else if (ShowMessage(StrFormat(LoadResString(IDS_TARGET_ADD_UNKNOWN).c_str(),
+                                         Cp1252ToUtf8(TrimRight(name)).c_str()),
+                               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+            m_Name->setFocus();
+            m_Name->selectAll();
+            return;
+        }
     }
-    Name = Cp1252(m_Name->text());
+    Name = name;
     Type = type;
     QDialog::accept();
 }

@@ -40,10 +40,10 @@ struct TargetListWindowServices {
     CObservingLog* log = nullptr;      // its loaded flag enables Query and Update from log
     // The ObjectType the catalogues know a name by, 9999 when none knows it.
     std::function<int(const std::string& name)> identify;
-    // A name as the search box takes it (ResolveTargetName): the type (an unknown one, 9999,
-    // becomes the type of what was found) and the apparent place of date (radians); false when
-    // nothing knows the name under that type.
-    std::function<bool(const std::string& name, int& type, double& ra, double& dec)> resolve;
+    // A name as a new entry takes it (LookUpNewTarget): found as the search box finds it, the name
+    // becomes the catalogue's spelling and an unknown type (9999) the type of what was found;
+    // false, both unchanged, when nothing knows the name under that type.
+    std::function<bool(std::string& name, int& type)> lookUpEntry;
     std::function<std::string(const std::string& name, int& type)> displayName;
     std::function<void(const std::string& name, int type)> showInfo;
     std::function<std::vector<std::string>(const std::string& name, int& type)> alternativeNames;
@@ -172,9 +172,10 @@ public:
     CTargetEntryDlg(QWidget* parent, const QString& caption, const std::string& name, int type);
     std::string Name;  // Windows-1252
     int Type = -1;
-    // When set, OK takes only a name this finds under the chosen type (an unknown type becomes the
-    // type found); otherwise it says so and the dialog stays open for a corrected name.
-    std::function<bool(const std::string& name, int& type)> Resolve;
+    // When set, OK looks the name up under the chosen type: a name found is taken as the lookup
+    // writes it, with the type found; a name nothing finds is taken as typed, with the type chosen,
+    // only when the user says so, and otherwise the dialog stays open with the name selected.
+    std::function<bool(std::string& name, int& type)> LookUp;
     QLineEdit* NameEdit() const { return m_Name; }
     class QComboBox* TypeBox() const {
         return m_Type;

@@ -1,0 +1,58 @@
+#include "CommonNameChoiceDlg.h"
+
+#include "Codec.h"
+#include "DialogControls.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CCommonNameChoiceDlg::CCommonNameChoiceDlg(QWidget* parent, const std::string& text,
+                                           std::vector<CommonNameMatch> choices)
+    : QDialog(parent), m_Choices(std::move(choices)) {
+    setWindowTitle(tr("Choose an Object"));
+    m_List = new QListWidget(this);
+    m_List->setObjectName("list1009");
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const CommonNameMatch& choice : m_Choices)
+        m_List->addItem(QString("%1  (%2)").arg(FromCp1252(choice.Name), FromCp1252(choice.Designation)));
+    if (m_List->count() > 0) m_List->setCurrentRow(0);
+    connect(m_List, &QListWidget::itemDoubleClicked, this, [this] { Close(0); });
+
+    auto* caption = new QLabel(
+        tr("Several objects have a common name that begins with \"%1\". &Choose one:").arg(FromCp1252(text)),
+        this);
+    caption->setWordWrap(true);
+    caption->setBuddy(m_List);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(tr("&Go To"));
+    ok->setObjectName("buttonOK");
+    ok->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("buttonCancel");
+    QPushButton* information = MakeButton(324, tr("&Information"), this);
+    buttons->addButton(information, QDialogButtonBox::ActionRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { Close(0); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(information, &QPushButton::clicked, this, [this] { Close(1); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(m_List, 1);
+    layout->addWidget(buttons);
+    m_List->setFocus();
+}
+
+void CCommonNameChoiceDlg::Close(int information) {
+    ShowInformation = information;
+    accept();
+}
+
+void CCommonNameChoiceDlg::accept() {
+    const QListWidgetItem* item = m_List->currentItem();
+    const int row = item && item->isSelected() ? m_List->row(item) : -1;
+    Designation = row >= 0 ? m_Choices[static_cast<size_t>(row)].Designation : std::string();
+    QDialog::accept();
+}
