@@ -75,13 +75,9 @@ std::vector<std::pair<std::string, std::string>> ReadPopularNameLines() {
 
 // The name a popular name in PopName.dat stands for, or the name itself.
 std::string TranslatePopularName(const std::string& name) {
-    std::string wanted = name;
-    MakeSearchKey(wanted);
-    for (const auto& [popular, designation] : ReadPopularNameLines()) {
-        std::string key = popular;
-        MakeSearchKey(key);
-        if (key == wanted) return designation;
-    }
+    const std::string wanted = SearchKeyOf(name);
+    for (const auto& [popular, designation] : ReadPopularNameLines())
+        if (SearchKeyOf(popular) == wanted) return designation;
     return name;
 }
 
@@ -97,21 +93,6 @@ std::string WithNgcPrefix(std::string name) {
     return name;
 }
 
-std::string SearchKey(std::string text) {
-    MakeSearchKey(text);
-    return text;
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        c = Upper(c);
-    return text;
-}
-
 // The words of a name for comparing common names: upper case, split at blanks and tabs, a
 // constellation's genitive turned into its abbreviation (catalogues write "eta Car Nebula", people
 // "eta Carinae Nebula").
@@ -120,13 +101,15 @@ std::vector<std::string> NameWords(const std::string& text) {
     static const std::vector<std::pair<std::string, std::string>> genitives = [] {
         std::vector<std::pair<std::string, std::string>> table;
         for (int i = 0; i < kConstellationCount; ++i)
-            table.emplace_back(UpperCase(ConstellationGenitive(i)), UpperCase(ConstellationAbbreviation(i)));
+            table.emplace_back(starfiles::ToUpperAscii(ConstellationGenitive(i)),
+                               starfiles::ToUpperAscii(ConstellationAbbreviation(i)));
         return table;
     }();
     std::vector<std::string> words;
     std::string word;
     auto finish = [&words, &word] {
         if (word.empty()) return;
+        word = starfiles::ToUpperAscii(std::move(word));
         for (const auto& [genitive, abbreviation] : genitives)
             if (word == genitive) {
                 word = abbreviation;
@@ -139,7 +122,7 @@ std::vector<std::string> NameWords(const std::string& text) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             finish();
         else
-            word += Upper(c);
+            word += c;
     }
     finish();
     return words;
@@ -173,14 +156,11 @@ std::string ResolveDeepSkyName(const std::string& name) {
 
 std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames) {
     std::vector<std::string> keys;
-    for (std::string key : objectNames) {
-        MakeSearchKey(key);
-        if (!key.empty()) keys.push_back(std::move(key));
-    }
+    for (const std::string& name : objectNames)
+        if (std::string key = SearchKeyOf(name); !key.empty()) keys.push_back(std::move(key));
     std::vector<std::string> popularNames;
     for (const auto& [popular, designation] : ReadPopularNameLines()) {
-        std::string key = WithNgcPrefix(designation);
-        MakeSearchKey(key);
+        const std::string key = SearchKeyOf(WithNgcPrefix(designation));
         if (popular.empty() || std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
         if (std::find(popularNames.begin(), popularNames.end(), popular) == popularNames.end())
             popularNames.push_back(popular);
@@ -197,7 +177,7 @@ std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text
         const std::vector<std::string> words = NameWords(name);
         if (words.size() < wanted.size() || !std::equal(wanted.begin(), wanted.end(), words.begin()))
             continue;
-        const std::string object = SearchKey(designation);
+        const std::string object = SearchKeyOf(designation);
         if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
         objects.push_back(object);
         found.push_back({std::move(name), std::move(designation)});
@@ -281,15 +261,15 @@ bool CDeepSkyCatalog::GetObjectName(const std::string& name, int& type, std::str
 std::string CDeepSkyCatalog::GetNameAsWritten(const std::string& name, int type) const {
     const std::vector<std::string> names = FindObject(name, type);
     if (names.empty()) return std::string();
-    const std::string wanted = SearchKey(name);
+    const std::string wanted = SearchKeyOf(name);
     for (const std::string& own : names)
-        if (SearchKey(own) == wanted) return own;
+        if (SearchKeyOf(own) == wanted) return own;
     for (const auto& [popular, designation] : ReadPopularNameLines())
-        if (SearchKey(popular) == wanted) return popular;
+        if (SearchKeyOf(popular) == wanted) return popular;
     // Found through the number rule: the designation it made.
-    const std::string designation = SearchKey(ResolveDeepSkyName(name));
+    const std::string designation = SearchKeyOf(ResolveDeepSkyName(name));
     for (const std::string& own : names)
-        if (SearchKey(own) == designation) return own;
+        if (SearchKeyOf(own) == designation) return own;
     return names.front();
 }
 

@@ -196,6 +196,11 @@ void MakeSearchKey(std::string& text) {
     text = key;
 }
 
+std::string SearchKeyOf(std::string text) {
+    MakeSearchKey(text);
+    return text;
+}
+
 bool IsBlankString(const std::string& text) {
     for (const char ch : text)
         if (!IsAsciiSpace(static_cast<unsigned char>(ch))) return false;

@@ -41,6 +41,8 @@ void FormatVariableStarName(int constellation, char superscript, int designation
 void MakeFileNameKey(std::string& out, const std::string& name, bool whole);
 // Upper-cases the text in place and removes blanks and line ends.
 void MakeSearchKey(std::string& text);
+// The text as MakeSearchKey makes it, for comparing two names.
+std::string SearchKeyOf(std::string text);
 // True when the text is empty or only white space.
 bool IsBlankString(const std::string& text);
 // Creates a new, empty, uniquely named file in the system's temporary folder whose name begins with

@@ -55,11 +55,6 @@ std::string PlaceName(const std::vector<Place>& places, int index, const std::st
     return std::string(p.name, strnlen(p.name, sizeof(p.name)));
 }
 
-std::string SearchKeyOf(std::string text) {
-    MakeSearchKey(text);
-    return text;
-}
-
 // The summary fields a comet's or asteroid's information record gives.
 void SmallBodySummary(const SmallBodyInfo& info, ObjectSummary& summary) {
     summary.RA = info.ra;

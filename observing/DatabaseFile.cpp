@@ -75,16 +75,31 @@ bool CDatabaseFileGuard::MayWrite(std::string& path) {
     return true;
 }
 
+bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, const SharedFileMerge& merge,
+                                    const SharedFileContents& contents) {
+    for (;;) {
+        if (!MayWrite(path)) return false;
+        bool merged = false;
+        switch (SaveSharedFile(path, base, merged, merge, contents)) {
+            case SharedFileSave::Written:
+                return true;
+            case SharedFileSave::WriteFailed:
+                ReportDatabaseWriteFailure(path);
+                return false;
+            case SharedFileSave::Unreadable:
+                // The file became unreadable after this copy read it: it is guarded as any file
+                // that could not be read, and the database goes elsewhere only with the user's word.
+                LoadFailed(path);
+                base = DatabaseFileBase();
+                break;
+        }
+    }
+}
+
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
     return ReadWholeFile(path, bytes);
-}
-
-bool WriteDatabaseFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!path.empty() && SaveFileAtomically(path, bytes)) return true;
-    ReportDatabaseWriteFailure(path);
-    return false;
 }
 
 void ReportDatabaseWriteFailure(const std::string& path) {
@@ -104,9 +119,7 @@ void DatabaseFileBase::SetAbsent(const std::string& filePath) {
 }
 
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
-                              const std::function<bool(const std::vector<uint8_t>& onDisk,
-                                                       const std::vector<uint8_t>& baseBytes)>& merge,
-                              const std::function<std::vector<uint8_t>()>& contents) {
+                              const SharedFileMerge& merge, const SharedFileContents& contents) {
     merged = false;
     CDatabaseFileLock lock(path);
     std::vector<uint8_t> onDisk;

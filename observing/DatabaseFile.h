@@ -14,6 +14,26 @@
 #include <string>
 #include <vector>
 
+// The database file as this copy of the program last read or wrote it.
+struct DatabaseFileBase {
+    std::string path;            // empty: no file read or written yet
+    bool existed = false;        // false: there was no file at path
+    std::vector<uint8_t> bytes;  // the file's contents then
+
+    void Set(const std::string& filePath, std::vector<uint8_t> contents);
+    void SetAbsent(const std::string& filePath);
+    // True when the file at filePath holds something other than what this copy last saw there, so
+    // another copy of the program wrote it; onDisk then receives its bytes. False for a file this
+    // copy never read or wrote (a path just chosen) and for a file that is gone.
+    bool ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const;
+};
+
+// Takes another copy's changes in: merge(onDisk, baseBytes), false when onDisk cannot be read.
+using SharedFileMerge =
+    std::function<bool(const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes)>;
+// The database's whole file as it is to be written.
+using SharedFileContents = std::function<std::vector<uint8_t>()>;
+
 class CDatabaseFileGuard {
 public:
     // kind names the database in the questions: "observing log", "notes".
@@ -27,25 +47,18 @@ public:
     // could not be read, path becomes that file; the caller adopts it as the database's path.
     bool MayWrite(std::string& path);
     bool HasFailedLoad() const { return !m_FailedPath.empty(); }
+    // One whole-file save of the guarded database at path: asked for as MayWrite asks (path may
+    // become the new file the user accepted), then written as SaveSharedFile writes, another
+    // copy's changes taken in first. A file that turned unreadable since this copy read it is
+    // guarded as any file that could not be read, and the question comes again; a failed write is
+    // reported. True when the file holds contents().
+    bool SaveShared(std::string& path, DatabaseFileBase& base, const SharedFileMerge& merge,
+                    const SharedFileContents& contents);
 
 private:
     std::string m_Kind;
     std::string m_FailedPath;
     bool m_Declined = false;
-};
-
-// The database file as this copy of the program last read or wrote it.
-struct DatabaseFileBase {
-    std::string path;            // empty: no file read or written yet
-    bool existed = false;        // false: there was no file at path
-    std::vector<uint8_t> bytes;  // the file's contents then
-
-    void Set(const std::string& filePath, std::vector<uint8_t> contents);
-    void SetAbsent(const std::string& filePath);
-    // True when the file at filePath holds something other than what this copy last saw there, so
-    // another copy of the program wrote it; onDisk then receives its bytes. False for a file this
-    // copy never read or wrote (a path just chosen) and for a file that is gone.
-    bool ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const;
 };
 
 // How a save of a file that other copies of the program may write as well came out.
@@ -61,18 +74,13 @@ enum class SharedFileSave {
 // this copy last saw it, empty when there was none; false: onDisk cannot be read). Then contents()
 // replaces the file. merged tells whether another copy's changes were taken in.
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
-                              const std::function<bool(const std::vector<uint8_t>& onDisk,
-                                                       const std::vector<uint8_t>& baseBytes)>& merge,
-                              const std::function<std::vector<uint8_t>()>& contents);
+                              const SharedFileMerge& merge, const SharedFileContents& contents);
 
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable.
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-// Writes the bytes over path as one whole-file replacement (temporary file and rename). A failure
-// is reported ("Unable to create file ...") and leaves the old file as it was.
-bool WriteDatabaseFile(const std::string& path, const std::vector<uint8_t>& bytes);
-// The report of a failed write, for callers that write while holding the file's lock and report
-// after releasing it.
+// The report of a failed write ("Unable to create file ..."), for callers that write while holding
+// the file's lock and report after releasing it.
 void ReportDatabaseWriteFailure(const std::string& path);
 
 // A name for a new file beside path that does not exist yet ("Log (1).cdb", "Log (2).cdb", ...);

@@ -129,12 +129,8 @@ std::vector<uint8_t> CObjectNotes::SaveToBytes() const {
 }
 
 bool CObjectNotes::Save() {
-    std::string path = m_Path;
-    if (!m_Guard.MayWrite(path)) return false;
-    m_Path = path;
-    bool merged = false;
-    const SharedFileSave saved = SaveSharedFile(
-        m_Path, m_Base, merged,
+    const bool saved = m_Guard.SaveShared(
+        m_Path, m_Base,
         [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
             std::vector<NoteEntry> entries;
             CStringPool pool;
@@ -143,17 +139,7 @@ bool CObjectNotes::Save() {
             return true;
         },
         [this] { return SaveToBytes(); });
-    if (saved == SharedFileSave::Unreadable) {
-        // The file became unreadable after this copy read it: it is guarded as any file that
-        // could not be read.
-        m_Guard.LoadFailed(m_Path);
-        m_Base = DatabaseFileBase();
-        return Save();
-    }
-    if (saved == SharedFileSave::WriteFailed) {
-        ReportDatabaseWriteFailure(m_Path);
-        return false;
-    }
+    if (!saved) return false;
     m_bSavedChanges = m_bSavedChanges || m_bModified;
     m_bModified = false;
     return true;

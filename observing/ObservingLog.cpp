@@ -291,12 +291,8 @@ std::vector<uint8_t> CObservingLog::SaveToBytes() const {
 }
 
 bool CObservingLog::Save() {
-    std::string path = m_Path;
-    if (!m_Guard.MayWrite(path)) return false;
-    m_Path = path;
-    bool merged = false;
-    const SharedFileSave saved = SaveSharedFile(
-        m_Path, m_Base, merged,
+    const bool saved = m_Guard.SaveShared(
+        m_Path, m_Base,
         [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes) {
             Content theirs;
             Content base;
@@ -306,17 +302,7 @@ bool CObservingLog::Save() {
             return true;
         },
         [this] { return SaveToBytes(); });
-    if (saved == SharedFileSave::Unreadable) {
-        // The file became unreadable after this copy read it: it is guarded as any file that
-        // could not be read, and the log goes elsewhere only with the user's word.
-        m_Guard.LoadFailed(m_Path);
-        m_Base = DatabaseFileBase();
-        return Save();
-    }
-    if (saved == SharedFileSave::WriteFailed) {
-        ReportDatabaseWriteFailure(m_Path);
-        return false;
-    }
+    if (!saved) return false;
     m_bSavedChanges = m_bSavedChanges || m_bModified;
     m_bModified = false;
     m_bLoaded = true;

@@ -249,26 +249,19 @@ void MergeTable(const LogTable<Record>& base, const CStringPool& basePool, const
 
 void CObservingLog::MergeInto(Content& theirs, const Content& base) {
     MergedIds ids;
-    CStringPool& pool = theirs.pool;
-    const CStringPool& basePool = base.pool;
-    const CStringPool& ourPool = m_Data.pool;
-    MergeTable(base.manufacturers, basePool, m_Data.manufacturers, ourPool, theirs.manufacturers, pool, ids,
-               &MergedIds::manufacturers);
-    MergeTable(base.instrumentTypes, basePool, m_Data.instrumentTypes, ourPool, theirs.instrumentTypes, pool,
-               ids, &MergedIds::instrumentTypes);
-    MergeTable(base.mountTypes, basePool, m_Data.mountTypes, ourPool, theirs.mountTypes, pool, ids,
-               &MergedIds::mountTypes);
-    MergeTable(base.eyepieceTypes, basePool, m_Data.eyepieceTypes, ourPool, theirs.eyepieceTypes, pool, ids,
-               &MergedIds::eyepieceTypes);
-    MergeTable(base.eyepieces, basePool, m_Data.eyepieces, ourPool, theirs.eyepieces, pool, ids,
-               &MergedIds::eyepieces);
-    MergeTable(base.barlows, basePool, m_Data.barlows, ourPool, theirs.barlows, pool, ids,
-               &MergedIds::barlows);
-    MergeTable(base.instruments, basePool, m_Data.instruments, ourPool, theirs.instruments, pool, ids,
-               &MergedIds::instruments);
-    MergeTable(base.sites, basePool, m_Data.sites, ourPool, theirs.sites, pool, ids, &MergedIds::sites);
-    MergeTable(base.observations, basePool, m_Data.observations, ourPool, theirs.observations, pool, ids,
-               &MergedIds::observations);
+    // Each table with the ids its added records took, in file order.
+    const auto merge = [&](auto Content::*table, IdMap MergedIds::*own) {
+        MergeTable(base.*table, base.pool, m_Data.*table, m_Data.pool, theirs.*table, theirs.pool, ids, own);
+    };
+    merge(&Content::manufacturers, &MergedIds::manufacturers);
+    merge(&Content::instrumentTypes, &MergedIds::instrumentTypes);
+    merge(&Content::mountTypes, &MergedIds::mountTypes);
+    merge(&Content::eyepieceTypes, &MergedIds::eyepieceTypes);
+    merge(&Content::eyepieces, &MergedIds::eyepieces);
+    merge(&Content::barlows, &MergedIds::barlows);
+    merge(&Content::instruments, &MergedIds::instruments);
+    merge(&Content::sites, &MergedIds::sites);
+    merge(&Content::observations, &MergedIds::observations);
 
     // The equipment the editor offers next, where it was added here.
     m_Editor.site = MergedIds::Follow(ids.sites, m_Editor.site);

@@ -197,8 +197,7 @@ bool CTargetList::Save(bool reportErrors) {
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
     if (saved != SharedFileSave::Written) {
-        if (reportErrors)
-            ShowMessage(StrFormat("Unable to create file\n\"%s\"", full.c_str()), MsgIcon::Error);
+        if (reportErrors) ReportDatabaseWriteFailure(full);
         return false;
     }
     DeleteCache();

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+// Appends the UTF-8 bytes of one character.
+void AppendUtf8(std::string& out, char32_t c);
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 QString FromCp1252(std::string_view text);

@@ -47,11 +47,13 @@ bool RunNotesImport(const std::string& oldPath, const std::string& newPath, cons
     CStoredTexts texts;
     while (cursor.Next()) {
         ++rows;
-        if (cursor.GetText(table.columns[2]).empty()) continue;
+        const std::string written = cursor.GetText(table.columns[2]);
+        if (written.empty()) continue;
+        // The name before the text, so that the question shows them in the row's order.
         std::string name = texts.Store("Notes", cursor.GetText(table.columns[0]));
         name.resize(std::min(name.size(), kNameLimit));
         const int type = static_cast<int>(cursor.GetInt(table.columns[1]));
-        const std::string text = texts.Store("Notes", cursor.GetText(table.columns[2]));
+        const std::string text = texts.Store("Notes", written);
         const std::string key = CObjectNotes::MakeKey(name, type);
         if (key.size() >= sizeof NoteEntry::key) {
             // Only a type code far beyond any in use makes a key too long for the new database.
