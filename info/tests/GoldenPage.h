@@ -1,5 +1,5 @@
 // Pages compared with golden pages written by hand (info/tests/golden): a difference names the
-// first line that differs.
+// first line that differs. And the headings a page leaves without a row.
 #pragma once
 
 #include "TestEnvironment.h"
@@ -8,10 +8,21 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace infotest {
+
+// The headings of a page whose name/value table holds no row.
+inline std::vector<std::string> EmptySections(const std::string& page) {
+    static const std::regex kEmpty("<h([23])>([^<]*)</h\\1>\n<table class=\"Info\">\n</table>\n");
+    std::vector<std::string> headings;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), kEmpty); it != std::sregex_iterator(); ++it)
+        headings.push_back((*it)[2].str());
+    return headings;
+}
 
 inline ::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& page) {
     std::ifstream in(SourceRoot() + "/info/tests/golden/" + name, std::ios::binary);

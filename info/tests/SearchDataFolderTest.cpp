@@ -11,6 +11,7 @@
 #include "DeepSkyInfoPage.h"
 #include "DeepSkyReader.h"
 #include "Format.h"
+#include "GoldenPage.h"
 #include "HtmlPage.h"
 #include "ObjectResolver.h"
 #include "ObserverDoc.h"
@@ -28,9 +29,21 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 namespace {
+
+// The resolver over the folder's catalogues, each source its own.
+struct FolderResolver {
+    explicit FolderResolver(CObserverDoc& observer)
+        : resolver(observer, solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets) {}
+    CSolarSystem solar;
+    CDeepSkyCatalog deepSky;
+    CDataCatalogSet dataCatalogs;
+    CQuickCatalog quickCatalog;
+    CAsteroidCatalog asteroids;
+    CCometCatalog comets;
+    CObjectResolver resolver;
+};
 
 class SearchDataFolder : public ::testing::Test {
 protected:
@@ -48,6 +61,26 @@ protected:
         observer = std::make_unique<CObserverDoc>();
     }
     void TearDown() override { ReleaseComputerClock(); }
+
+    // The star's information page as the program writes it.
+    static std::string StarPage(const StarInfo& info) {
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = StarInfoDisplayName(info);
+        std::vector<std::string> names;
+        int16_t magnitude = 0;
+        WriteStarInfoPage(page, info, in, names, magnitude);
+        return page.Finish();
+    }
+
+    // The deep-sky object's information page as the program writes it.
+    static std::string DeepSkyPage(const DeepSkyObjectInfo& info) {
+        CHtmlPage page("/s/normal.css");
+        InfoPageInputs in;
+        in.Name = info.Name;
+        WriteDeepSkyInfoPage(page, info, in);
+        return page.Finish();
+    }
 
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -104,13 +137,7 @@ TEST_F(SearchDataFolder, StarPagesShowNoKeyOfTheFolderAndNoBlankRows) {
         ASSERT_TRUE(info.HasTycho);
         ASSERT_EQ(info.Tycho2Entry.Tyc3(), 0) << "a key of the data folder";
         ASSERT_FALSE(info.Bsc5Record.empty());
-        CHtmlPage page("/s/normal.css");
-        InfoPageInputs in;
-        in.Name = StarInfoDisplayName(info);
-        std::vector<std::string> names;
-        int16_t magnitude = 0;
-        WriteStarInfoPage(page, info, in, names, magnitude);
-        const std::string html = page.Finish();
+        const std::string html = StarPage(info);
         const size_t tycho = html.find("<a name=\"tycho\">");
         ASSERT_NE(tycho, std::string::npos);
         const std::string tychoSection = html.substr(tycho, html.find("#top", tycho) - tycho);
@@ -140,13 +167,8 @@ TEST_F(SearchDataFolder, StarPagesShowNoKeyOfTheFolderAndNoBlankRows) {
 
 TEST_F(SearchDataFolder, TheResolverOverTheDataFolder) {
     FreeDeepSkyTables();
-    CSolarSystem solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
-    CObjectResolver r(*observer, solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets);
+    FolderResolver sources(*observer);
+    const CObjectResolver& r = sources.resolver;
     int type = 0;
     EXPECT_EQ(r.GetDisplayName("M 42", type), "NGC 1976");
     EXPECT_EQ(type, 6);
@@ -170,13 +192,8 @@ TEST_F(SearchDataFolder, TheResolverOverTheDataFolder) {
 // start of several offers them; an exact name of another source comes first.
 TEST_F(SearchDataFolder, CommonNamesAsPeopleWriteThem) {
     FreeDeepSkyTables();
-    CSolarSystem solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
-    CObjectResolver r(*observer, solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets);
+    FolderResolver sources(*observer);
+    const CObjectResolver& r = sources.resolver;
     double ra = 0, dec = 0;
     ASSERT_TRUE(r.FindObjectPosition("NGC 5139", 0, ra, dec, false));
     for (const char* typed : {"omega Cen", "omega Centauri", "OMEGA CEN CLUSTER"}) {
@@ -224,15 +241,6 @@ TEST_F(SearchDataFolder, TheDesignationsOfferedAreTheOnesThatWork) {
                                                 "CPD number", "GSC number"}));
 }
 
-// The headings of a page whose name/value table holds no row.
-std::vector<std::string> EmptySections(const std::string& page) {
-    static const std::regex kEmpty("<h([23])>([^<]*)</h\\1>\n<table class=\"Info\">\n</table>\n");
-    std::vector<std::string> headings;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), kEmpty); it != std::sregex_iterator(); ++it)
-        headings.push_back((*it)[2].str());
-    return headings;
-}
-
 // The folder's Hipparcos records carry V, B-V, parallax, motion, spectral type and HD, and the none
 // markers elsewhere (no Hp photometry, no source codes): the pages leave out the sections that
 // would stand empty, and beside a V they do not say that the V has no data. Nor do they call a star
@@ -243,14 +251,8 @@ TEST_F(SearchDataFolder, StarPagesHaveNoEmptySectionAndNoDataOnlyForWhatIsMissin
         StarInfo info;
         ASSERT_TRUE(FindStarInfo(typed, info, *observer, nullptr));
         ASSERT_TRUE(info.HasHipparcos);
-        CHtmlPage page("/s/normal.css");
-        InfoPageInputs in;
-        in.Name = StarInfoDisplayName(info);
-        std::vector<std::string> names;
-        int16_t magnitude = 0;
-        WriteStarInfoPage(page, info, in, names, magnitude);
-        const std::string html = page.Finish();
-        EXPECT_EQ(EmptySections(html), std::vector<std::string>{});
+        const std::string html = StarPage(info);
+        EXPECT_EQ(infotest::EmptySections(html), std::vector<std::string>{});
         const size_t hip = html.find("<a name=\"hip\">");
         ASSERT_NE(hip, std::string::npos);
         const std::string section = html.substr(hip, html.find("#top", hip) - hip);
@@ -291,11 +293,7 @@ TEST_F(SearchDataFolder, DeepSkyPagesListEveryCommonName) {
         DeepSkyObjectInfo info;
         ASSERT_TRUE(catalog.GetObjectInfo(record, *observer, nullptr, info));
         ASSERT_EQ(info.Name, c.designation);
-        CHtmlPage page("/s/normal.css");
-        InfoPageInputs in;
-        in.Name = info.Name;
-        WriteDeepSkyInfoPage(page, info, in);
-        const std::string html = page.Finish();
+        const std::string html = DeepSkyPage(info);
         const size_t from = html.find("<h2>Names and designations</h2>\n<ul>\n");
         ASSERT_NE(from, std::string::npos);
         const std::string list = html.substr(from, html.find("</ul>", from) - from);
@@ -322,14 +320,10 @@ TEST_F(SearchDataFolder, DeepSkyPagesHaveNoEmptySection) {
     for (int32_t record = 0;; record += 97) {
         DeepSkyObjectInfo info;
         if (!catalog.GetObjectInfo(record, *observer, nullptr, info)) break;
-        CHtmlPage page("/s/normal.css");
-        InfoPageInputs in;
-        in.Name = info.Name;
-        WriteDeepSkyInfoPage(page, info, in);
-        const std::string html = page.Finish();
+        const std::string html = DeepSkyPage(info);
         ++pages;
         pgcPages += info.HasLeda;
-        EXPECT_EQ(EmptySections(html), std::vector<std::string>{}) << info.Name;
+        EXPECT_EQ(infotest::EmptySections(html), std::vector<std::string>{}) << info.Name;
         if (HasFailure()) return;  // one page is enough to show the fault
     }
     EXPECT_GT(pages, 900);

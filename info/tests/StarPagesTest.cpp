@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <regex>
 
 namespace {
 
@@ -421,15 +420,6 @@ TEST_F(StarPages, DoubleKnownOnlyToTheWds) {
     EXPECT_EQ(magnitude, 9999);
 }
 
-// The headings whose name/value table holds no row.
-std::vector<std::string> EmptySections(const std::string& page) {
-    static const std::regex kEmpty("<h([23])>([^<]*)</h\\1>\n<table class=\"Info\">\n</table>\n");
-    std::vector<std::string> headings;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), kEmpty); it != std::sregex_iterator(); ++it)
-        headings.push_back((*it)[2].str());
-    return headings;
-}
-
 // The value of the row with that label ("" and false when the page has none).
 bool RowValue(const std::string& page, const std::string& label, std::string& value) {
     const std::string cell = ">" + label + ": </td><td class=\"InfoValue\">";
@@ -488,13 +478,15 @@ TEST_F(StarPages, HipparcosSectionsWithoutRowsAndTheSourceOfV) {
         StarInfo info = found;
         c.change(info.Hipparcos);
         const std::string page = Page(info);
-        EXPECT_EQ(EmptySections(page), std::vector<std::string>{});
+        EXPECT_EQ(infotest::EmptySections(page), std::vector<std::string>{});
         EXPECT_EQ(page.find(std::string("<h2>") + c.heading + "</h2>") != std::string::npos, c.shown)
             << c.heading;
         std::string value;
         const bool row = RowValue(page, "Source of the V magnitude", value);
         EXPECT_EQ(row, c.vSource != nullptr) << value;
-        if (row && c.vSource) EXPECT_EQ(value, c.vSource);
+        if (row && c.vSource) {
+            EXPECT_EQ(value, c.vSource);
+        }
     }
 }
 

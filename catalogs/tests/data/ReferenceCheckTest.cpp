@@ -345,7 +345,9 @@ TEST_F(ReferenceCheck, BayerLettersWithoutTheirSuperscriptFindComponentOne) {
         const Tycho2Record& r = Records()[static_cast<size_t>(k)];
         EXPECT_LT(Separation(r.RA / 3600000.0, r.Dec / 3600000.0, b.ra, b.dec), 180.0);
         EXPECT_EQ(LookupHrNumber(k), c.hr);
-        if (*c.full) EXPECT_EQ(CStarCatalog::ParseStarDesignation(c.full), id);
+        if (*c.full) {
+            EXPECT_EQ(CStarCatalog::ParseStarDesignation(c.full), id);
+        }
     }
 }
 

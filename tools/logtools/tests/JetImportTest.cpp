@@ -76,6 +76,32 @@ std::string Cut(const std::string& text) {
     return text.substr(0, std::min(text.size(), kNameLimit));
 }
 
+// What the user reads of texts that lose characters (`texts` of them, "4 texts"), as written here
+// by hand: the question before the import, and what the summary adds after it.
+std::string LostCharactersQuestion(const std::string& texts, const char* database, const std::string& lines) {
+    return texts + " in the old database hold characters that " + database +
+           " cannot store.\nEach such character will be stored as \"?\":\n" + lines +
+           "\nProceed with import?";
+}
+std::string LostCharactersSummary(const std::string& texts, const char* database, const std::string& lines) {
+    return "\n\n" + texts + " held characters that " + database +
+           " cannot store.\nEach such character was stored as \"?\":\n" + lines;
+}
+
+// The Jet 3 file holds Windows-1252 only, and its import says nothing of lost characters; the
+// Jet 4 file's import asks first and its summary says it again.
+void ExpectToldOfLostCharacters(const CMessageRecorder& messages, Format format, const std::string& summary,
+                                const std::string& texts, const char* database, const std::string& lines) {
+    if (format == Format::Jet3) {
+        EXPECT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Texts().back(), summary);
+        return;
+    }
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_EQ(messages.Texts()[1], LostCharactersQuestion(texts, database, lines));
+    EXPECT_EQ(messages.Texts()[2], summary + LostCharactersSummary(texts, database, lines));
+}
+
 // One old table's values by column name.
 class COldRows {
 public:
@@ -150,21 +176,7 @@ TEST_P(NotesImportEndToEnd, EveryNoteComesAcrossUnderItsKey) {
         "resolved to "
         "the core; \u0431\u043B\u0435...\" as \"? Cen \u2013 35\u00B0 S\u2026 resolved to the core; ???...\"";
     const std::string summary = "Imported " + std::to_string(written.Count()) + " object notes.";
-    if (GetParam() == Format::Jet3) {
-        EXPECT_EQ(messages.Count(), 2u);
-        EXPECT_EQ(messages.Texts().back(), summary);
-    } else {
-        ASSERT_EQ(messages.Count(), 3u);
-        EXPECT_EQ(messages.Texts()[1],
-                  "2 texts in the old database hold characters that the notes database cannot store.\n"
-                  "Each such character will be stored as \"?\":\n" +
-                      lost + "\nProceed with import?");
-        EXPECT_EQ(messages.Texts()[2],
-                  summary +
-                      "\n\n2 texts held characters that the notes database cannot store.\nEach such "
-                      "character was stored as \"?\":\n" +
-                      lost);
-    }
+    ExpectToldOfLostCharacters(messages, GetParam(), summary, "2 texts", "the notes database", lost);
 
     // Rows with one key join in table order; a row without text gives no note.
     std::map<std::string, std::string> expected;
@@ -401,20 +413,7 @@ TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
         "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
         "\"????????????\"\n"
         "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"";
-    if (GetParam() == Format::Jet3) {
-        EXPECT_EQ(messages.Count(), 2u);
-        EXPECT_EQ(messages.Texts().back(), summary);
-    } else {
-        ASSERT_EQ(messages.Count(), 3u);
-        EXPECT_EQ(messages.Texts()[1],
-                  "4 texts in the old database hold characters that the observing log cannot store.\n"
-                  "Each such character will be stored as \"?\":\n" +
-                      lost + "\nProceed with import?");
-        EXPECT_EQ(messages.Texts()[2], summary +
-                                           "\n\n4 texts held characters that the observing log cannot "
-                                           "store.\nEach such character was stored as \"?\":\n" +
-                                           lost);
-    }
+    ExpectToldOfLostCharacters(messages, GetParam(), summary, "4 texts", "the observing log", lost);
 }
 
 // Old logs the import refuses, nothing written: one without one of its tables (here the Barlow
@@ -531,10 +530,7 @@ TEST_P(OtherScripts, TheLogImportAsksBeforeItStoresQuestionMarks) {
     WriteFileBytes(target, log_fixture::LogFile().Bytes());
     const FileState before = FileState::Of(target);
 
-    const std::string question =
-        "3 texts in the old database hold characters that the observing log cannot "
-        "store.\nEach such character will be stored as \"?\":\n" +
-        c.logLines + "\nProceed with import?";
+    const std::string question = LostCharactersQuestion("3 texts", "the observing log", c.logLines);
     messages.Answer(MsgAnswer::Yes);
     messages.Answer(MsgAnswer::No);
     CObservingLog stopped;
@@ -557,10 +553,8 @@ TEST_P(OtherScripts, TheLogImportAsksBeforeItStoresQuestionMarks) {
     EXPECT_EQ(
         messages.Texts()[2],
         "Manufacturers: 0\nInstrument types: 0\nMount types: 0\nEyepiece types: 0\nObserving sites: 1\n"
-        "Instruments: 0\nEyepieces: 0\nBarlows: 0\nObservations 1\nObservations without a valid time: 0\n\n"
-        "3 texts held characters that the observing log cannot store.\nEach such character was stored "
-        "as \"?\":\n" +
-            c.logLines);
+        "Instruments: 0\nEyepieces: 0\nBarlows: 0\nObservations 1\nObservations without a valid time: 0" +
+            LostCharactersSummary("3 texts", "the observing log", c.logLines));
     CObservingLog log;
     log.SetPath(target);
     ASSERT_TRUE(log.Load());
@@ -586,10 +580,7 @@ TEST_P(OtherScripts, TheNotesImportAsksBeforeItStoresQuestionMarks) {
     WriteFileBytes(target, log_fixture::NotesBytes({{"M 42_6", 0}}, {"kept"}));
     const FileState before = FileState::Of(target);
 
-    const std::string question =
-        "2 texts in the old database hold characters that the notes database cannot "
-        "store.\nEach such character will be stored as \"?\":\n" +
-        c.notesLines + "\nProceed with import?";
+    const std::string question = LostCharactersQuestion("2 texts", "the notes database", c.notesLines);
     messages.Answer(MsgAnswer::Yes);
     messages.Answer(MsgAnswer::No);
     CObjectNotes stopped;
@@ -606,10 +597,8 @@ TEST_P(OtherScripts, TheNotesImportAsksBeforeItStoresQuestionMarks) {
     CObjectNotes imported;
     ASSERT_TRUE(RunNotesImport(old, target, &CMdbOldDatabase::Open, imported, rows));
     ASSERT_EQ(messages.Count(), 3u);
-    EXPECT_EQ(messages.Texts()[2],
-              "Imported 2 object notes.\n\n2 texts held characters that the notes database "
-              "cannot store.\nEach such character was stored as \"?\":\n" +
-                  c.notesLines);
+    EXPECT_EQ(messages.Texts()[2], "Imported 2 object notes." +
+                                       LostCharactersSummary("2 texts", "the notes database", c.notesLines));
     CObjectNotes notes;
     notes.SetPath(target);
     ASSERT_TRUE(notes.Load());
