@@ -23,7 +23,6 @@
 #include "ImageDisplayWnd.h"
 #include "ImageTemplate.h"
 #include "Launch.h"
-#include "LockFile.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
@@ -32,6 +31,7 @@
 #include "PictureFiles.h"
 #include "PictureOptionsPages.h"
 #include "Profile.h"
+#include "ProgramSession.h"
 #include "ProgramStrings.h"
 #include "SatelliteOptionsDlg.h"
 #include "SaveFileDialog.h"
@@ -42,7 +42,6 @@
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TipDlg.h"
-#include "UnattendedMessages.h"
 #include "Utility.h"
 #include "WorldChildFrame.h"
 #include "WorldMapCommands.h"
@@ -59,7 +58,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -132,6 +130,14 @@ CCorvexApp* TheApp() {
 CCorvexApp::CCorvexApp(QObject* parent) : QObject(parent) {
     g_theApp = this;
     m_Commands = std::make_unique<CCommandTable>(this);
+    m_Session =
+        std::make_unique<CProgramSession>(*this, SessionEndSteps{[this]() -> QWidget* { return MainFrame(); },
+                                                                 [this] {
+                                                                     if (m_Hooks.TargetListOnAppClose)
+                                                                         m_Hooks.TargetListOnAppClose();
+                                                                     SaveDatabaseSettings();
+                                                                     SaveModifiedDatabases();
+                                                                 }});
     m_Commands->SetRoute([this] { return CommandRoute(); });
     // Looks at keys before the main frame's shortcuts do not: a key bound in the table wins.
     m_ContextHelp =
@@ -182,10 +188,35 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     m_CommandLine = ParseCommandLine(arguments);
     StartupComplete = 0;
 
-    // 1. The profile is "Corvex Software" / "Corvex Pro v10"; the recent-file list holds four.
     LoadRecentFiles();
-    // 2. Nothing to load for the rich-edit control.
-    // 3. The two document factories.
+    RegisterDocumentFactories();
+    // The data root is found from the program's folder before the data check needs it.
+    StoreDataPath(m_ProgramPath.empty() ? QApplication::applicationFilePath().toUtf8().constData()
+                                        : m_ProgramPath.c_str());
+    // The user may quit here.
+    if (!CheckDataCD()) return false;
+    ReadPreferences();
+    ReadPrintOrientation();
+    ReadDownloadSettings();
+    m_PreferencesRead = true;
+    if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
+    if (!CreateMainFrame()) return false;
+    LoadDatabases();
+    if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
+    ReadConstellationNames();
+    ShowSplashScreen();
+    m_MainFrame->SetStatusIndicators();
+    BuildSinCosTables();
+    ReadPictureSettings();
+    LoadColours();
+    LoadFonts();
+    if (m_Hooks.LoadGscRegionTable) m_Hooks.LoadGscRegionTable();
+    ReadGeneralOptions();
+    ReadSatelliteOptions();
+    return OpenFirstWindow();
+}
+
+void CCorvexApp::RegisterDocumentFactories() {
     m_Factories.clear();
     m_Factories.push_back(
         {"Map", [](CCorvexApp& app, CMainFrame& frame) -> CChildFrame* {
@@ -201,23 +232,14 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
                                PrepareWorldMapWindow(*child, app);
                                return child;
                            }});
-    // The data root is found from the program's folder before the data check needs it.
-    StoreDataPath(m_ProgramPath.empty() ? QApplication::applicationFilePath().toUtf8().constData()
-                                        : m_ProgramPath.c_str());
-    // 4. The data check; the user may quit here.
-    if (!CheckDataCD()) return false;
-    // 5. No window classes to register.
-    // 6. Status bar, popup menu, new-map, real-time, tick and JPEG settings.
-    ReadPreferences();
-    // 8. The printer defaults' orientation.
+}
+
+void CCorvexApp::ReadPrintOrientation() {
     PrintOrientation = GetProfileInt("Preferences", "PrintOrientation", 1);
     if (PrintOrientation != 1 && PrintOrientation != 2) PrintOrientation = 1;
-    // 9. Download addresses and background-image sources.
-    ReadDownloadSettings();
-    m_PreferencesRead = true;
-    // 10.
-    if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
-    // 11. The main frame.
+}
+
+bool CCorvexApp::CreateMainFrame() {
     auto* frame = new CMainFrame(*this);
     m_MainFrame = frame;
     if (!frame->Create()) {
@@ -226,10 +248,13 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     }
     connect(this, &CCorvexApp::targetListChanged, frame, &CMainFrame::targetListChanged);
     m_Commands->UpdateAll();
-    // 12. Its placement, the toolbars' places, then it is shown.
+    // Its placement and the toolbars' places, then it is shown.
     ApplyWindowPlacement();
     frame->LoadToolbarState();
-    // 13. The databases.
+    return true;
+}
+
+void CCorvexApp::LoadDatabases() {
     if (m_Hooks.NotesLoadSettings) m_Hooks.NotesLoadSettings();
     if (m_Hooks.NotesLoad) m_Hooks.NotesLoad();
     if (m_Hooks.ObservingLogLoadSettings) m_Hooks.ObservingLogLoadSettings();
@@ -237,53 +262,48 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     m_DatabasesLoaded = true;
     // A note reaches its file when it is made, as an observation does: nothing waits for the exit.
     Notes.SetSaveEachChange(true);
-    // 14.
-    if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
-    // 15.
-    ReadConstellationNames();
-    // 16. Printing from the command line shows no splash screen, and the clock runs at once.
+}
+
+void CCorvexApp::ShowSplashScreen() {
+    // Printing from the command line shows no splash screen, and the clock runs at once.
     PrintOnOpen = m_CommandLine.print ? 1 : 0;
-    if (!PrintOnOpen) {
-        auto* splash = new CSplashDlg(frame);
-        splash->show();
-        splash->raise();
-        frame->Splash = splash;
-        frame->StartSplashTimer(kSplashTimerMs);
-    } else {
+    if (PrintOnOpen) {
         StartupComplete = 1;
+        return;
     }
-    // 17.
-    frame->SetStatusIndicators();
-    // 18.
-    BuildSinCosTables();
-    // 19.
-    ReadPictureSettings();
-    // 20.
-    LoadColours();
-    LoadFonts();
-    if (m_Hooks.LoadGscRegionTable) m_Hooks.LoadGscRegionTable();
-    // 21.
+    CMainFrame* frame = m_MainFrame;
+    auto* splash = new CSplashDlg(frame);
+    splash->show();
+    splash->raise();
+    frame->Splash = splash;
+    frame->StartSplashTimer(kSplashTimerMs);
+}
+
+void CCorvexApp::ReadGeneralOptions() {
     MaximizeMap = GetProfileInt("Preferences", "MaximizeMap", 1);
     DisplayTTInfo = GetProfileInt("Preferences", "DisplayTTInfo", 1);
     ConfirmZoom = GetProfileInt("Preferences", "ConfirmZoom", 1);
     ShowSearchMarker = GetProfileInt("Preferences", "ShowSearchMarker", 1);
-    // 22.
-    double alt = 0, az = 0, field = 0;
-    ReadInitialCoordinates(alt, az, field);
+}
+
+void CCorvexApp::ReadSatelliteOptions() {
     SatSpeed = GetProfileInt("EarthSat", "SatSpeed", 0);
     SatDistance = GetProfileInt("EarthSat", "SatDistance", 0);
     SatAge = GetProfileInt("EarthSat", "SatAge", 30);
     SatAgeWarn = GetProfileInt("EarthSat", "SatAgeWarn", 1);
-    // 23.
-    if (!m_CommandLine.file.empty()) {
-        const qsizetype before = frame->MdiArea()->subWindowList().size();
-        OpenDocumentFile(m_CommandLine.file);
-        // A print request whose file did not open has nothing left to do.
-        if (PrintOnOpen && frame->MdiArea()->subWindowList().size() == before) return false;
-    } else {
+}
+
+bool CCorvexApp::OpenFirstWindow() {
+    if (m_CommandLine.file.empty()) {
+        double alt = 0, az = 0, field = 0;
+        ReadInitialCoordinates(alt, az, field);
         NewChart(0, alt, az, field);
+        return true;
     }
-    return true;
+    const qsizetype before = m_MainFrame->MdiArea()->subWindowList().size();
+    OpenDocumentFile(m_CommandLine.file);
+    // A print request whose file did not open has nothing left to do.
+    return !(PrintOnOpen && m_MainFrame->MdiArea()->subWindowList().size() == before);
 }
 
 void CCorvexApp::ReadPreferences() {
@@ -463,7 +483,23 @@ bool CCorvexApp::CheckDataCD() {
 // ---- Shut-down ----
 
 int CCorvexApp::ExitInstance() {
-    // 1. The shared tables and the data files held for the whole run.
+    ReleaseSharedTables();
+    SaveChangedColours();
+    SaveStartupSettings();
+    SaveDatabaseSettings();
+    // The red scheme gave the windows its colours; they get their own back.
+    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
+    SaveChangedFonts();
+    SaveModifiedDatabases();
+    // The recent-file list, as the class library kept it; then everything reaches the settings
+    // file, or the user hears that it did not.
+    SaveRecentFiles();
+    CommitSettings();
+    return 0;
+}
+
+void CCorvexApp::ReleaseSharedTables() {
+    // The shared tables and the data files held for the whole run.
     SinTable.clear();
     CosTable.clear();
     if (m_Hooks.FreeGscRegionTable) m_Hooks.FreeGscRegionTable();
@@ -472,107 +508,42 @@ int CCorvexApp::ExitInstance() {
     if (m_Hooks.ReleaseSolarSystemFiles) m_Hooks.ReleaseSolarSystemFiles();
     if (m_Hooks.ReleaseStarCatalogues) m_Hooks.ReleaseStarCatalogues();
     if (m_Hooks.ReleaseDeepSkyTables) m_Hooks.ReleaseDeepSkyTables();
-    // 2. Colours, when a dialog changed them.
+}
+
+void CCorvexApp::SaveChangedColours() {
     if (CustomColoursChanged) SaveCustomColours(CustomColours);
     if (ColoursChanged) {
         SaveColourTable("ScreenColours", ScreenColours);
         SaveSkyColours(SkyColours);
         SaveColourTable("PrinterColours", PrinterColours);
     }
-    // 3. Settings read at start-up are written back only when start-up read them.
-    if (m_PreferencesRead) {
-        if (!DefaultTelescope.empty())
-            WriteProfileString("Preferences", "DefaultTelescope", DefaultTelescope);
-        if (!DefaultEyepiece.empty()) WriteProfileString("Preferences", "DefaultEyepiece", DefaultEyepiece);
-        WriteProfileInt("Preferences", "NewMap", NewMap);
-        WriteProfileInt("Preferences", "PrintOrientation", PrintOrientation);
-    }
-    // 4.
-    if (m_DatabasesLoaded) {
-        if (m_Hooks.ObservingLogSaveSettings) m_Hooks.ObservingLogSaveSettings();
-        if (m_Hooks.NotesSaveSettings) m_Hooks.NotesSaveSettings();
-    }
-    // 5. The red scheme gave the windows its colours; they get their own back.
-    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
-    // 6. Fonts, when a dialog changed them.
-    if (FontsChanged) {
-        SaveScreenFonts(ScreenFonts);
-        SavePrinterFonts(PrinterFonts);
-    }
-    // 7.
-    if (m_DatabasesLoaded) {
-        if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
-        if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
-    }
-    // 8. The recent-file list, as the class library kept it; then everything reaches the settings
-    // file, or the user hears that it did not.
-    SaveRecentFiles();
-    CommitSettings();
-    return 0;
 }
 
-// ---- Copies of the program on one profile, and the end of the session ----
-
-std::string CCorvexApp::ProfileLockPath() {
-    // Not the settings file's name with ".lock": the settings use that one while they write.
-    const QFileInfo settings(QString::fromStdString(AppProfile().FilePath()));
-    return QDir(settings.absolutePath()).filePath(settings.completeBaseName() + ".lock").toStdString();
+void CCorvexApp::SaveStartupSettings() {
+    // Settings read at start-up are written back only when start-up read them.
+    if (!m_PreferencesRead) return;
+    if (!DefaultTelescope.empty()) WriteProfileString("Preferences", "DefaultTelescope", DefaultTelescope);
+    if (!DefaultEyepiece.empty()) WriteProfileString("Preferences", "DefaultEyepiece", DefaultEyepiece);
+    WriteProfileInt("Preferences", "NewMap", NewMap);
+    WriteProfileInt("Preferences", "PrintOrientation", PrintOrientation);
 }
 
-bool CCorvexApp::ClaimProfile(CLockFile& lock) {
-    QDir().mkpath(QFileInfo(QString::fromStdString(lock.Path())).absolutePath());
-    if (lock.TryLock()) return true;
-    const long long pid = lock.HolderPid();
-    // Without a holder that runs (the folder cannot take the lock file) there is nobody to warn of.
-    if (pid == 0) return true;
-    return ShowMessage(StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), pid), MsgIcon::Warning,
-                       MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+void CCorvexApp::SaveDatabaseSettings() {
+    if (!m_DatabasesLoaded) return;
+    if (m_Hooks.ObservingLogSaveSettings) m_Hooks.ObservingLogSaveSettings();
+    if (m_Hooks.NotesSaveSettings) m_Hooks.NotesSaveSettings();
 }
 
-void CCorvexApp::EndUnattended() {
-    SetMessagesUnattended(true);
-    if (m_EndRequested) return;  // already on its way
-    m_EndRequested = true;
-    CloseForEnd(0);
+void CCorvexApp::SaveChangedFonts() {
+    if (!FontsChanged) return;
+    SaveScreenFonts(ScreenFonts);
+    SavePrinterFonts(PrinterFonts);
 }
 
-void CCorvexApp::Run() {
-    m_Running = true;
-    if (m_EndRequested) QTimer::singleShot(0, this, [this] { CloseForEnd(0); });
-}
-
-void CCorvexApp::CloseForEnd(int attempts) {
-    // A modal window runs an event loop of its own, and whoever opened it carries on when it
-    // returns: each is cancelled, and the closing goes on from the event loop once it has gone.
-    constexpr int kMaxAttempts = 100;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && attempts < kMaxAttempts) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        QTimer::singleShot(0, this, [this, attempts] { CloseForEnd(attempts + 1); });
-        return;
-    }
-    // Start-up goes on to its end (a dialog of it answered Cancel), and Run closes the frame then.
-    if (!m_Running) return;
-    // The main frame's end ends the event loop; a frame or dialog that would not go leaves the
-    // event loops to end.
-    if (m_MainFrame && !QApplication::activeModalWidget() && m_MainFrame->close()) return;
-    QCoreApplication::exit(0);
-}
-
-void CCorvexApp::SaveForSessionEnd() {
-    const bool unattended = MessagesUnattended();
-    SetMessagesUnattended(true);
-    if (m_Hooks.TargetListOnAppClose) m_Hooks.TargetListOnAppClose();
-    if (m_DatabasesLoaded) {
-        if (m_Hooks.ObservingLogSaveSettings) m_Hooks.ObservingLogSaveSettings();
-        if (m_Hooks.NotesSaveSettings) m_Hooks.NotesSaveSettings();
-        if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
-        if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
-    }
-    CommitSettings();
-    SetMessagesUnattended(unattended);
+void CCorvexApp::SaveModifiedDatabases() {
+    if (!m_DatabasesLoaded) return;
+    if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
+    if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
 }
 
 // ---- Documents ----

@@ -34,10 +34,10 @@
 
 class CChildFrame;
 class CCorvexApp;
-class CLockFile;
 class CContextHelp;
 class CHelpWindow;
 class CMainFrame;
+class CProgramSession;
 struct BkImageSources;
 class CObserverDoc;
 class CTargetListPromptsQt;
@@ -81,25 +81,8 @@ public:
     // Shut-down; returns the program's exit code.
     int ExitInstance();
 
-    // ---- Copies of the program on one profile, and the end of the desktop session ----
-    // Takes the profile's lock (held by `lock` for the run). When another running copy of the
-    // program holds it, the user is told so and asked whether to start this copy all the same;
-    // false when the answer is No. A lock left by a copy that has ended is taken over silently.
-    static bool ClaimProfile(CLockFile& lock);
-    // The lock file of the profile: beside the settings file, in the profile's folder.
-    static std::string ProfileLockPath();
-    // The program was told to end from outside (SIGTERM at logout, SIGHUP, SIGINT): it ends by its
-    // own exit sequence without asking anything. Open dialogs are closed (cancelled) one after
-    // the other, then the main frame; a note or list open for editing is stored as its window's
-    // Cancel would. Until Run says start-up is over, only start-up's dialogs are cancelled.
-    void EndUnattended();
-    // Start-up is over: the event loop runs. An end asked for during start-up goes ahead now.
-    void Run();
-    bool EndRequested() const { return m_EndRequested; }
-    // The desktop session is ending (the session manager asks the program to save its data):
-    // the exit saves that may run twice run now, asking nothing: the target list, the
-    // observing-log and notes settings and databases, and the settings file.
-    void SaveForSessionEnd();
+    // Copies of the program on one profile, and the end of the desktop session.
+    CProgramSession& Session() { return *m_Session; }
 
     static CommandLineRequest ParseCommandLine(const QStringList& arguments);
 
@@ -239,12 +222,33 @@ signals:
 
 private:
     void RegisterCommands();
+    // Start-up, in the order InitInstance takes them.
+    void RegisterDocumentFactories();
     void ReadPreferences();
+    void ReadPrintOrientation();
     void ReadDownloadSettings();
     void ReadPictureSettings();
-    void ReadConstellationNames();
-    void BuildSinCosTables();
+    // The main frame, placed and with its toolbars; false when it could not be made.
+    bool CreateMainFrame();
     void ApplyWindowPlacement();
+    void LoadDatabases();
+    void ReadConstellationNames();
+    // The splash screen, unless the command line asks for printing (the clock then runs at once).
+    void ShowSplashScreen();
+    void BuildSinCosTables();
+    void ReadGeneralOptions();
+    void ReadSatelliteOptions();
+    // The map settings file of the command line, or a new chart; false when a print request's
+    // file did not open.
+    bool OpenFirstWindow();
+    // Shut-down, in the order ExitInstance takes them.
+    void ReleaseSharedTables();
+    void SaveChangedColours();
+    void SaveStartupSettings();
+    void SaveDatabaseSettings();
+    void SaveChangedFonts();
+    // The observing log and the notes, when they hold changes not yet in their files.
+    void SaveModifiedDatabases();
     DocumentFactory* FindFactory(const std::string& name);
     void OpenNewWindow(const std::string& factoryName);
     void ReadInitialCoordinates(double& alt, double& az, double& field) const;
@@ -266,7 +270,6 @@ private:
     void ApplySystemPalette(const QPalette& palette);
     void LoadRecentFiles();
     void SaveRecentFiles() const;
-    void CloseForEnd(int attempts);
 
     SubsystemHooks m_Hooks;
     DataCDPrompts m_CDPrompts;
@@ -280,6 +283,7 @@ private:
     std::string m_HelpFolder;
     QPointer<CHelpWindow> m_HelpWindow;
     std::unique_ptr<CContextHelp> m_ContextHelp;
+    std::unique_ptr<CProgramSession> m_Session;
     std::vector<std::string> m_RecentFiles;
     QPalette m_SavedSysColours;
     // What start-up reached, so that shut-down writes back only what was read.
@@ -287,9 +291,6 @@ private:
     bool m_DatabasesLoaded = false;
     bool m_ColoursLoaded = false;
     bool m_FontsLoaded = false;
-    // An end without the user was asked for; the event loop runs (start-up is over).
-    bool m_EndRequested = false;
-    bool m_Running = false;
 };
 
 // The one application object (null outside its lifetime).

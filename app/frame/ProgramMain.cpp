@@ -7,14 +7,13 @@
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
 #include "PageFiles.h"
+#include "ProgramSession.h"
 #include "ProgramStrings.h"
 #include "QtMessageBoxes.h"
 #include "StarCatalog.h"
 #include "StringTable.h"
-#include "TerminationSignals.h"
 
 #include <QApplication>
-#include <QSessionManager>
 
 #include <clocale>
 #include <cstdlib>
@@ -62,17 +61,11 @@ int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& s
     if (!request.print) InstallQtMessageBoxes();
 
     CCorvexApp app;
-    // Told to end from outside (logout, kill, Ctrl+C), the program ends as when its window is
-    // closed, asking nothing, so that nothing it holds is lost.
-    InstallTerminationHandler([&app](int) { app.EndUnattended(); });
-#if QT_CONFIG(sessionmanager)
-    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app,
-                     [&app](QSessionManager&) { app.SaveForSessionEnd(); });
-#endif
+    app.Session().InstallEndHandlers();
     // A second copy on the same profile is told of the first; printing from the command line
     // changes nothing the first copy holds.
-    CLockFile profileLock(CCorvexApp::ProfileLockPath());
-    if (!request.print && !CCorvexApp::ClaimProfile(profileLock)) return 0;
+    CLockFile profileLock(CProgramSession::ProfileLockPath());
+    if (!request.print && !CProgramSession::ClaimProfile(profileLock)) return 0;
 
     InstallObservingLogWindows(&app);
     // Every HTML page links the style sheet of the current colour scheme.
@@ -83,7 +76,7 @@ int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& s
     }
     QObject::connect(app.MainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
     if (started) started(app);
-    app.Run();
+    app.Session().Run();
     QApplication::exec();
     return app.ExitInstance();
 }

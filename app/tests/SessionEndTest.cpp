@@ -9,6 +9,7 @@
 #include "LockFile.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
+#include "ProgramSession.h"
 #include "UnattendedMessages.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST_F(SessionEndTest, TheSessionManagersRequestSavesTheDatabasesTheListAndTheSe
     ASSERT_TRUE(app->ObservingLog.AddSite("Hill top", 47.5, -8.2, 600, ""));
     ASSERT_TRUE(app->TargetList.Add("M 13", 4, false, true));
     const std::string listPath = CTargetList::FullPath(app->TargetList.GetPath());
-    app->SaveForSessionEnd();
+    app->Session().SaveForSessionEnd();
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_FALSE(app->ObservingLog.IsModified());
     CObservingLog log;
@@ -147,7 +148,7 @@ TEST_F(SessionEndTest, ANoteReachesItsFileWhenItIsMade) {
 class ProfileLockTest : public ::testing::Test {
 protected:
     void SetUp() override { AddStringTable(ProgramStringTable()); }
-    const std::string path = CCorvexApp::ProfileLockPath();
+    const std::string path = CProgramSession::ProfileLockPath();
     CMessageRecorder messages;
 };
 
@@ -159,7 +160,7 @@ TEST_F(ProfileLockTest, LivesBesideTheSettingsFileUnderItsOwnName) {
 TEST_F(ProfileLockTest, ASecondStartIsToldThatTheProgramRunsAndMayGoOn) {
     // The first copy: this process, started an hour ago (its lock as old as that).
     CLockFile first(path);
-    ASSERT_TRUE(CCorvexApp::ClaimProfile(first));
+    ASSERT_TRUE(CProgramSession::ClaimProfile(first));
     const timeval anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     ASSERT_EQ(utimes(path.c_str(), anHourAgo), 0);
     EXPECT_EQ(messages.Count(), 0u);
@@ -168,7 +169,7 @@ TEST_F(ProfileLockTest, ASecondStartIsToldThatTheProgramRunsAndMayGoOn) {
         messages.Clear();
         messages.Answer(answer);
         CLockFile second(path);
-        EXPECT_EQ(CCorvexApp::ClaimProfile(second), answer == MsgAnswer::Yes);
+        EXPECT_EQ(CProgramSession::ClaimProfile(second), answer == MsgAnswer::Yes);
         ASSERT_EQ(messages.Count(), 1u);
         EXPECT_EQ(messages.Messages()[0].text,
                   StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), static_cast<long long>(getpid())));
@@ -193,7 +194,7 @@ TEST_F(ProfileLockTest, TheLockOfACopyThatEndedIsTakenOverWithoutAWord) {
     ASSERT_TRUE(fs::exists(path));
 
     CLockFile second(path);
-    EXPECT_TRUE(CCorvexApp::ClaimProfile(second));
+    EXPECT_TRUE(CProgramSession::ClaimProfile(second));
     EXPECT_TRUE(second.IsLocked());
     EXPECT_EQ(messages.Count(), 0u);
 }
