@@ -180,8 +180,10 @@ void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
                                          [](const NoteEntry& e, std::string_view k) { return KeyOf(e) < k; });
         const bool there = position != entries.end() && KeyOf(*position) == key;
         if (is == now.end()) {
-            // Deleted here.
-            if (there) {
+            // Deleted here: gone from the file too, unless the other copy edited the note since
+            // this copy read it (its edit shows the note is wanted).
+            const char* theirText = there ? pool.GetText(position->text) : nullptr;
+            if (there && (theirText ? theirText : "") == was->second) {
                 pool.Remove(position->text);
                 entries.erase(position);
             }

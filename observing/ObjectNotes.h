@@ -15,7 +15,9 @@
 //
 // Two copies of the program may share one notes file: when the other copy wrote it since this
 // copy read it, a save applies this copy's changed notes (added, edited or deleted since the file
-// was read) to the file's notes and keeps the others' (DatabaseFile.h).
+// was read) to the file's notes and keeps the others' (DatabaseFile.h). A note added or edited
+// here takes this copy's text; a note deleted here goes, unless the other copy edited it since:
+// an edit wins over a delete whichever copy saves first.
 #pragma once
 
 #include "DatabaseFile.h"

@@ -4,7 +4,10 @@
 //
 // This copy's changes are what differs between the log in memory (ours) and the file as this copy
 // last read or wrote it (base), record by record under each table's ids:
-//   - a record of the base that ours lacks was deleted here: it goes from the file's log too;
+//   - a record of the base that ours lacks was deleted here: it goes from the file's log too, when
+//     the file still holds it as this copy read it. A record that the other copy edited since
+//     stays as that copy left it: an edit shows the record is wanted, and deleting it would throw
+//     away work this copy never saw. (Whichever copy saves first, the edit wins over the delete.)
 //   - a record whose fields or texts differ from the base was edited here: ours replaces the
 //     file's record (an edit of the same record by the other copy gives way to the later save),
 //     and a record that the other copy deleted comes back, as the edit shows it is wanted;
@@ -12,8 +15,11 @@
 //     id of its table there, as the other copy may have given the same id to a record of its
 //     own; the refs to it (an observation's site, an eyepiece's maker) follow it. Equipment, a
 //     site or a type-list name that the other copy added just the same (both took the chart's
-//     place as a site for their first observation) is taken as that one rather than added twice;
-//     observations are always added.
+//     place as a site for their first observation) is taken as that one rather than added twice.
+//     Only a record of this copy and one the other copy added (in the file, not in the base) are
+//     taken as one, and each record the other copy added stands for at most one of this copy's:
+//     records added in the same copy are never folded together (two identical eyepieces of a
+//     pair stay two). Observations are always added.
 // The tables are merged in file order, which puts every table before those that refer to it.
 #include "ObservingLog.h"
 
@@ -25,6 +31,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -206,12 +213,18 @@ void MergeTable(const LogTable<Record>& base, const CStringPool& basePool, const
     for (const Record& record : ours.records)
         oursById[record.id] = &record;
 
-    // Deleted here.
+    // The records the other copy added since this copy read the file: each may stand for one
+    // record added here.
+    std::set<int32_t> addedThere;
+    for (const Record& record : theirs.records)
+        if (!baseById.count(record.id)) addedThere.insert(record.id);
+
+    // Deleted here, unless the other copy edited the record since.
     for (const auto& [id, record] : baseById) {
         if (oursById.count(id)) continue;
         const auto found = std::find_if(theirs.records.begin(), theirs.records.end(),
                                         [id = id](const Record& r) { return r.id == id; });
-        if (found == theirs.records.end()) continue;
+        if (found == theirs.records.end() || !SameRecord(*found, pool, *record, basePool)) continue;
         RemoveTexts(*found, pool);
         theirs.records.erase(found);
     }
@@ -229,10 +242,11 @@ void MergeTable(const LogTable<Record>& base, const CStringPool& basePool, const
         if constexpr (!std::is_same_v<Record, ObservationRecord>) {
             const auto twin =
                 std::find_if(theirs.records.begin(), theirs.records.end(), [&](const Record& r) {
-                    return !baseById.count(r.id) && SameAsAdopted(r, pool, record, ourPool, ids);
+                    return addedThere.count(r.id) && SameAsAdopted(r, pool, record, ourPool, ids);
                 });
             if (twin != theirs.records.end()) {
                 (ids.*ownIds)[record.id] = twin->id;
+                addedThere.erase(twin->id);
                 continue;
             }
         }

@@ -222,11 +222,12 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
                (!a.observed || (a.day == b.day && a.month == b.month && a.year == b.year));
     };
 
-    // Removed here.
+    // Removed here: gone from the file's list too, unless the other copy changed the entry since
+    // this copy read it (marked it observed, say), which shows it is still wanted.
     for (const TargetListEntry& before : baseEntries) {
         if (find(m_Entries, before) != m_Entries.end()) continue;
         const auto there = find(entries, before);
-        if (there != entries.end()) entries.erase(there);
+        if (there != entries.end() && same(*there, before)) entries.erase(there);
     }
     // Added or marked here: this copy's entry, in place of the other copy's when it has one.
     for (const TargetListEntry& entry : m_Entries) {

@@ -22,7 +22,8 @@
 // Two copies of the program may share one list file. A save first looks at the file again: when
 // the other copy has written it since this copy read it, this copy's changes since then (entries
 // added, removed or marked, and the title) are applied to the list the file holds now, which this
-// copy then shows.
+// copy then shows. An entry removed here stays when the other copy changed it since (marked it
+// observed or not observed): a change wins over a removal whichever copy saves first.
 #pragma once
 
 #include "DatabaseFile.h"

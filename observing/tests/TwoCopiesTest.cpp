@@ -2,6 +2,7 @@
 // and the target list files. Each copy here is its own database object over the same file, read
 // at its start, changed and saved as the program does, in turn with the other. Whatever either
 // copy saved must be in the file at the end.
+#include "Format.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "ObjectNotes.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -243,3 +246,287 @@ TEST(TwoCopiesOfTheTargetList, EachCopysEntriesAreKept) {
     EXPECT_EQ(messages.Count(), 0u);
     AppProfile().DeleteSection("TargetList");
 }
+
+namespace {
+
+// One copy of the program over a shared database file, seen through what the cases below need:
+// a record of an object that one copy edits and the other deletes.
+class DatabaseCopy {
+public:
+    virtual ~DatabaseCopy() = default;
+    virtual void Edit(const std::string& object) = 0;
+    virtual void Delete(const std::string& object) = 0;
+    virtual void Save() = 0;
+    // The object's record as this copy holds it: "absent", or what an edit changes in it.
+    virtual std::string Record(const std::string& object) const = 0;
+};
+
+// A database file holding Deneb and Vega, as both copies read it at their start.
+struct SharedDatabase {
+    const char* name;
+    std::string (*create)(const std::string& folder);
+    std::unique_ptr<DatabaseCopy> (*open)(const std::string& path);
+};
+
+// The log: the observations of Deneb and Vega; an edit writes the observation's notes.
+class LogCopy : public DatabaseCopy {
+public:
+    static std::string Create(const std::string& folder) {
+        LogFixture fixture;
+        fixture.observations = {{"Deneb", 8}, {"Vega", 8}};
+        const std::string path = MakeScratchFolder(folder) + "/Log.cdb";
+        WriteFileBytes(path, fixture.Bytes());
+        return path;
+    }
+    static std::unique_ptr<DatabaseCopy> Open(const std::string& path) {
+        return std::make_unique<LogCopy>(path);
+    }
+
+    explicit LogCopy(const std::string& path) { ReadBack(path, m_Log); }
+    void Edit(const std::string& object) override {
+        const int index = m_Log.FindObservationByName(object);
+        ObservationRecord record;
+        ASSERT_TRUE(m_Log.GetObservationAt(index, record));
+        m_Log.GetStringPool().Remove(record.notes);
+        record.notes = m_Log.GetStringPool().Add("Seen again, steady air");
+        ASSERT_GE(m_Log.ReplaceObservation(index, record), 0);
+    }
+    void Delete(const std::string& object) override {
+        ASSERT_TRUE(m_Log.DeleteObservation(m_Log.FindObservationByName(object)));
+    }
+    void Save() override { ASSERT_TRUE(m_Log.SaveIfModified(false)); }
+    std::string Record(const std::string& object) const override {
+        const ObservationRecord* record = Find(m_Log, object);
+        return record ? "notes: " + m_Log.GetText(record->notes) : "absent";
+    }
+
+private:
+    CObservingLog m_Log;
+};
+
+// The notes: a note on each star; an edit rewrites it.
+class NotesCopy : public DatabaseCopy {
+public:
+    static std::string Create(const std::string& folder) {
+        const std::string path = MakeScratchFolder(folder) + "/Notes.cdb";
+        CObjectNotes notes;
+        notes.SetPath(path);
+        EXPECT_TRUE(notes.Save());
+        EXPECT_TRUE(notes.Load());
+        EXPECT_TRUE(notes.AddNote("Deneb", 8, "Tail of the Swan"));
+        EXPECT_TRUE(notes.AddNote("Vega", 8, "Blue-white"));
+        EXPECT_TRUE(notes.Save());
+        return path;
+    }
+    static std::unique_ptr<DatabaseCopy> Open(const std::string& path) {
+        return std::make_unique<NotesCopy>(path);
+    }
+
+    explicit NotesCopy(const std::string& path) {
+        m_Notes.SetPath(path);
+        EXPECT_TRUE(m_Notes.Load());
+    }
+    void Edit(const std::string& object) override {
+        ASSERT_TRUE(m_Notes.EditNote(object, 8, "Seen again, steady air"));
+    }
+    void Delete(const std::string& object) override { ASSERT_TRUE(m_Notes.DeleteNote(object, 8)); }
+    void Save() override { ASSERT_TRUE(m_Notes.SaveIfModified(false)); }
+    std::string Record(const std::string& object) const override {
+        int32_t id = -1;
+        const char* text = m_Notes.GetNote(object, 8, id);
+        return m_Notes.FindNote(object, 8) < 0 ? "absent" : std::string("note: ") + (text ? text : "");
+    }
+
+private:
+    CObjectNotes m_Notes;
+};
+
+// The target list: both stars, not observed yet; an edit marks one observed.
+class TargetListCopy : public DatabaseCopy {
+public:
+    static std::string Create(const std::string& folder) {
+        const std::string path = MakeScratchFolder(folder) + "/Summer.tgl";
+        std::string text = "Summer\r\n";
+        for (const char* star : {"Deneb", "Vega"})
+            text += CTargetList::FormatLine({star, 8, 0, 0, 0, false}) + "\r\n";
+        WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+        return path;
+    }
+    static std::unique_ptr<DatabaseCopy> Open(const std::string& path) {
+        return std::make_unique<TargetListCopy>(path);
+    }
+
+    explicit TargetListCopy(const std::string& path) {
+        WriteProfileString("TargetList", "Path", path);
+        m_List.LoadSettings();
+        AppProfile().DeleteSection("TargetList");
+        EXPECT_TRUE(m_List.Load());
+    }
+    void Edit(const std::string& object) override {
+        ASSERT_TRUE(m_List.MarkObserved(object, 8, 12, 8, 2025, true));
+    }
+    void Delete(const std::string& object) override { ASSERT_TRUE(m_List.Remove(object, 8, true)); }
+    void Save() override { ASSERT_TRUE(m_List.Save(true)); }
+    std::string Record(const std::string& object) const override {
+        for (const TargetListEntry& entry : m_List.GetEntries())
+            if (entry.name == object)
+                return entry.observed ? StrFormat("observed %d-%d-%d", entry.year, entry.month, entry.day)
+                                      : "not observed";
+        return "absent";
+    }
+
+private:
+    CTargetList m_List;
+};
+
+const SharedDatabase kLog{"Log", &LogCopy::Create, &LogCopy::Open};
+const SharedDatabase kNotes{"Notes", &NotesCopy::Create, &NotesCopy::Open};
+const SharedDatabase kTargetList{"TargetList", &TargetListCopy::Create, &TargetListCopy::Open};
+
+struct EditAgainstDelete {
+    const SharedDatabase* database;
+    bool deleterSavesFirst;  // A, which deletes Vega, saves before B
+    bool editedObject;       // B edits Vega (true) or Deneb (false)
+};
+
+// Each database, with Vega or another record edited, saved in either order.
+std::vector<EditAgainstDelete> EditAgainstDeleteCases() {
+    std::vector<EditAgainstDelete> cases;
+    for (const SharedDatabase* database : {&kLog, &kNotes, &kTargetList})
+        for (const bool editedObject : {true, false})
+            for (const bool deleterSavesFirst : {true, false})
+                cases.push_back({database, deleterSavesFirst, editedObject});
+    return cases;
+}
+
+void PrintTo(const EditAgainstDelete& c, std::ostream* out) {
+    *out << c.database->name << (c.editedObject ? ", Vega edited" : ", Deneb edited")
+         << (c.deleterSavesFirst ? ", deleter saves first" : ", editor saves first");
+}
+
+class TwoCopiesEditAgainstDelete : public ::testing::TestWithParam<EditAgainstDelete> {};
+
+}  // namespace
+
+// Copy A deletes Vega's record; copy B, which has not seen that, edits Vega's record or another.
+// Whichever saves first, an edit of the record the other copy deleted keeps it, as edited; a
+// record that nobody edited stays deleted.
+TEST_P(TwoCopiesEditAgainstDelete, AnEditedRecordOutlivesItsDeletionInEitherOrder) {
+    const EditAgainstDelete& c = GetParam();
+    const std::string path = c.database->create("edit-against-delete");
+    const auto a = c.database->open(path);
+    const auto b = c.database->open(path);
+    const std::string edited = c.editedObject ? "Vega" : "Deneb";
+    const std::string asRead = a->Record(edited);
+    a->Delete("Vega");
+    b->Edit(edited);
+    const std::string asEdited = b->Record(edited);
+    ASSERT_NE(asEdited, asRead);
+
+    if (c.deleterSavesFirst) {
+        a->Save();
+        b->Save();
+    } else {
+        b->Save();
+        a->Save();
+    }
+
+    const auto file = c.database->open(path);
+    EXPECT_EQ(file->Record(edited), asEdited);
+    if (!c.editedObject) {
+        EXPECT_EQ(file->Record("Vega"), "absent");
+    }
+    // The copy that saved last took the other's changes in and shows what the file holds.
+    const DatabaseCopy& last = c.deleterSavesFirst ? *b : *a;
+    EXPECT_EQ(last.Record("Vega"), file->Record("Vega"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDatabaseAndOrder, TwoCopiesEditAgainstDelete,
+                         ::testing::ValuesIn(EditAgainstDeleteCases()),
+                         [](const ::testing::TestParamInfo<EditAgainstDelete>& info) {
+                             return std::string(info.param.database->name) +
+                                    (info.param.editedObject ? "_VegaEdited" : "_OtherEdited") +
+                                    (info.param.deleterSavesFirst ? "_DeleterSavesFirst"
+                                                                  : "_EditorSavesFirst");
+                         });
+
+namespace {
+
+// A table of equipment or sites: how a copy adds the same record to it, and its size.
+struct EquipmentTable {
+    const char* name;
+    void (*add)(CObservingLog& log);
+    int (*count)(const CObservingLog& log);
+};
+
+const EquipmentTable kEyepieces{
+    "Eyepieces",
+    [](CObservingLog& log) { ASSERT_TRUE(log.AddEyepiece("Ploessl 25", -1, -1, 25, 52, 1.25f, "")); },
+    [](const CObservingLog& log) { return log.GetEyepieceCount(); }};
+const EquipmentTable kInstruments{
+    "Instruments",
+    [](CObservingLog& log) { ASSERT_TRUE(log.AddInstrument("Dobson 8", -1, -1, -1, 200, 6, "")); },
+    [](const CObservingLog& log) { return log.GetInstrumentCount(); }};
+const EquipmentTable kSites{
+    "Sites", [](CObservingLog& log) { ASSERT_TRUE(log.AddSite("Star party field", 45.5, -7.25, 1200, "")); },
+    [](const CObservingLog& log) { return log.GetSiteCount(); }};
+
+struct AddedInBothCopies {
+    const EquipmentTable* table;
+    int addedHere;   // identical records the saving copy added
+    int addedThere;  // the same record, as many times, added and saved by the other copy first
+    int expectedNew;
+};
+
+void PrintTo(const AddedInBothCopies& c, std::ostream* out) {
+    *out << c.table->name << ", " << c.addedHere << " added here, " << c.addedThere << " there";
+}
+
+class TwoCopiesAddTheSameRecord : public ::testing::TestWithParam<AddedInBothCopies> {};
+
+}  // namespace
+
+// A record the other copy added just the same stands for one record of this copy, never two;
+// records added in one copy are never taken for one another.
+TEST_P(TwoCopiesAddTheSameRecord, EachRecordOfTheOtherCopyStandsForOneOfOurs) {
+    const AddedInBothCopies& c = GetParam();
+    LogFixture fixture;
+    fixture.eyepieces = {{"Kellner 10", -1, -1, 10, 40, 1.25f}};
+    fixture.instruments = {{"Refractor 80", -1, -1, -1, 80, 7.5f}};
+    fixture.sites = {{"Garden", 51, 0, 10}};
+    fixture.observations = {{"M 31", 1}};
+    CObservingLog a, b;
+    fixture.Load(a, "two-logs-twins");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+    const int before = c.table->count(a);
+
+    // B saves first, with the records it added or, without any, an observation.
+    for (int i = 0; i < c.addedThere; ++i)
+        c.table->add(b);
+    if (c.addedThere == 0) {
+        ObservationRecord m13 = Observation("M 13");
+        ASSERT_GE(b.AddObservation(m13), 0);
+    }
+    ASSERT_TRUE(b.SaveIfModified(false));
+    for (int i = 0; i < c.addedHere; ++i)
+        c.table->add(a);
+    ASSERT_TRUE(a.SaveIfModified(false));
+
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(c.table->count(file), before + c.expectedNew);
+    EXPECT_EQ(c.table->count(a), c.table->count(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EquipmentAndSites, TwoCopiesAddTheSameRecord,
+    ::testing::Values(AddedInBothCopies{&kEyepieces, 2, 0, 2}, AddedInBothCopies{&kEyepieces, 2, 1, 2},
+                      AddedInBothCopies{&kEyepieces, 1, 1, 1}, AddedInBothCopies{&kSites, 2, 0, 2},
+                      AddedInBothCopies{&kSites, 2, 1, 2}, AddedInBothCopies{&kSites, 1, 1, 1},
+                      AddedInBothCopies{&kInstruments, 2, 0, 2}, AddedInBothCopies{&kInstruments, 2, 1, 2},
+                      AddedInBothCopies{&kInstruments, 1, 1, 1}),
+    [](const ::testing::TestParamInfo<AddedInBothCopies>& info) {
+        return StrFormat("%s_%dHere_%dThere", info.param.table->name, info.param.addedHere,
+                         info.param.addedThere);
+    });
