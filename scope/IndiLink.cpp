@@ -37,8 +37,10 @@ protected:
     void serverDisconnected(int) override {
         m_Link.Update([](MountState& s) {
             const std::string device = s.device;
+            const bool slewing = s.slewing;
             s = MountState();
             s.device = device;
+            s.slewing = slewing;
         });
     }
 
@@ -119,6 +121,7 @@ void CIndiLinkClient::Absorb(MountState& s, const INDI::Property& property, bool
         s.equatorialWritable = writable;
         s.raHours = ra;
         s.decDeg = dec;
+        s.slewing = v.getState() == IPS_BUSY;
         // The driver's answer to a command: busy while it moves, alert when it refused.
         if (!defined && (v.getState() == IPS_BUSY || v.getState() == IPS_ALERT)) {
             ++s.equatorialAnswers;
@@ -175,11 +178,12 @@ void CIndiLinkClient::removeDevice(INDI::BaseDevice device) {
     m_Link.Update([&](MountState& s) {
         const char* name = device.getDeviceName();
         if (!name || s.device != name) return;
-        // The driver is gone: nothing of the mount is known any more.
-        const bool serverUp = s.serverUp;
+        // The driver is gone: nothing of the mount is known any more but what it was doing.
+        const bool serverUp = s.serverUp, slewing = s.slewing;
         s = MountState();
         s.serverUp = serverUp;
         s.device = name;
+        s.slewing = slewing;
     });
 }
 

@@ -37,6 +37,9 @@ struct MountState {
     double elevationM = 0;                                                   // its ELEV value
     bool parked = false;                                                     // TELESCOPE_PARK: PARK on
     std::chrono::steady_clock::time_point lastDefinition;  // the device's latest property definition
+    // The latest EQUATORIAL_EOD_COORD update came busy: the mount is on its way to a target. Kept
+    // when the server or the driver goes away, as what the mount was doing when last heard of.
+    bool slewing = false;
     // Where the mount stands by its own account: the driver has set GEOGRAPHIC_COORD (it is in the
     // ok state). A driver never told its site offers 0, 0 in the idle state, which is no place.
     bool siteReported = false;

@@ -1,5 +1,6 @@
 #include "Telescope.h"
 
+#include "Codec.h"
 #include "Format.h"
 #include "IndiLink.h"
 #include "MessageBox.h"
@@ -120,6 +121,7 @@ int CTelescope::OpenCommSession() {
         return fail(StrFormat("The telescope \"%s\" on the INDI server at %s did not connect.",
                               state.device.c_str(), ServerName(settings).c_str()));
     m_Connected = true;
+    m_ServerName = ServerName(settings);
     ApplyState();
     return 1;
 }
@@ -143,7 +145,32 @@ void CTelescope::DropLink() {
         m_Link.reset();
     }
     m_Connected = false;
+    m_SlewUnderway = false;
     ClearFlags();
+}
+
+void CTelescope::ConnectionLost(const MountState& state) {
+    // What is needed for the message, before the link and the slew go.
+    const bool serverGone = !state.serverUp;
+    const std::string server = m_ServerName, device = state.device;
+    const std::string target = m_SlewUnderway ? m_SlewTarget : std::string();
+    DropLink();
+    std::string text = "The connection to the telescope was lost.\n";
+    if (serverGone)
+        text += StrFormat("The INDI server at %s no longer answers.", server.c_str());
+    else
+        text += StrFormat("The telescope \"%s\" was disconnected from the INDI server at %s.",
+                          Cp1252ToUtf8(device).c_str(), server.c_str());
+    if (state.slewing) {
+        if (target.empty())
+            text += "\nThe telescope had not finished its slew";
+        else
+            text += StrFormat("\nThe slew to %s had not finished", Cp1252ToUtf8(target).c_str());
+        text += ": check where it points before you use it again.";
+        // The mount is not known to be on the target: there is nothing to synchronise on.
+        SetSlewTarget("");
+    }
+    ShowMessage(text, MsgIcon::Warning);
 }
 
 void CTelescope::ClearFlags() {
@@ -167,9 +194,11 @@ void CTelescope::ApplyState() {
     const MountState s = m_Link->State();
     if (!MountReady(s)) {
         // The server, the driver or the device's connection went away.
-        DropLink();
+        ConnectionLost(s);
         return;
     }
+    // Our slew has ended once the mount, having answered it, no longer reports itself busy.
+    if (m_SlewUnderway && s.equatorialAnswers > m_SlewAnswersBefore && !s.slewing) m_SlewUnderway = false;
     ReportsRADec = s.hasEquatorial ? 1 : 0;
     ReportsAltAz = s.hasHorizontal ? 1 : 0;
     const bool canGoTo = s.hasEquatorial && s.equatorialWritable;
@@ -205,6 +234,12 @@ int CTelescope::SlewToRADec(double ra, double dec) {
     if (!std::isfinite(ra) || !std::isfinite(dec) || std::fabs(dec) > kHalfPi) return 2;
     if (!m_Connected || !m_Link || !CanSlew) return -1;
     const MountState before = m_Link->State();
+    // The connection went away and the UI thread has not heard yet: say so now, in place of the
+    // slew's failure.
+    if (!MountReady(before)) {
+        ConnectionLost(before);
+        return 2;
+    }
     // Many mounts do not guard their own horizon: a slew below it may drive the tube into the pier.
     double latitude = 0, longitude = 0;
     if (HorizonSite(before, latitude, longitude)) {
@@ -225,7 +260,13 @@ int CTelescope::SlewToRADec(double ra, double dec) {
         [answersBefore](const MountState& s) { return !s.serverUp || s.equatorialAnswers > answersBefore; },
         Timeouts.slewAnswerMs);
     const MountState after = m_Link->State();
-    if (!after.serverUp || (after.equatorialAnswers > answersBefore && after.equatorialAlert)) return -1;
+    if (!MountReady(after)) {
+        ConnectionLost(after);
+        return 2;
+    }
+    if (after.equatorialAnswers > answersBefore && after.equatorialAlert) return -1;
+    m_SlewUnderway = true;
+    m_SlewAnswersBefore = answersBefore;
     m_HasSlewPosition = true;
     m_SlewRA = ra;
     m_SlewDec = dec;

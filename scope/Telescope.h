@@ -6,7 +6,9 @@
 // are kept under a lock, so the getters return at once with what was last heard, and every change
 // is handed over to the UI thread, which alone sets the capability flags and the connected state.
 // The UI thread therefore needs an event loop for changes after OpenCommSession to show (a lost
-// connection, a driver that goes away).
+// connection, a driver that goes away). A connection that goes away on its own (the server stops,
+// the driver ends, another program disconnects the mount) is said once, in a warning that also
+// says when the mount had not finished a slew; closing it with CloseCommSession says nothing.
 //
 // Units, as the charts use them: positions read back are right ascension and declination of date,
 // or altitude and azimuth (from north through east), all in degrees; slew targets are right
@@ -62,8 +64,9 @@ public:
     // Starts a slew to a right ascension and declination of date (radians). 0 the slew started,
     // 1 the position is below the horizon of the mount's site (nothing is sent), -1 the mount could
     // not be commanded (no connection, no answer, or the driver refused), 2 any other failure (a
-    // position that is not a number, a parked mount: reported here). The mount's site is the one
-    // given by UpdatePosition, else the one the mount reports, else the one of SetObserverSite.
+    // position that is not a number, a parked mount, a connection found lost: reported here). The
+    // mount's site is the one given by UpdatePosition, else the one the mount reports, else the
+    // one of SetObserverSite.
     int SlewToRADec(double ra, double dec);
     // The chart observer's place (degrees, north and west positive), for the horizon test of a
     // slew while the mount's site has been neither sent nor reported by the mount; nothing is sent.
@@ -97,6 +100,8 @@ public:
 private:
     // Runs on the UI thread: takes the link's latest state over (flags, connected, a lost link).
     void ApplyState();
+    // The connection went away on its own: drops the link and tells the user, once.
+    void ConnectionLost(const MountState& state);
     void ClearFlags();
     void DropLink();
     // Posted from libindi's thread: asks the UI thread to apply the state, once per batch.
@@ -110,7 +115,12 @@ private:
     std::unique_ptr<QObject> m_Receiver;  // lives in the UI thread; handed-over calls run there
     std::atomic<bool> m_HandOverPending{false};
     bool m_Connected = false;
+    std::string m_ServerName;  // "host:port" of the open connection
     std::string m_SlewTarget;
+    // A slew of ours started and not yet seen to end: the mount's busy answers counted before it
+    // was sent, so that the end is the first report after an answer that is no longer busy.
+    bool m_SlewUnderway = false;
+    int m_SlewAnswersBefore = 0;
     // The last position slewed to (radians of date), for Sync.
     bool m_HasSlewPosition = false;
     double m_SlewRA = 0, m_SlewDec = 0;

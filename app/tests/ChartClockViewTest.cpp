@@ -6,11 +6,13 @@
 #include "ChartTime.h"
 #include "ClockHolder.h"
 #include "CommandIds.h"
+#include "LocationDlg.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
 #include "TimeToolBar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,17 @@
 #include <QStatusBar>
 #include <QTime>
 
+#include <cstdio>
 #include <ctime>
 #include <ostream>
+
+// Test messages show a local clock reading as 2010-06-01 10:00:00.
+static void PrintTo(const LocalDateTime& t, std::ostream* os) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    *os << text;
+}
 
 namespace {
 
@@ -258,6 +269,114 @@ INSTANTIATE_TEST_SUITE_P(
                   "UTC: 01 Mar 2026 10:00:00",
                   "23:00:00"}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// A new place, zone or daylight saving from the location dialog. A chart in real time shows now:
+// its UT is the computer's UTC at once (not a period later), read in the new zone. A stopped chart
+// keeps its local clock reading, so its UT moves with the zone.
+struct NewPlaceCase {
+    const char* name;
+    int timeMode;
+    const char* zoneMinutes;  // typed into the dialog
+    const char* zoneSide;     // "Ahead of UT" or "Behind UT"
+    bool dst;
+    const char* longitude;  // degrees west
+    ClockDateTime utc;      // the chart's UTC after OK
+    LocalDateTime local;    // and its local clock
+};
+
+void PrintTo(const NewPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChartClockNewPlace : public ChartClockTest, public ::testing::WithParamInterface<NewPlaceCase> {};
+
+TEST_P(ChartClockNewPlace, RealTimeKeepsNowAndFixedTimeItsLocalReading) {
+    const NewPlaceCase& c = GetParam();
+    // The profile's site: zone 0 without daylight saving (the computer's clock is UTC).
+    WriteProfileInt("Observer", "TimeZone", 0);
+    WriteProfileInt("Observer", "DST", 0);
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    CObserverDoc& observer = view.GetDocument().m_Observer;
+    observer.SetTime(0, 0, 10, 1, 6, 2010);
+    const uint32_t start = now;
+    if (c.timeMode == kTimeModeRealTime) view.SetTimeMode(kTimeModeRealTime);
+    ASSERT_EQ(view.m_Clock.TimeMode, c.timeMode);
+    const uint32_t deadline = view.m_Clock.NextTickDeadline;
+
+    // Two minutes and ten seconds later, well before the next real-time step, the user chooses
+    // another place in the location dialog.
+    computerClock = {2012, 2, 14, 21, 47, 40};
+    now = start + 130000;
+    bool shown = false;
+    WhenModalOf<CLocationDlg>([&](CLocationDlg* dialog) {
+        shown = true;
+        const auto edit = [dialog](int id) {
+            return dialog->findChild<QLineEdit*>(QString("ctl%1").arg(id));
+        };
+        ASSERT_TRUE(edit(IDC_ZONE_MINUTES) && edit(IDC_ZONE_DIRECTION) && edit(IDC_LON_DEGREES));
+        edit(IDC_ZONE_MINUTES)->setText(c.zoneMinutes);
+        edit(IDC_ZONE_DIRECTION)->setText(c.zoneSide);
+        edit(IDC_LON_DEGREES)->setText(c.longitude);
+        auto* dst = dialog->findChild<QCheckBox*>(QString("ctl%1").arg(IDC_DST));
+        ASSERT_NE(dst, nullptr);
+        dst->setChecked(c.dst);
+        dialog->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TViewObserver));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(messages.Count(), 0u) << messages.Texts().front();
+
+    ClockDateTime utc;
+    observer.GetUTC(utc.second, utc.minute, utc.hour, utc.day, utc.month, utc.year);
+    EXPECT_EQ(utc, c.utc);
+    EXPECT_EQ(Clock(view), c.local);
+    EXPECT_EQ(view.m_Clock.TimeMode, c.timeMode) << "the chart's time mode stays";
+    EXPECT_EQ(view.m_Clock.NextTickDeadline, deadline) << "and so does its schedule";
+    EXPECT_EQ(view.GetDocument().TimeValid, 1) << "the chart was computed for the new place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartClockNewPlace,
+    ::testing::Values(
+        // Sydney's zone, ten hours ahead: the next morning there, at the computer's moment.
+        NewPlaceCase{"real_time_zone_ahead",
+                     kTimeModeRealTime,
+                     "600",
+                     "Ahead of UT",
+                     false,
+                     "0",
+                     {2012, 2, 14, 21, 47, 40},
+                     {40, 47, 7, 15, 2, 2012}},
+        // A place five hours behind UT, farther west.
+        NewPlaceCase{"real_time_zone_behind_and_place",
+                     kTimeModeRealTime,
+                     "300",
+                     "Behind UT",
+                     false,
+                     "75",
+                     {2012, 2, 14, 21, 47, 40},
+                     {40, 47, 16, 14, 2, 2012}},
+        // Only daylight saving turned on: an hour ahead of the computer's UTC.
+        NewPlaceCase{"real_time_daylight_saving",
+                     kTimeModeRealTime,
+                     "0",
+                     "Ahead of UT",
+                     true,
+                     "0",
+                     {2012, 2, 14, 21, 47, 40},
+                     {40, 47, 22, 14, 2, 2012}},
+        // A stopped chart keeps reading 10:00 on 1 June 2010 in the new zone.
+        NewPlaceCase{"fixed_time_keeps_its_local_reading",
+                     kTimeModeFixed,
+                     "600",
+                     "Ahead of UT",
+                     false,
+                     "0",
+                     {2010, 6, 1, 0, 0, 0},
+                     {0, 0, 10, 1, 6, 2010}}),
+    [](const ::testing::TestParamInfo<NewPlaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChartClockTest, StepCommandsAndTheirUnits) {
     CMapView& view = Chart();

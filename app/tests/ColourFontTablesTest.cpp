@@ -7,6 +7,11 @@
 #include "LevelDefinition.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "TestEnvironment.h"
+
+#include <fstream>
+#include <regex>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,34 @@ TEST_F(TablesTest, StoredColourValuesAreScannedInOrder) {
     ColourTable table{};
     LoadColourTable("ScreenColours", DefaultScreenColours(), table);
     EXPECT_EQ(table[1], (ColourEntry{0, RGBColour(1, 1, 1), kPenDashDot, 7}));
+}
+
+// The README's example of a colour the settings tools copy as written is a colour the chart reads
+// as it is written: each colour-like example of the Prefcarry paragraph names the colour that
+// ParseColourRef takes from it, in the form FormatColourRef writes.
+TEST_F(TablesTest, TheReadmesCopiedColourExampleReadsAsItIsWritten) {
+    std::ifstream file(SourceRoot() + "/README.md");
+    ASSERT_TRUE(file) << SourceRoot() << "/README.md";
+    std::string paragraph, line;
+    while (std::getline(file, line)) {
+        if (paragraph.empty() && line.rfind("Prefcarry copies", 0) != 0) continue;
+        if (line.empty()) break;
+        paragraph += line + " ";
+    }
+    ASSERT_FALSE(paragraph.empty()) << "no Prefcarry paragraph";
+    // Code spans holding three numbers, whatever stands between them.
+    const std::regex colourLike("`(\\d+)[^`\\d]+(\\d+)[^`\\d]+(\\d+)`");
+    int examples = 0;
+    for (std::sregex_iterator m(paragraph.begin(), paragraph.end(), colourLike), end; m != end; ++m) {
+        ++examples;
+        const std::string text = (*m)[0].str().substr(1, (*m)[0].length() - 2);
+        SCOPED_TRACE(text);
+        const ColourRef named = RGBColour(std::stoi((*m)[1]), std::stoi((*m)[2]), std::stoi((*m)[3]));
+        // (a start colour that no example names, so that a text read only in part shows)
+        EXPECT_EQ(ParseColourRef(text, RGBColour(1, 2, 3)), named);
+        EXPECT_EQ(FormatColourRef(named), text);
+    }
+    EXPECT_GE(examples, 1) << "the paragraph gives no colour example";
 }
 
 TEST_F(TablesTest, PaletteGroups) {

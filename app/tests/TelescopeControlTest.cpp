@@ -425,6 +425,71 @@ TEST_F(TelescopeControlTest, CrossHairAndAutoTrackWhileTheSearchBoxHasTheFocus) 
     EXPECT_EQ(messages.Count(), 0u);
 }
 
+// The connection going away on its own (the INDI server killed) while two charts are open, the
+// mount at rest or on its way to a target the user chose: the user is told once, whatever the
+// charts' ticks do; the cross-hair goes from the chart and the menu offers Connect again; a slew
+// that had not finished is said so, and Sync no longer offers its target.
+class TelescopeLossTest : public TelescopeControlTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TelescopeLossTest, ALostConnectionIsSaidOnce) {
+    const bool slewing = GetParam();
+    const std::string missing = CIndiTestServer::MissingReason();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(StartServer()) << "indiserver did not start";
+    CMapView* settled = SettledChart();
+    ASSERT_NE(settled, nullptr);
+    CMapView& view = *settled;
+    CMapChildFrame* other = NewChart();
+    ASSERT_NE(other, nullptr);
+    Focus(view, QEvent::FocusIn);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MTelescopeOpen));
+    ASSERT_EQ(Scope().IsConnected(), 1) << (messages.Count() ? messages.Texts().front() : "");
+    const double ra0 = view.m_Projection.m_RA, dec0 = view.m_Projection.m_Dec;
+    if (slewing) {
+        // The mount eight hours of right ascension away from the chart's centre (high in the south),
+        // sent there: the simulator takes many seconds over it.
+        ASSERT_TRUE(SyncMountTo(std::fmod(ra0 + 2 * kPi / 3, 2 * kPi), dec0));
+        ASSERT_EQ(view.SlewTelescope(ra0, dec0, "Vega"), 0)
+            << (messages.Count() ? messages.Texts().front() : "");
+        ASSERT_TRUE(Enabled(cmd::MTelescopeSync));
+    } else {
+        ASSERT_TRUE(SyncMountTo(ra0, dec0));
+    }
+    Tick();
+    ASSERT_TRUE(view.CrossHairShown());
+    ASSERT_EQ(messages.Count(), 0u) << messages.Texts().front();
+
+    server.Kill();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            Tick();
+            return Scope().IsConnected() == 0;
+        },
+        kWaitMs));
+    Tick();
+    Flush();
+    Tick();
+
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::string text = messages.Texts()[0];
+    EXPECT_EQ(text.rfind("The connection to the telescope was lost.\nThe INDI server at 127.0.0.1:", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find("The slew to Vega had not finished") != std::string::npos, slewing) << text;
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    EXPECT_FALSE(view.CrossHairShown());
+    EXPECT_TRUE(Enabled(cmd::MTelescopeOpen));
+    for (int id : std::initializer_list<int>{cmd::MTelescopeClose, cmd::MTelescopeSync, cmd::PopupSlewPoint})
+        EXPECT_FALSE(Enabled(id)) << id;
+    char name[CTelescope::kTargetNameSize];
+    Scope().GetSlewTarget(name);
+    EXPECT_STREQ(name, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mount, TelescopeLossTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "DuringASlew" : "AtRest");
+                         });
+
 // Before the chart's site was sent, a slew is tested against the horizon of the site the mount
 // reports (when it has been set) or else of the chart's observer. The target is picked as the user
 // picks it: a right click on the chart's centre and the object menu's slew item.

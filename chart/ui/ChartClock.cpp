@@ -168,6 +168,13 @@ void CChartClock::OnViewTime() {
 
 void CChartClock::OnViewObserver() {
     if (!m_Chart.Observer().LocationDlg(m_Chart.DialogParent())) return;
+    // The dialog keeps the local clock reading, which for a stopped chart is the time it shows. A
+    // chart in real time shows now: the computer's UTC, read in the new zone at once rather than
+    // hours off until the next real-time step. Its schedule of steps stays as it was.
+    if (TimeMode == kTimeModeRealTime) {
+        SetTimeToNow(1);
+        return;
+    }
     m_Chart.Recompute(CChartHost::Change::Time);
 }
 

@@ -4,7 +4,8 @@
 // hands it the frame's clock tick.
 //
 // Real time steps on a grid of deadlines started when the mode was switched on, one period of the
-// program's real-time setting apart; animation steps every TimeUpdateInterval seconds. The tick
+// program's real-time setting apart, and a new place or zone in real time takes the computer's
+// clock at once; animation steps every TimeUpdateInterval seconds. The tick
 // count is a wrapping 32-bit millisecond count (ChartTime.h gives the rule that compares them).
 #pragma once
 

@@ -119,6 +119,15 @@ void CIndiTestServer::Stop() {
     m_Process.reset();
 }
 
+void CIndiTestServer::Kill() {
+    if (!m_Process) return;
+    if (m_Process->state() != QProcess::NotRunning) {
+        m_Process->kill();
+        m_Process->waitForFinished(kStopTimeoutMs);
+    }
+    m_Process.reset();
+}
+
 bool CIndiTestServer::Running() const {
     return m_Process && m_Process->state() == QProcess::Running;
 }

@@ -28,6 +28,8 @@ public:
     bool Start();
     // Stops the server (and with it the driver); waits a bounded time, then kills.
     void Stop();
+    // Kills the server at once (SIGKILL), as a crash or a user's kill would end it.
+    void Kill();
     bool Running() const;
     int Port() const { return m_Port; }
 

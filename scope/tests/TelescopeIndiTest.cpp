@@ -2,6 +2,7 @@
 // read the position, slew, sync, send the site and the clock, the horizon test, a lost server and
 // the failures of opening. What the mount itself reports is read by a second client (the probe),
 // so that the units at the edge are checked against the mount's own view.
+#include "Format.h"
 #include "IndiTestServer.h"
 #include "MessageRecorder.h"
 #include "ScopeUnits.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <cmath>
 #include <ctime>
@@ -255,7 +257,7 @@ TEST_F(TelescopeIndiTest, ParkedMountRefusesASlewWithAMessage) {
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
 }
 
-TEST_F(TelescopeIndiTest, ALostServerIsHandedToTheUiThread) {
+TEST_F(TelescopeIndiTest, ALostServerIsHandedToTheUiThreadAndSaidOnce) {
     ASSERT_EQ(scope.OpenCommSession(), 1);
     server.Stop();
     // The flags and the connection change on the UI thread, when its events run.
@@ -264,15 +266,101 @@ TEST_F(TelescopeIndiTest, ALostServerIsHandedToTheUiThread) {
     EXPECT_EQ(scope.ReportsRADec, 0);
     double ra = 0, dec = 0;
     EXPECT_EQ(scope.GetRADec(ra, dec), 0);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The connection to the telescope was lost.\nThe INDI server at 127.0.0.1:" +
+                  std::to_string(server.Port()) + " no longer answers.");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    // Once: a slew now fails as any slew without a connection does (its caller says so).
+    QCoreApplication::processEvents();
     EXPECT_EQ(scope.SlewToRADec(1.0, 0.5), -1);
-    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(messages.Count(), 1u);
 
     // Opening again finds no server and says so.
     EXPECT_EQ(scope.OpenCommSession(), 0);
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_NE(messages.Texts()[0].find("127.0.0.1:" + std::to_string(server.Port())), std::string::npos);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_NE(messages.Texts()[1].find("127.0.0.1:" + std::to_string(server.Port())), std::string::npos);
     EXPECT_EQ(scope.IsConnected(), 0);
 }
+
+// The connection going away on its own, in the ways a night at the telescope ends it: the user is
+// told once, with the server, and whether the mount was still on its way to a target (whose name,
+// no longer a place the mount is known to point at, is dropped so that Sync cannot use it).
+struct LossCase {
+    const char* name;
+    bool killServer;     // else another program disconnects the mount
+    bool slewUnderway;   // a long slew has just started
+    bool noticedBySlew;  // a slew is asked for before the UI thread has heard of the loss
+    const char* reason;  // the message's second line ("%s": the server's address)
+    const char* slew;    // its third, "" for none
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TelescopeLoss : public TelescopeIndiTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(TelescopeLoss, IsSaidOnce) {
+    const LossCase& c = GetParam();
+    ASSERT_EQ(scope.OpenCommSession(), 1);
+    ASSERT_TRUE(ProbeConnected());
+    double ra = 0, dec = 0;
+    ASSERT_TRUE(Pump([&] { return scope.GetRADec(ra, dec) == 1; }, kAnswerTimeoutMs));
+    scope.SetSlewTarget("Earlier target");
+    if (c.slewUnderway) {
+        // A third of the sky away: the simulator takes many seconds over it.
+        ASSERT_EQ(
+            scope.SlewToRADec(std::fmod(ra + 120.0, 360.0) * kDeg, (dec > 0 ? dec - 60 : dec + 60) * kDeg),
+            0);
+        scope.SetSlewTarget("M 31");
+    }
+
+    if (c.killServer) {
+        server.Kill();
+    } else {
+        probe.SendSwitch("CONNECTION", "DISCONNECT");
+    }
+    if (c.noticedBySlew) {
+        // The link knows (the position is gone with the server) before the UI thread does.
+        QElapsedTimer timer;
+        timer.start();
+        while (scope.GetRADec(ra, dec) == 1 && timer.elapsed() < kAnswerTimeoutMs)
+            QThread::msleep(10);
+        ASSERT_EQ(scope.GetRADec(ra, dec), 0);
+        ASSERT_EQ(scope.IsConnected(), 1);
+        EXPECT_EQ(scope.SlewToRADec(1.0, 0.5), 2) << "the loss, said here";
+        EXPECT_EQ(scope.IsConnected(), 0);
+    }
+    ASSERT_TRUE(Pump([&] { return scope.IsConnected() == 0; }, kAnswerTimeoutMs));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(messages.Count(), 1u);
+    std::string expected = "The connection to the telescope was lost.\n" +
+                           StrFormat(c.reason, ("127.0.0.1:" + std::to_string(server.Port())).c_str());
+    if (*c.slew) expected += std::string("\n") + c.slew;
+    EXPECT_EQ(messages.Texts()[0], expected);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    char name[CTelescope::kTargetNameSize];
+    scope.GetSlewTarget(name);
+    EXPECT_STREQ(name, c.slewUnderway ? "" : "Earlier target");
+    EXPECT_EQ(scope.CanSlew, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TelescopeLoss,
+    ::testing::Values(
+        LossCase{"server_killed", true, false, false, "The INDI server at %s no longer answers.", ""},
+        LossCase{"server_killed_during_a_slew", true, true, false, "The INDI server at %s no longer answers.",
+                 "The slew to M 31 had not finished: check where it points before you use it again."},
+        LossCase{"server_killed_found_by_a_slew", true, false, true,
+                 "The INDI server at %s no longer answers.", ""},
+        LossCase{"mount_disconnected_by_another_program", false, false, false,
+                 "The telescope \"Telescope Simulator\" was disconnected from the INDI server at %s.", ""},
+        LossCase{"mount_disconnected_during_a_slew", false, true, false,
+                 "The telescope \"Telescope Simulator\" was disconnected from the INDI server at %s.",
+                 "The slew to M 31 had not finished: check where it points before you use it again."}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TelescopeIndiTest, ANamedDeviceThatIsNotThereIsReported) {
     TelescopeSettings settings = scope.Settings();

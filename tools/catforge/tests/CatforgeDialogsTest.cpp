@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,30 @@ TEST(FieldsDlg, EveryColumnTitleReadsWhole) {
         SCOPED_TRACE(dialog.List()->headerItem()->text(c).toStdString());
         // (the title with the header's padding, as the style lays it out)
         EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+    }
+}
+
+// The four columns stand whole in the list as the dialog opens, with nothing scrolled out of sight
+// sideways: empty, and with more fields than the list shows at once (its vertical scroll bar then
+// takes its share of the width).
+TEST(FieldsDlg, TheColumnsStandWholeWithoutScrollingSideways) {
+    std::vector<FieldDefinition> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({"Field " + std::to_string(i + 1), "arcmin", 10 * i + 1, 10 * i + 9});
+    for (const auto& fields : {std::vector<FieldDefinition>{}, many}) {
+        SCOPED_TRACE(std::to_string(fields.size()) + " fields");
+        CFieldsDlg dialog(fields, 0);
+        Show(dialog);
+        QTreeWidget* list = dialog.List();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        const QHeaderView* header = list->header();
+        for (int c = 0; c < header->count(); ++c) {
+            SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+            EXPECT_GE(header->sectionViewportPosition(c), 0);
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), list->viewport()->width());
+        }
     }
 }
 

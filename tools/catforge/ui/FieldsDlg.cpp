@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,9 +44,16 @@ CFieldsDlg::CFieldsDlg(const std::vector<FieldDefinition>& fields, int32_t recor
     const int widths[] = {16, 10, 8, 6};
     // No narrower than the header needs to show the title whole ("Start Col" is wider than the
     // eight characters its numbers take).
-    for (int c = 0; c < 4; ++c)
-        m_List->setColumnWidth(c, std::max(widths[c] * average, m_List->header()->sectionSizeHint(c)));
-    m_List->setMinimumSize(44 * average, 240);
+    int columns = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int width = std::max(widths[c] * average, m_List->header()->sectionSizeHint(c));
+        m_List->setColumnWidth(c, width);
+        columns += width;
+    }
+    // The list as wide as its columns, its frame and the vertical scroll bar that many fields
+    // bring: every column stands whole, with nothing to scroll sideways.
+    const int scrollBar = m_List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_List);
+    m_List->setMinimumSize(columns + scrollBar + 2 * m_List->frameWidth(), 240);
     layout->addWidget(m_List, 1);
 
     auto* side = new QVBoxLayout;
