@@ -211,7 +211,7 @@ TEST_F(TargetListNames, AddKnowsAnObjectAlreadyListedUnderAnotherName) {
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
     const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected[0]->text(0), "M 104");
+    EXPECT_EQ(selected[0]->text(0).toStdString(), "M 104");
     EXPECT_FALSE(dlg->Changed);
 }
 
