@@ -370,10 +370,7 @@ void CTargetList::EnsureList() {
 bool CTargetList::Add(const std::string& name, int type, bool verbose, bool notify) {
     EnsureList();
     if (FindNoCase(name, type) >= 0) {
-        if (verbose)
-            ShowMessage(StrFormat("The object \"%s\" is already in the\ntarget list \"%s\".",
-                                  Cp1252ToUtf8(name).c_str(), Cp1252ToUtf8(m_Title).c_str()),
-                        MsgIcon::Warning);
+        if (verbose) ShowAlreadyListed(name);
         return false;
     }
     TargetListEntry entry;
@@ -386,6 +383,12 @@ bool CTargetList::Add(const std::string& name, int type, bool verbose, bool noti
                               Cp1252ToUtf8(name).c_str(), Cp1252ToUtf8(m_Title).c_str()),
                     MsgIcon::Information);
     return true;
+}
+
+void CTargetList::ShowAlreadyListed(const std::string& name) const {
+    ShowMessage(StrFormat("The object \"%s\" is already in the\ntarget list \"%s\".",
+                          Cp1252ToUtf8(name).c_str(), Cp1252ToUtf8(m_Title).c_str()),
+                MsgIcon::Warning);
 }
 
 bool CTargetList::Remove(const std::string& name, int type, bool notify) {

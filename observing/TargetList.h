@@ -126,6 +126,8 @@ public:
     bool AddObject(const std::string& name, int type, bool verbose, bool notify) {
         return Add(name, type, verbose, notify);
     }
+    // Tells the user (warning) that the object is in the list already, under that name.
+    void ShowAlreadyListed(const std::string& name) const;
     // Removes the first entry of that type with that name (any case).
     bool Remove(const std::string& name, int type, bool notify);
     // The first entry of that type whose name matches exactly becomes observed on that date.

@@ -2,6 +2,9 @@
 
 #include "ObjectResolver.h"
 #include "ObjectTypes.h"
+#include "SphericalMath.h"
+
+#include <cmath>
 
 namespace {
 
@@ -85,4 +88,58 @@ bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& ty
     name = written.size() > kListNameChars ? name : written;
     type = found;
     return true;
+}
+
+TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string& name, int type) {
+    TargetObject object;
+    int found = type;
+    double ra = 0, dec = 0;
+    std::string foundUnder;
+    if (!Resolve(resolver, name, found, ra, dec, foundUnder)) return object;
+    if (found == kObjectPlanet || found == kObjectComet || found == kObjectAsteroid) {
+        object.From = TargetObject::Body;
+        object.Type = found;
+        object.Name = resolver.GetNameAsWritten(foundUnder, found);
+        return object;
+    }
+    // The places of date move with the clock; the catalogue place is the star's own.
+    if (IsStarType(found) && resolver.FindStarPosition(foundUnder, object.RA, object.Dec, true)) {
+        object.From = TargetObject::Star;
+        return object;
+    }
+    const CatalogObjectHit hit = resolver.FindCatalogObject(foundUnder, found, true);
+    switch (hit.From) {
+        case CatalogObjectHit::DeepSky:
+            object.From = TargetObject::DeepSky;
+            object.Record = hit.Record;
+            break;
+        case CatalogObjectHit::DataCatalog:
+            object.From = TargetObject::DataCatalog;
+            object.Record = hit.Catalog;
+            object.Offset = hit.Offset;
+            break;
+        case CatalogObjectHit::QuickCatalog:
+            object.From = TargetObject::QuickCatalog;
+            object.Record = hit.Index;
+            break;
+        case CatalogObjectHit::None:
+            break;
+    }
+    return object;
+}
+
+bool IsSameObject(const TargetObject& a, const TargetObject& b) {
+    if (a.From == TargetObject::Nothing || a.From != b.From) return false;
+    switch (a.From) {
+        case TargetObject::Body:
+            return a.Type == b.Type && a.Name == b.Name;
+        case TargetObject::Star: {
+            constexpr double kSameStarRad = 0.1 * sphere::kArcsecToRad;
+            double dRA = std::remainder(a.RA - b.RA, sphere::kTwoPi);
+            dRA *= std::cos(0.5 * (a.Dec + b.Dec));
+            return std::hypot(dRA, a.Dec - b.Dec) <= kSameStarRad;
+        }
+        default:
+            return a.Record == b.Record && a.Offset == b.Offset;
+    }
 }

@@ -2,6 +2,7 @@
 // it, so that whatever the search box finds can be added to the list and toured to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CObjectResolver;
@@ -25,3 +26,26 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
 // becomes "omega Cen Cluster"), with the type of what was found. False, with name and type
 // unchanged, when nothing knows the name.
 bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& type);
+
+// Which object a target is, so that two names of one object ("M 104" and "Sombrero Galaxy", "M65"
+// and "M 65", "Betelgeuse" and "HIP 27989") are known as one target whatever text they were
+// filed under.
+struct TargetObject {
+    enum Source { Nothing, Body, DeepSky, DataCatalog, QuickCatalog, Star };
+    Source From = Nothing;
+    int Type = 0;            // bodies: 100 planet, 101 comet, 102 asteroid
+    std::string Name;        // bodies: the name as their source writes it
+    int32_t Record = -1;     // deep-sky record, data catalog index or quick-catalog entry
+    int32_t Offset = -1;     // data catalog: the record's offset in the catalog's file
+    double RA = 0, Dec = 0;  // stars: the catalogue place (J2000), radians
+};
+
+// The object a target's name and type stand for, found as ResolveTargetName finds it: a body by
+// its name as written, a catalogue object by its record, a star by its catalogue place. Nothing
+// when nothing knows the name under that type.
+TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string& name, int type);
+
+// Both objects found, and one: the same body, the same record of the same catalogue, or stars
+// whose catalogue places agree within 0.1" (two records of one star carry one place; the closest
+// pairs the star catalogues hold apart are arcseconds wide).
+bool IsSameObject(const TargetObject& a, const TargetObject& b);

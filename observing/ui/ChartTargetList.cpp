@@ -103,13 +103,21 @@ void CChartObjectMenu::OpenTargetListDlg(bool prefilled) {
     s.queryLog = [&chart](const std::vector<std::string>& names, int type) {
         chart.Program().ShowLogRecordsForNames(names, type);
     };
-    s.lookUpEntry = [this, &chart](std::string& name, int& type) {
-        CWaitCursorScope wait;
+    // Names are taken as the search box takes them, with the selected comets and asteroids placed.
+    auto placedResolver = [this, &chart] {
         CObserverDoc& observer = chart.Observer();
         CSolarSystem* solar = &chart.SolarSystem();
         if (!m_Parts.asteroids.PositionsComputed) m_Parts.asteroids.ComputePositions(observer, solar);
         if (!m_Parts.comets.PositionsComputed) m_Parts.comets.ComputePositions(observer, solar);
-        return LookUpNewTarget(Resolver(), name, type);
+        return Resolver();
+    };
+    s.lookUpEntry = [placedResolver](std::string& name, int& type) {
+        CWaitCursorScope wait;
+        return LookUpNewTarget(placedResolver(), name, type);
+    };
+    s.findObject = [placedResolver](const std::string& name, int type) {
+        CWaitCursorScope wait;
+        return FindTargetObject(placedResolver(), name, type);
     };
     s.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
         return ResolveTarget(name, type, ra, dec);

@@ -400,6 +400,17 @@ void CTargetListDlg::OnAdd() {
     dlg.LookUp = m_Services.lookUpEntry;
     if (dlg.exec() != QDialog::Accepted) return;
     const std::string name = TrimRight(dlg.Name);
+    // An object listed under another of its names ("M 104" for "Sombrero") is shown, not added.
+    if (m_Services.findObject) {
+        const TargetObject object = m_Services.findObject(name, dlg.Type);
+        const std::vector<TargetObject> listed = RowObjects();
+        for (size_t i = 0; i < listed.size(); ++i)
+            if (IsSameObject(listed[i], object)) {
+                m_Services.list->ShowAlreadyListed(m_Rows[i].name);
+                m_Table->SelectRow(static_cast<int>(i));
+                return;
+            }
+    }
     if (!m_Services.list->Add(name, dlg.Type, true, true)) return;
     FillList();
     SelectEntry(name, dlg.Type);
@@ -633,6 +644,7 @@ bool CTargetListDlg::Import(const std::string& path) {
     // UTF-8 text becomes the names' Windows-1252; anything else is taken as Windows-1252 already.
     if (IsValidUtf8(text)) text = Utf8ToCp1252(text);
     int added = 0, unknown = 0, duplicates = 0;
+    std::vector<TargetObject> listed = RowObjects();
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -645,17 +657,35 @@ bool CTargetListDlg::Import(const std::string& path) {
         if (line.size() > 31) line.resize(31);
         line = TrimRight(line);
         if (line.empty()) continue;
-        const int type = m_Services.identify ? m_Services.identify(line) : 9999;
-        if (!m_Services.list->Add(line, type, false, false)) {
+        // Each name as Add files it: under the catalogue's spelling, with the type of what was
+        // found. A name nothing knows goes in as written, of unknown type, and is counted.
+        std::string name = line;
+        int type = kObjectUnknown;
+        if (!m_Services.lookUpEntry || !m_Services.lookUpEntry(name, type)) {
+            name = line;
+            type = m_Services.identify ? m_Services.identify(line) : kObjectUnknown;
+        }
+        // An object on the list already, under whatever name, or brought by an earlier line.
+        TargetObject object;
+        if (m_Services.findObject) {
+            object = m_Services.findObject(name, type);
+            if (std::any_of(listed.begin(), listed.end(),
+                            [&object](const TargetObject& o) { return IsSameObject(o, object); })) {
+                ++duplicates;
+                continue;
+            }
+        }
+        if (!m_Services.list->Add(name, type, false, false)) {
             ++duplicates;
             continue;
         }
         ++added;
-        if (type == 9999) ++unknown;
+        if (type == kObjectUnknown) ++unknown;
         TargetListRow row;
-        row.name = line;
+        row.name = name;
         row.type = type;
         m_Rows.push_back(row);
+        listed.push_back(std::move(object));
     }
     if (added > 0) m_Services.list->MarkModified();
     SetRows();
@@ -673,6 +703,15 @@ bool CTargetListDlg::Import(const std::string& path) {
                              duplicates > 1 ? "objects" : "an object", duplicates > 1 ? "were" : "was");
     ShowMessage(message, MsgIcon::Information);
     return true;
+}
+
+std::vector<TargetObject> CTargetListDlg::RowObjects() const {
+    std::vector<TargetObject> objects;
+    if (!m_Services.findObject) return objects;
+    objects.reserve(m_Rows.size());
+    for (const TargetListRow& r : m_Rows)
+        objects.push_back(m_Services.findObject(r.name, r.type));
+    return objects;
 }
 
 void CTargetListDlg::OnImport() {

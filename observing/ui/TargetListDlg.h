@@ -10,6 +10,7 @@
 
 #include "FontTables.h"
 #include "TargetList.h"
+#include "TargetNames.h"
 #include "TargetReport.h"
 
 #include <QDialog>
@@ -44,6 +45,10 @@ struct TargetListWindowServices {
     // becomes the catalogue's spelling and an unknown type (9999) the type of what was found;
     // false, both unchanged, when nothing knows the name under that type.
     std::function<bool(std::string& name, int& type)> lookUpEntry;
+    // The object a name of that type stands for (FindTargetObject), so that an object already on
+    // the list under another of its names is not added again. Without it, names are told apart
+    // by their text and type only.
+    std::function<TargetObject(const std::string& name, int type)> findObject;
     std::function<std::string(const std::string& name, int& type)> displayName;
     std::function<void(const std::string& name, int type)> showInfo;
     std::function<std::vector<std::string>(const std::string& name, int& type)> alternativeNames;
@@ -155,6 +160,8 @@ private:
     void OnGoto();
     void OnReport();
     void ClearRow(TargetListRow& row);
+    // The object each row stands for (findObject), in row order; empty without the lookup.
+    std::vector<TargetObject> RowObjects() const;
     void SetWindowTitleFromPath();
 
     TargetListWindowServices m_Services;
