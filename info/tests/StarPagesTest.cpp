@@ -430,6 +430,17 @@ bool RowValue(const std::string& page, const std::string& label, std::string& va
     return true;
 }
 
+// The names file holds Windows-1252 bytes; the page is UTF-8.
+TEST_F(StarPages, ConstellationNameInUtf8) {
+    const int bootes = ConstellationIndex("Boo");
+    ConstellationNames[static_cast<size_t>(bootes)] = "Bo\xf6tes";
+    StarInfo info = Find("Betelgeuse");
+    info.Constellation = static_cast<int8_t>(bootes);
+    std::string value;
+    ASSERT_TRUE(RowValue(Page(info), "Constellation", value));
+    EXPECT_EQ(value, "Bo\u00f6tes");
+}
+
 // A Hipparcos record without what a section shows leaves the section out, heading and all; the
 // source of the V magnitude says "No data" only when the record has no V.
 TEST_F(StarPages, HipparcosSectionsWithoutRowsAndTheSourceOfV) {
