@@ -341,8 +341,11 @@ void WdsSection(CHtmlPage& page, const StarInfo& info) {
         page.InfoRow("RA (J2000.0)", StrFormat("%02dh %04.1fm", w.RA / 600, (w.RA % 600) / 10.0));
         page.InfoRow("Dec (J2000.0)", StrFormat("%c%1d\u00b0%1d'", w.Dec < 0 ? '-' : '+',
                                                 std::abs(w.Dec) / 60, std::abs(w.Dec) % 60));
-        page.InfoRow("Number of measures", w.ObservationCount > 98 ? std::string("99 or more")
-                                                                   : StrFormat("%d", w.ObservationCount));
+        // Every pair the WDS lists was measured at least once: a count of 0 is a record that
+        // does not know it (the data folder's pairs carry no count).
+        if (w.ObservationCount > 0)
+            page.InfoRow("Number of measures", w.ObservationCount > 98 ? std::string("99 or more")
+                                                                       : StrFormat("%d", w.ObservationCount));
         const char unit = (w.Flags & (1u << 9)) ? '\'' : '"';
         auto observation = [&](const char* label, int year, const std::string& angle, uint16_t separation) {
             if (year == 1000) return;

@@ -430,6 +430,28 @@ bool RowValue(const std::string& page, const std::string& label, std::string& va
     return true;
 }
 
+// The number of measures of a pair: a count of 0 is a record that does not know it (every pair the
+// WDS lists was measured at least once), which has no row; above 98 the catalogue says no more.
+TEST_F(StarPages, NumberOfMeasuresOnlyWhereTheRecordCountsThem) {
+    const struct Case {
+        unsigned count;
+        const char* shown;  // nullptr: no row
+    } cases[] = {{0, nullptr},        {1, "1"},           {98, "98"}, {99, "99 or more"},
+                 {156, "99 or more"}, {255, "99 or more"}};
+    for (const Case& c : cases) {
+        StarInfo info = Find("H 5");
+        ASSERT_EQ(info.WdsRecords.size(), 1u);
+        info.WdsRecords[0].ObservationCount =
+            static_cast<decltype(info.WdsRecords[0].ObservationCount)>(c.count);
+        std::string value;
+        const bool row = RowValue(Page(info), "Number of measures", value);
+        EXPECT_EQ(row, c.shown != nullptr) << c.count << ": " << value;
+        if (row && c.shown) {
+            EXPECT_EQ(value, c.shown) << c.count;
+        }
+    }
+}
+
 // The names file holds Windows-1252 bytes; the page is UTF-8.
 TEST_F(StarPages, ConstellationNameInUtf8) {
     const int bootes = ConstellationIndex("Boo");
