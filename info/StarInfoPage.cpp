@@ -265,7 +265,11 @@ void TychoSection(CHtmlPage& page, const StarInfo& info) {
     page.EndInfoTable();
     if (t.PmRA != 0 || t.PmDec != 0) {
         BeginInfoSection(page, "Proper motion");
-        page.InfoRow("RA", StrFormat("%+.5lf arcseconds per year", t.PmRA / 1000.0));
+        // The record holds the rate of the RA coordinate; the catalogue (and the Hipparcos section)
+        // give the motion along the parallel, mu_alpha x cos Dec, which near the pole is many times
+        // smaller (Polaris: 3.46" of RA a year, 0.044" on the sky).
+        const double cosDec = std::cos(t.Dec / 3600000.0 / kRadToDeg);
+        page.InfoRow("RA \u00d7 cos Dec", StrFormat("%+.5lf arcseconds per year", t.PmRA * cosDec / 1000.0));
         page.InfoRow("Dec", StrFormat("%+.5lf arcseconds per year", t.PmDec / 1000.0));
         page.EndInfoTable();
     }
@@ -661,7 +665,9 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
         astrometry.Row("Trigonometric parallax", StrFormat("%.5lf arcseconds", h.Parallax / 1000.0));
     if (h.ErrorParallax != 0xFFFF) astrometry.Row("Standard error of the parallax", arcsec(h.ErrorParallax));
     if (h.PmRA != 0 || h.PmDec != 0) {
-        astrometry.Row("Proper motion in RA", StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
+        // mu_alpha x cos Dec, as the catalogue gives it.
+        astrometry.Row("Proper motion in RA \u00d7 cos Dec",
+                       StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
         if (h.ErrorPmRA != 0xFFFF)
             astrometry.Row("Standard error of the proper motion in RA",
                            StrFormat("%.5lf arcseconds per year", h.ErrorPmRA * 1e-5));

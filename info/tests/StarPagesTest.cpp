@@ -452,6 +452,29 @@ TEST_F(StarPages, NumberOfMeasuresOnlyWhereTheRecordCountsThem) {
     }
 }
 
+// Both catalogues give the motion in RA as the same quantity, the motion along the parallel
+// (mu_alpha x cos Dec), and say so. Polaris: Hipparcos (new reduction) 44.48 mas/yr; the Tycho-2
+// record holds the rate of the coordinate itself, about 80 times larger this close to the pole.
+TEST_F(StarPages, ProperMotionInRaIsTheSameQuantityInBothCatalogues) {
+    constexpr double kDecDeg = 89.0 + 15.0 / 60 + 51.0 / 3600;  // Polaris, J2000
+    constexpr double kPmRaStar = 44.48, kPmDec = -11.85;        // mas/yr
+    StarInfo info = Find("Betelgeuse");
+    info.Tycho2Entry.Dec = static_cast<int32_t>(std::lround(kDecDeg * 3600000.0));
+    info.Tycho2Entry.PmRA = static_cast<float>(kPmRaStar / std::cos(kDecDeg * kDeg));
+    info.Tycho2Entry.PmDec = static_cast<float>(kPmDec);
+    info.Hipparcos.Dec = info.Tycho2Entry.Dec;
+    info.Hipparcos.PmRA = static_cast<float>(kPmRaStar);
+    info.Hipparcos.PmDec = static_cast<float>(kPmDec);
+    const std::string page = Page(info);
+    const size_t tycho = page.find("<a name=\"tycho\">");
+    ASSERT_NE(tycho, std::string::npos);
+    std::string hipparcos, tycho2;
+    ASSERT_TRUE(RowValue(page.substr(0, tycho), "Proper motion in RA \u00d7 cos Dec", hipparcos));
+    ASSERT_TRUE(RowValue(page.substr(tycho), "RA \u00d7 cos Dec", tycho2));
+    EXPECT_EQ(hipparcos, "+0.04448 arcseconds per year");
+    EXPECT_EQ(tycho2, "+0.04448 arcseconds per year");
+}
+
 // The names file holds Windows-1252 bytes; the page is UTF-8.
 TEST_F(StarPages, ConstellationNameInUtf8) {
     const int bootes = ConstellationIndex("Boo");
