@@ -49,7 +49,7 @@ WdsRecord DecodeWdsRecord(const uint8_t* p) {
     r.Components = LoadFixedText(p + 10, 5);
     r.FirstYear = LoadI16(p + 15);
     r.LastYear = LoadI16(p + 17);
-    r.ObservationCount = static_cast<int8_t>(p[19]);
+    r.ObservationCount = p[19];
     r.FirstPositionAngle = LoadFixedText(p + 20, 3);
     r.LastPositionAngle = LoadFixedText(p + 23, 3);
     r.FirstSeparation = LoadU16(p + 26);

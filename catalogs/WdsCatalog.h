@@ -54,7 +54,7 @@ enum WdsFlags : uint16_t {
 //   2 int16 Dec J2000, arcminutes (degrees = value / 60)
 //   4 char[4] discoverer code (1-3 letters, NUL-terminated)      8 int16 discoverer number
 //  10 char[5] components                                         15 int16 first year, 1000 = none
-//  17 int16 last year, 1000 = none                                19 int8 number of observations
+//  17 int16 last year, 1000 = none                                19 uint8 number of observations
 //  20 char[3] position angle at the first observation (blank = none)
 //  23 char[3] position angle at the last observation
 //  26 uint16 first separation x 10, 9999 = none                  28 uint16 last separation x 10
@@ -73,7 +73,7 @@ struct WdsRecord {
     std::string Components;
     int16_t FirstYear = 1000;
     int16_t LastYear = 1000;
-    int8_t ObservationCount = 0;
+    uint8_t ObservationCount = 0;  // 0: the record does not know it
     std::string FirstPositionAngle;
     std::string LastPositionAngle;
     uint16_t FirstSeparation = 9999;

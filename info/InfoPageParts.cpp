@@ -138,7 +138,8 @@ std::string FormatObjectSize(double major, double minor) {
 
 std::string ConstellationText(int index) {
     if (index < 0 || index >= static_cast<int>(ConstellationNames.size())) return {};
-    return ConstellationNames[static_cast<size_t>(index)];
+    // The names file is Windows-1252 ("Bo\xf6tes"); the page is UTF-8.
+    return Cp1252ToUtf8(ConstellationNames[static_cast<size_t>(index)]);
 }
 
 std::string RecordText(const std::string& cp1252) {

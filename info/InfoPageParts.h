@@ -74,7 +74,7 @@ void WriteRiseTransitSetRows(CHtmlPage& page, double rise, double transit, doubl
 // else arcseconds ("45.0\""); empty when the major axis is 0.
 std::string FormatObjectSize(double major, double minor);
 
-// The constellation's full name; empty for an index outside the table.
+// The constellation's full name in UTF-8; empty for an index outside the table.
 std::string ConstellationText(int index);
 // A text of a record (Windows-1252) for the page.
 std::string RecordText(const std::string& cp1252);

@@ -157,7 +157,7 @@ void WritePlanetInfoPage(CHtmlPage& page, const PlanetInfo& info, const std::str
     page.InfoRow("Right ascension",
                  FormatHms(info.ra * kRadToHours, 3, SexagesimalRule::RoundThenSplit) + "  ");
     page.InfoRow("Declination", FormatSignedDms(info.dec * kRadToDeg, 2));
-    page.InfoRow("True distance", moon ? StrFormat("%.1lf Km", info.distance) : AuText(info.distance, 7));
+    page.InfoRow("True distance", moon ? StrFormat("%.1lf km", info.distance) : AuText(info.distance, 7));
     page.InfoRow("Horizontal parallax", StrFormat("%.2lf\"", info.parallax));
     page.EndInfoTable();
 

@@ -265,7 +265,11 @@ void TychoSection(CHtmlPage& page, const StarInfo& info) {
     page.EndInfoTable();
     if (t.PmRA != 0 || t.PmDec != 0) {
         BeginInfoSection(page, "Proper motion");
-        page.InfoRow("RA", StrFormat("%+.5lf arcseconds per year", t.PmRA / 1000.0));
+        // The record holds the rate of the RA coordinate; the catalogue (and the Hipparcos section)
+        // give the motion along the parallel, mu_alpha x cos Dec, which near the pole is many times
+        // smaller (Polaris: 3.46" of RA a year, 0.044" on the sky).
+        const double cosDec = std::cos(t.Dec / 3600000.0 / kRadToDeg);
+        page.InfoRow("RA \u00d7 cos Dec", StrFormat("%+.5lf arcseconds per year", t.PmRA * cosDec / 1000.0));
         page.InfoRow("Dec", StrFormat("%+.5lf arcseconds per year", t.PmDec / 1000.0));
         page.EndInfoTable();
     }
@@ -341,8 +345,11 @@ void WdsSection(CHtmlPage& page, const StarInfo& info) {
         page.InfoRow("RA (J2000.0)", StrFormat("%02dh %04.1fm", w.RA / 600, (w.RA % 600) / 10.0));
         page.InfoRow("Dec (J2000.0)", StrFormat("%c%1d\u00b0%1d'", w.Dec < 0 ? '-' : '+',
                                                 std::abs(w.Dec) / 60, std::abs(w.Dec) % 60));
-        page.InfoRow("Number of measures", w.ObservationCount > 98 ? std::string("99 or more")
-                                                                   : StrFormat("%d", w.ObservationCount));
+        // Every pair the WDS lists was measured at least once: a count of 0 is a record that
+        // does not know it (the data folder's pairs carry no count).
+        if (w.ObservationCount > 0)
+            page.InfoRow("Number of measures", w.ObservationCount > 98 ? std::string("99 or more")
+                                                                       : StrFormat("%d", w.ObservationCount));
         const char unit = (w.Flags & (1u << 9)) ? '\'' : '"';
         auto observation = [&](const char* label, int year, const std::string& angle, uint16_t separation) {
             if (year == 1000) return;
@@ -658,7 +665,9 @@ void HipparcosSection(CHtmlPage& page, const StarInfo& info) {
         astrometry.Row("Trigonometric parallax", StrFormat("%.5lf arcseconds", h.Parallax / 1000.0));
     if (h.ErrorParallax != 0xFFFF) astrometry.Row("Standard error of the parallax", arcsec(h.ErrorParallax));
     if (h.PmRA != 0 || h.PmDec != 0) {
-        astrometry.Row("Proper motion in RA", StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
+        // mu_alpha x cos Dec, as the catalogue gives it.
+        astrometry.Row("Proper motion in RA \u00d7 cos Dec",
+                       StrFormat("%+.5lf arcseconds per year", h.PmRA / 1000.0));
         if (h.ErrorPmRA != 0xFFFF)
             astrometry.Row("Standard error of the proper motion in RA",
                            StrFormat("%.5lf arcseconds per year", h.ErrorPmRA * 1e-5));

@@ -95,8 +95,11 @@ bool EquipmentMagnification(const CObservingLog& log, int32_t instrument, int32_
     if (magnification > 0) {
         const double field = ocular.apparentField / magnification;
         if (std::isfinite(field) && field >= 0 && field < 1.0e6) {
-            form.fovDegrees = static_cast<int>(field);
-            form.fovMinutes = static_cast<int>((field - form.fovDegrees) * 60.0);
+            // To the nearest arcminute: 52 degrees at 48x is 1 degree 4.9999... minutes in binary
+            // arithmetic, which is 1 degree 5 minutes, and 59.9 minutes is a whole degree.
+            const int minutes = NearestInt(field * 60.0);
+            form.fovDegrees = minutes / 60;
+            form.fovMinutes = minutes % 60;
         }
     }
     return true;

@@ -34,7 +34,8 @@ int Three(T a, T b) {
 
 std::string ConstellationText(int index) {
     if (index < 0 || index >= static_cast<int>(ConstellationNames.size())) return std::string();
-    return ConstellationNames[static_cast<size_t>(index)];
+    // The names file is Windows-1252 ("Bo\xf6tes"); the report's cells are UTF-8.
+    return Cp1252ToUtf8(ConstellationNames[static_cast<size_t>(index)]);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // ships (data/root/Data) against astropy's reading of Roman's boundary table.
 #include "AstroHelpers.h"
 #include "BinaryReader.h"
+#include "ChartCoreStrings.h"
+#include "Codec.h"
 #include "Constellation.h"
 #include "ConstellationWriters.h"
 #include "Constellations.h"
@@ -15,6 +17,7 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -361,6 +364,68 @@ TEST(ShippedConstellationFiles, EveryConstellationHasANameAnchorInsideItAndAFull
     EXPECT_EQ(lines[0], "Andromeda");
     EXPECT_EQ(lines[8], "Bo\xf6tes");  // Windows-1252
     EXPECT_EQ(lines[87], "Vulpecula");
+}
+
+// The IAU's list of the 88 constellations (adopted 1922; the names and abbreviations as the IAU
+// publishes them, e.g. on its "The Constellations" pages), keyed by abbreviation.
+struct IauConstellation {
+    const char* abbreviation;
+    const char* name;  // UTF-8
+};
+// clang-format off
+constexpr IauConstellation kIauConstellations[] = {
+    {"And", "Andromeda"},           {"Ant", "Antlia"},              {"Aps", "Apus"},
+    {"Aqr", "Aquarius"},            {"Aql", "Aquila"},              {"Ara", "Ara"},
+    {"Ari", "Aries"},               {"Aur", "Auriga"},              {"Boo", "Bo\u00f6tes"},
+    {"Cae", "Caelum"},              {"Cam", "Camelopardalis"},      {"Cnc", "Cancer"},
+    {"CVn", "Canes Venatici"},      {"CMa", "Canis Major"},         {"CMi", "Canis Minor"},
+    {"Cap", "Capricornus"},         {"Car", "Carina"},              {"Cas", "Cassiopeia"},
+    {"Cen", "Centaurus"},           {"Cep", "Cepheus"},             {"Cet", "Cetus"},
+    {"Cha", "Chamaeleon"},          {"Cir", "Circinus"},            {"Col", "Columba"},
+    {"Com", "Coma Berenices"},      {"CrA", "Corona Australis"},    {"CrB", "Corona Borealis"},
+    {"Crv", "Corvus"},              {"Crt", "Crater"},              {"Cru", "Crux"},
+    {"Cyg", "Cygnus"},              {"Del", "Delphinus"},           {"Dor", "Dorado"},
+    {"Dra", "Draco"},               {"Equ", "Equuleus"},            {"Eri", "Eridanus"},
+    {"For", "Fornax"},              {"Gem", "Gemini"},              {"Gru", "Grus"},
+    {"Her", "Hercules"},            {"Hor", "Horologium"},          {"Hya", "Hydra"},
+    {"Hyi", "Hydrus"},              {"Ind", "Indus"},               {"Lac", "Lacerta"},
+    {"Leo", "Leo"},                 {"LMi", "Leo Minor"},           {"Lep", "Lepus"},
+    {"Lib", "Libra"},               {"Lup", "Lupus"},               {"Lyn", "Lynx"},
+    {"Lyr", "Lyra"},                {"Men", "Mensa"},               {"Mic", "Microscopium"},
+    {"Mon", "Monoceros"},           {"Mus", "Musca"},               {"Nor", "Norma"},
+    {"Oct", "Octans"},              {"Oph", "Ophiuchus"},           {"Ori", "Orion"},
+    {"Pav", "Pavo"},                {"Peg", "Pegasus"},             {"Per", "Perseus"},
+    {"Phe", "Phoenix"},             {"Pic", "Pictor"},              {"Psc", "Pisces"},
+    {"PsA", "Piscis Austrinus"},    {"Pup", "Puppis"},              {"Pyx", "Pyxis"},
+    {"Ret", "Reticulum"},           {"Sge", "Sagitta"},             {"Sgr", "Sagittarius"},
+    {"Sco", "Scorpius"},            {"Scl", "Sculptor"},            {"Sct", "Scutum"},
+    {"Ser", "Serpens"},             {"Sex", "Sextans"},             {"Tau", "Taurus"},
+    {"Tel", "Telescopium"},         {"Tri", "Triangulum"},          {"TrA", "Triangulum Australe"},
+    {"Tuc", "Tucana"},              {"UMa", "Ursa Major"},          {"UMi", "Ursa Minor"},
+    {"Vel", "Vela"},                {"Vir", "Virgo"},               {"Vol", "Volans"},
+    {"Vul", "Vulpecula"},
+};
+// clang-format on
+
+// Every line of the shipped names file is the IAU's name of the constellation with that index
+// (whose abbreviation the program's string table gives), spelt as the IAU spells it, in the
+// Windows-1252 bytes of the program's files.
+TEST(ShippedConstellationFiles, EveryFullNameIsTheIauNameInWindows1252) {
+    static_assert(std::size(kIauConstellations) == 88);
+    std::ifstream names(SourceRoot() + "/data/root/Data/constnam.dat", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(names, line);)
+        lines.push_back(line.substr(0, line.find_last_not_of("\r ") + 1));
+    ASSERT_EQ(lines.size(), 88u);
+    for (int i = 0; i < 88; ++i) {
+        const std::string abbreviation = ConstellationAbbreviation(i);
+        const auto iau =
+            std::find_if(std::begin(kIauConstellations), std::end(kIauConstellations),
+                         [&](const IauConstellation& c) { return c.abbreviation == abbreviation; });
+        ASSERT_NE(iau, std::end(kIauConstellations)) << abbreviation;
+        const std::string& line = lines[static_cast<size_t>(i)];
+        EXPECT_EQ(line, Utf8ToCp1252(iau->name)) << i << " " << abbreviation << ": " << Cp1252ToUtf8(line);
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(StarDetailTest, WdsRecordsRoundTripAndSystemsStopAtTheFileEdges) {
     full.Dec = -5400;
     full.FirstYear = 1779;
     full.LastYear = 2019;
-    full.ObservationCount = -100;  // shown as 99 or more: the byte holds 156
+    full.ObservationCount = 156;  // the byte is unsigned: above 127 is no negative count
     full.FirstPositionAngle = "  7";
     full.LastPositionAngle = "359";
     full.FirstSeparation = 9999;
@@ -71,7 +71,7 @@ TEST_F(StarDetailTest, WdsRecordsRoundTripAndSystemsStopAtTheFileEdges) {
     EXPECT_EQ(back.Components, "AB-C");
     EXPECT_EQ(back.FirstYear, 1779);
     EXPECT_EQ(back.LastYear, 2019);
-    EXPECT_EQ(back.ObservationCount, -100);
+    EXPECT_EQ(back.ObservationCount, 156);
     EXPECT_EQ(back.FirstPositionAngle, "  7");
     EXPECT_EQ(back.LastPositionAngle, "359");
     EXPECT_EQ(back.FirstSeparation, 9999);

@@ -34,7 +34,7 @@ void EncodeWdsRecord(const WdsRecord& r, CBinaryWriter& out) {
     WritePaddedField(out, r.Components, 5, '\0');
     out.WriteI16(r.FirstYear);
     out.WriteI16(r.LastYear);
-    out.WriteI8(r.ObservationCount);
+    out.WriteU8(r.ObservationCount);
     WritePaddedField(out, r.FirstPositionAngle, 3, ' ');
     WritePaddedField(out, r.LastPositionAngle, 3, ' ');
     out.WriteU16(r.FirstSeparation);

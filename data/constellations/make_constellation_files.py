@@ -55,7 +55,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from constellations import NAMES_TABLE, ROMAN_TABLE, constellation_order, index_of  # noqa: E402
+from constellations import ROMAN_TABLE, constellation_order, iau_names, index_of  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUTPUT = os.path.join(ROOT, "data", "root", "Data")
@@ -288,12 +288,7 @@ def write_anchors(lines):
 
 
 def write_names():
-    names = {}
-    with open(NAMES_TABLE, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                names[line[:3]] = line[4:].strip()
+    names = iau_names()
     with open(os.path.join(OUTPUT, "constnam.dat"), "wb") as f:
         for abbr in constellation_order():
             f.write((names[abbr] + "\r\n").encode("cp1252"))

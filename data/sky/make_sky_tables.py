@@ -42,6 +42,12 @@ MAS_PER_DEGREE = 3600000
 FULL_CIRCLE_MAS = 360 * MAS_PER_DEGREE
 MAS = math.pi / 180 / MAS_PER_DEGREE
 MATCH_RADIUS_ARCSEC = 2.0
+# The Tycho-2 index lists the stars of the catalogue's first supplement (Hipparcos stars) at their
+# places of the Hipparcos epoch, J1991.25: one moving more than 0.23" a year has left the 2" of its
+# J2000 place. An index star this close to where a moving star stood at J1991.25 is that star (of
+# the 355 such pairs, 337 lie within 0.2" and all agree to 1 magnitude; from 0.5" on they are
+# mostly other, fainter stars).
+EPOCH_MATCH_ARCSEC = 0.5
 # Records closer than this stand at one place on any chart: the catalogue keeps one of them.
 COINCIDENT_ARCSEC = 1.0
 # A Bright Star record left without a star is joined to a star this close, of about its V (the
@@ -165,6 +171,35 @@ def crossmatch(a, b, radius_arcsec):
     """One-to-one pairs (i of a, j of b) of unit vectors closer than the radius, the closest pairs
     first: every star is matched at most once. Returns index arrays (i, j)."""
     return closest_first(*close_pairs(a, b, radius_arcsec))
+
+
+def places_at(ra_deg, dec_deg, pm_ra_star, pm_dec, years):
+    """Unit vectors of J2000 places (degrees) moved along their straight paths by the given years
+    (mas/yr, the motion in RA along the parallel, mu_alpha x cos Dec)."""
+    ra, dec = np.radians(ra_deg), np.radians(dec_deg)
+    p = unit_vectors(ra_deg, dec_deg)
+    east = np.stack([-np.sin(ra), np.cos(ra), np.zeros_like(ra)], 1)
+    north = np.stack([-np.sin(dec) * np.cos(ra), -np.sin(dec) * np.sin(ra), np.cos(dec)], 1)
+    q = p + years * MAS * (pm_ra_star[:, None] * east + pm_dec[:, None] * north)
+    return q / np.linalg.norm(q, axis=1)[:, None]
+
+
+def match_index_stars(stel_ra, stel_dec, pm_ra_star, pm_dec, index_xyz):
+    """The Tycho-2 index stars that are Stellarium's stars, one to one, the closest pairs first: an
+    index star within 2" of a star's J2000 place, or within 0.5" of a moving star's place at
+    J1991.25 (the index's Hipparcos-epoch places). The two kinds of candidate are weighed together,
+    so that in a moving pair (Castor A and B, 3" apart) the J1991.25 place of one, near the J2000
+    place of the other, goes to its own star. Returns index arrays (Stellarium row, index row) and
+    the number of pairs made at J1991.25."""
+    ni, nj, nd = close_pairs(unit_vectors(stel_ra, stel_dec), index_xyz, MATCH_RADIUS_ARCSEC)
+    moving = np.nonzero((pm_ra_star != 0) | (pm_dec != 0))[0]
+    then = places_at(stel_ra[moving], stel_dec[moving], pm_ra_star[moving], pm_dec[moving], HIPPARCOS_EPOCH_YEARS)
+    ti, tj, td = close_pairs(then, index_xyz, EPOCH_MATCH_ARCSEC)
+    i, j = closest_first(np.concatenate([ni, moving[ti]]), np.concatenate([nj, tj]), np.concatenate([nd, td]))
+    # A pair counts as made at J1991.25 when the two were not within 2" at J2000.
+    at_j2000 = set(zip(ni.tolist(), nj.tolist()))
+    late = sum((a, b) not in at_j2000 for a, b in zip(i.tolist(), j.tolist()))
+    return i, j, late
 
 
 def coincident_stars(xyz, magnitude, identified, radius_arcsec):
@@ -332,13 +367,17 @@ def build_stars(root, d3, out):
             from_d3 += 1
     log(f"  V and B-V to 0.01 from d3-celestial: {from_d3} HIP stars")
 
-    # Merge: the Tycho-2 index stars that no Stellarium star lies within 2" of come in as VT only.
+    # Merge: the Tycho-2 index stars that are none of Stellarium's stars (match_index_stars) come in
+    # as VT only.
     stel_xyz = unit_vectors(s["ra"], s["dec"])
-    matched_stel, matched_index = crossmatch(stel_xyz, index_xyz, MATCH_RADIUS_ARCSEC)
+    matched_stel, matched_index, at_hipparcos_epoch = match_index_stars(s["ra"], s["dec"], pm_ra_star, pm_dec,
+                                                                        index_xyz)
     extra = np.ones(len(index_vt), bool)
     extra[matched_index] = False
     extra = np.nonzero(extra)[0]
-    log(f"  matched within {MATCH_RADIUS_ARCSEC}\": {len(matched_stel)}; Tycho-2 index stars added: {len(extra)}")
+    log(f"  matched within {MATCH_RADIUS_ARCSEC}\": {len(matched_stel) - at_hipparcos_epoch}, within"
+        f" {EPOCH_MATCH_ARCSEC}\" of the place at J1991.25: {at_hipparcos_epoch}; Tycho-2 index stars added:"
+        f" {len(extra)}")
 
     n_stel = len(v)
     n = n_stel + len(extra)

@@ -193,7 +193,7 @@ TEST(PlanetPage, BodyRowsAndSatellites) {
     moon.body = kBodyMoon;
     moon.distance = 384400.04;
     const std::string moonPage = pageOf(moon, "Moon");
-    EXPECT_TRUE(Has(moonPage, Row("True distance", "384400.0 Km")));
+    EXPECT_TRUE(Has(moonPage, Row("True distance", "384400.0 km")));
     EXPECT_FALSE(Has(moonPage, "Heliocentric information"));
 
     PlanetInfo sun;

@@ -430,6 +430,62 @@ bool RowValue(const std::string& page, const std::string& label, std::string& va
     return true;
 }
 
+// The number of measures of a pair: a count of 0 is a record that does not know it (every pair the
+// WDS lists was measured at least once), which has no row; above 98 the catalogue says no more.
+TEST_F(StarPages, NumberOfMeasuresOnlyWhereTheRecordCountsThem) {
+    const struct Case {
+        unsigned count;
+        const char* shown;  // nullptr: no row
+    } cases[] = {{0, nullptr},        {1, "1"},           {98, "98"}, {99, "99 or more"},
+                 {156, "99 or more"}, {255, "99 or more"}};
+    for (const Case& c : cases) {
+        StarInfo info = Find("H 5");
+        ASSERT_EQ(info.WdsRecords.size(), 1u);
+        info.WdsRecords[0].ObservationCount =
+            static_cast<decltype(info.WdsRecords[0].ObservationCount)>(c.count);
+        std::string value;
+        const bool row = RowValue(Page(info), "Number of measures", value);
+        EXPECT_EQ(row, c.shown != nullptr) << c.count << ": " << value;
+        if (row && c.shown) {
+            EXPECT_EQ(value, c.shown) << c.count;
+        }
+    }
+}
+
+// Both catalogues give the motion in RA as the same quantity, the motion along the parallel
+// (mu_alpha x cos Dec), and say so. Polaris: Hipparcos (new reduction) 44.48 mas/yr; the Tycho-2
+// record holds the rate of the coordinate itself, about 80 times larger this close to the pole.
+TEST_F(StarPages, ProperMotionInRaIsTheSameQuantityInBothCatalogues) {
+    constexpr double kDecDeg = 89.0 + 15.0 / 60 + 51.0 / 3600;  // Polaris, J2000
+    constexpr double kPmRaStar = 44.48, kPmDec = -11.85;        // mas/yr
+    StarInfo info = Find("Betelgeuse");
+    info.Tycho2Entry.Dec = static_cast<int32_t>(std::lround(kDecDeg * 3600000.0));
+    info.Tycho2Entry.PmRA = static_cast<float>(kPmRaStar / std::cos(kDecDeg * kDeg));
+    info.Tycho2Entry.PmDec = static_cast<float>(kPmDec);
+    info.Hipparcos.Dec = info.Tycho2Entry.Dec;
+    info.Hipparcos.PmRA = static_cast<float>(kPmRaStar);
+    info.Hipparcos.PmDec = static_cast<float>(kPmDec);
+    const std::string page = Page(info);
+    const size_t tycho = page.find("<a name=\"tycho\">");
+    ASSERT_NE(tycho, std::string::npos);
+    std::string hipparcos, tycho2;
+    ASSERT_TRUE(RowValue(page.substr(0, tycho), "Proper motion in RA \u00d7 cos Dec", hipparcos));
+    ASSERT_TRUE(RowValue(page.substr(tycho), "RA \u00d7 cos Dec", tycho2));
+    EXPECT_EQ(hipparcos, "+0.04448 arcseconds per year");
+    EXPECT_EQ(tycho2, "+0.04448 arcseconds per year");
+}
+
+// The names file holds Windows-1252 bytes; the page is UTF-8.
+TEST_F(StarPages, ConstellationNameInUtf8) {
+    const int bootes = ConstellationIndex("Boo");
+    ConstellationNames[static_cast<size_t>(bootes)] = "Bo\xf6tes";
+    StarInfo info = Find("Betelgeuse");
+    info.Constellation = static_cast<int8_t>(bootes);
+    std::string value;
+    ASSERT_TRUE(RowValue(Page(info), "Constellation", value));
+    EXPECT_EQ(value, "Bo\u00f6tes");
+}
+
 // A Hipparcos record without what a section shows leaves the section out, heading and all; the
 // source of the V magnitude says "No data" only when the record has no V.
 TEST_F(StarPages, HipparcosSectionsWithoutRowsAndTheSourceOfV) {

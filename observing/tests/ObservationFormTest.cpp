@@ -188,6 +188,43 @@ TEST(ObservationForm, MagnificationNeedsAllThreeAndAFocalLength) {
     EXPECT_DOUBLE_EQ(form.magnification, 80);
 }
 
+// The true field (apparent field / magnification) to the nearest arcminute, shown in the form and
+// stored in the record's arcminutes; a field a hair under a whole number of minutes is not cut a
+// minute short, and 60 minutes carry into the degree.
+TEST(ObservationForm, FieldOfViewIsRoundedToTheNearestArcminute) {
+    const struct Case {
+        const char* what;
+        float aperture, focalRatio, focalLength, apparentField, barlow;
+        int degrees, minutes;
+    } cases[] = {
+        // 200 mm x f/6 / 25 mm = 48x; 52 / 48 = 1.083333 degrees = 1 degree 4.99999... minutes.
+        {"52 deg at 48x", 200, 6, 25, 52, 1, 1, 5},
+        // 200 mm x f/5 / 25 mm x 2 = 80x; 52 / 80 = 0.65 degrees = 39 minutes exactly.
+        {"52 deg at 80x", 200, 5, 25, 52, 2, 0, 39},
+        // 1000 mm / 16.65 mm = 60.06x; 60 / 60.06 = 0.999 degrees = 59.94 minutes.
+        {"60 deg at 60.06x", 200, 5, 16.65f, 60, 1, 1, 0},
+        // 1000 mm / 10 mm = 100x: 0.52 degrees = 31.2 minutes, 0.53 degrees = 31.8 minutes.
+        {"52 deg at 100x", 200, 5, 10, 52, 1, 0, 31},
+        {"53 deg at 100x", 200, 5, 10, 53, 1, 0, 32},
+    };
+    CObserverDoc observer = EveningObserver();
+    for (const Case& c : cases) {
+        CObservingLog log;
+        LogFixture f = EquipmentFixture();
+        f.instruments = {{"Scope", -1, -1, -1, c.aperture, c.focalRatio}};
+        f.eyepieces = {{"Eyepiece", -1, -1, c.focalLength, c.apparentField, 1.25f}};
+        f.barlows = {{"Barlow", -1, c.barlow}};
+        f.Load(log);
+        RememberEquipment(log);
+        const ObservationForm form = NewObservationForm(log, "M 13", 4, observer, 0, 0, 0, 0, 580);
+        EXPECT_EQ(form.fovDegrees * 100 + form.fovMinutes, c.degrees * 100 + c.minutes) << c.what;
+        ASSERT_EQ(StoreNewObservation(log, form), 0) << c.what;
+        ObservationRecord stored;
+        ASSERT_TRUE(log.GetObservationAt(0, stored)) << c.what;
+        EXPECT_EQ(stored.fieldOfView, c.degrees * 60 + c.minutes) << c.what;
+    }
+}
+
 TEST(ObservationForm, LoggingStoresOnOkOnlyAndCancelKeepsTheRememberedValues) {
     CObservingLog log;
     EquipmentFixture().Load(log);

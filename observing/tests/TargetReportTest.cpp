@@ -85,6 +85,15 @@ TEST(TargetReportCells, Table) {
     EXPECT_EQ(TargetReportCell(11, r, kMonths, 0, 0), "");
 }
 
+// The report is UTF-8: a constellation name holds the Windows-1252 bytes of the names file.
+TEST(TargetReportCells, ConstellationNameInUtf8) {
+    ConstellationNames.assign(88, "");
+    ConstellationNames[8] = "Bo\xf6tes";
+    TargetReportRow r = Row("Arcturus");
+    r.Constellation = 8;
+    EXPECT_EQ(TargetReportCell(11, r, kMonths, 0, 0), "Bo\u00f6tes");
+}
+
 TEST(TargetReportOrder, EachItemSortsInItsOwnOrder) {
     std::vector<TargetReportRow> rows = {Row("M 13"), Row("M 2"), Row("NGC 224"), Row("M 101")};
     rows[0].Dec = 36 * kDeg;

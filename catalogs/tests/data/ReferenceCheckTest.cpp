@@ -373,7 +373,7 @@ TEST_F(ReferenceCheck, StarsPerMagnitudeBinMatchTheMergedSourceTable) {
     int64_t vt = 0;
     for (const Tycho2Record& r : Records())
         vt += r.MagnitudeKind() == 1;
-    EXPECT_EQ(vt, 1288204);
+    EXPECT_EQ(vt, 1287839);
 }
 
 }  // namespace

@@ -75,11 +75,12 @@ TEST_F(StarDataFolder, CountsAndChecksumsMatchTheManifest) {
     ASSERT_TRUE(LoadConstellationFigures());
     EXPECT_EQ(ConstellationFigureTable.Stars.size(), static_cast<size_t>(counts.at("figure stars")));
     EXPECT_EQ(ConstellationFigureTable.Lines.size(), static_cast<size_t>(counts.at("figure lines")));
-    // The published sizes: 603,418 stars to V 10.5 from Stellarium and 1,288,204 added from the
-    // Tycho-2 index (sources survey), less the 5,970 records that stand within 1" of a named or
-    // brighter one (the build log counts them), and the 2 stars of the Bright Star Catalogue that
+    // The published sizes: 603,418 stars to V 10.5 from Stellarium and 1,287,839 added from the
+    // Tycho-2 index (its 1,871,011 stars less the 583,172 that are Stellarium's, 365 of them found
+    // at their J1991.25 places; the build log counts them), less the 5,970 records that stand
+    // within 1" of a named or brighter one, and the 2 stars of the Bright Star Catalogue that
     // neither holds; 118,215 HIP numbers; an HR number for each of the catalogue's 9,096 stars.
-    EXPECT_EQ(counts.at("stars"), 603418 + 1288204 - 5970 + 2);
+    EXPECT_EQ(counts.at("stars"), 603418 + 1287839 - 5970 + 2);
     EXPECT_EQ(counts.at("cross-index HIP"), 118215);
     EXPECT_EQ(counts.at("cross-index HR"), 9096);
 
@@ -540,6 +541,71 @@ TEST_F(StarDataFolder, RecordsAtOnePlaceAreOneStar) {
     std::cout << "\n";
     EXPECT_TRUE(unnamedTwins.empty())
         << unnamedTwins.size() << " records stand within 1\" of another, e.g. " << unnamedTwins.front();
+}
+
+// A star the Tycho-2 index lists at its place of the Hipparcos epoch (J1991.25: the Hipparcos stars
+// of the catalogue's supplement) is that star, not a second one: no record without colour or motion
+// stands within 0.5" of where a moving star stood at J1991.25. Gacrux (HIP 61084,
+// -265 mas/yr in Dec) once had such a twin 2.3" away, V 1.83 and colourless, drawn white over the
+// orange star whose page gives B-V 1.60. Over the whole sky.
+TEST_F(StarDataFolder, NoRecordStandsWhereAMovingStarStoodAtTheHipparcosEpoch) {
+    constexpr double kSameStarArcsec = 0.5;
+    constexpr double kYears = 1991.25 - 2000.0;
+    const auto& records = Records();
+    std::vector<int> byDec(records.size());
+    std::iota(byDec.begin(), byDec.end(), 0);
+    std::sort(byDec.begin(), byDec.end(), [&](int a, int b) {
+        return records[static_cast<size_t>(a)].Dec < records[static_cast<size_t>(b)].Dec;
+    });
+    const auto unit = [](double raMas, double decMas) {
+        const double ra = raMas / 3600000.0 * kDeg, dec = decMas / 3600000.0 * kDeg;
+        return std::array<double, 3>{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
+                                     std::sin(dec)};
+    };
+    const double chord = 2 * std::sin(kSameStarArcsec / 7200.0 * kDeg);
+    std::vector<std::string> twins;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const Tycho2Record& star = records[r];
+        if (star.PmRA == 0 && star.PmDec == 0) continue;
+        // The record's motion in RA is the rate of the coordinate (mas of RA a year).
+        const double ra91 = star.RA + kYears * star.PmRA, dec91 = star.Dec + kYears * star.PmDec;
+        const auto u = unit(ra91, dec91);
+        auto it = std::lower_bound(byDec.begin(), byDec.end(), dec91 - kSameStarArcsec * 1000,
+                                   [&](int i, double d) { return records[static_cast<size_t>(i)].Dec < d; });
+        for (; it != byDec.end() && records[static_cast<size_t>(*it)].Dec <= dec91 + kSameStarArcsec * 1000;
+             ++it) {
+            const Tycho2Record& other = records[static_cast<size_t>(*it)];
+            if (static_cast<size_t>(*it) == r || other.ColourIndex != -9999 || other.PmRA != 0 ||
+                other.PmDec != 0)
+                continue;
+            const auto v = unit(other.RA, other.Dec);
+            if (std::hypot(u[0] - v[0], u[1] - v[1], u[2] - v[2]) < chord)
+                twins.push_back("record " + std::to_string(r) + ", HIP " +
+                                std::to_string(LookupHipNumber(static_cast<int>(r))) + " (record " +
+                                std::to_string(*it) + ", V " + std::to_string(other.Magnitude / 100.0) + ")");
+        }
+    }
+    EXPECT_TRUE(twins.empty()) << twins.size()
+                               << " moving stars have a colourless twin at their J1991.25 place, e.g. "
+                               << twins.front();
+
+    // Gacrux: one record within 10" of it, coloured by the B-V its page gives (Hipparcos 1.60).
+    const int gacrux = FindTycho2Record(CStarCatalog::ParseStarDesignation("gamma Cru"));
+    ASSERT_GE(gacrux, 0);
+    EXPECT_EQ(LookupHipNumber(gacrux), 61084);
+    const Tycho2Record& g = records[static_cast<size_t>(gacrux)];
+    HipparcosRecord hip;
+    ASSERT_TRUE(ReadHipparcosRecord(61084, hip));
+    EXPECT_EQ(g.ColourIndex, hip.BV);
+    EXPECT_EQ(hip.BV, 1600);
+    const auto gu = unit(g.RA, g.Dec);
+    int near = 0;
+    for (const Tycho2Record& other : records) {
+        if (std::abs(other.Dec - g.Dec) > 10000) continue;
+        const auto v = unit(other.RA, other.Dec);
+        if (std::hypot(gu[0] - v[0], gu[1] - v[1], gu[2] - v[2]) < 2 * std::sin(10.0 / 7200.0 * kDeg)) ++near;
+    }
+    EXPECT_EQ(near, 1);
 }
 
 // theta2 Orionis (HIP 26235, V 4.98) once had an unnamed 8.25 twin 0.4" away, which took the

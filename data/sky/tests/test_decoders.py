@@ -5,6 +5,7 @@ import contextlib
 import gzip
 import io
 import json
+import math
 import os
 import struct
 import subprocess
@@ -212,6 +213,47 @@ class StarMerging(unittest.TestCase):
         b = places([(10 + 0.6 * ARCSEC, 0), (10 - 1.0 * ARCSEC, 0)])
         i, j = make_sky_tables.crossmatch(a, b, 2.0)
         self.assertEqual(sorted(zip(i.tolist(), j.tolist())), [(0, 1), (1, 0)])
+
+    def test_an_index_star_at_the_hipparcos_epoch_place_of_a_moving_star_is_that_star(self):
+        # Gacrux (HIP 61084): J2000 place 187.79150, -57.11321, motion +28.23, -265.08 mas/yr. The
+        # Tycho-2 index lists it 2.3" away, where it stood at J1991.25 (-57.11257); were that
+        # taken for another star, a colourless record would be drawn over the orange one.
+        d = ARCSEC
+        gacrux = (187.791497, -57.113212)
+        stel_ra = np.array([gacrux[0], 40.0, 80.0, 120.0])
+        stel_dec = np.array([gacrux[1], 10.0, 20.0, 30.0])
+        pm_ra_star = np.array([28.23, 0.0, 400.0, 2.0])
+        pm_dec = np.array([-265.08, 0.0, 0.0, 1.0])
+        index = [
+            (187.791367, -57.112568),  # 0: Gacrux at J1991.25
+            (40.0, 10.0 + 2.3 * d),  # 1: 2.3" from a star that does not move: another star
+            (80.0 - 400 * 8.75 / 3600000 / math.cos(math.radians(20)), 20.0 + 0.8 * d),  # 2: 0.8" off
+            (120.0 + 0.5 * d, 30.0),  # 3: 0.5" from a slow star at J2000: the same star
+            (80.0 + 1.0 * d, 20.0),  # 4: near the J2000 place of star 2, which it takes
+        ]
+        i, j, late = make_sky_tables.match_index_stars(stel_ra, stel_dec, pm_ra_star, pm_dec, places(index))
+        self.assertEqual(sorted(zip(i.tolist(), j.tolist())), [(0, 0), (2, 4), (3, 3)])
+        self.assertEqual(late, 1)
+        # Without star 2's J2000 neighbour its Hipparcos-epoch place is still 0.8" from index star 2:
+        # too far to be the same star.
+        i, j, late = make_sky_tables.match_index_stars(stel_ra, stel_dec, pm_ra_star, pm_dec,
+                                                       places(index[:4]))
+        self.assertEqual(sorted(zip(i.tolist(), j.tolist())), [(0, 0), (3, 3)])
+        self.assertEqual(late, 1)
+
+    def test_a_moving_pair_takes_its_own_hipparcos_epoch_places(self):
+        # Castor A and B (3.1" apart, moving together +2.13" in RA and +1.30" in Dec from J1991.25
+        # to J2000; the data folder's records). The index lists both at J1991.25: A's place then is
+        # 1.3" from B's J2000 place, but 0.01" from A's own.
+        cos_dec = math.cos(math.radians(31.8884))
+        stel_ra = np.array([113.649428, 113.650418])
+        stel_dec = np.array([31.888276, 31.888492])
+        pm_ra_star = np.array([-243.0 * cos_dec] * 2)
+        pm_dec = np.array([-148.18] * 2)
+        index = [(113.650019, 31.888636), (113.651009, 31.888853)]  # A, B at J1991.25
+        i, j, late = make_sky_tables.match_index_stars(stel_ra, stel_dec, pm_ra_star, pm_dec, places(index))
+        self.assertEqual(sorted(zip(i.tolist(), j.tolist())), [(0, 0), (1, 1)])
+        self.assertEqual(late, 2)
 
     def test_coincident_records_leave_one_star_named_and_brightest(self):
         # Each case: stars as (RA, Dec, magnitude x 100, identified), the rows that stay, and the
