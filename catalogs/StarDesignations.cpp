@@ -6,6 +6,7 @@
 #include "CatalogStrings.h"
 #include "StarCrossIndex.h"
 #include "StarFileAccess.h"
+#include "TextHelpers.h"
 #include "WdsCatalog.h"
 
 #include <climits>
@@ -171,19 +172,11 @@ Tycho2Id CStarCatalog::ParseBayerDesignation(const std::string& text) {
     size_t letters = 0;
     while (letters < token.size() && IsLetter(token[letters]))
         ++letters;
-    if (letters == 0) return kNoTycho2Id;
-    int letter = -1;
-    for (int g = 0; g < kGreekLetterCount && letter < 0; ++g) {
-        const std::string_view name = GreekLetterNames[static_cast<size_t>(g)];
-        // Fewer than three letters must be a whole name ("mu", "pi"); from three on, an
-        // abbreviation or the name itself ("alp", "alpha").
-        const bool match = letters < 3 ? (name.size() == letters && token.compare(0, letters, name) == 0)
-                                       : token.compare(0, std::min(letters, name.size()),
-                                                       name.substr(0, std::min(letters, name.size()))) == 0;
-        if (match) letter = g;
-    }
+    const int letter = GreekLetterOfWord(std::string_view(token).substr(0, letters));
     if (letter < 0) return kNoTycho2Id;
     size_t pos = letters;
+    // SIMBAD pads the two-letter names to three with a dot ("mu.01 Sco").
+    if (pos < token.size() && token[pos] == '.') ++pos;
     int superscript = 0;
     const bool superscriptTyped = pos < token.size() && IsDigit(token[pos]);
     if (superscriptTyped && !ParseLeadingDigits(token, pos, superscript)) return kNoTycho2Id;

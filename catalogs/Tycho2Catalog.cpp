@@ -3,6 +3,7 @@
 #include "RegionBoundaries.h"
 #include "StarFileAccess.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace starfiles;
@@ -28,20 +29,14 @@ Tycho2State& State() {
 
 constexpr int kRegionEntries = kStarRegionCount + 1;
 
+// A star's label: its first entry. A star may have further entries after it, each another of its
+// designations (a second constellation's, a form another list gives), which name it in searches
+// but are never shown.
 const StarLabelEntry* FindLabel(Tycho2Id id) {
     const auto& labels = State().labels;
-    int64_t lo = 0;
-    int64_t hi = static_cast<int64_t>(labels.size()) - 1;
-    while (lo <= hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        const Tycho2Id key = labels[static_cast<size_t>(mid)].Id;
-        if (id == key) return &labels[static_cast<size_t>(mid)];
-        if (id < key)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    return nullptr;
+    const auto at = std::lower_bound(labels.begin(), labels.end(), id,
+                                     [](const StarLabelEntry& e, Tycho2Id key) { return e.Id < key; });
+    return at != labels.end() && at->Id == id ? &*at : nullptr;
 }
 
 const StarNameEntry* FindName(Tycho2Id id) {

@@ -8,8 +8,9 @@
 // - t2region.idx: exactly 57,228 bytes, 9538 entries of 6 bytes { int32 first record of the
 //   region, int16 magnitude x 100 of its brightest star }; entry k + 1's first record ends region
 //   k, so entry 9537 holds the record count. Read whole once.
-// - StarLabl.dat: 12-byte StarLabelEntries sorted by Tycho2Id; StarProp.dat: 26-byte name
-//   entries { int64 Tycho2Id, char[18] name } sorted by Tycho2Id. Both read whole once.
+// - StarLabl.dat: 12-byte StarLabelEntries sorted by Tycho2Id, a star's label first and its other
+//   designations (if any) in the entries after it; StarProp.dat: 26-byte name entries { int64
+//   Tycho2Id, char[18] name } sorted by Tycho2Id. Both read whole once.
 // - T2Id.idx: 10-byte entries { int16 TYC1, int16 TYC2, int16 TYC3, int32 record index } sorted
 //   by Tycho2Id; mapped for each lookup.
 // The region index, the mapping and the two name tables are process-wide, shared by every chart.
@@ -202,7 +203,7 @@ Tycho2Id FindStarByProperName(const std::string& text);
 std::vector<std::string> StarProperNames();
 // The star's proper name, or an empty text; true when it has one.
 bool GetStarProperName(Tycho2Id id, std::string& text);
-// The star's label bytes, or letter 255, superscript 0, Flamsteed 0, constellation 255 when it
-// has no label entry; true when it has one.
+// The star's label bytes (its first entry), or letter 255, superscript 0, Flamsteed 0,
+// constellation 255 when it has no label entry; true when it has one.
 bool GetStarLabel(Tycho2Id id, uint8_t& letter, uint8_t& superscript, uint8_t& flamsteed,
                   uint8_t& constellation);

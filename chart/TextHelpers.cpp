@@ -1,10 +1,12 @@
 #include "TextHelpers.h"
 
+#include "Codec.h"
 #include "Format.h"
 #include "ObserverDoc.h"
 #include "StringTable.h"
 #include "TempFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -98,6 +100,81 @@ char AsciiUpper(char ch) {
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+// The Bayer letter (0..23) of a Greek code point, -1 for any other: the small letters (the final
+// sigma with them), the capitals, the variant forms of beta, theta, phi, pi, kappa, rho and
+// epsilon, and the micro sign, which keyboards give for mu. `capital` tells a capital letter.
+int GreekLetterOfCodePoint(char32_t c, bool& capital) {
+    capital = false;
+    if (c >= 0x03B1 && c <= 0x03C9) return static_cast<int>(c - 0x03B1) - (c > 0x03C2 ? 1 : 0);
+    if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) {
+        capital = true;
+        return static_cast<int>(c - 0x0391) - (c > 0x03A2 ? 1 : 0);
+    }
+    switch (c) {
+        case 0x00B5:
+            return 11;  // micro sign: mu
+        case 0x03D0:
+            return 1;  // beta
+        case 0x03D1:
+            return 7;  // theta
+        case 0x03D5:
+            return 20;  // phi
+        case 0x03D6:
+            return 15;  // pi
+        case 0x03F0:
+            return 9;  // kappa
+        case 0x03F1:
+            return 16;  // rho
+        case 0x03F5:
+            return 4;  // epsilon
+        default:
+            return -1;
+    }
+}
+
+// The digit of a superscript digit code point, -1 for any other.
+int SuperscriptDigit(char32_t c) {
+    switch (c) {
+        case 0x00B9:
+            return 1;
+        case 0x00B2:
+            return 2;
+        case 0x00B3:
+            return 3;
+        case 0x2070:
+            return 0;
+        default:
+            return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
+    }
+}
+
+// The code point of the UTF-8 sequence at text[i] and its length in bytes; 0 with length 1 for a
+// byte that begins no whole sequence (left for the Windows-1252 conversion to judge).
+char32_t CodePointAt(std::string_view text, size_t i, size_t& length) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    length = 1;
+    if (b < 0x80) return b;
+    size_t n = 0;
+    char32_t c = 0;
+    if (b >= 0xC0 && b < 0xE0) {
+        n = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b < 0xF0) {
+        n = 3;
+        c = b & 0x0F;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const auto cb = static_cast<unsigned char>(text[i + k]);
+        if ((cb & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    length = n;
+    return c;
+}
+
 }  // namespace
 
 void FormatLocalDateTime(CObserverDoc& doc, std::string& out) {
@@ -172,6 +249,51 @@ void FormatVariableStarName(int constellation, char superscript, int designation
         out = StrFormat("%c ", designation - 9136);
     }
     if (constellation >= 1 && constellation <= 88) out += LoadResString(223 + constellation);
+}
+
+int GreekLetterOfWord(std::string_view word) {
+    std::string lower(word);
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    const size_t letters = lower.size();
+    if (letters == 0) return -1;
+    for (int g = 0; g < 24; ++g) {
+        const std::string_view name = kGreekLetters[g];
+        // Fewer than three letters must be a whole name; from three on the start of the name
+        // (or the name, and what follows it, when the word is longer).
+        const size_t n = std::min(letters, name.size());
+        if (letters < 3 ? lower == name : lower.compare(0, n, name.substr(0, n)) == 0) return g;
+    }
+    // The forms of SIMBAD's designations ("alf Cen", "tet01 Ori", "ksi UMa").
+    if (lower == "alf") return 0;
+    if (lower == "tet") return 7;
+    if (lower == "ksi") return 13;
+    return -1;
+}
+
+std::string TypedObjectName(std::string_view utf8) {
+    std::string spelt;
+    spelt.reserve(utf8.size() + 8);
+    for (size_t i = 0; i < utf8.size();) {
+        size_t length = 1;
+        const char32_t c = CodePointAt(utf8, i, length);
+        bool capital = false;
+        const int letter = GreekLetterOfCodePoint(c, capital);
+        const int digit = SuperscriptDigit(c);
+        if (letter >= 0) {
+            std::string name = kGreekLetters[letter];
+            if (capital)
+                for (char& ch : name)
+                    ch = AsciiUpper(ch);
+            spelt += name;
+        } else if (digit >= 0) {
+            spelt += static_cast<char>('0' + digit);
+        } else {
+            spelt.append(utf8.substr(i, length));
+        }
+        i += length;
+    }
+    return Utf8ToCp1252(spelt);
 }
 
 void MakeFileNameKey(std::string& out, const std::string& name, bool whole) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CObserverDoc;
 
@@ -34,6 +35,19 @@ double LocalMidnightJD(double jd, CObserverDoc& doc);
 // then the superscript and a blank when the superscript is not blank; 9101..9126 a..z;
 // 9201..9226 A..Z. Any other designation writes only the genitive.
 void FormatVariableStarName(int constellation, char superscript, int designation, std::string& out);
+
+// The Bayer letter (0 alpha .. 23 omega) that a word of letters spells, without regard to case:
+// the letter's name, or from three letters on the start of it ("alp", "alph", "the"); the three
+// letters that other catalogues write for alpha, theta and xi ("alf", "tet", "ksi"). A word of
+// fewer than three letters must be a whole name ("mu", "nu", "xi", "pi"). -1 for any other word.
+int GreekLetterOfWord(std::string_view word);
+// The name of an object as the user typed or pasted it (UTF-8), in the program's spelling and in
+// Windows-1252: every Greek letter written out ("α Cen" -> "alpha Cen", "θ1 Ori" -> "theta1 Ori";
+// a capital letter in capitals, the final sigma, the letter variants and the micro sign alike) and
+// superscript digits as digits ("θ¹ Ori" -> "theta1 Ori"). Windows-1252 holds no Greek letter, so
+// every box where a name is typed converts it here rather than losing the letter to '?'; what else
+// Windows-1252 cannot hold still becomes '?'.
+std::string TypedObjectName(std::string_view utf8);
 
 // The key that names an object's picture or background image: the name without white space, every
 // character but a letter, a digit or '-' made '_'; unless `whole`, only the last 8 characters of a

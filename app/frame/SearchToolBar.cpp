@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "CommandIds.h"
+#include "TextHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -70,14 +71,14 @@ bool CSearchToolBar::SaveHistory() {
 
 std::string CSearchToolBar::AddCurrentText() {
     if (!m_Box) return std::string();
-    const std::string text = ToCp1252(m_Box->currentText());
+    const std::string text = TypedObjectName(m_Box->currentText().toStdString());
     AddToHistory(m_Box->currentText());
     return text;
 }
 
 void CSearchToolBar::AddToHistory(const QString& text) {
     if (text.isEmpty()) return;
-    m_History.Add(ToCp1252(text));
+    m_History.Add(TypedObjectName(text.toStdString()));
     if (!m_Box) return;
     // The box shows the history as it now stands, the new text at the top and selected.
     const QSignalBlocker block(m_Box);

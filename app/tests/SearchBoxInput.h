@@ -33,6 +33,18 @@ inline QWidget* ClickIntoSearchBox(CMainFrame& frame) {
     return inside ? QApplication::focusWidget() : nullptr;
 }
 
+// Types the text into the widget key by key, as a keyboard does: a character beyond Latin-1 (a
+// Greek letter) arrives as the text of a key the keyboard has no code for, as an input method
+// gives it.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x100)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Empties the box, clicks into it, types the text and presses `enter` (Return, or the keypad's
 // Enter with Qt::KeypadModifier) on the focused widget; false when the focus never came.
 inline bool TypeIntoSearchBox(CMainFrame& frame, const QString& text, Qt::Key enter = Qt::Key_Return,
@@ -40,7 +52,7 @@ inline bool TypeIntoSearchBox(CMainFrame& frame, const QString& text, Qt::Key en
     if (frame.SearchBar && frame.SearchBar->SearchBox()) frame.SearchBar->SearchBox()->setEditText(QString());
     QWidget* focus = ClickIntoSearchBox(frame);
     if (!focus) return false;
-    QTest::keyClicks(focus, text);
+    TypeText(focus, text);
     QTest::keyClick(QApplication::focusWidget(), enter, modifiers);
     return true;
 }

@@ -466,6 +466,98 @@ TEST_F(SearchChartView, FindStarDialogPutsTheNameTogether) {
     EXPECT_TRUE(WaitFor([&opened] { return opened == 2; }));
 }
 
+// Greek letters as people type or paste them ("α Ori"), and the three letters other catalogues
+// write ("alf Ori"), in every box where a name is typed: the search box, Find Star, the object
+// search and the target list's Add. Names are kept in Windows-1252, which has no Greek letters:
+// the boxes write them out, so that nothing reaches the catalogues as "? Ori".
+TEST_F(SearchChartView, GreekLettersFindTheObjectInEveryNameBox) {
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    const auto awayFromTheStar = [&view] { view.CentreOnPosition(86.0 * kDeg, 12.0 * kDeg); };
+    const auto onTheStar = [&view] {
+        const QPoint star = StarPixel(view, 320);
+        return std::abs(star.x() - view.m_Projection.m_CentreX) <= 1 &&
+               std::abs(star.y() - view.m_Projection.m_CentreY) <= 1;
+    };
+    for (const QString& typed : {QString::fromUtf8("\u03b1 ori"), QString("alf ori")}) {
+        SCOPED_TRACE(typed.toStdString());
+        awayFromTheStar();
+        Search(view, typed);
+        EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+        EXPECT_TRUE(onTheStar());
+        messages.Clear();
+    }
+    // The box's capitals, with the letter written out in its history.
+    EXPECT_EQ(Frame()->SearchBar->History().Entries(), (std::vector<std::string>{"ALF ORI", "ALPHA ORI"}));
+
+    awayFromTheStar();
+    WhenModalOf<CFindStarDlg>([&](CFindStarDlg* dlg) {
+        ASSERT_TRUE(GiveFocus(dlg->NameBox()));
+        TypeText(dlg->NameBox()->lineEdit(), QString::fromUtf8("\u03b1 Ori"));
+        QTest::keyClick(dlg->NameBox()->lineEdit(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchStar));
+    // A star not found opens the dialog again: closed here.
+    if (messages.Count() != 0) WhenModalOf<CFindStarDlg>([](CFindStarDlg* dlg) { dlg->reject(); });
+    Flush();
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_TRUE(onTheStar());
+    CSearchHistory own;
+    ASSERT_TRUE(own.Load(CSearchHistory::FilePath(kStarHistoryFile)));
+    EXPECT_EQ(own.Entries().front(), "alpha Ori");
+    messages.Clear();
+
+    // The object search: NGC 3's common name "chi Testae", typed with its Greek letter.
+    CFindDeepSkyDlg::RememberedType = 0;
+    WhenModalOf<CFindDeepSkyDlg>([&](CFindDeepSkyDlg* dlg) {
+        ASSERT_TRUE(GiveFocus(dlg->NameBox()));
+        TypeText(dlg->NameBox()->lineEdit(), QString::fromUtf8("\u03c7 Testae"));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Dispatch(cmd::MSearchDeepSkyCatNumber));
+    if (messages.Count() != 0) WhenModalOf<CFindDeepSkyDlg>([](CFindDeepSkyDlg* dlg) { dlg->reject(); });
+    Flush();
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_NEAR(view.m_Projection.m_RA2000, 84.5 * kDeg, 0.001);
+    EXPECT_NEAR(view.m_Projection.m_Dec2000, 10.8 * kDeg, 0.001);
+    messages.Clear();
+    // The dialog's history file as the later tests of this program expect to find it: unwritten.
+    std::filesystem::remove(CSearchHistory::FilePath(kDeepSkyHistoryFile));
+
+    // The target list's Add: the star, under the name it is found by.
+    ASSERT_TRUE(app->TargetList.New());
+    QStringList names, types;
+    WhenModalOf<CTargetListDlg>([&](CTargetListDlg* window) {
+        bool typed = false;
+        WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+            TypeText(QApplication::focusWidget(), QString::fromUtf8("\u03b1 Ori"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (entry->isVisible()) {
+                ADD_FAILURE() << "the entry dialog stayed open";
+                entry->reject();
+            }
+            typed = true;
+        });
+        WhenPopup([](QWidget* popup) { QTest::keyClick(popup, Qt::Key_A); });
+        ASSERT_TRUE(GiveFocus(window->List()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return typed && QApplication::activeModalWidget() == window; }));
+        for (int i = 0; i < window->List()->topLevelItemCount(); ++i) {
+            names << window->List()->topLevelItem(i)->text(0);
+            types << window->List()->topLevelItem(i)->text(1);
+        }
+        window->reject();
+    });
+    ASSERT_TRUE(Dispatch(cmd::MPlanningTargetList));
+    Flush();
+    EXPECT_EQ(names.join(", ").toStdString(), "alpha Ori");
+    EXPECT_EQ(types.join(", ").toStdString(), "Star");
+    for (const MessageRequest& m : messages.Messages())
+        EXPECT_NE(m.icon, MsgIcon::Question) << m.text;
+    app->TargetList.Reset();
+}
+
 TEST_F(SearchChartView, PlanetDialogListsAndRemembers) {
     CMapView* chart = Chart();
     ASSERT_NE(chart, nullptr);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kAnd = 0, kCap = 15, kCep = 19, kCyg = 30, kLyr = 51, kUMa = 82, kCar = 16;
+constexpr int kAnd = 0, kCap = 15, kCep = 19, kCyg = 30, kLyr = 51, kUMa = 82, kCar = 16, kOri = 59;
 
 Tycho2Id Tyc(int region) {
     return MakeTycho2Id(region, 1, 1);
@@ -26,7 +26,7 @@ protected:
         CTycho2Writer writer;
         // Regions 21-25 hold stars of known magnitude (hundredths).
         const std::map<int, int16_t> magnitudes = {{21, 550}, {22, 410}, {23, 500}, {24, 500}, {25, 230}};
-        for (int region = 1; region <= 25; ++region) {
+        for (int region = 1; region <= 28; ++region) {
             Tycho2Record r;
             r.Tyc1 = static_cast<int16_t>(region);
             r.Tyc2 = 1;
@@ -51,7 +51,10 @@ protected:
                                      {Tyc(22), kCar, 0, 9, 3},
                                      {Tyc(23), kCar, 0, 10, 3},
                                      {Tyc(24), kCar, 0, 10, 2},
-                                     {Tyc(25), kCyg, 0, 2, 1}},
+                                     {Tyc(25), kCyg, 0, 2, 1},
+                                     {Tyc(26), kOri, 41, 7, 1},
+                                     {Tyc(27), kUMa, 0, 13, 0},
+                                     {Tyc(28), kOri, 0, 15, 2}},
                                     &error));
         ASSERT_TRUE(WriteStarNames(m_root, {{Tyc(7), "Vega"}, {Tyc(20), "Mizar"}}, &error));
         ASSERT_TRUE(WriteStarNumberIndex(m_root, StarNumberCatalog::Hip, {{Tyc(8), 8102}}, &error));
@@ -166,6 +169,28 @@ TEST_F(StarDesignationTest, ALetterWithoutItsSuperscriptFindsTheSystemsComponent
         {"gam1 Cyg", Tyc(25)},
         {"kap1 Car", -1},   // no component 1 typed: nothing
         {"delta Car", -1},  // no delta Car at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CStarCatalog::ParseStarDesignation(c.text), c.expected);
+    }
+}
+
+// The letters as SIMBAD and other catalogues write them: "alf", "tet" and "ksi" beside the
+// program's "alp", "the" and "xi", superscripts with a leading zero, and the dot that pads the
+// two-letter names to three.
+TEST_F(StarDesignationTest, LetterFormsOfOtherCataloguesFindTheStar) {
+    struct Case {
+        const char* text;
+        Tycho2Id expected;
+    };
+    const Case cases[] = {
+        {"alf And", Tyc(1)},   {"ALF Andromedae", Tyc(1)}, {"alf02 Cap", Tyc(3)},
+        {"alf Cap", Tyc(2)},  // component 1, as "alpha Cap"
+        {"tet1 Ori", Tyc(26)}, {"tet01 Ori", Tyc(26)},     {"the1 Ori", Tyc(26)},
+        {"tet Ori", Tyc(26)},  {"tet2 Ori", -1},           {"ksi UMa", Tyc(27)},
+        {"xi UMa", Tyc(27)},   {"pi.02 Ori", Tyc(28)},     {"pi2 Ori", Tyc(28)},
+        {"pi.01 Ori", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -207,6 +207,37 @@ TEST_F(Tycho2Test, FirstMatchInFileOrderAndNoFlamsteedZero) {
     EXPECT_EQ(FindStarByFlamsteed(0, 0), kNoTycho2Id);
 }
 
+TEST_F(Tycho2Test, AStarsLabelIsItsFirstEntryAndEveryEntryNamesIt) {
+    // Stars with a second and a third entry among stars of one entry each (id, constellation,
+    // Flamsteed, letter, superscript): 16 Lyn is also psi10 Aur; gamma2 Vel is also gamma Vel and
+    // a Flamsteed number of another constellation. Every entry finds its star; the label shown is the star's
+    // first entry, though a binary search over the nine entries meets gamma2 Vel's second one first.
+    const std::vector<StarLabelEntry> labels = {
+        {1000011, 1, 1, 255, 0}, {2000011, 50, 16, 255, 0}, {2000011, 7, 0, 22, 10},
+        {4000011, 86, 0, 2, 2},  {4000011, 86, 0, 2, 0},    {4000011, 20, 7, 255, 0},
+        {5000011, 4, 0, 1, 0},   {6000011, 5, 8, 255, 0},   {7000011, 6, 9, 255, 0}};
+    std::string error;
+    ASSERT_TRUE(WriteStarLabels(m_root, labels, &error)) << error;
+    ASSERT_TRUE(WriteStarNames(m_root, {}, &error)) << error;
+    ASSERT_TRUE(LoadStarNameTables());
+    EXPECT_EQ(FindStarByFlamsteed(16, 50), 2000011);
+    EXPECT_EQ(FindStarByBayer(22, 10, 7), 2000011);
+    EXPECT_EQ(FindStarByBayer(2, 2, 86), 4000011);
+    EXPECT_EQ(FindStarByBayer(2, 0, 86), 4000011);
+    EXPECT_EQ(FindStarByFlamsteed(7, 20), 4000011);
+    for (const auto& [id, constellation, flamsteed, letter, superscript] :
+         {std::tuple{2000011, 50, 16, 255, 0}, std::tuple{4000011, 86, 0, 2, 2},
+          std::tuple{6000011, 5, 8, 255, 0}}) {
+        SCOPED_TRACE(id);
+        uint8_t l = 0, sup = 0, f = 0, c = 0;
+        ASSERT_TRUE(GetStarLabel(id, l, sup, f, c));
+        EXPECT_EQ(c, constellation);
+        EXPECT_EQ(f, flamsteed);
+        EXPECT_EQ(l, letter);
+        EXPECT_EQ(sup, superscript);
+    }
+}
+
 TEST_F(Tycho2Test, NameFieldFilledToTheEndIsTerminated) {
     // An entry whose 18 name bytes hold no NUL ends at the field, not in the next entry.
     std::vector<uint8_t> bytes;

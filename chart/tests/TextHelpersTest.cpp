@@ -37,6 +37,49 @@ TEST(TextHelpers, SearchKeyIsUpperCaseWithoutBlanksOrLineEnds) {
     EXPECT_EQ(text, "NGC7000NORTHAMERICA");
 }
 
+// Names as people type or paste them: Greek letters, which Windows-1252 cannot hold, are written
+// out; superscript digits become digits; everything else is converted as the codec converts it.
+struct TypedNameCase {
+    const char* typed;  // UTF-8
+    const char* name;   // Windows-1252
+};
+class TypedObjectNames : public ::testing::TestWithParam<TypedNameCase> {};
+TEST_P(TypedObjectNames, SpellGreekLettersOut) {
+    EXPECT_EQ(TypedObjectName(GetParam().typed), GetParam().name) << GetParam().typed;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedObjectNames,
+    ::testing::Values(TypedNameCase{"\u03b1 Cen", "alpha Cen"}, TypedNameCase{"\u03b81 Ori", "theta1 Ori"},
+                      TypedNameCase{"\u03b8\u00b9 Ori", "theta1 Ori"},  // superscript one
+                      TypedNameCase{"\u03c0\u2075 Ori", "pi5 Ori"},     // superscript five
+                      TypedNameCase{"\u0391 CEN", "ALPHA CEN"},         // the search box's capitals
+                      TypedNameCase{"\u03c9 Cen", "omega Cen"}, TypedNameCase{"\u03c3 Sgr", "sigma Sgr"},
+                      TypedNameCase{"\u03c2 Sgr", "sigma Sgr"},  // final sigma
+                      TypedNameCase{"\u03a3 SGR", "SIGMA SGR"}, TypedNameCase{"\u03d1 Ori", "theta Ori"},
+                      TypedNameCase{"\u03d5 Cyg", "phi Cyg"},
+                      TypedNameCase{"\u00b5 Cep", "mu Cep"},  // micro sign
+                      TypedNameCase{"\u03b7 Car Nebula", "eta Car Nebula"}, TypedNameCase{"M 42", "M 42"},
+                      TypedNameCase{"Bo\u00f6tes", "Bo\xf6tes"}, TypedNameCase{"\u2605 Star", "? Star"},
+                      TypedNameCase{"", ""}));
+
+struct LetterWordCase {
+    const char* word;
+    int letter;
+};
+class GreekLetterWords : public ::testing::TestWithParam<LetterWordCase> {};
+TEST_P(GreekLetterWords, NameTheBayerLetter) {
+    EXPECT_EQ(GreekLetterOfWord(GetParam().word), GetParam().letter) << GetParam().word;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, GreekLetterWords,
+    ::testing::Values(LetterWordCase{"alpha", 0}, LetterWordCase{"alp", 0}, LetterWordCase{"ALPH", 0},
+                      LetterWordCase{"alf", 0}, LetterWordCase{"the", 7}, LetterWordCase{"tet", 7},
+                      LetterWordCase{"Theta", 7}, LetterWordCase{"ksi", 13}, LetterWordCase{"xi", 13},
+                      LetterWordCase{"mu", 11}, LetterWordCase{"omi", 14}, LetterWordCase{"ome", 23},
+                      LetterWordCase{"eta", 6}, LetterWordCase{"eps", 4}, LetterWordCase{"al", -1},
+                      LetterWordCase{"m", -1}, LetterWordCase{"", -1}, LetterWordCase{"alfa", -1},
+                      LetterWordCase{"xyz", -1}));
+
 TEST(TextHelpers, BlankStrings) {
     EXPECT_TRUE(IsBlankString(""));
     EXPECT_TRUE(IsBlankString(" \t\r\n"));

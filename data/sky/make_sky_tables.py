@@ -59,6 +59,11 @@ BSC_JOIN_MAGNITUDES = 1.0
 # from the record's place is another star (proper motion moves none of them 1' between the
 # catalogues' epochs).
 BSC_MISPLACED_ARCSEC = 120.0
+# xplanet's places of the stars of large proper motion lie up to about 11 years of their motion
+# from the Hipparcos places (61 Cyg 46", 40 Eri 35"): the catalogue carried its places to 2000
+# with older motions. A star this many years of its motion beyond BSC_JOIN_ARCSEC from its
+# record's place is not at that place.
+BSC_PLACE_MOTION_YEARS = 12.0
 HIPPARCOS_EPOCH_YEARS = 1991.25 - 2000.0
 
 GREEK = "αβγδεζηθικλμνξοπρστυφχψω"
@@ -559,6 +564,7 @@ def cross_identifications(t, root, out):
         log(f"  {name}: {len(kept)} stars ({len(found[name]) - len(kept)} repeated numbers left out)")
         pairs[name] = kept
     join_bright_stars(t, bsc, pairs)
+    t["bsc_labels"] = bright_star_designations(bsc, pairs["HR"], t["rows"]["mag"])
     write_table(out, "numbers.tsv", [(name, star, number) for name in ("HD", "HIP", "SAO", "HR")
                                      for star, number in pairs[name]])
     return pairs, bsc
@@ -580,6 +586,51 @@ def bsc_designation(name):
     return constellation, flamsteed, letter, superscript
 
 
+def designation_keys(constellation, flamsteed, letter, superscript):
+    """The names a designation gives a star, as keys that name one star each: ("Cyg", "F", 61) for
+    "61 Cyg", ("Ori", "B", 7, 1) for "theta1 Ori"."""
+    return ([(constellation, "F", flamsteed)] if flamsteed else []) + \
+           ([(constellation, "B", letter, superscript)] if letter != 255 else [])
+
+
+def bright_star_designations(bsc, hr_pairs, magnitude):
+    """The designation of every Bright Star record, given to the star that carries its HR number:
+    (star, constellation, Flamsteed number or 0, letter 0..23 or 255, superscript or 0), in the
+    catalogue's order.
+
+    The components of a double or multiple star often share their record's name ("61 Cyg" on HR
+    8085 and 8086; "41 theta1 Ori" on the four stars of the Trapezium; "6 beta1 Cyg" and "6
+    beta2 Cyg" share the 6). A name shared so goes to the brightest record, by the catalogue's V
+    (theta1 Ori C), where xplanet's copy gives a pair its combined V twice (48 eps Ari) by the
+    stars' magnitudes (magnitude[star], hundredths), then to the lower HR number: people mean the
+    bright star, and a name must find one star. The other records keep what is their own (beta2
+    Cyg)."""
+    star_of = {hr: star for star, hr in hr_pairs}
+    holders = {}
+    named = []
+    for b in bsc:
+        d = bsc_designation(b["name"])
+        if d is None or b["hr"] not in star_of:
+            continue
+        named.append((b, d))
+        for key in designation_keys(*d):
+            holders.setdefault(key, []).append(b)
+    owner = {key: min(records, key=lambda b: (b["v"], int(magnitude[star_of[b["hr"]]]), b["hr"]))["hr"]
+             for key, records in holders.items()}
+    designations = []
+    for b, (constellation, flamsteed, letter, superscript) in named:
+        if flamsteed and owner[(constellation, "F", flamsteed)] != b["hr"]:
+            flamsteed = 0
+        if letter != 255 and owner[(constellation, "B", letter, superscript)] != b["hr"]:
+            letter, superscript = 255, 0
+        if flamsteed or letter != 255:
+            designations.append((star_of[b["hr"]], constellation, flamsteed, letter, superscript))
+    shared = {key: records for key, records in holders.items() if len(records) > 1}
+    log(f"  Bright Star designations: {len(designations)} stars; names shared by several records, given to the "
+        f"brightest: {len(shared)} (on {sum(len(r) for r in shared.values())} records)")
+    return designations
+
+
 def join_bright_stars(t, bsc, pairs):
     """Every Bright Star record gets a star. One that the cross-identifications left without one
     (no HIP star joined through HR or HD, or the star it was joined to kept another HR number or
@@ -591,19 +642,48 @@ def join_bright_stars(t, bsc, pairs):
     place, with its V and no colour or motion.
 
     Such a star takes the record's HD and SAO numbers when it has none and no other star holds
-    them, and the record's Bayer letter or Flamsteed number (t["bsc_labels"], for labels_table)
-    when no other record of the catalogue has the same designation: "41The1Ori" stands on four
-    records of the Trapezium and names none of them alone."""
+    them."""
     rows = t["rows"]
+    star_xyz = unit_vectors(rows["ra"] / MAS_PER_DEGREE, rows["dec"] / MAS_PER_DEGREE)
     # A star far from its record's place was joined by a wrong row of cross-id.dat (HR 4444 on HIP
-    # 56820, 72 degrees away, for HIP 56280): the record's numbers are taken back from it, and the
-    # record is joined by its place like the others.
+    # 56820, 72 degrees away, for HIP 56280; HR 1706, 14 Aur, on its companion 15" from it; kappa1
+    # and kappa2 CrA on each other's star): the record's numbers are taken back from it, and the
+    # record is joined by its place like the others. Within BSC_MISPLACED_ARCSEC that is done only
+    # where a star of the record's V stands at its place, free or the star of another record taken
+    # back, so that no record of a double whose places the catalogue gives loosely becomes a second
+    # star beside its own.
     record = {b["hr"]: b for b in bsc}
-    misplaced = []
+    far = []
     for star, hr in pairs["HR"]:
         b = record.get(hr)
-        if b is not None and separation_arcsec(rows[star], b["ra"], b["dec"]) > BSC_MISPLACED_ARCSEC:
-            misplaced.append((star, b))
+        if b is None:
+            continue
+        r = rows[star]
+        motion = math.hypot(float(r["pm_ra"]) * math.cos(math.radians(r["dec"] / MAS_PER_DEGREE)),
+                            float(r["pm_dec"])) / 1000
+        distance = separation_arcsec(r, b["ra"], b["dec"])
+        if distance > min(BSC_MISPLACED_ARCSEC, BSC_JOIN_ARCSEC + BSC_PLACE_MOTION_YEARS * motion):
+            far.append((star, b, distance))
+    misplaced = [(star, b) for star, b, distance in far if distance > BSC_MISPLACED_ARCSEC]
+    beyond = len(misplaced)
+    near = [(star, b) for star, b, distance in far if distance <= BSC_MISPLACED_ARCSEC]
+    # A star within COINCIDENT_ARCSEC of another stays in the catalogue by its numbers alone (delta
+    # Ori Ab, 0.3" from delta Ori A, holds HR 1851 of delta Ori C, 52" away): without them it would
+    # be a nameless second star on one spot, so it keeps them.
+    if near:
+        stars = np.array([star for star, _ in near], np.int64)
+        pi, pj, _ = close_pairs(star_xyz[stars], star_xyz, COINCIDENT_ARCSEC)
+        crowded = set(pi[stars[pi] != pj].tolist())
+        near = [near[k] for k in range(len(near)) if k not in crowded]
+    if near:
+        holding = np.zeros(len(rows), bool)
+        holding[np.array([s for s, _ in pairs["HR"]], np.int64)] = True
+        holding[np.array([s for s, _, _ in far], np.int64)] = False
+        places = unit_vectors(np.array([b["ra"] for _, b in near]), np.array([b["dec"] for _, b in near]))
+        pi, pj, _ = close_pairs(places, star_xyz, BSC_JOIN_ARCSEC)
+        v = np.array([b["v"] for _, b in near])
+        fits = ~holding[pj] & (np.abs(rows["mag"][pj] / 100 - v[pi]) <= BSC_JOIN_MAGNITUDES)
+        misplaced += [near[k] for k in sorted(set(pi[fits].tolist()))]
     for star, b in misplaced:
         for name in ("HR", "HD", "SAO"):
             pairs[name] = [(s, n) for s, n in pairs[name] if not (s == star and n == b[name.lower()])]
@@ -615,7 +695,6 @@ def join_bright_stars(t, bsc, pairs):
         return
     taken = np.zeros(len(rows), bool)
     taken[list(held["HR"][0])] = True
-    star_xyz = unit_vectors(rows["ra"] / MAS_PER_DEGREE, rows["dec"] / MAS_PER_DEGREE)
     orphan_xyz = unit_vectors(np.array([b["ra"] for b in orphans]), np.array([b["dec"] for b in orphans]))
     pi, pj, pd = close_pairs(orphan_xyz, star_xyz, BSC_JOIN_ARCSEC)
     v = np.array([b["v"] for b in orphans])
@@ -637,11 +716,6 @@ def join_bright_stars(t, bsc, pairs):
         b["star"] = first_new + n
     t["rows"] = np.concatenate([rows, new_rows])
 
-    designations = {}
-    for b in bsc:
-        d = bsc_designation(b["name"])
-        if d:
-            designations.setdefault(d, []).append(b["hr"])
     for b in orphans:
         star = b["star"]
         pairs["HR"].append((star, b["hr"]))
@@ -652,14 +726,10 @@ def join_bright_stars(t, bsc, pairs):
                 pairs[name].append((star, number))
                 stars.add(star)
                 numbers.add(number)
-        d = bsc_designation(b["name"])
-        if d and len(designations[d]) == 1:
-            t["bsc_labels"].append((star, *d))
-    log(f"  Bright Star records joined to a star beyond {BSC_MISPLACED_ARCSEC:.0f}\" of their place, taken back: "
-        f"{len(misplaced)}")
+    log(f"  Bright Star records joined to a star away from their place, taken back: {len(misplaced)} "
+        f"({beyond} beyond {BSC_MISPLACED_ARCSEC:.0f}\")")
     log(f"  Bright Star records without a star: {len(orphans)}; joined by place (within {BSC_JOIN_ARCSEC}\", "
-        f"{BSC_JOIN_MAGNITUDES} mag): {len(joined)}; stars of their own: {len(own)}; their designations: "
-        f"{len(t['bsc_labels'])}")
+        f"{BSC_JOIN_MAGNITUDES} mag): {len(joined)}; stars of their own: {len(own)}")
 
 
 def bsc_table(t, pairs, bsc, out):
@@ -723,12 +793,33 @@ def bsc_table(t, pairs, bsc, out):
 
 def labels_table(t, root, out):
     """labels.tsv: star, constellation abbreviation, Flamsteed number (0 none), Bayer letter
-    0..23 (255 none), superscript (0 none). One entry per star: the constellation of its first
-    designation, its first Bayer letter and first Flamsteed number there."""
+    0..23 (255 none), superscript (0 none). A star's first row is its label, the designation the
+    chart shows; further rows hold its other designations, so that every name finds its star.
+
+    The designations come from the Bright Star Catalogue (t["bsc_labels"]) and from name.fab, the
+    catalogue's first: each Flamsteed number and each Bayer letter with its superscript names one
+    star, the catalogue's where the two disagree (name.fab's 11 Sgr stands 0.6 degrees from the
+    catalogue's, its kappa1 and kappa2 CrA are the catalogue's kappa2 and kappa1). A star's rows
+    take its designations in that order, each row one constellation's first Flamsteed number and
+    first letter: "16 Lyn" (the catalogue) and then "psi10 Aur" (name.fab) for HR 2585. Latin
+    letters (Lacaille's, Bayer's small letters) have no field, and designations of a component
+    ("alpha Cen C") are left out: the catalogue names the components it lists."""
     path = os.path.join(root, STARS, "name.fab")
-    per_star, order = {}, []
-    skipped = other = 0
-    for number, line in enumerate(read_lines(path, "star designations"), 1):
+    owner, designations, order = {}, {}, []
+
+    def give(star, key):
+        if star not in designations:
+            designations[star] = []
+            order.append(star)
+        owner[key] = star
+        designations[star].append(key)
+
+    for star, constellation, flamsteed, letter, superscript in t["bsc_labels"]:
+        for key in designation_keys(constellation, flamsteed, letter, superscript):
+            give(star, key)
+    from_catalogue = len(owner)
+    skipped = elsewhere = repeated = 0
+    for line in read_lines(path, "star designations"):
         if not line.strip() or line.startswith("#"):
             continue
         hip_text, _, designation = line.partition("|")
@@ -738,42 +829,34 @@ def labels_table(t, root, out):
             skipped += 1  # a component's designation ("alpha Cen C") or an unreadable one
             continue
         token, constellation = parts
-        entry = per_star.get(star)
-        if entry is None:
-            entry = per_star[star] = [constellation, 0, 255, 0]
-            order.append(star)
-        if entry[0] != constellation:
-            other += 1
-            continue
-        if token.isdigit():
-            if entry[1] == 0 and int(token) < 256:
-                entry[1] = int(token)
-            else:
-                other += 1
-        elif token[0] in GREEK and (len(token) == 1 or token[1:].isdigit()):
-            if entry[2] == 255:
-                entry[2] = GREEK.index(token[0])
-                entry[3] = int(token[1:]) if len(token) > 1 else 0
-            else:
-                other += 1
+        if token.isdigit() and int(token) < 256:
+            key = (constellation, "F", int(token))
+        elif token[0] in GREEK and (len(token) == 1 or token[1:].isdecimal()):
+            key = (constellation, "B", GREEK.index(token[0]), int(token[1:]) if len(token) > 1 else 0)
         else:
             skipped += 1  # Latin letters (Lacaille, Bayer's lower-case letters) have no field
-    table = [(star, *per_star[star]) for star in order if per_star[star][1] or per_star[star][2] != 255]
-    log(f"  name.fab: {len(table)} labelled stars; left out: {skipped} Latin-letter, component or unreadable, "
-        f"{other} second designations")
-    # The stars that only the Bright Star Catalogue names (eta Car) take its designation, unless a
-    # star of name.fab already carries it.
-    held = {(c, "F", f) for _, c, f, _, _ in table if f} | {(c, "B", b, s) for _, c, _, b, s in table if b != 255}
-    added = 0
-    for star, constellation, flamsteed, letter, superscript in t["bsc_labels"]:
-        mine = ({(constellation, "F", flamsteed)} if flamsteed else set()) | \
-               ({(constellation, "B", letter, superscript)} if letter != 255 else set())
-        if star in per_star or mine & held:
             continue
-        held |= mine
-        table.append((star, constellation, flamsteed, letter, superscript))
-        added += 1
-    log(f"  Bright Star designations of stars name.fab does not name: {added}")
+        holder = owner.get(key)
+        if holder is None:
+            give(star, key)
+        elif holder != star:
+            elsewhere += 1
+        else:
+            repeated += 1
+
+    table = []
+    for star in order:
+        remaining = designations[star]
+        while remaining:
+            constellation = remaining[0][0]
+            flamsteed = next((k for k in remaining if k[0] == constellation and k[1] == "F"), None)
+            bayer = next((k for k in remaining if k[0] == constellation and k[1] == "B"), None)
+            table.append((star, constellation, flamsteed[2] if flamsteed else 0, bayer[2] if bayer else 255,
+                          bayer[3] if bayer else 0))
+            remaining = [k for k in remaining if k is not flamsteed and k is not bayer]
+    log(f"  labels: {len(order)} stars, {len(table)} rows; {from_catalogue} designations from the Bright Star "
+        f"Catalogue, {len(owner) - from_catalogue} more from name.fab; name.fab's left out: {skipped} Latin-letter, "
+        f"component or unreadable, {elsewhere} the catalogue gives another star, {repeated} repeated")
     write_table(out, "labels.tsv", table)
 
 

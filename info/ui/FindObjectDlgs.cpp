@@ -7,6 +7,7 @@
 #include "ObjectTypes.h"
 #include "SolarSystem.h"
 #include "StringTable.h"
+#include "TextHelpers.h"
 #include "TextRoom.h"
 #include "Utility.h"
 
@@ -270,7 +271,7 @@ void CFindDeepSkyDlg::Close(int information) {
 }
 
 void CFindDeepSkyDlg::accept() {
-    Text = ToCp1252(m_Name->currentText());
+    Text = TypedObjectName(m_Name->currentText().toStdString());
     if (ToolbarHistory) ToolbarHistory(Text);
     if (!Text.empty()) m_History.Add(Text);
     // A history that cannot be written is kept for the run only.

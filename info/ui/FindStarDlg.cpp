@@ -6,6 +6,7 @@
 #include "Constellation.h"
 #include "DataFolderCatalogs.h"
 #include "DialogControls.h"
+#include "TextHelpers.h"
 #include "Tycho2Catalog.h"
 
 #include <QComboBox>
@@ -185,7 +186,7 @@ void CFindStarDlg::AddProperName() {
 }
 
 void CFindStarDlg::accept() {
-    Name = ToCp1252(m_Name->currentText());
+    Name = TypedObjectName(m_Name->currentText().toStdString());
     if (ToolbarHistory) ToolbarHistory(Name);
     if (!Name.empty()) m_History.Add(Name);
     // A history that cannot be written is kept for the run only.

@@ -21,6 +21,7 @@
 #include "StringTable.h"
 #include "TargetCompare.h"
 #include "TargetReport.h"
+#include "TextHelpers.h"
 #include "TextRoom.h"
 
 #include <QAction>
@@ -852,7 +853,7 @@ void CTargetEntryDlg::accept() {
         ShowMessage("Please select an object type.", MsgIcon::Error);
         return;
     }
-    std::string name = Cp1252(m_Name->text());
+    std::string name = TypedObjectName(m_Name->text().toStdString());
     int type = m_Type->currentData().toInt();
     if (LookUp) {
         std::string found = TrimRight(name);

@@ -15,6 +15,7 @@
 #include <erfa.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -35,6 +36,14 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+// How far from a Bright Star record's place its star may lie: the catalogue's places of stars of
+// large proper motion lie up to 11 years of their motion from the Hipparcos places (61 Cyg 46"),
+// so 12 years of the star's motion beyond the given distance (arcseconds).
+double PlaceAllowance(const Tycho2Record& r, double arcsec) {
+    const double motion = std::hypot(r.PmRA * std::cos(r.Dec / 3600000.0 * kDeg), r.PmDec) / 1000.0;
+    return arcsec + 12.0 * motion;
 }
 
 // Prints a list a few entries to the line.
@@ -348,6 +357,108 @@ TEST_F(ReferenceCheck, BayerLettersWithoutTheirSuperscriptFindComponentOne) {
         if (*c.full) {
             EXPECT_EQ(CStarCatalog::ParseStarDesignation(c.full), id);
         }
+    }
+}
+
+// The Bayer and Flamsteed names of a Bright Star record, as its 10-character name field gives
+// them (Hoffleit and Warren 1991): the Flamsteed number in columns 1-3, the Greek letter's
+// abbreviation in 4-6 and its superscript in 7, the constellation in 8-10 (" 41The1Ori": "41 Ori"
+// and "theta1 Ori"); written as a user types them.
+std::vector<std::string> BrightStarNames(const std::string& field) {
+    static const std::pair<const char*, const char*> kLetters[] = {
+        {"Alp", "alpha"},  {"Bet", "beta"}, {"Gam", "gamma"}, {"Del", "delta"}, {"Eps", "epsilon"},
+        {"Zet", "zeta"},   {"Eta", "eta"},  {"The", "theta"}, {"Iot", "iota"},  {"Kap", "kappa"},
+        {"Lam", "lambda"}, {"Mu", "mu"},    {"Nu", "nu"},     {"Xi", "xi"},     {"Omi", "omicron"},
+        {"Pi", "pi"},      {"Rho", "rho"},  {"Sig", "sigma"}, {"Tau", "tau"},   {"Ups", "upsilon"},
+        {"Phi", "phi"},    {"Chi", "chi"},  {"Psi", "psi"},   {"Ome", "omega"}};
+    const auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    const std::string name = (field + "          ").substr(0, 10);
+    const std::string number = trimmed(name.substr(0, 3)), letter = trimmed(name.substr(3, 3)),
+                      constellation = trimmed(name.substr(7, 3));
+    std::vector<std::string> names;
+    if (constellation.empty()) return names;
+    if (!number.empty() && std::all_of(number.begin(), number.end(), ::isdigit))
+        names.push_back(number + " " + constellation);
+    for (const auto& [abbreviation, spelt] : kLetters)
+        if (letter == abbreviation)
+            names.push_back(spelt +
+                            (std::isdigit(static_cast<unsigned char>(name[6])) ? name.substr(6, 1) : "") +
+                            " " + constellation);
+    return names;
+}
+
+// Every Bayer and Flamsteed name of the Bright Star Catalogue (3,999 in xplanet's copy), typed as
+// a user types it, finds a star at the catalogue's place: the components of a double, whose
+// records share their name ("61 Cyg", the four stars of "theta1 Ori"), and the stars that other
+// lists name differently ("11 Sgr", "gamma2 Vel") among them. A name that several records share
+// finds one of their stars. The catalogue's places of close pairs are those of their combined
+// light (xi Sco 7"): a star counts as at the place within 10" (and the allowance for its motion).
+TEST_F(ReferenceCheck, EveryBayerAndFlamsteedNameOfTheBrightStarCatalogueFindsItsStar) {
+    std::map<std::string, std::vector<BrightStar>> holders;
+    for (const BrightStar& b : ReadBrightStars(ReferencePath("BSC")))
+        for (const std::string& name : BrightStarNames(b.name))
+            holders[name].push_back(b);
+    ASSERT_EQ(holders.size(), 3999u);
+    std::vector<std::string> notFound, elsewhere;
+    for (const auto& [name, records] : holders) {
+        const int k = RecordOf(CStarCatalog::ParseStarDesignation(name));
+        if (k < 0) {
+            notFound.push_back(name);
+            continue;
+        }
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        double nearest = 1e9;
+        for (const BrightStar& b : records)
+            nearest = std::min(nearest, Separation(r.RA / 3600000.0, r.Dec / 3600000.0, b.ra, b.dec));
+        if (nearest > PlaceAllowance(r, 10.0))
+            elsewhere.push_back(name + " " + std::to_string(static_cast<int>(nearest)) + "\"");
+    }
+    std::cout << "Bayer and Flamsteed names of the Bright Star Catalogue that find their star: "
+              << holders.size() - notFound.size() - elsewhere.size() << " of " << holders.size()
+              << "; not found: " << notFound.size() << "\n";
+    PrintList(notFound);
+    std::cout << "found away from the catalogue's place: " << elsewhere.size() << "\n";
+    PrintList(elsewhere);
+    EXPECT_TRUE(notFound.empty());
+    EXPECT_TRUE(elsewhere.empty());
+}
+
+// The star a shared or often-missed name finds, by the catalogue's HR number (Hoffleit and Warren
+// 1991), within 5" of the catalogue's place (kappa1 CrA 3.8"; and the allowance for its motion):
+// the brightest of the records that share a name (the catalogue's V), the star itself where the
+// cross-identifications put the HR number on a companion (14 Aur C) or on the other star of a pair
+// (kappa1 and kappa2 CrA).
+TEST_F(ReferenceCheck, NamesOfDoublesFindTheStarPeopleMean) {
+    std::map<int, BrightStar> byHr;
+    for (const BrightStar& b : ReadBrightStars(ReferencePath("BSC")))
+        byHr[b.hr] = b;
+    const struct Case {
+        const char* typed;
+        int hr;
+    } cases[] = {
+        // theta1 Ori C, the Trapezium's brightest, three ways.
+        {"theta1 Ori", 1895}, {"41 Ori", 1895},     {"theta Ori", 1895},  {"61 Cyg", 8085},
+        {"6 Cyg", 7417},      {"beta2 Cyg", 7418},  {"zeta Psc", 361},    {"86 Psc", 361},
+        {"iota Cnc", 3475},   {"48 Cnc", 3475},     {"alpha2 Cru", 4731}, {"gamma2 Vel", 3207},
+        {"gamma2 And", 604},  {"11 Sgr", 6801},     {"3 Sgr", 6616},      {"14 Aur", 1706},
+        {"kappa1 CrA", 6952}, {"kappa2 CrA", 6953}, {"16 Lyn", 2585},     {"psi10 Aur", 2585},
+        {"48 Ari", 888},      {"epsilon Ari", 888},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int k = RecordOf(CStarCatalog::ParseStarDesignation(c.typed));
+        if (k < 0) {
+            ADD_FAILURE() << "not found";
+            continue;
+        }
+        const BrightStar& b = byHr.at(c.hr);
+        const Tycho2Record& r = Records()[static_cast<size_t>(k)];
+        EXPECT_LT(Separation(r.RA / 3600000.0, r.Dec / 3600000.0, b.ra, b.dec), PlaceAllowance(r, 5.0));
+        EXPECT_EQ(LookupHrNumber(k), c.hr);
     }
 }
 

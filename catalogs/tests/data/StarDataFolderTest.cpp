@@ -209,7 +209,8 @@ TEST_F(StarDataFolder, FlagsAnnounceExactlyTheEntriesThatExist) {
         }
         EXPECT_EQ(flagged(x.flag), static_cast<long>(entries.size()));
     }
-    // Labels and names: sorted by identifier, one per flagged star.
+    // Labels and names: sorted by identifier, every flagged star with its entries; a proper name
+    // one per star, labels one or more (a star's other designations after its label).
     const auto tableIds = [](const std::vector<uint8_t>& bytes, size_t size) {
         std::vector<Tycho2Id> ids;
         for (size_t i = 0; i + size <= bytes.size(); i += size)
@@ -224,7 +225,9 @@ TEST_F(StarDataFolder, FlagsAnnounceExactlyTheEntriesThatExist) {
         EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
         for (Tycho2Id id : ids)
             EXPECT_TRUE(RecordOf(id) >= 0 && (records[static_cast<size_t>(RecordOf(id))].Flags & flag)) << id;
-        EXPECT_EQ(flagged(flag), static_cast<long>(ids.size()));
+        const std::set<Tycho2Id> stars(ids.begin(), ids.end());
+        EXPECT_EQ(flagged(flag), static_cast<long>(stars.size()));
+        if (flag == Tycho2FlagProperName) EXPECT_EQ(stars.size(), ids.size());
     }
     // GCVS and WDS entries are keyed by record index.
     for (const auto& [file, flag, offset] : {std::tuple{"star\\Tycho2\\gcvs.idx", Tycho2FlagGcvs, 0},

@@ -302,6 +302,17 @@ class BrightStars(Scratch):
             rows[k]["mag"] = round(mag * 100)
         return {"rows": rows, "bsc_labels": [], "primary": {}}
 
+    def labels(self, t, name_fab):
+        """labels.tsv as labels_table writes it from the tables and a name.fab of the given text."""
+        folder = os.path.join(self.folder.name, make_sky_tables.STARS)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "name.fab"), "w", encoding="utf-8") as f:
+            f.write(name_fab)
+        with contextlib.redirect_stdout(io.StringIO()):
+            make_sky_tables.labels_table(t, self.folder.name, self.folder.name)
+        with open(os.path.join(self.folder.name, "labels.tsv"), encoding="cp1252") as f:
+            return [line.rstrip("\n").split("\t") for line in f]
+
     def test_every_record_finds_a_star_by_place_or_becomes_one(self):
         d = ARCSEC
         t = self.sky([
@@ -353,9 +364,6 @@ class BrightStars(Scratch):
         self.assertEqual(sorted(pairs["HD"]), [(0, 93308), (1, 45725), (2, 45726), (3, 45727), (5, 48767),
                                                (9, 100287), (10, 224960)])
         self.assertEqual(sorted(pairs["SAO"]), [(0, 238429), (2, 133317), (6, 25963), (9, 179968), (10, 166005)])
-        # A designation only one record of the catalogue has is the star's; beta Mon's three share
-        # theirs.
-        self.assertEqual(sorted(t["bsc_labels"]), [(0, "Car", 0, 6, 0), (11, "Vir", 0, 2, 1)])
 
     def test_the_name_field_gives_flamsteed_number_letter_and_superscript(self):
         cases = {
@@ -372,22 +380,77 @@ class BrightStars(Scratch):
             with self.subTest(field=field):
                 self.assertEqual(make_sky_tables.bsc_designation(field), expected)
 
-    def test_a_designation_name_fab_gives_another_star_is_not_repeated(self):
-        folder = os.path.join(self.folder.name, make_sky_tables.STARS)
-        os.makedirs(folder)
-        with open(os.path.join(folder, "name.fab"), "w", encoding="utf-8") as f:
-            f.write(" 39953|γ_Vel\n 39953|γ2_Vel\n 52419|θ_Car\n")
-        t = self.sky([(0, 0, 2), (1, 1, 3), (2, 2, 4), (3, 3, 6), (4, 4, 5)])
-        t["primary"] = {39953: 0, 52419: 1}
-        # Star 2 is gamma1 Vel, free; star 3 would be a second theta Car; star 0 has name.fab's
-        # label already; star 4 is eta Car.
-        t["bsc_labels"] = [(2, "Vel", 0, 2, 1), (3, "Car", 0, 7, 0), (0, "Vel", 5, 255, 0), (4, "Car", 0, 6, 0)]
+    def test_a_record_on_another_star_near_its_place_takes_the_star_at_its_place(self):
+        d = ARCSEC
+        t = self.sky([
+            (79.0, 33.0, 5.0),                  # 0: 14 Aur A, at its record's place
+            (79.0, 33.0 + 15 * d, 7.9),         # 1: 14 Aur C, which cross-id.dat gave HR 1706
+            (286.0, -38.0, 5.7),                # 2: kappa2 CrA, given kappa1's HR
+            (286.0, -38.0 + 21 * d, 6.3),       # 3: kappa1 CrA, given kappa2's HR
+            (24.9, -56.2, 5.8),                 # 4: p Eri B, 17" from HR 486's loose place
+            (24.9, -56.2 + 11 * d, 5.9),        # 5: p Eri A, with HR 487, 6" from that place
+            (316.7, 38.7 + 40 * d, 5.2),        # 6: 61 Cyg A, 40" from the catalogue's place by its motion
+            (83.0, -0.3, 2.2),                  # 7: delta Ori A
+            (83.0, -0.3 + 0.3 * d, 3.75),       # 8: delta Ori Ab, 0.3" from A, given C's HR 1851
+            (83.0, -0.3 + 52 * d, 6.85),        # 9: delta Ori C
+        ])
+        t["rows"][6]["pm_dec"] = 3200.0
+        t["rows"][6]["pm_ra"] = 4150.0 / math.cos(math.radians(38.7))
+        bsc = [bsc_record(1706, " 14    Aur", 79.0, 33.0, 5.02, 33959),
+               bsc_record(6952, "   Kap1CrA", 286.0, -38.0 + 21 * d, 6.32),
+               bsc_record(6953, "   Kap2CrA", 286.0, -38.0, 5.65),
+               bsc_record(486, "          ", 24.9, -56.2 + 17 * d, 5.87),
+               bsc_record(487, "          ", 24.9, -56.2 + 11 * d, 5.76),
+               bsc_record(8085, " 61    Cyg", 316.7, 38.7, 5.21),
+               bsc_record(1852, " 34Del Ori", 83.0, -0.3, 2.23),
+               bsc_record(1851, " 34Del Ori", 83.0, -0.3 + 52 * d, 6.85)]
+        pairs = {"HR": [(1, 1706), (2, 6952), (3, 6953), (4, 486), (5, 487), (6, 8085), (7, 1852), (8, 1851)],
+                 "HD": [(1, 33959)], "SAO": []}
         with contextlib.redirect_stdout(io.StringIO()):
-            make_sky_tables.labels_table(t, self.folder.name, self.folder.name)
-        with open(os.path.join(self.folder.name, "labels.tsv"), encoding="cp1252") as f:
-            labels = [line.rstrip("\n").split("\t") for line in f]
-        self.assertEqual(labels, [["0", "Vel", "0", "2", "0"], ["1", "Car", "0", "7", "0"],
-                                  ["2", "Vel", "0", "2", "1"], ["4", "Car", "0", "6", "0"]])
+            make_sky_tables.join_bright_stars(t, bsc, pairs)
+        # 14 Aur and the two kappa CrA take the stars at their places, with 14 Aur's HD number;
+        # HR 486 has no free star at its loose place and stays (no second star beside p Eri B);
+        # 61 Cyg lies within 12 years of its motion and stays; delta Ori Ab keeps HR 1851, without
+        # which it would stand nameless 0.3" from delta Ori A.
+        self.assertEqual(dict((n, s) for s, n in pairs["HR"]),
+                         {1706: 0, 6952: 3, 6953: 2, 486: 4, 487: 5, 8085: 6, 1852: 7, 1851: 8})
+        self.assertEqual(pairs["HD"], [(0, 33959)])
+        self.assertEqual(len(t["rows"]), 10)
+
+    def test_a_name_the_components_share_finds_the_brightest(self):
+        t = self.sky([(0, 0, 6.73), (0, 0.01, 7.96), (0, 0.02, 5.13), (0, 0.03, 6.71),  # theta1 Ori A B C D
+                      (1, 0, 3.08), (1, 0.01, 5.11),  # beta1 and beta2 Cyg
+                      (2, 0, 4.63), (2, 0.01, 5.55),  # eps Ari A and B, both with the pair's V
+                      (3, 0, 2.1)])  # an unshared name
+        bsc = [bsc_record(1893, " 41The1Ori", 0, 0, 6.73), bsc_record(1894, " 41The1Ori", 0, 0.01, 7.96),
+               bsc_record(1895, " 41The1Ori", 0, 0.02, 5.13), bsc_record(1896, " 41The1Ori", 0, 0.03, 6.71),
+               bsc_record(7417, "  6Bet1Cyg", 1, 0, 3.08), bsc_record(7418, "  6Bet2Cyg", 1, 0.01, 5.11),
+               bsc_record(887, " 48Eps Ari", 2, 0.01, 4.63), bsc_record(888, " 48Eps Ari", 2, 0, 4.63),
+               bsc_record(15, " 21Alp And", 3, 0, 2.06), bsc_record(9999, "  1    Xyz", 4, 0, 6.0)]
+        hr = [(0, 1893), (1, 1894), (2, 1895), (3, 1896), (4, 7417), (5, 7418), (7, 887), (6, 888), (8, 15)]
+        with contextlib.redirect_stdout(io.StringIO()):
+            designations = make_sky_tables.bright_star_designations(bsc, hr, t["rows"]["mag"])
+        # The Trapezium's names are theta1 Ori C's; the 6 is beta1 Cyg's; of records with the same
+        # V the brighter star takes the name; a record without a star names none.
+        self.assertEqual(designations, [(2, "Ori", 41, 7, 1), (4, "Cyg", 6, 1, 1), (5, "Cyg", 0, 1, 2),
+                                        (6, "Ari", 48, 4, 0), (8, "And", 21, 0, 0)])
+
+    def test_the_catalogue_names_first_and_name_fab_adds_the_other_names(self):
+        t = self.sky([(0, 0, 2), (1, 1, 3), (2, 2, 4), (3, 3, 6), (4, 4, 5), (5, 5, 6)])
+        t["primary"] = {39953: 0, 52419: 1, 100: 3, 200: 5}
+        # The catalogue: 5 Vel on star 0 (gamma2 Vel, which name.fab names "gamma Vel" and
+        # "gamma2 Vel"), gamma1 Vel on star 2, theta Car on star 3, eta Car on star 4, 16 Lyn on
+        # star 5 (name.fab's psi10 Aur).
+        t["bsc_labels"] = [(0, "Vel", 5, 2, 2), (2, "Vel", 0, 2, 1), (3, "Car", 0, 7, 0), (4, "Car", 0, 6, 0),
+                           (5, "Lyn", 16, 255, 0)]
+        labels = self.labels(t, " 39953|γ_Vel\n 39953|γ2_Vel\n 52419|θ_Car\n    100|θ_Car\n    100|12_Car\n"
+                                "   200|ψ10_Aur\n   200|χ_Aur_A\n")
+        # Each star's label first: the catalogue's designation, then name.fab's other names (gamma
+        # Vel bare; 12 Car on star 3, whose theta Car star 1 does not get; psi10 Aur beside 16 Lyn).
+        self.assertEqual(labels, [["0", "Vel", "5", "2", "2"], ["0", "Vel", "0", "2", "0"],
+                                  ["2", "Vel", "0", "2", "1"], ["3", "Car", "12", "7", "0"],
+                                  ["4", "Car", "0", "6", "0"], ["5", "Lyn", "16", "255", "0"],
+                                  ["5", "Aur", "0", "22", "10"]])
 
 
 class Names(unittest.TestCase):
