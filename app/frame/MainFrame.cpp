@@ -628,15 +628,16 @@ bool TakesText(const QWidget* w) {
 
 bool CMainFrame::ShortcutsAllowed(QWidget* focus) const {
     // Keys typed into a dialog, a tool window (the picture window, the map key) or a field that
-    // takes text (the search box) are theirs.
-    if (!focus) return false;
+    // takes text (the search box) are theirs; so are the keys of an open menu or popup list, and
+    // of the menu bar while the keyboard walks it (Left and Right go to the next menu).
+    if (!focus || QApplication::activePopupWidget()) return false;
     for (const QWidget* w = focus; w; w = w->parentWidget()) {
         if (TakesText(w)) return false;
         if (w->isWindow()) break;
     }
     if (m_MdiArea && (focus == m_MdiArea || m_MdiArea->isAncestorOf(focus))) return true;
-    // The frame's bars, docked or floating.
-    std::vector<const QWidget*> bars = {menuBar(), statusBar()};
+    // The frame's toolbars, docked or floating, and its status bar (not the menu bar).
+    std::vector<const QWidget*> bars = {statusBar()};
     for (const auto& [id, bar] : m_ToolBars)
         bars.push_back(bar);
     for (const QWidget* bar : bars)
