@@ -254,7 +254,7 @@ void CMainFrame::UpdateRecentFileEntries(QMenu* menu) {
         if (has)
             action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
         else
-            action->setText(tr("Recent File"));
+            action->setText(tr("Recent &File"));
     }
     m_Program.Commands().UpdateMenu(menu);
 }
