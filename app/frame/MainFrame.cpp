@@ -67,6 +67,19 @@ bool IsModifierOrEscape(int vk) {
     return vk == 16 || vk == 17 || vk == 18 || vk == 27;
 }
 
+// An entry of a numbered list in a menu (recent files, open windows): its number is its Alt letter,
+// "1&0" for the tenth, and the entries after it are reached with the arrows; an "&" in the name
+// shows as one.
+QString NumberedEntry(int number, QString name) {
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QString mark = QString::number(number);
+    if (number <= 9)
+        mark.prepend(QLatin1Char('&'));
+    else if (number == 10)
+        mark = QStringLiteral("1&0");
+    return mark + QLatin1Char(' ') + name;
+}
+
 QString PlainText(const char* text) {
     QString s = QString::fromUtf8(text);
     s.remove(QLatin1Char('&'));
@@ -252,7 +265,7 @@ void CMainFrame::UpdateRecentFileEntries(QMenu* menu) {
         // With no file at all the first entry stays, disabled, so the place is seen.
         action->setVisible(has || i == 0);
         if (has)
-            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+            action->setText(NumberedEntry(i + 1, QString::fromStdString(files[i])));
         else
             action->setText(tr("Recent &File"));
     }
@@ -274,7 +287,7 @@ void CMainFrame::UpdateWindowList(QMenu* menu) {
     const QList<QMdiSubWindow*> windows = m_MdiArea->subWindowList();
     int n = 0;
     for (QMdiSubWindow* w : windows) {
-        QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(w->windowTitle()));
+        QAction* a = menu->addAction(NumberedEntry(++n, w->windowTitle()));
         a->setCheckable(true);
         a->setChecked(w == m_MdiArea->activeSubWindow());
         connect(a, &QAction::triggered, m_MdiArea, [area = m_MdiArea, w] { area->setActiveSubWindow(w); });

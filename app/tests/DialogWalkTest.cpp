@@ -154,7 +154,9 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
     ASSERT_GE(readable, CCorvexApp::kDimmestReadableContrast);
     DialogWalk walk(readable);
-    // The menus, with two windows in the Window menu's list.
+    // The menus, with two windows in the Window menu's list and a recent file whose name has an
+    // "&" of its own.
+    app->AddToRecentFileList(folder + "/Orion & Taurus.cvp");
     ASSERT_TRUE(ChartReady());
     ASSERT_NE(NewChart(), nullptr);
     InspectMenus(walk, MenuKind::Chart, "Chart menu");

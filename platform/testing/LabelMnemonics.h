@@ -5,7 +5,8 @@
 // (a button, a labelled field, a group, a tab, a menu title), counting the letters a desktop marks
 // on the standard buttons: with two, the key only moves between them and presses neither. Every
 // push button but OK, Cancel and Close (Enter and Esc press those) has a letter. Within one menu
-// every item has a letter of its own, so that the letter chooses it.
+// every item has a letter of its own, so that the letter chooses it, and an "&" of a name in an
+// item shows as itself.
 #pragma once
 
 #include <QAbstractButton>
@@ -45,6 +46,19 @@ inline QString MnemonicLetter(const QString& text) {
         return shown[i + 1].isSpace() ? QString() : QString(shown[i + 1]).toUpper();
     }
     return QString();
+}
+
+// Whether a text carries more than one mnemonic mark: a name with an "&" of its own put into a
+// menu or a button as it stands, which hides the "&" and underlines the letter after it.
+inline bool HasSeveralMnemonicMarks(const QString& text) {
+    const QString shown = text.section(QLatin1Char('\t'), 0, 0);
+    int marks = 0;
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        if (shown[i] != '&') continue;
+        if (shown[i + 1] != '&') ++marks;
+        ++i;
+    }
+    return marks > 1;
 }
 
 // Whether the label shows a mnemonic mark as a literal "&" ("&&" is an ampersand on purpose).
@@ -104,6 +118,8 @@ inline QStringList MenuMnemonicFindings(const QMenu* menu, const QString& path) 
         const QString shown = ShownText(action->text());
         if (MnemonicLetter(action->text()).isEmpty())
             faults << path + ": \"" + shown + "\" has no Alt letter";
+        if (HasSeveralMnemonicMarks(action->text()))
+            faults << path + ": \"" + action->text() + "\" hides an \"&\" of its text";
         owners.Claim(action->text(), path + ": ", faults);
         if (action->menu()) below.emplace_back(action->menu(), path + " > " + shown);
     }
