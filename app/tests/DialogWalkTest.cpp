@@ -154,12 +154,12 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
     ASSERT_GE(readable, CCorvexApp::kDimmestReadableContrast);
     DialogWalk walk(readable);
-    // The menus, with two windows in the Window menu's list and a recent file whose name has an
-    // "&" of its own.
-    app->AddToRecentFileList(folder + "/Orion & Taurus.cvp");
+    // The menus: a chart's with two windows in the Window menu's list and the place of the recent
+    // files while there are none; the others with a recent file whose name has an "&" of its own.
     ASSERT_TRUE(ChartReady());
     ASSERT_NE(NewChart(), nullptr);
     InspectMenus(walk, MenuKind::Chart, "Chart menu");
+    app->AddToRecentFileList(folder + "/Orion & Taurus.cvp");
     ASSERT_TRUE(WorldReady());
     InspectMenus(walk, MenuKind::World, "World map menu");
     CloseCharts();
