@@ -75,18 +75,18 @@ constexpr CommandText kTexts[] = {
     {MFilePrefFontPrinter, "P&rinter Fonts...", "Change the fonts of printed charts", ""},
     {MHelpMapStatus, "&Map Information...", "Show the settings of the active chart", ""},
     {TRotateClockwise, "Rotate Clockwise", "Turn the chart clockwise", "R>"},
-    {MWindowTitle, "Window &Title...", "Change the title of the active window", ""},
+    {MWindowTitle, "&Window Title...", "Change the title of the active window", ""},
     {MSearchAsteroid, "&Asteroid...", "Find an asteroid", ""},
     {MViewColourNormal, "&Normal", "Show the program in its normal colours", ""},
     {MViewColourRed, "&Red (Night Vision)", "Show the program in red for night vision", ""},
     {MViewColourMono, "&Black and White", "Show the chart in black on white", ""},
     {MSearchDeepSkyCatNumber, "&Deep-Sky by Catalog Number...",
      "Find a deep-sky object by its catalogue number", ""},
-    {MToolsImageViewer, "&Picture Viewer...", "Open a picture file", ""},
+    {MToolsImageViewer, "Picture &Viewer...", "Open a picture file", ""},
     {MToolsPhenDailyEvents, "&Daily Events...", "Rise, transit and set times of the day", ""},
     {TRotateAnticlockwise, "Rotate Anticlockwise", "Turn the chart anticlockwise", "<R"},
-    {MViewCleanUpMap, "&Clean Up Map", "Remove tracks, markers, passes and annotations from the map", ""},
-    {MFileSaveAsPicture, "Save as &Picture...", "Save the chart as a picture file", ""},
+    {MViewCleanUpMap, "Clean &Up Map", "Remove tracks, markers, passes and annotations from the map", ""},
+    {MFileSaveAsPicture, "Save as Pic&ture...", "Save the chart as a picture file", ""},
     {MViewCopy, "&Copy", "Copy the map to the clipboard as a picture", ""},
     {TObjectStar, "Stars", "Star display settings", "St"},
     {TObjectPlanet, "Planets", "Planet display settings", "Pl"},
@@ -111,7 +111,7 @@ constexpr CommandText kTexts[] = {
     {MToolsPhenDayandNight, "Day and &Night...", "Daylight and twilight of the day", ""},
     {MSearchListDeepSky, "&Deep-Sky Objects...", "List the deep-sky objects of the chart", ""},
     {MViewToggleSearchTarget, "Search &Marker", "Show or hide the marker of the last object found", ""},
-    {MFilePrefExternCatalog, "Data &Catalogs...", "The list of user data catalogs", ""},
+    {MFilePrefExternCatalog, "Data C&atalogs...", "The list of user data catalogs", ""},
     {MFilePrefPictures, "&Pictures...", "Picture display and search settings", ""},
     {MFilePrefStatusBar, "&Status Bar...", "Choose the panes of the status bar", ""},
     {MFilePrefGeneral, "&General...", "General options", ""},
@@ -184,7 +184,7 @@ constexpr CommandText kTexts[] = {
     {MToolsPhenVisReport, "Planet &Visibility...", "When the planets are visible", ""},
     {MToolsMiscJulianDay, "&Julian Day...", "Convert between dates and Julian days", ""},
     {MViewMapKey, "Map &Key", "Show the chart's key", ""},
-    {MToolsEclipseSearch, "Eclipse &Search...", "Search for eclipses visible from a place", ""},
+    {MToolsEclipseSearch, "&Eclipse Search...", "Search for eclipses visible from a place", ""},
     {MToolsEclipseSearchResults, "Eclipse Search &Results", "Show the results of the last eclipse search",
      ""},
     {TTimeAnimateBack, "Animate Backward", "Run the time backward", "<<"},
@@ -200,7 +200,7 @@ constexpr CommandText kTexts[] = {
     {MFilePrintSetup, "Print Set&up...", "Choose the printer and the page", ""},
     {MFilePrint, "&Print...", "Print the chart", "Pr"},
     {MFilePrintPreview, "Print Pre&view", "Show the printed page", ""},
-    {MFileSendTo, "Sen&d...", "Send a picture of the map by mail", ""},
+    {MFileSendTo, "S&end...", "Send a picture of the map by mail", ""},
     {MFileMru1, "Recent File 1", "Open this map settings file", ""},
     {MFileMru1 + 1, "Recent File 2", "Open this map settings file", ""},
     {MFileMru1 + 2, "Recent File 3", "Open this map settings file", ""},
@@ -223,7 +223,7 @@ constexpr int P = kMenuPopup, S = kMenuSeparator;
 // The preferences of every menu bar. The observing log's editors, which a chart runs, follow them
 // in the frame's and the chart's menus.
 #define CORVEX_PREFERENCES_MENU_COMMON                                                                      \
-    {1, P, "&Preferences"}, {2, MFilePrefGeneral, nullptr}, {2, MFilePrefStatusBar, nullptr},               \
+    {1, P, "P&references"}, {2, MFilePrefGeneral, nullptr}, {2, MFilePrefStatusBar, nullptr},               \
         {2, MFilePrefKeyboard, nullptr}, {2, MFilePrefPictures, nullptr}, {2, MFilePrefBkImages, nullptr},  \
         {2, MFilePrefLevels, nullptr}, {2, MPrefDownloadedData, nullptr}, {2, MFilePrefSatellite, nullptr}, \
         {2, MFilePrefExternCatalog, nullptr}, {2, MFilePrefExternOverlay, nullptr}, {2, S, nullptr},        \
@@ -242,7 +242,7 @@ constexpr int P = kMenuPopup, S = kMenuSeparator;
     }
 
 #define CORVEX_COLOUR_MENU                                                                     \
-    {1, P, "&Colour Scheme"}, {2, MViewColourNormal, nullptr}, {2, MViewColourRed, nullptr}, { \
+    {1, P, "Colour &Scheme"}, {2, MViewColourNormal, nullptr}, {2, MViewColourRed, nullptr}, { \
         2, MViewColourMono, nullptr                                                            \
     }
 

@@ -47,7 +47,7 @@ CAddInItemDlg::CAddInItemDlg(QWidget* parent) : QDialog(parent) {
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CAddInItemDlg::OnBrowse);
     commandRow->addWidget(browse);
-    auto* commandCaption = new QLabel(tr("&Command line or URL:"), this);
+    auto* commandCaption = new QLabel(tr("Command &line or URL:"), this);
     commandCaption->setBuddy(m_Command);
     form->addRow(commandCaption, commandRow);
     layout->addLayout(form);

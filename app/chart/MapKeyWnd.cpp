@@ -83,6 +83,12 @@ void CMapKeyWnd::SavePlacement() const {
                                  r.top() + r.height(), -1, -1, -1, -1));
 }
 
+void CMapKeyWnd::TakeKeyboard() {
+    // A window that is not mapped yet is activated as soon as it is.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void CMapKeyWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
@@ -152,4 +158,8 @@ void CMapKeyWnd::closeEvent(QCloseEvent* event) {
     SavePlacement();
     if (Closed) Closed();
     event->accept();
+    if (isActiveWindow()) {
+        m_Owner.window()->activateWindow();
+        m_Owner.setFocus(Qt::ActiveWindowFocusReason);
+    }
 }

@@ -33,6 +33,9 @@ public:
 
     // Writes the window's place to the profile (when the key closes, and when its chart goes).
     void SavePlacement() const;
+    // Makes the key the active window with the keyboard focus, as when it was clicked: Esc then
+    // closes it, and the keys go back to its chart.
+    void TakeKeyboard();
     // The star layer whose sizes the key shows.
     const CStarLayer& Stars() const { return m_Stars; }
     // Told when the key closes (its chart forgets it then).
@@ -52,7 +55,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Esc closes the key, as it closes the program's other small windows.
     void keyPressEvent(QKeyEvent* event) override;
-    // The place is saved, and the chart is told.
+    // The place is saved, and the chart is told; a key that had the keyboard hands it back to
+    // its chart.
     void closeEvent(QCloseEvent* event) override;
 
 private:

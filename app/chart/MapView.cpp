@@ -301,9 +301,15 @@ void CMapView::RegisterCommands() {
 
 void CMapView::RegisterPrintCommands() {
     m_Printer.RegisterCommands([this]() -> QPrinter& { return m_App.Printer(); });
-    OnCommand(cmd::MViewMapKey, [this](int) { OpenMapKey(); });
+    // The item opens the key and, ticked while it is open, closes it again.
+    OnCommand(cmd::MViewMapKey, [this](int) {
+        if (m_MapKey)
+            m_MapKey->close();
+        else
+            OpenMapKey();
+    });
     OnUpdate(cmd::MViewMapKey, [this](CCmdUI& ui) {
-        ui.Enable(!m_MapKey);
+        ui.SetCheck(m_MapKey ? 1 : 0);
         KeyText(ui);
     });
 }
@@ -312,6 +318,8 @@ void CMapView::OpenMapKey() {
     if (m_MapKey) return;
     m_MapKey = new CMapKeyWnd(*this, m_StarLayer, m_App);
     m_MapKey->Closed = [this] { m_MapKey = nullptr; };
+    // The key takes the keyboard as it opens, so that Esc closes it without a click first.
+    m_MapKey->TakeKeyboard();
 }
 
 // The eyepiece command as the menu runs it; the delete command, true when marks were deleted.

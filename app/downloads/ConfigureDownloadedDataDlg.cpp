@@ -23,7 +23,7 @@ CConfigureDownloadedDataDlg::CConfigureDownloadedDataDlg(QWidget* parent) : QDia
         form->addRow(label, edit);
         return edit;
     };
-    m_Comet = addEdit(937, tr("&Comet elements:"));
+    m_Comet = addEdit(937, tr("Co&met elements:"));
     m_Asteroid = addEdit(938, tr("&Asteroid elements:"));
     m_Satellite = addEdit(939, tr("&Satellite elements:"));
     m_Image = addEdit(940, tr("Object &pictures:"));

@@ -67,6 +67,19 @@ bool IsModifierOrEscape(int vk) {
     return vk == 16 || vk == 17 || vk == 18 || vk == 27;
 }
 
+// An entry of a numbered list in a menu (recent files, open windows): its number is its Alt letter,
+// "1&0" for the tenth, and the entries after it are reached with the arrows; an "&" in the name
+// shows as one.
+QString NumberedEntry(int number, QString name) {
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QString mark = QString::number(number);
+    if (number <= 9)
+        mark.prepend(QLatin1Char('&'));
+    else if (number == 10)
+        mark = QStringLiteral("1&0");
+    return mark + QLatin1Char(' ') + name;
+}
+
 QString PlainText(const char* text) {
     QString s = QString::fromUtf8(text);
     s.remove(QLatin1Char('&'));
@@ -252,9 +265,9 @@ void CMainFrame::UpdateRecentFileEntries(QMenu* menu) {
         // With no file at all the first entry stays, disabled, so the place is seen.
         action->setVisible(has || i == 0);
         if (has)
-            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+            action->setText(NumberedEntry(i + 1, QString::fromStdString(files[i])));
         else
-            action->setText(tr("Recent File"));
+            action->setText(tr("Recent &File"));
     }
     m_Program.Commands().UpdateMenu(menu);
 }
@@ -274,7 +287,7 @@ void CMainFrame::UpdateWindowList(QMenu* menu) {
     const QList<QMdiSubWindow*> windows = m_MdiArea->subWindowList();
     int n = 0;
     for (QMdiSubWindow* w : windows) {
-        QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(w->windowTitle()));
+        QAction* a = menu->addAction(NumberedEntry(++n, w->windowTitle()));
         a->setCheckable(true);
         a->setChecked(w == m_MdiArea->activeSubWindow());
         connect(a, &QAction::triggered, m_MdiArea, [area = m_MdiArea, w] { area->setActiveSubWindow(w); });
@@ -628,15 +641,16 @@ bool TakesText(const QWidget* w) {
 
 bool CMainFrame::ShortcutsAllowed(QWidget* focus) const {
     // Keys typed into a dialog, a tool window (the picture window, the map key) or a field that
-    // takes text (the search box) are theirs.
-    if (!focus) return false;
+    // takes text (the search box) are theirs; so are the keys of an open menu or popup list, and
+    // of the menu bar while the keyboard walks it (Left and Right go to the next menu).
+    if (!focus || QApplication::activePopupWidget()) return false;
     for (const QWidget* w = focus; w; w = w->parentWidget()) {
         if (TakesText(w)) return false;
         if (w->isWindow()) break;
     }
     if (m_MdiArea && (focus == m_MdiArea || m_MdiArea->isAncestorOf(focus))) return true;
-    // The frame's bars, docked or floating.
-    std::vector<const QWidget*> bars = {menuBar(), statusBar()};
+    // The frame's toolbars, docked or floating, and its status bar (not the menu bar).
+    std::vector<const QWidget*> bars = {statusBar()};
     for (const auto& [id, bar] : m_ToolBars)
         bars.push_back(bar);
     for (const QWidget* bar : bars)

@@ -147,8 +147,8 @@ private:
     void UpdateClockPanes();
     void OnToolbars();
     void CascadeWindows();
-    // Keys are shortcuts only while the keyboard focus is in the chart area or on the frame's
-    // bars, and not in a field that takes typed text.
+    // Keys are shortcuts only while no menu or popup is open and the keyboard focus is in the
+    // chart area or on the frame's toolbars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;
 
     CFrameProgram& m_Program;

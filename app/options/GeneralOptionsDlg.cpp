@@ -24,7 +24,7 @@ CGeneralOptionsDlg::CGeneralOptionsDlg(QWidget* parent) : QDialog(parent) {
     m_CDPath->setObjectName("edit428");
     // A folder of any length: the field is not cut to a fixed size.
     m_CDPath->setMaxLength(32767);
-    form->addRow(tr("&Second data folder:"), m_CDPath);
+    form->addRow(tr("Second &data folder:"), m_CDPath);
 
     // Only digits are typed; the range is checked on OK.
     auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this);
@@ -48,7 +48,7 @@ CGeneralOptionsDlg::CGeneralOptionsDlg(QWidget* parent) : QDialog(parent) {
     connect(down, &QToolButton::clicked, this, [this] { StepTicks(-1); });
     tickRow->addWidget(up);
     tickRow->addWidget(down);
-    auto* tickLabel = new QLabel(tr("&Telescope updates every (quarter seconds):"), this);
+    auto* tickLabel = new QLabel(tr("Telescope &updates every (quarter seconds):"), this);
     tickLabel->setBuddy(m_Ticks);
     form->addRow(tickLabel, tickRow);
     layout->addLayout(form);
@@ -63,7 +63,7 @@ CGeneralOptionsDlg::CGeneralOptionsDlg(QWidget* parent) : QDialog(parent) {
     auto* chartLayout = new QVBoxLayout(chart);
     m_DisplayTTInfo = addCheck(chartLayout, tr("Show object &tooltips"), 877);
     m_MaximizeMap = addCheck(chartLayout, tr("&Maximise new chart windows"), 288);
-    m_ConfirmZoom = addCheck(chartLayout, tr("&Confirm zooming in on an area"), 289);
+    m_ConfirmZoom = addCheck(chartLayout, tr("Co&nfirm zooming in on an area"), 289);
     m_ShowSearchMarker = addCheck(chartLayout, tr("Show the &search marker"), 290);
     layout->addWidget(chart);
     auto* menu = new QGroupBox(tr("Object menu items"), this);

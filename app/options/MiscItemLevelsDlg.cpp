@@ -19,7 +19,7 @@ CMiscItemLevelsDlg::CMiscItemLevelsDlg(QWidget* parent) : QDialog(parent) {
     m_List = MakeLevelList(tr("Item"), this);
     m_List->setMinimumWidth(300);
     m_List->viewport()->installEventFilter(this);
-    QPushButton* edit = MakeButton(275, tr("Edit..."), this);
+    QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     LayOutLevelListDlg(this, m_List, {edit});
     connect(edit, &QPushButton::clicked, this, &CMiscItemLevelsDlg::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });

@@ -24,10 +24,10 @@ constexpr PaneBox kBoxes[CStatusBarOptionsDlg::kPaneCount] = {
     {237, "Chart local &time and date", true},
     {238, "Chart &UTC time and date", true},
     {240, "Chart &Julian date", true},
-    {239, "Chart local sidereal t&ime", true},
-    {181, "Local &clock time", false},
-    {182, "U&TC clock time", false},
-    {183, "Local sidereal cl&ock time", false},
+    {239, "C&hart local sidereal time", true},
+    {181, "Local clock t&ime", false},
+    {182, "UTC cloc&k time", false},
+    {183, "Local sid&ereal clock time", false},
 };
 
 }  // namespace

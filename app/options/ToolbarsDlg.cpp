@@ -9,8 +9,8 @@ CToolbarsDlg::CToolbarsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Toolbars"));
     auto* layout = new QVBoxLayout(this);
     const QString texts[kBarCount] = {tr("&Set View"),   tr("&Modify View"), tr("&Time"),
-                                      tr("&Objects"),    tr("&Lines"),       tr("M&isc"),
-                                      tr("Status &Bar"), tr("&Annotation"),  tr("S&croll")};
+                                      tr("Obj&ects"),    tr("&Lines"),       tr("M&isc"),
+                                      tr("Status &Bar"), tr("&Annotation"),  tr("Sc&roll")};
     for (int i = 0; i < kBarCount; ++i) {
         m_Boxes[i] = new QCheckBox(texts[i], this);
         m_Boxes[i]->setObjectName(QString("check%1").arg(400 + i));

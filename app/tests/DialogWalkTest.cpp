@@ -1,8 +1,9 @@
-// Every dialog of the program, opened offscreen as a person reaches it: each command of the frame's,
-// a chart's and a world map's menus and of the toolbars is run, and every dialog that opens is
-// walked as DialogWalk.h does (each page looked at, the buttons and menu items that promise a
-// further dialog pressed, two levels deep, everything cancelled; message boxes get their safe
-// answers). The walk runs in the night (red) scheme, and every text, enabled or disabled, must
+// Every menu and every dialog of the program, opened offscreen as a person reaches them: each level
+// of the frame's, a chart's and a world map's menus is looked at as it opens (every item with an
+// Alt letter of its own in its menu), each command of those menus and of the toolbars is run, and
+// every dialog that opens is walked as DialogWalk.h does (each page looked at, the buttons and menu
+// items that promise a further dialog pressed, two levels deep, everything cancelled; message boxes
+// get their safe answers). The walk runs in the night (red) scheme, and every text, enabled or disabled, must
 // read against what it stands on at least as well as the scheme's dimmest red on its black faces.
 //
 // A cut title: the window, as it opens, is narrower than its title bar needs for the whole title
@@ -18,12 +19,15 @@
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
 #include "ProgramMenus.h"
+#include "SolarSystem.h"
 #include "WorldChildFrame.h"
 #include "WorldView.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <set>
 #include <string>
@@ -109,6 +113,20 @@ protected:
         }
     }
 
+    // Every level of the menu bar of `kind` as a person opens it, with the lists its menus fill as
+    // they open (recent files, open windows): the Alt letters of each menu are its own.
+    void InspectMenus(DialogWalk& walk, MenuKind kind, const QString& where) {
+        Frame()->ShowMenu(kind);
+        const std::function<void(QMenu*)> open = [&open](QMenu* menu) {
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions())
+                if (item->menu()) open(item->menu());
+        };
+        for (QAction* title : Frame()->menuBar()->actions())
+            if (title->menu()) open(title->menu());
+        walk.InspectMenuBar(Frame()->menuBar(), where);
+    }
+
     bool ChartReady() {
         if (qobject_cast<CMapChildFrame*>(Frame()->ActiveChild())) return true;
         CloseCharts();
@@ -136,6 +154,21 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
     ASSERT_GE(readable, CCorvexApp::kDimmestReadableContrast);
     DialogWalk walk(readable);
+    // The menus: a chart's with two windows in the Window menu's list and the place of the recent
+    // files while there are none; the others with a recent file whose name has an "&" of its own.
+    ASSERT_TRUE(ChartReady());
+    ASSERT_NE(NewChart(), nullptr);
+    InspectMenus(walk, MenuKind::Chart, "Chart menu");
+    app->AddToRecentFileList(folder + "/Orion & Taurus.cvp");
+    ASSERT_TRUE(WorldReady());
+    InspectMenus(walk, MenuKind::World, "World map menu");
+    CloseCharts();
+    InspectMenus(walk, MenuKind::Frame, "Menu without a window");
+    // The information window that the chart's object menu opens for a planet.
+    ASSERT_TRUE(ChartReady());
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    walk.RunAndWalk([chart] { chart->View().ShowPlanetInfo(kBodyJupiter, 1); }, 0);
+    EXPECT_TRUE(walk.dialogsSeen.count("About Jupiter")) << "the information window was not walked";
     WalkMenus(walk, MenuKind::Chart, [this] { return ChartReady(); });
     WalkMenus(walk, MenuKind::World, [this] { return WorldReady(); });
     WalkMenus(walk, MenuKind::Frame, [this] {

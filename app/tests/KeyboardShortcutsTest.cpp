@@ -185,6 +185,36 @@ TEST_F(KeyboardTest, AltAndTheSearchMenusLetterOpensItFromTheChart) {
     EXPECT_EQ(ran, (std::vector<int>{cmd::MSearchStar}));
 }
 
+// While a menu is open, or the keyboard walks the menu bar, the arrows are the menus': Left and
+// Right go to the neighbouring menu and the chart does not scroll.
+TEST_F(KeyboardTest, WithAMenuOpenTheArrowsWalkTheMenusAndLeaveTheChart) {
+    for (int id : {cmd::GScrollLeft, cmd::GScrollRight, cmd::GScrollUp, cmd::GScrollDown})
+        view->OnCommand(id, [this](int id) { ran.push_back(id); });
+    QMenu* viewMenu = Frame()->Menu(MenuKind::Chart, "View");
+    QMenu* searchMenu = Frame()->Menu(MenuKind::Chart, "Search");
+    ASSERT_NE(viewMenu, nullptr);
+    ASSERT_NE(searchMenu, nullptr);
+    const auto popupIs = [](QMenu* menu) {
+        return WaitFor([menu] { return QApplication::activePopupWidget() == menu; });
+    };
+    // Opened from the keyboard, as Alt and the View menu's letter open it.
+    const QKeySequence letter = QKeySequence::mnemonic(viewMenu->title());
+    ASSERT_FALSE(letter.isEmpty());
+    Type(view, letter[0].key(), Qt::AltModifier);
+    ASSERT_TRUE(popupIs(viewMenu));
+    QTest::keyClick(viewMenu, Qt::Key_Right);
+    EXPECT_TRUE(popupIs(searchMenu)) << "Right did not open the next menu";
+    if (QApplication::activePopupWidget() == searchMenu) {
+        QTest::keyClick(searchMenu, Qt::Key_Left);
+        EXPECT_TRUE(popupIs(viewMenu)) << "Left did not go back";
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Down);
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    Flush();
+    EXPECT_TRUE(ran.empty()) << "the arrows ran " << ran.size() << " chart commands, the first " << ran[0];
+}
+
 TEST_F(KeyboardTest, MenusShowTheKeyAfterATabWithoutAShortcutOfTheirOwn) {
     QMenu* file = Frame()->Menu(MenuKind::Chart, "File");
     ASSERT_NE(file, nullptr);

@@ -1,7 +1,7 @@
-// The map key window offscreen: the command that opens it (disabled while it is open), its first
-// size and place (every row in sight at 96 and 192 dpi, over the main window), what it paints
-// (white on black, red on black in the red scheme), and its place in the profile when it closes
-// and when its chart goes.
+// The map key window offscreen: the menu item that opens and closes it, the keyboard the key takes,
+// its first size and place (every row in sight at 96 and 192 dpi, over the main window), what it
+// paints (white on black, red on black in the red scheme), and its place in the profile when it
+// closes and when its chart goes.
 #include "ChartTestFixture.h"
 #include "ColourTables.h"
 #include "CommandIds.h"
@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -60,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(MapKeyTest, TheCommandOpensOneKeyBigEnoughForItsRowsOverTheMainWindow) {
+TEST_F(MapKeyTest, TheCommandOpensAKeyBigEnoughForItsRowsOverTheMainWindow) {
     CMapChildFrame* chart = NewChart();
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
@@ -77,10 +78,53 @@ TEST_F(MapKeyTest, TheCommandOpensOneKeyBigEnoughForItsRowsOverTheMainWindow) {
     EXPECT_EQ(key->width(), LayoutOf(*key).symbolEnd);
     EXPECT_EQ(key->size(), CMapKeyWnd::FittingSize(key->font(), *key, StarsOf(*key)));
     ExpectCentredOverTheMainWindow(*key);
-    // While it is open the command is disabled, and it opens no second key.
-    EXPECT_FALSE(app->Commands().Update(cmd::MViewMapKey));
-    EXPECT_FALSE(app->Commands().Dispatch(cmd::MViewMapKey));
-    EXPECT_EQ(view.MapKey(), key);
+}
+
+// Chosen from the View menu, the key takes the keyboard: Esc closes it at once and the keys go back
+// to the chart. The menu item stays enabled, ticked while the key is open, and closes it when
+// chosen again.
+TEST_F(MapKeyTest, FromTheMenuTheKeyTakesTheKeyboardAndTheItemTogglesIt) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    ASSERT_TRUE(GiveFocus(&view));
+    QMenu* menu = Frame()->Menu(MenuKind::Chart, "View");
+    ASSERT_NE(menu, nullptr);
+    QAction* item = app->Commands().Action(cmd::MViewMapKey);
+    ASSERT_TRUE(menu->actions().contains(item));
+    emit menu->aboutToShow();
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    QPointer<CMapKeyWnd> key = view.MapKey();
+    ASSERT_FALSE(key.isNull());
+    EXPECT_TRUE(WaitFor([&key] { return key && QApplication::focusWidget() == key; }))
+        << "the keyboard is with "
+        << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nobody");
+    emit menu->aboutToShow();
+    EXPECT_TRUE(item->isEnabled()) << "the item is greyed while the key is open";
+    EXPECT_TRUE(item->isChecked());
+    if (key && QApplication::focusWidget() == key) {
+        QTest::keyClick(key, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&key] { return key.isNull(); })) << "Esc left the key open";
+        EXPECT_EQ(view.MapKey(), nullptr);
+        EXPECT_TRUE(WaitFor([&view] { return QApplication::focusWidget() == &view; }))
+            << "the chart did not get the keys back";
+    }
+
+    // Chosen again it opens the key, and once more it closes it.
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    key = view.MapKey();
+    ASSERT_FALSE(key.isNull());
+    emit menu->aboutToShow();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(WaitFor([&key] { return key.isNull(); })) << "the item did not close the key";
+    EXPECT_EQ(view.MapKey(), nullptr);
+    EXPECT_EQ(Placement().substr(0, 2), "1 ") << "the place was saved as the key closed";
 }
 
 // Every text of the key lies inside the window it sizes itself to, with the margin, on screens of

@@ -108,7 +108,7 @@ TEST_F(ChartNavigationTest, MarkingATargetAsksForTheDateAndChangesTheList) {
             dlg->accept();
         });
         sheet->BestPage()->Button(633)->click();
-        EXPECT_EQ(sheet->BestPage()->Button(633)->text(), "Unmark");
+        EXPECT_EQ(sheet->BestPage()->Button(633)->text(), "Un&mark");
         QTest::mouseClick(sheet->CloseButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MPlanningTargetVisibility));

@@ -51,7 +51,7 @@ CConstellationGeneralPage::CConstellationGeneralPage(QWidget* parent) : QWidget(
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
-    QPushButton* edit = MakeButton(275, tr("Edit..."), this);
+    QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     connect(edit, &QPushButton::clicked, this, &CConstellationGeneralPage::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
 
@@ -146,8 +146,8 @@ CConstellationCornerPage::CConstellationCornerPage(QWidget* parent) : QWidget(pa
     m_Corners = new QListWidget(this);
     m_Corners->setObjectName("list880");
     m_Corners->setMaximumHeight(6 * QFontMetrics(m_Corners->font()).height());
-    QPushButton* up = MakeButton(881, tr("Up"), this);
-    QPushButton* down = MakeButton(882, tr("Down"), this);
+    QPushButton* up = MakeButton(881, tr("&Up"), this);
+    QPushButton* down = MakeButton(882, tr("&Down"), this);
     connect(up, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
     connect(down, &QPushButton::clicked, this, [this] { MoveSelected(+1); });
     auto* buttons = new QVBoxLayout;

@@ -31,7 +31,7 @@ CDataCatalogEntryDlg::CDataCatalogEntryDlg(const QString& caption, QWidget* pare
     setObjectName("DataCatalogEntryDlg");
     setWindowTitle(caption);
     m_Path = MakeEdit(184, this, 360);
-    QPushButton* browse = MakeButton(461, tr("Browse..."), this);
+    QPushButton* browse = MakeButton(461, tr("&Browse..."), this);
     m_Min = MakeEdit(463, this);
     m_Max = MakeEdit(464, this);
     m_MinSpin = MakeSpin(367, m_Min, kLowest, kHighest, this);

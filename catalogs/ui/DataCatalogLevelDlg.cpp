@@ -31,7 +31,7 @@ CDataCatalogLevelDlg::CDataCatalogLevelDlg(QWidget* parent) : QDialog(parent) {
     m_List->setHeaderLabels({tr("Catalog"), tr("Min Lvl"), tr("Max Lvl")});
     m_List->header()->setSectionsClickable(false);
     m_List->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    QPushButton* edit = MakeButton(275, tr("Edit..."), this);
+    QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     connect(edit, &QPushButton::clicked, this, &CDataCatalogLevelDlg::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
     // The check box of a row is its switch.

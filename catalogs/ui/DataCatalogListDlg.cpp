@@ -54,10 +54,10 @@ CDataCatalogListDlg::CDataCatalogListDlg(QWidget* parent) : QDialog(parent) {
     m_List->header()->setSectionsClickable(false);
     m_List->setMinimumWidth(360);
 
-    QPushButton* add = MakeButton(274, tr("Add..."), this);
-    QPushButton* edit = MakeButton(275, tr("Edit..."), this);
-    QPushButton* remove = MakeButton(276, tr("Delete"), this);
-    QPushButton* info = MakeButton(324, tr("Information..."), this);
+    QPushButton* add = MakeButton(274, tr("&Add..."), this);
+    QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
+    QPushButton* remove = MakeButton(276, tr("&Delete"), this);
+    QPushButton* info = MakeButton(324, tr("&Information..."), this);
     connect(add, &QPushButton::clicked, this, &CDataCatalogListDlg::OnAdd);
     connect(edit, &QPushButton::clicked, this, &CDataCatalogListDlg::OnEdit);
     connect(remove, &QPushButton::clicked, this, &CDataCatalogListDlg::OnDelete);

@@ -115,7 +115,7 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
     connect(m_List, &QTreeWidget::itemChanged, this, &CQuickCatalogDlg::OnItemChanged);
 
-    QPushButton* go = MakeButton(455, tr("Goto"), this);
+    QPushButton* go = MakeButton(455, tr("&Goto"), this);
     connect(go, &QPushButton::clicked, this, &CQuickCatalogDlg::OnGoto);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->addButton(go, QDialogButtonBox::ActionRole);

@@ -21,9 +21,9 @@ CDailyEventsDlg::CDailyEventsDlg(CObserverDoc& observer, CSolarSystem& solarSyst
       m_Options(std::move(options)) {
     setObjectName(QStringLiteral("DailyEventsDlg"));
     AddReportButtons(UpperLeft);
-    AddButton(IDC_DAILY_OPTIONS, tr("Options"), LowerLeft);
+    AddButton(IDC_DAILY_OPTIONS, tr("&Options"), LowerLeft);
     AddButton(IDC_REPORT_OK, tr("Close"), LowerRight);
-    AddButton(IDC_DAILY_SET_TIME, tr("Set time"), LowerRight);
+    AddButton(IDC_DAILY_SET_TIME, tr("Set t&ime"), LowerRight);
     AddButton(IDC_DAILY_NEXT, tr(">>"), LowerRight);
     AddButton(IDC_DAILY_PREVIOUS, tr("<<"), LowerRight);
     m_ShowTwilight = GetProfileInt(kSection, "ShowTwilight", 1) != 0;

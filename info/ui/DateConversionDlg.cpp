@@ -22,9 +22,9 @@ CDateConversionDlg::CDateConversionDlg(CObserverDoc& observer, QWidget* parent) 
     m_Date = new CDateEntry({IDC_DATE_DAY, IDC_DATE_DAY_SPIN, IDC_DATE_MONTH, IDC_DATE_MONTH_SPIN,
                              IDC_DATE_YEAR, IDC_DATE_YEAR_SPIN, IDC_DATE_ERA, IDC_DATE_ERA_SPIN},
                             0, 9999, this);
-    auto* toCalendar = MakeButton(IDC_DATE_TO_CALENDAR, tr("Convert to calendar date"), this);
-    auto* toJulian = MakeButton(IDC_DATE_TO_JULIAN, tr("Convert to Julian date"), this);
-    auto* midnight = MakeButton(IDC_DATE_MIDNIGHT, tr("Midnight"), this);
+    auto* toCalendar = MakeButton(IDC_DATE_TO_CALENDAR, tr("Convert to cal&endar date"), this);
+    auto* toJulian = MakeButton(IDC_DATE_TO_JULIAN, tr("Convert to &Julian date"), this);
+    auto* midnight = MakeButton(IDC_DATE_MIDNIGHT, tr("&Midnight"), this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Julian date (UT)"), this), 0, 0);
@@ -38,7 +38,7 @@ CDateConversionDlg::CDateConversionDlg(CObserverDoc& observer, QWidget* parent) 
     grid->addWidget(toJulian, 2, 2);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_SetTime = buttons->addButton(tr("Set chart time"), QDialogButtonBox::AcceptRole);
+    m_SetTime = buttons->addButton(tr("&Set chart time"), QDialogButtonBox::AcceptRole);
     m_SetTime->setObjectName(QStringLiteral("button1"));
     buttons->addButton(QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(this);

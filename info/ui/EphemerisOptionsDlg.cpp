@@ -130,7 +130,7 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
     m_Selection->setEditable(true);
     m_Selection->setInsertPolicy(QComboBox::NoInsert);
     m_Selection->lineEdit()->setMaxLength(kMaxSelectionName);
-    auto* save = MakeButton(IDC_EPH_SAVE, tr("Save"), items);
+    auto* save = MakeButton(IDC_EPH_SAVE, tr("&Save"), items);
     m_Available = new QListWidget(items);
     m_Available->setObjectName(QStringLiteral("list%1").arg(IDC_EPH_AVAILABLE));
     m_Selected = new QListWidget(items);
@@ -139,8 +139,8 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
         list->setMinimumSize(260, 220);
     auto* add = MakeButton(IDC_EPH_ADD, QStringLiteral(">>"), items);
     auto* remove = MakeButton(IDC_EPH_REMOVE, QStringLiteral("<<"), items);
-    auto* up = MakeButton(IDC_EPH_UP, tr("Move up"), items);
-    auto* down = MakeButton(IDC_EPH_DOWN, tr("Move down"), items);
+    auto* up = MakeButton(IDC_EPH_UP, tr("Move &up"), items);
+    auto* down = MakeButton(IDC_EPH_DOWN, tr("Move &down"), items);
     auto* stored = new QHBoxLayout;
     stored->addWidget(new QLabel(tr("Stored selection"), items));
     stored->addWidget(m_Selection, 1);

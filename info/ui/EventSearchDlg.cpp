@@ -325,7 +325,7 @@ CEventProgressDlg::CEventProgressDlg(QWidget* parent, const QString& text) : QDi
     m_Bar->setValue(0);
     m_Count = new QLabel(QStringLiteral("0"), this);
     m_Count->setObjectName(QStringLiteral("static%1").arg(IDC_EVENT_COUNT));
-    m_Stop = new QPushButton(tr("Stop"), this);
+    m_Stop = new QPushButton(tr("&Stop"), this);
     m_Stop->setObjectName(QStringLiteral("button%1").arg(IDC_EVENT_STOP));
     connect(m_Stop, &QPushButton::clicked, this, [this] {
         m_StopRequested = true;
@@ -380,10 +380,10 @@ CEventResultsDlg::CEventResultsDlg(CEventSearch& search, EventSources& sources, 
     setObjectName(QStringLiteral("EventResultsDlg"));
     RegisterSolarSystemStrings();  // the planets' names in the title
     AddTitleEdit();
-    AddButton(IDC_EVENT_TABLE, tr("Table"), LowerLeft);
+    AddButton(IDC_EVENT_TABLE, tr("&Table"), LowerLeft);
     AddReportButtons(LowerLeft);
     AddButton(IDC_REPORT_OK, tr("OK"), LowerRight);
-    AddButton(IDC_EVENT_GOTO, tr("Go to"), LowerRight);
+    AddButton(IDC_EVENT_GOTO, tr("&Go to"), LowerRight);
     m_Flags = ResultColumnFlags(m_Search);
     m_Kinds = DisplayedColumnKinds(m_Flags);
     std::string title = m_Search.ResultsTitle;

@@ -143,7 +143,7 @@ CFindConstellationDlg::CFindConstellationDlg(QWidget* parent) : QDialog(parent) 
     m_List->setFocus();
     connect(m_List, &QListWidget::itemDoubleClicked, this, &CFindConstellationDlg::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuddyLabel(tr("&Constellation:"), m_List, this));
+    layout->addWidget(BuddyLabel(tr("Co&nstellation:"), m_List, this));
     layout->addWidget(m_List, 1);
     layout->addWidget(OkCancel(this, tr("&Go To")));
 }
@@ -187,7 +187,7 @@ CFindCommonNameDlg::CFindCommonNameDlg(QWidget* parent) : QDialog(parent) {
     auto* buttons = OkCancel(this, tr("&Go To"));
     buttons->addButton(m_Information, QDialogButtonBox::ActionRole);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuddyLabel(tr("&Common name:"), m_List, this));
+    layout->addWidget(BuddyLabel(tr("Co&mmon name:"), m_List, this));
     layout->addWidget(m_List, 1);
     layout->addWidget(buttons);
     // The title is longer than the list and the buttons are wide.

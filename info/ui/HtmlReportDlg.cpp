@@ -119,9 +119,9 @@ QPushButton* CHtmlReportDlg::Button(int id) const {
 }
 
 void CHtmlReportDlg::AddReportButtons(ButtonRow row) {
-    AddButton(IDC_REPORT_COPY, tr("Copy"), row);
-    AddButton(IDC_REPORT_SAVE, tr("Save"), row);
-    AddButton(IDC_REPORT_PRINT, tr("Print"), row);
+    AddButton(IDC_REPORT_COPY, tr("&Copy"), row);
+    AddButton(IDC_REPORT_SAVE, tr("&Save"), row);
+    AddButton(IDC_REPORT_PRINT, tr("&Print"), row);
 }
 
 void CHtmlReportDlg::AddTitleEdit() {
@@ -129,7 +129,7 @@ void CHtmlReportDlg::AddTitleEdit() {
     m_TitleEdit = new QLineEdit(QString::fromStdString(m_Title), this);
     m_TitleEdit->setObjectName(QStringLiteral("ctl%1").arg(IDC_REPORT_TITLE));
     m_TitleRow->addWidget(m_TitleEdit, 1);
-    auto* set = new QPushButton(tr("Set"), this);
+    auto* set = new QPushButton(tr("S&et"), this);
     set->setObjectName(QStringLiteral("ctl%1").arg(IDC_REPORT_SET));
     set->setAutoDefault(false);
     set->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

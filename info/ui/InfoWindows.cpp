@@ -291,7 +291,7 @@ void CInfoWindow::OnAddToTargetList() {
 CInfoStarDlg::CInfoStarDlg(QWidget* parent) : CInfoWindow(Kind::Star, "InfoStar", parent) {
     AddInfoButton(IDC_INFO_NEXT, tr(">>"));
     AddInfoButton(IDC_INFO_PREVIOUS, tr("<<"));
-    AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
+    AddInfoButton(IDC_INFO_GOTO, tr("&Go to"));
 }
 
 InfoObjectPlace CInfoStarDlg::Place() const {
@@ -336,7 +336,7 @@ void CInfoStarDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
 CInfoDeepSkyDlg::CInfoDeepSkyDlg(QWidget* parent) : CInfoWindow(Kind::DeepSky, "InfoDeepSky", parent) {
     AddInfoButton(IDC_INFO_NEXT, tr(">>"));
     AddInfoButton(IDC_INFO_PREVIOUS, tr("<<"));
-    AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
+    AddInfoButton(IDC_INFO_GOTO, tr("&Go to"));
 }
 
 InfoObjectPlace CInfoDeepSkyDlg::Place() const {
@@ -389,7 +389,7 @@ void CInfoDeepSkyDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
 CInfoDataCatDlg::CInfoDataCatDlg(QWidget* parent) : CInfoWindow(Kind::DataCatalog, "InfoDataCat", parent) {
     AddInfoButton(IDC_INFO_NEXT, tr(">>"));
     AddInfoButton(IDC_INFO_PREVIOUS, tr("<<"));
-    AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
+    AddInfoButton(IDC_INFO_GOTO, tr("&Go to"));
 }
 
 int CInfoDataCatDlg::LogType() const {
@@ -412,7 +412,7 @@ void CInfoDataCatDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
 
 CInfoQuickCatDlg::CInfoQuickCatDlg(QWidget* parent)
     : CInfoWindow(Kind::QuickCatalog, "InfoQuickCat", parent) {
-    AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
+    AddInfoButton(IDC_INFO_GOTO, tr("&Go to"));
 }
 
 InfoObjectPlace CInfoQuickCatDlg::Place() const {
@@ -426,8 +426,8 @@ void CInfoQuickCatDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
 // ---- The Sun, the Moon and the planets ----
 
 CInfoPlanetDlg::CInfoPlanetDlg(QWidget* parent) : CInfoWindow(Kind::Planet, "InfoPlanet", parent) {
-    AddInfoButton(IDC_INFO_EPHEMERIS, tr("Ephemeris"));
-    AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
+    AddInfoButton(IDC_INFO_EPHEMERIS, tr("E&phemeris"));
+    AddInfoButton(IDC_INFO_GOTO, tr("&Go to"));
 }
 
 InfoObjectPlace CInfoPlanetDlg::Place() const {
@@ -463,8 +463,8 @@ void CInfoPlanetDlg::WritePage(CHtmlPage& page, const InfoPageInputs& in) {
 
 CInfoSolarSysDlg::CInfoSolarSysDlg(Kind kind, QWidget* parent) : CInfoWindow(kind, "InfoSolarSys", parent) {
     Info.kind = kind == Kind::Comet ? kSmallBodyKindComet : kSmallBodyKindAsteroid;
-    AddInfoButton(IDC_INFO_EPHEMERIS, tr("Ephemeris"));
-    AddInfoButton(IDC_INFO_GOTO, tr("Go to"));
+    AddInfoButton(IDC_INFO_EPHEMERIS, tr("E&phemeris"));
+    AddInfoButton(IDC_INFO_GOTO, tr("&Go to"));
 }
 
 InfoObjectPlace CInfoSolarSysDlg::Place() const {

@@ -56,7 +56,7 @@ CJupSatEventsDlg::CJupSatEventsDlg(CJupiterEventSearch& search, CObserverDoc& ob
     form->addRow(tr("Time base"), bases);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("Search"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("&Search"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("button1"));
     ok->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));
@@ -124,10 +124,10 @@ CJupSatEventResultsDlg::CJupSatEventResultsDlg(CJupiterEventSearch& search, CObs
     : CHtmlReportDlg("JupEvents", parent, "JUP"), m_Search(search), m_Observer(observer) {
     setObjectName(QStringLiteral("JupSatEventResultsDlg"));
     AddTitleEdit();
-    AddButton(IDC_EVENT_TABLE, tr("Table"), LowerLeft);
+    AddButton(IDC_EVENT_TABLE, tr("&Table"), LowerLeft);
     AddReportButtons(LowerLeft);
     AddButton(IDC_REPORT_OK, tr("OK"), LowerRight);
-    AddButton(IDC_EVENT_GOTO, tr("Go to"), LowerRight);
+    AddButton(IDC_EVENT_GOTO, tr("&Go to"), LowerRight);
     SetSort(0, 1);
     SortRows();
     if (m_Search.Title.empty()) m_Search.Title = m_Search.DefaultTitle();

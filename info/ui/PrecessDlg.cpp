@@ -81,9 +81,9 @@ CPrecessDlg::CPrecessDlg(CObserverDoc& observer, QWidget* parent) : QDialog(pare
     grid->addWidget(m_ResultRA, 4, 1, 1, 2);
     grid->addWidget(m_ResultDec, 4, 3, 1, 2);
 
-    auto* compute = MakeButton(IDC_PRECESS_COMPUTE, tr("Compute"), this);
+    auto* compute = MakeButton(IDC_PRECESS_COMPUTE, tr("Co&mpute"), this);
     auto* buttons = new QDialogButtonBox(this);
-    m_GoTo = buttons->addButton(tr("Go to"), QDialogButtonBox::AcceptRole);
+    m_GoTo = buttons->addButton(tr("&Go to"), QDialogButtonBox::AcceptRole);
     m_GoTo->setObjectName(QStringLiteral("button1"));
     buttons->addButton(QDialogButtonBox::Cancel);
     auto* row = new QHBoxLayout;

@@ -175,8 +175,8 @@ CSearchPropLocationDlg::CSearchPropLocationDlg(QWidget* parent) : CSearchPage(pa
                                    tr("Objects reaching at least this &altitude:"),
                                    tr("&Declination range"),
                                    tr("&Right ascension range"),
-                                   tr("Right ascension &and declination range"),
-                                   tr("Within this ra&dius of a position:")};
+                                   tr("Right ascension a&nd declination range"),
+                                   tr("Within this radi&us of a position:")};
     for (int i = 0; i < 6; ++i) {
         m_Mode[i] = MakeRadio(radioIds[i], radioTexts[i], this);
         connect(m_Mode[i], &QRadioButton::toggled, this, [this] { ShowModeFields(); });

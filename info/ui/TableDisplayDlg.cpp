@@ -40,9 +40,9 @@ CTableDisplayDlg::CTableDisplayDlg(std::string path, QWidget* parent)
     setObjectName(QStringLiteral("TableDisplayDlg"));
     setWindowTitle(tr("Data Table"));
     AddReportButtons(LowerLeft);
-    AddButton(IDC_TABLE_SOURCE, tr("Data Source"), LowerLeft);
+    AddButton(IDC_TABLE_SOURCE, tr("&Data Source"), LowerLeft);
     AddButton(IDC_TABLE_CANCEL, tr("Cancel"), LowerRight);
-    AddButton(IDC_TABLE_GOTO, tr("Go to"), LowerRight);
+    AddButton(IDC_TABLE_GOTO, tr("&Go to"), LowerRight);
     BuildPage();
 }
 

@@ -15,7 +15,7 @@ CTableIndexDlg::CTableIndexDlg(QWidget* parent) : QDialog(parent) {
     m_List->setObjectName(QStringLiteral("list%1").arg(IDC_TABLE_LIST));
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* buttons = new QDialogButtonBox(this);
-    m_View = buttons->addButton(tr("View table"), QDialogButtonBox::AcceptRole);
+    m_View = buttons->addButton(tr("&View table"), QDialogButtonBox::AcceptRole);
     m_View->setObjectName(QStringLiteral("button1"));
     buttons->addButton(QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(this);

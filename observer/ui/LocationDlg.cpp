@@ -133,7 +133,7 @@ CLocationDlg::CLocationDlg(const LocationDlgData& data, QWidget* parent) : QDial
     m_placeList->setObjectName(ControlName(IDC_PLACES));
     m_placeList->setMinimumHeight(140);
     m_placeList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_restoreDefaults = new QPushButton(tr("Restore Defaults"), this);
+    m_restoreDefaults = new QPushButton(tr("&Restore Defaults"), this);
     m_restoreDefaults->setObjectName(ControlName(IDC_RESTORE_DEFAULTS));
     m_restoreDefaults->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

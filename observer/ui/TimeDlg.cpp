@@ -59,10 +59,10 @@ CTimeDlg::CTimeDlg(const TimeDlgData& data, QWidget* parent) : QDialog(parent), 
     m_dst->setObjectName(ControlName(IDC_TIME_DST));
 
     // Made in the order they stand, which is the order Tab visits them.
-    QPushButton* minusDay = MakeButton(IDC_MINUS_DAY, tr("-1 Day"), this);
-    QPushButton* plusDay = MakeButton(IDC_PLUS_DAY, tr("+1 Day"), this);
-    QPushButton* midnight = MakeButton(IDC_MIDNIGHT, tr("Midnight"), this);
-    QPushButton* now = MakeButton(IDC_NOW, tr("Now"), this);
+    QPushButton* minusDay = MakeButton(IDC_MINUS_DAY, tr("-1 D&ay"), this);
+    QPushButton* plusDay = MakeButton(IDC_PLUS_DAY, tr("+1 &Day"), this);
+    QPushButton* midnight = MakeButton(IDC_MIDNIGHT, tr("&Midnight"), this);
+    QPushButton* now = MakeButton(IDC_NOW, tr("&Now"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* grid = new QGridLayout;

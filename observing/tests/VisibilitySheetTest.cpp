@@ -134,7 +134,7 @@ protected:
 
 TEST_F(VisibilitySheet, ButtonsTextsAndTheListedTargets) {
     auto sheet = Open();
-    EXPECT_EQ(sheet->GoToButton()->text(), "Go to");
+    EXPECT_EQ(sheet->GoToButton()->text(), "&Go to");
     EXPECT_EQ(sheet->CloseButton()->text(), "OK");
     EXPECT_EQ(sheet->Elements().size(), 6u);  // the unknown name is left out
     CTargetBestVisibilityDlg& best = *sheet->BestPage();
@@ -238,7 +238,7 @@ TEST_F(VisibilitySheet, MarkingThroughTheDateAndTheStateImage) {
     best.Button(633)->click();
     ASSERT_EQ(messages.Count(), 1u);  // nothing selected
     best.List()->setCurrentItem(Row(best, "M 42"));
-    EXPECT_EQ(best.Button(633)->text(), "Mark");
+    EXPECT_EQ(best.Button(633)->text(), "&Mark");
     best.Button(633)->click();
     EXPECT_EQ(asked, (std::array<int, 3>{2024, 3, 10}));  // the chart's date is offered
     EXPECT_EQ(Row(best, "M 42"), nullptr);                // only unobserved targets are shown
@@ -258,10 +258,10 @@ TEST_F(VisibilitySheet, MarkingThroughTheDateAndTheStateImage) {
     sheet->Tabs()->setCurrentIndex(1);
     EXPECT_FALSE(current.RebuildWhenShown);
     current.List()->setCurrentItem(Row(current, "M 42"));
-    EXPECT_EQ(current.Button(633)->text(), "Unmark");
+    EXPECT_EQ(current.Button(633)->text(), "Un&mark");
     current.Button(633)->click();
     EXPECT_FALSE(Element(*sheet, "M 42")->observed);
-    EXPECT_EQ(current.Button(633)->text(), "Mark");
+    EXPECT_EQ(current.Button(633)->text(), "&Mark");
     EXPECT_TRUE(sheet->ListChanged());
     EXPECT_TRUE(best.RebuildWhenShown);
 

@@ -61,11 +61,11 @@ CDarkTimeDlg::CDarkTimeDlg(CObserverDoc& observer, CSolarSystem& solar, QWidget*
     const struct {
         int id;
         const char* text;
-    } ranges[] = {{IDC_DARK_CHART_DATE, "Chart date"}, {IDC_DARK_TODAY, "Today"},
-                  {IDC_DARK_THIS_WEEK, "This week"},   {IDC_DARK_NEXT_WEEK, "Next week"},
-                  {IDC_DARK_THIS_MONTH, "This month"}, {IDC_DARK_NEXT_MONTH, "Next month"},
-                  {IDC_DARK_THIS_YEAR, "This year"},   {IDC_DARK_NEXT_YEAR, "Next year"},
-                  {IDC_DARK_OTHER, "Other dates..."}};
+    } ranges[] = {{IDC_DARK_CHART_DATE, "Chart &date"}, {IDC_DARK_TODAY, "&Today"},
+                  {IDC_DARK_THIS_WEEK, "This &week"},   {IDC_DARK_NEXT_WEEK, "&Next week"},
+                  {IDC_DARK_THIS_MONTH, "This &month"}, {IDC_DARK_NEXT_MONTH, "Ne&xt month"},
+                  {IDC_DARK_THIS_YEAR, "This &year"},   {IDC_DARK_NEXT_YEAR, "Next y&ear"},
+                  {IDC_DARK_OTHER, "&Other dates..."}};
     for (const auto& range : ranges)
         AddButton(range.id, tr(range.text), UpperLeft);
     // The range buttons stand above the page.
@@ -80,7 +80,7 @@ CDarkTimeDlg::CDarkTimeDlg(CObserverDoc& observer, CSolarSystem& solar, QWidget*
     }
     AddReportButtons(LowerLeft);
     AddButton(IDC_REPORT_OK, tr("Close"), LowerRight);
-    AddButton(IDC_DARK_SET_TIME, tr("Set time"), LowerRight);
+    AddButton(IDC_DARK_SET_TIME, tr("Set t&ime"), LowerRight);
     resize(720, 520);
     OnButton(IDC_DARK_CHART_DATE);
 }

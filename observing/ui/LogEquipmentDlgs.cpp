@@ -267,7 +267,7 @@ CLogSiteDlg::CLogSiteDlg(const SiteInfo& record, CObserverDoc* observer, QWidget
     ConnectHemisphere(m_LonSpin, m_LonHemisphere, kW, kE);
     m_Height = MakeEdit(IDC_HEIGHT, this, 72);
     m_Comments = CommentsField(this, record.comments);
-    auto* map = MakeButton(IDC_MAP_LOCATION, tr("Map Location"), this);
+    auto* map = MakeButton(IDC_MAP_LOCATION, tr("&Map Location"), this);
     connect(map, &QPushButton::clicked, this, &CLogSiteDlg::OnMapLocation);
 
     auto* form = new QFormLayout;

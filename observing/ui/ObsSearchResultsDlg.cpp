@@ -88,10 +88,10 @@ CObsSearchResultsDlg::CObsSearchResultsDlg(CObservingLog& log, QWidget* parent)
     }
     m_Templates->setCurrentIndex(chosen >= 0 ? chosen : (m_Templates->count() > 0 ? 0 : -1));
 
-    auto* details = MakeButton(IDC_DETAILS, tr("Detailed Report"), this);
-    auto* edit = MakeButton(IDC_EDIT, tr("Info"), this);
-    auto* remove = MakeButton(IDC_DELETE, tr("Delete"), this);
-    auto* listReport = MakeButton(IDC_LIST_REPORT, tr("List Report"), this);
+    auto* details = MakeButton(IDC_DETAILS, tr("De&tailed Report"), this);
+    auto* edit = MakeButton(IDC_EDIT, tr("&Info"), this);
+    auto* remove = MakeButton(IDC_DELETE, tr("&Delete"), this);
+    auto* listReport = MakeButton(IDC_LIST_REPORT, tr("&List Report"), this);
     connect(listReport, &QPushButton::clicked, this, &CObsSearchResultsDlg::OnListReport);
     auto* close = MakeButton(IDC_CLOSE, tr("Close"), this);
     connect(details, &QPushButton::clicked, this, &CObsSearchResultsDlg::OnDetails);

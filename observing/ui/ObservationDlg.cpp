@@ -210,9 +210,9 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
 
     m_Previous = MakeButton(IDC_PREVIOUS, QStringLiteral("<<"), this);
     m_Next = MakeButton(IDC_NEXT, QStringLiteral(">>"), this);
-    auto* picture = MakeButton(IDC_PICTURE, tr("Picture..."), this);
-    m_View = MakeButton(IDC_VIEW, tr("View"), this);
-    auto* copy = MakeButton(IDC_COPY, tr("Copy"), this);
+    auto* picture = MakeButton(IDC_PICTURE, tr("&Picture..."), this);
+    m_View = MakeButton(IDC_VIEW, tr("&View"), this);
+    auto* copy = MakeButton(IDC_COPY, tr("Cop&y"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("button1"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("button2"));

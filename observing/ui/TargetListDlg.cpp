@@ -179,7 +179,7 @@ void CTargetListDlg::BuildMenu(QMenuBar* bar) {
     add(edit, ID_UNMARK, tr("Mark as &Not Observed"));
     add(edit, ID_RESET, tr("&Reset List"));
     add(edit, ID_UPDATE, tr("&Update from Log..."));
-    QMenu* object = bar->addMenu(tr("&Object"));
+    QMenu* object = bar->addMenu(tr("O&bject"));
     add(object, ID_INFO, tr("&Info"));
     add(object, ID_QUERY, tr("&Query"));
 }
@@ -926,7 +926,7 @@ CUpdateFromLogDlg::CUpdateFromLogDlg(QWidget* parent, int oldest, int oneObserve
     setWindowTitle(tr("Update from Observing Log"));
     auto* layout = new QVBoxLayout(this);
     m_Recent = MakeRadio(178, tr("Date of the most &recent observation"), this);
-    m_Oldest = MakeRadio(179, tr("Date of the &oldest observation"), this);
+    m_Oldest = MakeRadio(179, tr("Date of the o&ldest observation"), this);
     auto* dates = new QGroupBox(this);
     auto* dateLayout = new QVBoxLayout(dates);
     dateLayout->addWidget(m_Recent);

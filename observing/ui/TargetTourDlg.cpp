@@ -62,7 +62,7 @@ CTargetTourDlg::CTargetTourDlg(QWidget* parent, TargetTourServices services)
     first->addWidget(m_Combo, 1);
     connect(button(IDC_GOTO, tr("&Goto"), first), &QPushButton::clicked, this, &CTargetTourDlg::OnGoto);
     connect(button(IDC_NEXT, tr("&Next >>"), first), &QPushButton::clicked, this, &CTargetTourDlg::OnNext);
-    connect(button(IDC_EXPAND, tr("More"), first), &QPushButton::clicked, this,
+    connect(button(IDC_EXPAND, tr("Mo&re"), first), &QPushButton::clicked, this,
             &CTargetTourDlg::ToggleExpanded);
     layout->addLayout(first);
 
@@ -320,7 +320,7 @@ void CTargetTourDlg::OnMark() {
 void CTargetTourDlg::ToggleExpanded() {
     m_Expanded = !m_Expanded;
     m_SecondRow->setVisible(m_Expanded);
-    Button(IDC_EXPAND)->setText(m_Expanded ? tr("Less") : tr("More"));
+    Button(IDC_EXPAND)->setText(m_Expanded ? tr("&Less") : tr("Mo&re"));
     Button(IDC_INFO)->setEnabled(m_Expanded);
     Button(IDC_QUERY)->setEnabled(m_Expanded && m_Services.logLoaded && m_Services.logLoaded());
     Button(IDC_MARK)->setEnabled(m_Expanded && SelectedEntry() != nullptr);

@@ -148,7 +148,7 @@ void CTargetVisibilitySheet::Setup(CTargetList& list, const PlanningSources& sou
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_GoTo = new QPushButton(tr("Go to"), this);
+    m_GoTo = new QPushButton(tr("&Go to"), this);
     m_GoTo->setObjectName(QStringLiteral("ctl1"));
     m_Close = new QPushButton(tr("OK"), this);
     m_Close->setObjectName(QStringLiteral("ctl2"));
@@ -330,9 +330,9 @@ void CVisibilityPage::Init() {
     const struct {
         int id;
         QString text;
-    } defs[] = {{IDC_PAGE_OPTIONS, tr("Options...")}, {IDC_PAGE_SAVE, tr("Save...")},
-                {IDC_PAGE_COPY, tr("Copy")},          {IDC_PAGE_MARK, tr("Mark")},
-                {IDC_PAGE_LOG, tr("Log...")},         {IDC_PAGE_QUERY, tr("Query...")}};
+    } defs[] = {{IDC_PAGE_OPTIONS, tr("&Options...")}, {IDC_PAGE_SAVE, tr("&Save...")},
+                {IDC_PAGE_COPY, tr("&Copy")},          {IDC_PAGE_MARK, tr("&Mark")},
+                {IDC_PAGE_LOG, tr("&Log...")},         {IDC_PAGE_QUERY, tr("&Query...")}};
     for (const auto& def : defs) {
         auto* button = new QPushButton(def.text, this);
         button->setObjectName(QStringLiteral("ctl%1").arg(def.id));
@@ -424,10 +424,10 @@ void CVisibilityPage::UpdateMarkButton() {
     if (focused < 0) return;
     const bool observed = m_Sheet.Elements()[static_cast<size_t>(focused)].observed;
     if (observed && m_MarkOffers) {
-        Button(IDC_PAGE_MARK)->setText(tr("Unmark"));
+        Button(IDC_PAGE_MARK)->setText(tr("Un&mark"));
         m_MarkOffers = false;
     } else if (!observed && !m_MarkOffers) {
-        Button(IDC_PAGE_MARK)->setText(tr("Mark"));
+        Button(IDC_PAGE_MARK)->setText(tr("&Mark"));
         m_MarkOffers = true;
     }
 }

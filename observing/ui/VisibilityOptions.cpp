@@ -132,8 +132,8 @@ CVisibilityOptionsSheet::CVisibilityOptionsSheet(Kind kind, CObserverDoc* observ
         timeLayout->addWidget(m_Hour, 0, 1);
         timeLayout->addWidget(m_Minute, 0, 2);
         timeLayout->addWidget(m_Second, 0, 3);
-        auto* chart = Named(new QPushButton(tr("Chart time")), 821);
-        auto* midnight = Named(new QPushButton(tr("Midnight")), 823);
+        auto* chart = Named(new QPushButton(tr("C&hart time")), 821);
+        auto* midnight = Named(new QPushButton(tr("&Midnight")), 823);
         chart->setAutoDefault(false);
         midnight->setAutoDefault(false);
         connect(chart, &QPushButton::clicked, this, &CVisibilityOptionsSheet::OnChartTime);

@@ -79,7 +79,7 @@ CTextAnnotationDlg::CTextAnnotationDlg(QWidget* parent, bool skyChart) : QDialog
     setWindowTitle(tr("Text Annotation"));
     m_Text = new QPlainTextEdit(this);
     m_Text->setObjectName("edit183");
-    auto* fontButton = MakeButton(514, tr("Font..."), this);
+    auto* fontButton = MakeButton(514, tr("&Font..."), this);
     connect(fontButton, &QPushButton::clicked, this, &CTextAnnotationDlg::ChooseFont);
 
     auto* colours = new QGroupBox(tr("Colours"), this);
@@ -93,10 +93,10 @@ CTextAnnotationDlg::CTextAnnotationDlg(QWidget* parent, bool skyChart) : QDialog
         const char* text;
         int32_t* colour;
         QLabel* swatch;
-    } buttons[] = {{516, "Text on screen...", &TextScreen, m_ScreenSwatch},
-                   {518, "Text on printer...", &TextPrinter, m_PrinterSwatch},
-                   {525, "Background on screen...", &BackScreen, m_BackScreenSwatch},
-                   {529, "Background on printer...", &BackPrinter, m_BackPrinterSwatch}};
+    } buttons[] = {{516, "&Text on screen...", &TextScreen, m_ScreenSwatch},
+                   {518, "Text on &printer...", &TextPrinter, m_PrinterSwatch},
+                   {525, "&Background on screen...", &BackScreen, m_BackScreenSwatch},
+                   {529, "Background on p&rinter...", &BackPrinter, m_BackPrinterSwatch}};
     int row = 0;
     for (const auto& b : buttons) {
         auto* button = MakeButton(b.id, tr(b.text), colours);
@@ -225,8 +225,8 @@ CLineAnnotationDlg::CLineAnnotationDlg(QWidget* parent) : QDialog(parent) {
     }
     m_ScreenSwatch = MakeSwatch(515, this);
     m_PrinterSwatch = MakeSwatch(517, this);
-    auto* screen = MakeButton(516, tr("Screen colour..."), this);
-    auto* printer = MakeButton(518, tr("Printer colour..."), this);
+    auto* screen = MakeButton(516, tr("&Screen colour..."), this);
+    auto* printer = MakeButton(518, tr("&Printer colour..."), this);
     connect(screen, &QPushButton::clicked, this, [this] { ChooseColour(Screen); });
     connect(printer, &QPushButton::clicked, this, [this] { ChooseColour(Printer); });
     auto* form = new QGridLayout;

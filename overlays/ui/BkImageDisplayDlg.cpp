@@ -49,7 +49,7 @@ CConfigureBkImageDlg::CConfigureBkImageDlg(QWidget* parent) : QDialog(parent) {
     } rows[] = {{tr("&Black:"), m_Black, m_BlackLabel},
                 {tr("&White:"), m_White, m_WhiteLabel},
                 {tr("B&rightness:"), m_Brightness, m_BrightnessLabel},
-                {tr("&Contrast:"), m_Contrast, m_ContrastLabel}};
+                {tr("Co&ntrast:"), m_Contrast, m_ContrastLabel}};
     int row = 0;
     for (const auto& r : rows) {
         auto* caption = new QLabel(r.text, this);
@@ -62,7 +62,7 @@ CConfigureBkImageDlg::CConfigureBkImageDlg(QWidget* parent) : QDialog(parent) {
         ++row;
     }
     layout->addLayout(grid);
-    m_Reverse = new QCheckBox(tr("Show in &reverse video"), this);
+    m_Reverse = new QCheckBox(tr("Show in reverse &video"), this);
     m_Reverse->setObjectName("checkReverseVideo");
     m_ReversePrint = new QCheckBox(tr("&Print in reverse video"), this);
     m_ReversePrint->setObjectName("checkReversePrint");

@@ -42,7 +42,7 @@ CBkImagePageGeneral::CBkImagePageGeneral(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* sources = new QGroupBox(tr("Image source"), this);
     auto* sourceLayout = new QVBoxLayout(sources);
-    const char* names[] = {"&Compressed survey CDs (north and south)",
+    const char* names[] = {"Compressed &survey CDs (north and south)",
                            "&Digitized Sky Survey CDs (102 disks)", "Download from the &internet"};
     const int ids[] = {554, 161, 163};
     auto* group = new QButtonGroup(this);
@@ -107,7 +107,7 @@ CBkImagePageRealSky::CBkImagePageRealSky(QWidget* parent) : QWidget(parent) {
     m_Volume = MakeCombo(555, {tr("Northern part"), tr("Southern part"), tr("Both parts")}, this);
     form->addRow(tr("&Available:"), m_Volume);
     m_Overlap = MakeCombo(556, {tr("Northern part"), tr("Southern part")}, this);
-    form->addRow(tr("Where both &overlap:"), m_Overlap);
+    form->addRow(tr("Where &both overlap:"), m_Overlap);
     layout->addLayout(form);
 
     auto* drive = new QGroupBox(tr("Plate data"), this);
@@ -136,7 +136,7 @@ CBkImagePageRealSky::CBkImagePageRealSky(QWidget* parent) : QWidget(parent) {
     for (int factor : {1, 2, 4, 5, 10, 20, 25, 50, 100, 125, 250, 500})
         factors << QString::number(factor);
     m_Subsample = MakeCombo(563, factors, this);
-    size->addRow(tr("&Compression factor:"), m_Subsample);
+    size->addRow(tr("Com&pression factor:"), m_Subsample);
     layout->addLayout(size);
     layout->addStretch();
 }

@@ -41,12 +41,15 @@ CEyepieceFovDlg::CEyepieceFovDlg(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout;
     m_EyepiecePart = {OpticsKind::Eyepiece, &m_Eyepieces, MakeInstrumentList(242, this)};
     m_TelescopePart = {OpticsKind::Telescope, &m_Telescopes, MakeInstrumentList(243, this)};
+    // The two lists' buttons say the same, so each list's buttons take other letters.
     const struct {
         ListPart* part;
         QString title;
         int add, edit, remove;
-    } parts[] = {{&m_EyepiecePart, tr("&Eyepieces"), 247, 248, 249},
-                 {&m_TelescopePart, tr("&Telescopes"), 244, 245, 246}};
+        QString addText, editText, removeText;
+    } parts[] = {
+        {&m_EyepiecePart, tr("E&yepieces"), 247, 248, 249, tr("&Add..."), tr("&Edit..."), tr("De&lete")},
+        {&m_TelescopePart, tr("Tele&scopes"), 244, 245, 246, tr("A&dd..."), tr("Ed&it..."), tr("Dele&te")}};
     int column = 0;
     for (const auto& p : parts) {
         ListPart* part = p.part;
@@ -54,9 +57,9 @@ CEyepieceFovDlg::CEyepieceFovDlg(QWidget* parent) : QDialog(parent) {
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->addWidget(part->list);
         auto* row = new QHBoxLayout;
-        QPushButton* add = MakeButton(p.add, tr("&Add..."), box);
-        QPushButton* edit = MakeButton(p.edit, tr("E&dit..."), box);
-        QPushButton* remove = MakeButton(p.remove, tr("De&lete"), box);
+        QPushButton* add = MakeButton(p.add, p.addText, box);
+        QPushButton* edit = MakeButton(p.edit, p.editText, box);
+        QPushButton* remove = MakeButton(p.remove, p.removeText, box);
         row->addWidget(add);
         row->addWidget(edit);
         row->addWidget(remove);

@@ -39,7 +39,7 @@ CFinderDetailsDlg::CFinderDetailsDlg(QWidget* parent) : QDialog(parent) {
 
     auto* countRow = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
-    const char* counts[] = {"&One circle", "&Two circles", "T&hree circles"};
+    const char* counts[] = {"One c&ircle", "&Two circles", "T&hree circles"};
     for (int i = 0; i < 3; ++i) {
         m_Count[i] = MakeRadio(823 + i, tr(counts[i]), this);
         group->addButton(m_Count[i], i + 1);

@@ -134,7 +134,7 @@ CFrameDetailsDlg::CFrameDetailsDlg(QWidget* parent) : QDialog(parent) {
         form->addWidget(f.edit, field / 2, (field % 2) * 2 + 1);
         ++field;
     }
-    QPushButton* calculate = MakeButton(869, tr("&Calculate"), calculator);
+    QPushButton* calculate = MakeButton(869, tr("Ca&lculate"), calculator);
     form->addWidget(calculate, 3, 3);
     layout->addWidget(calculator);
     connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
@@ -245,7 +245,7 @@ CFrameListDlg::CFrameListDlg(QWidget* parent) : QDialog(parent) {
     m_List = MakeInstrumentList(182, this);
     QPushButton* add = MakeButton(274, tr("&Add..."), this);
     QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
-    QPushButton* copy = MakeButton(307, tr("&Copy"), this);
+    QPushButton* copy = MakeButton(307, tr("Cop&y"), this);
     QPushButton* remove = MakeButton(276, tr("&Delete"), this);
     m_Style = LayOutInstrumentList(this, m_List, {add, edit, copy, remove});
     connect(add, &QPushButton::clicked, this, &CFrameListDlg::Add);

@@ -59,7 +59,7 @@ CGridListDlg::CGridListDlg(QWidget* parent) : QDialog(parent) {
     m_List->setMinimumWidth(380);
     m_List->viewport()->installEventFilter(this);
     m_List->installEventFilter(this);
-    QPushButton* edit = MakeButton(275, tr("Edit..."), this);
+    QPushButton* edit = MakeButton(275, tr("&Edit..."), this);
     connect(edit, &QPushButton::clicked, this, &CGridListDlg::OnEdit);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
     LayOutLevelListDlg(this, m_List, {edit});

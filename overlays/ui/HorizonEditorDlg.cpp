@@ -215,15 +215,15 @@ CHorizonEditorDlg::CHorizonEditorDlg(QWidget* parent) : QDialog(parent) {
         pan->SetPosition(0);
         Pan(position > 0 ? 1 : -1);
     });
-    QPushButton* join = MakeButton(652, tr("Join"), this);
+    QPushButton* join = MakeButton(652, tr("&Join"), this);
     connect(join, &QPushButton::clicked, this, [this] { Join(); });
     CUpDown* raise = MakeStepper(660, this);
     connect(raise, &CUpDown::positionChanged, this, [this, raise](int position) {
         raise->SetPosition(0);
         RaiseLower(position > 0 ? 1 : -1);
     });
-    QPushButton* open = MakeButton(661, tr("Open..."), this);
-    QPushButton* save = MakeButton(506, tr("Save..."), this);
+    QPushButton* open = MakeButton(661, tr("&Open..."), this);
+    QPushButton* save = MakeButton(506, tr("&Save..."), this);
     connect(open, &QPushButton::clicked, this, [this] { Open(); });
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
     const int levelIds[2][2] = {{463, 401}, {464, 403}};

@@ -46,7 +46,7 @@ CInstrumentStyleBox::CInstrumentStyleBox(QWidget* parent) : QWidget(parent) {
     connect(printer, &QPushButton::clicked, this, [this] { Choose(false); });
     m_Thickness = MakeEdit(529, this);
     m_Spin = MakeSpin(528, m_Thickness, 0, 999, this);
-    auto* caption = new QLabel(tr("Line &thickness:"), this);
+    auto* caption = new QLabel(tr("Line t&hickness:"), this);
     caption->setBuddy(m_Thickness);
     grid->addWidget(m_ScreenLabel, 0, 0);
     grid->addWidget(screen, 0, 1);

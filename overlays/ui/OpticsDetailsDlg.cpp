@@ -20,7 +20,7 @@ COpticsDetailsDlg::COpticsDetailsDlg(OpticsKind kind, QWidget* parent) : QDialog
     m_Value2 = MakeEdit(eyepiece ? 256 : 257, this, 80);
     form->addRow(tr("&Description:"), m_Name);
     form->addRow(eyepiece ? tr("&Focal length (mm):") : tr("&Aperture (mm):"), m_Value1);
-    form->addRow(eyepiece ? tr("Apparent &field (degrees):") : tr("Focal &ratio:"), m_Value2);
+    form->addRow(eyepiece ? tr("&Apparent field (degrees):") : tr("Focal &ratio:"), m_Value2);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -45,9 +45,9 @@ COverlayListDlg::COverlayListDlg(QWidget* parent) : QDialog(parent) {
     m_List->setAllColumnsShowFocus(true);
     m_List->header()->setStretchLastSection(false);
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
-    auto* add = MakeButton(274, tr("Add..."), this);
-    auto* edit = MakeButton(275, tr("Edit..."), this);
-    auto* remove = MakeButton(276, tr("Delete"), this);
+    auto* add = MakeButton(274, tr("&Add..."), this);
+    auto* edit = MakeButton(275, tr("&Edit..."), this);
+    auto* remove = MakeButton(276, tr("&Delete"), this);
     connect(add, &QPushButton::clicked, this, &COverlayListDlg::OnAdd);
     connect(edit, &QPushButton::clicked, this, &COverlayListDlg::OnEdit);
     connect(remove, &QPushButton::clicked, this, &COverlayListDlg::OnDelete);
@@ -169,7 +169,7 @@ COverlayPropertiesDlg::COverlayPropertiesDlg(const QString& caption, QWidget* pa
     setObjectName("OverlayPropertiesDlg");
     setWindowTitle(caption);
     m_Path = MakeEdit(184, this, 320);
-    auto* browse = MakeButton(461, tr("Browse..."), this);
+    auto* browse = MakeButton(461, tr("&Browse..."), this);
     connect(browse, &QPushButton::clicked, this, &COverlayPropertiesDlg::OnBrowse);
     m_Low = MakeEdit(463, this);
     m_High = MakeEdit(464, this);

@@ -67,7 +67,7 @@ CConfigurePicturesViewPage::CConfigurePicturesViewPage(QWidget* parent) : QWidge
     QPushButton* browse = MakeButton(348, tr("B&rowse..."), this);
     form->addRow(tr("Viewer &program:"), WithButton(m_Program, browse, this));
     m_Command = MakeEdit(961, this, 300);
-    form->addRow(tr("Viewer &command line (%f% is the picture):"), m_Command);
+    form->addRow(tr("Viewer command &line (%f% is the picture):"), m_Command);
     m_Thumbnail = MakeEdit(957, this, 60);
     form->addRow(tr("&Thumbnail height (points, 0 none):"), m_Thumbnail);
     layout->addLayout(form);

@@ -32,7 +32,7 @@ CTrackDlg::CTrackDlg(CObserverDoc& observer, bool noMagnitude, QWidget* parent)
     grid->addWidget(new QLabel(tr("Start time (h, m)"), times), 0, 0);
     grid->addWidget(edit(130, 384, 0, 23, m_StartHour, m_StartHourSpin), 0, 1);
     grid->addWidget(edit(131, 385, 0, 59, m_StartMinute, m_StartMinuteSpin), 0, 2);
-    auto* chartTime = MakeButton(905, tr("Chart time"), times);
+    auto* chartTime = MakeButton(905, tr("&Chart time"), times);
     grid->addWidget(chartTime, 0, 3);
     grid->addWidget(new QLabel(tr("Interval (d, h, m)"), times), 1, 0);
     grid->addWidget(edit(132, 386, 0, 99, m_Days, m_DaysSpin), 1, 1);

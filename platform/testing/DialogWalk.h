@@ -2,9 +2,11 @@
 // by page (each page of a stacked widget or tab in turn), the buttons and dialog menu items that
 // promise a further dialog ("...") are pressed, two levels deep, and every dialog is cancelled.
 // What a person would see is checked on each window: no label shows a mnemonic "&" as a literal
-// character, no title, caption or button speaks of another platform's things (a registry, CDs in
-// drives, ".exe" files), and what WindowFit.h checks (titles, columns, tabs, hints, notes and
-// overlaps whole; with a readable contrast given, the colours of every text).
+// character, the Alt letters of its controls and of each level of its menus are its own and every
+// push button and menu item has one (LabelMnemonics.h), no title, caption or button speaks of
+// another platform's things (a registry, CDs in drives, ".exe" files), and what WindowFit.h checks
+// (titles, columns, tabs, hints, notes and overlaps whole; with a readable contrast given, the
+// colours of every text).
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #pragma once
@@ -33,12 +35,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// The text a person reads on a button or a menu item, without its mnemonic marks.
-inline QString ShownText(QString text) {
-    text = text.section(QLatin1Char('\t'), 0, 0);
-    return text.replace("&&", "\x01").remove('&').replace("\x01", "&").trimmed();
-}
 
 class DialogWalk {
 public:
@@ -82,6 +78,13 @@ public:
     void WalkWindow(QWidget* window) {
         Walk(window, 0);
         FlushEvents();
+    }
+
+    // Checks the Alt letters of a menu bar the walk does not open as a window's (each of a main
+    // window's menu bars in turn), every level of its menus on its own; `where` names the bar.
+    void InspectMenuBar(const QMenuBar* bar, const QString& where) {
+        for (const QString& fault : MenuBarMnemonicFindings(bar, where))
+            Record(fault);
     }
 
 private:
@@ -138,6 +141,8 @@ private:
     void Inspect(QWidget* window, const QString& name) {
         for (const QString& text : LabelsShowingAmpersand(window))
             Record(name + ": \"" + text + "\"");
+        for (const QString& fault : WindowMnemonicFindings(window))
+            Record(name + ": " + fault);
         QStringList shown = {window->windowTitle()};
         for (const QLabel* label : window->findChildren<QLabel*>())
             if (label->isVisible() && label->window() == window) shown << label->text();

@@ -35,7 +35,7 @@ CSatelliteListDlg::CSatelliteListDlg(std::string path, std::vector<SatelliteElem
     connect(m_List, &QTreeWidget::itemDoubleClicked, this, [this] { ShowElements(); });
     layout->addWidget(m_List);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* open = buttons->addButton(tr("&Open..."), QDialogButtonBox::ActionRole);
+    QPushButton* open = buttons->addButton(tr("O&pen..."), QDialogButtonBox::ActionRole);
     open->setObjectName("open");
     connect(open, &QPushButton::clicked, this, &CSatelliteListDlg::OnOpen);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -27,7 +27,7 @@ CSatelliteOptionsDlg::CSatelliteOptionsDlg(QWidget* parent) : QDialog(parent) {
         return buttons;
     };
     m_Distance = group(tr("Distances"), {tr("&Kilometres"), tr("M&iles"), tr("&Nautical miles")}, "distance");
-    m_Speed = group(tr("Speeds"), {tr("km/&s"), tr("km/&h"), tr("Miles/s&ec"), tr("Miles/h&our")}, "speed");
+    m_Speed = group(tr("Speeds"), {tr("km/&s"), tr("km/&h"), tr("Miles/s&ec"), tr("Miles/ho&ur")}, "speed");
     auto* row = new QHBoxLayout;
     m_AgeWarn = new QCheckBox(tr("&Warn when the elements are older than"), this);
     m_AgeWarn->setObjectName("ageWarn");

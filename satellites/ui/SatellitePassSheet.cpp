@@ -96,7 +96,7 @@ QWidget* CSatellitePassSheet::MakeSelectPage() {
     form->addRow(tr("&Position interval:"), m_Interval);
     layout->addLayout(form);
     auto* option = new QHBoxLayout;
-    m_OneSatellite = new QRadioButton(tr("The selected &satellite for"), page);
+    m_OneSatellite = new QRadioButton(tr("The selected sa&tellite for"), page);
     m_OneSatellite->setObjectName("oneSatellite");
     m_Days = new QSpinBox(page);
     m_Days->setObjectName("days");

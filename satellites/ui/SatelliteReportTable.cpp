@@ -57,7 +57,7 @@ void CSatelliteReportTable::SaveLayout() const {
 }
 
 void CSatelliteReportTable::AddCopyAndSave(QHBoxLayout* row, QWidget* page, QWidget* sheet) const {
-    AddRowButton(row, page, QObject::tr("&Copy"), "copy",
+    AddRowButton(row, page, QObject::tr("Cop&y"), "copy",
                  [this, sheet] { CopyToClipboard(sheet->windowTitle()); });
     AddRowButton(row, page, QObject::tr("Sa&ve..."), "save",
                  [this, sheet] { AskAndSave(sheet, sheet->windowTitle()); });

@@ -99,16 +99,16 @@ CAsterPageCatalog::CAsterPageCatalog(QWidget* parent) : QWidget(parent) {
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    m_Open = button(1004, tr("Open..."), &CAsterPageCatalog::OnOpen);
-    m_Edit = button(1002, tr("Edit..."), &CAsterPageCatalog::OnEdit);
-    m_Add = button(1001, tr("Add..."), &CAsterPageCatalog::OnAdd);
-    m_Delete = button(1003, tr("Delete"), &CAsterPageCatalog::OnDelete);
-    m_All = MakeButton(1005, tr("All"), this);
+    m_Open = button(1004, tr("O&pen..."), &CAsterPageCatalog::OnOpen);
+    m_Edit = button(1002, tr("&Edit..."), &CAsterPageCatalog::OnEdit);
+    m_Add = button(1001, tr("&Add..."), &CAsterPageCatalog::OnAdd);
+    m_Delete = button(1003, tr("&Delete"), &CAsterPageCatalog::OnDelete);
+    m_All = MakeButton(1005, tr("A&ll"), this);
     connect(m_All, &QPushButton::clicked, this, [this] { OnAll(true); });
-    m_None = MakeButton(1006, tr("None"), this);
+    m_None = MakeButton(1006, tr("&None"), this);
     connect(m_None, &QPushButton::clicked, this, [this] { OnAll(false); });
-    m_Find = button(1026, tr("Find"), &CAsterPageCatalog::OnFind);
-    m_EditCatalog = button(1027, tr("Edit Catalog"), &CAsterPageCatalog::OnEditCatalog);
+    m_Find = button(1026, tr("&Find"), &CAsterPageCatalog::OnFind);
+    m_EditCatalog = button(1027, tr("Edit Ca&talog"), &CAsterPageCatalog::OnEditCatalog);
     m_FindText = MakeEdit(1025, this, 160);
     m_FindText->setMaxLength(kFindLength);
 

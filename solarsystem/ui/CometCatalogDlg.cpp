@@ -80,12 +80,12 @@ CCometCatalogDlg::CCometCatalogDlg(QWidget* parent) : QDialog(parent) {
         connect(b, &QPushButton::clicked, this, slot);
         listButtons->addWidget(b);
     };
-    addButton(1004, tr("Open..."), [this] { OnOpen(); });
-    addButton(1001, tr("Add..."), [this] { OnAdd(); });
-    addButton(1002, tr("Edit..."), [this] { OnEdit(); });
-    addButton(1003, tr("Delete"), [this] { OnDelete(); });
-    addButton(1005, tr("All"), [this] { OnAll(true); });
-    addButton(1006, tr("None"), [this] { OnAll(false); });
+    addButton(1004, tr("O&pen..."), [this] { OnOpen(); });
+    addButton(1001, tr("&Add..."), [this] { OnAdd(); });
+    addButton(1002, tr("&Edit..."), [this] { OnEdit(); });
+    addButton(1003, tr("&Delete"), [this] { OnDelete(); });
+    addButton(1005, tr("A&ll"), [this] { OnAll(true); });
+    addButton(1006, tr("&None"), [this] { OnAll(false); });
 
     auto* selection = new QGroupBox(tr("Comets to compute"), this);
     m_Flagged = MakeRadio(1007, tr("Only the selected comets"), selection);

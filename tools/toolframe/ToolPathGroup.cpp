@@ -9,7 +9,7 @@ CToolPathGroup::CToolPathGroup(const QString& title, QWidget* parent) : QGroupBo
     m_Edit = new QLineEdit(this);
     m_Edit->setMinimumWidth(360);
     layout->addWidget(m_Edit, 1);
-    m_Browse = new QPushButton(tr("Browse..."), this);
+    m_Browse = new QPushButton(tr("&Browse..."), this);
     m_Browse->setAutoDefault(false);
     layout->addWidget(m_Browse);
 }

@@ -508,7 +508,7 @@ TEST_P(EclipseListAction, TheAltLetterActsOnTheEclipseNearestTheChartsDate) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, EclipseListAction,
     ::testing::Values(EclipseListKey{"SolarWorldMap", cmd::MToolsEclipseSun, Qt::Key_W, "map T 2460409.2618"},
-                      EclipseListKey{"LunarChart", cmd::MToolsEclipseMoon, Qt::Key_C, "lunar 2024-03-25"}),
+                      EclipseListKey{"LunarChart", cmd::MToolsEclipseMoon, Qt::Key_H, "lunar 2024-03-25"}),
     [](const ::testing::TestParamInfo<EclipseListKey>& info) { return info.param.name; });
 
 // The eclipse last chosen wins over the chart's date; after Local the lunar list comes back on it

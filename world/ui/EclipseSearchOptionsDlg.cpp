@@ -44,7 +44,7 @@ CEclipseSearchOptionsDlg::CEclipseSearchOptionsDlg(QWidget* parent) : QDialog(pa
     auto* years = new QFormLayout;
     years->addRow(tr("Start year:"), row(m_Start));
     years->addRow(tr("End year:"), row(m_End));
-    m_Solar = MakeCheck(899, tr("&Solar eclipses"), this);
+    m_Solar = MakeCheck(899, tr("S&olar eclipses"), this);
     m_Lunar = MakeCheck(900, tr("&Lunar eclipses"), this);
     m_Display[0] = MakeRadio(901, tr("Show &all eclipses"), this);
     m_Display[1] = MakeRadio(902, tr("Show all but &penumbral lunar eclipses"), this);

@@ -4,5 +4,5 @@ CSolarEclipseListDlg::CSolarEclipseListDlg(QWidget* parent)
     : CEclipseListDlg(true, tr("Solar Eclipses"),
                       {{572, "&World Map", kSolarListWorldMap},
                        {573, "&Local Circumstances", kSolarListLocal},
-                       {578, "&Chart", kSolarListChart}},
+                       {578, "C&hart", kSolarListChart}},
                       parent) {}

@@ -262,6 +262,25 @@ TEST_F(CatforgeAppTest, OpenSaveAndSaveAs) {
                   "File \"" + folder + "/other.cdd\"\nis not a Catforge catalog definition file."}));
 }
 
+// The File menu keeps an Alt letter on every entry, the place of the recent files included while
+// there are none, and a recent file whose name has an "&" shows it.
+TEST_F(CatforgeAppTest, TheFileMenuHasItsLettersAndShowsTheNamesOfRecentFiles) {
+    Start();
+    QMenu* file = nullptr;
+    for (QAction* a : Frame()->menuBar()->actions())
+        if (a->menu() && ShownText(a->text()) == "File") file = a->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    EXPECT_EQ(MenuMnemonicFindings(file, "File").join("\n").toStdString(), "");
+    ASSERT_TRUE(app.OpenDocumentFile(SavedDefinition("stars & nebulae.cdd", "Mixed")));
+    emit file->aboutToShow();
+    EXPECT_EQ(MenuMnemonicFindings(file, "File").join("\n").toStdString(), "");
+    bool shown = false;
+    for (QAction* a : file->actions())
+        shown = shown || ShownText(a->text()).endsWith("stars & nebulae.cdd");
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(CatforgeAppTest, FourRecentFilesKeptInTheProfile) {
     Start();
     std::vector<std::string> paths;

@@ -42,8 +42,8 @@ CBrowseDataDlg::CBrowseDataDlg(const std::vector<FieldDefinition>& fields, const
     auto* row = new QHBoxLayout;
     m_Label = new QLabel(this);
     row->addWidget(m_Label, 1);
-    m_Previous = new QPushButton(tr("Previous"), this);
-    m_Next = new QPushButton(tr("Next"), this);
+    m_Previous = new QPushButton(tr("&Previous"), this);
+    m_Next = new QPushButton(tr("&Next"), this);
     m_Ok = new QPushButton(tr("OK"), this);
     m_Previous->setAutoDefault(false);
     m_Next->setAutoDefault(false);

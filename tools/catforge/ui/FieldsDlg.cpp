@@ -57,9 +57,9 @@ CFieldsDlg::CFieldsDlg(const std::vector<FieldDefinition>& fields, int32_t recor
     layout->addWidget(m_List, 1);
 
     auto* side = new QVBoxLayout;
-    m_Add = new QPushButton(tr("Add..."), this);
-    m_Edit = new QPushButton(tr("Edit..."), this);
-    m_Delete = new QPushButton(tr("Delete"), this);
+    m_Add = new QPushButton(tr("&Add..."), this);
+    m_Edit = new QPushButton(tr("&Edit..."), this);
+    m_Delete = new QPushButton(tr("&Delete"), this);
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     m_Ok = buttons->addButton(QDialogButtonBox::Ok);
     m_Cancel = buttons->addButton(QDialogButtonBox::Cancel);

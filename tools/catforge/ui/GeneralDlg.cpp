@@ -31,7 +31,7 @@ CGeneralDlg::CGeneralDlg(const CatalogDefinition& definition, QWidget* parent)
     m_Path = new QLineEdit(FilePathToEdit(definition.DataFilePath), this);
     m_Path->setMinimumWidth(360);
     grid->addWidget(m_Path, row, 1);
-    m_Browse = new QPushButton(tr("Browse..."), this);
+    m_Browse = new QPushButton(tr("&Browse..."), this);
     m_Browse->setAutoDefault(false);
     grid->addWidget(m_Browse, row++, 2);
 
@@ -39,7 +39,7 @@ CGeneralDlg::CGeneralDlg(const CatalogDefinition& definition, QWidget* parent)
     m_RecordLength = new QLineEdit(QString::number(definition.RecordLength), this);
     m_RecordLength->setMaximumWidth(100);
     grid->addWidget(m_RecordLength, row, 1, Qt::AlignLeft);
-    m_Detect = new QPushButton(tr("Detect"), this);
+    m_Detect = new QPushButton(tr("&Detect"), this);
     m_Detect->setAutoDefault(false);
     m_Detect->setToolTip(tr("Find the record length from the data file's first line"));
     grid->addWidget(m_Detect, row++, 2);

@@ -123,7 +123,7 @@ void CMainFrame::CreateMenus() {
     table.Action(FileOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     table.Action(FileSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_FileMenu = addMenu(tr("&File"), {FileNew, FileOpen, FileSave, FileSaveAs, 0});
-    m_RecentPlaceholder = m_FileMenu->addAction(tr("Recent File"));
+    m_RecentPlaceholder = m_FileMenu->addAction(tr("Recent &File"));
     m_RecentPlaceholder->setEnabled(false);
     for (int id = FileMruFirst; id <= FileMruLast; ++id) {
         QAction* recent = table.Action(id);
@@ -218,8 +218,10 @@ void CMainFrame::UpdateRecentFileMenu() {
         const bool used = i < static_cast<int>(recent.size());
         action->setVisible(used);
         if (used)
+            // An "&" of the file's name shows as itself.
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
-                ShortRecentName(QString::fromStdString(recent[static_cast<size_t>(i)]))));
+                ShortRecentName(QString::fromStdString(recent[static_cast<size_t>(i)]))
+                    .replace(QLatin1Char('&'), QLatin1String("&&"))));
     }
     m_RecentPlaceholder->setVisible(recent.empty());
 }

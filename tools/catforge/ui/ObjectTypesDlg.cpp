@@ -87,9 +87,9 @@ CObjectTypesDlg::CObjectTypesDlg(const CatalogDefinition& definition, QWidget* p
         m_List->setColumnWidth(c, column);
     typeGrid->addWidget(m_List, 3, 0);
     auto* ruleButtons = new QVBoxLayout;
-    m_Add = new QPushButton(tr("Add..."), typeBox);
-    m_Edit = new QPushButton(tr("Edit..."), typeBox);
-    m_Delete = new QPushButton(tr("Delete"), typeBox);
+    m_Add = new QPushButton(tr("&Add..."), typeBox);
+    m_Edit = new QPushButton(tr("&Edit..."), typeBox);
+    m_Delete = new QPushButton(tr("&Delete"), typeBox);
     for (QPushButton* b : {m_Add, m_Edit, m_Delete}) {
         b->setAutoDefault(false);
         ruleButtons->addWidget(b);
@@ -109,8 +109,8 @@ CObjectTypesDlg::CObjectTypesDlg(const CatalogDefinition& definition, QWidget* p
     m_ColourGroup->addButton(m_StandardColours, 0);
     m_ColourGroup->addButton(m_CustomColours, 1);
     if (QAbstractButton* b = m_ColourGroup->button(definition.ColourMode)) b->setChecked(true);
-    m_Screen = new QPushButton(tr("Screen..."), colourBox);
-    m_Printer = new QPushButton(tr("Printer..."), colourBox);
+    m_Screen = new QPushButton(tr("&Screen..."), colourBox);
+    m_Printer = new QPushButton(tr("&Printer..."), colourBox);
     m_Screen->setAutoDefault(false);
     m_Printer->setAutoDefault(false);
     colourRow->addWidget(m_StandardColours);

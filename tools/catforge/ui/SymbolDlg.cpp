@@ -25,7 +25,7 @@ CSymbolDlg::CSymbolDlg(const UserSymbol& symbol, QWidget* parent) : QDialog(pare
     grid->addWidget(m_Text, 1, 1, 2, 1);
     m_Preview = new CSymbolPreview(this);
     grid->addWidget(m_Preview, 1, 2, Qt::AlignTop | Qt::AlignHCenter);
-    m_Test = new QPushButton(tr("Test"), this);
+    m_Test = new QPushButton(tr("&Test"), this);
     m_Test->setAutoDefault(false);
     grid->addWidget(m_Test, 2, 2, Qt::AlignTop);
     auto* help = new QLabel(tr("Numbers and the commands MR, MA, DR, DA and CIR, separated by commas;\n"

@@ -45,9 +45,9 @@ CUserSymbolsDlg::CUserSymbolsDlg(const std::vector<UserSymbol>& symbols, QWidget
     m_Cancel = buttons->addButton(QDialogButtonBox::Cancel);
     side->addWidget(buttons);
     side->addSpacing(12);
-    m_Add = new QPushButton(tr("Add..."), this);
-    m_Edit = new QPushButton(tr("Edit..."), this);
-    m_Delete = new QPushButton(tr("Delete"), this);
+    m_Add = new QPushButton(tr("&Add..."), this);
+    m_Edit = new QPushButton(tr("&Edit..."), this);
+    m_Delete = new QPushButton(tr("&Delete"), this);
     for (QPushButton* b : {m_Add, m_Edit, m_Delete}) {
         b->setAutoDefault(false);
         side->addWidget(b);

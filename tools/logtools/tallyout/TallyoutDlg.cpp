@@ -34,9 +34,9 @@ CTallyoutDlg::CTallyoutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_Database);
 
     auto* buttons = new QHBoxLayout;
-    m_Export = new QPushButton(tr("Export to a CSV File..."), this);
+    m_Export = new QPushButton(tr("&Export to a CSV File..."), this);
     m_Export->setObjectName("export");
-    m_About = new QPushButton(tr("About..."), this);
+    m_About = new QPushButton(tr("&About..."), this);
     m_About->setObjectName("about");
     m_About->setAutoDefault(false);
     m_Close = new QPushButton(tr("Close"), this);

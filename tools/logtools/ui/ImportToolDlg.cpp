@@ -28,13 +28,15 @@ CImportToolDlg::CImportToolDlg(const QString& title, const QString& intro, const
     layout->addWidget(m_Old);
     m_New = new CToolPathGroup(tr("New database (version 10)"), this);
     m_New->SetPath(newPath);
+    // The two groups' Browse buttons each keep a letter of their own.
+    m_New->BrowseButton()->setText(tr("B&rowse..."));
     layout->addWidget(m_New);
 
     auto* buttons = new QHBoxLayout;
-    m_Import = new QPushButton(tr("Import Data"), this);
+    m_Import = new QPushButton(tr("&Import Data"), this);
     m_Import->setObjectName("import");
     m_Import->setAutoDefault(false);
-    m_About = new QPushButton(tr("About..."), this);
+    m_About = new QPushButton(tr("&About..."), this);
     m_About->setObjectName("about");
     m_About->setAutoDefault(false);
     m_Close = new QPushButton(tr("Close"), this);

@@ -42,7 +42,7 @@ CCleanslateDlg::CCleanslateDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box);
 
     auto* buttons = new QHBoxLayout;
-    m_Reset = new QPushButton(tr("Initialise Settings"), this);
+    m_Reset = new QPushButton(tr("&Initialise Settings"), this);
     m_Reset->setObjectName("reset");
     m_Reset->setDefault(true);
     buttons->addStretch(1);

@@ -32,7 +32,7 @@ CPrefcarryDlg::CPrefcarryDlg(QWidget* parent) : QDialog(parent) {
     VersionButton(9)->setChecked(true);
 
     auto* buttons = new QHBoxLayout;
-    m_Copy = new QPushButton(tr("Copy"), this);
+    m_Copy = new QPushButton(tr("&Copy"), this);
     m_Copy->setObjectName("copy");
     m_Copy->setAutoDefault(false);
     m_Close = new QPushButton(tr("Close"), this);
