@@ -450,7 +450,7 @@ TEST(NightChart, RedOnBlackInTheNightScheme) {
 }
 
 // The lists' state images in the night scheme: an open red box and a red tick on the row's own
-// ground, not a lit white square with a green tick.
+// ground, not a lit white square with a green tick; black on the red of a chosen row.
 TEST(VisibilityStateImages, OpenRedBoxesInTheNightScheme) {
     const QPalette normal = QApplication::palette();
     QPalette night = normal;
@@ -461,14 +461,20 @@ TEST(VisibilityStateImages, OpenRedBoxesInTheNightScheme) {
         VisibilityStateIcon(false).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage ticked =
         VisibilityStateIcon(true).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage chosen = VisibilityStateIcon(true)
+                              .pixmap(QSize(16, 16), 1.0, QIcon::Selected)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
     QApplication::setPalette(normal);
-    for (const QImage* image : {&open, &ticked})
+    for (const QImage* image : {&open, &ticked}) {
+        int other = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const QRgb p = image->pixel(x, y);
-                EXPECT_TRUE(qAlpha(p) == 0 || (qGreen(p) == 0 && qBlue(p) == 0))
-                    << x << "," << y << " " << QColor::fromRgba(p).name(QColor::HexArgb).toStdString();
+                if (qAlpha(p) > 0 && (qGreen(p) > 0 || qBlue(p) > 0)) ++other;
             }
+        EXPECT_EQ(other, 0) << "pixels of another hue than red";
+    }
     EXPECT_EQ(qAlpha(open.pixel(8, 8)), 0) << "the box is open";
     EXPECT_GT(qAlpha(open.pixel(2, 8)), 0) << "its edge";
     int tick = 0;
@@ -476,6 +482,15 @@ TEST(VisibilityStateImages, OpenRedBoxesInTheNightScheme) {
         for (int x = 4; x < 12; ++x)
             if (qAlpha(ticked.pixel(x, y)) > 128) ++tick;
     EXPECT_GT(tick, 5) << "the tick";
+    int black = 0, other = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb p = chosen.pixel(x, y);
+            if (qAlpha(p) == 0) continue;
+            (qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0 ? black : other)++;
+        }
+    EXPECT_GT(black, 20) << "the chosen row's box and tick";
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace
