@@ -1,5 +1,7 @@
 #include "ProgramPictures.h"
 
+#include "NightStyle.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -139,5 +141,7 @@ void CPictureControl::SetPicture(const QImage& picture) {
 void CPictureControl::paintEvent(QPaintEvent*) {
     if (m_Picture.isNull()) return;
     QPainter p(this);
-    p.drawImage(QPoint((width() - m_Picture.width()) / 2, (height() - m_Picture.height()) / 2), m_Picture);
+    // In the night scheme in shades of red, as every picture of the program.
+    const QImage shown = IsNightPalette(palette()) ? NightShaded(m_Picture) : m_Picture;
+    p.drawImage(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }

@@ -3,12 +3,14 @@
 #include "Codec.h"
 #include "DialogSupport.h"
 #include "MessageBox.h"
+#include "NightStyle.h"
 #include "Profile.h"
 #include "ProgramPictures.h"
 #include "ProgramStrings.h"
 #include "StringTable.h"
 #include "Utility.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -45,10 +47,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.drawImage(QPoint(0, 0), m_Picture);
+        // The panel's colours (white, or the night scheme's own); the picture in reds at night.
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.drawImage(QPoint(0, 0), IsNightPalette(palette()) ? NightShaded(m_Picture) : m_Picture);
         p.setFont(m_HeadingFont);
-        p.setPen(Qt::black);
+        p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(m_Picture.width() + 8, 0, width() - m_Picture.width() - 8, m_Picture.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_Heading);
     }
@@ -84,11 +87,14 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Tip of the Day"));
     auto* layout = new QVBoxLayout(this);
     auto* white = new QWidget(this);
-    white->setAutoFillBackground(true);
-    QPalette palette = white->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    white->setPalette(palette);
+    // The tip stands on white, except in the night scheme, whose red on black it keeps.
+    if (!IsNightPalette(QApplication::palette())) {
+        white->setAutoFillBackground(true);
+        QPalette palette = white->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        white->setPalette(palette);
+    }
     auto* whiteLayout = new QVBoxLayout(white);
     whiteLayout->addWidget(new CTipPanel(white));
     m_TipLabel = new QLabel(white);

@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "FontConvert.h"
 #include "FontListDlg.h"
+#include "NightPixels.h"
 #include "WindowFit.h"
 
 #include <QColorDialog>
@@ -11,8 +12,12 @@
 #include <QFontDialog>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -104,6 +109,101 @@ TEST_F(ColoursTest, EveryTextOfTheRedSchemeReads) {
     // Grey text stays grey: dimmer than the text of an enabled control.
     EXPECT_LT(p.color(QPalette::Disabled, QPalette::ButtonText).red(),
               p.color(QPalette::Active, QPalette::ButtonText).red());
+}
+
+// As drawn, not only as the palette names the colours: the style lays menus on a ground of its
+// own (a lightened field colour) and a greyed row on the field colour of its list, where the
+// scheme's dim red did not read (#a10000 on #8a0000, 1.2:1; on #800000, 1.3:1).
+TEST_F(ColoursTest, GreyedMenuItemsAndListRowsReadAsDrawnInTheRedScheme) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
+
+    QMenu menu;
+    menu.addAction("Zoom In");
+    menu.addAction("Telescope Sync")->setEnabled(false);
+    QAction* checked = menu.addAction("Real Time");
+    checked->setCheckable(true);
+    checked->setChecked(true);
+    QAction* greyedChecked = menu.addAction("Lock Zoom");
+    greyedChecked->setCheckable(true);
+    greyedChecked->setChecked(true);
+    greyedChecked->setEnabled(false);
+    QMenu* sub = menu.addMenu("Colour Scheme");
+    sub->addAction("Normal")->setEnabled(false);
+    MenuItemsRead read;
+    const QStringList menuFaults = MenuFindings(&menu, "menu", readable, &read);
+    EXPECT_TRUE(menuFaults.isEmpty()) << menuFaults.join("\n").toStdString();
+    EXPECT_EQ(read.items, 6);
+    EXPECT_EQ(read.greyed, 3);
+
+    // A list with greyed rows, one row selected, and a tree whose greyed rows have children.
+    QWidget window;
+    auto* list = new QListWidget(&window);
+    for (const char* text : {"Bayer: alpha Ori", "HD: not in the data folder", "SAO: 113271"})
+        list->addItem(text);
+    list->item(1)->setFlags(Qt::NoItemFlags);
+    list->item(2)->setSelected(true);
+    auto* tree = new QTreeWidget(&window);
+    tree->setColumnCount(2);
+    auto* parent = new QTreeWidgetItem(tree, {"Deep sky", "greyed"});
+    parent->setFlags(Qt::NoItemFlags);
+    new QTreeWidgetItem(parent, {"M 31", "greyed child"});
+    new QTreeWidgetItem(tree, {"Stars", "shown"});
+    tree->expandAll();
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    layout->addWidget(tree);
+    window.resize(400, 400);
+    window.show();
+    Flush();
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(list), static_cast<QAbstractItemView*>(tree)}) {
+        const QStringList faults = RowFindings(view, readable);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// The pictures the toolkit gives (the icons of message boxes, dialog buttons and file dialogs),
+// as every picture in the red scheme: red on black, greyed ones too. The OK and Cancel buttons'
+// icons kept their green and pink.
+TEST_F(ColoursTest, StandardPicturesAreRedInTheRedScheme) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    int drawn = 0;
+    for (QStyle::StandardPixmap picture :
+         {QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogApplyButton,
+          QStyle::SP_DialogCloseButton, QStyle::SP_DialogYesButton, QStyle::SP_DialogNoButton,
+          QStyle::SP_DialogSaveButton, QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxInformation,
+          QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion,
+          QStyle::SP_DirIcon, QStyle::SP_FileIcon, QStyle::SP_BrowserReload, QStyle::SP_ArrowUp}) {
+        const QIcon icon = QApplication::style()->standardIcon(picture);
+        if (icon.isNull()) continue;
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage image =
+                icon.pixmap(QSize(32, 32), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            int other = 0, seen = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qAlpha(p) == 0) continue;
+                    ++seen;
+                    if (qGreen(p) > 0 || qBlue(p) > 0) ++other;
+                }
+            EXPECT_EQ(other, 0) << "picture " << picture << " mode " << mode << ": " << other << " of "
+                                << seen;
+            if (seen > 0) ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 10);
+    // A message box's icon as shown.
+    QMessageBox box(QMessageBox::Warning, "Corvex", "WARNING: the file will be replaced.", QMessageBox::Ok);
+    box.show();
+    Flush();
+    QLabel* icon = box.findChild<QLabel*>("qt_msgboxex_icon_label");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(NotRedOnBlack(icon->grab().toImage(), QRect(0, 0, 10000, 10000)).toStdString(), "");
 }
 
 TEST_F(ColoursTest, ExitInRedRestoresAndTheNextStartReappliesIt) {

@@ -10,6 +10,9 @@
 // in a bold face with the window manager's four buttons beside it (TitleBarWidthNeeded in
 // WindowFit.h). A person who narrows a window accepts a shortened title.
 //
+// Every menu of the three menu bars (no window, a chart, a world map) is opened in the night
+// scheme as well, and every item, greyed ones too, must read as well against the menu as drawn.
+//
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 // The walk runs again at QT_SCALE_FACTOR=2 (dialog_walk_tests_scale2).
 #include "ChartTestFixture.h"
@@ -18,6 +21,7 @@
 #include "DialogWalk.h"
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
+#include "PageFiles.h"
 #include "ProgramMenus.h"
 #include "SolarSystem.h"
 #include "WorldChildFrame.h"
@@ -77,11 +81,14 @@ class DialogWalkTest : public ChartFixtureTest {
 protected:
     void SetUp() override {
         ChartFixtureTest::SetUp();
-        // The observing log's windows and the notes dialog, as the program installs them.
+        // The observing log's windows and the notes dialog, and the colour scheme that pages and
+        // the windows' own drawings follow, as the program installs them.
         InstallObservingLogWindows(app.get());
         InstallObjectNotesDialog();
+        SetPageColourModeSource([this] { return app->ColourScheme; });
     }
     void TearDown() override {
+        SetPageColourModeSource(nullptr);
         RemoveObservingLogWindows();
         ChartFixtureTest::TearDown();
     }
@@ -183,6 +190,25 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     for (const std::string& d : walk.dialogsSeen)
         seen += "\n  " + d;
     RecordProperty("dialogs", seen);
+}
+
+TEST_F(DialogWalkTest, EveryMenuReadsInTheNightScheme) {
+    StartupComplete = 1;
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
+    DialogWalk walk(readable);
+    ASSERT_TRUE(ChartReady());
+    walk.InspectMenus(Frame()->menuBar(), "chart");
+    ASSERT_TRUE(WorldReady());
+    walk.InspectMenus(Frame()->menuBar(), "world map");
+    CloseCharts();
+    walk.InspectMenus(Frame()->menuBar(), "no window");
+    // Every menu was read, greyed items among them (the chart's telescope commands while no
+    // telescope is connected, the window commands with no window).
+    EXPECT_GT(walk.menuItemsRead.items, 200);
+    EXPECT_GT(walk.menuItemsRead.greyed, 10);
+    EXPECT_TRUE(walk.findings.empty())
+        << walk.findings.size() << " menu items read wrongly:" << walk.FindingsText();
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <QTest>
 
 #include "CalculationTools.h"
+#include "ColourTables.h"
 #include "DateConversionDlg.h"
 #include "DayNightChartDlg.h"
 #include "InfoTestSupport.h"
 #include "MessageRecorder.h"
+#include "PageFiles.h"
 #include "PlanetVisReportDlg.h"
 #include "PrecessDlg.h"
 #include "Profile.h"
@@ -195,7 +197,7 @@ QImage RenderChart(const DayNightChartData& data) {
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     QPainter painter(&image);
-    PaintDayNightChart(painter, image.rect(), 96, 96, data, Qt::white);
+    PaintDayNightChart(painter, image.rect(), 96, 96, data, Qt::white, kColourModeNormal);
     return image;
 }
 
@@ -238,6 +240,45 @@ TEST_F(ToolWindows, DayNightChartColours) {
     DayNightChartData summer = ordinary;
     summer.morning[0] = summer.evening[0] = kNoEvent;  // no astronomical darkness
     ExpectGreys(RenderChart(summer), {{2, 64}, {22, 64}, {12, 255}}, "summer night");
+}
+
+// In the night (red) scheme the chart, as the dialog shows it, is red on black: no white daylight
+// or grey twilight, the bands stepping down from the day to a black night, the frame, scale and
+// legend in red.
+TEST_F(ToolWindows, DayNightChartIsRedOnBlackInTheNightScheme) {
+    DayNightChartData ordinary;
+    ordinary.rise = 7, ordinary.transit = 12, ordinary.set = 17;
+    ordinary.morning[0] = 5.5, ordinary.morning[1] = 6, ordinary.morning[2] = 6.5;
+    ordinary.evening[0] = 18.5, ordinary.evening[1] = 18, ordinary.evening[2] = 17.5;
+    SetPageColourModeSource([] { return 2; });
+    CDayNightChartDlg dialog(ordinary);
+    dialog.resize(960 + 40, 300 + 80);
+    dialog.show();
+    FlushEvents();
+    const QImage image = dialog.ChartArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SetPageColourModeSource(nullptr);
+    int other = 0, brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 0 || c.blue() > 0) ++other;
+            brightest = std::max(brightest, c.red());
+        }
+    EXPECT_EQ(other, 0) << "pixels of another hue than red";
+    EXPECT_EQ(brightest, 255) << "the frame, scale and legend";
+    EXPECT_EQ(image.pixelColor(2, 2).name().toStdString(), "#000000") << "the ground";
+    // Across the bar at its middle height: darkness, the twilights, daylight, each brighter.
+    const int dpi = dialog.ChartArea()->logicalDpiY();
+    const int left = dpi / 15, right = image.width() - dpi / 15 + 1;
+    const int y = (dpi / 2 + image.height() - dpi / 3) / 2;
+    auto red = [&](double hour) {
+        return image.pixelColor(left + static_cast<int>((right - left) * hour / 24), y).red();
+    };
+    EXPECT_EQ(red(2), 0);
+    EXPECT_LT(red(2), red(5.75));
+    EXPECT_LT(red(5.75), red(6.25));
+    EXPECT_LT(red(6.25), red(6.75));
+    EXPECT_LT(red(6.75), red(12));
 }
 
 TEST_F(ToolWindows, DayNightChartDialogFromTheSolarSystem) {

@@ -1,6 +1,8 @@
 #include "DayNightChartDlg.h"
 
+#include "ColourTables.h"
 #include "InfoStrings.h"
+#include "PageFiles.h"
 #include "StringTable.h"
 
 #include <QApplication>
@@ -35,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintDayNightChart(painter, rect(), logicalDpiX(), logicalDpiY(), m_Data,
-                           palette().color(QPalette::Window));
+                           palette().color(QPalette::Window), PageColourMode());
     }
 
 private:
@@ -44,18 +46,23 @@ private:
 
 }  // namespace
 
-QColor DayNightBandColour(int band) {
-    static const QColor kColours[] = {Qt::white, QColor(192, 192, 192), QColor(128, 128, 128),
-                                      QColor(64, 64, 64), Qt::black};
-    return kColours[std::clamp(band, 0, 4)];
+QColor DayNightBandColour(int band, int colourMode) {
+    // (grey levels, and in red mode the red levels, from daylight to darkness)
+    static constexpr int kGreys[] = {255, 192, 128, 64, 0};
+    static constexpr int kReds[] = {64, 44, 28, 14, 0};
+    const int level = std::clamp(band, 0, 4);
+    if (colourMode == kColourModeRed) return QColor(kReds[level], 0, 0);
+    return QColor(kGreys[level], kGreys[level], kGreys[level]);
 }
 
 void PaintDayNightChart(QPainter& painter, const QRect& area, int X, int Y, const DayNightChartData& data,
-                        const QColor& background) {
+                        const QColor& background, int colourMode) {
+    const bool red = colourMode == kColourModeRed;
+    const QColor ink = red ? QColor(255, 0, 0) : QColor(Qt::black);
     painter.save();
     painter.translate(area.topLeft());
     const int W = area.width(), H = area.height();
-    painter.fillRect(QRect(0, 0, W, H), background);
+    painter.fillRect(QRect(0, 0, W, H), red ? QColor(Qt::black) : background);
 
     // The frame from (X/15, Y/2) to (W - X/15 + 1, H - Y/3), its right and bottom edges outside.
     const int left = X / 15, top = Y / 2, right = W - X / 15 + 1, bottom = H - Y / 3;
@@ -65,9 +72,9 @@ void PaintDayNightChart(QPainter& painter, const QRect& area, int X, int Y, cons
     for (const DayNightInterval& band : WalkDayNightBands(data)) {
         const int x1 = hourX(band.from), x2 = hourX(band.to) + 1;
         painter.fillRect(QRect(QPoint(x1, top + 1), QPoint(x2 - 1, bottom - 1)),
-                         DayNightBandColour(band.band));
+                         DayNightBandColour(band.band, colourMode));
     }
-    painter.setPen(QPen(Qt::black, 0));
+    painter.setPen(QPen(ink, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 
@@ -102,7 +109,7 @@ void PaintDayNightChart(QPainter& painter, const QRect& area, int X, int Y, cons
     };
     const QSize swatch(X / 10 + 1, Y / 10 + 1);
     for (const Entry& e : entries) {
-        painter.setBrush(DayNightBandColour(e.band));
+        painter.setBrush(DayNightBandColour(e.band, colourMode));
         painter.drawRect(QRect(QPoint(e.x, e.y), swatch - QSize(1, 1)));
         painter.drawText(QPoint(e.x + X / 8, e.y + (swatch.height() + largeMetrics.ascent()) / 2 - 1),
                          QString::fromStdString(LoadResString(e.id)));

@@ -14,12 +14,14 @@ class QPainter;
 
 // Draws the chart into `area` of a device of dpiX by dpiY dots per inch: the area erased with
 // `background`, the bar's black frame, the hour scale (6-point labels), the bands, the legend
-// (8 points). The font face is the program's string 1057.
+// (8 points). The font face is the program's string 1057. In colour mode 2 (red, night vision)
+// it is red on black: the area erased black, the frame, scale and legend red.
 void PaintDayNightChart(QPainter& painter, const QRect& area, int dpiX, int dpiY,
-                        const DayNightChartData& data, const QColor& background);
+                        const DayNightChartData& data, const QColor& background, int colourMode);
 // The fill of a band: daylight white, civil twilight light grey, nautical grey, astronomical dark
-// grey, darkness black.
-QColor DayNightBandColour(int band);
+// grey, darkness black. In colour mode 2 dark reds stepping down from the day's RGB(64, 0, 0) to
+// a black night, so that red lines and texts stand out from every band.
+QColor DayNightBandColour(int band, int colourMode);
 
 class CDayNightChartDlg : public QDialog {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -9,15 +10,19 @@
 #include <QTest>
 
 #include "ClockHolder.h"
+#include "ColourTables.h"
 #include "DarkTimeDlg.h"
 #include "HtmlBrowserWnd.h"
 #include "MessageRecorder.h"
 #include "NightChart.h"
 #include "ObserverDoc.h"
 #include "PageClicks.h"
+#include "PageFiles.h"
 #include "QtTestWaits.h"
 #include "SolarSystem.h"
+#include "TargetVisibilitySheet.h"
 #include "TheoryTestSupport.h"
+#include "WindowFit.h"
 
 #include <array>
 #include <ctime>
@@ -309,7 +314,7 @@ struct Chart {
         metrics.widthPixels = image.width();
         metrics.heightPixels = image.height();
         QPainter painter(&image);
-        DrawNightChart(painter, metrics, 1.0, inputs);
+        DrawNightChart(painter, metrics, 1.0, inputs, kColourModeNormal);
     }
     int X(double hour) const { return x0 + static_cast<int>((hour - 12) * w / 24); }
     int Y(double altitude) const { return static_cast<int>(bottom - (bottom - top) * altitude / 90); }
@@ -382,6 +387,110 @@ TEST(NightChart, MidnightSunIsWhiteAndPolarNightBlackFromNoonToNoon) {
         EXPECT_EQ(white.At(hour, 20), QColor(255, 255, 255)) << hour;
         EXPECT_EQ(black.At(hour, 20), QColor(0, 0, 0)) << hour;
     }
+}
+
+// In the night (red) scheme the chart, as its frame shows it, is red on black: a white day, grey
+// twilight, a yellow target and blue markers would dazzle eyes used to the dark. The bands are
+// still told apart (the day the brightest, the night black), the Moon's and the target's curves
+// and the markers stand out from every band and from each other, and the labels read as the
+// scheme's text does.
+TEST(NightChart, RedOnBlackInTheNightScheme) {
+    NightData night = ChartNight();
+    night.moonAltitude.fill(30);
+    CNightChartFrame frame;
+    frame.Inputs().night = &night;
+    frame.Inputs().target.fill(60);
+    frame.Inputs().targetCurve = true;
+    frame.Inputs().markers = {22.5, 31.5};
+    frame.resize(480, 160);
+    SetPageColourModeSource([] { return 2; });
+    const QImage image = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SetPageColourModeSource(nullptr);
+    ASSERT_EQ(image.size(), QSize(480, 160));
+
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 0 || c.blue() > 0) ++other;
+        }
+    EXPECT_EQ(other, 0) << "pixels of another hue than red";
+
+    const int dpi = frame.logicalDpiY();
+    const int left = dpi / 5, top = dpi / 20, right = 480 - dpi / 15 + 1, bottom = 160 - dpi / 5;
+    const int w = right - left - 2, x0 = left + 1;
+    auto at = [&](double hour, double altitude) {
+        return image.pixelColor(x0 + static_cast<int>((hour - 12) * w / 24),
+                                static_cast<int>(bottom - (bottom - top) * altitude / 90));
+    };
+    // The ground around the plot and the night are black; day and twilight step down to it.
+    EXPECT_EQ(image.pixelColor(image.width() - 2, 1).name().toStdString(), "#000000");
+    EXPECT_EQ(image.pixelColor(1, image.height() - 2).name().toStdString(), "#000000");
+    const int day = at(15, 20).red(), civil = at(18.5, 20).red(), nautical = at(19.5, 20).red(),
+              astronomical = at(20.5, 20).red(), dark = at(25, 20).red();
+    EXPECT_GT(day, civil);
+    EXPECT_GT(civil, nautical);
+    EXPECT_GT(nautical, astronomical);
+    EXPECT_GT(astronomical, dark);
+    EXPECT_EQ(dark, 0);
+    EXPECT_EQ(at(33, 20).red(), day);
+    // The curves and a marker: brighter than the day, and the Moon's apart from the target's.
+    const QColor moon = at(15, 30), target = at(15, 60);
+    const QColor marker = image.pixelColor(x0 + static_cast<int>((22.5 - 12) * w / 24) + 1,
+                                           static_cast<int>(bottom - (bottom - top) * 20.0 / 90));
+    for (const QColor& line : {moon, target, marker})
+        EXPECT_GE(ContrastRatio(line, at(15, 20)), 2.0) << line.name().toStdString();
+    EXPECT_NE(moon, target);
+    // The hour and altitude labels below and left of the plot: red as the scheme's text.
+    int labelRed = 0;
+    for (int y = bottom + 2; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            labelRed = std::max(labelRed, image.pixelColor(x, y).red());
+    EXPECT_EQ(labelRed, 255);
+}
+
+// The lists' state images in the night scheme: an open red box and a red tick on the row's own
+// ground, not a lit white square with a green tick; black on the red of a chosen row.
+TEST(VisibilityStateImages, OpenRedBoxesInTheNightScheme) {
+    const QPalette normal = QApplication::palette();
+    QPalette night = normal;
+    night.setColor(QPalette::Window, Qt::black);
+    night.setColor(QPalette::ButtonText, Qt::red);
+    QApplication::setPalette(night);
+    const QImage open =
+        VisibilityStateIcon(false).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage ticked =
+        VisibilityStateIcon(true).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage chosen = VisibilityStateIcon(true)
+                              .pixmap(QSize(16, 16), 1.0, QIcon::Selected)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    QApplication::setPalette(normal);
+    for (const QImage* image : {&open, &ticked}) {
+        int other = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb p = image->pixel(x, y);
+                if (qAlpha(p) > 0 && (qGreen(p) > 0 || qBlue(p) > 0)) ++other;
+            }
+        EXPECT_EQ(other, 0) << "pixels of another hue than red";
+    }
+    EXPECT_EQ(qAlpha(open.pixel(8, 8)), 0) << "the box is open";
+    EXPECT_GT(qAlpha(open.pixel(2, 8)), 0) << "its edge";
+    int tick = 0;
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            if (qAlpha(ticked.pixel(x, y)) > 128) ++tick;
+    EXPECT_GT(tick, 5) << "the tick";
+    int black = 0, other = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb p = chosen.pixel(x, y);
+            if (qAlpha(p) == 0) continue;
+            (qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0 ? black : other)++;
+        }
+    EXPECT_GT(black, 20) << "the chosen row's box and tick";
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace

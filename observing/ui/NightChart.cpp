@@ -1,6 +1,9 @@
 #include "NightChart.h"
 
+#include "ColourTables.h"
+#include "DayNightChartDlg.h"
 #include "DeviceMetricsQt.h"
+#include "PageFiles.h"
 
 #include <QFont>
 #include <QPainter>
@@ -13,29 +16,40 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-QColor LevelColour(int level) {
-    static const QColor kLevels[5] = {QColor(255, 255, 255), QColor(192, 192, 192), QColor(128, 128, 128),
-                                      QColor(64, 64, 64), QColor(0, 0, 0)};
-    return kLevels[std::clamp(level, 0, 4)];
+// The colours of one drawing: the Part's own, or red on black for night vision.
+// The colours of one drawing (the twilight bands are the day-and-night chart's).
+struct NightChartColours {
+    QColor ground, axes, moon, target, marker;
+};
+
+NightChartColours ColoursFor(int colourMode) {
+    if (colourMode == kColourModeRed)
+        // The lines stand out from every band: the Moon in the dim red of the night scheme's grey
+        // text, the target and the markers in full red.
+        return {QColor(0, 0, 0), QColor(255, 0, 0), QColor(161, 0, 0), QColor(255, 0, 0), QColor(255, 0, 0)};
+    return {QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 0, 0), QColor(255, 255, 0),
+            QColor(0, 0, 255)};
 }
 
 }  // namespace
 
 void DrawNightChart(QPainter& painter, const DeviceMetrics& metrics, double aspect,
-                    const NightChartInputs& inputs) {
+                    const NightChartInputs& inputs, int colourMode) {
     const int dx = metrics.dpiX;
     const int dy = metrics.dpiY;
+    const NightChartColours colours = ColoursFor(colourMode);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 0, metrics.widthPixels, metrics.heightPixels), colours.ground);
 
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, dy * 6 / 72));
     painter.setFont(font);
-    const QPen red(QColor(255, 0, 0), 0);
-    const QPen yellow(QColor(255, 255, 0), 0);
-    const QPen blue(QColor(0, 0, 255), std::max(1, dx / 20));
-    const QPen black(QColor(0, 0, 0), 0);
+    const QPen moonPen(colours.moon, 0);
+    const QPen targetPen(colours.target, 0);
+    const QPen markerPen(colours.marker, std::max(1, dx / 20));
+    const QPen axesPen(colours.axes, 0);
 
     // The plot.
     const int left = dx / 5;
@@ -53,14 +67,14 @@ void DrawNightChart(QPainter& painter, const DeviceMetrics& metrics, double aspe
     painter.setPen(Qt::NoPen);
     if (inputs.night) {
         for (const NightBand& band : NightChartBands(*inputs.night)) {
-            painter.setBrush(LevelColour(band.level));
+            painter.setBrush(DayNightBandColour(band.level, colourMode));
             const int x1 = xAt(band.start);
             const int x2 = xAt(band.end) + 1;
             painter.drawRect(QRect(x1, top + 1, x2 - x1, bottom - top - 1));
         }
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(black);
+    painter.setPen(axesPen);
     painter.drawRect(plot);
 
     // Hour axis: noon to noon.
@@ -83,7 +97,7 @@ void DrawNightChart(QPainter& painter, const DeviceMetrics& metrics, double aspe
 
     if (inputs.night) {
         // The Moon's phase: the left half of the limb and the terminator.
-        painter.setPen(red);
+        painter.setPen(moonPen);
         const double cx = left + dx / 8.0;
         const double cy = top + dy / 8.0;
         const double r = dy / 10.0;
@@ -113,11 +127,11 @@ void DrawNightChart(QPainter& painter, const DeviceMetrics& metrics, double aspe
         };
         curve(inputs.night->moonAltitude);
         if (inputs.targetCurve) {
-            painter.setPen(yellow);
+            painter.setPen(targetPen);
             curve(inputs.target);
         }
         // Markers, within the plot.
-        painter.setPen(blue);
+        painter.setPen(markerPen);
         for (double t : inputs.markers) {
             if (!std::isfinite(t)) continue;
             const int x = x0 + static_cast<int>((t - 12) / 24 * w);
@@ -131,18 +145,18 @@ void DrawNightChart(QPainter& painter, const DeviceMetrics& metrics, double aspe
 CNightChartFrame::CNightChartFrame(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("ctl431"));
     setMinimumHeight(110);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 255));
-    setPalette(p);
+    // The chart paints its whole area, its ground included.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CNightChartFrame::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    DeviceMetrics metrics = MetricsFromPaintDevice(*this);
-    metrics.widthPixels = width();
-    metrics.heightPixels = height();
-    const double aspect = static_cast<double>(logicalDpiX()) / std::max(1, logicalDpiY());
-    DrawNightChart(painter, metrics, aspect, m_Inputs);
+    {
+        QPainter painter(this);
+        DeviceMetrics metrics = MetricsFromPaintDevice(*this);
+        metrics.widthPixels = width();
+        metrics.heightPixels = height();
+        const double aspect = static_cast<double>(logicalDpiX()) / std::max(1, logicalDpiY());
+        DrawNightChart(painter, metrics, aspect, m_Inputs, PageColourMode());
+    }
+    QFrame::paintEvent(event);  // the frame's edge, over the chart
 }

@@ -21,11 +21,15 @@ struct NightChartInputs {
 };
 
 // Paints the chart on a client area of metrics.widthPixels by metrics.heightPixels at metrics'
-// resolution; aspect is the device's pixel aspect (height of a pixel over its width).
+// resolution; aspect is the device's pixel aspect (height of a pixel over its width). In colour
+// mode 2 (red, night vision) it is red on black: the bands in dark reds stepping down to black,
+// the lines and labels in red; any other mode draws the chart's own colours (its bands already
+// black and white).
 void DrawNightChart(QPainter& painter, const DeviceMetrics& metrics, double aspect,
-                    const NightChartInputs& inputs);
+                    const NightChartInputs& inputs, int colourMode);
 
-// The frame the pages show the chart in: it paints the chart with its inputs.
+// The frame the pages show the chart in: it paints the chart with its inputs, in the program's
+// colour state for pages (red in the night scheme).
 class CNightChartFrame : public QFrame {
 public:
     explicit CNightChartFrame(QWidget* parent = nullptr);

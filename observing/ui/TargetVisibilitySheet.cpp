@@ -4,6 +4,7 @@
 #include "Constellation.h"
 #include "ListTable.h"
 #include "MessageBox.h"
+#include "NightStyle.h"
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
@@ -89,19 +90,28 @@ int Sign(double value) {
 }  // namespace
 
 QIcon VisibilityStateIcon(bool observed) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(64, 64, 64), 1));
-    painter.setBrush(QColor(255, 255, 255));
-    painter.drawRect(QRectF(2.5, 2.5, 11, 11));
-    if (observed) {
-        painter.setPen(QPen(QColor(0, 128, 0), 2));
-        painter.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
-    }
-    painter.end();
-    return QIcon(pixmap);
+    // In the night scheme an open box and tick on the row's own ground, not a lit square: red, and
+    // black on the red of a chosen row.
+    const bool night = IsNightPalette(QApplication::palette());
+    auto draw = [observed, night](const QColor& edge, const QColor& tick) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(night ? QBrush(Qt::NoBrush) : QBrush(QColor(255, 255, 255)));
+        painter.drawRect(QRectF(2.5, 2.5, 11, 11));
+        if (observed) {
+            painter.setPen(QPen(tick, 2));
+            painter.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
+        }
+        painter.end();
+        return pixmap;
+    };
+    if (!night) return QIcon(draw(QColor(64, 64, 64), QColor(0, 128, 0)));
+    QIcon icon(draw(QColor(255, 0, 0), QColor(255, 0, 0)));
+    icon.addPixmap(draw(QColor(0, 0, 0), QColor(0, 0, 0)), QIcon::Selected);
+    return icon;
 }
 
 // ---- The sheet ----

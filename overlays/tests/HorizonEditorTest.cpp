@@ -13,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +159,40 @@ TEST_F(HorizonEditorTest, ClicksSetTheMarkersAndTheArrowsSetTheProfile) {
     EXPECT_EQ(editor.Altitudes[45], 47);
     EXPECT_EQ(editor.LevelLow, 1);
     EXPECT_EQ(editor.LevelHigh, 3);
+}
+
+// In the night colour scheme the graph is red on black, as every graph of the program at night:
+// a red ground would light the observer's eyes more than anything else on the screen. The
+// profile, the markers and the scale stand out from the black, the markers apart from the profile.
+TEST(HorizonGraph, RedOnBlackInTheNightScheme) {
+    HorizonAltitudes altitudes{};
+    altitudes.fill(20);
+    CHorizonGraph graph;
+    graph.Altitudes = &altitudes;
+    graph.MarkerAzimuth[0] = 90;
+    graph.MarkerAzimuth[1] = 270;
+    graph.Night = true;
+    graph.resize(400, 200);
+    const QImage image = graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int other = 0;
+    QMap<QRgb, int> reds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 0 || c.blue() > 0) ++other;
+            ++reds[c.rgb()];
+        }
+    EXPECT_EQ(other, 0) << "pixels of another hue than red";
+    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2).name().toStdString(), "#000000")
+        << "the ground";
+    const CHorizonGraph::Geometry g = graph.Layout();
+    const QColor profile = image.pixelColor(graph.XOfAzimuth(180), graph.YOfAltitude(20));
+    const QColor marker = image.pixelColor(graph.XOfAzimuth(90), (g.yb + graph.YOfAltitude(20)) / 2);
+    EXPECT_GE(profile.red(), 161) << profile.name().toStdString();
+    EXPECT_GE(marker.red(), 161) << marker.name().toStdString();
+    EXPECT_NE(profile, marker);
+    // The axes.
+    EXPECT_EQ(image.pixelColor(g.xa, (g.yt + g.yb) / 2).red(), 255);
 }
 
 TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {

@@ -6,12 +6,15 @@
 // push button and menu item has one (LabelMnemonics.h), no title, caption or button speaks of
 // another platform's things (a registry, CDs in drives, ".exe" files), and what WindowFit.h checks
 // (titles, columns, tabs, hints, notes and overlaps whole; with a readable contrast given, the
-// colours of every text).
+// colours of every text). With a readable contrast given, what NightPixels.h checks is also looked
+// at as drawn: the texts of every list and tree row and of every item of the dialogs' menus
+// (greyed ones too) against their own ground, and every picture red on black.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #pragma once
 
 #include "LabelMnemonics.h"
+#include "NightPixels.h"
 #include "QtTestWaits.h"
 #include "WindowFit.h"
 
@@ -46,6 +49,8 @@ public:
 
     std::vector<std::string> findings;
     std::set<std::string> dialogsSeen;
+    // The menu items whose texts were read as drawn (InspectMenus and the dialogs' menus).
+    MenuItemsRead menuItemsRead;
 
     // The findings, one to a line, for a failure message.
     std::string FindingsText() const {
@@ -87,6 +92,19 @@ public:
             Record(fault);
     }
 
+    // Opens every menu of a menu bar and its submenus, as a person opens them (their update
+    // handlers run), and looks at their texts and pictures as drawn (with a readable contrast
+    // given); `name` names the bar in the findings.
+    void InspectMenus(QMenuBar* bar, const QString& name) {
+        if (m_ReadableContrast <= 0) return;
+        for (QAction* entry : bar->actions())
+            if (entry->menu() && entry->isVisible())
+                for (const QString& fault :
+                     MenuFindings(entry->menu(), name + ": " + ShownText(entry->text()), m_ReadableContrast,
+                                  &menuItemsRead))
+                    Record(fault);
+    }
+
 private:
     // Polls for a modal dialog that is not one being walked already; walks it and cancels it.
     void Watch(const std::shared_ptr<bool>& active, int depth) {
@@ -119,6 +137,8 @@ private:
                                  : window->windowTitle();
         if (dialogsSeen.insert(name.toStdString()).second) Picture(window, name);
         Inspect(window, name);
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            if (bar->window() == window) InspectMenus(bar, name);
         for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
             QPointer<QStackedWidget> guard(stack);
             for (int i = 0; guard && i < stack->count(); ++i) {
@@ -155,9 +175,16 @@ private:
                 shown << tabs->tabText(i);
         for (const QString& fault : FitFindings(window, m_ProgramName))
             Record(name + ": " + fault);
-        if (m_ReadableContrast > 0)
+        if (m_ReadableContrast > 0) {
             for (const QString& fault : FaintTexts(window, m_ReadableContrast))
                 Record(name + ": faint text: " + fault);
+            for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+                if (view->isVisible() && view->window() == window)
+                    for (const QString& fault : RowFindings(view, m_ReadableContrast))
+                        Record(name + ": faint row or picture: " + fault);
+            for (const QString& fault : PictureFindings(window))
+                Record(name + ": " + fault);
+        }
         // (a "CD" followed by a zone is a star's Cordoba Durchmusterung number)
         static const QRegularExpression otherPlatform(R"(\b(registry|drive)\b|\.exe\b)",
                                                       QRegularExpression::CaseInsensitiveOption),

@@ -1,0 +1,400 @@
+// What a person sees of a window in the night (red) scheme, read from its pixels as the style and
+// the program drew them (a style may take colours that no palette role names): every text of a
+// menu, list or tree stands out from its own ground at least as well as a given contrast, and
+// every picture is red on black. Each check returns its findings as short texts that name what is
+// wrong; an empty list means the window reads as written.
+#pragma once
+
+#include "QtTestWaits.h"
+#include "WindowFit.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionMenuItem>
+#include <QStyledItemDelegate>
+
+#include <cxxabi.h>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <typeinfo>
+#include <vector>
+
+// ---- Pixels ----
+
+// A pixel of another hue than red: green or blue above a quarter of its red and a little more.
+// (A style's faint grey edge lines on black, a few steps above black, pass: they are black to the
+// eye; any colour or grey that can be seen as such does not.)
+inline bool NotRedPixel(QRgb p) {
+    const int bound = qRed(p) / 4 + 32;
+    return qGreen(p) > bound || qBlue(p) > bound;
+}
+
+// A ground dark enough to be called black: at most 1.5:1 against black (the darkest reds, up to
+// about RGB(90, 0, 0)).
+inline bool DarkGround(const QColor& c) {
+    return ContrastRatio(c, Qt::black) <= 1.5;
+}
+
+// The colour most pixels of `area` (in the image's own pixels) have, counting only those `use`
+// accepts (all, without one); none when no pixel counts.
+inline std::optional<QColor> MostCommonColour(const QImage& image, const QRect& area,
+                                              const std::function<bool(int, int)>& use = {}) {
+    QHash<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (!use || use(x, y)) ++counts[image.pixel(x, y) | 0xff000000u];
+    if (counts.isEmpty()) return std::nullopt;
+    auto best = counts.cbegin();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > best.value()) best = it;
+    return QColor::fromRgb(best.key());
+}
+
+// The pixels of `area` that are not red, as "12 pixels not red (the first #00ff00 at 3,4)";
+// empty when there are none. Transparent pixels do not count.
+inline QString NotRedPixels(const QImage& picture, const QRect& area) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRect inside = area & image.rect();
+    int count = 0;
+    QString first;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) == 0 || !NotRedPixel(p)) continue;
+            if (count++ == 0)
+                first = QString("%1 at %2,%3")
+                            .arg(QColor::fromRgb(p).name())
+                            .arg(x - inside.left())
+                            .arg(y - inside.top());
+        }
+    return count == 0 ? QString() : QString("%1 pixels not red (the first %2)").arg(count).arg(first);
+}
+
+// What keeps a picture from being red on black: its pixels that are not red, and its ground (the
+// colour of most of its pixels) when that is not dark, as "12 pixels not red (the first #00ff00
+// at 3,4); ground #ffffff not black". Empty when the picture is red on black.
+inline QString NotRedOnBlack(const QImage& picture, const QRect& area) {
+    QStringList faults;
+    const QString notRed = NotRedPixels(picture, area);
+    if (!notRed.isEmpty()) faults << notRed;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const std::optional<QColor> ground =
+        MostCommonColour(image, area, [&image](int x, int y) { return qAlpha(image.pixel(x, y)) > 0; });
+    if (ground && !DarkGround(*ground)) faults << QString("ground %1 not black").arg(ground->name());
+    return faults.join("; ");
+}
+
+// ---- Text on its ground ----
+
+struct InkOnGround {
+    QColor ink, ground;
+    double ratio = 0;
+    bool found = false;  // some text pixel was there
+};
+
+// The contrast of the text whose pixels `text` marks, in the image `shown` drawn without
+// antialiasing: the ground is the colour most of the area's other pixels have, the ink the colour
+// most of the text's pixels have (the glyphs' own colour, exactly). A text drawn in its ground's
+// own colour reads at 1:1.
+inline InkOnGround TextOnGround(const QImage& shown, const QImage& text, const QRect& area) {
+    InkOnGround result;
+    const QRect inside = area & shown.rect() & text.rect();
+    auto isText = [&text](int x, int y) { return qAlpha(text.pixel(x, y)) > 0; };
+    const std::optional<QColor> ink = MostCommonColour(shown, inside, isText);
+    if (!ink) return result;
+    result.found = true;
+    result.ink = *ink;
+    result.ground =
+        MostCommonColour(shown, inside, [&](int x, int y) { return !isText(x, y); }).value_or(*ink);
+    result.ratio = ContrastRatio(result.ink, result.ground);
+    return result;
+}
+
+// The pixels that `draw` changes when it draws with the text and without it, in an image of
+// `size` logical pixels at `ratio` device pixels each: the text's own pixels (opaque in the
+// result), wherever the style places it. Drawn on black and on white, so that a text of either
+// colour shows; pixels drawn in the colour `besides` (an etched shadow the style draws beside
+// the text, given that colour) are left out.
+inline QImage TextPixels(const QSize& size, qreal ratio, const std::function<void(QPainter&, bool)>& draw,
+                         std::optional<QColor> besides = std::nullopt) {
+    auto render = [&](bool withText, Qt::GlobalColor ground) {
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(ground);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        draw(painter, withText);
+        return image;
+    };
+    QImage mask((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    for (Qt::GlobalColor ground : {Qt::black, Qt::white}) {
+        const QImage with = render(true, ground), without = render(false, ground);
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y) &&
+                    (!besides || with.pixel(x, y) != besides->rgb()))
+                    mask.setPixel(x, y, 0xffffffffu);
+    }
+    return mask;
+}
+
+// Draws a widget's texts without antialiasing while it lives, so that every pixel of a glyph has
+// the text's own colour.
+class UnsoftenedText {
+public:
+    explicit UnsoftenedText(QWidget* widget) : m_Widget(widget), m_Font(widget->font()) {
+        QFont hard = m_Font;
+        hard.setStyleStrategy(QFont::NoAntialias);
+        widget->setFont(hard);
+        FlushEvents();
+    }
+    ~UnsoftenedText() {
+        m_Widget->setFont(m_Font);
+        FlushEvents();
+    }
+    UnsoftenedText(const UnsoftenedText&) = delete;
+    UnsoftenedText& operator=(const UnsoftenedText&) = delete;
+
+private:
+    QWidget* m_Widget;
+    QFont m_Font;
+};
+
+inline QString ContrastText(const InkOnGround& r) {
+    return QString("%1 on %2 reads at %3:1").arg(r.ink.name(), r.ground.name()).arg(r.ratio, 0, 'f', 2);
+}
+
+// ---- Menus ----
+
+// The style option a menu paints an item with (the menu's own, protected, function).
+class NightPixelsMenuOption : public QMenu {
+public:
+    static void Init(const QMenu* menu, QStyleOptionMenuItem* option, const QAction* action) {
+        (menu->*(&NightPixelsMenuOption::initStyleOption))(option, action);
+    }
+};
+
+// How many menu items were read, and how many of them greyed.
+struct MenuItemsRead {
+    int items = 0, greyed = 0;
+};
+
+// Opens `menu` (its update handlers run as a person opens it), and finds the items whose text,
+// greyed or not, reads below `minimum` against the menu's ground, and the items whose picture
+// is not red on black; `name` names the menu in the findings. Submenus are opened in turn.
+inline QStringList MenuFindings(QMenu* menu, const QString& name, double minimum,
+                                MenuItemsRead* read = nullptr) {
+    QStringList findings;
+    std::optional<UnsoftenedText> unsoftened(menu);
+    menu->popup(QPoint(0, 0));
+    if (!WaitUntil([menu] { return menu->isVisible(); })) return {name + ": did not open"};
+    FlushEvents();
+    const qreal ratio = menu->devicePixelRatioF();
+    const QImage shown = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // A style may etch a greyed item's text: a shadow beside it in the palette's light colour,
+    // drawn first. The text a person reads is the glyphs drawn over it.
+    const QColor etch(1, 254, 3);
+    std::vector<std::pair<QMenu*, QString>> submenus;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        const QString item =
+            name + " > " + QString(action->text()).section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        const QRect rect = menu->actionGeometry(action);
+        if (rect.isEmpty() || !menu->rect().contains(rect)) continue;  // (scrolled out of a long menu)
+        const QRect pixels((QRectF(rect).topLeft() * ratio).toPoint(),
+                           (QSizeF(rect.size()) * ratio).toSize());
+        // Where the style puts the item's text: what changes when the text is left out.
+        QStyleOptionMenuItem option;
+        NightPixelsMenuOption::Init(menu, &option, action);
+        option.rect = QRect(QPoint(0, 0), rect.size());
+        option.font.setStyleStrategy(QFont::NoAntialias);
+        option.palette.setColor(QPalette::Light, etch);
+        const QImage text = TextPixels(
+            rect.size(), ratio,
+            [&](QPainter& painter, bool withText) {
+                QStyleOptionMenuItem o = option;
+                if (!withText) o.text.clear();
+                menu->style()->drawControl(QStyle::CE_MenuItem, &o, &painter, menu);
+            },
+            etch);
+        const QImage itemShown = shown.copy(pixels);
+        const InkOnGround contrast = TextOnGround(itemShown, text, itemShown.rect());
+        if (contrast.found && contrast.ratio < minimum)
+            findings << QString("%1%2: %3")
+                            .arg(item, action->isEnabled() ? QString() : QStringLiteral(" (greyed)"),
+                                 ContrastText(contrast));
+        if (read && contrast.found) {
+            ++read->items;
+            if (!action->isEnabled()) ++read->greyed;
+        }
+        if (!action->icon().isNull()) {
+            const QString fault = NotRedPixels(itemShown, itemShown.rect());
+            if (!fault.isEmpty()) findings << item + ": picture " + fault;
+        }
+        if (action->menu()) submenus.emplace_back(action->menu(), item);
+    }
+    menu->hide();
+    unsoftened.reset();
+    for (const auto& [sub, subName] : submenus)
+        findings << MenuFindings(sub, subName, minimum, read);
+    return findings;
+}
+
+// ---- Lists and trees ----
+
+// The style option a delegate paints an item with (the delegate's own, protected, function).
+class NightPixelsDelegateOption : public QStyledItemDelegate {
+public:
+    static void Init(const QStyledItemDelegate* delegate, QStyleOptionViewItem* option,
+                     const QModelIndex& index) {
+        (delegate->*(&NightPixelsDelegateOption::initStyleOption))(option, index);
+    }
+};
+
+// The rows of a list or tree (those in view) whose text, greyed or not, reads below `minimum`
+// against the ground it is drawn on, each view once at its faintest row; and its pictures (the
+// rows' icons) that are not red on black.
+inline QStringList RowFindings(QAbstractItemView* view, double minimum) {
+    QStringList findings;
+    const QAbstractItemModel* model = view->model();
+    if (!model) return findings;
+    QWidget* viewport = view->viewport();
+    const UnsoftenedText unsoftened(view);
+    const qreal ratio = viewport->devicePixelRatioF();
+    const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    InkOnGround faintest;
+    QString faintestRow, pictureFault;
+    // Where the style puts a row's text in its cell: what changes when the text is left out.
+    auto textPixelsOf = [&](QStyledItemDelegate* delegate, const QModelIndex& index, const QSize& size,
+                            bool enabled) {
+        QStyleOptionViewItem option;
+        WindowFitItemOption::Init(view, &option);
+        option.rect = QRect(QPoint(0, 0), size);
+        if (!enabled) {
+            option.state &= ~QStyle::State_Enabled;
+            option.palette.setCurrentColorGroup(QPalette::Disabled);
+        }
+        NightPixelsDelegateOption::Init(delegate, &option, index);
+        option.font.setStyleStrategy(QFont::NoAntialias);
+        return TextPixels(size, ratio, [&](QPainter& painter, bool withText) {
+            QStyleOptionViewItem o = option;
+            if (!withText) {
+                o.text.clear();
+                o.features &= ~QStyleOptionViewItem::HasDisplay;
+            }
+            view->style()->drawControl(QStyle::CE_ItemViewItem, &o, &painter, view);
+        });
+    };
+    auto devicePixels = [ratio](const QRect& r) {
+        return QRect((QRectF(r).topLeft() * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    };
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        const int rows = std::min(model->rowCount(parent), 500);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                if (column == 0 && model->hasChildren(index)) walk(index);
+                // Rows wholly in view; a cell cut at the side is read as far as it shows.
+                const QRect rect = view->visualRect(index);
+                const QRect visible = rect & viewport->rect();
+                if (visible.isEmpty() || visible.height() != rect.height()) continue;
+                const QImage cellShown = shown.copy(devicePixels(visible));
+                const bool enabled = (model->flags(index) & Qt::ItemIsEnabled) && view->isEnabled();
+                const QString text = index.data(Qt::DisplayRole).toString();
+                // (a delegate that paints its own way is not followed: its text is not looked for)
+                auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+                if (delegate && typeid(*delegate) != typeid(QStyledItemDelegate)) delegate = nullptr;
+                if (!text.isEmpty() && delegate) {
+                    const QImage textPixels = textPixelsOf(delegate, index, rect.size(), enabled)
+                                                  .copy(devicePixels(visible.translated(-rect.topLeft())));
+                    const InkOnGround read = TextOnGround(cellShown, textPixels, cellShown.rect());
+                    if (read.found && (!faintest.found || read.ratio < faintest.ratio)) {
+                        faintest = read;
+                        faintestRow =
+                            QString("\"%1\"%2").arg(text.left(30), enabled ? QString() : " (greyed)");
+                    }
+                }
+                if (pictureFault.isEmpty() && !index.data(Qt::DecorationRole).isNull()) {
+                    const QString fault = NotRedPixels(cellShown, cellShown.rect());
+                    if (!fault.isEmpty())
+                        pictureFault = QString("\"%1\": picture %2").arg(text.left(30), fault);
+                }
+            }
+    };
+    walk(view->rootIndex());
+    const QString name = WindowFitName(view);
+    if (faintest.found && faintest.ratio < minimum)
+        findings << QString("%1, %2: %3").arg(name, faintestRow, ContrastText(faintest));
+    if (!pictureFault.isEmpty()) findings << name + ", " + pictureFault;
+    return findings;
+}
+
+// ---- Pictures ----
+
+// The name of a widget's C++ class without its namespaces (a class without a meta-object of its
+// own reports its toolkit base's name there).
+inline QString ClassNameOf(const QWidget* w) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    const QString name = status == 0 && demangled ? QString::fromLatin1(demangled) : QString();
+    std::free(demangled);
+    return name.section(QStringLiteral("::"), -1);
+}
+
+// A picture the program paints itself: a widget of the program's own (the toolkit's names begin
+// with Q) made from a plain widget or frame, not from one of the toolkit's controls.
+inline bool IsProgramPicture(const QWidget* w) {
+    const QString name = ClassNameOf(w);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('Q')) || w->isWindow()) return false;
+    const QMetaObject* base = w->metaObject();
+    while (base && !QByteArray(base->className()).startsWith('Q'))
+        base = base->superClass();
+    return base && (base == &QWidget::staticMetaObject || base == &QFrame::staticMetaObject);
+}
+
+// The pictures of a window that are not red on black: what the program's own widgets paint
+// (each drawn alone, without the controls inside it), and the icons and pictures of its buttons
+// and labels as they are shown. Colour samples (IsColourSample) show the colours they stand for.
+inline QStringList PictureFindings(QWidget* window) {
+    QStringList findings;
+    const qreal ratio = window->devicePixelRatioF();
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || IsColourSample(w)) continue;
+        if (qobject_cast<QMenu*>(w)) continue;
+        QString fault;
+        if (IsProgramPicture(w)) {
+            // Drawn alone on the ground it stands on.
+            QImage alone((QSizeF(w->size()) * ratio).toSize(), QImage::Format_ARGB32);
+            alone.setDevicePixelRatio(ratio);
+            const QWidget* face = WindowFitFaceOf(w->parentWidget() ? w->parentWidget() : w);
+            alone.fill(face->palette().color(face->backgroundRole()));
+            w->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            fault = NotRedOnBlack(alone, alone.rect());
+        } else {
+            const auto* button = qobject_cast<const QAbstractButton*>(w);
+            const auto* label = qobject_cast<const QLabel*>(w);
+            const bool picture = (button && !button->icon().isNull()) || (label && !label->pixmap().isNull());
+            if (picture) {
+                const QRect rect = WindowFitShownRect(w, window);
+                const QRect pixels((QRectF(rect).topLeft() * ratio).toPoint(),
+                                   (QSizeF(rect.size()) * ratio).toSize());
+                fault = NotRedOnBlack(shown, pixels);
+            }
+        }
+        if (!fault.isEmpty()) findings << WindowFitName(w) + ": picture " + fault;
+    }
+    return findings;
+}

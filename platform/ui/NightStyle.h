@@ -1,0 +1,56 @@
+// The night (red) scheme where the palette alone does not reach: the widget style takes a few
+// colours and pictures of its own. While the application's palette is the night palette (red on
+// black), this style, wrapped around the platform's own, draws
+// - menus on the face colour (black), not on a lightened field colour, and grey text without an
+//   etched shadow in the light colour (full red, which would make it look enabled), so that grey
+//   menu items read as well as grey text on any other face;
+// - a greyed (disabled) row of a list or tree on the disabled field colour (black), for the same
+//   reason: its dim red would not read on the dark red of the field; and the mark of the current
+//   row as an edge, not as a pale wash over the row;
+// - every picture it is given (the standard icons of message boxes and dialog buttons, the
+//   icons of buttons, menus, tabs, lists and trees) in shades of red: a pixel already red keeps
+//   its red, any other takes its brightness in red, so a picture drawn for the night is unchanged.
+// Outside the night palette it draws exactly as the style it wraps.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
+#include <QProxyStyle>
+
+// The night palette: black faces with pure red text, nothing of another hue.
+bool IsNightPalette(const QPalette& palette);
+
+// A picture in shades of red, as the night style draws it (see above); `strength` scales the red
+// (a disabled picture is drawn dimmer).
+QImage NightShaded(const QImage& image, double strength = 1.0);
+
+// `icon` drawn in shades of red while the application's palette is the night palette, and as
+// itself otherwise.
+QIcon NightIcon(const QIcon& icon);
+
+class CNightStyle : public QProxyStyle {
+public:
+    // Wraps a new instance of the style named `baseStyle` (the application's current style).
+    explicit CNightStyle(const QString& baseStyle);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,
+                        const QPixmap& pixmap) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    QPixmap standardPixmap(StandardPixmap icon, const QStyleOption* option = nullptr,
+                           const QWidget* widget = nullptr) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
+                                const QStyleOption* option) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+};
+
+// Makes the application's style a night style around the style it has (once; later calls keep
+// it). The night style follows the application's palette, so nothing needs undoing when the
+// palette changes back.
+void InstallNightStyle();
