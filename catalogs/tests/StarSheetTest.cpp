@@ -4,6 +4,7 @@
 // reopens on.
 #include "LevelRangeDlg.h"
 #include "MessageRecorder.h"
+#include "NightPixels.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
 #include "StarCatalog.h"
@@ -14,6 +15,7 @@
 #include "StarSheet.h"
 #include "UpDown.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -190,6 +192,30 @@ TEST_F(StarSheetTest, CancelChangesNothingAndTheSheetReopensOnTheLastPage) {
         EXPECT_EQ(sheet.windowTitle(), "Stars");
         sheet.reject();
     });
+}
+
+// The previews of the star sizes are pictures the program draws: black stars on white by day, and
+// in the night scheme red on black, as everything else it draws then.
+TEST(StarRadiusPreview, RedOnBlackInTheNightSchemeAndBlackOnWhiteOtherwise) {
+    const QPalette day = QApplication::palette();
+    QPalette night = day;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole face : {QPalette::Window, QPalette::Base, QPalette::Button})
+            night.setColor(group, face, Qt::black);
+        for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            night.setColor(group, text, QColor(255, 0, 0));
+    }
+    CStarRadiusPreview preview(1);
+    preview.SetRadius(8);
+    const QImage byDay = preview.grab().toImage();
+    EXPECT_EQ(byDay.pixelColor(byDay.rect().center()), QColor(Qt::black));
+    EXPECT_EQ(byDay.pixelColor(1, 1), QColor(Qt::white));
+
+    QApplication::setPalette(night);
+    const QImage atNight = preview.grab().toImage();
+    QApplication::setPalette(day);
+    EXPECT_EQ(NotRedOnBlack(atNight, atNight.rect()).toStdString(), "");
+    EXPECT_EQ(atNight.pixelColor(atNight.rect().center()), QColor(255, 0, 0)) << "the star is drawn";
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "DialogControls.h"
 #include "DialogSupport.h"
+#include "NightStyle.h"
 #include "UpDown.h"
 #include "Utility.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -28,10 +30,7 @@ constexpr int kPreviewSize = 40;  // pixels, square
 CStarRadiusPreview::CStarRadiusPreview(int id, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("preview%1").arg(id));
     setFixedSize(kPreviewSize, kPreviewSize);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CStarRadiusPreview::SetRadius(int radius) {
@@ -40,9 +39,14 @@ void CStarRadiusPreview::SetRadius(int radius) {
 }
 
 void CStarRadiusPreview::paintEvent(QPaintEvent*) {
+    // A star as the chart prints it, black on white; in the night scheme as every picture then, red
+    // on black.
+    const bool night = IsNightPalette(QApplication::palette());
+    const QColor ink = night ? QColor(255, 0, 0) : QColor(Qt::black);
     QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::black);
+    painter.fillRect(rect(), night ? QColor(Qt::black) : QColor(Qt::white));
+    painter.setPen(ink);
+    painter.setBrush(ink);
     const QPoint centre = rect().center();
     if (m_Radius <= 0) {
         painter.drawPoint(centre);
