@@ -164,6 +164,17 @@ TEST_F(TargetListNames, ImportFilesEachNameUnderItsCataloguesSpelling) {
     EXPECT_EQ(dlg->List()->topLevelItem(0)->text(0).toStdString(), "Betelgeuse");
 }
 
+// A file written in UTF-8 may hold the Greek letter itself, as people write it: the name is filed
+// with the letter spelt out, as a name typed into Add is, not with a '?' for the letter.
+TEST_F(TargetListNames, ImportSpellsOutTheGreekLettersOfAUtf8File) {
+    auto dlg = Open();
+    ASSERT_TRUE(Import(*dlg, "\u03b8\u00b9 Ori\n\u03b1 Cen\n"));
+    std::vector<std::string> names;
+    for (const auto& [name, type] : Listed())
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"theta1 Ori", "alpha Cen"}));
+}
+
 // An object already listed, under whatever name, is a duplicate: the same deep-sky record by
 // another designation or its common name, the same star by a catalogue number, the same planet in
 // other letters; so is a second name of an object the same file brought. Another object of the same

@@ -642,8 +642,9 @@ bool CTargetListDlg::Import(const std::string& path) {
     }
     WaitCursor(true);
     std::string text(bytes.begin(), bytes.end());
-    // UTF-8 text becomes the names' Windows-1252; anything else is taken as Windows-1252 already.
-    if (IsValidUtf8(text)) text = Utf8ToCp1252(text);
+    // UTF-8 text becomes the names' Windows-1252, its Greek letters spelt out as in a typed name;
+    // anything else is taken as Windows-1252 already.
+    if (IsValidUtf8(text)) text = TypedObjectName(text);
     int added = 0, unknown = 0, duplicates = 0;
     std::vector<TargetObject> listed = RowObjects();
     size_t start = 0;
