@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,9 @@ int LockFileError(const std::string& lockPath) {
     ::close(fd);
     ::unlink(probe.c_str());
     return code;
+}
+bool HolderRuns(int64_t pid) {
+    return pid > 0 && !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 }  // namespace
 
@@ -76,12 +80,13 @@ CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".
         return;
     }
     if (m_Lock.TryLock(0)) return;
-    if (m_Lock.HolderPid() != 0) {
+    if (HolderRuns(m_Lock.HolderPid())) {
         // Another copy is saving: the user sees that the program waits for it.
         const CBusyCursor busy;
         if (m_Lock.TryLock(g_DatabaseLockWaitMs)) return;
     }
-    m_Holder = m_Lock.HolderPid();
+    // A lock file left by a process that has ended, which could not be removed, names nobody.
+    m_Holder = HolderRuns(m_Lock.HolderPid()) ? m_Lock.HolderPid() : 0;
     if (m_Holder == 0) m_Error = LockFileError(m_Lock.Path());
 }
 
