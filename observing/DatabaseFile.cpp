@@ -7,10 +7,11 @@
 #include "MessageBox.h"
 #include "UnattendedMessages.h"
 
-#include <utility>
-
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -80,11 +81,13 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
     for (;;) {
         if (!MayWrite(path)) return false;
         bool merged = false;
-        switch (SaveSharedFile(path, base, merged, merge, contents)) {
+        SaveFailure failure;
+        switch (SaveSharedFile(path, base, merged, merge, contents, &failure)) {
             case SharedFileSave::Written:
                 return true;
             case SharedFileSave::WriteFailed:
-                ReportDatabaseWriteFailure(path);
+            case SharedFileSave::Locked:
+                ReportSaveFailure(m_Kind, path, failure);
                 return false;
             case SharedFileSave::Unreadable:
                 // The file became unreadable after this copy read it: it is guarded as any file
@@ -102,8 +105,19 @@ bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return ReadWholeFile(path, bytes);
 }
 
-void ReportDatabaseWriteFailure(const std::string& path) {
-    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure) {
+    if (failure.holderPid != 0) {
+        ShowMessage(StrFormat("The %s\n\"%s\"\nwas not saved: another copy of Corvex (process %lld) is "
+                              "saving it\nand did not finish in time. Nothing was written.\n"
+                              "Your changes are kept and saved with the next change or when Corvex ends.",
+                              kind.c_str(), path.c_str(), static_cast<long long>(failure.holderPid)),
+                    MsgIcon::Warning);
+        return;
+    }
+    // The program's own message, and the system's reason on a line of its own.
+    std::string text = StrFormat("Unable to create file\n\"%s\"", path.c_str());
+    if (failure.code != 0) text += "\n" + std::string(std::strerror(failure.code));
+    ShowMessage(text, MsgIcon::Error);
 }
 
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
@@ -119,9 +133,24 @@ void DatabaseFileBase::SetAbsent(const std::string& filePath) {
 }
 
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
-                              const SharedFileMerge& merge, const SharedFileContents& contents) {
+                              const SharedFileMerge& merge, const SharedFileContents& contents,
+                              SaveFailure* failure) {
     merged = false;
+    SaveFailure none;
+    SaveFailure& why = failure ? *failure : none;
+    why = SaveFailure();
+    if (path.empty()) {
+        why.code = ENOENT;
+        return SharedFileSave::WriteFailed;
+    }
     CDatabaseFileLock lock(path);
+    if (!lock.Locked()) {
+        // Without the lock another copy may be between its look at the file and its write:
+        // nothing is written, and the changes wait for the next save.
+        why.holderPid = lock.HolderPid();
+        why.code = lock.Error();
+        return why.holderPid != 0 ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
+    }
     std::vector<uint8_t> onDisk;
     if (base.ChangedOnDisk(path, onDisk)) {
         if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>()))
@@ -130,7 +159,11 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         merged = true;
     }
     std::vector<uint8_t> bytes = contents();
-    if (path.empty() || !SaveFileAtomically(path, bytes)) return SharedFileSave::WriteFailed;
+    FileSaveError error;
+    if (!SaveFileAtomically(path, bytes, &error)) {
+        why.code = error.code;
+        return SharedFileSave::WriteFailed;
+    }
     base.Set(path, std::move(bytes));
     return SharedFileSave::Written;
 }
@@ -151,4 +184,64 @@ std::string NewFileNameBeside(const std::string& path) {
         if (!PathExists(candidate.string())) return candidate.string();
     }
     return std::string();
+}
+
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+// Nobody can be asked: the work goes to the first new file that takes it.
+bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
+    std::vector<std::string> candidates{NewFileNameBeside(original)};
+    for (const std::string& folder : file.spareFolders) {
+        if (folder.empty()) continue;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        candidates.push_back(NewFileNameBeside((fs::path(folder) / FileNameOf(original)).string()));
+    }
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty() || !file.saveTo(candidate)) continue;
+        ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
+                              file.kind.c_str(), original.c_str(), candidate.c_str()),
+                    MsgIcon::Warning);
+        return true;
+    }
+    ShowMessage(StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file. Its changes of this "
+                          "run are lost.",
+                          file.kind.c_str(), original.c_str()),
+                MsgIcon::Error);
+    return false;
+}
+
+}  // namespace
+
+bool SaveAtEndOfRun(const EndOfRunSave& file) {
+    return file.save() || KeepAfterFailedSave(file);
+}
+
+bool KeepAfterFailedSave(const EndOfRunSave& file) {
+    const std::string original = file.path();
+    if (!file.chooseFile || MessagesUnattended()) return KeepElsewhere(file, original);
+    for (;;) {
+        const std::string question = StrFormat(
+            "The %s could not be saved to\n\"%s\".\nYour changes are still in Corvex.\n\n"
+            "Retry: try the same file again.\nSave As: choose another file.\nCancel: keep Corvex open.",
+            file.kind.c_str(), file.path().c_str());
+        switch (ShowMessage(question, MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry)) {
+            case MsgAnswer::Retry:
+                if (file.save()) return true;
+                break;
+            case MsgAnswer::SaveAs: {
+                const std::string chosen = file.chooseFile();
+                if (!chosen.empty() && file.saveTo(chosen)) return true;
+                break;
+            }
+            default:
+                // A session that ends while the question is open keeps the work all the same.
+                if (MessagesUnattended()) return KeepElsewhere(file, original);
+                return false;
+        }
+    }
 }

@@ -7,6 +7,12 @@
 // file may be created at its path; an existing file that could not be read is left alone and the
 // database goes to a new file beside it instead. Declining keeps the data in memory and writes
 // nothing for the rest of the run.
+//
+// A save never writes without the file's lock (CDatabaseFileLock): when another copy holds it
+// past the wait, nothing is written, the user hears which copy holds it, and the changes stay for
+// the next save. A save that fails says why in the system's words, and keeps the changes too; at
+// the end of the run they are offered a retry or another file, or kept in a new file when nobody
+// can answer (SaveAtEndOfRun).
 #pragma once
 
 #include <cstdint>
@@ -34,6 +40,16 @@ using SharedFileMerge =
 // The database's whole file as it is to be written.
 using SharedFileContents = std::function<std::vector<uint8_t>()>;
 
+// Why a save of a database file wrote nothing.
+struct SaveFailure {
+    int64_t holderPid = 0;  // another copy of the program held the file's lock past the wait
+    int code = 0;           // otherwise the system's reason (errno); 0 when nothing failed
+};
+
+// Says that the database (kind: "observing log", "notes", "target list") was not saved to path:
+// which copy holds its lock, or "Unable to create file" with the system's reason.
+void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure);
+
 class CDatabaseFileGuard {
 public:
     // kind names the database in the questions: "observing log", "notes".
@@ -47,13 +63,17 @@ public:
     // could not be read, path becomes that file; the caller adopts it as the database's path.
     bool MayWrite(std::string& path);
     bool HasFailedLoad() const { return !m_FailedPath.empty(); }
+    // The user declined writing the file that could not be read: nothing is saved for the rest
+    // of the run, by the user's choice.
+    bool Declined() const { return m_Declined; }
     // One whole-file save of the guarded database at path: asked for as MayWrite asks (path may
     // become the new file the user accepted), then written as SaveSharedFile writes, another
     // copy's changes taken in first. A file that turned unreadable since this copy read it is
-    // guarded as any file that could not be read, and the question comes again; a failed write is
-    // reported. True when the file holds contents().
+    // guarded as any file that could not be read, and the question comes again; a failed write,
+    // or a lock that another copy holds, is reported. True when the file holds contents().
     bool SaveShared(std::string& path, DatabaseFileBase& base, const SharedFileMerge& merge,
                     const SharedFileContents& contents);
+    const std::string& Kind() const { return m_Kind; }
 
 private:
     std::string m_Kind;
@@ -64,25 +84,52 @@ private:
 // How a save of a file that other copies of the program may write as well came out.
 enum class SharedFileSave {
     Written,      // the file holds contents(); base is what was written
-    WriteFailed,  // the file is as it was; nothing has been reported yet
-    Unreadable    // the file changed on disk into something merge could not read; nothing written
+    WriteFailed,  // the file is as it was (failure says why); nothing has been reported yet
+    Unreadable,   // the file changed on disk into something merge could not read; nothing written
+    Locked        // another copy held the file's lock past the wait (failure.holderPid); nothing
+                  // written, nothing reported yet
 };
 
 // One whole-file save under the file's lock, so that the look at the file, the merge and the write
 // are one step for each copy: when the file at path is no longer what base last saw, another copy
 // wrote it, and merge(onDisk, baseBytes) takes that copy's changes in first (baseBytes: the file as
 // this copy last saw it, empty when there was none; false: onDisk cannot be read). Then contents()
-// replaces the file. merged tells whether another copy's changes were taken in.
+// replaces the file. merged tells whether another copy's changes were taken in. Without the lock
+// nothing is read, merged or written.
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
-                              const SharedFileMerge& merge, const SharedFileContents& contents);
+                              const SharedFileMerge& merge, const SharedFileContents& contents,
+                              SaveFailure* failure = nullptr);
 
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable.
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-// The report of a failed write ("Unable to create file ..."), for callers that write while holding
-// the file's lock and report after releasing it.
-void ReportDatabaseWriteFailure(const std::string& path);
-
 // A name for a new file beside path that does not exist yet ("Log (1).cdb", "Log (2).cdb", ...);
 // empty when none of the first thousand candidates is free.
 std::string NewFileNameBeside(const std::string& path);
+
+// A file that holds work of this run, as the end of the run saves it.
+struct EndOfRunSave {
+    std::string kind;  // "observing log", "notes", "target list"
+    // The file it is saved to.
+    std::function<std::string()> path;
+    // One save as any other (a failure reported); true when the work is where it belongs, also
+    // when the user chose earlier in the run not to write it.
+    std::function<bool()> save;
+    // The same to another file, which then stays the work's file; on failure the file stays.
+    std::function<bool(const std::string& path)> saveTo;
+    // Asks the user for another file (empty: cancelled); unset when nobody is there to ask.
+    std::function<std::string()> chooseFile;
+    // Where the work goes, in this order, when its own folder takes nothing and nobody can be
+    // asked: the user's data folder, the system's temporary folder.
+    std::vector<std::string> spareFolders;
+};
+
+// The end of the run's save: save(). When that fails and someone can answer, the user is asked
+// to try again, to save to another file (chooseFile) or to cancel the end (false: the program
+// stays open with the work). When nobody can answer (messages unattended, or no chooseFile), the
+// work goes to the first new file that takes it, beside its own file and then in each spare
+// folder, and the user is told where (on stderr while unattended). False, with the user told,
+// when no file took it.
+bool SaveAtEndOfRun(const EndOfRunSave& file);
+// The same after save() has failed once (and said why): the question, or the new file.
+bool KeepAfterFailedSave(const EndOfRunSave& file);

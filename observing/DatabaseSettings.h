@@ -26,7 +26,9 @@ DatabaseSettings CurrentDatabaseSettings(const CObservingLog& log, const CObject
 //   3. the notes: when loaded, saved if changed; then the new path is taken, the notes settings
 //      written and the notes read from the new file (on failure they stay as they were).
 // Every save goes through the databases' guards: a file that failed to load is never written
-// over, and a missing file is created only after the user agreed. A log or notes file that could
+// over, and a missing file is created only after the user agreed. A database whose changes
+// could not be saved in step 2 or 3 keeps them and its file: it is neither emptied nor read
+// again, the user is told so, and the other steps for it are left out. A log or notes file that could
 // not be read at the end is reported ("Unable to open database ..."), so the user knows why the
 // log's commands are unavailable or where the notes will go.
 void ApplyDatabaseSettings(CObservingLog& log, CObjectNotes& notes, const DatabaseSettings& settings);

@@ -4,6 +4,7 @@
 #include "BinaryWriter.h"
 #include "Format.h"
 #include "Profile.h"
+#include "TempFile.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -216,6 +217,26 @@ bool CObjectNotes::SaveIfModified(bool empty) {
         m_bLoaded = false;
     }
     return true;
+}
+
+bool CObjectNotes::SaveTo(const std::string& path) {
+    const std::string previous = m_Path;
+    m_Path = path;
+    if (Save()) return true;
+    m_Path = previous;
+    return false;
+}
+
+bool CObjectNotes::SaveAtEndOfRun(const std::function<std::string()>& chooseFile) {
+    if (!IsModified()) return true;
+    EndOfRunSave file;
+    file.kind = "notes";
+    file.path = [this] { return m_Path; };
+    file.save = [this] { return SaveIfModified(false) || SaveDeclined(); };
+    file.saveTo = [this](const std::string& path) { return SaveTo(path); };
+    file.chooseFile = chooseFile;
+    file.spareFolders = {std::filesystem::path(DefaultPath()).parent_path().string(), TempFolder()};
+    return ::SaveAtEndOfRun(file);
 }
 
 void CObjectNotes::Clear() {

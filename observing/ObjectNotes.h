@@ -24,6 +24,7 @@
 #include "StringPool.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     // notes and clears the loaded flag, unless the save failed (the notes are then kept). False
     // when a save failed.
     bool SaveIfModified(bool empty);
+    // Saves the notes to another file, which becomes their file; on failure the path stays.
+    bool SaveTo(const std::string& path);
+    // The user declined writing over the file that could not be read: nothing is saved there.
+    bool SaveDeclined() const { return m_Guard.Declined(); }
+    // The save at the end of the run, as the observing log's (CObservingLog::SaveAtEndOfRun).
+    bool SaveAtEndOfRun(const std::function<std::string()>& chooseFile);
     // With on, every note added, edited or deleted is saved at once, as the program does; the
     // notes tool, which files many notes, saves once at its end.
     void SetSaveEachChange(bool on) { m_bSaveEachChange = on; }

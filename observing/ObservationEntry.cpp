@@ -5,6 +5,7 @@
 #include "ObservationForm.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
+#include "Profile.h"
 
 namespace {
 
@@ -30,7 +31,16 @@ bool CObservingLog::LogObservation(const std::string& name, int type, CObserverD
     form.lookup = FindObservationNameLookup(observer);
     int navigation = 0;
     if (!editor(*this, form, navigation)) return false;
-    return StoreNewObservation(*this, form) >= 0;
+    if (StoreNewObservation(*this, form) < 0) return false;
+    ChangeConfirmed();
+    // The choices the next observation starts from, in the profile at once: a run cut short
+    // must not leave the next observation without its site (a save above may have given a site
+    // added here another id, which the remembered choices follow).
+    if (m_bSaveEachChange) {
+        SaveEditorSettings();
+        AppProfile().Sync();
+    }
+    return true;
 }
 
 int CObservingLog::EditObservation(int index, bool previousEnabled, bool nextEnabled, bool& changed,
@@ -48,6 +58,12 @@ int CObservingLog::EditObservation(int index, bool previousEnabled, bool nextEna
     if (stored >= 0) {
         changed = true;
         newIndex = stored;
+        // Saved at once; when another copy wrote the file meanwhile, the merged log may hold the
+        // record at another index, found by its id.
+        const int32_t id = m_Data.observations.records[static_cast<size_t>(stored)].id;
+        ChangeConfirmed();
+        const int moved = FindObservationById(id);
+        if (moved >= 0) newIndex = moved;
     }
     // "<<" answers 2 and ">>" 1.
     return navigation == 1 ? 2 : (navigation == 2 ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "NameCompare.h"
 #include "Profile.h"
+#include "TempFile.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -228,6 +229,10 @@ void CObservingLog::ResetSearchCriteria() {
 
 void CObservingLog::SaveSettings() const {
     WriteProfileString(kSection, "dbLog", m_Path);
+    SaveEditorSettings();
+}
+
+void CObservingLog::SaveEditorSettings() const {
     WriteProfileInt(kSection, "Duration", m_Editor.duration);
     WriteProfileInt(kSection, "SiteID", m_Editor.site);
     WriteProfileInt(kSection, "Seeing", m_Editor.seeing);
@@ -316,6 +321,30 @@ bool CObservingLog::SaveIfModified(bool empty) {
         m_bLoaded = false;
     }
     return true;
+}
+
+bool CObservingLog::SaveTo(const std::string& path) {
+    const std::string previous = m_Path;
+    m_Path = path;
+    if (Save()) return true;
+    m_Path = previous;
+    return false;
+}
+
+bool CObservingLog::ChangeConfirmed() {
+    return !m_bSaveEachChange || SaveIfModified(false);
+}
+
+bool CObservingLog::SaveAtEndOfRun(const std::function<std::string()>& chooseFile) {
+    if (!IsModified()) return true;
+    EndOfRunSave file;
+    file.kind = "observing log";
+    file.path = [this] { return m_Path; };
+    file.save = [this] { return SaveIfModified(false) || SaveDeclined(); };
+    file.saveTo = [this](const std::string& path) { return SaveTo(path); };
+    file.chooseFile = chooseFile;
+    file.spareFolders = {std::filesystem::path(DefaultPath()).parent_path().string(), TempFolder()};
+    return ::SaveAtEndOfRun(file);
 }
 
 void CObservingLog::Clear() {
@@ -780,6 +809,24 @@ bool CObservingLog::DeleteObservation(int index) {
     }
     m_bModified = true;
     return true;
+}
+
+int CObservingLog::DeleteObservations(std::vector<int> indices) {
+    // Highest index first, so that the indices still to delete stay valid.
+    std::sort(indices.begin(), indices.end(), std::greater<int>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    int deleted = 0;
+    for (int index : indices)
+        deleted += DeleteObservation(index) ? 1 : 0;
+    if (deleted > 0) ChangeConfirmed();
+    return deleted;
+}
+
+int CObservingLog::FindObservationById(int32_t id) const {
+    const std::vector<ObservationRecord>& records = m_Data.observations.records;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].id == id) return static_cast<int>(i);
+    return -1;
 }
 
 int CObservingLog::InsertPosition(const char* name) const {

@@ -163,6 +163,28 @@ public:
     // and its loaded flag, but only when nothing failed: a log that could not be saved keeps its
     // data. False when a save failed.
     bool SaveIfModified(bool empty);
+    // Saves the log to another file, which becomes its file; on failure the path stays as it was.
+    bool SaveTo(const std::string& path);
+    // The user declined writing over the file that could not be read: nothing is saved there.
+    bool SaveDeclined() const { return m_Guard.Declined(); }
+    // The save at the end of the run, when the log holds changes its file lacks: a failed save
+    // offers a retry or another file (chooseFile; empty answer: cancelled) or keeps the program
+    // open (false); without anyone to ask, the log goes to a new file beside its own, or in the
+    // user's data folder, and the user is told where (SaveAtEndOfRun, DatabaseFile.h).
+    bool SaveAtEndOfRun(const std::function<std::string()>& chooseFile);
+    // With on (the program's log), every change the user confirms reaches the file at once: a
+    // new or edited observation, deleted observations and each change made in the list editors;
+    // and the observation editor's remembered choices reach the profile when an observation is
+    // stored, so that the next one offers them even after a crash. The log tools, which fill a
+    // log whole, save once at their end.
+    void SetSaveEachChange(bool on) { m_bSaveEachChange = on; }
+    bool SavesEachChange() const { return m_bSaveEachChange; }
+    // The user confirmed a change: saved at once when each change is saved. False when that save
+    // failed (reported; the change stays in memory for the next save).
+    bool ChangeConfirmed();
+    // Writes the observation editor's remembered values ("Duration", "SiteID", "Seeing",
+    // "InstrumentID", "EyepieceID", "BarlowID", "ObserverName") to "ObsLog".
+    void SaveEditorSettings() const;
     // Empties the nine tables, resets their next ids to 0 and clears the string pool.
     void Clear();
 
@@ -255,6 +277,11 @@ public:
     int FindObservationByName(const std::string& name) const;
     // Removes the record and its five texts; the query result set follows the removal.
     bool DeleteObservation(int index);
+    // Deletes the observations at these indices (any order) as one change the user confirmed.
+    // The number deleted.
+    int DeleteObservations(std::vector<int> indices);
+    // The index of the observation with that id, or -1.
+    int FindObservationById(int32_t id) const;
     // Gives the record the next observation id and inserts it before the first record whose name
     // sorts after it. Returns its index, or -1 when the ids are used up. The record's text ids
     // pass to the log.
@@ -416,7 +443,8 @@ private:
     bool m_bLoaded = false;
     bool m_bModified = false;
     bool m_bSavedChanges = false;  // changes of this run that reached the file
-    DatabaseFileBase m_Base;       // the file as last read or written
+    bool m_bSaveEachChange = false;
+    DatabaseFileBase m_Base;  // the file as last read or written
     LogEditorDefaults m_Editor;
     LogSearchCriteria m_Search;
     CDatabaseFileGuard m_Guard{"observing log"};

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "NameCompare.h"
 #include "Profile.h"
+#include "TempFile.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
@@ -179,6 +180,7 @@ bool CTargetList::Save(bool reportErrors) {
     if (!m_bHasPath) return false;
     const std::string full = FullPath(m_Path);
     bool merged = false;
+    SaveFailure failure;
     const SharedFileSave saved = SaveSharedFile(
         full, m_Base, merged,
         [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
@@ -193,11 +195,12 @@ bool CTargetList::Save(bool reportErrors) {
             for (const TargetListEntry& entry : m_Entries)
                 text += FormatLine(entry) + "\r\n";
             return std::vector<uint8_t>(text.begin(), text.end());
-        });
+        },
+        &failure);
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
     if (saved != SharedFileSave::Written) {
-        if (reportErrors) ReportDatabaseWriteFailure(full);
+        if (reportErrors) ReportSaveFailure("target list", full, failure);
         return false;
     }
     DeleteCache();
@@ -311,9 +314,41 @@ std::string CTargetList::FreeUntitledName() {
 
 bool CTargetList::OnAppClose() {
     bool kept = true;
-    if (m_bHasList && m_bModified) kept = SaveWithPrompt();
+    if (m_bHasList && m_bModified) {
+        kept = SaveWithPrompt();
+        // A list whose file could not be written is not dropped: the user may try again or
+        // choose another file, and without anyone to ask it goes to a new file.
+        if (!kept && m_bHasPath && m_bModified) kept = KeepAfterFailedSave(EndOfRun());
+    }
     if (m_bHasPath) WriteProfileString(kSection, "Path", m_Path);
     return kept;
+}
+
+bool CTargetList::SaveTo(const std::string& path) {
+    const std::string previous = m_Path;
+    const bool hadPath = m_bHasPath;
+    m_Path = path;
+    m_bHasPath = true;
+    if (Save(true)) return true;
+    m_Path = previous;
+    m_bHasPath = hadPath;
+    return false;
+}
+
+EndOfRunSave CTargetList::EndOfRun() {
+    EndOfRunSave file;
+    file.kind = "target list";
+    file.path = [this] { return FullPath(m_Path); };
+    file.save = [this] { return Save(true); };
+    file.saveTo = [this](const std::string& path) { return SaveTo(path); };
+    if (m_Host)
+        file.chooseFile = [this] {
+            const TargetListFileRequest request{TargetFolder(), FullPath(m_Path), kSaveFilter, "tgl"};
+            std::string chosen;
+            return m_Host && m_Host->ChooseSaveFile(request, chosen) ? chosen : std::string();
+        };
+    file.spareFolders = {TargetFolder(), TempFolder()};
+    return file;
 }
 
 void CTargetList::SetTitle(const std::string& title) {

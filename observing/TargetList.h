@@ -111,9 +111,13 @@ public:
     // Offers to save a modified list, then starts a new modified "Untitled" list. Its file is
     // "Untitled.tgl" in the "Target" folder or, when that exists, the first free "UntitledN.tgl".
     bool New();
-    // At the main frame's close: offers to save a modified list and stores the path. False when
-    // the list could not be saved although the user wanted it saved; the frame may stay open.
+    // At the main frame's close: offers to save a modified list and stores the path. A list
+    // whose file cannot be written is offered a retry or another file, or goes to a new file when
+    // nobody can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
+    // saved although the user wanted it saved; the frame may stay open.
     bool OnAppClose();
+    // Saves the list to another file, which becomes its file; on failure the path stays.
+    bool SaveTo(const std::string& path);
     void SetTitle(const std::string& title);
 
     // Iteration (loads the list, or starts a new one, on first use).
@@ -167,6 +171,8 @@ private:
     // The list another copy wrote (title and entries), with this copy's changes since the file's
     // base contents applied, becomes the list.
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
+    // The list as the end of the run saves it.
+    EndOfRunSave EndOfRun();
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
     static std::string FreeUntitledName();
     int FindNoCase(const std::string& name, int type) const;

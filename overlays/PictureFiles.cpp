@@ -1,5 +1,6 @@
 #include "PictureFiles.h"
 
+#include "AtomicSave.h"
 #include "TempFile.h"
 
 #include <FreeImage.h>
@@ -94,12 +95,10 @@ bool SaveDibAsJpeg(const PackedDib& dib, const std::string& path, int flags) {
     const std::filesystem::path target(path);
     const std::string temporary = MakeTempFile(".picture", ".jpg", target.parent_path().string());
     if (temporary.empty()) return false;
-    const bool saved = FreeImage_Save(FIF_JPEG, toSave, temporary.c_str(), flags) != 0;
-    std::error_code ec;
-    if (saved) std::filesystem::rename(temporary, target, ec);
-    if (!saved || ec) {
+    if (FreeImage_Save(FIF_JPEG, toSave, temporary.c_str(), flags) == 0) {
+        std::error_code ec;
         std::filesystem::remove(temporary, ec);
         return false;
     }
-    return true;
+    return MoveFileIntoPlace(temporary, target.string());
 }

@@ -1,8 +1,5 @@
 #include "BinaryWriter.h"
 
-#include <QSaveFile>
-#include <QString>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -58,31 +55,4 @@ void CBinaryWriter::WriteVarCountedString(std::string_view s) {
 void CBinaryWriter::PatchU32(size_t offset, uint32_t v) {
     if (offset + 4 > m_bytes.size()) throw std::out_of_range("patch beyond the written bytes");
     std::memcpy(m_bytes.data() + offset, &v, 4);
-}
-
-bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
-    QSaveFile file(QString::fromStdString(path));
-    // Unbuffered, so that every write reaches the file at once and a failing one is seen here:
-    // a buffered write that fails while the buffer is flushed at commit (a full disk, a file-size
-    // limit) would be committed cut short and reported as a success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error) *error = file.errorString().toStdString();
-        return false;
-    }
-    const char* p = static_cast<const char*>(data);
-    size_t written = 0;
-    while (written < size) {
-        const qint64 n = file.write(p + written, static_cast<qint64>(size - written));
-        if (n <= 0) {
-            if (error) *error = file.errorString().toStdString();
-            file.cancelWriting();
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
 }

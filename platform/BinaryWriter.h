@@ -2,6 +2,8 @@
 // whole with SaveFileAtomically, so a failed save never leaves a half-written file behind.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,13 +43,4 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// Writes the bytes to a temporary file beside path and renames it over path only when every byte
-// was written; on failure the old file is untouched and error (if given) says why.
-bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
-inline bool SaveFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                               std::string* error = nullptr) {
-    return SaveFileAtomically(path, bytes.data(), bytes.size(), error);
-}
-inline bool SaveFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr) {
-    return SaveFileAtomically(path, text.data(), text.size(), error);
-}
+// SaveFileAtomically, which writes the buffer whole, is in AtomicSave.h.

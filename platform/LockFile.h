@@ -35,13 +35,25 @@ private:
 };
 
 // The lock that a database takes around reading, merging and writing its file at path: the file
-// "<path>.lock" beside it, waited for with a generous bound. When it cannot be had (the folder
-// is read-only, or a holder hangs), the save goes ahead without it.
+// "<path>.lock" beside it. A lock that another copy of the program holds is waited for, with the
+// busy pointer shown (BusyCursor.h), up to a bound generous for a small file; a save that still
+// has no lock writes nothing. Nothing is written without the lock: a holder that hangs is another
+// copy's business, and a folder that cannot take the lock file cannot take the file either.
 class CDatabaseFileLock {
 public:
     explicit CDatabaseFileLock(const std::string& path);
     bool Locked() const { return m_Lock.IsLocked(); }
+    // When not Locked: the process id of the copy that holds the lock, or 0 when the lock file
+    // could not be made (then Error() says why, as errno).
+    int64_t HolderPid() const { return m_Holder; }
+    int Error() const { return m_Error; }
+
+    // How long a save waits for another copy's lock, in milliseconds (tests shorten it); the
+    // previous bound is returned.
+    static int SetWaitMs(int waitMs);
 
 private:
     CLockFile m_Lock;
+    int64_t m_Holder = 0;
+    int m_Error = 0;
 };

@@ -39,6 +39,7 @@ MsgAnswer SafeAnswer(MsgButtons buttons) {
         case MsgButtons::OkCancel:
         case MsgButtons::YesNoCancel:
         case MsgButtons::RetryCancel:
+        case MsgButtons::RetrySaveAsCancel:
             return MsgAnswer::Cancel;
         case MsgButtons::YesNo:
             return MsgAnswer::No;

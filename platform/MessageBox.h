@@ -1,5 +1,6 @@
 // Message boxes in the program's conventions: short sentences, "\n" line breaks, an icon that says
-// what kind of message it is, and OK, OK/Cancel, Yes/No or Yes/No/Cancel buttons.
+// what kind of message it is, and OK, OK/Cancel, Yes/No, Yes/No/Cancel or Retry/Cancel buttons
+// (Retry/Save As.../Cancel for a file that could not be saved).
 //
 // Everything goes through ShowMessage, whose handler the UI replaces by real dialogs
 // (InstallQtMessageBoxes in platform_ui) and tests replace by a recorder (CMessageRecorder).
@@ -12,8 +13,8 @@
 #include <string>
 
 enum class MsgIcon { None, Error, Information, Warning, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, RetrySaveAsCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, SaveAs };
 
 struct MessageRequest {
     std::string text;

@@ -1,5 +1,6 @@
 #include "WorldSmall.h"
 
+#include "AtomicSave.h"
 #include "CbdFile.h"
 #include "Format.h"
 #include "Utility.h"
@@ -67,26 +68,9 @@ bool BuildWorldSmall(const std::string& path,
         bytes.push_back(static_cast<char>(p.pen & 0xff));
         bytes.push_back(static_cast<char>((static_cast<uint16_t>(p.pen) >> 8) & 0xff));
     }
-    // Written whole under another name, then renamed: a run stopped half-way leaves no short file
-    // that a later run would take for a complete one.
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Written whole beside it and renamed: a run stopped half-way leaves no short file that a
+    // later run would take for a complete one.
+    return SaveFileAtomically(path, std::string_view(bytes));
 }
 
 bool ReadWorldSmall(const std::string& path, std::vector<WorldSmallPoint>& points) {

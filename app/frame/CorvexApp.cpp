@@ -260,8 +260,10 @@ void CCorvexApp::LoadDatabases() {
     if (m_Hooks.ObservingLogLoadSettings) m_Hooks.ObservingLogLoadSettings();
     if (m_Hooks.ObservingLogLoad) m_Hooks.ObservingLogLoad();
     m_DatabasesLoaded = true;
-    // A note reaches its file when it is made, as an observation does: nothing waits for the exit.
+    // A note, an observation and every confirmed edit or deletion reach their file when they are
+    // made: nothing waits for the exit.
     Notes.SetSaveEachChange(true);
+    ObservingLog.SetSaveEachChange(true);
 }
 
 void CCorvexApp::ShowSplashScreen() {
@@ -542,8 +544,14 @@ void CCorvexApp::SaveChangedFonts() {
 
 void CCorvexApp::SaveModifiedDatabases() {
     if (!m_DatabasesLoaded) return;
+    // Normally the main frame's close saved them, asking the user when a save failed. What is
+    // left here (the frame went without closing, or the session ends) is kept in a new file when
+    // its own cannot be written, and the settings then name the new file.
+    const std::string logPath = ObservingLog.GetPath();
+    const std::string notesPath = Notes.GetPath();
     if (m_Hooks.ObservingLogSaveIfModified) m_Hooks.ObservingLogSaveIfModified();
     if (m_Hooks.NotesSaveIfModified) m_Hooks.NotesSaveIfModified();
+    if (ObservingLog.GetPath() != logPath || Notes.GetPath() != notesPath) SaveDatabaseSettings();
 }
 
 // ---- Documents ----
@@ -825,9 +833,8 @@ bool CCorvexApp::GetChartMenu(QMenu*& menu) const {
 
 bool CCorvexApp::LogObservation(const std::string& name, int type, CObserverDoc& observer, double ra,
                                 double dec, double alt, double az, int magnitude) {
-    if (!ObservingLog.LogObservation(name, type, observer, ra, dec, alt, az, magnitude)) return false;
-    ObservingLog.SaveIfModified(false);
-    return true;
+    // The log saves the new observation itself (it saves each confirmed change).
+    return ObservingLog.LogObservation(name, type, observer, ra, dec, alt, az, magnitude);
 }
 
 void CCorvexApp::ShowLogRecords(const std::string& name, int type) {

@@ -816,6 +816,13 @@ bool CMainFrame::CloseFrame() {
         if (SearchBar) SearchBar->SubclassComboEdit();
         return false;
     }
+    // The log and the notes are saved while this window is there: a save that fails asks here
+    // whether to try again or to choose another file, and the user may keep the program open.
+    if (m_Program.Hooks().SaveDatabasesAtClose && !m_Program.Hooks().SaveDatabasesAtClose(this) &&
+        !MessagesUnattended()) {
+        if (SearchBar) SearchBar->SubclassComboEdit();
+        return false;
+    }
     WriteWindowPlacement();
     if (!isMinimized()) SaveToolbarState();
     if (LevelsChanged) SaveLevels(Levels);

@@ -9,6 +9,7 @@
 #include "PageFiles.h"
 #include "ProgramSession.h"
 #include "ProgramStrings.h"
+#include "QtBusyCursor.h"
 #include "QtMessageBoxes.h"
 #include "StarCatalog.h"
 #include "StringTable.h"
@@ -59,6 +60,8 @@ int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& s
     // Printing from the command line runs without anyone to answer a message: messages go to the
     // error output instead.
     if (!request.print) InstallQtMessageBoxes();
+    // A save that waits for another copy of the program shows the wait cursor.
+    InstallQtBusyCursor();
 
     CCorvexApp app;
     app.Session().InstallEndHandlers();

@@ -4,6 +4,7 @@
 #include "ChartProgram.h"
 #include "Constellations.h"
 #include "DataCatalogReader.h"
+#include "DatabaseSheet.h"
 #include "GcvsCatalog.h"
 #include "GscCatalog.h"
 #include "RegionBoundaries.h"
@@ -45,11 +46,18 @@ SubsystemHooks DefaultSubsystemHooks(ProgramSettings& program, FrameParts frame)
     h.ReleaseDeepSkyTables = &ReleaseDeepSkyTables;
     h.ObservingLogSaveSettings = [&program] { program.ObservingLog.SaveSettings(); };
     h.NotesSaveSettings = [&program] { program.Notes.SaveSettings(); };
-    h.ObservingLogSaveIfModified = [&program] {
-        if (program.ObservingLog.IsModified()) program.ObservingLog.SaveIfModified(false);
-    };
-    h.NotesSaveIfModified = [&program] {
-        if (program.Notes.IsModified()) program.Notes.SaveIfModified(false);
+    // Nobody is asked at the exit (the main window has gone): work that its file cannot take goes
+    // to a new file, and the user is told where.
+    h.ObservingLogSaveIfModified = [&program] { program.ObservingLog.SaveAtEndOfRun(nullptr); };
+    h.NotesSaveIfModified = [&program] { program.Notes.SaveAtEndOfRun(nullptr); };
+    h.SaveDatabasesAtClose = [&program](QWidget* frame) {
+        CObservingLog& log = program.ObservingLog;
+        CObjectNotes& notes = program.Notes;
+        return log.SaveAtEndOfRun([frame, &log] {
+            return ChooseDatabaseFile(frame, "Observing Log", log.GetPath());
+        }) && notes.SaveAtEndOfRun([frame, &notes] {
+            return ChooseDatabaseFile(frame, "Notes", notes.GetPath());
+        });
     };
 
     h.FreeConstellationFigures = [] { FreeConstellationFigures(); };

@@ -12,6 +12,7 @@
 
 class CAddInManager;
 class CSearchToolBar;
+class QWidget;
 struct ProgramSettings;
 
 struct SubsystemHooks {
@@ -34,6 +35,9 @@ struct SubsystemHooks {
     std::function<void()> SaveSearchHistory;
     // False when the user wanted a modified target list saved and it could not be: the frame stays.
     std::function<bool()> TargetListOnAppClose;
+    // The observing log and the notes, saved while the main window is there to ask over: false
+    // when one could not be saved and the user chose to keep the program open.
+    std::function<bool(QWidget* frame)> SaveDatabasesAtClose;
     // The main frame's destruction: the telescope connection is closed when one is open.
     std::function<void()> TelescopeCloseIfConnected;
 
@@ -45,6 +49,7 @@ struct SubsystemHooks {
     std::function<void()> ReleaseDeepSkyTables;
     std::function<void()> ObservingLogSaveSettings;
     std::function<void()> NotesSaveSettings;
+    // Save what their files lack; a file that cannot take it leaves it in a new file (said where).
     std::function<void()> ObservingLogSaveIfModified;
     std::function<void()> NotesSaveIfModified;
 };

@@ -1,10 +1,23 @@
 #include "DatabaseFile.h"
 
+#include "BusyCursor.h"
 #include "LeBytes.h"
+#include "LockFile.h"
+#include "MessageRecorder.h"
+#include "ObservingLog.h"
 #include "TestEnvironment.h"
 #include "UnattendedMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 TEST(DatabaseFile, NewFileNamesSkipFilesThatExist) {
     const std::string folder = MakeScratchFolder("beside");
@@ -48,4 +61,195 @@ TEST(DatabaseFile, WhileNobodyCanAnswerTheDataIsKeptAndNothingUnreadableOverwrit
     }
     SetMessagesUnattended(false);
     EXPECT_EQ(ReadFileBytes(folder + "/Spoilt.cdb"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another copy of the program in the middle of a save: a child process that takes the lock of a
+// database file, says so through a pipe, and holds it until Release.
+class CLockHolder {
+public:
+    explicit CLockHolder(const std::string& databasePath) {
+        int locked[2], release[2];
+        if (::pipe(locked) != 0 || ::pipe(release) != 0) return;
+        m_Pid = ::fork();
+        if (m_Pid == 0) {
+            ::close(locked[0]);
+            ::close(release[1]);
+            CLockFile lock(databasePath + ".lock");
+            const char held = lock.TryLock(0) ? '1' : '0';
+            if (::write(locked[1], &held, 1) != 1) ::_exit(1);
+            char byte = 0;
+            while (::read(release[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            lock.Unlock();
+            ::_exit(0);
+        }
+        ::close(locked[1]);
+        ::close(release[0]);
+        m_Release = release[1];
+        char held = '0';
+        while (::read(locked[0], &held, 1) < 0 && errno == EINTR) {
+        }
+        ::close(locked[0]);
+        m_Held = held == '1';
+    }
+    ~CLockHolder() { Release(); }
+    CLockHolder(const CLockHolder&) = delete;
+    CLockHolder& operator=(const CLockHolder&) = delete;
+
+    bool Held() const { return m_Held; }
+    pid_t Pid() const { return m_Pid; }
+    // The child lets the lock go and ends; back when it has ended.
+    void Release() {
+        if (m_Release >= 0) ::close(m_Release);
+        m_Release = -1;
+        if (m_Pid > 0) ::waitpid(m_Pid, nullptr, 0);
+        m_Held = false;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Release = -1;
+    bool m_Held = false;
+};
+
+// A log file as a first start makes it, with a site of a long comment (so that it is larger than
+// a lock file).
+std::string WriteFirstLog(const std::string& folder) {
+    const std::string path = folder + "/Log.cdb";
+    CObservingLog first;
+    first.SetPath(path);
+    first.AddFirstEntries();
+    first.AddSite("Garden", 51.5, 0.1, 20, std::string(1500, 'c'));
+    EXPECT_TRUE(first.Save());
+    return path;
+}
+
+bool HasSite(const std::string& path, const std::string& name) {
+    CObservingLog log;
+    log.SetPath(path);
+    if (!log.Load()) return false;
+    for (int i = 0; i < log.GetSiteCount(); ++i) {
+        SiteInfo site;
+        if (log.GetSiteInfoAt(i, site) && site.name == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Another copy holds the log's lock past the wait: nothing is written, the user hears which copy
+// holds it, the pointer shows the wait, and the change is saved by the next save.
+TEST(DatabaseFileLock, ASaveThatCannotHaveTheLockWritesNothingAndSaysWhichCopyHoldsIt) {
+    const std::string path = WriteFirstLog(MakeScratchFolder("locked"));
+    const std::vector<uint8_t> before = ReadFileBytes(path);
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    ASSERT_TRUE(log.AddSite("Hill top", 47.5, -8.2, 600, ""));
+
+    CLockHolder otherCopy(path);
+    ASSERT_TRUE(otherCopy.Held());
+    const int wait = CDatabaseFileLock::SetWaitMs(100);  // the other copy never lets go meanwhile
+    std::vector<bool> pointer;
+    const BusyCursorHandler cursor = SetBusyCursorHandler([&pointer](bool busy) { pointer.push_back(busy); });
+    CMessageRecorder messages;
+    EXPECT_FALSE(log.SaveIfModified(false));
+
+    EXPECT_EQ(ReadFileBytes(path), before) << "written without the lock";
+    EXPECT_TRUE(log.IsModified()) << "the change waits for the next save";
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "The observing log\n\"" + path + "\"\nwas not saved: another copy of Corvex (process " +
+            std::to_string(otherCopy.Pid()) +
+            ") is saving it\nand did not finish in time. Nothing was written.\nYour changes are kept and "
+            "saved with the next change or when Corvex ends.");
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+
+    otherCopy.Release();
+    pointer.clear();
+    EXPECT_TRUE(log.SaveIfModified(false));
+    EXPECT_TRUE(pointer.empty()) << "a free lock is taken without a wait";
+    EXPECT_TRUE(HasSite(path, "Hill top"));
+    EXPECT_EQ(messages.Count(), 1u);
+    SetBusyCursorHandler(cursor);
+    CDatabaseFileLock::SetWaitMs(wait);
+}
+
+// The end of the run with a log whose folder cannot take its file (a file stands where the folder
+// should be): the user may try again, choose another file or keep the program open; with nobody
+// to ask, the log goes to a new file in the user's data folder and stderr says where.
+TEST(DatabaseEndOfRun, ALogThatCannotBeSavedIsOfferedARetryOrAnotherFileOrKeptInANewOne) {
+    struct Case {
+        const char* name;
+        MsgAnswer answer;  // to the question; Cancel also when nobody is asked
+        bool unattended;
+        bool kept;                                                      // SaveAtEndOfRun's answer
+        std::function<std::string(const std::string& folder)> savedTo;  // empty: nowhere
+    };
+    const Case cases[] = {
+        {"retry once the folder is there", MsgAnswer::Retry, false, true,
+         [](const std::string& folder) { return folder + "/Database/Log.cdb"; }},
+        {"save as another file", MsgAnswer::SaveAs, false, true,
+         [](const std::string& folder) { return folder + "/Elsewhere.cdb"; }},
+        {"cancel keeps the program open", MsgAnswer::Cancel, false, false, nullptr},
+        {"nobody to ask", MsgAnswer::Cancel, true, true,
+         [](const std::string&) {
+             return (fs::path(CObservingLog::DefaultPath()).parent_path() / "Log (1).cdb").string();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = MakeScratchFolder("end-of-run");
+        const std::string blocked = folder + "/Database";  // a plain file, not a folder
+        WriteFileBytes(blocked, {1});
+        const std::string path = blocked + "/Log.cdb";
+        fs::remove(fs::path(CObservingLog::DefaultPath()).parent_path() / "Log (1).cdb");
+
+        CObservingLog log;
+        log.SetPath(path);
+        ASSERT_TRUE(log.AddSite("Hill top", 47.5, -8.2, 600, ""));
+        std::vector<MessageRequest> asked;
+        const MessageHandler previous = SetMessageHandler([&](const MessageRequest& request) {
+            asked.push_back(request);
+            if (request.buttons != MsgButtons::RetrySaveAsCancel) return SafeAnswer(request.buttons);
+            if (c.answer == MsgAnswer::Retry) {
+                fs::remove(blocked);
+                fs::create_directory(blocked);
+            }
+            return c.answer;
+        });
+        SetMessagesUnattended(c.unattended);
+        testing::internal::CaptureStderr();
+        const bool kept = log.SaveAtEndOfRun([&] { return folder + "/Elsewhere.cdb"; });
+        const std::string said = testing::internal::GetCapturedStderr();
+        SetMessagesUnattended(false);
+        SetMessageHandler(previous);
+
+        EXPECT_EQ(kept, c.kept);
+        if (c.unattended) {
+            EXPECT_TRUE(asked.empty());
+            EXPECT_NE(said.find(c.savedTo(folder)), std::string::npos) << said;
+        } else {
+            // The failure with its reason, then the question.
+            ASSERT_GE(asked.size(), 2u);
+            EXPECT_EQ(asked[0].text, "Unable to create file\n\"" + path + "\"\nNot a directory");
+            EXPECT_EQ(asked[1].buttons, MsgButtons::RetrySaveAsCancel);
+            EXPECT_EQ(asked[1].text, "The observing log could not be saved to\n\"" + path +
+                                         "\".\nYour changes are still in Corvex.\n\nRetry: try the same file "
+                                         "again.\nSave As: choose another file.\nCancel: keep Corvex open.");
+        }
+        if (c.savedTo) {
+            EXPECT_TRUE(HasSite(c.savedTo(folder), "Hill top"));
+            EXPECT_EQ(log.GetPath(), c.savedTo(folder)) << "the log's file from now on";
+            EXPECT_FALSE(log.IsModified());
+        } else {
+            EXPECT_TRUE(log.IsModified());
+            EXPECT_EQ(log.GetPath(), path);
+        }
+    }
 }

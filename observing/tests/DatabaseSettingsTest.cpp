@@ -1,6 +1,7 @@
 // Switching the log and the notes to other files, with the guards that protect unreadable files,
 // and the site angles of the site editor.
 #include "DatabaseSettings.h"
+#include "FileSizeLimit.h"
 #include "LeBytes.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
@@ -72,6 +73,55 @@ TEST(DatabaseSettings, OkWithoutChangesWritesWhatChangedAndReadsBothAgain) {
     EXPECT_EQ(db.log.GetSearchCriteria().timeOption, 1);
     EXPECT_EQ(GetProfileString("ObsLog", "dbLog", ""), db.folder + "/Log.cdb");
     EXPECT_EQ(GetProfileString("ObsLog", "dbNotes", ""), db.folder + "/Notes.cdb");
+}
+
+// The disk is full when the settings are confirmed: the evening's first entry, made at a new
+// site, and a note cannot be saved. They stay, with the files they belong to: nothing is emptied or
+// read over them, and the next entry still has its site. They are saved once the disk has room.
+TEST(DatabaseSettings, DatabasesThatCannotBeSavedKeepTheirChangesAndTheirFiles) {
+    Databases db;
+    ASSERT_TRUE(db.log.AddSite("Hill top", 47.5, -8.2, 600, std::string(400, 'c')));
+    ObservationRecord m13;
+    m13.SetName("M 13");
+    m13.type = 4;
+    m13.site = 0;
+    ASSERT_GE(db.log.AddObservation(m13), 0);
+    db.log.GetEditorDefaults().site = 0;
+    ASSERT_TRUE(db.notes.AddNote("M 13", 4, std::string(400, 'n')));
+    const std::vector<uint8_t> logBefore = ReadFileBytes(db.folder + "/Log.cdb");
+    const std::vector<uint8_t> notesBefore = ReadFileBytes(db.folder + "/Notes.cdb");
+
+    CMessageRecorder messages;
+    {
+        CScopedFileSizeLimit full(64);
+        ASSERT_TRUE(full.Active());
+        ApplyDatabaseSettings(db.log, db.notes, db.Settings());
+    }
+    EXPECT_EQ(ReadFileBytes(db.folder + "/Log.cdb"), logBefore);
+    EXPECT_EQ(ReadFileBytes(db.folder + "/Notes.cdb"), notesBefore);
+    EXPECT_EQ(db.log.GetObservationCount(), 2);
+    EXPECT_TRUE(db.log.IsModified());
+    EXPECT_EQ(db.log.GetPath(), db.folder + "/Log.cdb");
+    SiteInfo site;
+    EXPECT_TRUE(db.log.GetSiteById(db.log.GetEditorDefaults().site, site)) << "the next entry's site";
+    EXPECT_EQ(site.name, "Hill top");
+    int32_t id = -1;
+    EXPECT_NE(db.notes.GetNote("M 13", 4, id), nullptr);
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
+                                    "Unable to create file\n\"" + db.folder + "/Log.cdb\"\nFile too large",
+                                    "The observing log keeps its file\n\"" + db.folder +
+                                        "/Log.cdb\"\nuntil the changes can be saved there.",
+                                    "Unable to create file\n\"" + db.folder + "/Notes.cdb\"\nFile too large",
+                                    "The notes keep their file\n\"" + db.folder +
+                                        "/Notes.cdb\"\nuntil the changes can be saved there.",
+                                }));
+
+    EXPECT_TRUE(db.log.SaveIfModified(false));
+    EXPECT_TRUE(db.notes.SaveIfModified(false));
+    CObservingLog onDisk;
+    onDisk.SetPath(db.folder + "/Log.cdb");
+    ASSERT_TRUE(onDisk.Load());
+    EXPECT_GE(onDisk.FindObservationByName("M 13"), 0);
 }
 
 TEST(DatabaseSettings, AnotherValidLogIsTakenAndTheOldOneKeptOnDisk) {

@@ -246,7 +246,7 @@ TEST(ObjectNotesFailedLoad, ANewPathThatCannotBeReadIsNotWrittenOver) {
     EXPECT_STREQ(notes.GetNote("M 27", 5, id), "Dumbbell");  // kept, not cleared
 }
 
-TEST(ObjectNotesFailedSave, IsReportedAndKeepsTheNotes) {
+TEST(ObjectNotesFailedSave, IsReportedWithTheSystemsReasonAndKeepsTheNotes) {
     CObjectNotes notes;
     LoadEmpty(notes, "notes-nosave");
     ASSERT_TRUE(notes.AddNote("M 51", 1, "Whirlpool"));
@@ -254,7 +254,7 @@ TEST(ObjectNotesFailedSave, IsReportedAndKeepsTheNotes) {
     CMessageRecorder messages;
     EXPECT_FALSE(notes.SaveIfModified(true));
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"" + notes.GetPath() + "\"");
+    EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"" + notes.GetPath() + "\"\nNot a directory");
     EXPECT_TRUE(notes.IsLoaded());
     EXPECT_EQ(notes.GetNoteCount(), 1);
 }

@@ -404,7 +404,8 @@ TEST(ObservingLogFailedLoad, ChangingToAnUnreadableFileKeepsTheOldLogAndSparesTh
     EXPECT_EQ(log.GetSiteCount(), 1);
 }
 
-TEST(ObservingLogFailedSave, IsReportedAndKeepsTheLog) {
+// The program's message, with the system's reason on a line of its own.
+TEST(ObservingLogFailedSave, IsReportedWithTheSystemsReasonAndKeepsTheLog) {
     CMessageRecorder messages;
     CObservingLog log;
     log.SetPath(MakeScratchFolder("nosave") + "/no such folder/Log.cdb");
@@ -413,7 +414,8 @@ TEST(ObservingLogFailedSave, IsReportedAndKeepsTheLog) {
     EXPECT_FALSE(log.SaveIfModified(true));
     EXPECT_EQ(log.GetTypeCount(kEyepieceTypes), 1);
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"" + log.GetPath() + "\"");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to create file\n\"" + log.GetPath() + "\"\nNo such file or directory");
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
 }
 

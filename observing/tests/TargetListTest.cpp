@@ -1,5 +1,6 @@
 #include "TargetList.h"
 
+#include "FileSizeLimit.h"
 #include "LeBytes.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
@@ -9,6 +10,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -241,7 +243,7 @@ TEST_F(TargetListTest, ANewListDoesNotTakeOverAnEarlierUntitledFile) {
     EXPECT_TRUE(fs::exists(folder + "Untitled1.tgl"));
 }
 
-TEST_F(TargetListTest, AFailedSaveAsKeepsTheListModified) {
+TEST_F(TargetListTest, AFailedSaveAsSaysWhyAndKeepsTheListModified) {
     CMessageRecorder messages;
     ASSERT_TRUE(list.New());
     ASSERT_TRUE(list.Add("M 92", 4, false, true));
@@ -249,7 +251,8 @@ TEST_F(TargetListTest, AFailedSaveAsKeepsTheListModified) {
     EXPECT_FALSE(list.SaveAs());
     EXPECT_TRUE(list.IsModified());
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"" + folder + "no such folder/list.tgl\"");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to create file\n\"" + folder + "no such folder/list.tgl\"\nNo such file or directory");
 
     ASSERT_EQ(host.requests.size(), 1u);
     EXPECT_EQ(host.requests[0].filter, "Target List Files (*.tgl)|*.tgl|All Files (*.*)|*.*||");
@@ -291,6 +294,37 @@ TEST_F(TargetListTest, ChoosingToSaveAndThenCancellingKeepsTheList) {
     messages.Answer(MsgAnswer::No);
     EXPECT_TRUE(list.New());
     EXPECT_TRUE(list.GetEntries().empty());
+}
+
+// At the close, a list whose file cannot be written (the disk is full) is offered a retry or
+// another file; the file chosen then is the list's from now on.
+TEST_F(TargetListTest, AListThatCannotBeSavedAtTheCloseIsOfferedAnotherFile) {
+    WriteText(folder + "Planets.tgl", "Planets\r\n");
+    host.openAnswers.push_back(folder + "Planets.tgl");
+    ASSERT_TRUE(list.Open());
+    ASSERT_TRUE(list.Add("Mars", 100, false, true));
+    host.saveAnswers.push_back(folder + "Elsewhere.tgl");
+
+    std::optional<CScopedFileSizeLimit> full(std::in_place, 8);
+    ASSERT_TRUE(full->Active());
+    std::vector<MessageRequest> asked;
+    const MessageHandler previous = SetMessageHandler([&](const MessageRequest& request) {
+        asked.push_back(request);
+        full.reset();  // the other file is on a disk with room
+        return request.buttons == MsgButtons::RetrySaveAsCancel ? MsgAnswer::SaveAs
+                                                                : SafeAnswer(request.buttons);
+    });
+    const bool closed = list.OnAppClose();
+    SetMessageHandler(previous);
+
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "Unable to create file\n\"" + folder + "Planets.tgl\"\nFile too large");
+    EXPECT_EQ(asked[1].buttons, MsgButtons::RetrySaveAsCancel);
+    EXPECT_EQ(FileText(folder + "Planets.tgl"), "Planets\r\n");
+    EXPECT_EQ(FileText(folder + "Elsewhere.tgl"), "Planets\r\n" + Line("Mars", " 100 0    0 00 00") + "\r\n");
+    EXPECT_FALSE(list.IsModified());
+    EXPECT_EQ(GetProfileString("TargetList", "Path"), folder + "Elsewhere.tgl");
 }
 
 TEST_F(TargetListTest, OpenReadsTheChosenFileOnFirstUse) {

@@ -125,3 +125,11 @@ bool RunDatabaseSheet(QWidget* parent, CObservingLog& log, CObjectNotes& notes) 
     ApplyDatabaseSettings(log, notes, sheet.Settings());
     return true;
 }
+
+std::string ChooseDatabaseFile(QWidget* parent, const std::string& title, const std::string& current) {
+    CSaveFileDialog dialog(parent, QObject::tr("Save %1 As").arg(QString::fromStdString(title)),
+                           FileDialogStart(current), QObject::tr("Databases (*.cdb);;All Files (*)"),
+                           QStringLiteral("cdb"));
+    dialog.setObjectName(QStringLiteral("DatabaseSaveAsDlg"));
+    return dialog.Choose().toStdString();
+}

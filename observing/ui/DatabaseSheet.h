@@ -72,3 +72,8 @@ private:
 
 // Runs the sheet over the log and the notes; true when it was confirmed (and applied).
 bool RunDatabaseSheet(QWidget* parent, CObservingLog& log, CObjectNotes& notes);
+
+// Asks for another file to save a database to, when its own file could not be written (the end
+// of the run): a save dialog over parent, titled "Save <title> As", starting beside current.
+// The chosen file, or empty when cancelled.
+std::string ChooseDatabaseFile(QWidget* parent, const std::string& title, const std::string& current);

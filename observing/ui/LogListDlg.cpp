@@ -20,6 +20,7 @@
 
 LogListTable BarlowListTable(CObservingLog& log) {
     LogListTable t;
+    t.confirmed = [&log] { log.ChangeConfirmed(); };
     t.caption = QObject::tr("Barlow Lenses");
     t.columnTitle = QObject::tr("Barlow Name");
     t.count = [&log] { return log.GetBarlowCount(); };
@@ -63,6 +64,7 @@ LogListTable BarlowListTable(CObservingLog& log) {
 
 LogListTable EyepieceListTable(CObservingLog& log) {
     LogListTable t;
+    t.confirmed = [&log] { log.ChangeConfirmed(); };
     t.caption = QObject::tr("Eyepieces");
     t.columnTitle = QObject::tr("Eyepiece Name");
     t.count = [&log] { return log.GetEyepieceCount(); };
@@ -109,6 +111,7 @@ LogListTable EyepieceListTable(CObservingLog& log) {
 
 LogListTable InstrumentListTable(CObservingLog& log) {
     LogListTable t;
+    t.confirmed = [&log] { log.ChangeConfirmed(); };
     t.caption = QObject::tr("Instruments");
     t.columnTitle = QObject::tr("Instrument Name");
     t.count = [&log] { return log.GetInstrumentCount(); };
@@ -154,6 +157,7 @@ LogListTable InstrumentListTable(CObservingLog& log) {
 
 LogListTable SiteListTable(CObservingLog& log, CObserverDoc& observer) {
     LogListTable t;
+    t.confirmed = [&log] { log.ChangeConfirmed(); };
     t.caption = QObject::tr("Observing Sites");
     t.columnTitle = QObject::tr("Site Name");
     t.count = [&log] { return log.GetSiteCount(); };
@@ -196,6 +200,7 @@ LogListTable SiteListTable(CObservingLog& log, CObserverDoc& observer) {
 
 LogListTable TypeListTable(CObservingLog& log, int code) {
     LogListTable t;
+    t.confirmed = [&log] { log.ChangeConfirmed(); };
     t.caption = QString::fromStdString(TypeListCaption(code));
     t.columnTitle = QObject::tr("Name");
     t.count = [&log, code] { return log.GetTypeCount(code); };
@@ -288,8 +293,13 @@ int32_t CLogListDlg::SelectedId() const {
     return selected.front()->data(Qt::UserRole).toInt();
 }
 
+void CLogListDlg::Confirmed() {
+    if (m_Table.confirmed) m_Table.confirmed();
+}
+
 void CLogListDlg::OnAdd() {
     if (!m_Table.add(this)) return;
+    Confirmed();
     // The new record is the last of its table.
     const int count = m_Table.count();
     Refill(count > 0 ? m_Table.idAt(count - 1) : -1);
@@ -305,6 +315,7 @@ void CLogListDlg::OnEdit() {
         if (m_Table.reportMissing) ShowMessage("Record not found", m_Table.missingIcon);
         return;
     }
+    Confirmed();
     Refill(id);
 }
 
@@ -316,7 +327,10 @@ void CLogListDlg::OnDelete() {
     if (ShowMessage(m_Table.deleteWarning, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) ==
         MsgAnswer::No)
         return;
-    if (!m_Table.remove(SelectedId())) ShowMessage("Record not found", MsgIcon::Warning);
+    if (m_Table.remove(SelectedId()))
+        Confirmed();
+    else
+        ShowMessage("Record not found", MsgIcon::Warning);
     Refill(-1);
 }
 

@@ -1,8 +1,8 @@
 // The list editors of the observing log's reference tables: sites, instruments, eyepieces,
 // Barlow lenses and the four type lists. One dialog serves them all, driven by a description of
 // its table: the column title, the record a new entry starts from, the warning before a delete,
-// and how a missing record is reported. Every add, edit and delete changes the log at once; the
-// list has no Cancel.
+// and how a missing record is reported. Every add, edit and delete changes the log at once, and
+// reaches its file at once in the program (CObservingLog::ChangeConfirmed); the list has no Cancel.
 //
 // Controls: the list "list182", buttons "button274" (Add), "button275" (Edit), "button276"
 // (Delete) and "button1" (OK); a double click edits.
@@ -38,6 +38,8 @@ struct LogListTable {
     // absent entry as one without a name).
     bool reportMissing = true;
     MsgIcon missingIcon = MsgIcon::Error;
+    // After each add, edit or delete: the change is done (the log saves it at once).
+    std::function<void()> confirmed;
 };
 
 LogListTable SiteListTable(CObservingLog& log, CObserverDoc& observer);
@@ -59,6 +61,7 @@ public:
     void OnDelete();
 
 private:
+    void Confirmed();
     // Fills the list again and selects the entry of id (none when absent).
     void Refill(int32_t selectId);
     int32_t SelectedId() const;

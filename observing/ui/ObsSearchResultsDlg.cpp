@@ -220,12 +220,9 @@ void CObsSearchResultsDlg::OnDelete() {
                   "reversed!",
                   static_cast<int>(rows.size()));
     if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) return;
-    // Highest index first, so that the indices still to delete stay valid.
     std::vector<int> indices;
     for (int row : rows)
         indices.push_back(m_Model->ObservationAt(row));
-    std::sort(indices.begin(), indices.end(), std::greater<int>());
-    for (int index : indices)
-        m_Log.DeleteObservation(index);
+    m_Log.DeleteObservations(std::move(indices));
     m_Model->Fill();
 }

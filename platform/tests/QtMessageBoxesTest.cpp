@@ -85,3 +85,29 @@ TEST(QtMessageBoxes, TheTitleBarShowsTheWholeCaption) {
     QApplication::setApplicationDisplayName(QString());
     SetMessageHandler(previous);
 }
+
+// The question for a file that could not be saved: Retry (Enter), "Save As..." and Cancel, each
+// answered as itself.
+TEST(QtMessageBoxes, RetrySaveAsAndCancelAreAnsweredAsThemselves) {
+    const MessageHandler previous = SetMessageHandler({});
+    InstallQtMessageBoxes();
+    for (const auto& [button, answer] :
+         {std::pair{QMessageBox::Retry, MsgAnswer::Retry}, std::pair{QMessageBox::Save, MsgAnswer::SaveAs},
+          std::pair{QMessageBox::Cancel, MsgAnswer::Cancel}}) {
+        QStringList labels;
+        bool retryPreset = false;
+        WhenMessageBoxOpens([&, button = button](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                labels << b->text();
+            retryPreset = box->defaultButton() == box->button(QMessageBox::Retry);
+            box->button(button)->click();
+        });
+        EXPECT_EQ(ShowMessage("The observing log could not be saved.", MsgIcon::Warning,
+                              MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry),
+                  answer);
+        EXPECT_TRUE(labels.contains("Save &As...")) << labels.join(", ").toStdString();
+        EXPECT_EQ(labels.size(), 3);
+        EXPECT_TRUE(retryPreset);
+    }
+    SetMessageHandler(previous);
+}

@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "TextRoom.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -49,6 +50,10 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
         case MsgButtons::RetryCancel:
             box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
             break;
+        case MsgButtons::RetrySaveAsCancel:
+            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Save | QMessageBox::Cancel);
+            box.button(QMessageBox::Save)->setText(QApplication::translate("QtMessageBoxes", "Save &As..."));
+            break;
     }
     if (request.defaultAnswer) {
         QMessageBox::StandardButton button = QMessageBox::NoButton;
@@ -68,6 +73,9 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
             case MsgAnswer::Retry:
                 button = QMessageBox::Retry;
                 break;
+            case MsgAnswer::SaveAs:
+                button = QMessageBox::Save;
+                break;
         }
         if (box.button(button)) box.setDefaultButton(button);
     }
@@ -83,6 +91,8 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
             return MsgAnswer::No;
         case QMessageBox::Retry:
             return MsgAnswer::Retry;
+        case QMessageBox::Save:
+            return MsgAnswer::SaveAs;
         default:
             break;
     }

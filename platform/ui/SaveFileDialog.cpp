@@ -1,5 +1,6 @@
 #include "SaveFileDialog.h"
 
+#include "AtomicSave.h"
 #include "Format.h"
 #include "MessageBox.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -89,20 +89,13 @@ QString FileDialogStart(const QString& remembered, const QString& fallback) {
 
 bool SaveChosenFile(const QString& path, const QByteArray& bytes) {
     const std::string name = path.toStdString();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileSaveError error;
+    if (SaveFileAtomically(name, bytes.constData(), static_cast<size_t>(bytes.size()), &error)) return true;
+    // A file that cannot be made is named; a write that fails says why.
+    if (error.step == FileSaveError::Step::Create)
         ShowMessage(StrFormat("Unable to create file\n\"%s\"", name.c_str()), MsgIcon::Error);
-        return false;
-    }
-    errno = 0;
-    // Flushed before the commit: a write that stops short in the last flush is not noticed by
-    // commit(), which would put the cut file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const std::string reason = errno ? std::strerror(errno) : file.errorString().toStdString();
-        file.cancelWriting();
-        ShowMessage(StrFormat("Unable to write the file\n\"%s\"\n%s", name.c_str(), reason.c_str()),
+    else
+        ShowMessage(StrFormat("Unable to write the file\n\"%s\"\n%s", name.c_str(), error.Reason().c_str()),
                     MsgIcon::Error);
-        return false;
-    }
-    return true;
+    return false;
 }

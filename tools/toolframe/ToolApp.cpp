@@ -1,5 +1,6 @@
 #include "ToolApp.h"
 
+#include "QtBusyCursor.h"
 #include "QtMessageBoxes.h"
 #include "ToolIcon.h"
 
@@ -13,6 +14,7 @@ int CToolApp::Run(int& argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Corvex Software"));
     QApplication::setWindowIcon(ToolIcon());
     InstallQtMessageBoxes();
+    InstallQtBusyCursor();
     std::unique_ptr<QDialog> dialog = CreateMainDialog();
     dialog->exec();
     return 0;

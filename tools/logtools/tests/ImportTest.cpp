@@ -513,7 +513,7 @@ TEST_F(ImportTest, ATargetThatCannotBeWrittenGivesNoSummary) {
     }
     EXPECT_FALSE(imported);
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Texts()[1], "Unable to create file\n\"" + target + "\"");
+    EXPECT_EQ(messages.Texts()[1], "Unable to create file\n\"" + target + "\"\nFile too large");
     EXPECT_EQ(FileState::Of(target), before);
 }
 
@@ -599,7 +599,7 @@ TEST_F(NotesImportTest, EveryStopLeavesTheTargetAsItWas) {
         {"target of another kind", logFile, MsgAnswer::Yes, MemoryOpener(OldNotesTables),
          "Unable to open database\n\"" + logFile + "\"."},
         {"target cannot be written", target, MsgAnswer::Yes, MemoryOpener(OldNotesTables),
-         "Unable to create file\n\"" + target + "\"", true},
+         "Unable to create file\n\"" + target + "\"\nFile too large", true},
         {"a key too long for the new database", target, MsgAnswer::Yes, MemoryOpener([] {
              std::vector<OldTable> t = OldNotesTables();
              t[0].rows.push_back({S(kLongName), I(-32768), S("lost if stored")});

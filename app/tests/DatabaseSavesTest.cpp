@@ -1,0 +1,240 @@
+// The observing log as the program saves it: every change the user confirms reaches the file at
+// once, the observation editor's choices reach the profile when an observation is stored, and a
+// log that cannot be saved at the end is offered a retry or another file while the main window is
+// there, or kept in a new file when nobody can answer.
+#include "AppFixture.h"
+#include "LogListDlg.h"
+#include "LogWindows.h"
+#include "ObsSearchResultsDlg.h"
+#include "ObservationForm.h"
+#include "ObserverDoc.h"
+#include "ObservingLog.h"
+#include "UnattendedMessages.h"
+
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QTableView>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The log as its file holds it.
+std::unique_ptr<CObservingLog> LogOnDisk(const std::string& path) {
+    auto log = std::make_unique<CObservingLog>();
+    log->SetPath(path);
+    if (!log->Load()) return nullptr;
+    return log;
+}
+
+bool HasSite(const CObservingLog& log, const std::string& name) {
+    for (int i = 0; i < log.GetSiteCount(); ++i) {
+        SiteInfo site;
+        if (log.GetSiteInfoAt(i, site) && site.name == name) return true;
+    }
+    return false;
+}
+
+// The observation editor answered as the user would: the function changes the form, then OK.
+class EditorAnswer {
+public:
+    explicit EditorAnswer(std::function<void(ObservationForm&)> change) {
+        ObservingLogWindows windows;
+        windows.observationEditor = [change = std::move(change)](CObservingLog&, ObservationForm& form,
+                                                                 int&) {
+            change(form);
+            return true;
+        };
+        m_Replaced = SetObservingLogWindows(std::move(windows));
+    }
+    ~EditorAnswer() { SetObservingLogWindows(std::move(m_Replaced)); }
+
+private:
+    ObservingLogWindows m_Replaced;
+};
+
+// A setting as the settings file holds it (not as this process caches it): the text after
+// "key=" in the section's lines; empty when it is not there.
+std::string SettingOnDisk(const std::string& section, const std::string& key) {
+    std::ifstream file(AppProfile().FilePath());
+    std::string line;
+    bool inSection = false;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.front() == '[')
+            inSection = line == "[" + section + "]";
+        else if (inSection && line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return std::string();
+}
+
+class DatabaseSaves : public AppFixture {
+protected:
+    // The log's file moved where nothing can be written: a plain file stands where its folder
+    // should be.
+    std::string BlockLogFolder() {
+        blocked = MakeScratchFolder("exit-save") + "/Database";
+        std::ofstream(blocked) << "not a folder";
+        app->ObservingLog.SetPath(blocked + "/Log.cdb");
+        return blocked + "/Log.cdb";
+    }
+
+    std::string blocked;
+};
+
+}  // namespace
+
+// Closing the main window with a log that cannot be written: the user hears why and is asked,
+// while the window is there, whether to try again, choose another file or keep Corvex open.
+TEST_F(DatabaseSaves, ALogThatCannotBeSavedIsOfferedARetryWhileTheMainWindowIsThere) {
+    ASSERT_TRUE(Start());
+    const std::string path = BlockLogFolder();
+    ASSERT_TRUE(app->ObservingLog.AddSite("Hill top", 47.5, -8.2, 600, ""));
+
+    struct Asked {
+        std::string text;
+        MsgButtons buttons;
+        bool windowThere;
+    };
+    std::vector<Asked> asked;
+    int questions = 0;
+    const MessageHandler recorder = SetMessageHandler([&](const MessageRequest& request) {
+        asked.push_back({request.text, request.buttons, Frame() && Frame()->isVisible()});
+        if (request.buttons != MsgButtons::RetrySaveAsCancel) return SafeAnswer(request.buttons);
+        // First Cancel; then the folder is put right and the save tried again.
+        if (++questions == 1) return MsgAnswer::Cancel;
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        return MsgAnswer::Retry;
+    });
+    Frame()->close();
+    Flush();
+    const bool stayedOpen = Frame() && Frame()->isVisible();
+    if (Frame()) {
+        Frame()->close();
+        Flush();
+    }
+    const bool closedAfterRetry = !Frame();
+    app->ExitInstance();
+    SetMessageHandler(recorder);
+
+    EXPECT_TRUE(stayedOpen) << "Cancel keeps Corvex open";
+    EXPECT_TRUE(closedAfterRetry);
+    ASSERT_EQ(questions, 2);
+    for (const Asked& a : asked)
+        EXPECT_TRUE(a.windowThere) << "asked after the main window had gone: " << a.text;
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].text, "Unable to create file\n\"" + path + "\"\nNot a directory");
+    const std::unique_ptr<CObservingLog> saved = LogOnDisk(path);
+    ASSERT_TRUE(saved) << "the log was dropped";
+    EXPECT_TRUE(HasSite(*saved, "Hill top"));
+}
+
+// With nobody to answer (the session ends), the log goes to a new file in the user's data folder,
+// and the settings name that file, so that the next start reads it.
+TEST_F(DatabaseSaves, WithNobodyToAskTheLogGoesToANewFileThatTheSettingsName) {
+    ASSERT_TRUE(Start());
+    BlockLogFolder();
+    ASSERT_TRUE(app->ObservingLog.AddSite("Hill top", 47.5, -8.2, 600, ""));
+    const std::string kept = (fs::path(CObservingLog::DefaultPath()).parent_path() / "Log (1).cdb").string();
+    SetMessagesUnattended(true);
+    CloseFrame();
+    app->ExitInstance();
+    SetMessagesUnattended(false);
+
+    const std::unique_ptr<CObservingLog> saved = LogOnDisk(kept);
+    ASSERT_TRUE(saved) << kept;
+    EXPECT_TRUE(HasSite(*saved, "Hill top"));
+    EXPECT_EQ(SettingOnDisk("ObsLog", "dbLog"), kept);
+}
+
+// A new observation: its site (the chart's place, added for the first observation), instrument
+// and eyepiece are in the settings file as soon as it is stored, so that a run cut short does not
+// leave the next observation without them.
+TEST_F(DatabaseSaves, TheObservationEditorsChoicesReachTheSettingsFileWhenStored) {
+    ASSERT_TRUE(Start());
+    InstrumentRecord instrument;
+    EyepieceRecord eyepiece;
+    ASSERT_TRUE(app->ObservingLog.GetInstrumentAt(0, instrument));
+    ASSERT_TRUE(app->ObservingLog.GetEyepieceAt(0, eyepiece));
+    const EditorAnswer editor([&](ObservationForm& form) {
+        form.name = "M 13";
+        form.type = 4;
+        form.instrument = instrument.id;
+        form.eyepiece = eyepiece.id;
+    });
+    CObserverDoc observer;
+    ASSERT_TRUE(app->LogObservation("M 13", 4, observer, 0, 0, 0, 0, 9999));
+    const LogEditorDefaults& chosen = app->ObservingLog.GetEditorDefaults();
+    ASSERT_GE(chosen.site, 0);
+    ASSERT_EQ(chosen.instrument, instrument.id);
+    EXPECT_EQ(SettingOnDisk("ObsLog", "SiteID"), std::to_string(chosen.site));
+    EXPECT_EQ(SettingOnDisk("ObsLog", "InstrumentID"), std::to_string(chosen.instrument));
+    EXPECT_EQ(SettingOnDisk("ObsLog", "EyepieceID"), std::to_string(chosen.eyepiece));
+}
+
+// An edit confirmed in the results window (Info, then OK), a deletion there, and a deletion in a
+// list editor reach the file when they are confirmed, where another copy sees them and a crash
+// cannot take them.
+TEST_F(DatabaseSaves, EditsAndDeletionsReachTheFileWhenConfirmed) {
+    ASSERT_TRUE(Start());
+    CObservingLog& log = app->ObservingLog;
+    const std::string path = log.GetPath();
+    ASSERT_TRUE(log.AddSite("Garden", 51.5, 0.1, 20, ""));
+    for (const char* name : {"M 31", "M 42"}) {
+        ObservationRecord record;
+        record.SetName(name);
+        record.type = 1;
+        record.julianDate = 2460000.5;
+        ASSERT_GE(log.AddObservation(record), 0);
+    }
+    ASSERT_TRUE(log.Save());
+
+    log.QueryByName("", true);
+    CObsSearchResultsDlg results(log);
+    results.show();
+    ASSERT_TRUE(WaitFor([&] { return results.isVisible(); }));
+    const auto selectRow = [&results](const std::string& name) {
+        for (int row = 0; row < results.List()->model()->rowCount(); ++row)
+            for (int column = 0; column < results.List()->model()->columnCount(); ++column)
+                if (results.List()->model()->index(row, column).data().toString().toStdString() == name) {
+                    results.List()->selectionModel()->select(
+                        results.List()->model()->index(row, 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    return true;
+                }
+        return false;
+    };
+
+    {
+        const EditorAnswer editor([](ObservationForm& form) { form.notes = "Trapezium resolved"; });
+        ASSERT_TRUE(selectRow("M 42"));
+        results.OnEdit();
+    }
+    std::unique_ptr<CObservingLog> onDisk = LogOnDisk(path);
+    ASSERT_TRUE(onDisk);
+    ObservationRecord m42;
+    ASSERT_TRUE(onDisk->GetObservationAt(onDisk->FindObservationByName("M 42"), m42));
+    EXPECT_EQ(onDisk->GetText(m42.notes), "Trapezium resolved") << "the edit waits for the exit";
+
+    ASSERT_TRUE(selectRow("M 31"));
+    messages.Answer(MsgAnswer::Yes);
+    results.OnDelete();
+    onDisk = LogOnDisk(path);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->FindObservationByName("M 31"), -1) << "the deletion waits for the exit";
+
+    CObserverDoc observer;
+    CLogListDlg sites(SiteListTable(log, observer));
+    const QList<QListWidgetItem*> garden = sites.List()->findItems("Garden", Qt::MatchExactly);
+    ASSERT_EQ(garden.size(), 1);
+    sites.List()->setCurrentItem(garden.front());
+    messages.Answer(MsgAnswer::Yes);
+    sites.OnDelete();
+    onDisk = LogOnDisk(path);
+    ASSERT_TRUE(onDisk);
+    EXPECT_FALSE(HasSite(*onDisk, "Garden")) << "the site list's deletion waits for the exit";
+}

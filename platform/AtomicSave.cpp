@@ -1,0 +1,181 @@
+#include "AtomicSave.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Fail(FileSaveError* error, FileSaveError::Step step, int code) {
+    if (error) {
+        error->step = step;
+        error->code = code != 0 ? code : EIO;
+    }
+    return false;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The mode a file made with 0666 gets under this process's umask. Read from the kernel's status
+// of the process, because asking umask() means setting it, which another thread's new file might
+// meet half way.
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    bool known = false;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                known = true;
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    if (!known) {
+        mask = ::umask(022);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
+
+// The file a save to path replaces: the target of a symbolic link, so that the link stays.
+std::string ReplacedFile(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) return path;  // a link to nothing: replaced itself
+    return resolved;
+}
+
+bool WriteAll(int fd, const char* p, size_t size, int& code) {
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, p + written, size - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            code = errno;
+            return false;
+        }
+        if (n == 0) {
+            code = ENOSPC;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int SyncFd(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// Makes a rename in folder durable. A file system that cannot sync a folder (EINVAL) keeps its
+// names by other means.
+int SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int code = SyncFd(fd);
+    ::close(fd);
+    return code == EINVAL ? 0 : code;
+}
+
+// Syncs temporary, renames it over target and syncs the folder; removes temporary on failure.
+bool PutInPlace(int fd, const std::string& temporary, const std::string& target, FileSaveError* error) {
+    int code = SyncFd(fd);
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code != 0) {
+        ::unlink(temporary.c_str());
+        return Fail(error, FileSaveError::Step::Write, code);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        code = errno;
+        ::unlink(temporary.c_str());
+        return Fail(error, FileSaveError::Step::Replace, code);
+    }
+    // Until the folder reaches the disk, a power cut may bring the old name back.
+    code = SyncFolder(FolderOf(target));
+    if (code != 0) return Fail(error, FileSaveError::Step::Replace, code);
+    return true;
+}
+
+}  // namespace
+
+std::string FileSaveError::Reason() const {
+    return code != 0 ? std::string(std::strerror(code)) : std::string();
+}
+
+bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error) {
+    if (error) *error = FileSaveError();
+    if (path.empty()) return Fail(error, FileSaveError::Step::Create, ENOENT);
+    const std::string target = ReplacedFile(path);
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return Fail(error, FileSaveError::Step::Create, EISDIR);
+    // A read-only file stays as it is: the user (or the system) said it is not to be written.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(error, FileSaveError::Step::Create, errno);
+
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(error, FileSaveError::Step::Create, errno);
+
+    // The new file takes the place of the old one with its mode, owner and group (the owner only
+    // where the system lets this process give it away).
+    if (exists) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                // Not this process's to give: the file becomes its own, as any new file.
+            }
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        ::fchmod(fd, NewFileMode());
+    }
+
+    int code = 0;
+    if (!WriteAll(fd, static_cast<const char*>(data), size, code)) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(error, FileSaveError::Step::Write, code);
+    }
+    return PutInPlace(fd, temporary, target, error);
+}
+
+bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
+    FileSaveError failure;
+    const bool saved = SaveFileAtomically(path, data, size, &failure);
+    if (!saved && error) *error = failure.Reason();
+    return saved;
+}
+
+bool MoveFileIntoPlace(const std::string& temporary, const std::string& target, FileSaveError* error) {
+    if (error) *error = FileSaveError();
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        ::unlink(temporary.c_str());
+        return Fail(error, FileSaveError::Step::Write, code);
+    }
+    return PutInPlace(fd, temporary, ReplacedFile(target), error);
+}

@@ -1,0 +1,55 @@
+// Whole-file saves that neither a crash nor a power cut leaves half done: the bytes go to a new
+// file beside the target, which is synced to the disk and renamed over the target; then the
+// folder is synced, so that the rename itself survives a power cut. A save that fails leaves the
+// target as it was and no temporary file behind, and says why in the system's own words
+// ("No space left on device", "Permission denied").
+//
+// A file the user made read-only is not replaced (writing it in place would be refused too); the
+// new file takes the mode, owner and group of the file it replaces, and a symbolic link keeps
+// pointing at the file it names, which is the one replaced.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Why a whole-file save failed: the step and the system's error number (errno) at that step.
+struct FileSaveError {
+    enum class Step {
+        None,
+        Create,   // the temporary file beside the target could not be made
+        Write,    // its bytes could not all be written or synced
+        Replace,  // it could not be put in the target's place
+    };
+    Step step = Step::None;
+    int code = 0;
+    // The system's wording of code ("No space left on device"); empty when nothing failed.
+    std::string Reason() const;
+};
+
+bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error);
+// The same, with error (if given) receiving only the system's reason.
+bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+
+inline bool SaveFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                               std::string* error = nullptr) {
+    return SaveFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+inline bool SaveFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                               FileSaveError* error) {
+    return SaveFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+inline bool SaveFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr) {
+    return SaveFileAtomically(path, text.data(), text.size(), error);
+}
+inline bool SaveFileAtomically(const std::string& path, std::string_view text, FileSaveError* error) {
+    return SaveFileAtomically(path, text.data(), text.size(), error);
+}
+
+// For files that another library writes whole under a temporary name beside their target (a
+// picture, a download): syncs the temporary file, renames it over target and syncs the folder.
+// On failure the temporary file is removed and target is as it was.
+bool MoveFileIntoPlace(const std::string& temporary, const std::string& target,
+                       FileSaveError* error = nullptr);
