@@ -166,6 +166,8 @@ private:
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
     static std::string FreeUntitledName();
+    // Saves a list without a file name while nobody can answer: under a new name of its own.
+    bool SaveUnattended();
     int FindNoCase(const std::string& name, int type) const;
     int FindExact(const std::string& name, int type) const;
     void EnsureList();
