@@ -1,7 +1,10 @@
 #include "Profile.h"
+#include "TestChild.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -175,4 +178,38 @@ TEST(Profile, ADamagedFileThatCannotBeWrittenAnewIsReported) {
     EXPECT_FALSE(profile.Sync());
     std::filesystem::remove_all(path);
     EXPECT_EQ(CopiesBeside(path, DamagedSettingsText()).size(), 1u);
+}
+
+// A damaged file that cannot be copied (here a folder an ordinary user may not write in, which
+// root is not) is never written: the settings are used from a private copy, and Sync says they
+// did not reach the file.
+TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
+    const std::string path = WriteDamagedProfile("Damaged no copy");
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string bytes = DamagedSettingsText();
+    std::vector<std::string> said;
+    {
+        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        CTestChild user(
+            [](CTestChild& parent) {
+                CProfile profile("Damaged no copy");
+                parent.Say(profile.WasDamaged() ? "damaged" : "clean");
+                parent.Say(profile.DamagedCopy().empty() ? "no copy" : profile.DamagedCopy());
+                parent.Say(profile.DamagedCopyError());
+                parent.Say(std::to_string(profile.GetInt("Preferences", "NewMap", 0)));
+                profile.WriteInt("Preferences", "NewMap", 2);
+                parent.Say(std::to_string(profile.GetInt("Preferences", "NewMap", 0)));
+                parent.Say(profile.Sync() ? "saved" : "not saved");
+                return 0;
+            },
+            true);
+        for (std::string line = user.Hear(); !line.empty(); line = user.Hear())
+            said.push_back(line);
+        EXPECT_EQ(user.Wait(), 0);
+    }
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"damaged", "no copy", "permission denied", "1", "2", "not saved"}));
+    EXPECT_TRUE(ReadAllBytes(path) == bytes) << "the damaged file was written";
 }
