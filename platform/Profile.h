@@ -70,9 +70,10 @@ private:
     std::string m_application;
     std::string m_organisation;
     std::string m_filePath;
-    std::unique_ptr<QSettings> m_settings;
-    // Where a damaged file that could not be copied is read and written instead.
+    // Where a damaged file that could not be copied is read and written instead (it outlives the
+    // settings object that writes there).
     std::unique_ptr<QTemporaryDir> m_private;
+    std::unique_ptr<QSettings> m_settings;
     bool m_damaged = false;
     std::string m_damagedCopy;
     std::string m_damagedCopyError;

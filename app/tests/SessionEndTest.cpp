@@ -526,12 +526,10 @@ TEST_F(ProfileLockTest, EveryCopyThatRunsIsNamedAlsoAfterTheFirstHasEnded) {
 // A copy that ended without releasing its lock, in a settings folder that has become read-only
 // since (so that the lock file cannot be removed): the next start is told of no copy.
 TEST_F(ProfileLockTest, ACopyThatEndedInAFolderThatCannotBeChangedIsNoCopy) {
-    char pattern[] = "/tmp/corvex-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const std::string folder = MakeScratchFolder("lock-read-only");
     const std::string lockPath = folder + "/Corvex Pro v10.lock";
     {
-        CTestOrdinaryUserFolder reach(folder, folder);
+        CTestOrdinaryUserFolder reach(folder, TestRoot());
         auto crashed = StartCopy(lockPath, true, true);
         ASSERT_EQ(crashed->Wait(), 0);
         ASSERT_TRUE(fs::exists(lockPath));
