@@ -21,8 +21,8 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
