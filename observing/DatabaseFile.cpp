@@ -39,8 +39,9 @@ bool CDatabaseFileGuard::MayWrite(std::string& path) {
     if (m_Declined) return false;
     m_Declined = true;  // the user is asked once
 
-    if (MessagesUnattended()) {
-        // Nobody can answer: the data is kept, and nothing that could not be read is overwritten.
+    // Nobody can answer, or the end of the session came while the question was open: the data is
+    // kept, and nothing that could not be read is overwritten.
+    const auto keepUnattended = [this, &path] {
         if (PathExists(path)) {
             const std::string newPath = NewFileNameBeside(path);
             if (newPath.empty()) return false;
@@ -50,12 +51,15 @@ bool CDatabaseFileGuard::MayWrite(std::string& path) {
         }
         m_Declined = false;
         return true;
-    }
+    };
+    if (MessagesUnattended()) return keepUnattended();
     if (!PathExists(path)) {
         const std::string question = StrFormat(
             "The %s database\n\"%s\"\ndoes not exist.\nDo you want to create it as a new %s database?",
             m_Kind.c_str(), path.c_str(), m_Kind.c_str());
-        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return false;
+        const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
+        if (MessagesUnattended()) return keepUnattended();
+        if (answer != MsgAnswer::Yes) return false;
         m_FailedPath.clear();  // nothing there to protect: the path may be created
     } else {
         const std::string newPath = NewFileNameBeside(path);
@@ -69,7 +73,9 @@ bool CDatabaseFileGuard::MayWrite(std::string& path) {
             "The %s database\n\"%s\"\ncould not be read. It will not be overwritten.\n"
             "Do you want to save the %s to the new file\n\"%s\"?",
             m_Kind.c_str(), path.c_str(), m_Kind.c_str(), newPath.c_str());
-        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return false;
+        const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
+        if (MessagesUnattended()) return keepUnattended();
+        if (answer != MsgAnswer::Yes) return false;
         path = newPath;  // the unreadable file stays protected
     }
     m_Declined = false;

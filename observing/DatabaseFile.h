@@ -61,6 +61,8 @@ public:
     void LoadFailed(const std::string& path);
     // True when a save to path may go ahead. When the user accepts a new file instead of one that
     // could not be read, path becomes that file; the caller adopts it as the database's path.
+    // While nobody can answer, and when the end of the session interrupts the question, the data
+    // is kept as a Yes would keep it, in a new file beside one that could not be read.
     bool MayWrite(std::string& path);
     bool HasFailedLoad() const { return !m_FailedPath.empty(); }
     // The user declined writing the file that could not be read: nothing is saved for the rest

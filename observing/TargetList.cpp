@@ -262,18 +262,37 @@ bool CTargetList::SaveAs() {
 bool CTargetList::SaveWithPrompt() {
     if (!m_bHasList) return true;
     if (m_bHasPath) return Save(true);
-    if (MessagesUnattended()) {
-        // Nobody can be asked for a name: the list is kept under a new one.
-        m_Path = FreeUntitledName();
-        m_bHasPath = !m_Path.empty();
-        return m_bHasPath && Save(true);
-    }
+    if (MessagesUnattended()) return SaveUnattended();
     const MsgAnswer answer = ShowMessage(
         "The current target list does not have a filename.\nUnless you save the list to file, it will be "
         "lost.\nDo you want to save the list?\n",
         MsgIcon::Question, MsgButtons::YesNo);
-    if (answer == MsgAnswer::Yes) return SaveAs();
-    return true;
+    // The end of the session came while the question, or the save dialog after it, was open: the
+    // list is kept as if the end had come a moment before.
+    if (MessagesUnattended()) return SaveUnattended();
+    if (answer != MsgAnswer::Yes) return true;
+    const bool saved = SaveAs();
+    if (!saved && MessagesUnattended()) return SaveUnattended();
+    return saved;
+}
+
+bool CTargetList::SaveUnattended() {
+    // Nobody can be asked for a name: the list is kept under a new one, the first free
+    // "Untitled" name or, when every one is taken, a name made unique by the system.
+    m_Path = FreeUntitledName();
+    m_bHasPath = true;
+    if (!m_Path.empty()) {
+        m_Base.SetAbsent(FullPath(m_Path));
+    } else {
+        const std::string made = MakeTempFile("Untitled-", ".tgl", TargetFolder());
+        if (made.empty()) {
+            m_bHasPath = false;
+            return false;
+        }
+        m_Path = fs::path(made).filename().string();
+        m_Base.Set(FullPath(m_Path), {});  // made empty just now, for this list alone
+    }
+    return Save(true);
 }
 
 bool CTargetList::Open(QWidget* owner) {

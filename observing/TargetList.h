@@ -175,6 +175,8 @@ private:
     EndOfRunSave EndOfRun();
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
     static std::string FreeUntitledName();
+    // Saves a list without a file name while nobody can answer: under a new name of its own.
+    bool SaveUnattended();
     int FindNoCase(const std::string& name, int type) const;
     int FindExact(const std::string& name, int type) const;
     void EnsureList();

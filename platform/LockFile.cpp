@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,7 +71,15 @@ int64_t CLockFile::HolderPid() const {
     if (m_Lock->isLocked() || m_Lock->error() != QLockFile::LockFailedError) return 0;
     qint64 pid = 0;
     QString host, application;
-    return m_Lock->getLockInfo(&pid, &host, &application) ? pid : 0;
+    if (!m_Lock->getLockInfo(&pid, &host, &application)) return 0;
+    // The holder keeps the lock file open with a lock the kernel drops when it ends: a file that
+    // anyone may lock was left by a holder that has gone (where it could not be removed), whatever
+    // process now has its number.
+    const int fd = open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return pid;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held ? pid : 0;
 }
 
 CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".lock") {

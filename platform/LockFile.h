@@ -25,7 +25,8 @@ public:
     bool TryLock(int waitMs = 0);
     void Unlock();
     bool IsLocked() const;
-    // The process id of the holder that made TryLock fail; 0 when there is none or it is unknown.
+    // The process id of the holder that made TryLock fail; 0 when there is none, it is unknown,
+    // or it has gone (its lock file left where it could not be removed).
     int64_t HolderPid() const;
     const std::string& Path() const { return m_Path; }
 

@@ -1,8 +1,12 @@
 #include "Profile.h"
 
+#include "ProfileFileText.h"
+
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cctype>
 #include <climits>
@@ -46,8 +50,35 @@ bool ParseProfileInt(const std::string& text, int& value) {
 }
 
 CProfile::CProfile(const std::string& application, const std::string& organisation)
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Q(organisation),
-                                             Q(application))) {}
+    : m_application(application), m_organisation(organisation), m_settings(OpenFile()) {
+    m_filePath = S(m_settings->fileName());
+    // A section is read when it is first used: every one is read now, so that damage anywhere in
+    // the file shows before anything can write it.
+    m_settings->allKeys();
+    if (m_settings->status() == QSettings::FormatError) KeepDamagedFile();
+}
+
+std::unique_ptr<QSettings> CProfile::OpenFile() const {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Q(m_organisation),
+                                       Q(m_application));
+}
+
+void CProfile::KeepDamagedFile() {
+    m_damaged = true;
+    m_damagedCopy = KeepSettingsCopy(m_filePath, ".damaged", &m_damagedCopyError);
+    if (!m_damagedCopy.empty()) return;
+    // Without a copy the file is never written: the settings are read from and written to a
+    // private copy of it instead, which goes when the profile does.
+    std::string bytes;
+    ReadSettingsFile(m_filePath, bytes);
+    m_private = std::make_unique<QTemporaryDir>();
+    const QString file = m_private->filePath(QStringLiteral("settings.ini"));
+    QFile copy(file);
+    if (copy.open(QIODevice::WriteOnly)) copy.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    copy.close();
+    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    m_settings->allKeys();
+}
 
 CProfile::~CProfile() = default;
 
@@ -131,27 +162,35 @@ std::vector<std::string> CProfile::Keys(const std::string& section) const {
 }
 
 std::string CProfile::FilePath() const {
-    return S(m_settings->fileName());
+    return m_filePath;
 }
 
 bool CProfile::Exists() const {
-    return QFile::exists(m_settings->fileName());
+    return QFile::exists(Q(m_filePath));
 }
 
 bool CProfile::Sync() {
-    if (m_syncFailed) {
-        // QSettings keeps its first error for the rest of its life: after a failed save a fresh
-        // object over the same file takes over (the values written since live in Qt's shared
-        // per-file cache, so nothing is lost), and the next save reports on its own.
-        const QString organisation = m_settings->organizationName();
-        const QString application = m_settings->applicationName();
-        auto fresh = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, organisation,
-                                                 application);
-        m_settings = std::move(fresh);
+    if (m_private) {
+        m_settings->sync();
+        return false;  // the file itself is left as it was
     }
-    m_settings->sync();
-    m_syncFailed = m_settings->status() != QSettings::NoError;
-    return !m_syncFailed;
+    // The settings class keeps the first error it meets for the rest of an object's life: that a
+    // file read with stray bytes, or that a save failed. A fresh object over the same file takes
+    // over (the values written since live in Qt's shared per-file cache, so nothing is lost), and
+    // its status tells of this save alone. A fresh object that reads stray bytes (the file was
+    // damaged on disk since it was read) has written it anew: the next one says whether that
+    // write reached the file.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (m_settings->status() != QSettings::NoError) m_settings = OpenFile();
+        m_settings->sync();
+        if (m_settings->status() != QSettings::FormatError) break;
+    }
+    return m_settings->status() == QSettings::NoError;
+}
+
+std::string ProfileFilePath(const std::string& application, const std::string& organisation) {
+    return S(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + Q(organisation) +
+             '/' + Q(application) + QStringLiteral(".ini"));
 }
 
 CProfile& AppProfile() {

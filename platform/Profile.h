@@ -7,6 +7,11 @@
 //  - GetString returns the default when the key is missing.
 //  - Write* return false when the profile cannot be written at all; Sync says whether the
 //    values reached the file.
+//  - A file that does not read cleanly (stray bytes, a broken line) is copied byte for byte
+//    beside itself ("<file>.damaged", or the first free ".damaged.N") when the profile is opened,
+//    before anything can write it; the settings that could be read are used, and the file is
+//    written anew at the next Sync. When no copy can be made the profile works on a private copy
+//    for the rest of its life and leaves the file as it was (Sync then says false).
 // Strings are UTF-8 (they are mostly paths and user texts); callers holding Windows-1252 file text
 // convert with Codec.h first.
 #pragma once
@@ -16,6 +21,7 @@
 #include <vector>
 
 class QSettings;
+class QTemporaryDir;
 
 inline constexpr const char* kProfileOrganisation = "Corvex Software";
 inline constexpr const char* kProfileApplication = "Corvex Pro v10";
@@ -50,13 +56,35 @@ public:
     // Writes pending changes; false when the file could not be written.
     bool Sync();
 
+    // The file did not read cleanly when this profile opened it.
+    bool WasDamaged() const { return m_damaged; }
+    // Where the damaged file was copied as it was; empty when it could not be (DamagedCopyError
+    // then says why, in the system's words, and the file is left as it was).
+    const std::string& DamagedCopy() const { return m_damagedCopy; }
+    const std::string& DamagedCopyError() const { return m_damagedCopyError; }
+
 private:
+    std::unique_ptr<QSettings> OpenFile() const;
+    void KeepDamagedFile();
+
+    std::string m_application;
+    std::string m_organisation;
+    std::string m_filePath;
+    // Where a damaged file that could not be copied is read and written instead (it outlives the
+    // settings object that writes there).
+    std::unique_ptr<QTemporaryDir> m_private;
     std::unique_ptr<QSettings> m_settings;
-    bool m_syncFailed = false;
+    bool m_damaged = false;
+    std::string m_damagedCopy;
+    std::string m_damagedCopyError;
 };
 
 // The program's own profile ("Corvex Pro v10").
 CProfile& AppProfile();
+
+// The file of a profile, as CProfile::FilePath names it, without reading it.
+std::string ProfileFilePath(const std::string& application,
+                            const std::string& organisation = kProfileOrganisation);
 
 int GetProfileInt(const std::string& section, const std::string& key, int defaultValue);
 std::string GetProfileString(const std::string& section, const std::string& key,

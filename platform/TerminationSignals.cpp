@@ -12,6 +12,9 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
+// Which of the signals has come once already (indexed by signal number).
+volatile sig_atomic_t g_received[NSIG] = {};
+
 std::function<void(int)>& Handler() {
     static std::function<void(int)> handler;
     return handler;
@@ -19,6 +22,16 @@ std::function<void(int)>& Handler() {
 
 // Runs in the signal's context: only async-signal-safe calls, and errno left as it was found.
 void OnSignal(int signal) {
+    // The same signal a second time: whoever sends it will not wait for the program's own end (it
+    // may be stuck, or the user insists). The signal's own action ends the process when this
+    // handler returns; the files the program writes are replaced whole, so none is left torn.
+    // Another signal joins the first end instead: at logout SIGHUP follows SIGTERM at once.
+    if (signal > 0 && signal < NSIG && g_received[signal]) {
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
+    if (signal > 0 && signal < NSIG) g_received[signal] = 1;
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = write(g_pipe[1], &number, 1);

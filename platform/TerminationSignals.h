@@ -5,7 +5,10 @@
 //
 // The signal handler itself only writes the signal's number into a pipe; a socket notifier on the
 // pipe calls the handler given here from the event loop, where anything may be done. The handler
-// runs once per signal received, also from a nested event loop (a modal dialog).
+// runs once per signal received, also from a nested event loop (a modal dialog). The same signal
+// received a second time ends the process at once, by that signal's default action, whatever the
+// first one's end is doing (even when the event loop does not run); a different signal is handed
+// on as the first one was.
 #pragma once
 
 #include <functional>

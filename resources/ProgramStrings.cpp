@@ -60,10 +60,19 @@ constexpr StringResource kStrings[] = {
     {IDS_PANE_TIP_CHART_LST, "Local sidereal time of the chart: its date, time and place"},
     {IDS_PANE_TIP_DEFAULT_SITE_LST, "Local sidereal time now at the default site, by the computer's clock"},
     {IDS_ALREADY_RUNNING,
-     "Corvex is already running for this user (process %lld).\n\nBoth copies keep the observing log, the "
-     "notes and the target list: what either copy saves is kept.\n\nDo you want to start another copy?"},
+     "Corvex is already running for this user (%s).\n\nEvery copy keeps the observing log, the notes and "
+     "the target list: what any copy saves is kept.\n\nDo you want to start another copy?"},
     {IDS_TARGET_ADD_UNKNOWN,
      "The object \"%s\" could not be found\nin the program's catalogs.\nAdd it to the list anyway?"},
+    {IDS_SETTINGS_TOOL_AT_WORK,
+     "A settings tool (%s) is changing the settings of Corvex.\n\nStart Corvex again when it has finished."},
+    {IDS_SETTINGS_DAMAGED,
+     "Part of the settings file\n\"%s\"\ncould not be read, so some settings are back to their defaults.\n\n"
+     "The file as it was has been kept in\n\"%s\"."},
+    {IDS_SETTINGS_NOT_COPIED,
+     "Part of the settings file\n\"%s\"\ncould not be read, so some settings are back to their defaults.\n\n"
+     "No copy of the file as it was could be made (%s), so Corvex leaves it as it is: settings "
+     "changed now are kept until Corvex ends."},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

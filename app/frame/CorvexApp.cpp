@@ -42,6 +42,7 @@
 #include "TargetListPromptsQt.h"
 #include "TempFile.h"
 #include "TipDlg.h"
+#include "UnattendedMessages.h"
 #include "Utility.h"
 #include "WorldChildFrame.h"
 #include "WorldMapCommands.h"
@@ -451,7 +452,8 @@ bool CCorvexApp::CheckDataCD() {
             StoreCDPath(nullptr);
             return true;
         }
-        if (!m_CDPrompts.askPath(path)) return false;
+        // Told to end before or while the question is open: the start ends.
+        if (MessagesUnattended() || !m_CDPrompts.askPath(path) || MessagesUnattended()) return false;
         path = WithTrailingSeparator(path);
         WriteProfileString("Preferences", "CDPath", path);
     }
@@ -465,7 +467,11 @@ bool CCorvexApp::CheckDataCD() {
         }
         const std::string message =
             StrFormat("The second data folder\n\"%s\"\nholds no Corvex catalogues.", path.c_str());
+        // Told to end before or while the question is open: the start ends, whatever the dialog
+        // returned.
+        if (MessagesUnattended()) return false;
         const int result = m_CDPrompts.notFound(message, path, dontPrompt);
+        if (MessagesUnattended()) return false;
         if (result == CCDNotFoundDlg::kRetry) {
             WriteProfileInt("Preferences", "DontPromptForCD", dontPrompt ? 1 : 0);
             path = WithTrailingSeparator(path);

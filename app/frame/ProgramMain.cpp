@@ -2,11 +2,11 @@
 
 #include "ChartCoreStrings.h"
 #include "CorvexApp.h"
-#include "LockFile.h"
 #include "MainFrame.h"
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
 #include "PageFiles.h"
+#include "ProfileLock.h"
 #include "ProgramSession.h"
 #include "ProgramStrings.h"
 #include "QtBusyCursor.h"
@@ -65,17 +65,20 @@ int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& s
 
     CCorvexApp app;
     app.Session().InstallEndHandlers();
-    // A second copy on the same profile is told of the first; printing from the command line
-    // changes nothing the first copy holds.
-    CLockFile profileLock(CProgramSession::ProfileLockPath());
+    // A start on a profile in use is told of every copy that runs; printing from the command line
+    // changes nothing the other copies hold.
+    CProfileLock profileLock(CProgramSession::ProfileLockPath());
     if (!request.print && !CProgramSession::ClaimProfile(profileLock)) return 0;
+    // Said once, before the settings are used: the settings file was damaged, and where it is kept.
+    CProgramSession::ReportDamagedSettings();
 
     InstallObservingLogWindows(&app);
     // Every HTML page links the style sheet of the current colour scheme.
     SetPageColourModeSource([] { return TheApp() ? TheApp()->ColourScheme : 0; });
     if (!app.InitInstance(arguments)) {
         app.ExitInstance();
-        return 1;
+        // Told to end during start-up, the program ends as asked.
+        return app.Session().EndRequested() ? 0 : 1;
     }
     QObject::connect(app.MainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
     if (started) started(app);

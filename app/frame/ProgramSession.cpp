@@ -2,9 +2,9 @@
 
 #include "DialogSupport.h"
 #include "Format.h"
-#include "LockFile.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProfileLock.h"
 #include "ProgramStrings.h"
 #include "StringTable.h"
 #include "TerminationSignals.h"
@@ -12,25 +12,50 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
 
 std::string CProgramSession::ProfileLockPath() {
-    // Not the settings file's name with ".lock": the settings use that one while they write.
-    const QFileInfo settings(QString::fromStdString(AppProfile().FilePath()));
-    return QDir(settings.absolutePath()).filePath(settings.completeBaseName() + ".lock").toStdString();
+    // Not the settings file's name with ".lock": the settings class uses that one while it writes.
+    return CProfileLock::PathFor(AppProfile().FilePath());
 }
 
-bool CProgramSession::ClaimProfile(CLockFile& lock) {
-    QDir().mkpath(QFileInfo(QString::fromStdString(lock.Path())).absolutePath());
-    if (lock.TryLock()) return true;
-    const long long pid = lock.HolderPid();
-    // Without a holder that runs (the folder cannot take the lock file) there is nobody to warn of.
-    if (pid == 0) return true;
-    return ShowMessage(StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), pid), MsgIcon::Warning,
-                       MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+bool CProgramSession::ClaimProfile(CProfileLock& lock, int toolWaitMs) {
+    ProfileLockHolders holders;
+    switch (lock.ShareForProgram(toolWaitMs, holders)) {
+        case CProfileLock::Result::Unavailable:
+            // Without a lock file there is nobody to warn of (nobody else can lock it either).
+            return true;
+        case CProfileLock::Result::Busy:
+            // Prefcarry or Cleanslate is changing the settings; a start now would read them half
+            // changed and write its own back over them at its end.
+            ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_TOOL_AT_WORK).c_str(),
+                                  ProcessNames({holders.tool}).c_str()),
+                        MsgIcon::Warning);
+            return false;
+        case CProfileLock::Result::Taken:
+            break;
+    }
+    if (holders.copies.empty()) return true;
+    const MsgAnswer answer = ShowMessage(
+        StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), ProcessNames(holders.copies).c_str()),
+        MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No);
+    if (answer == MsgAnswer::Yes && !MessagesUnattended()) return true;
+    lock.Release();
+    return false;
+}
+
+void CProgramSession::ReportDamagedSettings() {
+    const CProfile& profile = AppProfile();
+    if (!profile.WasDamaged()) return;
+    if (!profile.DamagedCopy().empty())
+        ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_DAMAGED).c_str(), profile.FilePath().c_str(),
+                              profile.DamagedCopy().c_str()),
+                    MsgIcon::Warning);
+    else
+        ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_NOT_COPIED).c_str(), profile.FilePath().c_str(),
+                              profile.DamagedCopyError().c_str()),
+                    MsgIcon::Warning);
 }
 
 void CProgramSession::InstallEndHandlers() {
@@ -67,7 +92,8 @@ void CProgramSession::CloseForEnd(int attempts) {
         QTimer::singleShot(0, &m_Context, [this, attempts] { CloseForEnd(attempts + 1); });
         return;
     }
-    // Start-up goes on to its end (a dialog of it answered Cancel), and Run closes the frame then.
+    // During start-up its questions end the start (they see MessagesUnattended); a step that is
+    // no question goes on, and Run closes the frame when start-up is over.
     if (!m_Running) return;
     // The main frame's end ends the event loop; a frame or dialog that would not go leaves the
     // event loops to end.

@@ -1,16 +1,19 @@
 // Copies of the program on one profile, and the end of the desktop session.
 //
-// One copy of Corvex32 holds the profile's lock for its whole run; a second start on the same
-// profile is told of the first. Told to end from outside (SIGTERM at logout, SIGHUP when its
+// Every copy of Corvex32 shares the profile's lock for its whole run (ProfileLock.h); a start on a
+// profile in use is told of every copy that runs, and a settings tool at work keeps the program
+// from starting until it has finished. Told to end from outside (SIGTERM at logout, SIGHUP when its
 // terminal goes, SIGINT for Ctrl+C) the program ends by its own exit sequence without asking
-// anything, and the session manager's request to save runs the exit's saves early.
+// anything; a question open then ends as nobody's answer would, keeping the data; the same signal
+// a second time ends the program at once. The session manager's request to save runs the exit's
+// saves early.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <utility>
 
-class CLockFile;
+class CProfileLock;
 class QObject;
 class QWidget;
 
@@ -31,20 +34,29 @@ public:
     CProgramSession(const CProgramSession&) = delete;
     CProgramSession& operator=(const CProgramSession&) = delete;
 
+    // How long a start waits for a settings tool at work on the profile.
+    static constexpr int kSettingsToolWaitMs = 10000;
+
     // The lock file of the profile: beside the settings file, in the profile's folder.
     static std::string ProfileLockPath();
-    // Takes the profile's lock (held by `lock` for the run). When another running copy of the
-    // program holds it, the user is told so and asked whether to start this copy all the same;
-    // false when the answer is No. A lock left by a copy that has ended is taken over silently.
-    static bool ClaimProfile(CLockFile& lock);
+    // Shares the profile's lock with the other copies (held by `lock` for the run). When other
+    // copies run, the user is told which and asked whether to start this copy all the same; false
+    // when the answer is No. A settings tool at work is waited for up to toolWaitMs; when it is
+    // still at work the user is told so and the start ends (false). A copy that has ended holds
+    // nothing, whatever it left behind.
+    static bool ClaimProfile(CProfileLock& lock, int toolWaitMs = kSettingsToolWaitMs);
+    // Says once, at the start, that the settings file did not read cleanly, and where the file as
+    // it was has been kept (CProfile::DamagedCopy).
+    static void ReportDamagedSettings();
 
     // Turns the signals that end a program from outside into EndUnattended, and the session
     // manager's request to save into SaveForSessionEnd. Needs the QApplication.
     void InstallEndHandlers();
     // The program was told to end from outside: it ends by its own exit sequence without asking
     // anything. Open dialogs are closed (cancelled) one after the other, then the main frame; a
-    // note or list open for editing is stored as its window's Cancel would. Until Run says
-    // start-up is over, only start-up's dialogs are cancelled.
+    // note or list open for editing is stored as its window's Cancel would, and a question open
+    // returns as unanswered (MessagesUnattended). Until Run says start-up is over, only
+    // start-up's dialogs are cancelled, and start-up ends at its next question.
     void EndUnattended();
     // Start-up is over: the event loop runs. An end asked for during start-up goes ahead now.
     void Run();

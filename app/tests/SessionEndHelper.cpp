@@ -1,27 +1,94 @@
-// Corvex32 for the session-end test: the program's own main, with one step once it has started.
-// It files a note on M 31 and renames the log's first instrument (an edit that only the exit
-// saves), prints the files it uses and "ready", then asks a question that nobody answers: a dialog
-// is open when the program is told to end.
+// Corvex32 for the session-end tests: the program's own main, with one step once it has started,
+// chosen by the environment variable CORVEX_TEST_STEP:
+//  - (unset) files a note on M 31 and renames the log's first instrument (an edit that only the
+//    exit saves), prints the files it uses and "ready", then asks a question that nobody answers:
+//    a dialog is open when the program is told to end;
+//  - "damaged-notes": prints "ready", finds the notes file damaged on disk since it was read
+//    ("not a notes database") and files a note on M 31, whose save asks what to do;
+//  - "idle": prints "ready";
+//  - "hung": prints "ready" and then never returns to the event loop, as a save stuck on a
+//    network folder would.
+// Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
+// text, its line breaks as "|"), so that the test knows which question is open.
 #include "CorvexApp.h"
 #include "MessageBox.h"
 #include "ProgramMain.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+class CShownDialogs : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                std::printf("shown QMessageBox %s\n", box->text().replace('\n', '|').toUtf8().constData());
+                std::fflush(stdout);
+            } else if (qobject_cast<QDialog*>(watched)) {
+                std::printf("shown %s\n", watched->metaObject()->className());
+                std::fflush(stdout);
+            }
+        }
+        return false;
+    }
+};
+
+void WatchDialogs() {
+    qApp->installEventFilter(new CShownDialogs(qApp));
+}
+Q_COREAPP_STARTUP_FUNCTION(WatchDialogs)
+
+bool Step(const char* name) {
+    const char* step = std::getenv("CORVEX_TEST_STEP");
+    return step ? std::strcmp(step, name) == 0 : *name == '\0';
+}
+
+void NoteAndEdit(CCorvexApp& app) {
+    app.Notes.AddNote("M 31", 1, "Dust lane seen");
+    InstrumentInfo eye;
+    app.ObservingLog.GetInstrumentInfoAt(0, eye);
+    app.ObservingLog.EditInstrument(eye.id, "Dark-adapted eye", eye.manufacturer, eye.instrumentType,
+                                    eye.mountType, eye.aperture, eye.focalRatio, eye.comments);
+    std::printf("notes %s\nlog %s\nready\n", app.Notes.GetPath().c_str(), app.ObservingLog.GetPath().c_str());
+    std::fflush(stdout);
+    ShowMessage("Keep observing?", MsgIcon::Question, MsgButtons::YesNo);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     return RunCorvex32(argc, argv, [](CCorvexApp& app) {
         QTimer::singleShot(0, &app, [&app] {
-            app.Notes.AddNote("M 31", 1, "Dust lane seen");
-            InstrumentInfo eye;
-            app.ObservingLog.GetInstrumentInfoAt(0, eye);
-            app.ObservingLog.EditInstrument(eye.id, "Dark-adapted eye", eye.manufacturer, eye.instrumentType,
-                                            eye.mountType, eye.aperture, eye.focalRatio, eye.comments);
-            std::printf("notes %s\nlog %s\nready\n", app.Notes.GetPath().c_str(),
-                        app.ObservingLog.GetPath().c_str());
-            std::fflush(stdout);
-            ShowMessage("Keep observing?", MsgIcon::Question, MsgButtons::YesNo);
+            if (Step("damaged-notes")) {
+                std::printf("notes %s\nready\n", app.Notes.GetPath().c_str());
+                std::fflush(stdout);
+                std::ofstream(app.Notes.GetPath(), std::ios::binary | std::ios::trunc)
+                    << "not a notes database";
+                app.Notes.AddNote("M 31", 1, "Dust lane seen");
+            } else if (Step("idle")) {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            } else if (Step("hung")) {
+                std::printf("ready\n");
+                std::fflush(stdout);
+                for (;;)
+                    ::pause();
+            } else {
+                NoteAndEdit(app);
+            }
         });
     });
 }

@@ -1,15 +1,18 @@
-// The end of the desktop session and a second copy of the program on one profile.
+// The end of the desktop session and copies of the program on one profile.
 //
 // Told to end from outside (SIGTERM, as a logout sends), Corvex32 runs its own exit sequence
 // without asking anything: the child program here is Corvex32's main with a step that makes a
-// note and an edit first (SessionEndHelper.cpp). The session manager's request to save, a
-// second start on a profile in use, and the lock a running copy holds are tested in this process.
+// note and an edit first, or opens a question (SessionEndHelper.cpp). The session manager's
+// request to save and a question that the end interrupts are tested in this process; the copies
+// that hold the profile's lock are child processes of the test (the kernel keeps a lock for the
+// process that took it).
 #include "AppFixture.h"
 #include "Format.h"
-#include "LockFile.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
+#include "ProfileLock.h"
 #include "ProgramSession.h"
+#include "TestChild.h"
 #include "UnattendedMessages.h"
 
 #include <QDir>
@@ -18,10 +21,11 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <map>
@@ -31,23 +35,97 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reads the child's output up to the line "ready"; its "key value" lines before it go to `lines`.
-bool WaitForReady(QProcess& child, std::map<std::string, std::string>& lines) {
-    QByteArray output;
-    WaitUntil([&] {
-        output += child.readAllStandardOutput();
-        return output.contains("ready\n") || child.state() == QProcess::NotRunning;
-    });
-    for (const QByteArray& line : output.split('\n')) {
-        const qsizetype blank = line.indexOf(' ');
-        if (blank > 0) lines[line.left(blank).toStdString()] = line.mid(blank + 1).toStdString();
+// Corvex32 (SessionEndHelper.cpp) in a child process with its own settings, data folder and data
+// root, and what it prints.
+class CChildProgram {
+public:
+    explicit CChildProgram(const std::string& name) : root(MakeScratchFolder(name)) {
+        fs::create_directories(root + "/dataroot/star");
+        fs::create_directories(fs::path(settings).parent_path());
+        // No tip of the day: the test's own question stands for an open dialog.
+        std::ofstream(settings) << "[Tip]\nStartUp=1\n";
     }
-    return output.contains("ready\n");
-}
+
+    // Starts the helper with the given step (empty: the note, the edit and a question); again
+    // once it has ended, as the user's next start.
+    bool Start(const std::string& step = std::string()) {
+        m_Output.clear();
+        lines.clear();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
+        environment.insert("CORVEX_DATA_ROOT", QString::fromStdString(root + "/dataroot"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (step.empty())
+            environment.remove("CORVEX_TEST_STEP");
+        else
+            environment.insert("CORVEX_TEST_STEP", QString::fromStdString(step));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(SESSION_END_HELPER, QStringList());
+        return process.waitForStarted(kTestDeadlineMs);
+    }
+
+    // Reads the output up to a line that starts with one of the given texts, which it returns
+    // (empty when the program ended or went quiet first); the "key value" lines go to `lines`.
+    std::string WaitForLine(const std::vector<std::string>& starts) {
+        std::string found;
+        WaitUntil([&] {
+            m_Output += process.readAllStandardOutput().toStdString();
+            size_t begin = 0;
+            for (size_t end; found.empty() && (end = m_Output.find('\n', begin)) != std::string::npos;
+                 begin = end + 1) {
+                const std::string line = m_Output.substr(begin, end - begin);
+                const size_t blank = line.find(' ');
+                if (blank != std::string::npos && blank > 0)
+                    lines[line.substr(0, blank)] = line.substr(blank + 1);
+                for (const std::string& start : starts)
+                    if (line.rfind(start, 0) == 0) found = line;
+            }
+            m_Output.erase(0, begin);
+            return !found.empty() || process.state() == QProcess::NotRunning;
+        });
+        return found;
+    }
+
+    bool Signal(int signal) { return ::kill(static_cast<pid_t>(process.processId()), signal) == 0; }
+
+    // Waits until no signal sent to the program is pending any more: it has been handed to its
+    // handler (two of one kind still pending would be one).
+    bool WaitUntilDelivered() {
+        const std::string status = "/proc/" + std::to_string(process.processId()) + "/status";
+        return WaitUntil([&] {
+            std::ifstream in(status);
+            for (std::string line; std::getline(in, line);) {
+                if (line.rfind("ShdPnd:", 0) != 0) continue;
+                const std::string mask = line.substr(7);
+                return mask.find_first_not_of(" \t0") == std::string::npos;
+            }
+            return true;  // gone
+        });
+    }
+
+    // Waits for the end; the error output, which holds what was said while nobody could answer.
+    bool Finish(std::string& errors) {
+        const bool ended = process.waitForFinished(kTestDeadlineMs * 2);
+        errors = process.readAllStandardError().toStdString();
+        return ended;
+    }
+
+    const std::string root;
+    const std::string settings = root + "/config/Corvex Software/Corvex Pro v10.ini";
+    QProcess process;
+    std::map<std::string, std::string> lines;
+
+private:
+    std::string m_Output;
+};
 
 struct SignalCase {
     const char* name;
     int signal;
+    // Sent at once after the first: a logout sends SIGHUP right after SIGTERM.
+    int then = 0;
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) {
@@ -57,30 +135,17 @@ void PrintTo(const SignalCase& c, std::ostream* out) {
 class SessionEndSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SessionEndSignalTest, TheProgramToldToEndSavesWhatItHoldsAndAsksNothing) {
-    // A first start: its own settings, data folder and data root.
-    const std::string root = MakeScratchFolder("session-end");
-    fs::create_directories(root + "/dataroot/star");
-    const std::string settings = root + "/config/Corvex Software/Corvex Pro v10.ini";
-    fs::create_directories(fs::path(settings).parent_path());
-    // No tip of the day: the test's own question stands for an open dialog.
-    std::ofstream(settings) << "[Tip]\nStartUp=1\n";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-    environment.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
-    environment.insert("CORVEX_DATA_ROOT", QString::fromStdString(root + "/dataroot"));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(SESSION_END_HELPER, QStringList());
-    ASSERT_TRUE(child.waitForStarted(kTestDeadlineMs));
-    std::map<std::string, std::string> files;
-    ASSERT_TRUE(WaitForReady(child, files)) << child.readAllStandardError().toStdString();
+    CChildProgram child("session-end");
+    ASSERT_TRUE(child.Start());
+    std::map<std::string, std::string>& files = child.lines;
+    ASSERT_EQ(child.WaitForLine({"ready"}), "ready") << child.process.readAllStandardError().toStdString();
 
-    ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), GetParam().signal), 0);
-    ASSERT_TRUE(child.waitForFinished(kTestDeadlineMs * 2));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
-    EXPECT_EQ(child.exitCode(), 0);
+    ASSERT_TRUE(child.Signal(GetParam().signal));
+    if (GetParam().then) ASSERT_TRUE(child.Signal(GetParam().then));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(child.process.exitCode(), 0);
 
     // The note, made before the signal, is in its file.
     CObjectNotes notes;
@@ -97,17 +162,138 @@ TEST_P(SessionEndSignalTest, TheProgramToldToEndSavesWhatItHoldsAndAsksNothing) 
     ASSERT_TRUE(log.GetInstrumentInfoAt(0, instrument));
     EXPECT_EQ(instrument.name, "Dark-adapted eye");
     // The first session's log settings, which the exit writes, name the log and its equipment.
-    const QSettings written(QString::fromStdString(settings), QSettings::IniFormat);
+    const QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
     EXPECT_EQ(written.value("ObsLog/dbLog").toString().toStdString(), files["log"]);
     EXPECT_EQ(written.value("ObsLog/InstrumentID").toString().toStdString(), std::to_string(instrument.id));
     // No copy is left holding the profile.
-    EXPECT_FALSE(fs::exists(root + "/config/Corvex Software/Corvex Pro v10.lock"));
+    EXPECT_FALSE(fs::exists(child.root + "/config/Corvex Software/Corvex Pro v10.lock"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndSignalTest,
                          ::testing::Values(SignalCase{"logout_SIGTERM", SIGTERM},
-                                           SignalCase{"terminal_closed_SIGHUP", SIGHUP}),
+                                           SignalCase{"terminal_closed_SIGHUP", SIGHUP},
+                                           SignalCase{"logout_SIGTERM_then_SIGHUP", SIGTERM, SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Start-up's questions end the start: the program told to end while the second data folder's
+// question is open goes, without showing the question again.
+TEST(SessionEndChildTest, AnEndWhileTheSecondDataFolderQuestionIsOpenEndsTheProgram) {
+    CChildProgram child("data-folder-question");
+    // Neither the data root nor the second data folder holds the catalogues: the question comes.
+    fs::remove_all(child.root + "/dataroot/star");
+    fs::create_directories(child.root + "/cd");
+    std::ofstream(child.settings, std::ios::app) << "[Preferences]\nCDPath=" << child.root << "/cd/\n";
+    ASSERT_TRUE(child.Start());
+    ASSERT_EQ(child.WaitForLine({"shown CCDNotFoundDlg", "ready"}), "shown CCDNotFoundDlg");
+
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    EXPECT_TRUE(child.Finish(errors)) << "still running after the signal";
+    EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.WaitForLine({"shown CCDNotFoundDlg", "ready"}), "")
+        << "nothing is shown again, nothing starts";
+}
+
+// A second signal of the same kind ends the program at once, whatever the first one's end is
+// waiting for (here a step that never returns to the event loop).
+TEST(SessionEndChildTest, ASecondSignalOfTheSameKindEndsTheProgramAtOnce) {
+    CChildProgram child("second-signal");
+    ASSERT_TRUE(child.Start("hung"));
+    ASSERT_EQ(child.WaitForLine({"ready"}), "ready");
+
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    ASSERT_TRUE(child.WaitUntilDelivered());
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    EXPECT_TRUE(child.Finish(errors)) << "still running after the second signal";
+    EXPECT_EQ(child.process.exitStatus(), QProcess::CrashExit) << "ended by the second signal";
+}
+
+// A question that the end interrupts takes the way that keeps the work: the notes file, found
+// damaged on disk when a note is saved, is kept, and the notes go to a new file beside it, as when
+// the end came a moment before the question.
+TEST(SessionEndChildTest, AnEndWhileASaveAsksWhereToSaveKeepsTheNotesInANewFile) {
+    CChildProgram child("save-question");
+    ASSERT_TRUE(child.Start("damaged-notes"));
+    ASSERT_EQ(child.WaitForLine({"ready"}), "ready");
+    const std::string notesPath = child.lines["notes"];
+    const std::string shown = child.WaitForLine({"shown QMessageBox"});
+    ASSERT_NE(shown.find("could not be read"), std::string::npos) << shown;
+
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    std::ifstream kept(notesPath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a notes database") << "overwritten";
+    CObjectNotes notes;
+    notes.SetPath((fs::path(notesPath).parent_path() / "Notes (1).cdb").string());
+    ASSERT_TRUE(notes.Load()) << "no new file: the note was dropped\n" << errors;
+    int32_t id = -1;
+    const char* note = notes.GetNote("M 31", 1, id);
+    EXPECT_STREQ(note ? note : "(no note)", "Dust lane seen");
+}
+
+// The bytes of a settings file damaged on disk: readable settings, then stray bytes (a fixed
+// pseudo-random run, so that every run has the same file).
+std::string DamagedSettings() {
+    std::string text = "[Tip]\nStartUp=1\n[Preferences]\nNewMap=1\n";
+    uint32_t state = 2463534242u;
+    for (int i = 0; i < 3000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        text += static_cast<char>(state & 0xFF);
+    }
+    return text;
+}
+
+// A settings file that does not read cleanly is kept as it was before anything writes it, the
+// program says once where, and the exit, which writes the file anew, reports no failure.
+TEST(SessionEndChildTest, ADamagedSettingsFileIsKeptAsItWasAndTheExitSaysNoFailure) {
+    CChildProgram child("damaged-settings");
+    const std::string bytes = DamagedSettings();
+    std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
+    {
+        const std::string probe = child.root + "/probe.ini";
+        std::ofstream(probe, std::ios::binary) << bytes;
+        QSettings read(QString::fromStdString(probe), QSettings::IniFormat);
+        read.allKeys();  // a section is read when it is first used
+        ASSERT_EQ(read.status(), QSettings::FormatError) << "the file must not read cleanly";
+    }
+    ASSERT_TRUE(child.Start("idle"));
+    const std::string first = child.WaitForLine({"shown QMessageBox", "ready"});
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    // The copy: a file beside the settings file with the damaged bytes.
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(fs::path(child.settings).parent_path())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (entry.path() != child.settings && std::string(std::istreambuf_iterator<char>(in), {}) == bytes)
+            copies.push_back(entry.path().string());
+    }
+    ASSERT_EQ(copies.size(), 1u) << "no copy of the damaged file was kept";
+    EXPECT_NE(first.find("\"" + copies[0] + "\""), std::string::npos)
+        << "the start names the copy: " << first;
+    EXPECT_EQ(errors.find("Unable to save the settings"), std::string::npos) << errors;
+    const QSettings rewritten(QString::fromStdString(child.settings), QSettings::IniFormat);
+    EXPECT_EQ(rewritten.status(), QSettings::NoError);
+    EXPECT_EQ(rewritten.value("Preferences/NewMap").toString(), "1");
+
+    // The next start reads a clean file: nothing more is said, no further copy is made.
+    ASSERT_TRUE(child.Start("idle"));
+    EXPECT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready");
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    ASSERT_TRUE(child.Finish(errors));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(child.settings).parent_path()))
+        ++files;
+    EXPECT_EQ(files, 2u) << "the settings file and the one copy";
+}
 
 class SessionEndTest : public AppFixture {};
 
@@ -144,6 +330,65 @@ TEST_F(SessionEndTest, ANoteReachesItsFileWhenItIsMade) {
     EXPECT_STREQ(file.GetNote("NGC 7000", 6, id), "North America, with a filter");
 }
 
+// A target list without a file name (every "Untitled" name taken) whose question, or the save
+// dialog after it, the end interrupts: the list is kept in a file of its own, as when the end came
+// before the question.
+struct ListQuestionCase {
+    const char* name;
+    bool dialog;  // the user answered Yes, and the end came while the save dialog was open
+};
+
+void PrintTo(const ListQuestionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InterruptedListQuestionTest : public AppFixture,
+                                    public ::testing::WithParamInterface<ListQuestionCase> {
+protected:
+    void TearDown() override {
+        SetMessagesUnattended(false);
+        AppFixture::TearDown();
+    }
+};
+
+TEST_P(InterruptedListQuestionTest, KeepsTheListInANewFile) {
+    ASSERT_TRUE(Start());
+    const fs::path folder = fs::path(CTargetList::FullPath("Untitled.tgl")).parent_path();
+    fs::create_directories(folder);
+    for (int n = 0; n < 1000; ++n)
+        std::ofstream(folder /
+                      (n == 0 ? std::string("Untitled.tgl") : "Untitled" + std::to_string(n) + ".tgl"));
+    ASSERT_TRUE(app->TargetList.New());
+    ASSERT_FALSE(app->TargetList.HasPath());
+    ASSERT_TRUE(app->TargetList.Add("M 4", 4, false, true));
+
+    const MessageHandler recorder = SetMessageHandler([this](const MessageRequest& request) {
+        EXPECT_NE(request.text.find("does not have a filename"), std::string::npos) << request.text;
+        if (GetParam().dialog) {
+            WhenModal([this](QWidget*) { app->Session().EndUnattended(); });
+            return MsgAnswer::Yes;
+        }
+        // The end comes while the question is open: the box closes as its Escape would.
+        app->Session().EndUnattended();
+        return MsgAnswer::No;
+    });
+    app->TargetList.OnAppClose();
+    SetMessageHandler(recorder);
+
+    ASSERT_TRUE(app->TargetList.HasPath()) << "the list was dropped";
+    const std::string kept = CTargetList::FullPath(app->TargetList.GetPath());
+    std::ifstream in(kept);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("M 4"), std::string::npos) << kept;
+    EXPECT_FALSE(app->TargetList.IsModified());
+    EXPECT_EQ(GetProfileString("TargetList", "Path"), app->TargetList.GetPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, InterruptedListQuestionTest,
+                         ::testing::Values(ListQuestionCase{"the_question", false},
+                                           ListQuestionCase{"the_save_dialog", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The lock of the profile, in the profile's folder.
 class ProfileLockTest : public ::testing::Test {
 protected:
@@ -157,46 +402,156 @@ TEST_F(ProfileLockTest, LivesBesideTheSettingsFileUnderItsOwnName) {
     EXPECT_EQ(path, QDir(settings.absolutePath()).filePath("Corvex Pro v10.lock").toStdString());
 }
 
+// The copies that hold the profile are child processes; each answers Yes when told of others.
+using CopyLock = CProfileLock;
+
+// A copy of the program on the lock at path, in a child process: it claims the profile (going
+// on when told of other copies), says "ready", and ends when told to (or at once: crashed).
+std::unique_ptr<CTestChild> StartCopy(const std::string& path, bool crash = false,
+                                      bool asOrdinaryUser = false) {
+    return std::make_unique<CTestChild>(
+        [path, crash](CTestChild& parent) {
+            CMessageRecorder messages;
+            messages.Answer(MsgAnswer::Yes);
+            auto* lock = new CopyLock(path);  // a crashed copy never releases it
+            if (!CProgramSession::ClaimProfile(*lock)) return 1;
+            if (crash) _exit(0);
+            parent.Say("ready");
+            parent.Hear();
+            delete lock;
+            return 0;
+        },
+        asOrdinaryUser);
+}
+
+std::string AlreadyRunning(const std::vector<int64_t>& copies) {
+    return StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), ProcessNames(copies).c_str());
+}
+
 TEST_F(ProfileLockTest, ASecondStartIsToldThatTheProgramRunsAndMayGoOn) {
-    // The first copy: this process, started an hour ago (its lock as old as that).
-    CLockFile first(path);
-    ASSERT_TRUE(CProgramSession::ClaimProfile(first));
+    // The first copy, started an hour ago (its lock file as old as that): a lock held by a
+    // running copy never goes stale with age.
+    auto first = StartCopy(path);
+    ASSERT_EQ(first->Hear(), "ready");
     const timeval anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     ASSERT_EQ(utimes(path.c_str(), anHourAgo), 0);
-    EXPECT_EQ(messages.Count(), 0u);
 
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         messages.Clear();
         messages.Answer(answer);
-        CLockFile second(path);
+        CopyLock second(path);
         EXPECT_EQ(CProgramSession::ClaimProfile(second), answer == MsgAnswer::Yes);
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Messages()[0].text,
-                  StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), static_cast<long long>(getpid())));
+        EXPECT_EQ(messages.Messages()[0].text, AlreadyRunning({first->Pid()}));
         EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
-        EXPECT_FALSE(second.IsLocked()) << "the first copy keeps the profile";
+        // A copy that goes on shares the profile, so that later starts know of it too.
+        EXPECT_EQ(second.Held(), answer == MsgAnswer::Yes);
     }
-    first.Unlock();
+    first->Say("end");
+    EXPECT_EQ(first->Wait(), 0);
 }
 
 TEST_F(ProfileLockTest, TheLockOfACopyThatEndedIsTakenOverWithoutAWord) {
     // A copy that took the lock and then ended without releasing it (it crashed, or was killed).
-    fs::create_directories(fs::path(path).parent_path());
-    const pid_t crashed = fork();
-    ASSERT_GE(crashed, 0);
-    if (crashed == 0) {
-        CLockFile lock(path);
-        _exit(lock.TryLock() ? 0 : 1);  // no destructor: the lock file stays
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto crashed = StartCopy(path, true);
+    ASSERT_EQ(crashed->Wait(), 0);
     ASSERT_TRUE(fs::exists(path));
 
-    CLockFile second(path);
+    CopyLock second(path);
     EXPECT_TRUE(CProgramSession::ClaimProfile(second));
-    EXPECT_TRUE(second.IsLocked());
+    EXPECT_TRUE(second.Held());
     EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A settings tool at work on the profile is never taken for a running copy: the start waits for
+// it, and when it is still at work says so and ends.
+TEST_F(ProfileLockTest, ASettingsToolAtWorkIsNoRunningCopy) {
+    CTestChild tool([this](CTestChild& parent) {
+        CProfileLock lock(path);
+        ProfileLockHolders holders;
+        if (lock.TakeForTool(0, holders) != CProfileLock::Result::Taken) return 1;
+        parent.Say("at work");
+        parent.Hear();
+        return 0;
+    });
+    ASSERT_EQ(tool.Hear(), "at work");
+    {
+        CopyLock copy(path);
+        EXPECT_FALSE(CProgramSession::ClaimProfile(copy, 0));
+        EXPECT_FALSE(copy.Held());
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], StrFormat(LoadResString(IDS_SETTINGS_TOOL_AT_WORK).c_str(),
+                                             ProcessNames({tool.Pid()}).c_str()));
+    tool.Say("end");
+    ASSERT_EQ(tool.Wait(), 0);
+
+    // Finished: the start goes on.
+    messages.Clear();
+    CopyLock copy(path);
+    EXPECT_TRUE(CProgramSession::ClaimProfile(copy, 0));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Every copy that runs is known to the next start, also after the copy that started first has
+// ended, and the warning names them all.
+TEST_F(ProfileLockTest, EveryCopyThatRunsIsNamedAlsoAfterTheFirstHasEnded) {
+    auto first = StartCopy(path);
+    ASSERT_EQ(first->Hear(), "ready");
+    auto second = StartCopy(path);
+    ASSERT_EQ(second->Hear(), "ready");
+
+    messages.Answer(MsgAnswer::No);
+    {
+        CopyLock third(path);
+        EXPECT_FALSE(CProgramSession::ClaimProfile(third));
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], AlreadyRunning({first->Pid(), second->Pid()}));
+
+    first->Say("end");
+    ASSERT_EQ(first->Wait(), 0);
+    messages.Clear();
+    messages.Answer(MsgAnswer::No);
+    {
+        CopyLock third(path);
+        EXPECT_FALSE(CProgramSession::ClaimProfile(third)) << "the second copy still runs";
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], AlreadyRunning({second->Pid()}));
+    second->Say("end");
+    EXPECT_EQ(second->Wait(), 0);
+}
+
+// A copy that ended without releasing its lock, in a settings folder that has become read-only
+// since (so that the lock file cannot be removed): the next start is told of no copy.
+TEST_F(ProfileLockTest, ACopyThatEndedInAFolderThatCannotBeChangedIsNoCopy) {
+    const std::string folder = MakeScratchFolder("lock-read-only");
+    const std::string lockPath = folder + "/Corvex Pro v10.lock";
+    {
+        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        auto crashed = StartCopy(lockPath, true, true);
+        ASSERT_EQ(crashed->Wait(), 0);
+        ASSERT_TRUE(fs::exists(lockPath));
+        ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+
+        CTestChild next(
+            [&lockPath](CTestChild& parent) {
+                CMessageRecorder told;
+                told.Answer(MsgAnswer::No);
+                CopyLock lock(lockPath);
+                const bool started = CProgramSession::ClaimProfile(lock);
+                for (const std::string& text : told.Texts())
+                    parent.Say(QString::fromStdString(text).replace('\n', '|').toStdString());
+                parent.Say(started ? "started" : "not started");
+                return 0;
+            },
+            true);
+        EXPECT_EQ(next.Hear(), "started");
+        EXPECT_EQ(next.Wait(), 0);
+        chmod(folder.c_str(), 0700);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 #include "Profile.h"
+#include "TestChild.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 TEST(Profile, LivesUnderTheTestConfigFolder) {
     const std::string path = AppProfile().FilePath();
     EXPECT_EQ(path.rfind(std::getenv("XDG_CONFIG_HOME"), 0), 0u) << path;
     EXPECT_NE(path.find("Corvex Software/Corvex Pro v10.ini"), std::string::npos) << path;
+    EXPECT_EQ(ProfileFilePath("Corvex Pro v10"), path) << "named without reading it";
 }
 
 TEST(Profile, RoundTripThroughTheFile) {
@@ -94,4 +101,115 @@ TEST(Profile, ASaveThatFailedDoesNotSpoilTheNextOne) {
     blocked.WriteInt("S", "k", 2);
     EXPECT_TRUE(blocked.Sync());
     EXPECT_EQ(CProfile("Corvex Pro v8", "Blocked Software").GetInt("S", "k", 0), 2);
+}
+
+namespace {
+
+// A settings file damaged on disk: readable settings, then 3,000 stray bytes (a fixed
+// pseudo-random run, the same in every run).
+std::string DamagedSettingsText() {
+    std::string text = "[Preferences]\nNewMap=1\n";
+    uint32_t state = 2463534242u;
+    for (int i = 0; i < 3000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        text += static_cast<char>(state & 0xFF);
+    }
+    return text;
+}
+
+std::string ReadAllBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files beside path, named after it, that hold exactly bytes.
+std::vector<std::string> CopiesBeside(const std::string& path, const std::string& bytes) {
+    std::vector<std::string> copies;
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        if (entry.path() != path && entry.path().filename().string().rfind(name, 0) == 0 &&
+            ReadAllBytes(entry.path()) == bytes)
+            copies.push_back(entry.path().string());
+    return copies;
+}
+
+// Writes the damaged file of a profile of its own (the settings class keeps what it read of a
+// file for the rest of the run).
+std::string WriteDamagedProfile(const std::string& application) {
+    const std::string path =
+        std::string(std::getenv("XDG_CONFIG_HOME")) + "/Corvex Software/" + application + ".ini";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << DamagedSettingsText();
+    return path;
+}
+
+}  // namespace
+
+// A settings file that does not read cleanly is copied byte for byte before anything writes it;
+// writing it anew then is no failure, and a file that reads cleanly is never copied.
+TEST(Profile, ADamagedFileIsKeptAsItWasAndWritingItAnewIsNoFailure) {
+    const std::string path = WriteDamagedProfile("Damaged settings");
+    const std::string bytes = DamagedSettingsText();
+    {
+        CProfile profile("Damaged settings");
+        EXPECT_EQ(profile.GetInt("Preferences", "NewMap", 0), 1) << "what could be read is read";
+        profile.WriteInt("Preferences", "NewMap", 2);
+        EXPECT_TRUE(profile.Sync()) << "the file was written";
+        EXPECT_EQ(CopiesBeside(path, bytes).size(), 1u) << "no copy of the damaged file was kept";
+    }
+    CProfile again("Damaged settings");
+    EXPECT_EQ(again.GetInt("Preferences", "NewMap", 0), 2);
+    again.WriteInt("Preferences", "NewMap", 3);
+    EXPECT_TRUE(again.Sync());
+    EXPECT_EQ(CopiesBeside(path, bytes).size(), 1u) << "a clean file is not copied";
+}
+
+// A damaged file whose rewrite fails is reported as any failed write is.
+TEST(Profile, ADamagedFileThatCannotBeWrittenAnewIsReported) {
+    const std::string path = WriteDamagedProfile("Damaged unwritable");
+    CProfile profile("Damaged unwritable");
+    EXPECT_EQ(profile.GetInt("Preferences", "NewMap", 0), 1);
+    // A folder where the file belongs: nothing can be written there.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    profile.WriteInt("Preferences", "NewMap", 2);
+    EXPECT_FALSE(profile.Sync());
+    std::filesystem::remove_all(path);
+    EXPECT_EQ(CopiesBeside(path, DamagedSettingsText()).size(), 1u);
+}
+
+// A damaged file that cannot be copied (here a folder an ordinary user may not write in, which
+// root is not) is never written: the settings are used from a private copy, and Sync says they
+// did not reach the file.
+TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
+    const std::string path = WriteDamagedProfile("Damaged no copy");
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string bytes = DamagedSettingsText();
+    std::vector<std::string> said;
+    {
+        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        CTestChild user(
+            [](CTestChild& parent) {
+                CProfile profile("Damaged no copy");
+                parent.Say(profile.WasDamaged() ? "damaged" : "clean");
+                parent.Say(profile.DamagedCopy().empty() ? "no copy" : profile.DamagedCopy());
+                parent.Say(profile.DamagedCopyError());
+                parent.Say(std::to_string(profile.GetInt("Preferences", "NewMap", 0)));
+                profile.WriteInt("Preferences", "NewMap", 2);
+                parent.Say(std::to_string(profile.GetInt("Preferences", "NewMap", 0)));
+                parent.Say(profile.Sync() ? "saved" : "not saved");
+                return 0;
+            },
+            true);
+        for (std::string line = user.Hear(); !line.empty(); line = user.Hear())
+            said.push_back(line);
+        EXPECT_EQ(user.Wait(), 0);
+    }
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"damaged", "no copy", "permission denied", "1", "2", "not saved"}));
+    EXPECT_TRUE(ReadAllBytes(path) == bytes) << "the damaged file was written";
 }

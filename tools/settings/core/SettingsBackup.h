@@ -7,11 +7,10 @@
 // replace it with the file that run started from.
 #pragma once
 
+#include "ProfileFileText.h"
+
 #include <string>
 
 // Copies path to the first free backup name, creating it exclusively with the file's permissions.
 // The name made, or empty when no backup could be made (nothing half-written is left then).
 std::string MakeSettingsBackup(const std::string& path);
-
-// The whole of a file; false when it cannot be read.
-bool ReadSettingsFile(const std::string& path, std::string& bytes);

@@ -4,8 +4,12 @@
 #include "IniText.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProfileLock.h"
 #include "SettingsBackup.h"
 #include "SettingsLists.h"
+#include "SettingsLock.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +17,7 @@
 namespace {
 
 constexpr int kTargetVersion = 10;
+constexpr const char* kNothingCopied = "Nothing has been copied.";
 constexpr size_t kLongestText = 1023;  // bytes
 
 bool HasSection(const CProfile& profile, const std::string& section) {
@@ -25,28 +30,38 @@ bool HasSection(const CProfile& profile, const std::string& section) {
 bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     backupPath.clear();
     // The settings class would create a file on its first write, so whether a version is
-    // installed is asked of the file itself, before anything is opened for writing.
+    // installed is asked of the file itself, before anything is opened for writing; nothing of
+    // version 10's file is read before its lock is held.
     const CProfile source(VersionProfileName(sourceVersion));
     if (!source.Exists()) {
         ShowMessage(MissingSettingsMessage(source.FilePath()), MsgIcon::Error);
         return false;
     }
-    CProfile target(VersionProfileName(kTargetVersion));
-    if (!target.Exists()) {
+    const std::string targetPath = ProfileFilePath(VersionProfileName(kTargetVersion));
+    if (access(targetPath.c_str(), F_OK) != 0) {
         ShowMessage(StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart Corvex Pro 10 "
                               "once and close it, then copy the settings again.",
-                              target.FilePath().c_str()),
+                              targetPath.c_str()),
                     MsgIcon::Error);
         return false;
     }
-    backupPath = MakeSettingsBackup(target.FilePath());
+    CProfileLock lock(CProfileLock::PathFor(targetPath));
+    if (!TakeSettingsLock(lock, kTargetVersion, kNothingCopied)) return false;
+    if (const std::string why = SettingsFileUnwritableReason(targetPath); !why.empty()) {
+        ShowMessage(StrFormat("The settings file\n\"%s\"\ncannot be changed (%s).\n%s", targetPath.c_str(),
+                              why.c_str(), kNothingCopied),
+                    MsgIcon::Error);
+        return false;
+    }
+    backupPath = MakeSettingsBackup(targetPath);
     if (backupPath.empty()) {
         ShowMessage(
             StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\nNothing has been copied.",
-                      target.FilePath().c_str()),
+                      targetPath.c_str()),
             MsgIcon::Error);
         return false;
     }
+    CProfile target(VersionProfileName(kTargetVersion));
 
     // The older version's file as it stands, for texts the settings class reads as lists.
     std::string sourceText;
@@ -86,6 +101,9 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
         }
     }
     if (!target.Sync()) {
+        // The file is as it was: its backup would only be one more copy of it.
+        unlink(backupPath.c_str());
+        backupPath.clear();
         ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", target.FilePath().c_str()),
                     MsgIcon::Error);
         return false;

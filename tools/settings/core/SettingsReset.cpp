@@ -5,13 +5,35 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "ProfileFileText.h"
+#include "ProfileLock.h"
 #include "SettingsBackup.h"
 #include "SettingsLists.h"
+#include "SettingsLock.h"
+
+#include <unistd.h>
+
+namespace {
+constexpr const char* kNothingReset = "Nothing has been reset.";
+}  // namespace
 
 bool ResetVersionSettings(int version) {
-    const CProfile profile(VersionProfileName(version));
-    const std::string path = profile.FilePath();
-    if (!profile.Exists()) {
+    // Nothing of the file is read before the lock is held.
+    const std::string path = ProfileFilePath(VersionProfileName(version));
+    if (access(path.c_str(), F_OK) != 0) {
+        ShowMessage(MissingSettingsMessage(path), MsgIcon::Error);
+        return false;
+    }
+    CProfileLock lock(CProfileLock::PathFor(path));
+    if (!TakeSettingsLock(lock, version, kNothingReset)) return false;
+    // Asked before the backup, so that a file that cannot be changed leaves no backup behind.
+    if (const std::string why = SettingsFileUnwritableReason(path); !why.empty()) {
+        ShowMessage(StrFormat("The settings file\n\"%s\"\ncannot be changed (%s).\n%s", path.c_str(),
+                              why.c_str(), kNothingReset),
+                    MsgIcon::Error);
+        return false;
+    }
+    std::string text;
+    if (!ReadSettingsFile(path, text)) {
         ShowMessage(MissingSettingsMessage(path), MsgIcon::Error);
         return false;
     }
@@ -32,9 +54,12 @@ bool ResetVersionSettings(int version) {
         values.emplace_back("Preferences", value);
     // The file is changed as text: what stays keeps every byte it had, which the settings class,
     // writing every line anew, would not.
-    std::string text;
-    if (!ReadSettingsFile(path, text) || !SaveProfileFileText(path, IniTextWithout(text, sections, values))) {
-        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", path.c_str()),
+    std::string why;
+    if (!SaveProfileFileText(path, IniTextWithout(text, sections, values), &why)) {
+        // The file is as it was: its backup would only be one more copy of it.
+        unlink(backup.c_str());
+        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).\n%s", path.c_str(),
+                              why.c_str(), kNothingReset),
                     MsgIcon::Error);
         return false;
     }

@@ -6,19 +6,23 @@
 #include "IniText.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
+#include "ProfileLock.h"
 #include "SettingsCopy.h"
 #include "SettingsLists.h"
 #include "SettingsReset.h"
 #include "StarLayer.h"
+#include "TestChild.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -507,6 +511,86 @@ TEST_F(SettingsToolsTest, AResetOfAMissingVersionCreatesNothing) {
     EXPECT_EQ(FileState::Of(FileOf(10)), current);
 }
 
+// A copy of Corvex32 running on version 10's settings, in a child process (the kernel keeps a
+// profile's lock for the process that took it): it says "running" and ends when told to.
+std::unique_ptr<CTestChild> StartProgramCopy() {
+    const std::string lockPath = CProfileLock::PathFor(FileOf(10));
+    return std::make_unique<CTestChild>([lockPath](CTestChild& parent) {
+        CProfileLock lock(lockPath);
+        ProfileLockHolders others;
+        if (lock.ShareForProgram(0, others) != CProfileLock::Result::Taken) return 1;
+        parent.Say("running");
+        parent.Hear();
+        return 0;
+    });
+}
+
+// While Corvex32 runs on the settings (it would write its own values back at its exit), the tools
+// say so and change nothing; they read nothing before they hold the lock, so no backup is made.
+TEST_F(SettingsToolsTest, WhileTheProgramRunsTheToolsSaySoAndChangeNothing) {
+    WriteSettings(9, CompleteSource(false));
+    WriteSettings(10, FullVersion());
+    const FileState before = FileState::Of(FileOf(10));
+    auto program = StartProgramCopy();
+    ASSERT_EQ(program->Hear(), "running");
+
+    EXPECT_FALSE(ResetVersionSettings(10));
+    std::string backup;
+    EXPECT_FALSE(CopyOlderSettings(9, backup));
+    ASSERT_EQ(messages.Count(), 2u);
+    const std::string process = "process " + std::to_string(program->Pid());
+    for (const std::string& text : messages.Texts()) {
+        EXPECT_NE(text.find("Corvex Pro 10 is running"), std::string::npos) << text;
+        EXPECT_NE(text.find(process), std::string::npos) << text;
+    }
+    EXPECT_NE(messages.Texts()[0].find("Nothing has been reset."), std::string::npos);
+    EXPECT_NE(messages.Texts()[1].find("Nothing has been copied."), std::string::npos);
+    EXPECT_EQ(FileState::Of(FileOf(10)), before);
+    EXPECT_FALSE(fs::exists(FileOf(10) + ".bak"));
+
+    // Once it has ended, the reset runs.
+    program->Say("end");
+    ASSERT_EQ(program->Wait(), 0);
+    messages.Clear();
+    EXPECT_TRUE(ResetVersionSettings(10));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ResetDone(10, FileOf(10) + ".bak")});
+}
+
+// A settings file the user may not change (here for an ordinary user, which root is not): the
+// reset says why nothing was reset, and leaves no backup behind, however often it is tried.
+TEST_F(SettingsToolsTest, AResetOfAReadOnlySettingsFileSaysWhyAndLeavesNoBackup) {
+    WriteSettings(10, FullVersion());
+    const FileState before = FileState::Of(FileOf(10));
+    const std::string folder = fs::path(FileOf(10)).parent_path().string();
+    std::vector<std::string> said;
+    {
+        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        ASSERT_EQ(chmod(FileOf(10).c_str(), 0444), 0);
+        CTestChild user(
+            [](CTestChild& parent) {
+                CMessageRecorder told;
+                for (int attempt = 0; attempt < 2; ++attempt)
+                    if (ResetVersionSettings(10)) parent.Say("reset");
+                for (std::string text : told.Texts()) {
+                    std::replace(text.begin(), text.end(), '\n', '|');
+                    parent.Say(text);
+                }
+                parent.Say("done");
+                return 0;
+            },
+            true);
+        for (std::string line = user.Hear(); !line.empty() && line != "done"; line = user.Hear())
+            said.push_back(line);
+        EXPECT_EQ(user.Wait(), 0);
+    }
+    const std::string why = "The settings file|\"" + FileOf(10) +
+                            "\"|cannot be changed (permission denied).|Nothing has been reset.";
+    EXPECT_EQ(said, (std::vector<std::string>{why, why}));
+    EXPECT_EQ(FileState::Of(FileOf(10)), before);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".bak"), std::string::npos) << entry.path();
+}
+
 // One line of a hand-written settings file, with its line end (if it has one), and whether a reset
 // keeps it.
 struct Line {
@@ -612,8 +696,9 @@ TEST_F(SettingsToolsTest, AResetKeepsEveryOtherLineByteForByte) {
 }
 
 // Kept last of the tests on version 5: once its file failed to be written, Qt keeps the unsaved
-// changes for that file for the rest of the run.
-TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysSoAndChangesNothing) {
+// changes for that file for the rest of the run. A reset that cannot be saved says why, and
+// leaves no backup behind: the file is as it was.
+TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysWhyAndChangesNothing) {
     // The path is taken before: a settings object made for the file after the failure would
     // write the kept changes when it goes.
     const std::string file = FileOf(5);
@@ -629,10 +714,12 @@ TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysSoAndChangesNothing) {
         reset = ResetVersionSettings(5);
     }
     EXPECT_FALSE(reset);
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file + "\""}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file +
+                                  "\"\n(its lock file could not be written).\nNothing has been reset."}));
     EXPECT_EQ(FileState::Of(file), before);
-    EXPECT_EQ(FileState::Of(file + ".bak").bytes, before.bytes);
+    EXPECT_FALSE(fs::exists(file + ".bak")) << "no backup of a file that did not change";
 }
 
 }  // namespace

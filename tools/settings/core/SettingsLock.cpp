@@ -1,0 +1,26 @@
+#include "SettingsLock.h"
+
+#include "Format.h"
+#include "MessageBox.h"
+#include "ProfileLock.h"
+
+namespace {
+// Another tool holds the lock only while it reads and writes one small file.
+constexpr int kOtherToolWaitMs = 5000;
+}  // namespace
+
+bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothingDone) {
+    ProfileLockHolders holders;
+    if (lock.TakeForTool(kOtherToolWaitMs, holders) != CProfileLock::Result::Busy) return true;
+    if (!holders.copies.empty())
+        ShowMessage(
+            StrFormat("Corvex Pro %d is running on these settings (%s).\nClose it, then try again. %s",
+                      version, ProcessNames(holders.copies).c_str(), nothingDone.c_str()),
+            MsgIcon::Error);
+    else
+        ShowMessage(StrFormat("Another settings tool (%s) is changing these settings.\nTry again when it has "
+                              "finished. %s",
+                              ProcessNames({holders.tool}).c_str(), nothingDone.c_str()),
+                    MsgIcon::Error);
+    return false;
+}

@@ -1,0 +1,15 @@
+// The settings tools and a running Corvex32: a tool holds the profile's lock (ProfileLock.h) from
+// before it reads the settings file until it has written it. While Corvex32 runs on the settings
+// it would write its own values back at its end, undoing part of what the tool did: the tool says
+// so and changes nothing. Another settings tool at work is waited for a moment.
+#pragma once
+
+#include <string>
+
+class CProfileLock;
+
+// Takes the lock (of the settings file of Corvex Pro `version`) for a tool. When it
+// cannot be had, says why (the copies of the program that run, or the tool at work), ending
+// with nothingDone ("Nothing has been reset."), and returns false. A folder that takes no lock
+// file holds no lock of anyone else either: the tool goes on.
+bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothingDone);
