@@ -2,14 +2,20 @@
 
 #include "ProfileFileText.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -25,7 +31,61 @@ QString KeyPath(const std::string& section, const std::string& key) {
     return Q(section) + '/' + Q(key);
 }
 
+// Whether the file at path holds every value `settings` holds, as the settings class reads it:
+// read from a copy of its bytes, which no settings object of this process has cached.
+enum class FileCheck { Whole, CutShort, Unknown };
+
+FileCheck CheckFileHoldsEveryValue(const QSettings& settings, const std::string& path) {
+    std::string bytes;
+    if (!ReadSettingsFile(path, bytes)) return FileCheck::Unknown;
+    QTemporaryDir folder;
+    if (!folder.isValid()) return FileCheck::Unknown;
+    const QString copyPath = folder.filePath(QStringLiteral("check.ini"));
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly) ||
+        copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !copy.flush())
+        return FileCheck::Unknown;
+    copy.close();
+    const QSettings check(copyPath, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys())
+        if (check.value(key) != settings.value(key)) return FileCheck::CutShort;
+    return FileCheck::Whole;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
+
+// The settings class writes its file by itself now and then, as soon as the event loop runs after
+// a change. Every such write goes through CProfile::Sync instead, a moment later, so that none
+// can leave a file cut short in the whole one's place.
+class CProfileSyncFilter : public QObject {
+public:
+    explicit CProfileSyncFilter(CProfile& profile) : m_Profile(profile) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest) return QObject::eventFilter(watched, event);
+        // After a save that failed the file waits for the next save the program asks for: a
+        // retry on every change would write a full disk again and again.
+        if (!m_Profile.m_FileBehind && !m_Queued) {
+            m_Queued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_Queued = false;
+                    m_Profile.Sync();
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
+
+private:
+    CProfile& m_Profile;
+    bool m_Queued = false;
+};
 
 bool ParseProfileInt(const std::string& text, int& value) {
     size_t i = 0;
@@ -50,7 +110,10 @@ bool ParseProfileInt(const std::string& text, int& value) {
 }
 
 CProfile::CProfile(const std::string& application, const std::string& organisation)
-    : m_application(application), m_organisation(organisation), m_settings(OpenFile()) {
+    : m_application(application),
+      m_organisation(organisation),
+      m_SyncFilter(std::make_unique<CProfileSyncFilter>(*this)),
+      m_settings(OpenFile()) {
     m_filePath = S(m_settings->fileName());
     // A section is read when it is first used: every one is read now, so that damage anywhere in
     // the file shows before anything can write it.
@@ -59,8 +122,10 @@ CProfile::CProfile(const std::string& application, const std::string& organisati
 }
 
 std::unique_ptr<QSettings> CProfile::OpenFile() const {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Q(m_organisation),
-                                       Q(m_application));
+    auto settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Q(m_organisation),
+                                                Q(m_application));
+    settings->installEventFilter(m_SyncFilter.get());
+    return settings;
 }
 
 void CProfile::KeepDamagedFile() {
@@ -80,7 +145,10 @@ void CProfile::KeepDamagedFile() {
     m_settings->allKeys();
 }
 
-CProfile::~CProfile() = default;
+CProfile::~CProfile() {
+    // The settings class would write what is pending as it goes, without the checks of Sync.
+    if (m_settings) Sync();
+}
 
 int CProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
     const QVariant v = m_settings->value(KeyPath(section, key));
@@ -180,12 +248,42 @@ bool CProfile::Sync() {
     // its status tells of this save alone. A fresh object that reads stray bytes (the file was
     // damaged on disk since it was read) has written it anew: the next one says whether that
     // write reached the file.
+    //
+    // The settings class writes a new file and puts it in the old one's place, but a write that
+    // fails for want of room can go unnoticed (what it wrote reaches the disk only as the file is
+    // closed), and a file cut short takes the whole one's place. So the file in place is kept under
+    // a second name (a hard link, which needs no room) until the new one has been read back whole;
+    // a file cut short gives way to it again, and what it lacked is written at the next save.
+    if (m_FileBehind) {
+        // The last save did not reach the file: every value is written again, as it stands now.
+        for (const QString& key : m_settings->allKeys())
+            m_settings->setValue(key, m_settings->value(key));
+    }
+    const std::string kept = m_filePath + ".saving";
+    std::remove(kept.c_str());
+    const bool keptOld = ::link(m_filePath.c_str(), kept.c_str()) == 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (m_settings->status() != QSettings::NoError) m_settings = OpenFile();
         m_settings->sync();
         if (m_settings->status() != QSettings::FormatError) break;
     }
-    return m_settings->status() == QSettings::NoError;
+    bool saved = m_settings->status() == QSettings::NoError;
+    struct stat written {};
+    const bool haveWritten = ::stat(m_filePath.c_str(), &written) == 0;
+    const FileCheck check = saved ? CheckFileHoldsEveryValue(*m_settings, m_filePath) : FileCheck::Unknown;
+    if (check == FileCheck::CutShort) {
+        saved = false;
+        // The old file takes its place again, unless another copy of the program has written the
+        // file since (its file holds its own save).
+        struct stat now {};
+        if (keptOld && haveWritten && ::stat(m_filePath.c_str(), &now) == 0 && SameFile(now, written))
+            ::rename(kept.c_str(), m_filePath.c_str());
+    } else if (check == FileCheck::Unknown) {
+        saved = false;
+    }
+    if (keptOld) std::remove(kept.c_str());
+    m_FileBehind = !saved;
+    return saved;
 }
 
 std::string ProfileFilePath(const std::string& application, const std::string& organisation) {

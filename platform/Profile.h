@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CProfileSyncFilter;
 class QSettings;
 class QTemporaryDir;
 
@@ -53,7 +54,9 @@ public:
     // The file behind the profile, and whether it exists yet.
     std::string FilePath() const;
     bool Exists() const;
-    // Writes pending changes; false when the file could not be written.
+    // Writes pending changes; false when the file could not be written whole (it is then left as
+    // it was, and the values are written at the next Sync). The settings class's own writes, as the
+    // event loop runs after a change, come here as well.
     bool Sync();
 
     // The file did not read cleanly when this profile opened it.
@@ -64,6 +67,7 @@ public:
     const std::string& DamagedCopyError() const { return m_damagedCopyError; }
 
 private:
+    friend class CProfileSyncFilter;
     std::unique_ptr<QSettings> OpenFile() const;
     void KeepDamagedFile();
 
@@ -73,7 +77,11 @@ private:
     // Where a damaged file that could not be copied is read and written instead (it outlives the
     // settings object that writes there).
     std::unique_ptr<QTemporaryDir> m_private;
+    // Declared before the settings object it watches, so that it outlives it.
+    std::unique_ptr<CProfileSyncFilter> m_SyncFilter;
     std::unique_ptr<QSettings> m_settings;
+    // The last save did not reach the file whole.
+    bool m_FileBehind = false;
     bool m_damaged = false;
     std::string m_damagedCopy;
     std::string m_damagedCopyError;

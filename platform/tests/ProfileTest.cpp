@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Profile.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
@@ -212,4 +213,38 @@ TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
     EXPECT_EQ(said,
               (std::vector<std::string>{"damaged", "no copy", "permission denied", "1", "2", "not saved"}));
     EXPECT_TRUE(ReadAllBytes(path) == bytes) << "the damaged file was written";
+}
+
+// A full disk while the settings are written: the settings class can put a file cut short in the
+// place of the whole one and call it done. The save is said to have failed, the file on disk is
+// the whole one it was, and the values live on to be written when there is room again.
+TEST(Profile, ASaveThatRunsOutOfRoomLeavesTheFileWholeAndKeepsTheValues) {
+    const std::string application = "Settings on a full disk";
+    const std::string path = ProfileFilePath(application);
+    {
+        CProfile profile(application);
+        for (int i = 0; i < 100; ++i)
+            profile.WriteString("Section" + std::to_string(i), "Key", std::string(60, 'a' + i % 26));
+        ASSERT_TRUE(profile.Sync());
+    }
+    const std::string before = ReadAllBytes(path);
+    ASSERT_GT(before.size(), 6000u);
+
+    CProfile profile(application);
+    profile.WriteString("Observer", "Name", "Pic du Midi");
+    {
+        // Room for little more than half of the file.
+        const CScopedFileSizeLimit full(4000);
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(profile.Sync()) << "a file cut short was taken for a save";
+    }
+    EXPECT_TRUE(ReadAllBytes(path) == before)
+        << "the whole file is gone: " << ReadAllBytes(path).size() << " bytes of " << before.size();
+    EXPECT_EQ(profile.GetString("Observer", "Name"), "Pic du Midi");
+
+    // With room again the next save writes everything.
+    EXPECT_TRUE(profile.Sync());
+    CProfile again(application);
+    EXPECT_EQ(again.GetString("Observer", "Name"), "Pic du Midi");
+    EXPECT_EQ(again.GetString("Section99", "Key"), std::string(60, 'a' + 99 % 26));
 }
