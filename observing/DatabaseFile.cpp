@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "TempFile.h"
 #include "UnattendedMessages.h"
 
 #include <cerrno>
@@ -222,6 +223,10 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
 }
 
 }  // namespace
+
+std::vector<std::string> SpareFoldersOf(const std::string& defaultPath) {
+    return {fs::path(defaultPath).parent_path().string(), TempFolder()};
+}
 
 bool SaveAtEndOfRun(const EndOfRunSave& file) {
     return file.save() || KeepAfterFailedSave(file);

@@ -135,3 +135,33 @@ struct EndOfRunSave {
 bool SaveAtEndOfRun(const EndOfRunSave& file);
 // The same after save() has failed once (and said why): the question, or the new file.
 bool KeepAfterFailedSave(const EndOfRunSave& file);
+
+// The spare folders of a database whose file is by default at defaultPath: that file's folder
+// (the user's data folder), then the system's temporary folder.
+std::vector<std::string> SpareFoldersOf(const std::string& defaultPath);
+
+// A whole-file database (the observing log, the notes) saved to another file, which becomes its
+// file when the save succeeds; on failure its file stays.
+template <class Database>
+bool SaveDatabaseTo(Database& database, const std::string& path) {
+    const std::string previous = database.GetPath();
+    database.SetPath(path);
+    if (database.Save()) return true;
+    database.SetPath(previous);
+    return false;
+}
+
+// The end of the run's save (SaveAtEndOfRun) of a whole-file database; kind names it.
+template <class Database>
+bool SaveDatabaseAtEndOfRun(Database& database, const char* kind,
+                            const std::function<std::string()>& chooseFile) {
+    if (!database.IsModified()) return true;
+    EndOfRunSave file;
+    file.kind = kind;
+    file.path = [&database] { return database.GetPath(); };
+    file.save = [&database] { return database.SaveIfModified(false) || database.SaveDeclined(); };
+    file.saveTo = [&database](const std::string& path) { return SaveDatabaseTo(database, path); };
+    file.chooseFile = chooseFile;
+    file.spareFolders = SpareFoldersOf(Database::DefaultPath());
+    return SaveAtEndOfRun(file);
+}

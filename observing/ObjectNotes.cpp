@@ -4,7 +4,6 @@
 #include "BinaryWriter.h"
 #include "Format.h"
 #include "Profile.h"
-#include "TempFile.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -220,23 +219,11 @@ bool CObjectNotes::SaveIfModified(bool empty) {
 }
 
 bool CObjectNotes::SaveTo(const std::string& path) {
-    const std::string previous = m_Path;
-    m_Path = path;
-    if (Save()) return true;
-    m_Path = previous;
-    return false;
+    return SaveDatabaseTo(*this, path);
 }
 
 bool CObjectNotes::SaveAtEndOfRun(const std::function<std::string()>& chooseFile) {
-    if (!IsModified()) return true;
-    EndOfRunSave file;
-    file.kind = "notes";
-    file.path = [this] { return m_Path; };
-    file.save = [this] { return SaveIfModified(false) || SaveDeclined(); };
-    file.saveTo = [this](const std::string& path) { return SaveTo(path); };
-    file.chooseFile = chooseFile;
-    file.spareFolders = {std::filesystem::path(DefaultPath()).parent_path().string(), TempFolder()};
-    return ::SaveAtEndOfRun(file);
+    return SaveDatabaseAtEndOfRun(*this, "notes", chooseFile);
 }
 
 void CObjectNotes::Clear() {

@@ -7,7 +7,6 @@
 #include "Format.h"
 #include "NameCompare.h"
 #include "Profile.h"
-#include "TempFile.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -324,11 +323,7 @@ bool CObservingLog::SaveIfModified(bool empty) {
 }
 
 bool CObservingLog::SaveTo(const std::string& path) {
-    const std::string previous = m_Path;
-    m_Path = path;
-    if (Save()) return true;
-    m_Path = previous;
-    return false;
+    return SaveDatabaseTo(*this, path);
 }
 
 bool CObservingLog::ChangeConfirmed() {
@@ -336,15 +331,7 @@ bool CObservingLog::ChangeConfirmed() {
 }
 
 bool CObservingLog::SaveAtEndOfRun(const std::function<std::string()>& chooseFile) {
-    if (!IsModified()) return true;
-    EndOfRunSave file;
-    file.kind = "observing log";
-    file.path = [this] { return m_Path; };
-    file.save = [this] { return SaveIfModified(false) || SaveDeclined(); };
-    file.saveTo = [this](const std::string& path) { return SaveTo(path); };
-    file.chooseFile = chooseFile;
-    file.spareFolders = {std::filesystem::path(DefaultPath()).parent_path().string(), TempFolder()};
-    return ::SaveAtEndOfRun(file);
+    return SaveDatabaseAtEndOfRun(*this, "observing log", chooseFile);
 }
 
 void CObservingLog::Clear() {
