@@ -46,21 +46,7 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
         return false;
     }
     CProfileLock lock(CProfileLock::PathFor(targetPath));
-    if (!TakeSettingsLock(lock, kTargetVersion, kNothingCopied)) return false;
-    if (const std::string why = SettingsFileUnwritableReason(targetPath); !why.empty()) {
-        ShowMessage(StrFormat("The settings file\n\"%s\"\ncannot be changed (%s).\n%s", targetPath.c_str(),
-                              why.c_str(), kNothingCopied),
-                    MsgIcon::Error);
-        return false;
-    }
-    backupPath = MakeSettingsBackup(targetPath);
-    if (backupPath.empty()) {
-        ShowMessage(
-            StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\nNothing has been copied.",
-                      targetPath.c_str()),
-            MsgIcon::Error);
-        return false;
-    }
+    if (!BeginSettingsChange(lock, targetPath, kTargetVersion, kNothingCopied, backupPath)) return false;
     CProfile target(VersionProfileName(kTargetVersion));
 
     // The older version's file as it stands, for texts the settings class reads as lists.

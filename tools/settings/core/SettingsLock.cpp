@@ -2,7 +2,9 @@
 
 #include "Format.h"
 #include "MessageBox.h"
+#include "ProfileFileText.h"
 #include "ProfileLock.h"
+#include "SettingsBackup.h"
 
 namespace {
 // Another tool holds the lock only while it reads and writes one small file.
@@ -23,4 +25,23 @@ bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothin
                               ProcessNames({holders.tool}).c_str(), nothingDone.c_str()),
                     MsgIcon::Error);
     return false;
+}
+
+bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int version,
+                         const std::string& nothingDone, std::string& backup) {
+    if (!TakeSettingsLock(lock, version, nothingDone)) return false;
+    if (const std::string why = SettingsFileUnwritableReason(path); !why.empty()) {
+        ShowMessage(StrFormat("The settings file\n\"%s\"\ncannot be changed (%s).\n%s", path.c_str(),
+                              why.c_str(), nothingDone.c_str()),
+                    MsgIcon::Error);
+        return false;
+    }
+    backup = MakeSettingsBackup(path);
+    if (backup.empty()) {
+        ShowMessage(StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\n%s", path.c_str(),
+                              nothingDone.c_str()),
+                    MsgIcon::Error);
+        return false;
+    }
+    return true;
 }

@@ -13,3 +13,10 @@ class CProfileLock;
 // with nothingDone ("Nothing has been reset."), and returns false. A folder that takes no lock
 // file holds no lock of anyone else either: the tool goes on.
 bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothingDone);
+
+// The start of a tool's change of the settings file at path (of Corvex Pro `version`): the lock
+// taken as TakeSettingsLock takes it, the file found changeable (before any backup is made, so that
+// a file that cannot be changed leaves none behind) and its backup made beside it (backup names it).
+// False, with the user told why and nothingDone closing the message, when any of them fails.
+bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int version,
+                         const std::string& nothingDone, std::string& backup);

@@ -24,25 +24,12 @@ bool ResetVersionSettings(int version) {
         return false;
     }
     CProfileLock lock(CProfileLock::PathFor(path));
-    if (!TakeSettingsLock(lock, version, kNothingReset)) return false;
-    // Asked before the backup, so that a file that cannot be changed leaves no backup behind.
-    if (const std::string why = SettingsFileUnwritableReason(path); !why.empty()) {
-        ShowMessage(StrFormat("The settings file\n\"%s\"\ncannot be changed (%s).\n%s", path.c_str(),
-                              why.c_str(), kNothingReset),
-                    MsgIcon::Error);
-        return false;
-    }
+    std::string backup;
+    if (!BeginSettingsChange(lock, path, version, kNothingReset, backup)) return false;
     std::string text;
     if (!ReadSettingsFile(path, text)) {
+        unlink(backup.c_str());
         ShowMessage(MissingSettingsMessage(path), MsgIcon::Error);
-        return false;
-    }
-    const std::string backup = MakeSettingsBackup(path);
-    if (backup.empty()) {
-        ShowMessage(
-            StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\nNothing has been reset.",
-                      path.c_str()),
-            MsgIcon::Error);
         return false;
     }
     // Both spellings of the renamed sections, and the program's own toolbar section.
