@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -162,6 +163,37 @@ TEST_F(ColoursTest, GreyedMenuItemsAndListRowsReadAsDrawnInTheRedScheme) {
         const QStringList faults = RowFindings(view, readable);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
+}
+
+// A drop-down list draws its rows its own way, as a menu's items: read as drawn, its greyed row
+// reads in the red scheme, and a row drawn too dim to read is found.
+TEST_F(ColoursTest, DropDownRowsReadAsDrawnInTheRedScheme) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->addItems({"Naked eye", "Binoculars", "Reflector 200 mm"});
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    ASSERT_TRUE(model);
+    model->item(1)->setEnabled(false);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    window.show();
+    Flush();
+    const UnsoftenedText unsoftened(combo);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(WaitUntil([list] { return list->isVisible(); }));
+    const QStringList faults = RowFindings(list, readable);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+
+    model->item(2)->setForeground(QColor(48, 0, 0));
+    Flush();
+    const QStringList dim = RowFindings(list, readable);
+    combo->hidePopup();
+    ASSERT_EQ(dim.size(), 1) << dim.join("\n").toStdString();
+    EXPECT_NE(dim.front().indexOf("\"Reflector 200 mm\": #300000 on"), -1) << dim.front().toStdString();
 }
 
 // The pictures the toolkit gives (the icons of message boxes, dialog buttons and file dialogs),

@@ -7,8 +7,9 @@
 // another platform's things (a registry, CDs in drives, ".exe" files), and what WindowFit.h checks
 // (titles, columns, tabs, hints, notes and overlaps whole; with a readable contrast given, the
 // colours of every text). With a readable contrast given, what NightPixels.h checks is also looked
-// at as drawn: the texts of every list and tree row and of every item of the dialogs' menus
-// (greyed ones too) against their own ground, and every picture red on black.
+// at as drawn: the texts of every list and tree row, of every drop-down list opened, and of every
+// item of the dialogs' menus (greyed ones too) against their own ground, and every picture red on
+// black.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #pragma once
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -184,6 +186,20 @@ private:
                         Record(name + ": faint row or picture: " + fault);
             for (const QString& fault : PictureFindings(window))
                 Record(name + ": " + fault);
+            // A drop-down list is a list of its own while it is open.
+            for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+                if (!combo->isVisible() || combo->window() != window || !combo->isEnabled() ||
+                    combo->count() == 0)
+                    continue;
+                const UnsoftenedText unsoftened(combo);
+                combo->showPopup();
+                QAbstractItemView* list = combo->view();
+                WaitUntil([list] { return list->isVisible(); });
+                if (list->isVisible())
+                    for (const QString& fault : RowFindings(list, m_ReadableContrast))
+                        Record(name + ": faint drop-down row or picture: " + fault);
+                combo->hidePopup();
+            }
         }
         // (a "CD" followed by a zone is a star's Cordoba Durchmusterung number)
         static const QRegularExpression otherPlatform(R"(\b(registry|drive)\b|\.exe\b)",

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHash>
+#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -263,6 +264,17 @@ public:
     }
 };
 
+// A model that shows the rows of another without their texts: what a delegate that paints its own way
+// draws there is the row's ground, pictures and marks alone.
+class NightPixelsBlankText : public QIdentityProxyModel {
+public:
+    explicit NightPixelsBlankText(QAbstractItemModel* model) { setSourceModel(model); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) return QString();
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 // The rows of a list or tree (those in view) whose text, greyed or not, reads below `minimum`
 // against the ground it is drawn on, each view once at its faintest row; and its pictures (the
 // rows' icons) that are not red on black.
@@ -297,6 +309,20 @@ inline QStringList RowFindings(QAbstractItemView* view, double minimum) {
             view->style()->drawControl(QStyle::CE_ItemViewItem, &o, &painter, view);
         });
     };
+    // A delegate that paints its own way (a drop-down list's, say) draws the row as it likes: the
+    // text is where its drawing of the row changes when the row has no text.
+    NightPixelsBlankText blank(const_cast<QAbstractItemModel*>(model));
+    auto ownWayTextPixels = [&](QAbstractItemDelegate* delegate, const QModelIndex& index,
+                                const QSize& size) {
+        QStyleOptionViewItem option;
+        WindowFitItemOption::Init(view, &option);
+        option.rect = QRect(QPoint(0, 0), size);
+        option.font.setStyleStrategy(QFont::NoAntialias);
+        const QModelIndex blankIndex = blank.mapFromSource(index);
+        return TextPixels(size, ratio, [&](QPainter& painter, bool withText) {
+            delegate->paint(&painter, option, withText ? index : blankIndex);
+        });
+    };
     auto devicePixels = [ratio](const QRect& r) {
         return QRect((QRectF(r).topLeft() * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
     };
@@ -313,11 +339,13 @@ inline QStringList RowFindings(QAbstractItemView* view, double minimum) {
                 const QImage cellShown = shown.copy(devicePixels(visible));
                 const bool enabled = (model->flags(index) & Qt::ItemIsEnabled) && view->isEnabled();
                 const QString text = index.data(Qt::DisplayRole).toString();
-                // (a delegate that paints its own way is not followed: its text is not looked for)
-                auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+                QAbstractItemDelegate* ownWay = view->itemDelegateForIndex(index);
+                auto* delegate = qobject_cast<QStyledItemDelegate*>(ownWay);
                 if (delegate && typeid(*delegate) != typeid(QStyledItemDelegate)) delegate = nullptr;
-                if (!text.isEmpty() && delegate) {
-                    const QImage textPixels = textPixelsOf(delegate, index, rect.size(), enabled)
+                if (delegate) ownWay = nullptr;
+                if (!text.isEmpty() && (delegate || ownWay)) {
+                    const QImage textPixels = (delegate ? textPixelsOf(delegate, index, rect.size(), enabled)
+                                                        : ownWayTextPixels(ownWay, index, rect.size()))
                                                   .copy(devicePixels(visible.translated(-rect.topLeft())));
                     const InkOnGround read = TextOnGround(cellShown, textPixels, cellShown.rect());
                     if (read.found && (!faintest.found || read.ratio < faintest.ratio)) {
