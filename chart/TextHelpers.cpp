@@ -148,33 +148,6 @@ int SuperscriptDigit(char32_t c) {
     }
 }
 
-// The code point of the UTF-8 sequence at text[i] and its length in bytes; 0 with length 1 for a
-// byte that begins no whole sequence (left for the Windows-1252 conversion to judge).
-char32_t CodePointAt(std::string_view text, size_t i, size_t& length) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    length = 1;
-    if (b < 0x80) return b;
-    size_t n = 0;
-    char32_t c = 0;
-    if (b >= 0xC0 && b < 0xE0) {
-        n = 2;
-        c = b & 0x1F;
-    } else if (b >= 0xE0 && b < 0xF0) {
-        n = 3;
-        c = b & 0x0F;
-    } else {
-        return 0;
-    }
-    if (i + n > text.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto cb = static_cast<unsigned char>(text[i + k]);
-        if ((cb & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (cb & 0x3F);
-    }
-    length = n;
-    return c;
-}
-
 }  // namespace
 
 void FormatLocalDateTime(CObserverDoc& doc, std::string& out) {
@@ -275,8 +248,10 @@ std::string TypedObjectName(std::string_view utf8) {
     std::string spelt;
     spelt.reserve(utf8.size() + 8);
     for (size_t i = 0; i < utf8.size();) {
+        // (a byte that begins no whole character is left for the Windows-1252 conversion to judge)
+        char32_t c = 0;
         size_t length = 1;
-        const char32_t c = CodePointAt(utf8, i, length);
+        if (ReadUtf8At(utf8, i, c, length) != Utf8Read::Whole) c = 0;
         bool capital = false;
         const int letter = GreekLetterOfCodePoint(c, capital);
         const int digit = SuperscriptDigit(c);

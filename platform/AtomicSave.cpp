@@ -169,6 +169,26 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     return saved;
 }
 
+bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigned mode,
+                 FileSaveError* error) {
+    if (error) *error = FileSaveError();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return Fail(error, FileSaveError::Step::Create, errno);
+    int code = 0;
+    if (!WriteAll(fd, static_cast<const char*>(data), size, code) || (code = SyncFd(fd)) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return Fail(error, FileSaveError::Step::Write, code);
+    }
+    if (::close(fd) != 0) {
+        code = errno;
+        ::unlink(path.c_str());
+        return Fail(error, FileSaveError::Step::Write, code);
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
 bool MoveFileIntoPlace(const std::string& temporary, const std::string& target, FileSaveError* error) {
     if (error) *error = FileSaveError();
     const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);

@@ -48,6 +48,13 @@ inline bool SaveFileAtomically(const std::string& path, std::string_view text, F
     return SaveFileAtomically(path, text.data(), text.size(), error);
 }
 
+// Makes a new file at path, which must not exist yet, with the bytes given and the permissions of
+// mode (under the process's umask): the bytes reach the disk before this returns, and the folder
+// is synced after (as far as the file system allows). A name already taken fails at the Create
+// step with EEXIST and is left alone; after any other failure nothing is left at path.
+bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigned mode,
+                 FileSaveError* error = nullptr);
+
 // For files that another library writes whole under a temporary name beside their target (a
 // picture, a download): syncs the temporary file, renames it over target and syncs the folder.
 // On failure the temporary file is removed and target is as it was.

@@ -49,40 +49,44 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
+Utf8Read ReadUtf8At(std::string_view text, size_t i, char32_t& c, size_t& length) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    length = 1;
+    c = b;
+    size_t n = 1;
+    if (b >= 0xF0 && b < 0xF8) {
+        n = 4;
+        c = b & 0x07;
+    } else if (b >= 0xE0) {
+        n = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xC0) {
+        n = 2;
+        c = b & 0x1F;
+    } else if (b >= 0x80) {
+        return Utf8Read::Broken;  // a stray continuation byte
+    }
+    if (i + n > text.size()) return Utf8Read::CutShort;
+    for (size_t k = 1; k < n; ++k) {
+        const auto cb = static_cast<unsigned char>(text[i + k]);
+        if ((cb & 0xC0) != 0x80) return Utf8Read::Broken;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    length = n;
+    return Utf8Read::Whole;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int len = 1;
-        char32_t c = b;
-        if (b >= 0xF0 && b < 0xF8) {
-            len = 4;
-            c = b & 0x07;
-        } else if (b >= 0xE0) {
-            len = 3;
-            c = b & 0x0F;
-        } else if (b >= 0xC0) {
-            len = 2;
-            c = b & 0x1F;
-        } else if (b >= 0x80) {
-            out += '?';  // stray continuation byte
-            ++i;
-            continue;
-        }
-        if (i + static_cast<size_t>(len) > text.size()) {
-            out += '?';
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            const auto cb = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        out += ok ? CodePointToByte(c) : '?';
-        i += ok ? static_cast<size_t>(len) : 1;
+        char32_t c = 0;
+        size_t length = 1;
+        const Utf8Read read = ReadUtf8At(text, i, c, length);
+        out += read == Utf8Read::Whole ? CodePointToByte(c) : '?';
+        if (read == Utf8Read::CutShort) break;
+        i += length;
     }
     return out;
 }

@@ -12,6 +12,16 @@
 #include <string>
 #include <string_view>
 
+// How one character of UTF-8 text reads.
+enum class Utf8Read {
+    Whole,     // a character: its code point, its length in bytes
+    Broken,    // a byte that begins no character (a stray continuation byte, a broken sequence)
+    CutShort,  // a sequence that the end of the text cuts off
+};
+// Reads the character at text[i] (i < text.size()) into c and length; length is 1 unless Whole.
+// (The bytes F8..FF, which UTF-8 never uses, are read as the lead of three.)
+Utf8Read ReadUtf8At(std::string_view text, size_t i, char32_t& c, size_t& length);
+
 // Appends the UTF-8 bytes of one character.
 void AppendUtf8(std::string& out, char32_t c);
 std::string Cp1252ToUtf8(std::string_view text);

@@ -1,6 +1,6 @@
 #include "ProfileFileText.h"
 
-#include "BinaryWriter.h"
+#include "AtomicSave.h"
 
 #include <QLockFile>
 #include <QString>
@@ -33,19 +33,6 @@ std::string Reason(int error) {
     return Lowered(std::strerror(error));
 }
 
-// Writes the whole of bytes to fd.
-bool WriteAll(int fd, const std::vector<char>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -65,15 +52,6 @@ bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
     close(fd);
     errno = saved;
     return ok;
-}
-
-// Makes a new entry in the folder reach the disk with the folder itself.
-void SyncFolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 }  // namespace
@@ -119,21 +97,12 @@ std::string KeepSettingsCopy(const std::string& path, const std::string& suffix,
     }
     for (int n = 0; n <= kMostCopies; ++n) {
         const std::string name = n == 0 ? path + suffix : path + suffix + "." + std::to_string(n);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;  // an earlier copy: never written over
-            if (error) *error = Reason(errno);
-            return std::string();
-        }
-        const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-        const int saved = errno;
-        if (close(fd) != 0 || !written) {
-            unlink(name.c_str());
-            if (error) *error = Reason(written ? errno : saved);
-            return std::string();
-        }
-        SyncFolderOf(name);
-        return name;
+        FileSaveError failure;
+        if (SaveNewFile(name, bytes.data(), bytes.size(), mode, &failure)) return name;
+        // An earlier copy is never written over.
+        if (failure.step == FileSaveError::Step::Create && failure.code == EEXIST) continue;
+        if (error) *error = Reason(failure.code);
+        return std::string();
     }
     if (error) *error = Reason(EEXIST);
     return std::string();

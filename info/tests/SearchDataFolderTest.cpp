@@ -7,6 +7,7 @@
 #include "Constellation.h"
 #include "DataCatalogSet.h"
 #include "DataFolderCatalogs.h"
+#include "DataFolderResolver.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyInfoPage.h"
 #include "DeepSkyReader.h"
@@ -32,36 +33,8 @@
 
 namespace {
 
-// The resolver over the folder's catalogues, each source its own.
-struct FolderResolver {
-    explicit FolderResolver(CObserverDoc& observer)
-        : resolver(observer, solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets) {}
-    CSolarSystem solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
-    CObjectResolver resolver;
-};
-
-class SearchDataFolder : public ::testing::Test {
+class SearchDataFolder : public ResolverDataFolderTest {
 protected:
-    void SetUp() override {
-        const std::string folder = CORVEX_DATA_FOLDER;
-        ASSERT_TRUE(std::filesystem::exists(folder + "/manifest.txt"))
-            << "The data folder " << folder << " is missing: run scripts/prepare-data " << folder
-            << " (scripts/test does) before these tests.";
-        AddStringTable(ChartCoreStringTable());
-        RegisterSolarSystemStrings();
-        StoreDataRoot(folder.c_str());
-        StoreCDPath(nullptr);
-        ASSERT_TRUE(LoadGscRegionTable());
-        HoldComputerClock({2026, 3, 1, 22, 0, 0});
-        observer = std::make_unique<CObserverDoc>();
-    }
-    void TearDown() override { ReleaseComputerClock(); }
-
     // The star's information page as the program writes it.
     static std::string StarPage(const StarInfo& info) {
         CHtmlPage page("/s/normal.css");
@@ -85,8 +58,6 @@ protected:
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     }
-
-    std::unique_ptr<CObserverDoc> observer;
 };
 
 TEST_F(SearchDataFolder, StarsByTheNamesPeopleType) {

@@ -1,62 +1,20 @@
 // Target names over the data folder that scripts/prepare-data builds: two names are one target
 // exactly when the catalogues give them one object (a Messier number and its NGC number or common
 // name, a bright star's proper name and its catalogue numbers), never for neighbours on the sky.
-#include "AsteroidCatalog.h"
-#include "ChartCoreStrings.h"
-#include "ClockHolder.h"
-#include "CometCatalog.h"
-#include "DataCatalogSet.h"
-#include "DeepSkyCatalog.h"
-#include "ObjectResolver.h"
+#include "DataFolderResolver.h"
 #include "ObjectTypes.h"
-#include "ObserverDoc.h"
-#include "QuickCatalog.h"
-#include "RegionBoundaries.h"
-#include "SolarSystem.h"
-#include "StringTable.h"
 #include "TargetNames.h"
-#include "Utility.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
 namespace {
 
-class TargetNamesDataFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string folder = CORVEX_DATA_FOLDER;
-        ASSERT_TRUE(std::filesystem::exists(folder + "/manifest.txt"))
-            << "The data folder " << folder << " is missing: run scripts/prepare-data " << folder
-            << " (scripts/test does) before these tests.";
-        AddStringTable(ChartCoreStringTable());
-        RegisterSolarSystemStrings();
-        StoreDataRoot(folder.c_str());
-        StoreCDPath(nullptr);
-        ASSERT_TRUE(LoadGscRegionTable());
-        HoldComputerClock({2026, 3, 1, 22, 0, 0});
-        observer = std::make_unique<CObserverDoc>();
-        solar.ComputeAll(*observer);
-    }
-    void TearDown() override { ReleaseComputerClock(); }
-
-    CObjectResolver Resolver() {
-        return CObjectResolver(*observer, solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets);
-    }
-
-    std::unique_ptr<CObserverDoc> observer;
-    CSolarSystem solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
-};
+using TargetNamesDataFolder = ResolverDataFolderTest;
 
 TEST_F(TargetNamesDataFolder, TwoNamesAreOneTargetWhenTheyAreOneObject) {
-    const CObjectResolver resolver = Resolver();
+    FolderResolver sources(*observer);
+    sources.solar.ComputeAll(*observer);
+    const CObjectResolver& resolver = sources.resolver;
     struct Case {
         const char* listed;
         int listedType;

@@ -69,14 +69,6 @@ private:
     QIcon m_Icon;
 };
 
-// The option with its picture made a night icon.
-template <typename Option>
-Option WithNightIcon(const QStyleOption* option, QIcon Option::*icon) {
-    Option copy = *static_cast<const Option*>(option);
-    copy.*icon = NightIcon(copy.*icon);
-    return copy;
-}
-
 }  // namespace
 
 bool IsNightPalette(const QPalette& palette) {
@@ -149,13 +141,20 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
+    // Draws the element with the picture of its option made a night icon; false when the option
+    // is not an Option.
+    const auto drawWithNightIcon = [&]<typename Option>(QIcon Option::*icon) {
+        const auto* o = qstyleoption_cast<const Option*>(option);
+        if (!o) return false;
+        Option copy = *o;
+        copy.*icon = NightIcon(copy.*icon);
+        QProxyStyle::drawControl(element, &copy, painter, widget);
+        return true;
+    };
+    bool drawn = false;
     switch (element) {
         case CE_ItemViewItem:
-            if (auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
-                const QStyleOptionViewItem copy = WithNightIcon(o, &QStyleOptionViewItem::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionViewItem::icon);
             break;
         case CE_PushButton:
         case CE_PushButtonLabel:
@@ -163,61 +162,34 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         case CE_CheckBoxLabel:
         case CE_RadioButton:
         case CE_RadioButtonLabel:
-            if (auto* o = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                const QStyleOptionButton copy = WithNightIcon(o, &QStyleOptionButton::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionButton::icon);
             break;
         case CE_ToolButtonLabel:
-            if (auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-                const QStyleOptionToolButton copy = WithNightIcon(o, &QStyleOptionToolButton::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionToolButton::icon);
             break;
         case CE_MenuItem:
         case CE_MenuBarItem:
-            if (auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-                const QStyleOptionMenuItem copy = WithNightIcon(o, &QStyleOptionMenuItem::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionMenuItem::icon);
             break;
         case CE_TabBarTab:
         case CE_TabBarTabLabel:
-            if (auto* o = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-                const QStyleOptionTab copy = WithNightIcon(o, &QStyleOptionTab::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionTab::icon);
             break;
         case CE_ComboBoxLabel:
-            if (auto* o = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-                const QStyleOptionComboBox copy = WithNightIcon(o, &QStyleOptionComboBox::currentIcon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionComboBox::currentIcon);
             break;
         case CE_Header:
         case CE_HeaderLabel:
-            if (auto* o = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
-                const QStyleOptionHeader copy = WithNightIcon(o, &QStyleOptionHeader::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionHeader::icon);
             break;
         case CE_ToolBoxTab:
         case CE_ToolBoxTabLabel:
-            if (auto* o = qstyleoption_cast<const QStyleOptionToolBox*>(option)) {
-                const QStyleOptionToolBox copy = WithNightIcon(o, &QStyleOptionToolBox::icon);
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
+            drawn = drawWithNightIcon(&QStyleOptionToolBox::icon);
             break;
         default:
             break;
     }
+    if (drawn) return;
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
