@@ -12,6 +12,7 @@
 #include "ObservingLog.h"
 #include "ProfileLock.h"
 #include "ProgramSession.h"
+#include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "UnattendedMessages.h"
 
@@ -225,8 +226,7 @@ TEST(SessionEndChildTest, AnEndWhileASaveAsksWhereToSaveKeepsTheNotesInANewFile)
     ASSERT_TRUE(child.Finish(errors));
     EXPECT_EQ(child.process.exitCode(), 0);
 
-    std::ifstream kept(notesPath, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a notes database") << "overwritten";
+    EXPECT_EQ(WholeFileText(notesPath), "not a notes database") << "overwritten";
     CObjectNotes notes;
     notes.SetPath((fs::path(notesPath).parent_path() / "Notes (1).cdb").string());
     ASSERT_TRUE(notes.Load()) << "no new file: the note was dropped\n" << errors;
@@ -235,25 +235,11 @@ TEST(SessionEndChildTest, AnEndWhileASaveAsksWhereToSaveKeepsTheNotesInANewFile)
     EXPECT_STREQ(note ? note : "(no note)", "Dust lane seen");
 }
 
-// The bytes of a settings file damaged on disk: readable settings, then stray bytes (a fixed
-// pseudo-random run, so that every run has the same file).
-std::string DamagedSettings() {
-    std::string text = "[Tip]\nStartUp=1\n[Preferences]\nNewMap=1\n";
-    uint32_t state = 2463534242u;
-    for (int i = 0; i < 3000; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        text += static_cast<char>(state & 0xFF);
-    }
-    return text;
-}
-
 // A settings file that does not read cleanly is kept as it was before anything writes it, the
 // program says once where, and the exit, which writes the file anew, reports no failure.
 TEST(SessionEndChildTest, ADamagedSettingsFileIsKeptAsItWasAndTheExitSaysNoFailure) {
     CChildProgram child("damaged-settings");
-    const std::string bytes = DamagedSettings();
+    const std::string bytes = DamagedSettingsText("[Tip]\nStartUp=1\n[Preferences]\nNewMap=1\n");
     std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
     {
         const std::string probe = child.root + "/probe.ini";
@@ -271,11 +257,9 @@ TEST(SessionEndChildTest, ADamagedSettingsFileIsKeptAsItWasAndTheExitSaysNoFailu
 
     // The copy: a file beside the settings file with the damaged bytes.
     std::vector<std::string> copies;
-    for (const auto& entry : fs::directory_iterator(fs::path(child.settings).parent_path())) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        if (entry.path() != child.settings && std::string(std::istreambuf_iterator<char>(in), {}) == bytes)
+    for (const auto& entry : fs::directory_iterator(fs::path(child.settings).parent_path()))
+        if (entry.path() != child.settings && WholeFileText(entry.path().string()) == bytes)
             copies.push_back(entry.path().string());
-    }
     ASSERT_EQ(copies.size(), 1u) << "no copy of the damaged file was kept";
     EXPECT_NE(first.find("\"" + copies[0] + "\""), std::string::npos)
         << "the start names the copy: " << first;
@@ -377,8 +361,7 @@ TEST_P(InterruptedListQuestionTest, KeepsTheListInANewFile) {
 
     ASSERT_TRUE(app->TargetList.HasPath()) << "the list was dropped";
     const std::string kept = CTargetList::FullPath(app->TargetList.GetPath());
-    std::ifstream in(kept);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string text = WholeFileText(kept);
     EXPECT_NE(text.find("M 4"), std::string::npos) << kept;
     EXPECT_FALSE(app->TargetList.IsModified());
     EXPECT_EQ(GetProfileString("TargetList", "Path"), app->TargetList.GetPath());

@@ -2,21 +2,15 @@
 // disk that write must not leave a file cut short in the whole one's place.
 #include "FileSizeLimit.h"
 #include "Profile.h"
+#include "SettingsFileBytes.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string ReadAllBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The events that a change posts, and the save they lead to, as the program's event loop runs them.
 void RunTheEventLoopAWhile() {
@@ -33,7 +27,7 @@ TEST(ProfileAutoSave, OnAFullDiskTheFileStaysWholeAndTheValuesWaitForRoom) {
     for (int i = 0; i < 100; ++i)
         profile.WriteString("Section" + std::to_string(i), "Key", std::string(60, 'a' + i % 26));
     ASSERT_TRUE(profile.Sync());
-    const std::string before = ReadAllBytes(path);
+    const std::string before = WholeFileText(path);
 
     profile.WriteString("Observer", "Name", "Pic du Midi");
     {
@@ -41,8 +35,8 @@ TEST(ProfileAutoSave, OnAFullDiskTheFileStaysWholeAndTheValuesWaitForRoom) {
         ASSERT_TRUE(full.Active());
         RunTheEventLoopAWhile();
     }
-    EXPECT_TRUE(ReadAllBytes(path) == before)
-        << "the whole file is gone: " << ReadAllBytes(path).size() << " bytes of " << before.size();
+    EXPECT_TRUE(WholeFileText(path) == before)
+        << "the whole file is gone: " << WholeFileText(path).size() << " bytes of " << before.size();
 
     // With room again, the next save writes everything.
     EXPECT_TRUE(profile.Sync());

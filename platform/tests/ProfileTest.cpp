@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "Profile.h"
+#include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,24 +106,7 @@ TEST(Profile, ASaveThatFailedDoesNotSpoilTheNextOne) {
 
 namespace {
 
-// A settings file damaged on disk: readable settings, then 3,000 stray bytes (a fixed
-// pseudo-random run, the same in every run).
-std::string DamagedSettingsText() {
-    std::string text = "[Preferences]\nNewMap=1\n";
-    uint32_t state = 2463534242u;
-    for (int i = 0; i < 3000; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        text += static_cast<char>(state & 0xFF);
-    }
-    return text;
-}
-
-std::string ReadAllBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+const char kReadableSettings[] = "[Preferences]\nNewMap=1\n";
 
 // The files beside path, named after it, that hold exactly bytes.
 std::vector<std::string> CopiesBeside(const std::string& path, const std::string& bytes) {
@@ -131,7 +114,7 @@ std::vector<std::string> CopiesBeside(const std::string& path, const std::string
     const std::string name = std::filesystem::path(path).filename().string();
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         if (entry.path() != path && entry.path().filename().string().rfind(name, 0) == 0 &&
-            ReadAllBytes(entry.path()) == bytes)
+            WholeFileText(entry.path().string()) == bytes)
             copies.push_back(entry.path().string());
     return copies;
 }
@@ -142,7 +125,7 @@ std::string WriteDamagedProfile(const std::string& application) {
     const std::string path =
         std::string(std::getenv("XDG_CONFIG_HOME")) + "/Corvex Software/" + application + ".ini";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << DamagedSettingsText();
+    std::ofstream(path, std::ios::binary) << DamagedSettingsText(kReadableSettings);
     return path;
 }
 
@@ -152,7 +135,7 @@ std::string WriteDamagedProfile(const std::string& application) {
 // writing it anew then is no failure, and a file that reads cleanly is never copied.
 TEST(Profile, ADamagedFileIsKeptAsItWasAndWritingItAnewIsNoFailure) {
     const std::string path = WriteDamagedProfile("Damaged settings");
-    const std::string bytes = DamagedSettingsText();
+    const std::string bytes = DamagedSettingsText(kReadableSettings);
     {
         CProfile profile("Damaged settings");
         EXPECT_EQ(profile.GetInt("Preferences", "NewMap", 0), 1) << "what could be read is read";
@@ -178,7 +161,7 @@ TEST(Profile, ADamagedFileThatCannotBeWrittenAnewIsReported) {
     profile.WriteInt("Preferences", "NewMap", 2);
     EXPECT_FALSE(profile.Sync());
     std::filesystem::remove_all(path);
-    EXPECT_EQ(CopiesBeside(path, DamagedSettingsText()).size(), 1u);
+    EXPECT_EQ(CopiesBeside(path, DamagedSettingsText(kReadableSettings)).size(), 1u);
 }
 
 // A damaged file that cannot be copied (here a folder an ordinary user may not write in, which
@@ -187,7 +170,7 @@ TEST(Profile, ADamagedFileThatCannotBeWrittenAnewIsReported) {
 TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
     const std::string path = WriteDamagedProfile("Damaged no copy");
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const std::string bytes = DamagedSettingsText();
+    const std::string bytes = DamagedSettingsText(kReadableSettings);
     std::vector<std::string> said;
     {
         CTestOrdinaryUserFolder reach(folder, TestRoot());
@@ -212,7 +195,7 @@ TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
     }
     EXPECT_EQ(said,
               (std::vector<std::string>{"damaged", "no copy", "permission denied", "1", "2", "not saved"}));
-    EXPECT_TRUE(ReadAllBytes(path) == bytes) << "the damaged file was written";
+    EXPECT_TRUE(WholeFileText(path) == bytes) << "the damaged file was written";
 }
 
 // A full disk while the settings are written: the settings class can put a file cut short in the
@@ -227,7 +210,7 @@ TEST(Profile, ASaveThatRunsOutOfRoomLeavesTheFileWholeAndKeepsTheValues) {
             profile.WriteString("Section" + std::to_string(i), "Key", std::string(60, 'a' + i % 26));
         ASSERT_TRUE(profile.Sync());
     }
-    const std::string before = ReadAllBytes(path);
+    const std::string before = WholeFileText(path);
     ASSERT_GT(before.size(), 6000u);
 
     CProfile profile(application);
@@ -238,8 +221,8 @@ TEST(Profile, ASaveThatRunsOutOfRoomLeavesTheFileWholeAndKeepsTheValues) {
         ASSERT_TRUE(full.Active());
         EXPECT_FALSE(profile.Sync()) << "a file cut short was taken for a save";
     }
-    EXPECT_TRUE(ReadAllBytes(path) == before)
-        << "the whole file is gone: " << ReadAllBytes(path).size() << " bytes of " << before.size();
+    EXPECT_TRUE(WholeFileText(path) == before)
+        << "the whole file is gone: " << WholeFileText(path).size() << " bytes of " << before.size();
     EXPECT_EQ(profile.GetString("Observer", "Name"), "Pic du Midi");
 
     // With room again the next save writes everything.
