@@ -3,8 +3,7 @@
 #include "ObjectResolver.h"
 #include "ObjectTypes.h"
 #include "SphericalMath.h"
-
-#include <cmath>
+#include "Utility.h"
 
 namespace {
 
@@ -133,12 +132,8 @@ bool IsSameObject(const TargetObject& a, const TargetObject& b) {
     switch (a.From) {
         case TargetObject::Body:
             return a.Type == b.Type && a.Name == b.Name;
-        case TargetObject::Star: {
-            constexpr double kSameStarRad = 0.1 * sphere::kArcsecToRad;
-            double dRA = std::remainder(a.RA - b.RA, sphere::kTwoPi);
-            dRA *= std::cos(0.5 * (a.Dec + b.Dec));
-            return std::hypot(dRA, a.Dec - b.Dec) <= kSameStarRad;
-        }
+        case TargetObject::Star:
+            return AngularDistance(a.RA, a.Dec, b.RA, b.Dec) <= 0.1 * sphere::kArcsecToRad;
         default:
             return a.Record == b.Record && a.Offset == b.Offset;
     }
