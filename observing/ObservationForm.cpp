@@ -95,9 +95,15 @@ bool EquipmentMagnification(const CObservingLog& log, int32_t instrument, int32_
     if (magnification > 0) {
         const double field = ocular.apparentField / magnification;
         if (std::isfinite(field) && field >= 0 && field < 1.0e6) {
-            // To the nearest arcminute: 52 degrees at 48x is 1 degree 4.9999... minutes in binary
-            // arithmetic, which is 1 degree 5 minutes, and 59.9 minutes is a whole degree.
-            const int minutes = NearestInt(field * 60.0);
+            // Whole degrees and the whole minutes of the rest, both truncated: 59.9' is 0 deg 59'.
+            // The minutes are taken from the whole field at once, since splitting the degrees off
+            // first loses a minute in binary arithmetic (52 deg at 48x: (1.08333 - 1) x 60 is
+            // 4.99999...). The five equipment values are floats, each within half a float epsilon
+            // of what was typed, so a field that the typed values make a whole number of minutes
+            // may still come out a hair under it (f/6.3 with 16.65 mm and 70 deg at 1.5x: 74' as
+            // 73.999996'); a field within that rounding of the next minute is that minute.
+            constexpr double kEquipmentRounding = 5 * std::numeric_limits<float>::epsilon() / 2;
+            const int minutes = static_cast<int>(field * 60.0 * (1.0 + kEquipmentRounding));
             form.fovDegrees = minutes / 60;
             form.fovMinutes = minutes % 60;
         }

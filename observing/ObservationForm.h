@@ -95,8 +95,8 @@ LogDateTime FormTimeOfJulianDate(double julianDate);
 
 // Magnification and field of view from an instrument, an eyepiece and a Barlow lens, each found
 // by id: magnification = aperture x focal ratio / eyepiece focal length x Barlow power (only when
-// the focal length is above 0), field = apparent field / magnification, rounded to the nearest
-// arcminute and split into degrees and minutes (only when the magnification is above 0). False,
+// the focal length is above 0), field = apparent field / magnification in whole degrees and the
+// whole minutes of the rest, both truncated (only when the magnification is above 0). False,
 // with nothing changed, when one of the three is missing or the focal length is not above 0; the
 // magnification shows as the nearest integer.
 bool EquipmentMagnification(const CObservingLog& log, int32_t instrument, int32_t eyepiece, int32_t barlow,

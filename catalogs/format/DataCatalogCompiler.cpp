@@ -45,6 +45,33 @@ void ShowValueProblem(int32_t recordNumber, const char* quantity, double value) 
                   recordNumber, quantity, value));
 }
 
+bool HoldsDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A field that the definition's formats read as a number of the position.
+struct PositionField {
+    int32_t Index;
+    const char* Quantity;
+};
+
+// The fields of the right ascension and declination that the formats read (the declination's
+// sign field is a mark, not a number).
+std::vector<PositionField> PositionFields(const CatalogDefinition& d) {
+    // Fields read by RA formats 0 to 3 (h m s; h m.m; h.h; degrees) and by Dec formats 0 to 2
+    // (d m s; d m.m; d.d), after the sign field.
+    constexpr int kRAFieldsRead[] = {3, 2, 1, 1};
+    constexpr int kDecFieldsRead[] = {3, 2, 1};
+    std::vector<PositionField> fields;
+    if (d.RAFormat >= 0 && d.RAFormat < 4)
+        for (int i = 0; i < kRAFieldsRead[d.RAFormat]; ++i)
+            fields.push_back({d.RAFields[static_cast<size_t>(i)], "right ascension"});
+    if (d.DecFormat >= 0 && d.DecFormat < 3)
+        for (int i = 1; i <= kDecFieldsRead[d.DecFormat]; ++i)
+            fields.push_back({d.DecFields[static_cast<size_t>(i)], "declination"});
+    return fields;
+}
+
 }  // namespace
 
 CDataCatalogCompiler::CDataCatalogCompiler() = default;
@@ -247,8 +274,35 @@ void CDataCatalogCompiler::BuildHourIndex(std::span<const uint8_t> sortedRecords
         hourIndex[static_cast<size_t>(h)] = recordCount;
 }
 
+bool CDataCatalogCompiler::CheckPositionText(const CatalogDefinition& d, std::span<const uint8_t> text,
+                                             int32_t recordNumber) {
+    // A heading line ("Name  RA h m s  Dec d m s  Mag") or any other line of words where the
+    // position stands would read as 0h 0 degrees and pile its label on the equinox. A blank field
+    // is a zero left out ("12 30   " for 12h 30m 0s) and passes.
+    for (const PositionField& f : PositionFields(d)) {
+        const std::string_view t = FieldText(d, text, f.Index);
+        if (IsBlank(t) || HoldsDigit(t)) continue;
+        std::string_view shown = TrimTrailingWhiteSpace(t);
+        while (!shown.empty() && IsWhiteSpace(shown.front()))
+            shown.remove_prefix(1);
+        // The records of a file with line ends are its lines; a file without any is counted in
+        // records.
+        const bool isLine = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+        ShowError(StrFormat(
+            "%s %d of the data file\n\"%s\"\nholds no number in its %s field \"%s\": \"%s\".\n"
+            "A line of headings or other words cannot be compiled into a position.\n"
+            "Please remove the line from the data file, or correct the RA/Dec fields, "
+            "before compiling.",
+            isLine ? "Line" : "Record", recordNumber, d.DataFilePath.c_str(), f.Quantity,
+            Cp1252ToUtf8(d.Fields[static_cast<size_t>(f.Index)].Name).c_str(), Cp1252ToUtf8(shown).c_str()));
+        return false;
+    }
+    return true;
+}
+
 bool CDataCatalogCompiler::ConvertRecord(const CatalogDefinition& d, std::span<const uint8_t> text,
                                          int32_t recordNumber, DataCatalogRecord& r) {
+    if (!CheckPositionText(d, text, recordNumber)) return false;
     auto field = [&](int32_t index) { return FieldText(d, text, index); };
     auto integer = [&](int32_t index) { return static_cast<double>(IntegerValue(field(index))); };
     auto decimal = [&](int32_t index) { return DecimalValue(field(index)); };

@@ -7,7 +7,9 @@
 // record length, read as blocks of that length: a data file with a line of another length is
 // refused with that line's number, since every record after it would be cut from the wrong
 // bytes. A file without any line end is taken as records of the record length one after the
-// other, and its shorter tail is ignored.
+// other, and its shorter tail is ignored. A line with words but no digit in a field of its
+// right ascension or declination (a heading) is refused with its number too: it has no position,
+// and read as 0h 0 degrees its label would sit on the equinox.
 // The member names are those of the steps of the command; each step that can fail shows its
 // message and returns false, and the command stops at the first such step.
 #pragma once
@@ -54,7 +56,8 @@ public:
     static bool CountRecords(const CatalogDefinition& definition, int32_t& count);
     // Converts the first count records of the data file into the buffer (count x (record length
     // + 68) bytes, in file order). False without a message when the file cannot be read again;
-    // false with a message when a record holds a value that its binary field cannot store.
+    // false with a message when a record holds a value that its binary field cannot store, or
+    // words without a digit where its right ascension or declination stands.
     bool BuildRecords(const CatalogDefinition& definition, int32_t count, std::vector<uint8_t>& records);
     // The bytes of one field of a text record, from its start to its end column as they stand;
     // empty for an index that names no field, and cut to the bytes the record has.
@@ -71,6 +74,10 @@ public:
     bool PositionsArePrecessed() const { return !m_NotPrecessed; }
 
 private:
+    // False with a message naming the line when a field of the right ascension or declination
+    // holds text but no digit: a heading or a line of words has no position to give.
+    static bool CheckPositionText(const CatalogDefinition& definition, std::span<const uint8_t> textRecord,
+                                  int32_t recordNumber);
     // The binary part of one record; false with a message when a value does not fit its field.
     bool ConvertRecord(const CatalogDefinition& definition, std::span<const uint8_t> textRecord,
                        int32_t recordNumber, DataCatalogRecord& record);

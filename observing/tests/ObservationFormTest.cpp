@@ -188,24 +188,42 @@ TEST(ObservationForm, MagnificationNeedsAllThreeAndAFocalLength) {
     EXPECT_DOUBLE_EQ(form.magnification, 80);
 }
 
-// The true field (apparent field / magnification) to the nearest arcminute, shown in the form and
-// stored in the record's arcminutes; a field a hair under a whole number of minutes is not cut a
-// minute short, and 60 minutes carry into the degree.
-TEST(ObservationForm, FieldOfViewIsRoundedToTheNearestArcminute) {
+// The true field (apparent field / magnification) in whole degrees and the whole minutes of the
+// rest, truncated, shown in the form and stored in the record's arcminutes. Truncation is not
+// rounding: 59.999' is 0 deg 59'. A field that the typed values make a whole number of minutes is
+// that minute even where binary arithmetic lands a hair under it, and not a minute short; a field
+// truly under the next minute stays under it. Expected values are the typed values' exact
+// quotients (aperture x focal ratio / focal length x Barlow = magnification).
+TEST(ObservationForm, FieldOfViewIsTruncatedToTheArcminute) {
     const struct Case {
         const char* what;
         float aperture, focalRatio, focalLength, apparentField, barlow;
         int degrees, minutes;
     } cases[] = {
-        // 200 mm x f/6 / 25 mm = 48x; 52 / 48 = 1.083333 degrees = 1 degree 4.99999... minutes.
+        // 200 x 6 / 25 = 48x; 52 / 48 = 1.083333 deg = 65' exactly: (1.08333 - 1) x 60 is 4.99999...
         {"52 deg at 48x", 200, 6, 25, 52, 1, 1, 5},
-        // 200 mm x f/5 / 25 mm x 2 = 80x; 52 / 80 = 0.65 degrees = 39 minutes exactly.
+        // 250 x 5 / 25 = 50x; 53.83 / 50 = 1.0766 deg = 64.596'.
+        {"1.0766 deg", 250, 5, 25, 53.83f, 1, 1, 4},
+        // 200 x 5 / 25 x 2 = 80x; 52 / 80 = 0.65 deg = 39' exactly.
         {"52 deg at 80x", 200, 5, 25, 52, 2, 0, 39},
-        // 1000 mm / 16.65 mm = 60.06x; 60 / 60.06 = 0.999 degrees = 59.94 minutes.
-        {"60 deg at 60.06x", 200, 5, 16.65f, 60, 1, 1, 0},
-        // 1000 mm / 10 mm = 100x: 0.52 degrees = 31.2 minutes, 0.53 degrees = 31.8 minutes.
-        {"52 deg at 100x", 200, 5, 10, 52, 1, 0, 31},
-        {"53 deg at 100x", 200, 5, 10, 53, 1, 0, 32},
+        // 50 / 50x = 1 deg exactly.
+        {"a whole degree", 250, 5, 25, 50, 1, 1, 0},
+        // 240 x 5 / 20 = 60x; 59.999 / 60 deg = 59.999'.
+        {"59.999'", 240, 5, 20, 59.999f, 1, 0, 59},
+        // 1000 / 16.65 = 60.06x; 60 / 60.06 = 0.999 deg = 59.94'.
+        {"60 deg at 60.06x", 200, 5, 16.65f, 60, 1, 0, 59},
+        // 1000 / 10 = 100x: 0.53 deg = 31.8'.
+        {"53 deg at 100x", 200, 5, 10, 53, 1, 0, 31},
+        // 240 / 7 x 3 = 102.857x; 60 / 102.857 = 0.58333 deg = 35' exactly, 34.99999999999999' in
+        // binary arithmetic.
+        {"60 deg at 102.86x", 60, 4, 7, 60, 3, 0, 35},
+        // 630 / 16.65 x 1.5 = 56.757x; 70 / 56.757 = 74' exactly, 73.999996' from the floats of
+        // 6.3 and 16.65.
+        {"70 deg at 56.76x", 100, 6.3f, 16.65f, 70, 1.5f, 1, 14},
+        // 240 / 6 = 40x; 82 / 40 = 2.05 deg = 123' exactly, 122.99999999999999' computed.
+        {"82 deg at 40x", 60, 4, 6, 82, 1, 2, 3},
+        // 596.9 / 35 x 1.5 = 25.581x; 55 / 25.581 = 128.99984': 0.00016' under a minute is under it.
+        {"128.99984'", 127, 4.7f, 35, 55, 1.5f, 2, 8},
     };
     CObserverDoc observer = EveningObserver();
     for (const Case& c : cases) {

@@ -171,7 +171,7 @@ TEST_F(TargetListDlgTest, ImportCountsAddedUnknownAndDuplicates) {
         messages.Texts()[0],
         "4 objects were added to the target list.\nOf these, 2 objects could not be located in Corvex's "
         "databases\nand have been given an object type of \"(Unknown)\".\n1 object was a duplicate of an "
-        "object\nalready in the target list and was not added.");
+        "object\nalready in the target list and was not added.\n\nNot added:\n   NGC 224");
     EXPECT_TRUE(dlg->Changed);
     const std::vector<TargetListEntry>& entries = list.GetEntries();
     ASSERT_EQ(entries.size(), 9u);
@@ -188,10 +188,56 @@ TEST_F(TargetListDlgTest, ImportCountsAddedUnknownAndDuplicates) {
     ASSERT_TRUE(dlg->Import(path));
     EXPECT_EQ(messages.Texts()[0],
               "1 object was added to the target list.\n2 objects were duplicates of objects\nalready in the "
-              "target list and were not added.");
+              "target list and were not added.\n\nNot added:\n   NGC 1\n   NGC 1");
     messages.Clear();
     EXPECT_FALSE(dlg->Import(path + ".missing"));
     EXPECT_EQ(messages.Texts()[0], "Unable to open file\n\"" + path + ".missing\"");
+}
+
+// The summary names each line that was not added and, where the list holds its object under
+// another name, that entry: a name the catalogues took for another object than the one meant
+// ("Leo Triplet" found as NGC 3628, already listed) is seen, not merely counted. A long run of
+// duplicates names the first ten and counts the rest.
+TEST_F(TargetListDlgTest, ImportNamesTheLinesItDidNotAdd) {
+    ASSERT_TRUE(list.Add("NGC 3628", 1, false, false));
+    auto dlg = Open([](TargetListWindowServices& s) {
+        // The catalogues' lookup: the group's name finds one of its galaxies, and "m 13" is filed
+        // as M 13.
+        s.lookUpEntry = [](std::string& name, int& type) {
+            if (name == "Leo Triplet")
+                name = "NGC 3628";
+            else if (name == "m 13")
+                name = "M 13";
+            else
+                return false;
+            type = 1;
+            return true;
+        };
+    });
+    const std::string path = MakeScratchFolder("import") + "/names.txt";
+    const std::string text = "Leo Triplet\nNGC 3627\nm 13\nNGC 224\n";
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(dlg->Import(path));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "1 object was added to the target list.\n3 objects were duplicates of objects\nalready in the "
+              "target list and were not added.\n\nNot added:\n   Leo Triplet (listed as NGC 3628)\n"
+              "   m 13 (listed as M 13)\n   NGC 224");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+
+    std::string again;
+    for (int i = 0; i < 13; ++i)
+        again += "NGC 224\n";
+    WriteFileBytes(path, std::vector<uint8_t>(again.begin(), again.end()));
+    messages.Clear();
+    ASSERT_TRUE(dlg->Import(path));
+    std::string named;
+    for (int i = 0; i < 10; ++i)
+        named += "\n   NGC 224";
+    EXPECT_EQ(messages.Texts()[0],
+              "0 object was added to the target list.\n13 objects were duplicates of "
+              "objects\nalready in the target list and were not added.\n\nNot added:" +
+                  named + "\n   and 3 more");
 }
 
 TEST_F(TargetListDlgTest, EditingRefusesDuplicatesAndKeepsTheDate) {

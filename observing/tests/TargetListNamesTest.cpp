@@ -195,7 +195,9 @@ TEST_F(TargetListNames, ImportKnowsAnObjectAlreadyListedUnderAnotherName) {
     EXPECT_EQ(
         messages.Texts()[0],
         "2 objects were added to the target list.\n6 objects were duplicates of objects\nalready in the "
-        "target list and were not added.");
+        "target list and were not added.\n\nNot added:\n   M65 (listed as M 65)\n"
+        "   M 104 (listed as Sombrero Galaxy)\n   ngc 4594 (listed as Sombrero Galaxy)\n"
+        "   HIP 27989 (listed as Betelgeuse)\n   MARS (listed as Mars)\n   NGC 3627 (listed as M 66)");
     EXPECT_EQ(dlg->List()->topLevelItemCount(), 6);
 }
 

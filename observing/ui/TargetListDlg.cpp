@@ -20,6 +20,7 @@
 #include "ReportWindows.h"
 #include "StringTable.h"
 #include "TargetCompare.h"
+#include "TargetImportSummary.h"
 #include "TargetReport.h"
 #include "TextHelpers.h"
 #include "TextRoom.h"
@@ -645,7 +646,8 @@ bool CTargetListDlg::Import(const std::string& path) {
     // UTF-8 text becomes the names' Windows-1252, its Greek letters spelt out as in a typed name;
     // anything else is taken as Windows-1252 already.
     if (IsValidUtf8(text)) text = TypedObjectName(text);
-    int added = 0, unknown = 0, duplicates = 0;
+    int added = 0, unknown = 0;
+    std::vector<TargetImportDuplicate> duplicates;
     std::vector<TargetObject> listed = RowObjects();
     size_t start = 0;
     while (start <= text.size()) {
@@ -671,14 +673,17 @@ bool CTargetListDlg::Import(const std::string& path) {
         TargetObject object;
         if (m_Services.findObject) {
             object = m_Services.findObject(name, type);
-            if (std::any_of(listed.begin(), listed.end(),
-                            [&object](const TargetObject& o) { return IsSameObject(o, object); })) {
-                ++duplicates;
+            const auto same = std::find_if(listed.begin(), listed.end(), [&object](const TargetObject& o) {
+                return IsSameObject(o, object);
+            });
+            if (same != listed.end()) {
+                // listed holds the rows' objects in the rows' order.
+                duplicates.push_back({line, m_Rows[static_cast<size_t>(same - listed.begin())].name});
                 continue;
             }
         }
         if (!m_Services.list->Add(name, type, false, false)) {
-            ++duplicates;
+            duplicates.push_back({line, name});
             continue;
         }
         ++added;
@@ -692,18 +697,7 @@ bool CTargetListDlg::Import(const std::string& path) {
     if (added > 0) m_Services.list->MarkModified();
     SetRows();
     WaitCursor(false);
-    std::string message = StrFormat("%1d object%s %s added to the target list.", added, added > 1 ? "s" : "",
-                                    added > 1 ? "were" : "was");
-    if (unknown > 0)
-        message += StrFormat(
-            "\nOf these, %1d object%s could not be located in Corvex's databases\nand %s been "
-            "given an object type of \"(Unknown)\".",
-            unknown, unknown > 1 ? "s" : "", unknown > 1 ? "have" : "has");
-    if (duplicates > 0)
-        message += StrFormat("\n%1d object%s of %s\nalready in the target list and %s not added.", duplicates,
-                             duplicates > 1 ? "s were duplicates" : " was a duplicate",
-                             duplicates > 1 ? "objects" : "an object", duplicates > 1 ? "were" : "was");
-    ShowMessage(message, MsgIcon::Information);
+    ShowMessage(TargetImportSummary(added, unknown, duplicates), MsgIcon::Information);
     return true;
 }
 

@@ -13,7 +13,6 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -161,38 +160,51 @@ TEST_F(HorizonEditorTest, ClicksSetTheMarkersAndTheArrowsSetTheProfile) {
     EXPECT_EQ(editor.LevelHigh, 3);
 }
 
-// In the night colour scheme the graph is red on black, as every graph of the program at night:
-// a red ground would light the observer's eyes more than anything else on the screen. The
-// profile, the markers and the scale stand out from the black, the markers apart from the profile.
-TEST(HorizonGraph, RedOnBlackInTheNightScheme) {
-    HorizonAltitudes altitudes{};
-    altitudes.fill(20);
-    CHorizonGraph graph;
-    graph.Altitudes = &altitudes;
-    graph.MarkerAzimuth[0] = 90;
-    graph.MarkerAzimuth[1] = 270;
-    graph.Night = true;
-    graph.resize(400, 200);
-    const QImage image = graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int other = 0;
-    QMap<QRgb, int> reds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.green() > 0 || c.blue() > 0) ++other;
-            ++reds[c.rgb()];
-        }
-    EXPECT_EQ(other, 0) << "pixels of another hue than red";
-    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2).name().toStdString(), "#000000")
-        << "the ground";
-    const CHorizonGraph::Geometry g = graph.Layout();
-    const QColor profile = image.pixelColor(graph.XOfAzimuth(180), graph.YOfAltitude(20));
-    const QColor marker = image.pixelColor(graph.XOfAzimuth(90), (g.yb + graph.YOfAltitude(20)) / 2);
-    EXPECT_GE(profile.red(), 161) << profile.name().toStdString();
-    EXPECT_GE(marker.red(), 161) << marker.name().toStdString();
-    EXPECT_NE(profile, marker);
-    // The axes.
-    EXPECT_EQ(image.pixelColor(g.xa, (g.yt + g.yb) / 2).red(), 255);
+// The graph's colours in the ordinary schemes and in the night scheme: by day a white ground with
+// the profile in red, the markers and their letters in blue and the scale in black; at night a red
+// ground with the profile, the markers and the scale in black, and nothing but red and black on
+// the screen.
+TEST(HorizonGraph, ColoursOfEachScheme) {
+    const struct {
+        const char* scheme;
+        bool night;
+        QColor ground, profile, markers, axes;
+    } cases[] = {
+        {"ordinary", false, Qt::white, QColor(255, 0, 0), QColor(0, 0, 255), Qt::black},
+        {"night", true, QColor(255, 0, 0), Qt::black, Qt::black, Qt::black},
+    };
+    for (const auto& c : cases) {
+        HorizonAltitudes altitudes{};
+        altitudes.fill(20);
+        CHorizonGraph graph;
+        graph.Altitudes = &altitudes;
+        graph.MarkerAzimuth[0] = 90;
+        graph.MarkerAzimuth[1] = 270;
+        graph.MarkerAltitude[0] = 40;
+        graph.Night = c.night;
+        graph.resize(400, 200);
+        const QImage image = graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const CHorizonGraph::Geometry g = graph.Layout();
+        auto at = [&image](int x, int y) { return image.pixelColor(x, y).name().toStdString(); };
+        EXPECT_EQ(at(image.width() - 2, image.height() / 2), c.ground.name().toStdString()) << c.scheme;
+        EXPECT_EQ(at(graph.XOfAzimuth(180), graph.YOfAltitude(20)), c.profile.name().toStdString())
+            << c.scheme;
+        // Marker A's line between the axis and the profile, and its mark at 40 degrees beside it.
+        EXPECT_EQ(at(graph.XOfAzimuth(90), (g.yb + graph.YOfAltitude(20)) / 2),
+                  c.markers.name().toStdString())
+            << c.scheme;
+        EXPECT_EQ(at(graph.XOfAzimuth(90) + g.tx, graph.YOfAltitude(40)), c.markers.name().toStdString())
+            << c.scheme;
+        EXPECT_EQ(at(g.xa, (g.yt + g.yb) / 2), c.axes.name().toStdString()) << c.scheme;
+        if (!c.night) continue;
+        int other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (p.green() > 0 || p.blue() > 0) ++other;
+            }
+        EXPECT_EQ(other, 0) << "pixels of another hue than red at night";
+    }
 }
 
 TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {

@@ -106,12 +106,12 @@ int CHorizonGraph::YOfAltitude(double altitude) const {
 
 void CHorizonGraph::Render(QPixmap& pixmap) const {
     const Geometry g = Layout();
-    // At night red on black, as every graph of the program: the profile in full red, the markers
-    // in the dim red of the night scheme's grey text, the scale in red.
-    const QColor background = Night ? QColor(0, 0, 0) : QColor(255, 255, 255);
-    const QColor profile = QColor(255, 0, 0);
-    const QColor markers = Night ? QColor(161, 0, 0) : QColor(0, 0, 255);
-    const QColor axes = Night ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    // By day the profile in red and the markers in blue on white; at night everything in black
+    // on a red ground, so that the graph holds no colour but red.
+    const QColor background = Night ? QColor(255, 0, 0) : QColor(255, 255, 255);
+    const QColor profile = Night ? QColor(0, 0, 0) : QColor(255, 0, 0);
+    const QColor markers = Night ? QColor(0, 0, 0) : QColor(0, 0, 255);
+    const QColor axes(0, 0, 0);
     pixmap.fill(background);
     QPainter dc(&pixmap);
     const QFont font = GraphFont();

@@ -568,6 +568,109 @@ TEST_F(Compiler, RefusesALineOfAnotherLengthByItsNumber) {
     }
 }
 
+std::string WordsRefusal(const char* unit, int number, const std::string& path, const std::string& where) {
+    return std::string(unit) + " " + std::to_string(number) + " of the data file\n\"" + path +
+           "\"\nholds no number in its " + where +
+           ".\nA line of headings or other words cannot be compiled into a position.\n"
+           "Please remove the line from the data file, or correct the RA/Dec fields, before compiling.";
+}
+
+// A line with words where its position stands (a heading over the columns, a note) has no
+// position: read as 0 it would become an object at 0h 0 degrees named after its text, its label
+// on the equinox. Such a line is refused by its number, and the last compilation stays. A blank
+// field is a zero left out, a field the formats do not read and the sign field may hold
+// anything, and a number with words around it is a number.
+TEST_F(Compiler, RefusesALineWithWordsWhereThePositionStands) {
+    const ThreeStars s;
+    const std::string heading = TestLine({{kName, "Name"},
+                                          {kRAh, "RA h"},
+                                          {kRAm, "m"},
+                                          {kRAs, "s"},
+                                          {kSign, "D"},
+                                          {kDecD, "ec d"},
+                                          {kDecM, "m"},
+                                          {kDecS, "s"},
+                                          {kMag1, "Mag"}});
+    const struct {
+        const char* what;
+        int raFormat, decFormat;
+        std::vector<std::string> lines;
+        int line;           // 0: compiled
+        std::string where;  // the field and its text
+    } cases[] = {
+        {"a heading first", 0, 0, {heading, s.alpha, s.beta}, 1, "right ascension field \"RAh\": \"RA h\""},
+        {"letters in place of the position",
+         0,
+         0,
+         {s.alpha, s.beta, TestLine({{kName, "Leo group"}, {kRAh, "see"}, {kDecD, "notes"}})},
+         3,
+         "right ascension field \"RAh\": \"see\""},
+        {"letters in the seconds alone",
+         0,
+         0,
+         {s.alpha, TestLine({{kRAh, "11"}, {kRAs, "n/a"}})},
+         2,
+         "right ascension field \"RAs\": \"n/a\""},
+        {"letters in the declination",
+         0,
+         0,
+         {TestLine({{kRAh, "11"}, {kDecD, "north"}}), s.alpha},
+         1,
+         "declination field \"DecD\": \"north\""},
+        {"a sign without its number",
+         2,
+         2,
+         {s.alpha, TestLine({{kRAh, "11.3"}, {kDecD, "-"}})},
+         2,
+         "declination field \"DecD\": \"-\""},
+        {"decimal minutes of words",
+         1,
+         1,
+         {TestLine({{kRAh, "11"}, {kRAm, "3.5"}, {kDecD, "5"}, {kDecM, "?"}})},
+         1,
+         "declination field \"DecM\": \"?\""},
+        // Compiled: blanks, fields the formats leave aside, the sign field, numbers among words.
+        {"blank fields", 0, 0, {s.alpha, TestLine({{kName, "Zero"}})}, 0, ""},
+        {"words in fields decimal hours leave aside",
+         2,
+         2,
+         {TestLine({{kRAh, "11.3"}, {kRAm, "xx"}, {kRAs, "yy"}, {kDecD, "5"}, {kDecM, "zz"}})},
+         0,
+         ""},
+        {"a letter in the sign field", 0, 0, {TestLine({{kRAh, "11"}, {kSign, "N"}, {kDecD, "5"}})}, 0, ""},
+        {"units beside the numbers", 0, 0, {TestLine({{kRAh, "11h"}, {kRAm, "20m"}, {kDecD, "5d"}})}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        // A good compilation first: a refused one must leave it in the document.
+        ASSERT_TRUE(Compile(TestLayout(), {s.alpha, s.beta})) << c.what;
+        messages.Clear();
+        CatalogDefinition d = TestLayout();
+        d.RAFormat = c.raFormat;
+        d.DecFormat = c.decFormat;
+        const bool compiled = Compile(d, c.lines);
+        if (c.line == 0) {
+            EXPECT_TRUE(compiled) << c.what;
+            EXPECT_EQ(messages.Count(), 0u) << c.what;
+            EXPECT_EQ(doc.m_RecordCount, static_cast<int32_t>(c.lines.size())) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(compiled) << c.what;
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{WordsRefusal(
+                                        "Line", c.line, doc.m_Definition.DataFilePath, c.where)})
+            << c.what;
+        for (const auto& m : messages.Messages())
+            EXPECT_EQ(m.icon, MsgIcon::Error) << c.what;
+        EXPECT_EQ(doc.m_RecordCount, 2) << c.what;
+    }
+
+    // A file without line ends (records of 126 bytes one after the other) is counted in records.
+    messages.Clear();
+    EXPECT_FALSE(Compile(TestLayout(), {ThreeStars::Text(s.alpha) + " " + ThreeStars::Text(heading) + " "}));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{WordsRefusal("Record", 2, doc.m_Definition.DataFilePath,
+                                                    "right ascension field \"RAh\": \"RA h\"")});
+}
+
 TEST_F(Compiler, ARefusedCompilationWritesNothing) {
     const ThreeStars s;
     const std::string target = folder + "/stars.cvd";

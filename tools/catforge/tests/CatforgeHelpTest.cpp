@@ -108,6 +108,34 @@ TEST_F(CatforgeHelpTest, LinksBetweenThePagesAreFollowed) {
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// The help window's title names the page and the program once, as the title bar shows it: the
+// desktop adds the program's display name (Catforge, as the program sets it) to a title that does
+// not end with it.
+TEST_F(CatforgeHelpTest, TheHelpWindowNamesItsPageAndTheProgramOnce) {
+    const struct {
+        const char* page;
+        const char* title;
+    } cases[] = {
+        {"index.htm", "Help: Contents - Catforge"},
+        {"fields.htm", "Help: Fields - Catforge"},
+        {"symbols.htm#user", "Help: Object types and symbols - Catforge"},
+        {"compiling.htm#compile", "Help: Browsing the data and compiling - Catforge"},
+    };
+    const QString program = QStringLiteral("Catforge");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Help().ShowPage(c.page)) << c.page;
+        const QString title = Help().Window()->windowTitle();
+        EXPECT_EQ(title.toStdString(), c.title) << c.page;
+        const QString shown = title.endsWith(program) ? title : title + QStringLiteral(" \u2014 ") + program;
+        EXPECT_EQ(shown.count(program, Qt::CaseInsensitive), 1) << shown.toStdString();
+    }
+    // The contents by the menu, as a person opens them.
+    Help().Window()->close();
+    Menu("Help", "Help topics");
+    EXPECT_EQ(Help().Window()->windowTitle().toStdString(), "Help: Contents - Catforge");
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 TEST_F(CatforgeHelpTest, MissingPagesAreReported) {
     const std::string folder = MakeScratchFolder("catforge-nohelp");
     Help().SetFolder(folder);

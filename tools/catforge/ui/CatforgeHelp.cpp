@@ -52,6 +52,13 @@ const CCatforgeHelp::WindowPage kWindowPages[] = {
 
 #undef CATFORGE_HELP_WINDOW
 
+// The help window's title: "Help: page - Catforge". It ends with the program's name, as the main
+// window's title does, so that the desktop does not add the name a second time.
+QString HelpTitle(const QString& pageTitle) {
+    return pageTitle.isEmpty() ? CCatforgeHelp::tr("Help - Catforge")
+                               : CCatforgeHelp::tr("Help: %1 - Catforge").arg(pageTitle);
+}
+
 bool IsHelpKey(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     return key->key() == Qt::Key_F1 && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier);
@@ -93,7 +100,7 @@ void CCatforgeHelp::MakeWindow(QWidget* owner) {
     }
     auto* window = new QDialog(owner);
     window->setObjectName("CatforgeHelp");
-    window->setWindowTitle(tr("Catforge Help"));
+    window->setWindowTitle(HelpTitle(QString()));
     window->setSizeGripEnabled(true);
     window->resize(640, 520);
     auto* browser = new QTextBrowser(window);
@@ -118,10 +125,8 @@ void CCatforgeHelp::MakeWindow(QWidget* owner) {
     connect(forward, &QPushButton::clicked, browser, &QTextBrowser::forward);
     connect(browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
-    connect(browser, &QTextBrowser::sourceChanged, window, [window, browser] {
-        const QString title = browser->documentTitle();
-        window->setWindowTitle(title.isEmpty() ? tr("Catforge Help") : tr("%1 - Catforge Help").arg(title));
-    });
+    connect(browser, &QTextBrowser::sourceChanged, window,
+            [window, browser] { window->setWindowTitle(HelpTitle(browser->documentTitle())); });
     connect(close, &QPushButton::clicked, window, &QDialog::close);
     auto* row = new QHBoxLayout;
     row->addWidget(contents);

@@ -1,6 +1,7 @@
 // Catforge's help: its own pages (defining a catalogue, fields, symbols, compiling), shipped in
 // the "catforge" folder of the program's help (share/corvex-help/catforge beside the program's
-// folder), shown in a small help window with Contents, Back, Forward and Close.
+// folder), shown in a small help window with Contents, Back, Forward and Close, titled
+// "Help: <the page's title> - Catforge".
 //
 //   Help topics (57667)            the contents;
 //   F1 (57670), Shift+F1 (57669)   the page of the window in front: a definition dialog's own
