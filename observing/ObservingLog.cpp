@@ -270,6 +270,8 @@ bool CObservingLog::Load() {
         return false;
     }
     m_Data = std::move(content);
+    m_DeletedHere = {};
+    m_RecordsBack.clear();
     m_Base.Set(m_Path, std::move(bytes));
     m_bLoaded = true;
     m_bModified = false;
@@ -336,6 +338,21 @@ bool CObservingLog::SaveAtEndOfRun(const std::function<std::string()>& chooseFil
 
 void CObservingLog::Clear() {
     m_Data = Content();
+    m_DeletedHere = {};
+    m_RecordsBack.clear();
+}
+
+void CObservingLog::Deleted(LogRecordTable table, int32_t id) {
+    m_DeletedHere[static_cast<size_t>(table)].insert(id);
+}
+
+std::vector<LogRecordBack> CObservingLog::TakeRecordsBack(LogRecordTable table) {
+    std::vector<LogRecordBack> taken;
+    const auto rest = std::stable_partition(m_RecordsBack.begin(), m_RecordsBack.end(),
+                                            [table](const LogRecordBack& r) { return r.table != table; });
+    taken.assign(rest, m_RecordsBack.end());
+    m_RecordsBack.erase(rest, m_RecordsBack.end());
+    return taken;
 }
 
 // ---- Texts ----
@@ -436,6 +453,7 @@ bool CObservingLog::DeleteTypeEntry(int code, int32_t id) {
     if (index < 0) return false;
     m_Data.pool.Remove(table->records[static_cast<size_t>(index)].name);
     table->records.erase(table->records.begin() + index);
+    Deleted(TypeListRecordTable(code), id);
     m_bModified = true;
     return true;
 }
@@ -483,6 +501,7 @@ bool CObservingLog::DeleteEyepiece(int32_t id) {
     m_Data.pool.Remove(record.name);
     m_Data.pool.Remove(record.comments);
     m_Data.eyepieces.records.erase(m_Data.eyepieces.records.begin() + index);
+    Deleted(LogRecordTable::Eyepieces, id);
     m_bModified = true;
     return true;
 }
@@ -558,6 +577,7 @@ bool CObservingLog::DeleteBarlow(int32_t id) {
     m_Data.pool.Remove(record.name);
     m_Data.pool.Remove(record.comments);
     m_Data.barlows.records.erase(m_Data.barlows.records.begin() + index);
+    Deleted(LogRecordTable::Barlows, id);
     m_bModified = true;
     return true;
 }
@@ -638,6 +658,7 @@ bool CObservingLog::DeleteInstrument(int32_t id) {
     m_Data.pool.Remove(record.name);
     m_Data.pool.Remove(record.comments);
     m_Data.instruments.records.erase(m_Data.instruments.records.begin() + index);
+    Deleted(LogRecordTable::Instruments, id);
     m_bModified = true;
     return true;
 }
@@ -715,6 +736,7 @@ bool CObservingLog::DeleteSite(int32_t id) {
     m_Data.pool.Remove(record.name);
     m_Data.pool.Remove(record.comments);
     m_Data.sites.records.erase(m_Data.sites.records.begin() + index);
+    Deleted(LogRecordTable::Sites, id);
     m_bModified = true;
     return true;
 }

@@ -22,15 +22,20 @@
 // Two copies of the program may share one log file. A save first looks at the file again: when
 // the other copy has written it since this copy read it, this copy's changes since then (records
 // added, edited and deleted, found by comparing the log with the file as last read) are applied
-// to what the file holds now, and that becomes the log (ObservingLogMerge.cpp).
+// to what the file holds now, and that becomes the log (ObservingLogMerge.cpp). A record deleted in
+// one copy outlives its deletion when the other copy edited it or came to refer to it (an
+// observation logged at a deleted site); the copy that deleted it learns of it through
+// TakeRecordsBack, so that its list can say why the record is there again.
 #pragma once
 
 #include "DatabaseFile.h"
 #include "ObservingLogRecords.h"
 #include "StringPool.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +126,45 @@ struct SiteInfo {
 
 // Codes of the four type lists.
 enum LogTypeList { kManufacturers = 0, kMountTypes = 1, kInstrumentTypes = 2, kEyepieceTypes = 3 };
+
+// The nine tables of the log in file order, which puts every table before the tables whose
+// records refer to it.
+enum class LogRecordTable {
+    Manufacturers,
+    InstrumentTypes,
+    MountTypes,
+    EyepieceTypes,
+    Eyepieces,
+    Barlows,
+    Instruments,
+    Sites,
+    Observations
+};
+inline constexpr int kLogTableCount = 9;
+
+// The table of a type list (codes 0 to 3).
+inline LogRecordTable TypeListRecordTable(int code) {
+    switch (code) {
+        case kMountTypes:
+            return LogRecordTable::MountTypes;
+        case kInstrumentTypes:
+            return LogRecordTable::InstrumentTypes;
+        case kEyepieceTypes:
+            return LogRecordTable::EyepieceTypes;
+        default:
+            return LogRecordTable::Manufacturers;
+    }
+}
+
+// A record deleted in this copy that came back when another copy's changes were taken in.
+struct LogRecordBack {
+    LogRecordTable table = LogRecordTable::Sites;
+    int32_t id = -1;
+    // Why it was kept: records saved by the other copy refer to it (an observation made at a
+    // site, an eyepiece of a maker); otherwise the other copy changed it.
+    bool inUse = false;
+    bool operator==(const LogRecordBack&) const = default;
+};
 
 inline constexpr char kLogMagic[] = "CorvexLogDB";  // 11 bytes on disk, without the NUL
 inline constexpr int32_t kLogFormatVersion = 1;
@@ -408,6 +452,12 @@ public:
     // The whole file as it would be saved.
     std::vector<uint8_t> SaveToBytes() const;
 
+    // Records of the table deleted in this copy that came back since, in the order they came
+    // back: taking in another copy's changes keeps a record that the other copy changed or that
+    // its records refer to. Each is handed out once, so that the list showing it again says why
+    // once.
+    std::vector<LogRecordBack> TakeRecordsBack(LogRecordTable table);
+
     // The computer's clock (ComputerClock.h) in the computer's own zone: the date the default
     // search range of LoadSettings ends after.
     static LogDateTime Now();
@@ -429,8 +479,11 @@ private:
     static bool ParseFile(const std::vector<uint8_t>& bytes, Content& content);
     // Applies this copy's changes since the file was last read or written (base) to theirs, the
     // log another copy wrote; the log becomes theirs, the editor's remembered equipment and the
-    // query result set following the records.
+    // query result set following the records. Records deleted here that the merged log holds
+    // again are handed to TakeRecordsBack.
     void MergeInto(Content& theirs, const Content& base);
+    // A record of the table deleted here, which a later merge may bring back.
+    void Deleted(LogRecordTable table, int32_t id);
     LogTable<TypeListEntry>* TypeTable(int code);
     void ReplaceText(int32_t& field, const std::string& text);
     int InsertPosition(const char* name) const;
@@ -447,5 +500,9 @@ private:
     DatabaseFileBase m_Base;  // the file as last read or written
     LogEditorDefaults m_Editor;
     LogSearchCriteria m_Search;
+    // The ids of records deleted here, table by table, since the log was read; and those of them
+    // that came back, not yet handed out.
+    std::array<std::set<int32_t>, kLogTableCount> m_DeletedHere;
+    std::vector<LogRecordBack> m_RecordsBack;
     CDatabaseFileGuard m_Guard{"observing log"};
 };

@@ -20,7 +20,14 @@
 //     taken as one, and each record the other copy added stands for at most one of this copy's:
 //     records added in the same copy are never folded together (two identical eyepieces of a
 //     pair stay two). Observations are always added.
-// The tables are merged in file order, which puts every table before those that refer to it.
+// A record that one copy deleted outlives its deletion, as an edited one does, when records of
+// the other copy came to refer to it since the base: an observation logged at a site, an eyepiece
+// of a maker. Otherwise that record would point at nothing. A record kept so, or kept by an edit,
+// keeps in turn the records it refers to (the observation's instrument keeps its maker). Refs
+// that were in the base already do not keep anything: the copy that deleted saw them, and a
+// delete in one copy leaves such refs pointing at nothing, as it always has.
+// The tables are merged in file order, which puts every table before those that refer to it;
+// what is kept is worked out first, from the last table back.
 #include "ObservingLog.h"
 
 #include "BinaryWriter.h"
@@ -33,64 +40,76 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 namespace {
 
+using IdMap = std::map<int32_t, int32_t>;
+using IdSet = std::set<int32_t>;
+// One value for each table of the log, indexed by LogRecordTable.
+template <class T>
+using PerTable = std::array<T, kLogTableCount>;
+
+constexpr size_t At(LogRecordTable table) {
+    return static_cast<size_t>(table);
+}
+
 // The ids that the records added in this copy took in the merged log, table by table.
 struct MergedIds {
-    using Map = std::map<int32_t, int32_t>;  // id in this copy -> id in the merged log
-    Map manufacturers, instrumentTypes, mountTypes, eyepieceTypes;
-    Map eyepieces, barlows, instruments, sites, observations;
+    PerTable<IdMap> maps;  // id in this copy -> id in the merged log
 
-    static int32_t Follow(const Map& map, int32_t id) {
+    int32_t Follow(LogRecordTable table, int32_t id) const {
+        const IdMap& map = maps[At(table)];
         const auto it = map.find(id);
         return it == map.end() ? id : it->second;
     }
 };
 
-using IdMap = MergedIds::Map;
-
 // The text fields and the refs (with the table each points into) of every record type.
+template <class Record>
+using RefField = std::pair<int32_t Record::*, LogRecordTable>;
+
 template <class Record>
 struct RecordFields;
 
 template <>
 struct RecordFields<TypeListEntry> {
     static constexpr std::array texts{&TypeListEntry::name};
-    static constexpr std::array<std::pair<int32_t TypeListEntry::*, IdMap MergedIds::*>, 0> refs{};
+    static constexpr std::array<RefField<TypeListEntry>, 0> refs{};
 };
 
 template <>
 struct RecordFields<EyepieceRecord> {
     static constexpr std::array texts{&EyepieceRecord::name, &EyepieceRecord::comments};
     static constexpr std::array refs{
-        std::pair{&EyepieceRecord::manufacturer, &MergedIds::manufacturers},
-        std::pair{&EyepieceRecord::eyepieceType, &MergedIds::eyepieceTypes},
+        RefField<EyepieceRecord>{&EyepieceRecord::manufacturer, LogRecordTable::Manufacturers},
+        RefField<EyepieceRecord>{&EyepieceRecord::eyepieceType, LogRecordTable::EyepieceTypes},
     };
 };
 
 template <>
 struct RecordFields<BarlowRecord> {
     static constexpr std::array texts{&BarlowRecord::name, &BarlowRecord::comments};
-    static constexpr std::array refs{std::pair{&BarlowRecord::manufacturer, &MergedIds::manufacturers}};
+    static constexpr std::array refs{
+        RefField<BarlowRecord>{&BarlowRecord::manufacturer, LogRecordTable::Manufacturers}};
 };
 
 template <>
 struct RecordFields<InstrumentRecord> {
     static constexpr std::array texts{&InstrumentRecord::name, &InstrumentRecord::comments};
     static constexpr std::array refs{
-        std::pair{&InstrumentRecord::manufacturer, &MergedIds::manufacturers},
-        std::pair{&InstrumentRecord::instrumentType, &MergedIds::instrumentTypes},
-        std::pair{&InstrumentRecord::mountType, &MergedIds::mountTypes},
+        RefField<InstrumentRecord>{&InstrumentRecord::manufacturer, LogRecordTable::Manufacturers},
+        RefField<InstrumentRecord>{&InstrumentRecord::instrumentType, LogRecordTable::InstrumentTypes},
+        RefField<InstrumentRecord>{&InstrumentRecord::mountType, LogRecordTable::MountTypes},
     };
 };
 
 template <>
 struct RecordFields<SiteRecord> {
     static constexpr std::array texts{&SiteRecord::name, &SiteRecord::comments};
-    static constexpr std::array<std::pair<int32_t SiteRecord::*, IdMap MergedIds::*>, 0> refs{};
+    static constexpr std::array<RefField<SiteRecord>, 0> refs{};
 };
 
 template <>
@@ -99,12 +118,41 @@ struct RecordFields<ObservationRecord> {
                                       &ObservationRecord::aids, &ObservationRecord::notes,
                                       &ObservationRecord::image};
     static constexpr std::array refs{
-        std::pair{&ObservationRecord::site, &MergedIds::sites},
-        std::pair{&ObservationRecord::instrument, &MergedIds::instruments},
-        std::pair{&ObservationRecord::eyepiece, &MergedIds::eyepieces},
-        std::pair{&ObservationRecord::barlow, &MergedIds::barlows},
+        RefField<ObservationRecord>{&ObservationRecord::site, LogRecordTable::Sites},
+        RefField<ObservationRecord>{&ObservationRecord::instrument, LogRecordTable::Instruments},
+        RefField<ObservationRecord>{&ObservationRecord::eyepiece, LogRecordTable::Eyepieces},
+        RefField<ObservationRecord>{&ObservationRecord::barlow, LogRecordTable::Barlows},
     };
 };
+
+// The nine tables of a log's contents in file order, the place of each its LogRecordTable.
+template <class Content>
+constexpr auto TablesOf() {
+    return std::make_tuple(&Content::manufacturers, &Content::instrumentTypes, &Content::mountTypes,
+                           &Content::eyepieceTypes, &Content::eyepieces, &Content::barlows,
+                           &Content::instruments, &Content::sites, &Content::observations);
+}
+
+// Calls visit(member, table) for every table, in file order or from the last table back.
+template <class Content, class Visit, size_t... I>
+void VisitTables(const Visit& visit, bool backwards, std::index_sequence<I...>) {
+    constexpr auto tables = TablesOf<Content>();
+    constexpr size_t last = sizeof...(I) - 1;
+    if (backwards)
+        (visit(std::get<last - I>(tables), static_cast<LogRecordTable>(last - I)), ...);
+    else
+        (visit(std::get<I>(tables), static_cast<LogRecordTable>(I)), ...);
+}
+
+template <class Content, class Visit>
+void InFileOrder(const Visit& visit) {
+    VisitTables<Content>(visit, false, std::make_index_sequence<kLogTableCount>());
+}
+
+template <class Content, class Visit>
+void FromTheLastTableBack(const Visit& visit) {
+    VisitTables<Content>(visit, true, std::make_index_sequence<kLogTableCount>());
+}
 
 std::string TextOf(const CStringPool& pool, int32_t id) {
     const char* text = pool.GetText(id);
@@ -135,7 +183,7 @@ Record Adopt(const Record& ours, const CStringPool& ourPool, CStringPool& pool, 
     for (const auto member : RecordFields<Record>::texts)
         record.*member = pool.Add(TextOf(ourPool, ours.*member));
     for (const auto& [member, table] : RecordFields<Record>::refs)
-        record.*member = MergedIds::Follow(ids.*table, ours.*member);
+        record.*member = ids.Follow(table, ours.*member);
     return record;
 }
 
@@ -146,7 +194,7 @@ bool SameAsAdopted(const Record& theirs, const CStringPool& pool, const Record& 
     Record adopted = ours;
     adopted.id = theirs.id;
     for (const auto& [member, table] : RecordFields<Record>::refs)
-        adopted.*member = MergedIds::Follow(ids.*table, ours.*member);
+        adopted.*member = ids.Follow(table, ours.*member);
     return SameRecord(theirs, pool, adopted, ourPool);
 }
 
@@ -199,19 +247,103 @@ void PutBack(std::vector<Record>& records, const Record& record, CStringPool& po
     records.insert(records.begin() + static_cast<std::ptrdiff_t>(PlaceOf(records, record)), record);
 }
 
+template <class Record>
+std::map<int32_t, const Record*> ById(const LogTable<Record>& table) {
+    std::map<int32_t, const Record*> byId;
+    for (const Record& record : table.records)
+        byId[record.id] = &record;
+    return byId;
+}
+
+template <class Record>
+const Record* Lookup(const std::map<int32_t, const Record*>& byId, int32_t id) {
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+// One table as the three logs hold it: the base, this copy's log (ours) and the file as the
+// other copy left it (theirs), with their pools.
+template <class Record>
+struct TableAt {
+    LogRecordTable table;
+    const LogTable<Record>& base;
+    const CStringPool& basePool;
+    const LogTable<Record>& ours;
+    const CStringPool& ourPool;
+    const LogTable<Record>& theirs;
+    const CStringPool& theirPool;
+};
+
+// The ids of every table that the base, ours and theirs hold.
+struct Holders {
+    PerTable<IdSet> base, ours, theirs;
+};
+
+// Records of the base that one copy deleted and the merge keeps all the same, table by table:
+// those that ours keeps (the merge puts them back when the other copy deleted them) and those
+// that theirs keeps (a delete here leaves them in the file).
+struct Kept {
+    PerTable<IdSet> byUs, byThem;
+};
+
+// Works out, for one table, what the tables after it left to keep (their records' refs are in
+// kept already), and adds what this table's records keep in the tables before it: the targets of
+// refs made since the base, and all the refs of a record that is kept against a delete.
+template <class Record>
+void FindKept(const TableAt<Record>& t, const Holders& holders, Kept& kept) {
+    const auto baseById = ById(t.base);
+    const auto oursById = ById(t.ours);
+    const auto theirsById = ById(t.theirs);
+    const auto editedBy = [&](const auto& byId, const CStringPool& pool, int32_t id) {
+        const Record* was = Lookup(baseById, id);
+        const Record* is = Lookup(byId, id);
+        return was && is && !SameRecord(*is, pool, *was, t.basePool);
+    };
+    // The targets of the record's refs that its copy holds and that the base held (records either
+    // copy added are never deleted by the other); all refs, or only those made since the base.
+    const auto keepTargets = [&](const Record& record, const PerTable<IdSet>& held, PerTable<IdSet>& keep,
+                                 bool onlyNew) {
+        const Record* was = Lookup(baseById, record.id);
+        for (const auto& [member, target] : RecordFields<Record>::refs) {
+            const int32_t id = record.*member;
+            if (onlyNew && was && was->*member == id) continue;
+            if (holders.base[At(target)].count(id) && held[At(target)].count(id)) keep[At(target)].insert(id);
+        }
+    };
+
+    for (const Record& record : t.ours.records)
+        keepTargets(record, holders.ours, kept.byUs, true);
+    for (const Record& record : t.theirs.records) {
+        // A record edited here replaces theirs, refs and all.
+        if (editedBy(oursById, t.ourPool, record.id)) continue;
+        keepTargets(record, holders.theirs, kept.byThem, true);
+    }
+
+    IdSet& byUs = kept.byUs[At(t.table)];
+    IdSet& byThem = kept.byThem[At(t.table)];
+    for (const auto& [id, was] : baseById) {
+        const Record* mine = Lookup(oursById, id);
+        const Record* theirs = Lookup(theirsById, id);
+        if (!mine && theirs && (byThem.count(id) || editedBy(theirsById, t.theirPool, id))) {
+            byThem.insert(id);
+            keepTargets(*theirs, holders.theirs, kept.byThem, false);
+        } else if (mine && !theirs && (byUs.count(id) || editedBy(oursById, t.ourPool, id))) {
+            byUs.insert(id);
+            keepTargets(*mine, holders.ours, kept.byUs, false);
+        }
+    }
+}
+
 // A table's next id stays below this bound (as the reader demands).
 constexpr int32_t kIdBound = std::numeric_limits<int32_t>::max();
 
 template <class Record>
-void MergeTable(const LogTable<Record>& base, const CStringPool& basePool, const LogTable<Record>& ours,
-                const CStringPool& ourPool, LogTable<Record>& theirs, CStringPool& pool, MergedIds& ids,
-                IdMap MergedIds::*ownIds) {
-    std::map<int32_t, const Record*> baseById;
-    for (const Record& record : base.records)
-        baseById[record.id] = &record;
-    std::map<int32_t, const Record*> oursById;
-    for (const Record& record : ours.records)
-        oursById[record.id] = &record;
+void MergeTable(const TableAt<Record>& t, LogTable<Record>& theirs, CStringPool& pool, const Kept& kept,
+                MergedIds& ids) {
+    const auto baseById = ById(t.base);
+    const auto oursById = ById(t.ours);
+    const IdSet& keptByUs = kept.byUs[At(t.table)];
+    const IdSet& keptByThem = kept.byThem[At(t.table)];
 
     // The records the other copy added since this copy read the file: each may stand for one
     // record added here.
@@ -219,69 +351,129 @@ void MergeTable(const LogTable<Record>& base, const CStringPool& basePool, const
     for (const Record& record : theirs.records)
         if (!baseById.count(record.id)) addedThere.insert(record.id);
 
-    // Deleted here, unless the other copy edited the record since.
+    // Deleted here, unless the other copy edited the record since or its records use it.
     for (const auto& [id, record] : baseById) {
-        if (oursById.count(id)) continue;
+        if (oursById.count(id) || keptByThem.count(id)) continue;
         const auto found = std::find_if(theirs.records.begin(), theirs.records.end(),
                                         [id = id](const Record& r) { return r.id == id; });
-        if (found == theirs.records.end() || !SameRecord(*found, pool, *record, basePool)) continue;
+        if (found == theirs.records.end()) continue;
         RemoveTexts(*found, pool);
         theirs.records.erase(found);
     }
-    // Edited here.
-    for (const Record& record : ours.records) {
-        const auto inBase = baseById.find(record.id);
-        if (inBase == baseById.end() || SameRecord(*inBase->second, basePool, record, ourPool)) continue;
-        const Record adopted = Adopt(record, ourPool, pool, ids);
+    // Edited here, or deleted by the other copy while records here came to use it.
+    for (const Record& record : t.ours.records) {
+        const Record* was = Lookup(baseById, record.id);
+        if (!was) continue;
+        const bool edited = !SameRecord(*was, t.basePool, record, t.ourPool);
+        const bool neededHere = keptByUs.count(record.id) &&
+                                std::none_of(theirs.records.begin(), theirs.records.end(),
+                                             [id = record.id](const Record& r) { return r.id == id; });
+        if (!edited && !neededHere) continue;
+        const Record adopted = Adopt(record, t.ourPool, pool, ids);
         PutBack(theirs.records, adopted, pool);
         if (adopted.id >= theirs.nextId) theirs.nextId = adopted.id + 1;
     }
     // Added here, in the order this copy holds them.
-    for (const Record& record : ours.records) {
+    IdMap& ownIds = ids.maps[At(t.table)];
+    for (const Record& record : t.ours.records) {
         if (baseById.count(record.id)) continue;
         if constexpr (!std::is_same_v<Record, ObservationRecord>) {
             const auto twin =
                 std::find_if(theirs.records.begin(), theirs.records.end(), [&](const Record& r) {
-                    return addedThere.count(r.id) && SameAsAdopted(r, pool, record, ourPool, ids);
+                    return addedThere.count(r.id) && SameAsAdopted(r, pool, record, t.ourPool, ids);
                 });
             if (twin != theirs.records.end()) {
-                (ids.*ownIds)[record.id] = twin->id;
+                ownIds[record.id] = twin->id;
                 addedThere.erase(twin->id);
                 continue;
             }
         }
         if (theirs.nextId < 0 || theirs.nextId >= kIdBound - 1) break;  // no id left to give
-        Record adopted = Adopt(record, ourPool, pool, ids);
+        Record adopted = Adopt(record, t.ourPool, pool, ids);
         adopted.id = theirs.nextId++;
-        (ids.*ownIds)[record.id] = adopted.id;
+        ownIds[record.id] = adopted.id;
         theirs.records.insert(
             theirs.records.begin() + static_cast<std::ptrdiff_t>(PlaceOf(theirs.records, adopted)), adopted);
+    }
+}
+
+// Of the records deleted here that the merged log holds again (back), those that records of the
+// other copy refer to: a record of the merged log whose ref this copy's log does not hold, as the
+// record is not here (the other copy added it, or kept it against a delete here) or refers
+// elsewhere here.
+template <class Record>
+void FindUsesThere(const LogTable<Record>& merged, const TableAt<Record>& t, const MergedIds& ids,
+                   const Holders& holders, const PerTable<IdSet>& back, PerTable<IdSet>& inUse) {
+    const auto oursById = ById(t.ours);
+    std::map<int32_t, int32_t> addedHereAs;  // id in the merged log -> id here
+    for (const auto& [here, there] : ids.maps[At(t.table)])
+        addedHereAs[there] = here;
+    for (const Record& record : merged.records) {
+        const Record* mine = nullptr;
+        if (const auto added = addedHereAs.find(record.id); added != addedHereAs.end())
+            mine = Lookup(oursById, added->second);
+        else if (holders.base[At(t.table)].count(record.id))
+            mine = Lookup(oursById, record.id);
+        for (const auto& [member, target] : RecordFields<Record>::refs) {
+            const int32_t id = record.*member;
+            if (!back[At(target)].count(id)) continue;
+            if (!mine || ids.Follow(target, mine->*member) != id) inUse[At(target)].insert(id);
+        }
     }
 }
 
 }  // namespace
 
 void CObservingLog::MergeInto(Content& theirs, const Content& base) {
-    MergedIds ids;
-    // Each table with the ids its added records took, in file order.
-    const auto merge = [&](auto Content::*table, IdMap MergedIds::*own) {
-        MergeTable(base.*table, base.pool, m_Data.*table, m_Data.pool, theirs.*table, theirs.pool, ids, own);
+    const Content& ours = m_Data;
+    // The three views of a table. Theirs is the file as the other copy left it only until the
+    // merge changes it: what is kept is worked out before that, and the merge reads only base and
+    // ours of the views.
+    const auto at = [&](auto Content::*member, LogRecordTable table) {
+        return TableAt{table, base.*member, base.pool, ours.*member, ours.pool, theirs.*member, theirs.pool};
     };
-    merge(&Content::manufacturers, &MergedIds::manufacturers);
-    merge(&Content::instrumentTypes, &MergedIds::instrumentTypes);
-    merge(&Content::mountTypes, &MergedIds::mountTypes);
-    merge(&Content::eyepieceTypes, &MergedIds::eyepieceTypes);
-    merge(&Content::eyepieces, &MergedIds::eyepieces);
-    merge(&Content::barlows, &MergedIds::barlows);
-    merge(&Content::instruments, &MergedIds::instruments);
-    merge(&Content::sites, &MergedIds::sites);
-    merge(&Content::observations, &MergedIds::observations);
+
+    Holders holders;
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        for (const auto& record : (base.*member).records)
+            holders.base[At(table)].insert(record.id);
+        for (const auto& record : (ours.*member).records)
+            holders.ours[At(table)].insert(record.id);
+        for (const auto& record : (theirs.*member).records)
+            holders.theirs[At(table)].insert(record.id);
+    });
+    // What to keep in each table is known once every table that refers to it was looked at.
+    Kept kept;
+    FromTheLastTableBack<Content>(
+        [&](auto member, LogRecordTable table) { FindKept(at(member, table), holders, kept); });
+
+    MergedIds ids;
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        MergeTable(at(member, table), theirs.*member, theirs.pool, kept, ids);
+    });
+
+    // Records deleted here that the merged log holds again, and why.
+    PerTable<IdSet> back;
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        for (const auto& record : (theirs.*member).records)
+            if (m_DeletedHere[At(table)].count(record.id)) back[At(table)].insert(record.id);
+    });
+    PerTable<IdSet> inUse;
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        FindUsesThere(theirs.*member, at(member, table), ids, holders, back, inUse);
+    });
+    for (size_t table = 0; table < back.size(); ++table) {
+        for (const int32_t id : back[table]) {
+            m_RecordsBack.push_back({static_cast<LogRecordTable>(table), id, inUse[table].count(id) > 0});
+            m_DeletedHere[table].erase(id);
+        }
+    }
 
     // The equipment the editor offers next, where it was added here.
-    m_Editor.site = MergedIds::Follow(ids.sites, m_Editor.site);
-    m_Editor.instrument = MergedIds::Follow(ids.instruments, m_Editor.instrument);
-    m_Editor.eyepiece = MergedIds::Follow(ids.eyepieces, m_Editor.eyepiece);
-    m_Editor.barlow = MergedIds::Follow(ids.barlows, m_Editor.barlow);
+    m_Editor.site = ids.Follow(LogRecordTable::Sites, m_Editor.site);
+    m_Editor.instrument = ids.Follow(LogRecordTable::Instruments, m_Editor.instrument);
+    m_Editor.eyepiece = ids.Follow(LogRecordTable::Eyepieces, m_Editor.eyepiece);
+    m_Editor.barlow = ids.Follow(LogRecordTable::Barlows, m_Editor.barlow);
 
     // The query result set holds observation indices: it follows the records by their ids, and
     // loses those that are gone.
@@ -289,7 +481,7 @@ void CObservingLog::MergeInto(Content& theirs, const Content& base) {
     for (const LogQueryResult& result : m_QueryResults) {
         ObservationRecord record;
         if (GetObservationAt(result.index, record))
-            held.emplace_back(MergedIds::Follow(ids.observations, record.id), result.selected);
+            held.emplace_back(ids.Follow(LogRecordTable::Observations, record.id), result.selected);
     }
     m_Data = std::move(theirs);
     std::map<int32_t, int32_t> indexOfId;

@@ -27,6 +27,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -676,6 +678,148 @@ TEST_F(ListEditors, TheSiteDialogRefusesAnglesWithTheLocationDialogsMessages) {
     }
     EXPECT_EQ(log.GetSiteCount(), 2);
 }
+
+namespace {
+
+// When the other copy of the program, sharing the window log, saved its change against a record
+// this copy deletes in its list.
+enum class OtherSaves {
+    BeforeTheDelete,     // the delete's own save takes the change in
+    AfterTheDelete,      // the next change in the same list takes it in
+    AfterTheListClosed,  // an observation logged here takes it in; the list opened next shows it
+};
+
+struct CameBack {
+    const char* name;
+    LogListTable (*table)(CObservingLog& log, CObserverDoc& observer);
+    const char* deleted;  // the entry deleted here, the second of its list
+    void (*change)(CObservingLog& other);
+    const char* shownAs;  // its name when it is back
+    const char* reason;
+    OtherSaves when;
+};
+
+const CameBack kCameBack[] = {
+    {"SiteUsedBeforeTheDelete",
+     [](CObservingLog& log, CObserverDoc& observer) { return SiteListTable(log, observer); }, "Hill",
+     [](CObservingLog& other) {
+         ObservationRecord m13;
+         m13.SetName("M 13");
+         m13.site = 1;
+         ASSERT_GE(other.AddObservation(m13), 0);
+     },
+     "Hill", "an observation saved by that copy was made there", OtherSaves::BeforeTheDelete},
+    {"SiteUsedAfterTheDelete",
+     [](CObservingLog& log, CObserverDoc& observer) { return SiteListTable(log, observer); }, "Hill",
+     [](CObservingLog& other) {
+         ObservationRecord m13;
+         m13.SetName("M 13");
+         m13.site = 1;
+         ASSERT_GE(other.AddObservation(m13), 0);
+     },
+     "Hill", "an observation saved by that copy was made there", OtherSaves::AfterTheDelete},
+    {"SiteRenamedWhileTheListWasClosed",
+     [](CObservingLog& log, CObserverDoc& observer) { return SiteListTable(log, observer); }, "Hill",
+     [](CObservingLog& other) { ASSERT_TRUE(other.EditSite(1, "Hill top", -33.8568, -151.2, 100, "")); },
+     "Hill top", "that copy changed it after it was deleted here", OtherSaves::AfterTheListClosed},
+    {"MakerUsedBeforeTheDelete",
+     [](CObservingLog& log, CObserverDoc&) { return TypeListTable(log, kManufacturers); }, "Tele Vue",
+     [](CObservingLog& other) { ASSERT_TRUE(other.AddEyepiece("Nagler 13", 1, 0, 13, 82, 1.25f, "")); },
+     "Tele Vue", "equipment saved by that copy is made by it", OtherSaves::BeforeTheDelete},
+    {"BarlowUsedAfterTheDelete", [](CObservingLog& log, CObserverDoc&) { return BarlowListTable(log); },
+     "Barlow 3x",
+     [](CObservingLog& other) {
+         ObservationRecord m13;
+         m13.SetName("M 13");
+         m13.barlow = 1;
+         ASSERT_GE(other.AddObservation(m13), 0);
+     },
+     "Barlow 3x", "an observation saved by that copy was made with it", OtherSaves::AfterTheDelete},
+};
+
+void PrintTo(const CameBack& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListEditorsCameBack : public LogWindowsFixture, public ::testing::WithParamInterface<CameBack> {};
+
+}  // namespace
+
+// Another copy of the program saved a change that keeps a record this copy deletes in its list:
+// the list shows the record again, selected, and says why, once.
+TEST_P(ListEditorsCameBack, AListShowsARecordAnotherCopyKeptAndSaysWhyOnce) {
+    const CameBack& c = GetParam();
+    LogFixture fixture = WindowLogFixture(kThree);
+    fixture.barlows.push_back({"Barlow 3x", -1, 3});
+    fixture.Load(log, "came-back");
+    log.SetSaveEachChange(true);
+    CObservingLog other;
+    other.SetPath(log.GetPath());
+    ASSERT_TRUE(other.Load());
+    const auto otherSaves = [&] {
+        c.change(other);
+        ASSERT_TRUE(other.SaveIfModified(false));
+    };
+    const auto infos = [&] {
+        std::vector<std::string> texts;
+        for (const MessageRequest& message : messages.Messages())
+            if (message.icon == MsgIcon::Information) texts.push_back(message.text);
+        return texts;
+    };
+    const std::vector<std::string> told = {StrFormat(
+        "Back in the list after you deleted it here, because another copy of Corvex that shares this "
+        "observing log kept it:\n\n\"%s\": %s.\n\nDelete it again if it is no longer needed; records "
+        "that refer to it will then show no name.",
+        c.shownAs, c.reason)};
+
+    auto dialog = std::make_unique<CLogListDlg>(c.table(log, host.observer));
+    dialog->show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->isVisible(); }));
+    ASSERT_EQ(Items(dialog->List()).at(1).toStdString(), c.deleted);
+    if (c.when == OtherSaves::BeforeTheDelete) otherSaves();
+    ClickItem(dialog->List(), 1);
+    messages.Answer(MsgAnswer::Yes);
+    Click(dialog.get(), "button276");
+
+    if (c.when == OtherSaves::AfterTheDelete) {
+        EXPECT_FALSE(Items(dialog->List()).contains(c.deleted));
+        otherSaves();
+        // The next change in the list reaches the file: the first entry confirmed as it is.
+        WhenModalOf<QDialog>([](QDialog* details) { Click(details, "button1"); });
+        ClickItem(dialog->List(), 0);
+        Click(dialog.get(), "button275");
+    } else if (c.when == OtherSaves::AfterTheListClosed) {
+        EXPECT_FALSE(Items(dialog->List()).contains(c.deleted));
+        dialog->accept();
+        otherSaves();
+        ObservationRecord m92;
+        m92.SetName("M 92");
+        ASSERT_GE(log.AddObservation(m92), 0);
+        ASSERT_TRUE(log.SaveIfModified(false));
+        EXPECT_TRUE(infos().empty()) << "nobody looks at the list";
+        dialog = std::make_unique<CLogListDlg>(c.table(log, host.observer));
+        dialog->show();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return dialog->isVisible() && Items(dialog->List()).contains(c.shownAs); }));
+    ASSERT_TRUE(WaitUntil([&] { return !infos().empty(); }));
+    EXPECT_EQ(infos(), told);
+    ASSERT_NE(dialog->List()->currentItem(), nullptr);
+    EXPECT_EQ(dialog->List()->currentItem()->text().toStdString(), c.shownAs);
+
+    // Said once: the list opened again shows the record without a word.
+    messages.Clear();
+    dialog = std::make_unique<CLogListDlg>(c.table(log, host.observer));
+    dialog->show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->isVisible(); }));
+    FlushEvents();
+    EXPECT_TRUE(Items(dialog->List()).contains(c.shownAs));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SitesTypesAndBarlows, ListEditorsCameBack, ::testing::ValuesIn(kCameBack),
+                         [](const ::testing::TestParamInfo<CameBack>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 

@@ -530,3 +530,310 @@ INSTANTIATE_TEST_SUITE_P(
         return StrFormat("%s_%dHere_%dThere", info.param.table->name, info.param.addedHere,
                          info.param.addedThere);
     });
+
+namespace {
+
+const char* const kTableNames[] = {"Manufacturers", "InstrumentTypes", "MountTypes",
+                                   "EyepieceTypes", "Eyepieces",       "Barlows",
+                                   "Instruments",   "Sites",           "Observations"};
+
+}  // namespace
+
+void PrintTo(const LogRecordBack& back, std::ostream* out) {
+    *out << kTableNames[static_cast<int>(back.table)] << " " << back.id
+         << (back.inUse ? " in use" : " changed");
+}
+
+namespace {
+
+// A log in which each referenced table holds two records: the first in use by M 31's
+// observation or by the first eyepiece, Barlow lens and instrument, the second in use by
+// nothing yet but the second instrument, which is of the second maker, type and mount.
+LogFixture ReferencesFixture() {
+    LogFixture f;
+    f.manufacturers = {"Orion", "Vixen"};
+    f.instrumentTypes = {"Reflector", "Refractor"};
+    f.mountTypes = {"Dobsonian", "Equatorial"};
+    f.eyepieceTypes = {"Plossl", "Nagler"};
+    f.eyepieces = {{"Plossl 25", 0, 0, 25, 52, 1.25f}, {"Nagler 13", -1, -1, 13, 82, 1.25f}};
+    f.barlows = {{"Barlow 2x", 0, 2}, {"Barlow 3x", -1, 3}};
+    f.instruments = {{"Dobson 8", 0, 0, 0, 200, 6}, {"Refractor 80", 1, 1, 1, 80, 7.5f}};
+    f.sites = {{"Garden", 51, 0, 10}, {"Hill", 52, 1, 300}};
+    f.observations = {{"M 31", 1, 2451545.0, 0, 0, 0, 0}};
+    return f;
+}
+
+// A table that records of another refer to: how the other copy makes a new record refer to a
+// record of it (an observation made there, equipment of that maker), and the name that new
+// record's ref leads to in a log ("" when it leads nowhere).
+struct ReferencedTable {
+    const char* name;
+    LogRecordTable table;
+    bool (*remove)(CObservingLog& log, int32_t id);
+    void (*refer)(CObservingLog& log, int32_t id);
+    std::string (*referred)(const CObservingLog& log);
+    bool (*holds)(const CObservingLog& log, int32_t id);
+};
+
+// The new observation, M 13, made at a site or with equipment.
+void LogM13(CObservingLog& log, int32_t site, int32_t instrument, int32_t eyepiece, int32_t barlow) {
+    ObservationRecord m13 = Observation("M 13", site, instrument);
+    m13.eyepiece = eyepiece;
+    m13.barlow = barlow;
+    ASSERT_GE(log.AddObservation(m13), 0);
+}
+
+const ObservationRecord& M13(const CObservingLog& log) {
+    static const ObservationRecord none;
+    const ObservationRecord* record = Find(log, "M 13");
+    return record ? *record : none;
+}
+
+// The new equipment: an eyepiece or an instrument named "New".
+const EyepieceRecord& NewEyepiece(const CObservingLog& log) {
+    static const EyepieceRecord none;
+    for (const EyepieceRecord& record : log.GetEyepieces().records)
+        if (log.GetText(record.name) == "New") return record;
+    return none;
+}
+
+const InstrumentRecord& NewInstrument(const CObservingLog& log) {
+    static const InstrumentRecord none;
+    for (const InstrumentRecord& record : log.GetInstruments().records)
+        if (log.GetText(record.name) == "New") return record;
+    return none;
+}
+
+const ReferencedTable kReferencedTables[] = {
+    {"Sites", LogRecordTable::Sites, [](CObservingLog& log, int32_t id) { return log.DeleteSite(id); },
+     [](CObservingLog& log, int32_t id) { LogM13(log, id, -1, -1, -1); },
+     [](const CObservingLog& log) {
+         SiteInfo info;
+         log.GetSiteById(M13(log).site, info);
+         return info.name;
+     },
+     [](const CObservingLog& log, int32_t id) { return log.FindSite(id) >= 0; }},
+    {"Instruments", LogRecordTable::Instruments,
+     [](CObservingLog& log, int32_t id) { return log.DeleteInstrument(id); },
+     [](CObservingLog& log, int32_t id) { LogM13(log, -1, id, -1, -1); },
+     [](const CObservingLog& log) {
+         InstrumentInfo info;
+         log.GetInstrumentById(M13(log).instrument, info);
+         return info.name;
+     },
+     [](const CObservingLog& log, int32_t id) { return log.FindInstrument(id) >= 0; }},
+    {"Eyepieces", LogRecordTable::Eyepieces,
+     [](CObservingLog& log, int32_t id) { return log.DeleteEyepiece(id); },
+     [](CObservingLog& log, int32_t id) { LogM13(log, -1, -1, id, -1); },
+     [](const CObservingLog& log) {
+         EyepieceInfo info;
+         log.GetEyepieceById(M13(log).eyepiece, info);
+         return info.name;
+     },
+     [](const CObservingLog& log, int32_t id) { return log.FindEyepiece(id) >= 0; }},
+    {"Barlows", LogRecordTable::Barlows, [](CObservingLog& log, int32_t id) { return log.DeleteBarlow(id); },
+     [](CObservingLog& log, int32_t id) { LogM13(log, -1, -1, -1, id); },
+     [](const CObservingLog& log) {
+         BarlowInfo info;
+         log.GetBarlowById(M13(log).barlow, info);
+         return info.name;
+     },
+     [](const CObservingLog& log, int32_t id) { return log.FindBarlow(id) >= 0; }},
+    {"Manufacturers", LogRecordTable::Manufacturers,
+     [](CObservingLog& log, int32_t id) { return log.DeleteTypeEntry(kManufacturers, id); },
+     [](CObservingLog& log, int32_t id) { ASSERT_TRUE(log.AddEyepiece("New", id, -1, 9, 60, 1.25f, "")); },
+     [](const CObservingLog& log) { return log.GetTypeName(kManufacturers, NewEyepiece(log).manufacturer); },
+     [](const CObservingLog& log, int32_t id) { return log.FindTypeEntry(kManufacturers, id) >= 0; }},
+    {"InstrumentTypes", LogRecordTable::InstrumentTypes,
+     [](CObservingLog& log, int32_t id) { return log.DeleteTypeEntry(kInstrumentTypes, id); },
+     [](CObservingLog& log, int32_t id) { ASSERT_TRUE(log.AddInstrument("New", -1, id, -1, 90, 11, "")); },
+     [](const CObservingLog& log) {
+         return log.GetTypeName(kInstrumentTypes, NewInstrument(log).instrumentType);
+     },
+     [](const CObservingLog& log, int32_t id) { return log.FindTypeEntry(kInstrumentTypes, id) >= 0; }},
+    {"MountTypes", LogRecordTable::MountTypes,
+     [](CObservingLog& log, int32_t id) { return log.DeleteTypeEntry(kMountTypes, id); },
+     [](CObservingLog& log, int32_t id) { ASSERT_TRUE(log.AddInstrument("New", -1, -1, id, 90, 11, "")); },
+     [](const CObservingLog& log) { return log.GetTypeName(kMountTypes, NewInstrument(log).mountType); },
+     [](const CObservingLog& log, int32_t id) { return log.FindTypeEntry(kMountTypes, id) >= 0; }},
+    {"EyepieceTypes", LogRecordTable::EyepieceTypes,
+     [](CObservingLog& log, int32_t id) { return log.DeleteTypeEntry(kEyepieceTypes, id); },
+     [](CObservingLog& log, int32_t id) { ASSERT_TRUE(log.AddEyepiece("New", -1, id, 9, 60, 1.25f, "")); },
+     [](const CObservingLog& log) { return log.GetTypeName(kEyepieceTypes, NewEyepiece(log).eyepieceType); },
+     [](const CObservingLog& log, int32_t id) { return log.FindTypeEntry(kEyepieceTypes, id) >= 0; }},
+};
+
+// The names of the second records, which the other copy comes to use.
+std::string SecondRecordName(LogRecordTable table) {
+    switch (table) {
+        case LogRecordTable::Sites:
+            return "Hill";
+        case LogRecordTable::Instruments:
+            return "Refractor 80";
+        case LogRecordTable::Eyepieces:
+            return "Nagler 13";
+        case LogRecordTable::Barlows:
+            return "Barlow 3x";
+        case LogRecordTable::Manufacturers:
+            return "Vixen";
+        case LogRecordTable::InstrumentTypes:
+            return "Refractor";
+        case LogRecordTable::MountTypes:
+            return "Equatorial";
+        default:
+            return "Nagler";
+    }
+}
+
+struct DeleteAgainstReference {
+    const ReferencedTable* table;
+    bool deleterSavesFirst;  // A, which deletes both records, saves before B
+};
+
+std::vector<DeleteAgainstReference> DeleteAgainstReferenceCases() {
+    std::vector<DeleteAgainstReference> cases;
+    for (const ReferencedTable& table : kReferencedTables)
+        for (const bool deleterSavesFirst : {true, false})
+            cases.push_back({&table, deleterSavesFirst});
+    return cases;
+}
+
+void PrintTo(const DeleteAgainstReference& c, std::ostream* out) {
+    *out << c.table->name << (c.deleterSavesFirst ? ", deleter saves first" : ", referrer saves first");
+}
+
+class TwoCopiesDeleteAgainstReference : public ::testing::TestWithParam<DeleteAgainstReference> {};
+
+}  // namespace
+
+// Copy A deletes both records of a table; copy B, which has not seen that, makes a new record
+// refer to the second. Whichever saves first, the second record outlives its deletion, so that
+// B's record keeps its site, equipment or type; the first, which only records A knew of refer
+// to, stays deleted. A, which deleted it, is told once that it came back and why.
+TEST_P(TwoCopiesDeleteAgainstReference, ARecordTheOtherCopyUsesOutlivesItsDeletion) {
+    const DeleteAgainstReference& c = GetParam();
+    const ReferencedTable& table = *c.table;
+    LogFixture fixture = ReferencesFixture();
+    CObservingLog a, b;
+    fixture.Load(a, "delete-against-reference");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+    const std::string second = SecondRecordName(table.table);
+
+    ASSERT_TRUE(table.remove(a, 0));
+    ASSERT_TRUE(table.remove(a, 1));
+    table.refer(b, 1);
+    ASSERT_EQ(table.referred(b), second);
+    if (c.deleterSavesFirst) {
+        ASSERT_TRUE(a.SaveIfModified(false));
+        ASSERT_TRUE(b.SaveIfModified(false));
+        // A sees the file again at its next save.
+        ObservationRecord m92 = Observation("M 92");
+        LogAndSave(a, m92);
+    } else {
+        ASSERT_TRUE(b.SaveIfModified(false));
+        ASSERT_TRUE(a.SaveIfModified(false));
+    }
+
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(table.referred(file), second);
+    EXPECT_TRUE(table.holds(file, 1));
+    EXPECT_FALSE(table.holds(file, 0)) << "nothing new refers to the first record";
+    // Both copies hold what the file holds.
+    EXPECT_EQ(table.referred(a), second);
+    EXPECT_TRUE(table.holds(a, 1));
+    EXPECT_FALSE(table.holds(a, 0));
+    EXPECT_EQ(a.TakeRecordsBack(table.table), (std::vector<LogRecordBack>{{table.table, 1, true}}));
+    EXPECT_TRUE(a.TakeRecordsBack(table.table).empty()) << "told once";
+    EXPECT_TRUE(b.TakeRecordsBack(table.table).empty()) << "B deleted nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReferencedTableAndOrder, TwoCopiesDeleteAgainstReference,
+                         ::testing::ValuesIn(DeleteAgainstReferenceCases()),
+                         [](const ::testing::TestParamInfo<DeleteAgainstReference>& info) {
+                             return std::string(info.param.table->name) + (info.param.deleterSavesFirst
+                                                                               ? "_DeleterSavesFirst"
+                                                                               : "_ReferrerSavesFirst");
+                         });
+
+namespace {
+
+struct ChainCase {
+    const char* name;
+    bool deleterSavesFirst;
+    // How B comes to keep the second instrument: it logs M 13 with it, or renames it.
+    bool logs;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoCopiesDeleteAChain : public ::testing::TestWithParam<ChainCase> {};
+
+}  // namespace
+
+// A deletes the second instrument together with its maker, type and mount; B logs M 13 with that
+// instrument, or renames it. The instrument comes back whole: with its maker, type and mount.
+TEST_P(TwoCopiesDeleteAChain, ARecordThatComesBackBringsWhatItRefersTo) {
+    const ChainCase& c = GetParam();
+    CObservingLog a, b;
+    ReferencesFixture().Load(a, "delete-a-chain");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+
+    ASSERT_TRUE(a.DeleteInstrument(1));
+    ASSERT_TRUE(a.DeleteTypeEntry(kManufacturers, 1));
+    ASSERT_TRUE(a.DeleteTypeEntry(kInstrumentTypes, 1));
+    ASSERT_TRUE(a.DeleteTypeEntry(kMountTypes, 1));
+    // And the first maker, which the first instrument still names: A knew that when it deleted it.
+    ASSERT_TRUE(a.DeleteTypeEntry(kManufacturers, 0));
+    if (c.logs)
+        LogM13(b, -1, 1, -1, -1);
+    else
+        ASSERT_TRUE(b.EditInstrument(1, "Refractor 80 ED", 1, 1, 1, 80, 7.5f, ""));
+    if (c.deleterSavesFirst) {
+        ASSERT_TRUE(a.SaveIfModified(false));
+        ASSERT_TRUE(b.SaveIfModified(false));
+        LogAndSave(a, Observation("M 92"));
+    } else {
+        ASSERT_TRUE(b.SaveIfModified(false));
+        ASSERT_TRUE(a.SaveIfModified(false));
+    }
+
+    const std::string name = c.logs ? "Refractor 80" : "Refractor 80 ED";
+    // B saw A's deletes only when it saved second.
+    std::vector<CObservingLog*> copies{&a};
+    if (c.deleterSavesFirst) copies.push_back(&b);
+    for (CObservingLog* log : copies) {
+        InstrumentInfo instrument;
+        ASSERT_TRUE(log->GetInstrumentById(1, instrument)) << (log == &a ? "A" : "B");
+        EXPECT_EQ(instrument.name, name);
+        EXPECT_EQ(log->GetTypeName(kManufacturers, instrument.manufacturer), "Vixen");
+        EXPECT_EQ(log->GetTypeName(kInstrumentTypes, instrument.instrumentType), "Refractor");
+        EXPECT_EQ(log->GetTypeName(kMountTypes, instrument.mountType), "Equatorial");
+        EXPECT_EQ(log->FindTypeEntry(kManufacturers, 0), -1) << "Orion stays deleted";
+        if (c.logs) {
+            EXPECT_EQ(M13(*log).instrument, 1);
+        }
+    }
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(file.SaveToBytes(), a.SaveToBytes());
+    // A is told of each, and why: an edit of B's own, or B's records using it.
+    EXPECT_EQ(a.TakeRecordsBack(LogRecordTable::Instruments),
+              (std::vector<LogRecordBack>{{LogRecordTable::Instruments, 1, c.logs}}));
+    for (const LogRecordTable table :
+         {LogRecordTable::Manufacturers, LogRecordTable::InstrumentTypes, LogRecordTable::MountTypes})
+        EXPECT_EQ(a.TakeRecordsBack(table), (std::vector<LogRecordBack>{{table, 1, true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoggedOrRenamedInEitherOrder, TwoCopiesDeleteAChain,
+                         ::testing::Values(ChainCase{"Logged_DeleterSavesFirst", true, true},
+                                           ChainCase{"Logged_ReferrerSavesFirst", false, true},
+                                           ChainCase{"Renamed_DeleterSavesFirst", true, false},
+                                           ChainCase{"Renamed_ReferrerSavesFirst", false, false}),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -54,6 +54,8 @@ LogListTable BarlowListTable(CObservingLog& log) {
         return true;
     };
     t.remove = [&log](int32_t id) { return log.DeleteBarlow(id); };
+    t.takeBack = [&log] { return log.TakeRecordsBack(LogRecordTable::Barlows); };
+    t.usedThere = "an observation saved by that copy was made with it";
     t.deleteWarning =
         "WARNING: Deleting a record will remove the Barlow\nname from all records in the observing log which "
         "refer "
@@ -102,6 +104,8 @@ LogListTable EyepieceListTable(CObservingLog& log) {
         return true;
     };
     t.remove = [&log](int32_t id) { return log.DeleteEyepiece(id); };
+    t.takeBack = [&log] { return log.TakeRecordsBack(LogRecordTable::Eyepieces); };
+    t.usedThere = "an observation saved by that copy was made with it";
     t.deleteWarning =
         "WARNING: Deleting an eyepiece will remove the eyepiece\nname from all records in the observing log "
         "which "
@@ -148,6 +152,8 @@ LogListTable InstrumentListTable(CObservingLog& log) {
         return true;
     };
     t.remove = [&log](int32_t id) { return log.DeleteInstrument(id); };
+    t.takeBack = [&log] { return log.TakeRecordsBack(LogRecordTable::Instruments); };
+    t.usedThere = "an observation saved by that copy was made with it";
     t.deleteWarning =
         "WARNING: Deleting an instrument will remove the instrument\nname from all records in the observing "
         "log "
@@ -191,6 +197,8 @@ LogListTable SiteListTable(CObservingLog& log, CObserverDoc& observer) {
         return true;
     };
     t.remove = [&log](int32_t id) { return log.DeleteSite(id); };
+    t.takeBack = [&log] { return log.TakeRecordsBack(LogRecordTable::Sites); };
+    t.usedThere = "an observation saved by that copy was made there";
     t.deleteWarning =
         "WARNING: Deleting a site will remove the site\nname from all records in the observing log which "
         "refer "
@@ -231,6 +239,9 @@ LogListTable TypeListTable(CObservingLog& log, int code) {
         log.DeleteTypeEntry(code, id);
         return true;
     };
+    t.takeBack = [&log, code] { return log.TakeRecordsBack(TypeListRecordTable(code)); };
+    t.usedThere = code == kManufacturers ? "equipment saved by that copy is made by it"
+                                         : "equipment saved by that copy is of this type";
     t.deleteWarning = "WARNING: The deletion operation cannot be reversed.\nProceed with deletion?";
     t.reportMissing = false;
     return t;
@@ -287,6 +298,42 @@ void CLogListDlg::Refill(int32_t selectId) {
     }
 }
 
+void CLogListDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_Shown) return;
+    m_Shown = true;
+    // Over the list, once the user sees it.
+    QMetaObject::invokeMethod(this, &CLogListDlg::SayWhatCameBack, Qt::QueuedConnection);
+}
+
+void CLogListDlg::SayWhatCameBack() {
+    if (!m_Table.takeBack) return;
+    std::string reasons;
+    int count = 0;
+    QListWidgetItem* first = nullptr;
+    for (const LogRecordBack& back : m_Table.takeBack()) {
+        QListWidgetItem* item = nullptr;
+        for (int row = 0; row < m_List->count() && !item; ++row)
+            if (m_List->item(row)->data(Qt::UserRole).toInt() == back.id) item = m_List->item(row);
+        if (!item) continue;  // deleted again since
+        if (!first) first = item;
+        ++count;
+        const std::string why =
+            back.inUse ? m_Table.usedThere : "that copy changed it after it was deleted here";
+        reasons += StrFormat("\"%s\": %s.\n", item->text().toStdString().c_str(), why.c_str());
+    }
+    if (count == 0) return;
+    m_List->setCurrentItem(first);
+    m_List->scrollToItem(first);
+    const bool one = count == 1;
+    ShowMessage(StrFormat("Back in the list after you deleted %s here, because another copy of Corvex that "
+                          "shares this observing log kept %s:\n\n%s\nDelete %s again if %s no longer "
+                          "needed; records that refer to %s will then show no name.",
+                          one ? "it" : "them", one ? "it" : "them", reasons.c_str(), one ? "it" : "them",
+                          one ? "it is" : "they are", one ? "it" : "them"),
+                MsgIcon::Information);
+}
+
 int32_t CLogListDlg::SelectedId() const {
     const QList<QListWidgetItem*> selected = m_List->selectedItems();
     if (selected.isEmpty()) return -1;
@@ -303,6 +350,7 @@ void CLogListDlg::OnAdd() {
     // The new record is the last of its table.
     const int count = m_Table.count();
     Refill(count > 0 ? m_Table.idAt(count - 1) : -1);
+    SayWhatCameBack();
 }
 
 void CLogListDlg::OnEdit() {
@@ -317,6 +365,7 @@ void CLogListDlg::OnEdit() {
     }
     Confirmed();
     Refill(id);
+    SayWhatCameBack();
 }
 
 void CLogListDlg::OnDelete() {
@@ -332,6 +381,7 @@ void CLogListDlg::OnDelete() {
     else
         ShowMessage("Record not found", MsgIcon::Warning);
     Refill(-1);
+    SayWhatCameBack();
 }
 
 bool OfferEmptyList(QComboBox* combo, LogListTable table, const char* noun,

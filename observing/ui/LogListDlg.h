@@ -3,6 +3,9 @@
 // its table: the column title, the record a new entry starts from, the warning before a delete,
 // and how a missing record is reported. Every add, edit and delete changes the log at once, and
 // reaches its file at once in the program (CObservingLog::ChangeConfirmed); the list has no Cancel.
+// A record deleted here that another copy of the program kept (its records use it, or it changed
+// it) shows in the list again, selected, and the list says once why: when the list opens, and
+// after each change, which takes the other copy's changes in.
 //
 // Controls: the list "list182", buttons "button274" (Add), "button275" (Edit), "button276"
 // (Delete) and "button1" (OK); a double click edits.
@@ -15,9 +18,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CObservingLog;
 class CObserverDoc;
+struct LogRecordBack;
 class QComboBox;
 class QListWidget;
 
@@ -40,6 +45,11 @@ struct LogListTable {
     MsgIcon missingIcon = MsgIcon::Error;
     // After each add, edit or delete: the change is done (the log saves it at once).
     std::function<void()> confirmed;
+    // The records of the table deleted here that came back since, each handed out once
+    // (CObservingLog::TakeRecordsBack); and how records of another copy use one of them, said
+    // after its name ("an observation saved by that copy was made there").
+    std::function<std::vector<LogRecordBack>()> takeBack;
+    std::string usedThere;
 };
 
 LogListTable SiteListTable(CObservingLog& log, CObserverDoc& observer);
@@ -60,14 +70,20 @@ public:
     void OnEdit();
     void OnDelete();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Confirmed();
+    // Says why records deleted here are in the list again, once, and selects the first of them.
+    void SayWhatCameBack();
     // Fills the list again and selects the entry of id (none when absent).
     void Refill(int32_t selectId);
     int32_t SelectedId() const;
 
     LogListTable m_Table;
     QListWidget* m_List = nullptr;
+    bool m_Shown = false;
 };
 
 // A list the user must choose from that is still empty, met when a dialog is confirmed: says which
