@@ -91,6 +91,7 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
         SaveFailure failure;
         switch (SaveSharedFile(path, base, merged, merge, contents, &failure)) {
             case SharedFileSave::Written:
+                ReportUnconfirmedSave(m_Kind, path, failure);
                 return true;
             case SharedFileSave::WriteFailed:
             case SharedFileSave::Locked:
@@ -125,6 +126,15 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
     std::string text = StrFormat("Unable to create file\n\"%s\"", path.c_str());
     if (failure.code != 0) text += "\n" + std::string(std::strerror(failure.code));
     ShowMessage(text, MsgIcon::Error);
+}
+
+void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure) {
+    if (failure.unconfirmed == 0) return;
+    ShowMessage(
+        StrFormat("The %s was saved to\n\"%s\",\nbut the system could not confirm that it reached the "
+                  "disk:\n%s\n\nA power cut now may bring back the file as it was before.",
+                  kind.c_str(), path.c_str(), std::strerror(failure.unconfirmed)),
+        MsgIcon::Warning);
 }
 
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
@@ -171,6 +181,9 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         why.code = error.code;
         return SharedFileSave::WriteFailed;
     }
+    // The file holds these bytes, also when its folder could not be synced: the next save must
+    // not take them for another copy's.
+    if (error.Unconfirmed()) why.unconfirmed = error.code;
     base.Set(path, std::move(bytes));
     return SharedFileSave::Written;
 }

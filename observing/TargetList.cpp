@@ -203,6 +203,7 @@ bool CTargetList::Save(bool reportErrors) {
         if (reportErrors) ReportSaveFailure("target list", full, failure);
         return false;
     }
+    if (reportErrors) ReportUnconfirmedSave("target list", full, failure);
     DeleteCache();
     m_bModified = false;
     return true;

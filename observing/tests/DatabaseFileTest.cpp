@@ -1,18 +1,22 @@
 #include "DatabaseFile.h"
 
 #include "BusyCursor.h"
+#include "Format.h"
 #include "LeBytes.h"
 #include "LockFile.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
+#include "TestChild.h"
 #include "TestEnvironment.h"
 #include "UnattendedMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -252,4 +256,72 @@ TEST(DatabaseEndOfRun, ALogThatCannotBeSavedIsOfferedARetryOrAnotherFileOrKeptIn
             EXPECT_EQ(log.GetPath(), path);
         }
     }
+}
+
+namespace {
+
+// A message on one line, for a child to say to the test.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
+int CountObservations(const CObservingLog& log, const std::string& name) {
+    int count = 0;
+    for (const ObservationRecord& record : log.GetObservations().records)
+        count += name == record.name ? 1 : 0;
+    return count;
+}
+
+ObservationRecord NamedObservation(const std::string& name) {
+    ObservationRecord record;
+    record.SetName(name);
+    record.type = 8;
+    return record;
+}
+
+}  // namespace
+
+// A save whose new file is in place but whose folder cannot be synced (a folder that may be
+// written but not listed) has written the file: it succeeds and says what the system could not
+// confirm, and the next save does not take this copy's own observations for another copy's.
+TEST(DatabaseFile, ASaveInPlaceWhoseFolderCannotBeSyncedCountsOnce) {
+    const std::string folder = MakeScratchFolder("unlisted");
+    const std::string path = WriteFirstLog(folder);
+    CTestOrdinaryUserFolder reach(folder, TestRoot());
+    // Root opens any folder: the save runs as an ordinary user.
+    CTestChild copy(
+        [&folder, &path](CTestChild& parent) {
+            CMessageRecorder messages;
+            CObservingLog log;
+            log.SetPath(path);
+            if (!log.Load() || ::chmod(folder.c_str(), 0300) != 0) return 1;
+            ObservationRecord m42 = NamedObservation("M 42");
+            const bool first = log.AddObservation(m42) >= 0 && log.SaveIfModified(false);
+            ObservationRecord m43 = NamedObservation("M 43");
+            const bool second = log.AddObservation(m43) >= 0 && log.SaveIfModified(false);
+            ::chmod(folder.c_str(), 0755);
+            CObservingLog onDisk;
+            onDisk.SetPath(path);
+            const bool read = onDisk.Load();
+            parent.Say(StrFormat("saved %d %d, M 42 in memory %d, in the file %d", first, second,
+                                 CountObservations(log, "M 42"),
+                                 read ? CountObservations(onDisk, "M 42") : -1));
+            for (const std::string& text : messages.Texts())
+                parent.Say(OneLine(text));
+            parent.Say("end");
+            return 0;
+        },
+        true);
+    EXPECT_EQ(copy.Hear(), "saved 1 1, M 42 in memory 1, in the file 1");
+    std::vector<std::string> said;
+    for (std::string line = copy.Hear(); !line.empty() && line != "end"; line = copy.Hear())
+        said.push_back(line);
+    EXPECT_EQ(copy.Wait(), 0);
+    // Each save says what it is.
+    const std::string unconfirmed =
+        OneLine("The observing log was saved to\n\"" + path +
+                "\",\nbut the system could not confirm that it reached the disk:\nPermission denied\n\n"
+                "A power cut now may bring back the file as it was before.");
+    EXPECT_EQ(said, (std::vector<std::string>{unconfirmed, unconfirmed}));
 }
