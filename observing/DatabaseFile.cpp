@@ -114,11 +114,21 @@ bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure) {
-    if (failure.holderPid != 0) {
-        ShowMessage(StrFormat("The %s\n\"%s\"\nwas not saved: another copy of Corvex (process %lld) is "
-                              "saving it\nand did not finish in time. Nothing was written.\n"
+    if (failure.locked) {
+        std::string holder;
+        if (failure.holderPid != 0 && failure.holderIsCopy)
+            holder =
+                StrFormat("another copy of Corvex (process %lld) is saving it\nand did not finish in time",
+                          static_cast<long long>(failure.holderPid));
+        else if (failure.holderPid != 0)
+            holder =
+                StrFormat("another program (process %lld) holds its lock file\nand did not let it go in time",
+                          static_cast<long long>(failure.holderPid));
+        else
+            holder = "another program holds its lock file\nand did not let it go in time";
+        ShowMessage(StrFormat("The %s\n\"%s\"\nwas not saved: %s. Nothing was written.\n"
                               "Your changes are kept and saved with the next change or when Corvex ends.",
-                              kind.c_str(), path.c_str(), static_cast<long long>(failure.holderPid)),
+                              kind.c_str(), path.c_str(), holder.c_str()),
                     MsgIcon::Warning);
         return;
     }
@@ -164,9 +174,11 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     if (!lock.Locked()) {
         // Without the lock another copy may be between its look at the file and its write:
         // nothing is written, and the changes wait for the next save.
+        why.locked = lock.Held();
         why.holderPid = lock.HolderPid();
+        why.holderIsCopy = lock.HolderIsCopy();
         why.code = lock.Error();
-        return why.holderPid != 0 ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
+        return why.locked ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
     }
     std::vector<uint8_t> onDisk;
     if (base.ChangedOnDisk(path, onDisk)) {

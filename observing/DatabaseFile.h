@@ -42,15 +42,18 @@ using SharedFileContents = std::function<std::vector<uint8_t>()>;
 
 // Why a save of a database file wrote nothing, or what a save that wrote it could not confirm.
 struct SaveFailure {
-    int64_t holderPid = 0;  // another copy of the program held the file's lock past the wait
-    int code = 0;           // otherwise the system's reason (errno); 0 when nothing failed
+    bool locked = false;        // another process held the file's lock past the wait
+    int64_t holderPid = 0;      // that process, 0 when it could not be told
+    bool holderIsCopy = false;  // it runs this program (another copy of Corvex)
+    int code = 0;               // otherwise the system's reason (errno); 0 when nothing failed
     // After a save that wrote the file: why its folder could not be synced (errno), so that the
     // system could not confirm that the new file reaches the disk; 0 when it could.
     int unconfirmed = 0;
 };
 
 // Says that the database (kind: "observing log", "notes", "target list") was not saved to path:
-// which copy holds its lock, or "Unable to create file" with the system's reason.
+// which copy of the program, or which other program, holds its lock, or "Unable to create file"
+// with the system's reason.
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure);
 // After a save that wrote path: says that the system could not confirm that the file reached the
 // disk, and why, when failure.unconfirmed says so; nothing otherwise.
@@ -95,7 +98,7 @@ enum class SharedFileSave {
                   // when its folder could not be synced; nothing has been reported yet)
     WriteFailed,  // the file is as it was (failure says why); nothing has been reported yet
     Unreadable,   // the file changed on disk into something merge could not read; nothing written
-    Locked        // another copy held the file's lock past the wait (failure.holderPid); nothing
+    Locked        // another process held the file's lock past the wait (failure.holderPid); nothing
                   // written, nothing reported yet
 };
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,4 +326,79 @@ TEST(DatabaseFile, ASaveInPlaceWhoseFolderCannotBeSyncedCountsOnce) {
                 "\",\nbut the system could not confirm that it reached the disk:\nPermission denied\n\n"
                 "A power cut now may bring back the file as it was before.");
     EXPECT_EQ(said, (std::vector<std::string>{unconfirmed, unconfirmed}));
+}
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string OwnProgramName() {
+    return fs::read_symlink("/proc/self/exe").filename().string();
+}
+
+// Waits, with a generous deadline, until the condition holds.
+bool WaitUntilTrue(const std::function<bool()>& condition) {
+    for (int waited = 0; waited < CTestChild::kDeadlineMs; waited += 10) {
+        if (condition()) return true;
+        ::usleep(10000);
+    }
+    return condition();
+}
+
+}  // namespace
+
+// A lock file that nobody holds names a running copy of Corvex (this very process: in a sandbox
+// the program has the same process id at every start): the save takes the lock over and goes
+// through, without a word, and leaves no lock file behind.
+TEST(DatabaseFileLock, ALockFileThatNobodyHoldsIsTakenOverThoughItNamesARunningCopy) {
+    const std::string path = WriteFirstLog(MakeScratchFolder("stale-lock"));
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    WriteText(path + ".lock", std::to_string(::getpid()) + "\n" + OwnProgramName() + "\nhost\n");
+    ASSERT_TRUE(log.AddSite("Hill top", 47.5, -8.2, 600, ""));
+
+    CMessageRecorder messages;
+    EXPECT_TRUE(log.SaveIfModified(false));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>());
+    EXPECT_TRUE(HasSite(path, "Hill top"));
+    EXPECT_FALSE(fs::exists(path + ".lock"));
+}
+
+// A lock held by a process that is not Corvex is not said to be another copy of Corvex.
+TEST(DatabaseFileLock, AHolderThatIsAnotherProgramIsNamedAsOne) {
+    const std::string path = WriteFirstLog(MakeScratchFolder("other-holder"));
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    ASSERT_TRUE(log.AddSite("Hill top", 47.5, -8.2, 600, ""));
+    // A process that locks the file as the program does, names itself in it and then becomes
+    // another program, which keeps the lock.
+    const std::string lockPath = path + ".lock";
+    CTestChild other([&lockPath](CTestChild& parent) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+        const std::string text = std::to_string(::getpid()) + "\nsleep\nhost\n";
+        if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 1;
+        parent.Say("holding");
+        ::execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+        return 1;
+    });
+    ASSERT_EQ(other.Hear(), "holding");
+    const std::string exe = "/proc/" + std::to_string(other.Pid()) + "/exe";
+    ASSERT_TRUE(WaitUntilTrue([&exe] { return fs::read_symlink(exe).filename() == "sleep"; }));
+
+    const int wait = CDatabaseFileLock::SetWaitMs(100);  // the other program never lets go
+    CMessageRecorder messages;
+    EXPECT_FALSE(log.SaveIfModified(false));
+    CDatabaseFileLock::SetWaitMs(wait);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "The observing log\n\"" + path + "\"\nwas not saved: another program (process " +
+                  std::to_string(other.Pid()) +
+                  ") holds its lock file\nand did not let it go in time. Nothing was written.\n"
+                  "Your changes are kept and saved with the next change or when Corvex ends."});
+    EXPECT_FALSE(HasSite(path, "Hill top"));
 }
