@@ -200,6 +200,14 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     return SharedFileSave::Written;
 }
 
+bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents) {
+    // Two first starts at once both find no file; the lock makes the look and the write one step,
+    // so the second finds the first one's file and keeps it.
+    CDatabaseFileLock lock(path);
+    if (!lock.Locked() || PathExists(path)) return false;
+    return SaveFileAtomically(path, contents());
+}
+
 bool DatabaseFileBase::ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const {
     if (path.empty() || filePath != path) return false;
     if (!ReadDatabaseFile(filePath, onDisk)) return false;

@@ -112,6 +112,11 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
                               const SharedFileMerge& merge, const SharedFileContents& contents,
                               SaveFailure* failure = nullptr);
 
+// Makes the first file of a database at path, as a fresh profile starts with it, under the file's
+// lock like every save: true when this call made it. A file that is there already, or that another
+// copy makes while this one waits for the lock, is left as it is; nothing is made without the lock.
+bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents);
+
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable.
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);
 

@@ -1,11 +1,13 @@
 #include "DatabaseFile.h"
 
+#include "AtomicSave.h"
 #include "BusyCursor.h"
 #include "Format.h"
 #include "LeBytes.h"
 #include "LockFile.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
+#include "Profile.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
 #include "UnattendedMessages.h"
@@ -401,4 +403,46 @@ TEST(DatabaseFileLock, AHolderThatIsAnotherProgramIsNamedAsOne) {
                   ") holds its lock file\nand did not let it go in time. Nothing was written.\n"
                   "Your changes are kept and saved with the next change or when Corvex ends."});
     EXPECT_FALSE(HasSite(path, "Hill top"));
+}
+
+// The first log of a fresh profile is made under the log's lock, as every later save is: a copy
+// that starts while another copy is making it waits, and keeps the other copy's log instead of
+// replacing it with its own.
+TEST(DatabaseFileLock, TheFirstLogOfAFreshProfileIsMadeUnderTheLock) {
+    const std::string path = CObservingLog::DefaultPath();
+    fs::remove(path);
+    WriteProfileString("ObsLog", "dbLog", "");
+    // The other copy's first log, with a site of its own.
+    const std::string prepared = WriteFirstLog(MakeScratchFolder("first-log"));
+    const std::vector<uint8_t> otherLog = ReadFileBytes(prepared);
+    CTestChild otherCopy([&path, &otherLog](CTestChild& parent) {
+        CLockFile lock(path + ".lock");
+        if (!lock.TryLock(0)) return 1;
+        parent.Say("holding");
+        parent.Hear();  // until this copy waits for the lock
+        return SaveFileAtomically(path, otherLog) ? 0 : 1;
+    });
+    ASSERT_EQ(otherCopy.Hear(), "holding");
+
+    bool told = false;
+    const BusyCursorHandler cursor = SetBusyCursorHandler([&](bool busy) {
+        if (busy && !told) otherCopy.Say("go");
+        told = told || busy;
+    });
+    const int wait = CDatabaseFileLock::SetWaitMs(CTestChild::kDeadlineMs);
+    CObservingLog log;
+    log.LoadSettings();
+    const bool loaded = log.Load();
+    const bool othersSite = HasSite(log.GetPath(), "Garden");
+    CDatabaseFileLock::SetWaitMs(wait);
+    SetBusyCursorHandler(cursor);
+    if (!told) otherCopy.Say("go");
+    EXPECT_EQ(otherCopy.Wait(), 0);
+
+    EXPECT_TRUE(told) << "the start did not wait for the lock";
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(log.GetPath(), path);
+    EXPECT_TRUE(othersSite) << "the other copy's first log was replaced";
+    EXPECT_EQ(ReadFileBytes(path), otherLog);
+    fs::remove(path);
 }
