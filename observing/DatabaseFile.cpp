@@ -5,10 +5,14 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "Profile.h"
 #include "TempFile.h"
 #include "UnattendedMessages.h"
+#include "Utility.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -232,20 +236,58 @@ std::string FileNameOf(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-// Nobody can be asked: the work goes to the first new file that takes it.
-bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
-    std::vector<std::string> candidates{NewFileNameBeside(original)};
-    for (const std::string& folder : file.spareFolders) {
-        if (folder.empty()) continue;
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        candidates.push_back(NewFileNameBeside((fs::path(folder) / FileNameOf(original)).string()));
+constexpr const char* kKeptSection = "KeptElsewhere";
+// Bounds the entries read back, whatever the count in the profile says.
+constexpr int kMostKept = 100;
+
+void RememberKeptElsewhere(const KeptElsewhere& kept) {
+    const int n = std::clamp(GetProfileInt(kKeptSection, "Count", 0), 0, kMostKept - 1);
+    WriteProfileString(kKeptSection, StrFormat("Kind%d", n), kept.kind);
+    WriteProfileString(kKeptSection, StrFormat("From%d", n), kept.original);
+    WriteProfileString(kKeptSection, StrFormat("To%d", n), kept.kept);
+    WriteProfileInt(kKeptSection, "Count", n + 1);
+}
+
+// A new file of folder named as the original is, made empty for the user alone: reserved, so that
+// nothing else takes its name, with the permissions the work keeps when the save replaces it.
+// Empty when the folder takes no new file.
+std::string ReserveFileIn(const std::string& folder, const std::string& original) {
+    const std::string name = (fs::path(folder) / FileNameOf(original)).string();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string candidate = NewFileNameBeside(name);
+        if (candidate.empty()) return std::string();
+        FileSaveError error;
+        if (SaveNewFile(candidate, "", 0, 0600, &error)) return candidate;
+        if (error.step != FileSaveError::Step::Create || error.code != EEXIST) return std::string();
     }
-    for (const std::string& candidate : candidates) {
-        if (candidate.empty() || !file.saveTo(candidate)) continue;
+    return std::string();
+}
+
+// Nobody can be asked: the work goes to the first new file that takes it, beside its own file,
+// then in the spare folders.
+bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
+    std::vector<std::string> folders{fs::path(original).parent_path().string()};
+    folders.insert(folders.end(), file.spareFolders.begin(), file.spareFolders.end());
+    std::vector<std::string> tried;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const std::string& folder = folders[i];
+        if (folder.empty() || std::find(tried.begin(), tried.end(), folder) != tried.end()) continue;
+        tried.push_back(folder);
+        std::error_code ec;
+        // A spare folder of the user's own is made when missing; the work's own folder is not (on
+        // a drive that is not there, it would be made on the wrong one).
+        if (i > 0) fs::create_directories(folder, ec);
+        const std::string candidate = ReserveFileIn(folder, original);
+        if (candidate.empty()) continue;
+        if (!file.saveTo(candidate)) {
+            fs::remove(candidate, ec);
+            continue;
+        }
         ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
                               file.kind.c_str(), original.c_str(), candidate.c_str()),
                     MsgIcon::Warning);
+        // Said again at the next start: at the end of a session nobody may have seen it.
+        RememberKeptElsewhere({file.kind, original, candidate});
         return true;
     }
     ShowMessage(StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file. Its changes of this "
@@ -255,10 +297,42 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
     return false;
 }
 
+std::string WithoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
 }  // namespace
 
-std::vector<std::string> SpareFoldersOf(const std::string& defaultPath) {
-    return {fs::path(defaultPath).parent_path().string(), TempFolder()};
+std::vector<std::string> SpareFoldersOf(const std::string& defaultFolder) {
+    const std::string temporary = WithoutTrailingSlash(TempFolder());
+    std::vector<std::string> folders;
+    const auto add = [&](const std::string& folder) {
+        const std::string f = WithoutTrailingSlash(folder);
+        if (f.empty() || f == temporary || f == "/tmp") return;
+        if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+    };
+    add(defaultFolder);
+    add(GetUserDataFolder());
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') add(home);
+    return folders;
+}
+
+std::vector<KeptElsewhere> WorkKeptElsewhere() {
+    std::vector<KeptElsewhere> kept;
+    const int count = std::clamp(GetProfileInt(kKeptSection, "Count", 0), 0, kMostKept);
+    for (int n = 0; n < count; ++n) {
+        KeptElsewhere k{GetProfileString(kKeptSection, StrFormat("Kind%d", n)),
+                        GetProfileString(kKeptSection, StrFormat("From%d", n)),
+                        GetProfileString(kKeptSection, StrFormat("To%d", n))};
+        if (!k.kind.empty() && !k.kept.empty()) kept.push_back(std::move(k));
+    }
+    return kept;
+}
+
+void ForgetWorkKeptElsewhere() {
+    AppProfile().DeleteSection(kKeptSection);
 }
 
 bool SaveAtEndOfRun(const EndOfRunSave& file) {

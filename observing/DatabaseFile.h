@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,7 +138,7 @@ struct EndOfRunSave {
     // Asks the user for another file (empty: cancelled); unset when nobody is there to ask.
     std::function<std::string()> chooseFile;
     // Where the work goes, in this order, when its own folder takes nothing and nobody can be
-    // asked: the user's data folder, the system's temporary folder.
+    // asked (SpareFoldersOf): folders of the user's own.
     std::vector<std::string> spareFolders;
 };
 
@@ -145,15 +146,28 @@ struct EndOfRunSave {
 // to try again, to save to another file (chooseFile) or to cancel the end (false: the program
 // stays open with the work). When nobody can answer (messages unattended, or no chooseFile), the
 // work goes to the first new file that takes it, beside its own file and then in each spare
-// folder, and the user is told where (on stderr while unattended). False, with the user told,
-// when no file took it.
+// folder, made for the user alone (rw-------: a log names the places the user observes from), and
+// the user is told where: at once (on stderr while unattended) and once more at the next start
+// (WorkKeptElsewhere). False, with the user told, when no file took it.
 bool SaveAtEndOfRun(const EndOfRunSave& file);
 // The same after save() has failed once (and said why): the question, or the new file.
 bool KeepAfterFailedSave(const EndOfRunSave& file);
 
-// The spare folders of a database whose file is by default at defaultPath: that file's folder
-// (the user's data folder), then the system's temporary folder.
-std::vector<std::string> SpareFoldersOf(const std::string& defaultPath);
+// The spare folders of work whose file is by default in defaultFolder: that folder, then the
+// program's data folder (GetUserDataFolder), then the user's home folder; never the system's
+// temporary folder, which others may read and the next boot may clear.
+std::vector<std::string> SpareFoldersOf(const std::string& defaultFolder);
+
+// Work that the end of a run kept in another file than its own because nobody could be asked.
+struct KeptElsewhere {
+    std::string kind;      // "observing log", "notes", "target list"
+    std::string original;  // the file it could not be saved to
+    std::string kept;      // the file that holds it now
+};
+// What the last runs kept elsewhere and have not told at a start yet, in the order it was kept.
+std::vector<KeptElsewhere> WorkKeptElsewhere();
+// Forgets it, once the user has been told.
+void ForgetWorkKeptElsewhere();
 
 // A whole-file database (the observing log, the notes) saved to another file, which becomes its
 // file when the save succeeds; on failure its file stays.
@@ -177,6 +191,6 @@ bool SaveDatabaseAtEndOfRun(Database& database, const char* kind,
     file.save = [&database] { return database.SaveIfModified(false) || database.SaveDeclined(); };
     file.saveTo = [&database](const std::string& path) { return SaveDatabaseTo(database, path); };
     file.chooseFile = chooseFile;
-    file.spareFolders = SpareFoldersOf(Database::DefaultPath());
+    file.spareFolders = SpareFoldersOf(std::filesystem::path(Database::DefaultPath()).parent_path().string());
     return SaveAtEndOfRun(file);
 }

@@ -367,7 +367,7 @@ EndOfRunSave CTargetList::EndOfRun() {
             std::string chosen;
             return m_Host && m_Host->ChooseSaveFile(request, chosen) ? chosen : std::string();
         };
-    file.spareFolders = {TargetFolder(), TempFolder()};
+    file.spareFolders = SpareFoldersOf(TargetFolder());
     return file;
 }
 

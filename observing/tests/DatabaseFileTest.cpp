@@ -8,6 +8,7 @@
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
 #include "Profile.h"
+#include "TempFile.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
 #include "UnattendedMessages.h"
@@ -445,4 +446,83 @@ TEST(DatabaseFileLock, TheFirstLogOfAFreshProfileIsMadeUnderTheLock) {
     EXPECT_TRUE(othersSite) << "the other copy's first log was replaced";
     EXPECT_EQ(ReadFileBytes(path), otherLog);
     fs::remove(path);
+}
+
+// With nobody to ask, work that its own folder cannot take goes to a folder of the user's own (the
+// program's data folder, then the home folder), never to the system's temporary folder, which
+// others may read and the next boot may clear; and in a file that only the user may read.
+TEST(DatabaseEndOfRun, WorkKeptElsewhereGoesToTheUsersOwnFoldersForTheUserAlone) {
+    const std::string program = "data/Corvex Software/Corvex Pro v10";
+    const struct {
+        const char* name;
+        std::vector<std::string> readOnly;  // folders under the case's root
+        const char* keptIn;                 // the folder of the new file; null: nowhere
+    } cases[] = {
+        {"its own folder read-only", {program + "/Database"}, "data/Corvex Software/Corvex Pro v10"},
+        {"the data folder read-only too", {program + "/Database", program}, "home"},
+        {"every folder read-only", {program + "/Database", program, "home"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = MakeScratchFolder("kept-elsewhere");
+        fs::create_directories(root + "/" + program + "/Database");
+        fs::create_directories(root + "/home");
+        const std::string path = WriteFirstLog(root + "/" + program + "/Database");
+        CTestOrdinaryUserFolder reach(root, TestRoot());
+        // Root writes in any folder: the user's run is a child as an ordinary user.
+        CTestChild run(
+            [&root, &path, &c](CTestChild& parent) {
+                setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+                setenv("HOME", (root + "/home").c_str(), 1);
+                const auto inTemp = [] {
+                    std::vector<std::string> names;
+                    std::error_code ec;
+                    for (const auto& entry : fs::directory_iterator(TempFolder(), ec))
+                        if (entry.path().filename().string().rfind("Log (", 0) == 0)
+                            names.push_back(entry.path().string());
+                    std::sort(names.begin(), names.end());
+                    return names;
+                };
+                const std::vector<std::string> before = inTemp();
+                CObservingLog log;
+                log.SetPath(path);
+                if (!log.Load() || !log.AddSite("Hill top", 47.5, -8.2, 600, "")) return 1;
+                for (const std::string& folder : c.readOnly)
+                    ::chmod((root + "/" + folder).c_str(), 0555);
+                SetMessagesUnattended(true);
+                const bool kept = log.SaveAtEndOfRun(nullptr);
+                SetMessagesUnattended(false);
+                for (const std::string& folder : c.readOnly)
+                    ::chmod((root + "/" + folder).c_str(), 0755);
+                struct stat st {};
+                ::stat(log.GetPath().c_str(), &st);
+                parent.Say(StrFormat("kept %d", kept));
+                parent.Say("in " + log.GetPath());
+                parent.Say(StrFormat("mode %o", st.st_mode & 0777));
+                int leftInTemp = 0;
+                for (const std::string& name : inTemp())
+                    if (std::find(before.begin(), before.end(), name) == before.end()) {
+                        ++leftInTemp;
+                        fs::remove(name);
+                    }
+                parent.Say(StrFormat("in the temporary folder %d", leftInTemp));
+                return 0;
+            },
+            true);
+        const std::string kept = run.Hear();
+        const std::string in = run.Hear();
+        const std::string mode = run.Hear();
+        const std::string temporary = run.Hear();
+        EXPECT_EQ(run.Wait(), 0);
+        EXPECT_EQ(temporary, "in the temporary folder 0");
+        if (c.keptIn) {
+            EXPECT_EQ(kept, "kept 1");
+            EXPECT_EQ(in, "in " + root + "/" + c.keptIn + "/Log (1).cdb");
+            EXPECT_EQ(mode, "mode 600") << "readable by others";
+            EXPECT_TRUE(HasSite(in.substr(3), "Hill top"));
+        } else {
+            EXPECT_EQ(kept, "kept 0");
+            EXPECT_EQ(in, "in " + path);
+        }
+    }
 }
