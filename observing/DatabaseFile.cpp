@@ -5,10 +5,14 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "Profile.h"
 #include "TempFile.h"
 #include "UnattendedMessages.h"
+#include "Utility.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -91,6 +95,7 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
         SaveFailure failure;
         switch (SaveSharedFile(path, base, merged, merge, contents, &failure)) {
             case SharedFileSave::Written:
+                ReportUnconfirmedSave(m_Kind, path, failure);
                 return true;
             case SharedFileSave::WriteFailed:
             case SharedFileSave::Locked:
@@ -113,11 +118,21 @@ bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure) {
-    if (failure.holderPid != 0) {
-        ShowMessage(StrFormat("The %s\n\"%s\"\nwas not saved: another copy of Corvex (process %lld) is "
-                              "saving it\nand did not finish in time. Nothing was written.\n"
+    if (failure.locked) {
+        std::string holder;
+        if (failure.holderPid != 0 && failure.holderIsCopy)
+            holder =
+                StrFormat("another copy of Corvex (process %lld) is saving it\nand did not finish in time",
+                          static_cast<long long>(failure.holderPid));
+        else if (failure.holderPid != 0)
+            holder =
+                StrFormat("another program (process %lld) holds its lock file\nand did not let it go in time",
+                          static_cast<long long>(failure.holderPid));
+        else
+            holder = "another program holds its lock file\nand did not let it go in time";
+        ShowMessage(StrFormat("The %s\n\"%s\"\nwas not saved: %s. Nothing was written.\n"
                               "Your changes are kept and saved with the next change or when Corvex ends.",
-                              kind.c_str(), path.c_str(), static_cast<long long>(failure.holderPid)),
+                              kind.c_str(), path.c_str(), holder.c_str()),
                     MsgIcon::Warning);
         return;
     }
@@ -125,6 +140,15 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
     std::string text = StrFormat("Unable to create file\n\"%s\"", path.c_str());
     if (failure.code != 0) text += "\n" + std::string(std::strerror(failure.code));
     ShowMessage(text, MsgIcon::Error);
+}
+
+void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure) {
+    if (failure.unconfirmed == 0) return;
+    ShowMessage(
+        StrFormat("The %s was saved to\n\"%s\",\nbut the system could not confirm that it reached the "
+                  "disk:\n%s\n\nA power cut now may bring back the file as it was before.",
+                  kind.c_str(), path.c_str(), std::strerror(failure.unconfirmed)),
+        MsgIcon::Warning);
 }
 
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
@@ -154,9 +178,11 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     if (!lock.Locked()) {
         // Without the lock another copy may be between its look at the file and its write:
         // nothing is written, and the changes wait for the next save.
+        why.locked = lock.Held();
         why.holderPid = lock.HolderPid();
+        why.holderIsCopy = lock.HolderIsCopy();
         why.code = lock.Error();
-        return why.holderPid != 0 ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
+        return why.locked ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
     }
     std::vector<uint8_t> onDisk;
     if (base.ChangedOnDisk(path, onDisk)) {
@@ -171,8 +197,19 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         why.code = error.code;
         return SharedFileSave::WriteFailed;
     }
+    // The file holds these bytes, also when its folder could not be synced: the next save must
+    // not take them for another copy's.
+    if (error.Unconfirmed()) why.unconfirmed = error.code;
     base.Set(path, std::move(bytes));
     return SharedFileSave::Written;
+}
+
+bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents) {
+    // Two first starts at once both find no file; the lock makes the look and the write one step,
+    // so the second finds the first one's file and keeps it.
+    CDatabaseFileLock lock(path);
+    if (!lock.Locked() || PathExists(path)) return false;
+    return SaveFileAtomically(path, contents());
 }
 
 bool DatabaseFileBase::ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const {
@@ -199,20 +236,58 @@ std::string FileNameOf(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-// Nobody can be asked: the work goes to the first new file that takes it.
-bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
-    std::vector<std::string> candidates{NewFileNameBeside(original)};
-    for (const std::string& folder : file.spareFolders) {
-        if (folder.empty()) continue;
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        candidates.push_back(NewFileNameBeside((fs::path(folder) / FileNameOf(original)).string()));
+constexpr const char* kKeptSection = "KeptElsewhere";
+// Bounds the entries read back, whatever the count in the profile says.
+constexpr int kMostKept = 100;
+
+void RememberKeptElsewhere(const KeptElsewhere& kept) {
+    const int n = std::clamp(GetProfileInt(kKeptSection, "Count", 0), 0, kMostKept - 1);
+    WriteProfileString(kKeptSection, StrFormat("Kind%d", n), kept.kind);
+    WriteProfileString(kKeptSection, StrFormat("From%d", n), kept.original);
+    WriteProfileString(kKeptSection, StrFormat("To%d", n), kept.kept);
+    WriteProfileInt(kKeptSection, "Count", n + 1);
+}
+
+// A new file of folder named as the original is, made empty for the user alone: reserved, so that
+// nothing else takes its name, with the permissions the work keeps when the save replaces it.
+// Empty when the folder takes no new file.
+std::string ReserveFileIn(const std::string& folder, const std::string& original) {
+    const std::string name = (fs::path(folder) / FileNameOf(original)).string();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string candidate = NewFileNameBeside(name);
+        if (candidate.empty()) return std::string();
+        FileSaveError error;
+        if (SaveNewFile(candidate, "", 0, 0600, &error)) return candidate;
+        if (error.step != FileSaveError::Step::Create || error.code != EEXIST) return std::string();
     }
-    for (const std::string& candidate : candidates) {
-        if (candidate.empty() || !file.saveTo(candidate)) continue;
+    return std::string();
+}
+
+// Nobody can be asked: the work goes to the first new file that takes it, beside its own file,
+// then in the spare folders.
+bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
+    std::vector<std::string> folders{fs::path(original).parent_path().string()};
+    folders.insert(folders.end(), file.spareFolders.begin(), file.spareFolders.end());
+    std::vector<std::string> tried;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const std::string& folder = folders[i];
+        if (folder.empty() || std::find(tried.begin(), tried.end(), folder) != tried.end()) continue;
+        tried.push_back(folder);
+        std::error_code ec;
+        // A spare folder of the user's own is made when missing; the work's own folder is not (on
+        // a drive that is not there, it would be made on the wrong one).
+        if (i > 0) fs::create_directories(folder, ec);
+        const std::string candidate = ReserveFileIn(folder, original);
+        if (candidate.empty()) continue;
+        if (!file.saveTo(candidate)) {
+            fs::remove(candidate, ec);
+            continue;
+        }
         ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
                               file.kind.c_str(), original.c_str(), candidate.c_str()),
                     MsgIcon::Warning);
+        // Said again at the next start: at the end of a session nobody may have seen it.
+        RememberKeptElsewhere({file.kind, original, candidate});
         return true;
     }
     ShowMessage(StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file. Its changes of this "
@@ -222,10 +297,42 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
     return false;
 }
 
+std::string WithoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
 }  // namespace
 
-std::vector<std::string> SpareFoldersOf(const std::string& defaultPath) {
-    return {fs::path(defaultPath).parent_path().string(), TempFolder()};
+std::vector<std::string> SpareFoldersOf(const std::string& defaultFolder) {
+    const std::string temporary = WithoutTrailingSlash(TempFolder());
+    std::vector<std::string> folders;
+    const auto add = [&](const std::string& folder) {
+        const std::string f = WithoutTrailingSlash(folder);
+        if (f.empty() || f == temporary || f == "/tmp") return;
+        if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+    };
+    add(defaultFolder);
+    add(GetUserDataFolder());
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') add(home);
+    return folders;
+}
+
+std::vector<KeptElsewhere> WorkKeptElsewhere() {
+    std::vector<KeptElsewhere> kept;
+    const int count = std::clamp(GetProfileInt(kKeptSection, "Count", 0), 0, kMostKept);
+    for (int n = 0; n < count; ++n) {
+        KeptElsewhere k{GetProfileString(kKeptSection, StrFormat("Kind%d", n)),
+                        GetProfileString(kKeptSection, StrFormat("From%d", n)),
+                        GetProfileString(kKeptSection, StrFormat("To%d", n))};
+        if (!k.kind.empty() && !k.kept.empty()) kept.push_back(std::move(k));
+    }
+    return kept;
+}
+
+void ForgetWorkKeptElsewhere() {
+    AppProfile().DeleteSection(kKeptSection);
 }
 
 bool SaveAtEndOfRun(const EndOfRunSave& file) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,15 +41,24 @@ using SharedFileMerge =
 // The database's whole file as it is to be written.
 using SharedFileContents = std::function<std::vector<uint8_t>()>;
 
-// Why a save of a database file wrote nothing.
+// Why a save of a database file wrote nothing, or what a save that wrote it could not confirm.
 struct SaveFailure {
-    int64_t holderPid = 0;  // another copy of the program held the file's lock past the wait
-    int code = 0;           // otherwise the system's reason (errno); 0 when nothing failed
+    bool locked = false;        // another process held the file's lock past the wait
+    int64_t holderPid = 0;      // that process, 0 when it could not be told
+    bool holderIsCopy = false;  // it runs this program (another copy of Corvex)
+    int code = 0;               // otherwise the system's reason (errno); 0 when nothing failed
+    // After a save that wrote the file: why its folder could not be synced (errno), so that the
+    // system could not confirm that the new file reaches the disk; 0 when it could.
+    int unconfirmed = 0;
 };
 
 // Says that the database (kind: "observing log", "notes", "target list") was not saved to path:
-// which copy holds its lock, or "Unable to create file" with the system's reason.
+// which copy of the program, or which other program, holds its lock, or "Unable to create file"
+// with the system's reason.
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure);
+// After a save that wrote path: says that the system could not confirm that the file reached the
+// disk, and why, when failure.unconfirmed says so; nothing otherwise.
+void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure);
 
 class CDatabaseFileGuard {
 public:
@@ -85,10 +95,11 @@ private:
 
 // How a save of a file that other copies of the program may write as well came out.
 enum class SharedFileSave {
-    Written,      // the file holds contents(); base is what was written
+    Written,      // the file holds contents(); base is what was written (failure.unconfirmed says
+                  // when its folder could not be synced; nothing has been reported yet)
     WriteFailed,  // the file is as it was (failure says why); nothing has been reported yet
     Unreadable,   // the file changed on disk into something merge could not read; nothing written
-    Locked        // another copy held the file's lock past the wait (failure.holderPid); nothing
+    Locked        // another process held the file's lock past the wait (failure.holderPid); nothing
                   // written, nothing reported yet
 };
 
@@ -101,6 +112,11 @@ enum class SharedFileSave {
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
                               const SharedFileMerge& merge, const SharedFileContents& contents,
                               SaveFailure* failure = nullptr);
+
+// Makes the first file of a database at path, as a fresh profile starts with it, under the file's
+// lock like every save: true when this call made it. A file that is there already, or that another
+// copy makes while this one waits for the lock, is left as it is; nothing is made without the lock.
+bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents);
 
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable.
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);
@@ -122,7 +138,7 @@ struct EndOfRunSave {
     // Asks the user for another file (empty: cancelled); unset when nobody is there to ask.
     std::function<std::string()> chooseFile;
     // Where the work goes, in this order, when its own folder takes nothing and nobody can be
-    // asked: the user's data folder, the system's temporary folder.
+    // asked (SpareFoldersOf): folders of the user's own.
     std::vector<std::string> spareFolders;
 };
 
@@ -130,15 +146,28 @@ struct EndOfRunSave {
 // to try again, to save to another file (chooseFile) or to cancel the end (false: the program
 // stays open with the work). When nobody can answer (messages unattended, or no chooseFile), the
 // work goes to the first new file that takes it, beside its own file and then in each spare
-// folder, and the user is told where (on stderr while unattended). False, with the user told,
-// when no file took it.
+// folder, made for the user alone (rw-------: a log names the places the user observes from), and
+// the user is told where: at once (on stderr while unattended) and once more at the next start
+// (WorkKeptElsewhere). False, with the user told, when no file took it.
 bool SaveAtEndOfRun(const EndOfRunSave& file);
 // The same after save() has failed once (and said why): the question, or the new file.
 bool KeepAfterFailedSave(const EndOfRunSave& file);
 
-// The spare folders of a database whose file is by default at defaultPath: that file's folder
-// (the user's data folder), then the system's temporary folder.
-std::vector<std::string> SpareFoldersOf(const std::string& defaultPath);
+// The spare folders of work whose file is by default in defaultFolder: that folder, then the
+// program's data folder (GetUserDataFolder), then the user's home folder; never the system's
+// temporary folder, which others may read and the next boot may clear.
+std::vector<std::string> SpareFoldersOf(const std::string& defaultFolder);
+
+// Work that the end of a run kept in another file than its own because nobody could be asked.
+struct KeptElsewhere {
+    std::string kind;      // "observing log", "notes", "target list"
+    std::string original;  // the file it could not be saved to
+    std::string kept;      // the file that holds it now
+};
+// What the last runs kept elsewhere and have not told at a start yet, in the order it was kept.
+std::vector<KeptElsewhere> WorkKeptElsewhere();
+// Forgets it, once the user has been told.
+void ForgetWorkKeptElsewhere();
 
 // A whole-file database (the observing log, the notes) saved to another file, which becomes its
 // file when the save succeeds; on failure its file stays.
@@ -162,6 +191,6 @@ bool SaveDatabaseAtEndOfRun(Database& database, const char* kind,
     file.save = [&database] { return database.SaveIfModified(false) || database.SaveDeclined(); };
     file.saveTo = [&database](const std::string& path) { return SaveDatabaseTo(database, path); };
     file.chooseFile = chooseFile;
-    file.spareFolders = SpareFoldersOf(Database::DefaultPath());
+    file.spareFolders = SpareFoldersOf(std::filesystem::path(Database::DefaultPath()).parent_path().string());
     return SaveAtEndOfRun(file);
 }

@@ -63,11 +63,7 @@ void CObjectNotes::LoadSettings() {
         // The per-user database starts out empty, as installed, so that notes can be kept from
         // the first start.
         m_Path = DefaultPath();
-        std::error_code ec;
-        if (!std::filesystem::exists(m_Path, ec)) {
-            CObjectNotes empty;
-            SaveFileAtomically(m_Path, empty.SaveToBytes());
-        }
+        CreateDatabaseFileIfAbsent(m_Path, [] { return CObjectNotes().SaveToBytes(); });
     }
 }
 

@@ -145,11 +145,10 @@ void CObservingLog::LoadSettings() {
         // The per-user database starts with the first entries, so that logging works from the
         // first start.
         m_Path = DefaultPath();
-        std::error_code ec;
-        if (!std::filesystem::exists(m_Path, ec)) {
+        created = CreateDatabaseFileIfAbsent(m_Path, [&first] {
             first.AddFirstEntries();
-            created = SaveFileAtomically(m_Path, first.SaveToBytes());
-        }
+            return first.SaveToBytes();
+        });
     }
     m_Editor.duration = GetProfileInt(kSection, "Duration", 10);
     m_Editor.site = GetProfileInt(kSection, "SiteID", -1);

@@ -203,6 +203,7 @@ bool CTargetList::Save(bool reportErrors) {
         if (reportErrors) ReportSaveFailure("target list", full, failure);
         return false;
     }
+    if (reportErrors) ReportUnconfirmedSave("target list", full, failure);
     DeleteCache();
     m_bModified = false;
     return true;
@@ -366,7 +367,7 @@ EndOfRunSave CTargetList::EndOfRun() {
             std::string chosen;
             return m_Host && m_Host->ChooseSaveFile(request, chosen) ? chosen : std::string();
         };
-    file.spareFolders = {TargetFolder(), TempFolder()};
+    file.spareFolders = SpareFoldersOf(TargetFolder());
     return file;
 }
 

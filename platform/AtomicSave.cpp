@@ -97,6 +97,14 @@ int SyncFolder(const std::string& folder) {
     return code == EINVAL ? 0 : code;
 }
 
+// A save that is done, whose folder could not be synced (code: why; 0 when it was).
+void NoteFolderSync(FileSaveError* error, int code) {
+    if (error && code != 0) {
+        error->step = FileSaveError::Step::SyncFolder;
+        error->code = code;
+    }
+}
+
 // Syncs temporary, renames it over target and syncs the folder; removes temporary on failure.
 bool PutInPlace(int fd, const std::string& temporary, const std::string& target, FileSaveError* error) {
     int code = SyncFd(fd);
@@ -110,9 +118,9 @@ bool PutInPlace(int fd, const std::string& temporary, const std::string& target,
         ::unlink(temporary.c_str());
         return Fail(error, FileSaveError::Step::Replace, code);
     }
-    // Until the folder reaches the disk, a power cut may bring the old name back.
-    code = SyncFolder(FolderOf(target));
-    if (code != 0) return Fail(error, FileSaveError::Step::Replace, code);
+    // Until the folder reaches the disk, a power cut may bring the old name back; but the file is
+    // in place now, and every later look at target finds the new bytes: the save is done.
+    NoteFolderSync(error, SyncFolder(FolderOf(target)));
     return true;
 }
 
@@ -185,7 +193,7 @@ bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigne
         ::unlink(path.c_str());
         return Fail(error, FileSaveError::Step::Write, code);
     }
-    SyncFolder(FolderOf(path));
+    NoteFolderSync(error, SyncFolder(FolderOf(path)));
     return true;
 }
 

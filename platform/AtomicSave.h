@@ -16,21 +16,30 @@
 #include <vector>
 
 // Why a whole-file save failed: the step and the system's error number (errno) at that step.
+//
+// One step is no failure: SyncFolder comes with a save that succeeded. The new file is in place
+// and holds every byte, but its folder could not be synced (a folder that may be written but not
+// read, a network share), so the system could not confirm that the new name reaches the disk: a
+// power cut may yet bring the old file back. The save is done; the caller may say so.
 struct FileSaveError {
     enum class Step {
         None,
-        Create,   // the temporary file beside the target could not be made
-        Write,    // its bytes could not all be written or synced
-        Replace,  // it could not be put in the target's place
+        Create,      // the temporary file beside the target could not be made
+        Write,       // its bytes could not all be written or synced
+        Replace,     // it could not be put in the target's place
+        SyncFolder,  // saved, but the folder's sync failed (code says why)
     };
     Step step = Step::None;
     int code = 0;
     // The system's wording of code ("No space left on device"); empty when nothing failed.
     std::string Reason() const;
+    // Saved, but the folder holding the new name could not be synced.
+    bool Unconfirmed() const { return step == Step::SyncFolder; }
 };
 
+// True when the file holds the bytes (error then says Unconfirmed when the folder's sync failed).
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error);
-// The same, with error (if given) receiving only the system's reason.
+// The same, with error (if given) receiving only the system's reason of a failure.
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 
 inline bool SaveFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
@@ -50,13 +59,14 @@ inline bool SaveFileAtomically(const std::string& path, std::string_view text, F
 
 // Makes a new file at path, which must not exist yet, with the bytes given and the permissions of
 // mode (under the process's umask): the bytes reach the disk before this returns, and the folder
-// is synced after (as far as the file system allows). A name already taken fails at the Create
-// step with EEXIST and is left alone; after any other failure nothing is left at path.
+// is synced after (as far as the file system allows; a folder that cannot be synced makes the save
+// Unconfirmed, not failed). A name already taken fails at the Create step with EEXIST and is left
+// alone; after any other failure nothing is left at path.
 bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigned mode,
                  FileSaveError* error = nullptr);
 
 // For files that another library writes whole under a temporary name beside their target (a
-// picture, a download): syncs the temporary file, renames it over target and syncs the folder.
-// On failure the temporary file is removed and target is as it was.
+// picture, a download): syncs the temporary file, renames it over target and syncs the folder
+// (Unconfirmed when that fails). On failure the temporary file is removed and target is as it was.
 bool MoveFileIntoPlace(const std::string& temporary, const std::string& target,
                        FileSaveError* error = nullptr);

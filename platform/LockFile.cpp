@@ -2,15 +2,19 @@
 
 #include "BusyCursor.h"
 
-#include <QLockFile>
-#include <QString>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -18,68 +22,191 @@ namespace {
 // copy waits this long before its save gives up, keeping its changes for the next one.
 int g_DatabaseLockWaitMs = 10000;
 
-// Why no lock file can be made at lockPath: the system's error on making and filling a file
-// like it there (a read-only folder, a full disk); EAGAIN when that works.
-int LockFileError(const std::string& lockPath) {
-    std::string probe = lockPath + ".XXXXXX";
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    // As much as a lock file holds (a process id, a host and a program name).
-    const char filling[128] = {};
-    int code = EAGAIN;
-    for (size_t written = 0; written < sizeof filling;) {
-        const ssize_t n = ::write(fd, filling + written, sizeof filling - written);
+// Takers that keep finding the file at the path replaced under them (other copies taking and
+// letting go the lock quickly) wait between attempts like any taker of a held lock, after this
+// many quick attempts.
+constexpr int kQuickAttempts = 100;
+
+std::string ReadLink(const std::string& link) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0) return std::string();
+    std::string text(target, static_cast<size_t>(n));
+    // A program file replaced while it runs (an update) is shown as deleted; it is the same program.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (text.size() > kDeleted.size() &&
+        text.compare(text.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+        text.resize(text.size() - kDeleted.size());
+    return text;
+}
+
+std::string ReadSmallFile(const std::string& path) {
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "re")) {
+        char buffer[256];
+        size_t n;
+        while (text.size() < 4096 && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// What the lock file says of its holder, in the layout other lock files on this system use: the
+// process id, the program's name and the host, one a line.
+std::string HolderLines() {
+    const std::string program = ReadLink("/proc/self/exe");
+    const size_t slash = program.rfind('/');
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return std::to_string(::getpid()) + '\n' +
+           (slash == std::string::npos ? program : program.substr(slash + 1)) + '\n' + host + '\n';
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the file open as fd is the one at path now.
+bool StillAt(int fd, const std::string& path) {
+    struct stat open {
+    }, there{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &there) == 0 && SameFile(open, there);
+}
+
+// Writes the whole text at the start of fd, which then holds nothing else; errno on failure.
+int WriteWhole(int fd, const std::string& text) {
+    if (::ftruncate(fd, 0) != 0) return errno;
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n =
+            ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            code = n < 0 ? errno : ENOSPC;
-            break;
-        }
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
         written += static_cast<size_t>(n);
     }
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return code;
+    return 0;
 }
-bool HolderRuns(int64_t pid) {
-    return pid > 0 && !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-}
+
 }  // namespace
 
-CLockFile::CLockFile(const std::string& path)
-    : m_Path(path), m_Lock(std::make_unique<QLockFile>(QString::fromStdString(path))) {
-    // Only a holder that no longer runs makes a lock stale: a copy of the program may run for
-    // days.
-    m_Lock->setStaleLockTime(0);
+CLockFile::CLockFile(const std::string& path) : m_Path(path) {}
+
+CLockFile::~CLockFile() {
+    Unlock();
 }
 
-CLockFile::~CLockFile() = default;
+CLockFile::Attempt CLockFile::TryOnce() {
+    int fd = ::open(m_Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    bool writable = fd >= 0;
+    if (fd < 0) {
+        const int code = errno;
+        // A lock file this user may not write (left by another user's copy) can still be locked,
+        // and replaced once it is.
+        if (code == EACCES) fd = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            m_Error = code;
+            return Attempt::Failed;
+        }
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK) return Attempt::Held;
+        if (code == EINTR) return Attempt::Retry;
+        m_Error = code;
+        return Attempt::Failed;
+    }
+    // Locked. A holder removes its file before it lets go, so the file locked here may be one that
+    // has just left the path: only the file at the path is the lock.
+    if (!StillAt(fd, m_Path)) {
+        ::close(fd);
+        return Attempt::Retry;
+    }
+    // Nobody holds this file: its holder has gone, whatever process id it names now. It is taken
+    // over as it is, or replaced when this user may not write it.
+    if (!writable) {
+        const int code = ::unlink(m_Path.c_str()) == 0 ? 0 : errno;
+        ::close(fd);
+        if (code == 0) return Attempt::Retry;
+        m_Error = code;
+        return Attempt::Failed;
+    }
+    if (const int code = WriteWhole(fd, HolderLines()); code != 0) {
+        // A disk too full for a few bytes takes no database either.
+        ::unlink(m_Path.c_str());
+        ::close(fd);
+        m_Error = code;
+        return Attempt::Failed;
+    }
+    m_Fd = fd;
+    return Attempt::Taken;
+}
 
 bool CLockFile::TryLock(int waitMs) {
-    if (m_Lock->isLocked()) return true;
-    return m_Lock->tryLock(waitMs);
+    if (IsLocked()) return true;
+    m_Error = 0;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    int pauseMs = 10;
+    for (int quick = 0;;) {
+        switch (TryOnce()) {
+            case Attempt::Taken:
+                return true;
+            case Attempt::Failed:
+                return false;
+            case Attempt::Retry:
+                if (++quick < kQuickAttempts) continue;
+                break;
+            case Attempt::Held:
+                break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(pauseMs, left.count())));
+        pauseMs = std::min(pauseMs * 2, 200);
+        quick = 0;
+    }
 }
 
 void CLockFile::Unlock() {
-    if (m_Lock->isLocked()) m_Lock->unlock();
-}
-
-bool CLockFile::IsLocked() const {
-    return m_Lock->isLocked();
+    if (m_Fd < 0) return;
+    // Removed while it is still locked: a taker that opened it meanwhile finds, once it has the
+    // lock, that it is no longer the file at the path. (A folder that has become read-only keeps
+    // it; it holds nothing once closed.)
+    if (StillAt(m_Fd, m_Path)) ::unlink(m_Path.c_str());
+    ::close(m_Fd);
+    m_Fd = -1;
 }
 
 int64_t CLockFile::HolderPid() const {
-    if (m_Lock->isLocked() || m_Lock->error() != QLockFile::LockFailedError) return 0;
-    qint64 pid = 0;
-    QString host, application;
-    if (!m_Lock->getLockInfo(&pid, &host, &application)) return 0;
-    // The holder keeps the lock file open with a lock the kernel drops when it ends: a file that
-    // anyone may lock was left by a holder that has gone (where it could not be removed), whatever
-    // process now has its number.
-    const int fd = open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return pid;
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(fd);
-    return held ? pid : 0;
+    if (IsLocked()) return 0;
+    const int fd = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return 0;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!held) return 0;
+    const std::string text = ReadSmallFile(m_Path);
+    int64_t pid = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && pid < (int64_t{1} << 40); ++i)
+        pid = pid * 10 + (text[i] - '0');
+    return i > 0 && (i == text.size() || text[i] == '\n') ? pid : 0;
+}
+
+bool IsCopyOfThisProgram(int64_t pid) {
+    if (pid <= 0 || pid > INT_MAX) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string program = ReadLink(proc + "/exe");
+    const std::string own = ReadLink("/proc/self/exe");
+    if (!program.empty() && !own.empty()) return program == own;
+    // Another user's process does not show its program file: its name must do.
+    const std::string name = ReadSmallFile(proc + "/comm");
+    const std::string ownName = ReadSmallFile("/proc/self/comm");
+    if (!name.empty() && !ownName.empty()) return name == ownName;
+    return true;  // nothing tells: the lock files beside the databases are the program's own
 }
 
 CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".lock") {
@@ -89,14 +216,18 @@ CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".
         return;
     }
     if (m_Lock.TryLock(0)) return;
-    if (HolderRuns(m_Lock.HolderPid())) {
+    if (m_Lock.Error() == 0) {
         // Another copy is saving: the user sees that the program waits for it.
         const CBusyCursor busy;
         if (m_Lock.TryLock(g_DatabaseLockWaitMs)) return;
     }
-    // A lock file left by a process that has ended, which could not be removed, names nobody.
-    m_Holder = HolderRuns(m_Lock.HolderPid()) ? m_Lock.HolderPid() : 0;
-    if (m_Holder == 0) m_Error = LockFileError(m_Lock.Path());
+    if (m_Lock.Error() != 0) {
+        m_Error = m_Lock.Error();
+        return;
+    }
+    m_Held = true;
+    m_Holder = m_Lock.HolderPid();
+    m_HolderIsCopy = m_Holder != 0 && IsCopyOfThisProgram(m_Holder);
 }
 
 int CDatabaseFileLock::SetWaitMs(int waitMs) {

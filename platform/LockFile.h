@@ -1,17 +1,21 @@
 // Lock files beside the files they guard, so that copies of the program running at once on one
-// profile know of each other: the program holds one on its profile for its whole run, and a
-// database holds one while it reads, merges and writes its file, so that two copies saving at the
-// same moment (both told to end when the user logs out) take turns.
+// profile know of each other: a database holds one while it reads, merges and writes its file, so
+// that two copies saving at the same moment (both told to end when the user logs out) take turns.
 //
-// A lock left behind by a process that has ended is taken over; a lock held by a running process
-// never goes stale with age. The lock file is removed when the lock is released.
+// The lock is the kernel's lock (flock) on the lock file, which the holder keeps open: the kernel
+// drops it when the holder ends, however it ends. A lock file that nobody has locked therefore
+// holds nothing, whatever process id it names (ids are reused, and in a sandbox the program has the
+// same id at every start), and it is taken over as it is. The file names the holder for messages:
+// its process id, program name and host, one a line.
+//
+// The file at the path is the lock only while its holder has it locked: a taker locks the file it
+// opened and then checks that this file is still the one at the path, and a holder removes the
+// file before it lets go of its lock. So nobody ever removes a file another process holds, and two
+// takers never both believe they hold the lock.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-
-class QLockFile;
 
 class CLockFile {
 public:
@@ -21,32 +25,47 @@ public:
     CLockFile& operator=(const CLockFile&) = delete;
 
     // Takes the lock, waiting up to waitMs milliseconds for another holder to release it (0: not
-    // at all). False when another running process holds it, or when the lock file cannot be made.
+    // at all). False when another process holds it (Error() is then 0), or when no lock file can
+    // be made or locked here (Error() says why, as errno).
     bool TryLock(int waitMs = 0);
     void Unlock();
-    bool IsLocked() const;
-    // The process id of the holder that made TryLock fail; 0 when there is none, it is unknown,
-    // or it has gone (its lock file left where it could not be removed).
+    bool IsLocked() const { return m_Fd >= 0; }
+    // Why the last TryLock could make or lock no file (errno); 0 after a TryLock that succeeded
+    // or found the lock held.
+    int Error() const { return m_Error; }
+    // The process id of the process that holds the lock now; 0 when there is none, when this
+    // object holds it, or when the holder has not written its id yet.
     int64_t HolderPid() const;
     const std::string& Path() const { return m_Path; }
 
 private:
+    enum class Attempt { Taken, Held, Retry, Failed };
+    Attempt TryOnce();
+
     std::string m_Path;
-    std::unique_ptr<QLockFile> m_Lock;
+    int m_Fd = -1;
+    int m_Error = 0;
 };
 
+// True when process pid runs this same program (the same program file), as a copy of this program
+// holding a lock would; false for another program, and for a process that does not run.
+bool IsCopyOfThisProgram(int64_t pid);
+
 // The lock that a database takes around reading, merging and writing its file at path: the file
-// "<path>.lock" beside it. A lock that another copy of the program holds is waited for, with the
-// busy pointer shown (BusyCursor.h), up to a bound generous for a small file; a save that still
-// has no lock writes nothing. Nothing is written without the lock: a holder that hangs is another
-// copy's business, and a folder that cannot take the lock file cannot take the file either.
+// "<path>.lock" beside it. A lock that another process holds is waited for, with the busy pointer
+// shown (BusyCursor.h), up to a bound generous for a small file; a save that still has no lock
+// writes nothing. Nothing is written without the lock: a holder that hangs is another copy's
+// business, and a folder that cannot take the lock file cannot take the file either.
 class CDatabaseFileLock {
 public:
     explicit CDatabaseFileLock(const std::string& path);
     bool Locked() const { return m_Lock.IsLocked(); }
-    // When not Locked: the process id of the copy that holds the lock, or 0 when the lock file
-    // could not be made (then Error() says why, as errno).
+    // When not Locked: true when another process holds the lock (HolderPid names it, 0 when it
+    // could not be told, and HolderIsCopy says whether it is a copy of this program); otherwise no
+    // lock file could be made, and Error() says why, as errno.
+    bool Held() const { return m_Held; }
     int64_t HolderPid() const { return m_Holder; }
+    bool HolderIsCopy() const { return m_HolderIsCopy; }
     int Error() const { return m_Error; }
 
     // How long a save waits for another copy's lock, in milliseconds (tests shorten it); the
@@ -55,6 +74,8 @@ public:
 
 private:
     CLockFile m_Lock;
+    bool m_Held = false;
     int64_t m_Holder = 0;
+    bool m_HolderIsCopy = false;
     int m_Error = 0;
 };

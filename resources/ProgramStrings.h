@@ -50,6 +50,8 @@ enum : int {
     IDS_SETTINGS_TOOL_AT_WORK = 1135,      // %s: the settings tool's process ("process 56")
     IDS_SETTINGS_DAMAGED = 1136,           // %s: the settings file; %s: the copy of it as it was
     IDS_SETTINGS_NOT_COPIED = 1137,        // %s: the settings file; %s: why no copy could be made
+    IDS_WORK_KEPT_ELSEWHERE = 1138,        // %s: the files, one IDS_WORK_KEPT_ITEM each
+    IDS_WORK_KEPT_ITEM = 1139,             // %s: the work ("notes"); its own file; the new file
     IDS_TIP_FILE_ABSENT = 32883,           // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,          // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,          // trouble reading the tips file

@@ -95,6 +95,21 @@ bool ParseProfileDouble(const std::string& text, double& value) {
     return true;
 }
 
+// Work that the end of the last run kept in another file, because its own could not be written and
+// nobody could be asked: said once, at the first start that has someone to tell.
+void ReportWorkKeptElsewhere() {
+    const std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
+    if (kept.empty()) return;
+    std::string files;
+    for (const KeptElsewhere& k : kept)
+        files += StrFormat(LoadResString(IDS_WORK_KEPT_ITEM).c_str(), k.kind.c_str(), k.original.c_str(),
+                           k.kept.c_str()) +
+                 "\n";
+    ShowMessage(StrFormat(LoadResString(IDS_WORK_KEPT_ELSEWHERE).c_str(), files.c_str()), MsgIcon::Warning);
+    // Told to end while the message was open, nobody may have read it: the next start says it.
+    if (!MessagesUnattended()) ForgetWorkKeptElsewhere();
+}
+
 double ProfileDouble(const char* section, const char* key, const char* defaultText) {
     double value = 0;
     if (ParseProfileDouble(GetProfileString(section, key, defaultText), value)) return value;
@@ -203,6 +218,8 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
     if (!CreateMainFrame()) return false;
     LoadDatabases();
+    // Printing from the command line has nobody to read it.
+    if (!m_CommandLine.print) ReportWorkKeptElsewhere();
     if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
     ReadConstellationNames();
     ShowSplashScreen();

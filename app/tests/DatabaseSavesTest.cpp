@@ -9,6 +9,7 @@
 #include "ObservationForm.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
+#include "ProgramSession.h"
 #include "UnattendedMessages.h"
 
 #include <QItemSelectionModel>
@@ -149,6 +150,46 @@ TEST_F(DatabaseSaves, WithNobodyToAskTheLogGoesToANewFileThatTheSettingsName) {
     ASSERT_TRUE(saved) << kept;
     EXPECT_TRUE(HasSite(*saved, "Hill top"));
     EXPECT_EQ(SettingOnDisk("ObsLog", "dbLog"), kept);
+}
+
+// The session ends while the exit's question about a log that cannot be saved is open: the log is
+// kept in a new file, and the next start says once where it went and where it could not be saved;
+// the start after it says nothing more.
+TEST_F(DatabaseSaves, TheNextStartSaysOnceWhereTheLogWent) {
+    ASSERT_TRUE(Start());
+    const std::string path = BlockLogFolder();
+    ASSERT_TRUE(app->ObservingLog.AddSite("Hill top", 47.5, -8.2, 600, ""));
+    const std::string kept = (fs::path(CObservingLog::DefaultPath()).parent_path() / "Log (1).cdb").string();
+    fs::remove(kept);  // an earlier test's
+    const MessageHandler recorder = SetMessageHandler([this](const MessageRequest& request) {
+        // The end comes while the question is open: the box closes as its Escape would.
+        if (request.buttons == MsgButtons::RetrySaveAsCancel) app->Session().EndUnattended();
+        return SafeAnswer(request.buttons);
+    });
+    CloseFrame();
+    app->ExitInstance();
+    SetMessageHandler(recorder);
+    ASSERT_TRUE(MessagesUnattended());
+    SetMessagesUnattended(false);
+    app.reset();
+
+    const auto startAndEnd = [this] {
+        messages.Clear();
+        if (!Start()) return std::vector<std::string>{"(no start)"};
+        const std::vector<std::string> said = messages.Texts();
+        CloseFrame();
+        app->ExitInstance();
+        app.reset();
+        return said;
+    };
+    EXPECT_EQ(startAndEnd(),
+              (std::vector<std::string>{
+                  "When Corvex last ended, some of your work could not be saved to its own file, and "
+                  "nobody could be asked where to save it, so it was kept in a new file:\n\n"
+                  "The observing log could not be saved to\n\"" +
+                  path + "\".\nIt is in\n\"" + kept + "\".\n\nCorvex uses the new file from now on."}));
+    EXPECT_EQ(startAndEnd(), std::vector<std::string>()) << "said once";
+    fs::remove(kept);
 }
 
 // A new observation: its site (the chart's place, added for the first observation), instrument

@@ -1,18 +1,27 @@
 #include "DatabaseFile.h"
 
+#include "AtomicSave.h"
 #include "BusyCursor.h"
+#include "Format.h"
 #include "LeBytes.h"
 #include "LockFile.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
+#include "Profile.h"
+#include "TempFile.h"
+#include "TestChild.h"
 #include "TestEnvironment.h"
 #include "UnattendedMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -250,6 +259,270 @@ TEST(DatabaseEndOfRun, ALogThatCannotBeSavedIsOfferedARetryOrAnotherFileOrKeptIn
         } else {
             EXPECT_TRUE(log.IsModified());
             EXPECT_EQ(log.GetPath(), path);
+        }
+    }
+}
+
+namespace {
+
+// A message on one line, for a child to say to the test.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
+int CountObservations(const CObservingLog& log, const std::string& name) {
+    int count = 0;
+    for (const ObservationRecord& record : log.GetObservations().records)
+        count += name == record.name ? 1 : 0;
+    return count;
+}
+
+ObservationRecord NamedObservation(const std::string& name) {
+    ObservationRecord record;
+    record.SetName(name);
+    record.type = 8;
+    return record;
+}
+
+}  // namespace
+
+// A save whose new file is in place but whose folder cannot be synced (a folder that may be
+// written but not listed) has written the file: it succeeds and says what the system could not
+// confirm, and the next save does not take this copy's own observations for another copy's.
+TEST(DatabaseFile, ASaveInPlaceWhoseFolderCannotBeSyncedCountsOnce) {
+    const std::string folder = MakeScratchFolder("unlisted");
+    const std::string path = WriteFirstLog(folder);
+    CTestOrdinaryUserFolder reach(folder, TestRoot());
+    // Root opens any folder: the save runs as an ordinary user.
+    CTestChild copy(
+        [&folder, &path](CTestChild& parent) {
+            CMessageRecorder messages;
+            CObservingLog log;
+            log.SetPath(path);
+            if (!log.Load() || ::chmod(folder.c_str(), 0300) != 0) return 1;
+            ObservationRecord m42 = NamedObservation("M 42");
+            const bool first = log.AddObservation(m42) >= 0 && log.SaveIfModified(false);
+            ObservationRecord m43 = NamedObservation("M 43");
+            const bool second = log.AddObservation(m43) >= 0 && log.SaveIfModified(false);
+            ::chmod(folder.c_str(), 0755);
+            CObservingLog onDisk;
+            onDisk.SetPath(path);
+            const bool read = onDisk.Load();
+            parent.Say(StrFormat("saved %d %d, M 42 in memory %d, in the file %d", first, second,
+                                 CountObservations(log, "M 42"),
+                                 read ? CountObservations(onDisk, "M 42") : -1));
+            for (const std::string& text : messages.Texts())
+                parent.Say(OneLine(text));
+            parent.Say("end");
+            return 0;
+        },
+        true);
+    EXPECT_EQ(copy.Hear(), "saved 1 1, M 42 in memory 1, in the file 1");
+    std::vector<std::string> said;
+    for (std::string line = copy.Hear(); !line.empty() && line != "end"; line = copy.Hear())
+        said.push_back(line);
+    EXPECT_EQ(copy.Wait(), 0);
+    // Each save says what it is.
+    const std::string unconfirmed =
+        OneLine("The observing log was saved to\n\"" + path +
+                "\",\nbut the system could not confirm that it reached the disk:\nPermission denied\n\n"
+                "A power cut now may bring back the file as it was before.");
+    EXPECT_EQ(said, (std::vector<std::string>{unconfirmed, unconfirmed}));
+}
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string OwnProgramName() {
+    return fs::read_symlink("/proc/self/exe").filename().string();
+}
+
+// Waits, with a generous deadline, until the condition holds.
+bool WaitUntilTrue(const std::function<bool()>& condition) {
+    for (int waited = 0; waited < CTestChild::kDeadlineMs; waited += 10) {
+        if (condition()) return true;
+        ::usleep(10000);
+    }
+    return condition();
+}
+
+}  // namespace
+
+// A lock file that nobody holds names a running copy of Corvex (this very process: in a sandbox
+// the program has the same process id at every start): the save takes the lock over and goes
+// through, without a word, and leaves no lock file behind.
+TEST(DatabaseFileLock, ALockFileThatNobodyHoldsIsTakenOverThoughItNamesARunningCopy) {
+    const std::string path = WriteFirstLog(MakeScratchFolder("stale-lock"));
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    WriteText(path + ".lock", std::to_string(::getpid()) + "\n" + OwnProgramName() + "\nhost\n");
+    ASSERT_TRUE(log.AddSite("Hill top", 47.5, -8.2, 600, ""));
+
+    CMessageRecorder messages;
+    EXPECT_TRUE(log.SaveIfModified(false));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>());
+    EXPECT_TRUE(HasSite(path, "Hill top"));
+    EXPECT_FALSE(fs::exists(path + ".lock"));
+}
+
+// A lock held by a process that is not Corvex is not said to be another copy of Corvex.
+TEST(DatabaseFileLock, AHolderThatIsAnotherProgramIsNamedAsOne) {
+    const std::string path = WriteFirstLog(MakeScratchFolder("other-holder"));
+    CObservingLog log;
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+    ASSERT_TRUE(log.AddSite("Hill top", 47.5, -8.2, 600, ""));
+    // A process that locks the file as the program does, names itself in it and then becomes
+    // another program, which keeps the lock.
+    const std::string lockPath = path + ".lock";
+    CTestChild other([&lockPath](CTestChild& parent) {
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+        const std::string text = std::to_string(::getpid()) + "\nsleep\nhost\n";
+        if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 1;
+        parent.Say("holding");
+        ::execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+        return 1;
+    });
+    ASSERT_EQ(other.Hear(), "holding");
+    const std::string exe = "/proc/" + std::to_string(other.Pid()) + "/exe";
+    ASSERT_TRUE(WaitUntilTrue([&exe] { return fs::read_symlink(exe).filename() == "sleep"; }));
+
+    const int wait = CDatabaseFileLock::SetWaitMs(100);  // the other program never lets go
+    CMessageRecorder messages;
+    EXPECT_FALSE(log.SaveIfModified(false));
+    CDatabaseFileLock::SetWaitMs(wait);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "The observing log\n\"" + path + "\"\nwas not saved: another program (process " +
+                  std::to_string(other.Pid()) +
+                  ") holds its lock file\nand did not let it go in time. Nothing was written.\n"
+                  "Your changes are kept and saved with the next change or when Corvex ends."});
+    EXPECT_FALSE(HasSite(path, "Hill top"));
+}
+
+// The first log of a fresh profile is made under the log's lock, as every later save is: a copy
+// that starts while another copy is making it waits, and keeps the other copy's log instead of
+// replacing it with its own.
+TEST(DatabaseFileLock, TheFirstLogOfAFreshProfileIsMadeUnderTheLock) {
+    const std::string path = CObservingLog::DefaultPath();
+    fs::remove(path);
+    WriteProfileString("ObsLog", "dbLog", "");
+    // The other copy's first log, with a site of its own.
+    const std::string prepared = WriteFirstLog(MakeScratchFolder("first-log"));
+    const std::vector<uint8_t> otherLog = ReadFileBytes(prepared);
+    CTestChild otherCopy([&path, &otherLog](CTestChild& parent) {
+        CLockFile lock(path + ".lock");
+        if (!lock.TryLock(0)) return 1;
+        parent.Say("holding");
+        parent.Hear();  // until this copy waits for the lock
+        return SaveFileAtomically(path, otherLog) ? 0 : 1;
+    });
+    ASSERT_EQ(otherCopy.Hear(), "holding");
+
+    bool told = false;
+    const BusyCursorHandler cursor = SetBusyCursorHandler([&](bool busy) {
+        if (busy && !told) otherCopy.Say("go");
+        told = told || busy;
+    });
+    const int wait = CDatabaseFileLock::SetWaitMs(CTestChild::kDeadlineMs);
+    CObservingLog log;
+    log.LoadSettings();
+    const bool loaded = log.Load();
+    const bool othersSite = HasSite(log.GetPath(), "Garden");
+    CDatabaseFileLock::SetWaitMs(wait);
+    SetBusyCursorHandler(cursor);
+    if (!told) otherCopy.Say("go");
+    EXPECT_EQ(otherCopy.Wait(), 0);
+
+    EXPECT_TRUE(told) << "the start did not wait for the lock";
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(log.GetPath(), path);
+    EXPECT_TRUE(othersSite) << "the other copy's first log was replaced";
+    EXPECT_EQ(ReadFileBytes(path), otherLog);
+    fs::remove(path);
+}
+
+// With nobody to ask, work that its own folder cannot take goes to a folder of the user's own (the
+// program's data folder, then the home folder), never to the system's temporary folder, which
+// others may read and the next boot may clear; and in a file that only the user may read.
+TEST(DatabaseEndOfRun, WorkKeptElsewhereGoesToTheUsersOwnFoldersForTheUserAlone) {
+    const std::string program = "data/Corvex Software/Corvex Pro v10";
+    const struct {
+        const char* name;
+        std::vector<std::string> readOnly;  // folders under the case's root
+        const char* keptIn;                 // the folder of the new file; null: nowhere
+    } cases[] = {
+        {"its own folder read-only", {program + "/Database"}, "data/Corvex Software/Corvex Pro v10"},
+        {"the data folder read-only too", {program + "/Database", program}, "home"},
+        {"every folder read-only", {program + "/Database", program, "home"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = MakeScratchFolder("kept-elsewhere");
+        fs::create_directories(root + "/" + program + "/Database");
+        fs::create_directories(root + "/home");
+        const std::string path = WriteFirstLog(root + "/" + program + "/Database");
+        CTestOrdinaryUserFolder reach(root, TestRoot());
+        // Root writes in any folder: the user's run is a child as an ordinary user.
+        CTestChild run(
+            [&root, &path, &c](CTestChild& parent) {
+                setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+                setenv("HOME", (root + "/home").c_str(), 1);
+                const auto inTemp = [] {
+                    std::vector<std::string> names;
+                    std::error_code ec;
+                    for (const auto& entry : fs::directory_iterator(TempFolder(), ec))
+                        if (entry.path().filename().string().rfind("Log (", 0) == 0)
+                            names.push_back(entry.path().string());
+                    std::sort(names.begin(), names.end());
+                    return names;
+                };
+                const std::vector<std::string> before = inTemp();
+                CObservingLog log;
+                log.SetPath(path);
+                if (!log.Load() || !log.AddSite("Hill top", 47.5, -8.2, 600, "")) return 1;
+                for (const std::string& folder : c.readOnly)
+                    ::chmod((root + "/" + folder).c_str(), 0555);
+                SetMessagesUnattended(true);
+                const bool kept = log.SaveAtEndOfRun(nullptr);
+                SetMessagesUnattended(false);
+                for (const std::string& folder : c.readOnly)
+                    ::chmod((root + "/" + folder).c_str(), 0755);
+                struct stat st {};
+                ::stat(log.GetPath().c_str(), &st);
+                parent.Say(StrFormat("kept %d", kept));
+                parent.Say("in " + log.GetPath());
+                parent.Say(StrFormat("mode %o", st.st_mode & 0777));
+                int leftInTemp = 0;
+                for (const std::string& name : inTemp())
+                    if (std::find(before.begin(), before.end(), name) == before.end()) {
+                        ++leftInTemp;
+                        fs::remove(name);
+                    }
+                parent.Say(StrFormat("in the temporary folder %d", leftInTemp));
+                return 0;
+            },
+            true);
+        const std::string kept = run.Hear();
+        const std::string in = run.Hear();
+        const std::string mode = run.Hear();
+        const std::string temporary = run.Hear();
+        EXPECT_EQ(run.Wait(), 0);
+        EXPECT_EQ(temporary, "in the temporary folder 0");
+        if (c.keptIn) {
+            EXPECT_EQ(kept, "kept 1");
+            EXPECT_EQ(in, "in " + root + "/" + c.keptIn + "/Log (1).cdb");
+            EXPECT_EQ(mode, "mode 600") << "readable by others";
+            EXPECT_TRUE(HasSite(in.substr(3), "Hill top"));
+        } else {
+            EXPECT_EQ(kept, "kept 0");
+            EXPECT_EQ(in, "in " + path);
         }
     }
 }

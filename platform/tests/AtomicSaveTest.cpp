@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct DiskCall {
 
 std::mutex g_CallsMutex;
 std::vector<DiskCall>* g_Calls = nullptr;
+// A folder whose sync fails with EIO, as a folder that may be written but not read fails to open
+// (the tests may run as root, whom no permission stops).
+std::string* g_UnsyncableFolder = nullptr;
 
 std::string PathOfFd(int fd) {
     char link[64];
@@ -96,7 +100,15 @@ std::string ReadText(const std::string& path) {
 
 extern "C" {
 int fsync(int fd) {
-    Record("sync", PathOfFd(fd));
+    const std::string path = PathOfFd(fd);
+    Record("sync", path);
+    {
+        const std::lock_guard<std::mutex> lock(g_CallsMutex);
+        if (g_UnsyncableFolder && *g_UnsyncableFolder == path) {
+            errno = EIO;
+            return -1;
+        }
+    }
     static const auto next = Next<int (*)(int)>("fsync");
     return next(fd);
 }
@@ -202,4 +214,61 @@ TEST(AtomicSave, AFailedSaveSaysWhyAndLeavesTheOldFile) {
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Log.cdb", "plain", "sub"}));
+}
+
+// A file put in place whose folder then cannot be synced is saved: every look at the name finds the
+// new bytes, so the save says it succeeded, and says apart that the system could not confirm that
+// the new name reaches the disk, and why. Nothing is left beside it.
+TEST(AtomicSave, AFileInPlaceWhoseFolderCannotBeSyncedIsSavedButUnconfirmed) {
+    std::string folder = fs::canonical(MakeScratchFolder("unsynced")).string();
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& path, FileSaveError& error)> save;
+    } cases[] = {
+        {"replacing a file",
+         [](const std::string& path, FileSaveError& error) {
+             return SaveFileAtomically(path, std::string_view("old"), &error) &&
+                    SaveFileAtomically(path, std::string_view("new"), &error);
+         }},
+        {"a new file", [](const std::string& path,
+                          FileSaveError& error) { return SaveNewFile(path, "new", 3, 0600, &error); }},
+        {"a file another library wrote",
+         [](const std::string& path, FileSaveError& error) {
+             const std::string temporary = path + ".part";
+             return SaveFileAtomically(temporary, std::string_view("new")) &&
+                    MoveFileIntoPlace(temporary, path, &error);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/file" + std::to_string(++n);
+        FileSaveError error;
+        bool saved = false;
+        {
+            {
+                const std::lock_guard<std::mutex> lock(g_CallsMutex);
+                g_UnsyncableFolder = &folder;
+            }
+            saved = c.save(path, error);
+            const std::lock_guard<std::mutex> lock(g_CallsMutex);
+            g_UnsyncableFolder = nullptr;
+        }
+        EXPECT_TRUE(saved) << error.Reason();
+        EXPECT_EQ(error.step, FileSaveError::Step::SyncFolder);
+        EXPECT_TRUE(error.Unconfirmed());
+        EXPECT_EQ(error.code, EIO);
+        EXPECT_EQ(ReadText(path), "new");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"file1", "file2", "file3"}));
+
+    // A folder that syncs leaves the save confirmed.
+    FileSaveError error;
+    ASSERT_TRUE(SaveFileAtomically(folder + "/file1", std::string_view("again"), &error));
+    EXPECT_EQ(error.step, FileSaveError::Step::None);
+    EXPECT_FALSE(error.Unconfirmed());
 }
