@@ -344,8 +344,8 @@ void CTargetListDlg::Command(int id) {
             break;
         case ID_SAVE_AS:
             if (list->SaveAs()) {
-                setWindowTitle("Target List - " +
-                               QString::fromStdString(CTargetList::FullPath(list->GetPath())));
+                // The window names its list by the file's name, however the list got its file.
+                SetWindowTitleFromPath();
                 Changed = true;
             }
             break;
