@@ -75,6 +75,11 @@ void SelectComboId(QComboBox* combo, int32_t id) {
     combo->setCurrentIndex(id < 0 ? -1 : combo->findData(id));
 }
 
+void SelectComboIdOrOnlyEntry(QComboBox* combo, int32_t id) {
+    SelectComboId(combo, id);
+    if (combo->currentIndex() < 0 && combo->count() == 1) combo->setCurrentIndex(0);
+}
+
 int32_t ComboId(const QComboBox* combo) {
     if (combo->currentIndex() < 0) return -1;
     bool ok = false;

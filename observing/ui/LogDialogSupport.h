@@ -28,6 +28,9 @@ void FillEyepieceCombo(QComboBox* combo, const CObservingLog& log);
 void FillBarlowCombo(QComboBox* combo, const CObservingLog& log);
 // Selects the entry whose item data is id; none when there is no such entry (or id is -1).
 void SelectComboId(QComboBox* combo, int32_t id);
+// As SelectComboId, but a list of a single entry has it chosen when id names none: there is
+// nothing else to choose.
+void SelectComboIdOrOnlyEntry(QComboBox* combo, int32_t id);
 // The chosen entry's item data; -1 when nothing is chosen.
 int32_t ComboId(const QComboBox* combo);
 
