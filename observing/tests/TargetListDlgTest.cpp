@@ -513,12 +513,14 @@ TEST_F(TargetListDlgTest, AddFilesTheCataloguesSpellingAndAsksAboutAnUnknownName
     AddStringTable(ProgramStringTable());
     std::vector<std::pair<std::string, int>> asked;
     auto dlg = Open([&asked](TargetListWindowServices& s) {
-        s.lookUpEntry = [&asked](std::string& name, int& type) {
+        s.lookUpEntry = [&asked](const std::string& name, int type) {
             asked.emplace_back(name, type);
-            if (name != "vega" || (type != 9999 && type != 8)) return false;
-            name = "Vega";
-            type = 8;
-            return true;
+            TypedNameMatch match;
+            if (name != "vega" || (type != 9999 && type != 8)) return match;
+            match.What = TypedNameMatch::Found;
+            match.Name = "Vega";
+            match.Type = 8;
+            return match;
         };
     });
     const size_t before = list.GetEntries().size();

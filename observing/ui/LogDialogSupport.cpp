@@ -1,6 +1,7 @@
 #include "LogDialogSupport.h"
 
 #include "Codec.h"
+#include "CommonNameChoiceDlg.h"
 #include "MessageBox.h"
 #include "ObservingLog.h"
 #include "UpDown.h"
@@ -151,4 +152,11 @@ void ConnectHemisphere(CUpDown* spin, QLineEdit* word, const QString& first, con
 void RefuseCombo(QComboBox* combo, const char* text) {
     ShowMessage(text, MsgIcon::Error);
     combo->setFocus(Qt::OtherFocusReason);
+}
+
+std::string ChooseCommonName(QWidget* parent, const std::string& typed,
+                             std::vector<CommonNameMatch> choices) {
+    CCommonNameChoiceDlg choice(parent, typed, std::move(choices), CCommonNameChoiceDlg::kPickName);
+    if (choice.exec() != QDialog::Accepted) return std::string();
+    return choice.Name;
 }
