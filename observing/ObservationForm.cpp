@@ -43,6 +43,17 @@ bool YearInRange(int year) {
     return year >= 101 && year <= 9998;
 }
 
+// The record a new observation starts with from one of the log's lists: the one chosen last
+// while it is still in the list, else the list's only record (there is nothing else to choose),
+// else none (-1).
+template <class Info, class ById, class At>
+int32_t ChosenOrOnlyRecord(int32_t remembered, int count, ById byId, At at) {
+    Info info;
+    if (remembered >= 0 && byId(remembered, info)) return remembered;
+    if (count == 1 && at(0, info)) return info.id;
+    return -1;
+}
+
 }  // namespace
 
 void SplitRightAscension(double raRadians, int& hours, int& minutes, int& seconds) {
@@ -145,12 +156,24 @@ ObservationForm NewObservationForm(const CObservingLog& log, const std::string& 
 
     const LogEditorDefaults& remembered = log.GetEditorDefaults();
     form.duration = remembered.duration;
-    form.site = remembered.site;
+    form.site = ChosenOrOnlyRecord<SiteInfo>(
+        remembered.site, log.GetSiteCount(),
+        [&log](int32_t id, SiteInfo& r) { return log.GetSiteById(id, r); },
+        [&log](int i, SiteInfo& r) { return log.GetSiteInfoAt(i, r); });
     form.seeingIndex = remembered.seeing - 1;
     form.weather = remembered.weather;
-    form.instrument = remembered.instrument;
-    form.eyepiece = remembered.eyepiece;
-    form.barlow = remembered.barlow;
+    form.instrument = ChosenOrOnlyRecord<InstrumentInfo>(
+        remembered.instrument, log.GetInstrumentCount(),
+        [&log](int32_t id, InstrumentInfo& r) { return log.GetInstrumentById(id, r); },
+        [&log](int i, InstrumentInfo& r) { return log.GetInstrumentInfoAt(i, r); });
+    form.eyepiece = ChosenOrOnlyRecord<EyepieceInfo>(
+        remembered.eyepiece, log.GetEyepieceCount(),
+        [&log](int32_t id, EyepieceInfo& r) { return log.GetEyepieceById(id, r); },
+        [&log](int i, EyepieceInfo& r) { return log.GetEyepieceInfoAt(i, r); });
+    form.barlow = ChosenOrOnlyRecord<BarlowInfo>(
+        remembered.barlow, log.GetBarlowCount(),
+        [&log](int32_t id, BarlowInfo& r) { return log.GetBarlowById(id, r); },
+        [&log](int i, BarlowInfo& r) { return log.GetBarlowInfoAt(i, r); });
     form.aids = remembered.aids;
     form.observer = remembered.observer;
     EquipmentMagnification(log, form.instrument, form.eyepiece, form.barlow, form);

@@ -106,7 +106,9 @@ bool EquipmentMagnification(const CObservingLog& log, int32_t instrument, int32_
 // in hundredths, 9999 for none; type 0 becomes 9999), the date and time of the observer's clock
 // (local time with time option 1, else UT; a clock outside the years 101 to 9998 is replaced by
 // the computer's local time, or by the UT of it), the log's remembered editor values, and the
-// magnification of the remembered equipment.
+// magnification of the equipment offered. Every way of logging an observation starts here: the
+// site, instrument, eyepiece and Barlow lens offered are the ones chosen last, or the only record
+// of a list when the one chosen last is not in it (none was chosen yet, or it was deleted).
 ObservationForm NewObservationForm(const CObservingLog& log, const std::string& name, int type,
                                    CObserverDoc& observer, double ra, double dec, double altitude,
                                    double azimuth, int magnitude);

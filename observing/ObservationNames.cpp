@@ -4,6 +4,7 @@
 #include "ObjectResolver.h"
 #include "ObjectSummary.h"
 #include "SolarSystem.h"
+#include "TargetNames.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,21 +47,26 @@ bool Summarise(const CObjectResolver& resolver, const std::string& name, int typ
 
 bool LookUpObservedObject(const CObjectResolver& resolver, CObserverDoc& observer, const std::string& name,
                           int type, ObservedObject& found) {
-    if (type < 0 || type == 9999) type = 0;
-    if (name.empty() || !resolver.IdentifyObjectName(name, type)) return false;
+    TypedNameMatch match = LookUpTypedName(resolver, name, type < 0 ? 0 : type);
+    if (match.What == TypedNameMatch::Several) {
+        found.choices = std::move(match.Choices);
+        return false;
+    }
+    if (match.What != TypedNameMatch::Found) return false;
     ObservedObject object;
-    object.type = type;
+    object.name = match.Name;
+    object.type = match.Type;
     ObjectSummary summary;
-    if (Summarise(resolver, name, type, summary)) {
+    if (Summarise(resolver, match.Name, match.Type, summary)) {
         object.placed = true;
         object.ra = summary.RA;
         object.dec = summary.Dec;
         object.magnitude = summary.Magnitude;
     } else {
-        object.placed = resolver.GetObjectPosition(name, type, object.ra, object.dec);
+        object.placed = resolver.GetObjectPosition(match.Name, match.Type, object.ra, object.dec);
     }
     if (object.placed) RADecToAltAz(observer, object.ra, object.dec, object.altitude, object.azimuth);
-    found = object;
+    found = std::move(object);
     return true;
 }
 

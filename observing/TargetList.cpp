@@ -296,8 +296,12 @@ bool CTargetList::SaveUnattended() {
     return Save(true);
 }
 
+bool CTargetList::IsUnusedNewList() const {
+    return m_Entries.empty() && m_Title == kUntitled && (!m_bHasPath || !PathExists(FullPath(m_Path)));
+}
+
 bool CTargetList::Open(QWidget* owner) {
-    if (m_bModified && !SaveWithPrompt()) return false;
+    if (m_bModified && !IsUnusedNewList() && !SaveWithPrompt()) return false;
     const TargetListFileRequest request{TargetFolder(), std::string(), kOpenFilter, "tgl"};
     std::string chosen;
     if (!m_Host || !m_Host->ChooseOpenFile(request, owner, chosen) || chosen.empty()) return false;
@@ -309,7 +313,7 @@ bool CTargetList::Open(QWidget* owner) {
 }
 
 bool CTargetList::New() {
-    if (m_bHasList && m_bModified && !SaveWithPrompt()) return false;
+    if (m_bHasList && m_bModified && !IsUnusedNewList() && !SaveWithPrompt()) return false;
     Reset();
     m_bHasList = true;
     m_bModified = true;

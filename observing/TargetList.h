@@ -110,6 +110,8 @@ public:
     bool Open(QWidget* owner = nullptr);
     // Offers to save a modified list, then starts a new modified "Untitled" list. Its file is
     // "Untitled.tgl" in the "Target" folder or, when that exists, the first free "UntitledN.tgl".
+    // Open and New offer no save of a list that holds nothing to keep: no entries, the title
+    // "Untitled" and no file yet (a new list never used), which leaves no empty file behind.
     bool New();
     // At the main frame's close: offers to save a modified list and stores the path. A list
     // whose file cannot be written is offered a retry or another file, or goes to a new file when
@@ -173,6 +175,8 @@ private:
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
+    // No entries, the title "Untitled" and no file: a new list that was never used.
+    bool IsUnusedNewList() const;
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
     static std::string FreeUntitledName();
     // Saves a list without a file name while nobody can answer: under a new name of its own.

@@ -18,13 +18,46 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
     return type;
 }
 
+enum class Resolution { Nothing, Found, Several };
+
+// With a type chosen the name itself was looked up as that type: the search box's reading counts
+// only where it took the words for the start of common names, and then only for objects of that
+// type.
+Resolution CommonNamesOfType(const CObjectResolver& resolver, SearchBoxTarget target, int type, double& ra,
+                             double& dec, std::string& foundUnder, std::vector<CommonNameMatch>& choices) {
+    if (target.What == SearchBoxTarget::CatalogObject && !target.Name.empty()) {
+        if (!resolver.GetObjectPosition(target.Name, type, ra, dec)) return Resolution::Nothing;
+        foundUnder = std::move(target.Name);
+        return Resolution::Found;
+    }
+    if (target.What != SearchBoxTarget::SeveralObjects) return Resolution::Nothing;
+    CatalogObjectHit only;
+    for (CommonNameMatch& choice : target.Choices) {
+        const CatalogObjectHit hit = resolver.FindCatalogObject(choice.Designation, type, false);
+        if (hit.From == CatalogObjectHit::None) continue;
+        if (choices.empty()) only = hit;
+        choices.push_back(std::move(choice));
+    }
+    if (choices.size() != 1) return choices.empty() ? Resolution::Nothing : Resolution::Several;
+    foundUnder = std::move(choices.front().Name);
+    choices.clear();
+    ra = only.RA;
+    dec = only.Dec;
+    return Resolution::Found;
+}
+
 // ResolveTargetName, and the name the object was found under: the common name that the first
-// words typed stand for, else the name as given.
-bool Resolve(const CObjectResolver& resolver, const std::string& name, int& type, double& ra, double& dec,
-             std::string& foundUnder) {
-    if (name.empty()) return false;
+// words typed stand for, else the name as given. Several: the common names the words begin, one
+// per object.
+Resolution Resolve(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
+                   double& dec, std::string& foundUnder, std::vector<CommonNameMatch>& choices) {
+    if (name.empty()) return Resolution::Nothing;
     foundUnder = name;
-    if (type != kObjectAll && type != kObjectUnknown) return resolver.GetObjectPosition(name, type, ra, dec);
+    if (type != kObjectAll && type != kObjectUnknown) {
+        if (resolver.GetObjectPosition(name, type, ra, dec)) return Resolution::Found;
+        return CommonNamesOfType(resolver, resolver.ResolveSearchText(name), type, ra, dec, foundUnder,
+                                 choices);
+    }
 
     SearchBoxTarget target = resolver.ResolveSearchText(name);
     int found = kObjectUnknown;
@@ -43,50 +76,71 @@ bool Resolve(const CObjectResolver& resolver, const std::string& name, int& type
             type = CatalogObjectType(resolver, foundUnder);
             ra = target.RA;
             dec = target.Dec;
-            return true;
+            return Resolution::Found;
         case SearchBoxTarget::Star:
             type = kObjectStar;
             ra = target.RA;
             dec = target.Dec;
-            return true;
-        case SearchBoxTarget::Constellation:
+            return Resolution::Found;
         case SearchBoxTarget::SeveralObjects:
+            choices = std::move(target.Choices);
+            return Resolution::Several;
+        case SearchBoxTarget::Constellation:
         case SearchBoxTarget::Nothing:
-            return false;
+            return Resolution::Nothing;
     }
     // Bodies: their places of date as the chart shows them (a planet's topocentric place, a comet's
     // or asteroid's from its place list).
     double a = 0, d = 0;
-    if (!resolver.GetObjectPosition(name, found, a, d)) return false;
+    if (!resolver.GetObjectPosition(name, found, a, d)) return Resolution::Nothing;
     type = found;
     ra = a;
     dec = d;
-    return true;
+    return Resolution::Found;
 }
 
 }  // namespace
 
 bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
                        double& dec) {
+    int found = type;
+    double a = 0, d = 0;
     std::string foundUnder;
-    return Resolve(resolver, name, type, ra, dec, foundUnder);
+    std::vector<CommonNameMatch> choices;
+    if (Resolve(resolver, name, found, a, d, foundUnder, choices) != Resolution::Found) return false;
+    type = found;
+    ra = a;
+    dec = d;
+    return true;
 }
 
-bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& type) {
+TypedNameMatch LookUpTypedName(const CObjectResolver& resolver, const std::string& name, int type) {
+    TypedNameMatch match;
     int found = type;
     double ra = 0, dec = 0;
     std::string foundUnder;
-    if (!Resolve(resolver, name, found, ra, dec, foundUnder)) return false;
-    std::string written = resolver.GetNameAsWritten(foundUnder, found);
-    // A list file keeps 31 characters of a name: a longer common name would be cut into one that
-    // finds nothing, so the object goes under its designation.
-    if (written.size() > kListNameChars && foundUnder != name) {
-        int designationType = found;
-        written = resolver.GetDisplayName(foundUnder, designationType);
+    switch (Resolve(resolver, name, found, ra, dec, foundUnder, match.Choices)) {
+        case Resolution::Nothing:
+            match.Choices.clear();
+            return match;
+        case Resolution::Several:
+            match.What = TypedNameMatch::Several;
+            return match;
+        case Resolution::Found:
+            break;
     }
-    name = written.size() > kListNameChars ? name : written;
-    type = found;
-    return true;
+    std::string written = resolver.GetNameAsWritten(foundUnder, found);
+    // A list file and the log keep 31 characters of a name: a longer common name would be cut
+    // into one that finds nothing, so the object goes under its designation.
+    if (written.size() > kListNameChars) {
+        int designationType = found;
+        std::string designation = resolver.GetDisplayName(foundUnder, designationType);
+        if (designation.size() < written.size()) written = std::move(designation);
+    }
+    match.What = TypedNameMatch::Found;
+    match.Name = written.size() > kListNameChars ? name : written;
+    match.Type = found;
+    return match;
 }
 
 TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string& name, int type) {
@@ -94,7 +148,8 @@ TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string
     int found = type;
     double ra = 0, dec = 0;
     std::string foundUnder;
-    if (!Resolve(resolver, name, found, ra, dec, foundUnder)) return object;
+    std::vector<CommonNameMatch> choices;
+    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices) != Resolution::Found) return object;
     if (found == kObjectPlanet || found == kObjectComet || found == kObjectAsteroid) {
         object.From = TargetObject::Body;
         object.Type = found;

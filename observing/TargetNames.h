@@ -1,9 +1,13 @@
-// Where the name of a target leads: the target list's windows take a name as the search box takes
-// it, so that whatever the search box finds can be added to the list and toured to.
+// Where a name the user typed leads: every box of the program where an object's name is typed
+// (a target list's entry, the observation editor's name) takes it as the search box takes it, so
+// that whatever the search box finds can be added to the list, logged and toured to.
 #pragma once
+
+#include "DeepSkyCatalog.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CObjectResolver;
 
@@ -14,18 +18,36 @@ class CObjectResolver;
 // is resolved as the search box resolves a bare name: a planet, an asteroid, a comet, a catalogue
 // object (deep sky, data catalogs, quick catalog), a star, the first that knows it; the type
 // becomes the one of what was found (9999 when the catalogue that placed it gives none). A
-// constellation is no target. False, with type and place unchanged, when nothing knows the name.
+// constellation is no target. False, with type and place unchanged, when nothing knows the name
+// or when its words begin the common names of several objects.
+//
+// The first words of a common name stand for it ("omega Centauri" for "omega Cen Cluster"), with
+// a known type too when the object is of that type.
 //
 // Comets and asteroids are found in their catalogues' place lists, which the caller brings up to
 // date first. Names are Windows-1252.
 bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
                        double& dec);
 
-// A name as a new target takes it: found as ResolveTargetName finds it, then written as the source
-// that found it writes it ("m 42" becomes "M 42"; "omega Cen", the first words of one common name,
-// becomes "omega Cen Cluster"), with the type of what was found. False, with name and type
-// unchanged, when nothing knows the name.
-bool LookUpNewTarget(const CObjectResolver& resolver, std::string& name, int& type);
+// What a name typed into a name box stands for.
+struct TypedNameMatch {
+    enum Outcome { Nothing, Found, Several };
+    Outcome What = Nothing;
+    // Found: the name as the source that found it writes it ("m 42" becomes "M 42"; "omega Cen",
+    // the first words of one common name, becomes "omega Cen Cluster"), and the type of what was
+    // found. A target list or the log keeps 31 characters of a name: a longer name is replaced by
+    // the object's designation where that is shorter.
+    std::string Name;
+    int Type = 0;
+    // Several: the words begin the common names of several objects, one name per object in the
+    // order of the common-name file, as the search box offers them. Looking up the one the user
+    // picks finds it.
+    std::vector<CommonNameMatch> Choices;
+};
+
+// A name typed into a name box, found as ResolveTargetName finds it; type as ResolveTargetName
+// takes it.
+TypedNameMatch LookUpTypedName(const CObjectResolver& resolver, const std::string& name, int type);
 
 // Which object a target is, so that two names of one object ("M 104" and "Sombrero Galaxy", "M65"
 // and "M 65", "Betelgeuse" and "HIP 27989") are known as one target whatever text they were

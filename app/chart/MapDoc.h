@@ -156,9 +156,12 @@ private:
     };
     TargetLookupAdapter m_TargetLookup{*this};
     // Names typed into the observation editor of an observation logged from this chart are looked
-    // up in its catalogues, bodies and clock.
+    // up in its catalogues, bodies and clock, the selected comets and asteroids placed as the
+    // search box places them.
     CObservationNameSource m_ObservationNames{
         m_Observer, [this](const std::string& name, int type, ObservedObject& found) {
+            if (!m_Asteroids.PositionsComputed) m_Asteroids.ComputePositions(m_Observer, &m_SolarSystem);
+            if (!m_Comets.PositionsComputed) m_Comets.ComputePositions(m_Observer, &m_SolarSystem);
             return LookUpObservedObject(Resolver(), m_Observer, name, type, found);
         }};
     int32_t m_Modified = 0;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 CCommonNameChoiceDlg::CCommonNameChoiceDlg(QWidget* parent, const std::string& text,
-                                           std::vector<CommonNameMatch> choices)
+                                           std::vector<CommonNameMatch> choices, Purpose purpose)
     : QDialog(parent), m_Choices(std::move(choices)) {
     setWindowTitle(tr("Choose an Object"));
     m_List = new QListWidget(this);
@@ -28,15 +28,17 @@ CCommonNameChoiceDlg::CCommonNameChoiceDlg(QWidget* parent, const std::string& t
     caption->setBuddy(m_List);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setText(tr("&Go To"));
     ok->setObjectName("buttonOK");
     ok->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("buttonCancel");
-    QPushButton* information = MakeButton(324, tr("&Information"), this);
-    buttons->addButton(information, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Close(0); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(information, &QPushButton::clicked, this, [this] { Close(1); });
+    if (purpose == kGoTo) {
+        ok->setText(tr("&Go To"));
+        QPushButton* information = MakeButton(324, tr("&Information"), this);
+        buttons->addButton(information, QDialogButtonBox::ActionRole);
+        connect(information, &QPushButton::clicked, this, [this] { Close(1); });
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
@@ -54,5 +56,6 @@ void CCommonNameChoiceDlg::accept() {
     const QListWidgetItem* item = m_List->currentItem();
     const int row = item && item->isSelected() ? m_List->row(item) : -1;
     Designation = row >= 0 ? m_Choices[static_cast<size_t>(row)].Designation : std::string();
+    Name = row >= 0 ? m_Choices[static_cast<size_t>(row)].Name : std::string();
     QDialog::accept();
 }

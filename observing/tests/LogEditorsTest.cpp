@@ -41,6 +41,15 @@ using RefusalSteps = std::vector<std::pair<std::function<void()>, std::string>>;
 
 class ListEditors : public LogWindowsFixture {
 protected:
+    // The window log with two entries in each type list, so that a new record's types are the
+    // user's to choose (a list of one entry has it chosen).
+    void LoadLogWithTwoOfEachType(const std::vector<FixtureObservation>& observations) {
+        LogFixture f = WindowLogFixture(observations);
+        f.instrumentTypes = {"Reflector", "Refractor"};
+        f.mountTypes = {"Dobsonian", "Equatorial"};
+        f.eyepieceTypes = {"Plossl", "Orthoscopic"};
+        f.Load(log, "window-log");
+    }
     // Each step's fix, then OK: exactly its message, with the error icon, and the dialog stays.
     void ExpectRefusals(QDialog* details, const RefusalSteps& steps) {
         for (const auto& [fix, expected] : steps) {
@@ -464,7 +473,7 @@ TEST_F(ResultsWindow, InfoAsksForOneRowAndARenameMovesTheObservationWhileACaseCh
 }
 
 TEST_F(ListEditors, AnEyepieceIsAddedWithItsDefaultsEditedAndDeletedWithTheRefusals) {
-    LoadLog(kThree);
+    LoadLogWithTwoOfEachType(kThree);
     CLogListDlg dialog(EyepieceListTable(log));
     dialog.show();
     ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
@@ -552,7 +561,7 @@ TEST_F(ListEditors, AnEyepieceIsAddedWithItsDefaultsEditedAndDeletedWithTheRefus
 }
 
 TEST_F(ListEditors, AnInstrumentIsAddedWithItsDefaultsEditedByDoubleClickAndDeletedAfterTheWarning) {
-    LoadLog(kThree);
+    LoadLogWithTwoOfEachType(kThree);
     CLogListDlg dialog(InstrumentListTable(log));
     dialog.show();
     ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
@@ -628,6 +637,71 @@ TEST_F(ListEditors, AnInstrumentIsAddedWithItsDefaultsEditedByDoubleClickAndDele
     ObservationRecord record;
     ASSERT_TRUE(log.GetObservationAt(0, record));
     EXPECT_EQ(record.instrument, 0);
+}
+
+// A new record's type lists: a list of a single entry has it chosen, so that OK takes the new
+// record at once (a first log's only manufacturer is "Unknown"); with two entries the user
+// chooses.
+TEST_F(ListEditors, ANewRecordHasTheOnlyEntryOfATypeListChosen) {
+    LogFixture f = WindowLogFixture({});
+    f.manufacturers = {"Unknown"};
+    f.instrumentTypes = {"Reflector", "Refractor"};
+    f.mountTypes = {"Dobsonian"};
+    f.eyepieceTypes = {"Plossl"};
+    f.Load(log, "window-log");
+    struct Case {
+        const char* what;
+        LogListTable table;
+        std::vector<std::pair<const char*, QString>> combos;  // control, text chosen ("" none)
+        std::function<int32_t()> addedManufacturer;
+    } const cases[] = {
+        {"Barlow lens",
+         BarlowListTable(log),
+         {{"combo610", "Unknown"}},
+         [this] {
+             BarlowInfo info;
+             return log.GetBarlowInfoAt(1, info) ? info.manufacturer : -2;
+         }},
+        {"eyepiece",
+         EyepieceListTable(log),
+         {{"combo610", "Unknown"}, {"combo611", "Plossl"}},
+         [this] {
+             EyepieceInfo info;
+             return log.GetEyepieceInfoAt(1, info) ? info.manufacturer : -2;
+         }},
+        {"instrument",
+         InstrumentListTable(log),
+         {{"combo610", "Unknown"}, {"combo611", ""}, {"combo612", "Dobsonian"}},
+         [this] {
+             InstrumentInfo info;
+             return log.GetInstrumentInfoAt(1, info) ? info.manufacturer : -2;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLogListDlg dialog(c.table);
+        dialog.show();
+        ASSERT_TRUE(WaitUntil([&] { return dialog.isVisible(); }));
+        bool added = false;
+        WhenModalOf<QDialog>([&](QDialog* d) {
+            for (const auto& [name, chosen] : c.combos) {
+                const auto* combo = Child<QComboBox>(d, name);
+                ASSERT_NE(combo, nullptr);
+                EXPECT_EQ(combo->currentText().toStdString(), chosen.toStdString()) << name;
+                EXPECT_EQ(combo->currentIndex() >= 0, !chosen.isEmpty()) << name;
+            }
+            // The instrument type, of two, is the user's to choose.
+            if (d->findChild<QComboBox*>("combo612")) Choose(d, "combo611", 1);
+            Click(d, "button1");
+            added = !d->isVisible();
+            if (!added) d->reject();
+        });
+        Click(&dialog, "button274");
+        EXPECT_TRUE(added);
+        EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+        EXPECT_EQ(c.addedManufacturer(), 0);
+        messages.Clear();
+    }
 }
 
 TEST_F(ListEditors, TheSiteDialogRefusesAnglesWithTheLocationDialogsMessages) {

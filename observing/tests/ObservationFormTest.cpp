@@ -277,6 +277,68 @@ TEST(ObservationForm, LoggingStoresOnOkOnlyAndCancelKeepsTheRememberedValues) {
     EXPECT_FALSE(log.LogObservation("M 32", 1, observer, 0, 0, 0, 0, 9999));
 }
 
+// Every opening of the editor for a new observation (the chart's popup, an information window's
+// Tools > Log, the Planning menu) starts from the same choices: the site and equipment chosen
+// last, or the only entry of a list when nothing chosen names one of its records. With several
+// entries and nothing chosen, the user chooses.
+TEST(ObservationForm, EveryOpeningStartsFromTheLastChoicesOrTheOnlyEntry) {
+    CObserverDoc observer = EveningObserver();
+    struct Case {
+        const char* what;
+        int entries;         // records in each of the four lists (ids 0, 1, ...)
+        int32_t remembered;  // the editor's remembered id in each list
+        int32_t offered;     // the id the new observation starts with
+    } const cases[] = {
+        {"the choice made last", 2, 1, 1},           {"a deleted choice, one entry left", 1, 5, 0},
+        {"nothing chosen yet, one entry", 1, -1, 0}, {"nothing chosen yet, two entries", 2, -1, -1},
+        {"a deleted choice, two entries", 2, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogFixture f;
+        for (int i = 0; i < c.entries; ++i) {
+            const std::string n = std::to_string(i);
+            f.sites.push_back({"Site " + n, 51, 0, 46});
+            f.instruments.push_back({"Scope " + n, -1, -1, -1, 200, 5});
+            f.eyepieces.push_back({"Eyepiece " + n, -1, -1, 25, 52, 1.25f});
+            f.barlows.push_back({"Barlow " + n, -1, 2});
+        }
+        CObservingLog log;
+        f.Load(log);
+        LogEditorDefaults& remembered = log.GetEditorDefaults();
+        remembered.site = remembered.instrument = remembered.eyepiece = remembered.barlow = c.remembered;
+        const ObservationForm form = NewObservationForm(log, "M 13", 4, observer, 0, 0, 0, 0, 580);
+        EXPECT_EQ(form.site, c.offered);
+        EXPECT_EQ(form.instrument, c.offered);
+        EXPECT_EQ(form.eyepiece, c.offered);
+        EXPECT_EQ(form.barlow, c.offered);
+        // The equipment offered gives its magnification: 200 mm x f/5 / 25 mm x 2.
+        EXPECT_DOUBLE_EQ(form.magnification, c.offered >= 0 ? 80 : 0);
+    }
+}
+
+// The site the log makes at the chart's place for a log without one is offered again when the
+// first editor was cancelled: the second opening does not start without a site.
+TEST(ObservationForm, ASiteMadeForACancelledObservationIsOfferedNextTime) {
+    LogFixture f;
+    f.instruments = {{"Naked eye", -1, -1, -1, 7, 0}};
+    CObservingLog log;
+    f.Load(log);
+    CObserverDoc observer = EveningObserver();
+    std::vector<int32_t> offered;
+    EditorAnswer cancel([&offered](ObservationForm& form, int&) {
+        offered.push_back(form.site);
+        return false;
+    });
+    EXPECT_FALSE(log.LogObservation("M 13", 4, observer, 0, 0, 0, 0, 580));
+    EXPECT_FALSE(log.LogObservation("", -1, observer, 0, 0, 0, 0, 9999));
+    ASSERT_EQ(log.GetSiteCount(), 1);
+    SiteInfo site;
+    ASSERT_TRUE(log.GetSiteInfoAt(0, site));
+    EXPECT_EQ(offered, (std::vector<int32_t>{site.id, site.id}));
+    EXPECT_EQ(log.GetEditorDefaults().site, -1) << "a cancelled editor chose nothing";
+}
+
 TEST(ObservationForm, EditingReplacesChangedTextsAndMovesARenamedRecord) {
     LogFixture f = EquipmentFixture();
     f.observations = {{"M 31", 1, FixtureJulianDate(2023, 10, 1, 21.75), 0, 0, 0, 0, "JS", "Core", "calm"},

@@ -203,15 +203,17 @@ TEST_F(TargetListDlgTest, ImportNamesTheLinesItDidNotAdd) {
     auto dlg = Open([](TargetListWindowServices& s) {
         // The catalogues' lookup: the group's name finds one of its galaxies, and "m 13" is filed
         // as M 13.
-        s.lookUpEntry = [](std::string& name, int& type) {
+        s.lookUpEntry = [](const std::string& name, int) {
+            TypedNameMatch match;
             if (name == "Leo Triplet")
-                name = "NGC 3628";
+                match.Name = "NGC 3628";
             else if (name == "m 13")
-                name = "M 13";
+                match.Name = "M 13";
             else
-                return false;
-            type = 1;
-            return true;
+                return match;
+            match.What = TypedNameMatch::Found;
+            match.Type = 1;
+            return match;
         };
     });
     const std::string path = MakeScratchFolder("import") + "/names.txt";
@@ -442,7 +444,8 @@ TEST_F(TargetListDlgTest, NewOpenAndSaveAs) {
     EXPECT_FALSE(dlg->Changed);
     files.answers = {saved};
     dlg->Action(CTargetListDlg::ID_SAVE_AS)->trigger();
-    EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - " + CTargetList::FullPath(saved));
+    // The file's name, as the window shows it whenever the list has a file.
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - evening.tgl");
     EXPECT_TRUE(dlg->Changed);
     EXPECT_FALSE(list.IsModified());
     const std::vector<uint8_t> bytes = ReadFileBytes(saved);
@@ -465,6 +468,38 @@ TEST_F(TargetListDlgTest, NewOpenAndSaveAs) {
     EXPECT_EQ(Column(*dlg, 0), (std::vector<std::string>{"M 2", "M 13", "m 31", "M 101", "NGC 224"}));
     EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - evening.tgl");
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// The window opened where no list could be read starts a new one; opening a list file from it
+// leaves no file behind for the new list that was never used (nor does starting another).
+TEST_F(TargetListDlgTest, AnUnusedNewListLeavesNoFileBehind) {
+    const std::string folder = CTargetList::TargetFolder();
+    TargetListEntry praesepe;
+    praesepe.name = "M 44";
+    praesepe.type = 3;
+    const std::string earlier = "Untitled\r\n" + CTargetList::FormatLine(praesepe) + "\r\n";
+    const std::vector<uint8_t> earlierBytes(earlier.begin(), earlier.end());
+    WriteFileBytes(folder + "Untitled.tgl", earlierBytes);
+    const std::string evening = folder + "evening.tgl";
+    ASSERT_TRUE(list.SaveTo(evening));
+    WriteProfileString("TargetList", "Path", "gone.tgl");
+    list.LoadSettings();
+
+    auto dlg = Open();
+    EXPECT_EQ(list.GetPath(), "Untitled1.tgl");
+    EXPECT_EQ(dlg->windowTitle().toStdString(), "Target List - Untitled1.tgl");
+    files.answers = {evening};
+    ChooseFromMenu(*dlg, Qt::Key_F, Qt::Key_O);
+    ASSERT_TRUE(WaitUntil([&] { return files.answers.empty() && !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(Column(*dlg, 0), (std::vector<std::string>{"M 2", "M 13", "m 31", "M 101", "NGC 224"}));
+    EXPECT_FALSE(fs::exists(folder + "Untitled1.tgl"));
+    EXPECT_TRUE(messages.Texts().empty());
+
+    dlg->Action(CTargetListDlg::ID_NEW)->trigger();
+    dlg->Action(CTargetListDlg::ID_NEW)->trigger();
+    EXPECT_EQ(list.GetPath(), "Untitled1.tgl");
+    EXPECT_FALSE(fs::exists(folder + "Untitled1.tgl"));
+    EXPECT_EQ(ReadFileBytes(folder + "Untitled.tgl"), earlierBytes);
 }
 
 // The merge dialog refuses a missing file and stays open, fills the path from Browse and remembers
@@ -526,12 +561,14 @@ TEST_F(TargetListDlgTest, AddFilesTheCataloguesSpellingAndAsksAboutAnUnknownName
     AddStringTable(ProgramStringTable());
     std::vector<std::pair<std::string, int>> asked;
     auto dlg = Open([&asked](TargetListWindowServices& s) {
-        s.lookUpEntry = [&asked](std::string& name, int& type) {
+        s.lookUpEntry = [&asked](const std::string& name, int type) {
             asked.emplace_back(name, type);
-            if (name != "vega" || (type != 9999 && type != 8)) return false;
-            name = "Vega";
-            type = 8;
-            return true;
+            TypedNameMatch match;
+            if (name != "vega" || (type != 9999 && type != 8)) return match;
+            match.What = TypedNameMatch::Found;
+            match.Name = "Vega";
+            match.Type = 8;
+            return match;
         };
     });
     const size_t before = list.GetEntries().size();

@@ -1,9 +1,13 @@
-// The target list window's names over a chart's resolver, on a written sky, deep-sky database and
-// the program's planet theory: an imported name is filed under the catalogue's spelling, and an
-// object already on the list under another of its names ("M 104" beside "Sombrero Galaxy", "M65"
-// beside "M 65", "HIP 27989" beside "Betelgeuse") is not listed twice, by Import or by Add.
+// The names typed into the program's name boxes over a chart's resolver, on a written sky,
+// deep-sky database and the program's planet theory. The target list window: an imported name is
+// filed under the catalogue's spelling, and an object already on the list under another of its
+// names ("M 104" beside "Sombrero Galaxy", "M65" beside "M 65", "HIP 27989" beside "Betelgeuse")
+// is not listed twice, by Import or by Add. Every name box (the target list's Add and Edit, the
+// observation editor's name) finds what the search box finds, the first words of a common name
+// included, and offers the search box's choice where those words begin several common names.
 #include "AsteroidCatalog.h"
 #include "CometCatalog.h"
+#include "CommonNameChoiceDlg.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyDatabaseWriter.h"
@@ -12,7 +16,9 @@
 #include "MessageRecorder.h"
 #include "ObjectResolver.h"
 #include "ObjectTypes.h"
+#include "ObservationDlg.h"
 #include "ObserverDoc.h"
+#include "ObservingLog.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
 #include "QuickCatalog.h"
@@ -25,7 +31,10 @@
 #include "Tycho2Writer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -78,6 +87,17 @@ protected:
         DeepSkyObjectSource sombrero = MakeDeepSkyObject(189.998, -11.623, {"NGC 4594", "M 104"}, 1, 800);
         sombrero.PopularName = "Sombrero Galaxy";
         writer.Add(sombrero);
+        // Omega Centauri, and the Tarantula's cluster under two common names beside 30 Dor B: the
+        // common names as the data folder's file writes them.
+        DeepSkyObjectSource omegaCen = MakeDeepSkyObject(201.697, -47.480, {"NGC 5139"}, 4, 370);
+        omegaCen.PopularName = "omega Cen Cluster";
+        writer.Add(omegaCen);
+        writer.Add(MakeDeepSkyObject(84.676, -69.101, {"NGC 2070"}, 3, 500));
+        writer.AddPopularNameLine("30 Dor Cluster|NGC 2070");
+        writer.AddPopularNameLine("30 Dor Nebula|NGC 2070");
+        DeepSkyObjectSource dorB = MakeDeepSkyObject(84.421, -69.170, {"NGC 2060"}, 9, 9999);
+        dorB.PopularName = "30 Dor B";
+        writer.Add(dorB);
         ASSERT_TRUE(writer.Write(m_root, &e)) << e;
         FreeDeepSkyTables();
 
@@ -105,8 +125,8 @@ protected:
             int type = kObjectUnknown;
             return Resolver().IdentifyObjectName(name, type) ? type : kObjectUnknown;
         };
-        s.lookUpEntry = [this](std::string& name, int& type) {
-            return LookUpNewTarget(Resolver(), name, type);
+        s.lookUpEntry = [this](const std::string& name, int type) {
+            return LookUpTypedName(Resolver(), name, type);
         };
         s.findObject = [this](const std::string& name, int type) {
             return FindTargetObject(Resolver(), name, type);
@@ -226,6 +246,231 @@ TEST_F(TargetListNames, AddKnowsAnObjectAlreadyListedUnderAnotherName) {
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0]->text(0).toStdString(), "M 104");
     EXPECT_FALSE(dlg->Changed);
+}
+
+// What a name box does with a typed name, seen through each box: the target list's Add and Edit,
+// and the observation editor's name field (left with Tab).
+class NameBoxes : public TargetListNames {
+protected:
+    // Types into the entry dialog that the command opens and presses Enter; `then` acts on what
+    // follows (the choice of several objects) while the entry dialog waits.
+    void TypeIntoEntry(CTargetListDlg& dlg, int command, const QString& typed,
+                       const std::function<void()>& then = {}) {
+        bool done = false;
+        WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+            entry->NameEdit()->selectAll();
+            QTest::keyClicks(entry->NameEdit(), typed);
+            if (then) then();
+            QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+            if (entry->isVisible()) {
+                ADD_FAILURE() << "the entry dialog stayed open for " << typed.toStdString();
+                entry->reject();
+            }
+            done = true;
+        });
+        dlg.Action(command)->trigger();
+        ASSERT_TRUE(WaitUntil([&done] { return done && !QApplication::activeModalWidget(); }));
+    }
+    // The observation editor for a new observation with this chart's lookup.
+    std::unique_ptr<CObservationDlg> Editor() {
+        ObservationForm form;
+        form.chartObserver = observer.get();
+        form.lookup = [this](const std::string& name, int type, ObservedObject& found) {
+            return LookUpObservedObject(Resolver(), *observer, name, type, found);
+        };
+        auto editor = std::make_unique<CObservationDlg>(log, form, nullptr);
+        editor->show();
+        return editor;
+    }
+    // Types a name into the editor's name field and leaves it with Tab.
+    static void TypeIntoEditor(CObservationDlg& editor, const QString& typed) {
+        auto* name = editor.findChild<QLineEdit*>("edit253");
+        ASSERT_TRUE(GiveFocus(name));
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Tab);
+    }
+    static QString EditorText(CObservationDlg& editor, const char* control) {
+        if (auto* edit = editor.findChild<QLineEdit*>(control)) return edit->text();
+        return editor.findChild<QComboBox*>(control)->currentText();
+    }
+    // Picks a row of the search box's choice once it shows; the rows it offered are kept.
+    void PickCommonName(int row, QStringList& offered, bool& picked) {
+        WhenModalOf<CCommonNameChoiceDlg>([row, &offered, &picked](CCommonNameChoiceDlg* choice) {
+            for (int i = 0; i < choice->List()->count(); ++i)
+                offered << choice->List()->item(i)->text();
+            // A name box picks a name: no Information button of the search box's own choice.
+            EXPECT_EQ(choice->findChild<QPushButton*>("button324"), nullptr);
+            if (row < 0) {
+                choice->reject();
+            } else {
+                choice->List()->setCurrentRow(row);
+                QTest::mouseClick(choice->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+            }
+            picked = true;
+        });
+    }
+
+    CObservingLog log;
+};
+
+// The names the search box knows, in other spellings: the first words of a common name with the
+// constellation's genitive, letter case, the number written without its blank. Each box files
+// the object under the name the catalogue writes, with its type; the editor also shows its place.
+TEST_F(NameBoxes, EveryNameBoxFindsWhatTheSearchBoxFinds) {
+    struct Case {
+        const char* typed;
+        const char* filed;
+        int type;
+        const char* raHours;  // the editor's right ascension (hours) of the place of date
+    } const cases[] = {
+        {"Omega Centauri", "omega Cen Cluster", 4, "13"},
+        {"omega centauri", "omega Cen Cluster", 4, "13"},
+        {"m66", "M 66", 1, "11"},
+        {"sombrero", "Sombrero Galaxy", 1, "12"},
+    };
+    auto dlg = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // What the search box takes the text for.
+        EXPECT_EQ(Resolver().ResolveSearchText(c.typed).What, SearchBoxTarget::CatalogObject);
+
+        const auto editor = Editor();
+        TypeIntoEditor(*editor, c.typed);
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), c.filed);
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(c.type));
+        EXPECT_EQ(EditorText(*editor, "edit210").toStdString(), c.raHours);
+        EXPECT_NE(EditorText(*editor, "edit179"), "99.99");
+
+        messages.Clear();
+        TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, c.typed);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information) << messages.Texts()[0];
+        ASSERT_FALSE(Listed().empty());
+        EXPECT_EQ(Listed().back(), (std::pair<std::string, int>{c.filed, c.type}));
+        ASSERT_TRUE(list.Remove(c.filed, c.type, true));
+        dlg->FillList();
+    }
+
+    // Edit takes the new name as Add does; the entry's type, left as it was, gives way to the
+    // type of what the new name finds.
+    ASSERT_TRUE(list.Add("M 66", 1, false, true));
+    dlg->FillList();
+    dlg->SelectEntry("M 66", 1);
+    messages.Clear();
+    TypeIntoEntry(*dlg, CTargetListDlg::ID_EDIT, "Omega Centauri");
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_EQ(Listed(), (NameTypes{{"omega Cen Cluster", 4}}));
+}
+
+// A type the user chose by hand is the type of the object meant: a name of another type is not
+// found. A type filled in for the user (by the name found before) is no such choice: the next
+// name is found whatever its type.
+TEST_F(NameBoxes, ATypeChosenByHandFiltersTheNameAFilledInTypeDoesNot) {
+    {
+        const auto editor = Editor();
+        TypeIntoEditor(*editor, "Omega Centauri");
+        ASSERT_EQ(EditorText(*editor, "combo623").toStdString(), "Globular Cluster");
+        QStringList offered;
+        bool picked = false;
+        PickCommonName(0, offered, picked);
+        TypeIntoEditor(*editor, "30 Dor");
+        ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "30 Dor Cluster");
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), "Open Cluster");
+    }
+    {
+        const auto editor = Editor();
+        auto* type = editor->findChild<QComboBox*>("combo623");
+        ASSERT_TRUE(GiveFocus(type));
+        QTest::keyClicks(type, "Galaxy");
+        ASSERT_EQ(type->currentText().toStdString(), "Galaxy");
+        TypeIntoEditor(*editor, "omega Centauri");
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "omega Centauri");
+        EXPECT_EQ(EditorText(*editor, "edit210").toStdString(), "0");
+        EXPECT_EQ(type->currentText().toStdString(), "Galaxy");
+    }
+    // The target list's Add with Galaxy chosen: the cluster is not found, and the user is asked.
+    auto dlg = Open();
+    messages.Answer(MsgAnswer::No);
+    bool asked = false;
+    WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+        ASSERT_TRUE(GiveFocus(entry->TypeBox()));
+        QTest::keyClicks(entry->TypeBox(), "Galaxy");
+        ASSERT_TRUE(GiveFocus(entry->NameEdit()));
+        QTest::keyClicks(entry->NameEdit(), "omega Centauri");
+        QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+        asked = entry->isVisible() && messages.Count() == 1;
+        entry->reject();
+    });
+    dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !QApplication::activeModalWidget() && messages.Count() > 0; }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question) << messages.Texts()[0];
+    EXPECT_TRUE(Listed().empty());
+}
+
+// "30 Dor" begins the common names of two objects (the cluster under two names, and 30 Dor B):
+// every box offers the two as the search box does, and takes the one picked; Cancel in the choice
+// takes nothing and leaves the box as it was.
+TEST_F(NameBoxes, WordsOfSeveralCommonNamesOfferTheSearchBoxChoice) {
+    const SearchBoxTarget searchBox = Resolver().ResolveSearchText("30 Dor");
+    ASSERT_EQ(searchBox.What, SearchBoxTarget::SeveralObjects);
+    ASSERT_EQ(searchBox.Choices.size(), 2u);
+    const std::string choices = "30 Dor Cluster  (NGC 2070) | 30 Dor B  (NGC 2060)";
+
+    // The editor: 30 Dor B picked fills its name, type and place.
+    {
+        const auto editor = Editor();
+        QStringList offered;
+        bool picked = false;
+        PickCommonName(1, offered, picked);
+        TypeIntoEditor(*editor, "30 Dor");
+        ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "30 Dor B");
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(9));
+        EXPECT_EQ(EditorText(*editor, "edit210").toStdString(), "5");
+    }
+    // Cancelled, the editor keeps what was typed and finds nothing.
+    {
+        const auto editor = Editor();
+        QStringList offered;
+        bool picked = false;
+        PickCommonName(-1, offered, picked);
+        TypeIntoEditor(*editor, "30 Dor");
+        ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "30 Dor");
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), "");
+    }
+
+    // The target list's Add: the cluster picked is filed under the common name picked, with no
+    // question whether to add an unknown object; Cancel returns to the entry dialog.
+    auto dlg = Open();
+    QStringList offered;
+    bool picked = false;
+    TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, "30 Dor", [&] { PickCommonName(0, offered, picked); });
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+    EXPECT_EQ(Listed(), (NameTypes{{"30 Dor Cluster", 3}}));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information) << messages.Texts()[0];
+
+    messages.Clear();
+    bool cancelled = false, stayed = false;
+    WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+        QStringList ignored;
+        PickCommonName(-1, ignored, cancelled);
+        QTest::keyClicks(entry->NameEdit(), "30 Dor");
+        QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+        stayed = entry->isVisible() && entry->NameEdit()->selectedText() == "30 Dor";
+        entry->reject();
+    });
+    dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return cancelled && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    EXPECT_EQ(Listed(), (NameTypes{{"30 Dor Cluster", 3}}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -241,6 +242,54 @@ TEST_F(TargetListTest, ANewListDoesNotTakeOverAnEarlierUntitledFile) {
     ASSERT_TRUE(list.Save(true));
     EXPECT_EQ(FileText(folder + "Untitled.tgl"), earlier);
     EXPECT_TRUE(fs::exists(folder + "Untitled1.tgl"));
+}
+
+// A new list that was never used (no entry, no title of its own) is not written when another
+// list is opened or started: there is nothing in it to keep. One the user has put something into
+// is kept in its own file.
+TEST_F(TargetListTest, ANewListIsWrittenOnOpenOrNewOnlyWhenUsed) {
+    struct Case {
+        const char* what;
+        std::function<void(CTargetList&)> use;
+        std::string kept;  // the file the new list leaves, "" none
+    } const cases[] = {
+        {"never used", [](CTargetList&) {}, ""},
+        {"an entry added and removed",
+         [](CTargetList& l) {
+             l.Add("M 3", 4, false, true);
+             l.Remove("M 3", 4, true);
+         },
+         ""},
+        {"titled", [](CTargetList& l) { l.SetTitle("Spring"); }, "Spring\r\n"},
+        {"an entry added", [](CTargetList& l) { l.Add("M 3", 4, false, true); },
+         "Untitled\r\n" + Line("M 3", "   4 0    0 00 00") + "\r\n"},
+    };
+    WriteText(folder + "Caldwell.tgl", "Caldwell\r\n");
+    for (const Case& c : cases) {
+        for (const bool open : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (open ? ", then Open" : ", then New"));
+            fs::remove(folder + "Untitled.tgl");
+            CMessageRecorder messages;
+            CTargetList fresh;
+            fresh.SetHost(&host);
+            ASSERT_TRUE(fresh.New());
+            ASSERT_EQ(fresh.GetPath(), "Untitled.tgl");
+            c.use(fresh);
+            if (open) {
+                host.openAnswers.push_back(folder + "Caldwell.tgl");
+                EXPECT_TRUE(fresh.Open());
+                EXPECT_EQ(fresh.GetPath(), folder + "Caldwell.tgl");
+            } else {
+                EXPECT_TRUE(fresh.New());
+                EXPECT_TRUE(fresh.GetEntries().empty());
+            }
+            EXPECT_EQ(messages.Count(), 0u);
+            if (!c.kept.empty())
+                EXPECT_EQ(FileText(folder + "Untitled.tgl"), c.kept);
+            else
+                EXPECT_FALSE(fs::exists(folder + "Untitled.tgl"));
+        }
+    }
 }
 
 TEST_F(TargetListTest, AFailedSaveAsSaysWhyAndKeepsTheListModified) {

@@ -111,9 +111,9 @@ void CChartObjectMenu::OpenTargetListDlg(bool prefilled) {
         if (!m_Parts.comets.PositionsComputed) m_Parts.comets.ComputePositions(observer, solar);
         return Resolver();
     };
-    s.lookUpEntry = [placedResolver](std::string& name, int& type) {
+    s.lookUpEntry = [placedResolver](const std::string& name, int type) {
         CWaitCursorScope wait;
-        return LookUpNewTarget(placedResolver(), name, type);
+        return LookUpTypedName(placedResolver(), name, type);
     };
     s.findObject = [placedResolver](const std::string& name, int type) {
         CWaitCursorScope wait;

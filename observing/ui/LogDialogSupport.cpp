@@ -1,6 +1,7 @@
 #include "LogDialogSupport.h"
 
 #include "Codec.h"
+#include "CommonNameChoiceDlg.h"
 #include "MessageBox.h"
 #include "ObservingLog.h"
 #include "UpDown.h"
@@ -75,6 +76,11 @@ void SelectComboId(QComboBox* combo, int32_t id) {
     combo->setCurrentIndex(id < 0 ? -1 : combo->findData(id));
 }
 
+void SelectComboIdOrOnlyEntry(QComboBox* combo, int32_t id) {
+    SelectComboId(combo, id);
+    if (combo->currentIndex() < 0 && combo->count() == 1) combo->setCurrentIndex(0);
+}
+
 int32_t ComboId(const QComboBox* combo) {
     if (combo->currentIndex() < 0) return -1;
     bool ok = false;
@@ -146,4 +152,11 @@ void ConnectHemisphere(CUpDown* spin, QLineEdit* word, const QString& first, con
 void RefuseCombo(QComboBox* combo, const char* text) {
     ShowMessage(text, MsgIcon::Error);
     combo->setFocus(Qt::OtherFocusReason);
+}
+
+std::string ChooseCommonName(QWidget* parent, const std::string& typed,
+                             std::vector<CommonNameMatch> choices) {
+    CCommonNameChoiceDlg choice(parent, typed, std::move(choices), CCommonNameChoiceDlg::kPickName);
+    if (choice.exec() != QDialog::Accepted) return std::string();
+    return choice.Name;
 }

@@ -1,12 +1,16 @@
 // Small pieces the observing log's dialogs share: combo boxes of the log's tables (the record's
 // name shown, its id as item data), the two-state hemisphere arrows that show a word, texts of the
-// log (Windows-1252) on screen, and multi-line fields held to a length.
+// log (Windows-1252) on screen, multi-line fields held to a length, and the choice among objects
+// whose common names begin with the words typed into a name box.
 #pragma once
+
+#include "DeepSkyCatalog.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CObservingLog;
 class CUpDown;
@@ -28,6 +32,9 @@ void FillEyepieceCombo(QComboBox* combo, const CObservingLog& log);
 void FillBarlowCombo(QComboBox* combo, const CObservingLog& log);
 // Selects the entry whose item data is id; none when there is no such entry (or id is -1).
 void SelectComboId(QComboBox* combo, int32_t id);
+// As SelectComboId, but a list of a single entry has it chosen when id names none: there is
+// nothing else to choose.
+void SelectComboIdOrOnlyEntry(QComboBox* combo, int32_t id);
 // The chosen entry's item data; -1 when nothing is chosen.
 int32_t ComboId(const QComboBox* combo);
 
@@ -50,3 +57,8 @@ void SetHemisphere(CUpDown* spin, QLineEdit* word, int position, const QString& 
 
 // An error message about a combo box that has no choice: shown, and the combo gets the focus.
 void RefuseCombo(QComboBox* combo, const char* text);
+
+// The words typed into a name box begin the common names of several objects ("30 Dor": "30 Dor
+// Cluster", "30 Dor B"): the user picks one from the list the search box offers for them. The
+// common name picked, Windows-1252; empty when the user cancelled.
+std::string ChooseCommonName(QWidget* parent, const std::string& typed, std::vector<CommonNameMatch> choices);

@@ -45,10 +45,12 @@ QLineEdit* RealEdit(int id, QWidget* parent, double value) {
     return edit;
 }
 
+// A type list's combo showing the record's entry; a list of one entry has it chosen (a first
+// log's only manufacturer, "Unknown", needs no choosing).
 QComboBox* TypeCombo(int id, QWidget* parent, const CObservingLog& log, int code, int32_t selected) {
     QComboBox* combo = MakeCombo(id, parent);
     FillTypeListCombo(combo, log, code);
-    SelectComboId(combo, selected);
+    SelectComboIdOrOnlyEntry(combo, selected);
     return combo;
 }
 

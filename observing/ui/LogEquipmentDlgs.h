@@ -2,7 +2,8 @@
 // (3018), an instrument (3016), an observing site (3013) and a name (303). Each edits a record's
 // values; on OK the numbers are checked against their ranges, then the dialog's own checks run,
 // each refusal keeping it open. A type list to choose from that is still empty is named and opened
-// for filling (OfferEmptyList) instead of asking for a choice that cannot be made.
+// for filling (OfferEmptyList) instead of asking for a choice that cannot be made; one that holds a
+// single entry has it chosen when the record names none of it.
 //
 // Controls are named by their ids: "edit<id>", "combo<id>", "text607" (comments), "spin<id>" and
 // "button<id>".

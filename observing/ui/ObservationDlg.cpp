@@ -12,6 +12,7 @@
 #include "ObservingLog.h"
 #include "Profile.h"
 #include "SaveFileDialog.h"
+#include "TextHelpers.h"
 #include "UpDown.h"
 #include "Utility.h"
 
@@ -244,6 +245,7 @@ CObservationDlg::CObservationDlg(CObservingLog& log, const ObservationForm& form
     // A name the user typed is looked up once it is complete: when the field is left or Enter is
     // pressed (before Enter confirms the dialog).
     connect(m_Name, &QLineEdit::textEdited, this, [this] { m_NameTyped = true; });
+    connect(m_Type, &QComboBox::activated, this, [this] { m_TypeChosen = true; });
     connect(m_Name, &QLineEdit::editingFinished, this, &CObservationDlg::OnNameEntered);
     m_Name->setFocus();
 }
@@ -312,9 +314,25 @@ void CObservationDlg::Fill() {
 void CObservationDlg::OnNameEntered() {
     if (!m_NameTyped || !m_Form.lookup) return;
     m_NameTyped = false;
-    const std::string name = StoredText(m_Name->text().trimmed());
+    // As the search box reads it: Greek letters spelt out, the first words of a common name.
+    const std::string name = TypedObjectName(m_Name->text().trimmed().toStdString());
+    if (name.empty()) return;
+    int type = std::max(ComboId(m_Type), 0);
     ObservedObject found;
-    if (name.empty() || !m_Form.lookup(name, std::max(ComboId(m_Type), 0), found)) return;
+    bool known = m_Form.lookup(name, type, found);
+    if (!known && found.choices.empty() && !m_TypeChosen && type != 0 && type != kObjectUnknown) {
+        type = 0;
+        known = m_Form.lookup(name, type, found);
+    }
+    if (!known) {
+        if (found.choices.empty()) return;
+        const std::string chosen = ChooseCommonName(this, name, std::move(found.choices));
+        found = ObservedObject();
+        if (chosen.empty() || !m_Form.lookup(chosen, type, found)) return;
+    }
+    m_TypeChosen = false;
+    // The object goes into the log under the name that found it, as it goes on a target list.
+    if (!found.name.empty()) ShowText(m_Name, found.name, ObservationLimits::kMaxNameLength);
     SelectComboId(m_Type, found.type);
     if (found.placed) {
         int raH = 0, raM = 0, raS = 0, south = 0, decD = 0, decM = 0, decS = 0;

@@ -3,7 +3,11 @@
 // ObservationForm; on OK (or "<<" / ">>") every field is checked in the order of the form and the
 // form is filled, otherwise nothing of it changes. A site or equipment list that is still empty is
 // named and opened for filling on OK. A name typed into the name field is looked up through the
-// form's lookup when the field is left: a known object fills its type, place and magnitude.
+// form's lookup when the field is left, as the search box looks it up: a known object fills its
+// name as its catalogue writes it, its type, place and magnitude; words that begin the common
+// names of several objects offer the search box's choice of them. A type the user chose filters
+// the lookup; a type the editor filled in (from the chart, or from the name found before) is tried
+// first and then any type.
 //
 // An observation of the log goes back as it came where the user changed nothing: a site or
 // equipment ref that names no record shows "None" and is kept, a text longer than its field's
@@ -105,6 +109,9 @@ private:
     std::string m_ImagePath;
     int m_Navigation = 0;
     bool m_NameTyped = false;
+    // The type shown was chosen by the user since the last name was found, not filled in by the
+    // chart or by that name.
+    bool m_TypeChosen = false;
     // The date and time and the notes as Fill showed them: left so, they keep the stored values.
     QDateTime m_ShownTime;
     QString m_ShownNotes;

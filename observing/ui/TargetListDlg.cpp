@@ -7,6 +7,7 @@
 #include "FontConvert.h"
 #include "Format.h"
 #include "ListTable.h"
+#include "LogDialogSupport.h"
 #include "MessageBox.h"
 #include "NameCompare.h"
 #include "ObjectTypes.h"
@@ -345,8 +346,8 @@ void CTargetListDlg::Command(int id) {
             break;
         case ID_SAVE_AS:
             if (list->SaveAs()) {
-                setWindowTitle("Target List - " +
-                               QString::fromStdString(CTargetList::FullPath(list->GetPath())));
+                // The window names its list by the file's name, however the list got its file.
+                SetWindowTitleFromPath();
                 Changed = true;
             }
             break;
@@ -430,6 +431,7 @@ void CTargetListDlg::OnEdit() {
         return;
     const TargetListRow old = m_Rows[static_cast<size_t>(row)];
     CTargetEntryDlg dlg(this, tr("Edit List Entry"), old.name, old.type);
+    dlg.LookUp = m_Services.lookUpEntry;
     if (dlg.exec() != QDialog::Accepted) return;
     const std::string name = TrimRight(dlg.Name);
     for (size_t i = 0; i < m_Rows.size(); ++i)
@@ -665,9 +667,13 @@ bool CTargetListDlg::Import(const std::string& path) {
         // found. A name nothing knows goes in as written, of unknown type, and is counted.
         std::string name = line;
         int type = kObjectUnknown;
-        if (!m_Services.lookUpEntry || !m_Services.lookUpEntry(name, type)) {
-            name = line;
-            type = m_Services.identify ? m_Services.identify(line) : kObjectUnknown;
+        const TypedNameMatch match =
+            m_Services.lookUpEntry ? m_Services.lookUpEntry(line, kObjectUnknown) : TypedNameMatch();
+        if (match.What == TypedNameMatch::Found) {
+            name = match.Name;
+            type = match.Type;
+        } else if (m_Services.identify) {
+            type = m_Services.identify(line);
         }
         // An object on the list already, under whatever name, or brought by an earlier line.
         TargetObject object;
@@ -824,6 +830,7 @@ CTargetEntryDlg::CTargetEntryDlg(QWidget* parent, const QString& caption, const 
     for (const ObjectTypeEntry& t : types)
         m_Type->addItem(t.name, t.code);
     m_Type->setCurrentIndex(type == -1 ? -1 : m_Type->findData(type));
+    connect(m_Type, &QComboBox::activated, this, [this] { m_TypeChosen = true; });
     layout->addWidget(m_Type);
     auto* note = new QLabel(tr("The name is looked up as the search box looks it up: letter case and "
                                "spaces do not matter (\"m42\" finds M 42), and the first words of a "
@@ -851,16 +858,32 @@ void CTargetEntryDlg::accept() {
     std::string name = TypedObjectName(m_Name->text().toStdString());
     int type = m_Type->currentData().toInt();
     if (LookUp) {
-        std::string found = TrimRight(name);
-        int foundType = type;
-        if (LookUp(found, foundType)) {
-            name = found;
-            type = foundType;
+        const auto backToName = [this] {
+            m_Name->setFocus();
+            m_Name->selectAll();
+        };
+        int lookUpType = type;
+        TypedNameMatch match = LookUp(TrimRight(name), lookUpType);
+        if (match.What == TypedNameMatch::Nothing && !m_TypeChosen && type != kObjectAll &&
+            type != kObjectUnknown) {
+            lookUpType = kObjectUnknown;
+            match = LookUp(TrimRight(name), lookUpType);
+        }
+        if (match.What == TypedNameMatch::Several) {
+            const std::string chosen = ChooseCommonName(this, TrimRight(name), std::move(match.Choices));
+            if (chosen.empty()) {
+                backToName();
+                return;
+            }
+            match = LookUp(chosen, lookUpType);
+        }
+        if (match.What == TypedNameMatch::Found) {
+            name = match.Name;
+            type = match.Type;
         } else if (ShowMessage(StrFormat(LoadResString(IDS_TARGET_ADD_UNKNOWN).c_str(),
                                          Cp1252ToUtf8(TrimRight(name)).c_str()),
                                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
-            m_Name->setFocus();
-            m_Name->selectAll();
+            backToName();
             return;
         }
     }

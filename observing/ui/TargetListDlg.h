@@ -41,10 +41,10 @@ struct TargetListWindowServices {
     CObservingLog* log = nullptr;      // its loaded flag enables Query and Update from log
     // The ObjectType the catalogues know a name by, 9999 when none knows it.
     std::function<int(const std::string& name)> identify;
-    // A name as a new entry takes it (LookUpNewTarget): found as the search box finds it, the name
-    // becomes the catalogue's spelling and an unknown type (9999) the type of what was found;
-    // false, both unchanged, when nothing knows the name under that type.
-    std::function<bool(std::string& name, int& type)> lookUpEntry;
+    // A name as an entry takes it (LookUpTypedName): found as the search box finds it, the name
+    // becomes the catalogue's spelling and an unknown type (9999) the type of what was found; or
+    // the common names of several objects that the words begin, for the user to pick from.
+    std::function<TypedNameMatch(const std::string& name, int type)> lookUpEntry;
     // The object a name of that type stands for (FindTargetObject), so that an object already on
     // the list under another of its names is not added again. Without it, names are told apart
     // by their text and type only.
@@ -179,10 +179,13 @@ public:
     CTargetEntryDlg(QWidget* parent, const QString& caption, const std::string& name, int type);
     std::string Name;  // Windows-1252
     int Type = -1;
-    // When set, OK looks the name up under the chosen type: a name found is taken as the lookup
-    // writes it, with the type found; a name nothing finds is taken as typed, with the type chosen,
-    // only when the user says so, and otherwise the dialog stays open with the name selected.
-    std::function<bool(std::string& name, int& type)> LookUp;
+    // When set, OK looks the name up under the chosen type (a type the dialog was opened with and
+    // the user left as it was is tried first, then any type): a name found is taken as the lookup
+    // writes it, with the type found; words that begin the common names of several objects offer
+    // those objects, and the one picked is taken (Cancel returns to the dialog); a name nothing
+    // finds is taken as typed, with the type chosen, only when the user says so, and otherwise the
+    // dialog stays open with the name selected.
+    std::function<TypedNameMatch(const std::string& name, int type)> LookUp;
     QLineEdit* NameEdit() const { return m_Name; }
     class QComboBox* TypeBox() const {
         return m_Type;
@@ -192,6 +195,7 @@ public:
 private:
     QLineEdit* m_Name;
     class QComboBox* m_Type;
+    bool m_TypeChosen = false;  // by the user, since the dialog opened
 };
 
 // The merge dialog (314): a list file and which observation date a duplicate keeps.
