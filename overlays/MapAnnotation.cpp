@@ -101,7 +101,7 @@ void CAnnotationList::AddEyepiece(double x, double y, double ra, double dec, dou
     a.Styles[0] = thickness;
     a.Colours[0] = screen;
     a.Colours[1] = printer;
-    Annotations.push_back(std::move(a));
+    Append(std::move(a));
 }
 
 void CAnnotationList::AddFinder(double x, double y, double ra, double dec, int count,
@@ -120,7 +120,7 @@ void CAnnotationList::AddFinder(double x, double y, double ra, double dec, int c
     a.Styles[1] = thickness;
     a.Colours[0] = screen;
     a.Colours[1] = printer;
-    Annotations.push_back(std::move(a));
+    Append(std::move(a));
 }
 
 void CAnnotationList::AddFrame(double x, double y, double ra, double dec, double widthDeg, double heightDeg,
@@ -141,7 +141,7 @@ void CAnnotationList::AddFrame(double x, double y, double ra, double dec, double
     a.Flags = {static_cast<uint8_t>(guideFrame ? 1 : 0), static_cast<uint8_t>(rotationCircles ? 1 : 0)};
     a.Colours[0] = screen;
     a.Colours[1] = printer;
-    Annotations.push_back(std::move(a));
+    Append(std::move(a));
 }
 
 void CAnnotationList::AddLine(double x, double y, double ra, double dec, double endX, double endY,
@@ -159,23 +159,31 @@ void CAnnotationList::AddLine(double x, double y, double ra, double dec, double 
     a.Styles[1] = arrows;
     a.Colours[0] = screen;
     a.Colours[1] = printer;
-    Annotations.push_back(std::move(a));
+    Append(std::move(a));
 }
 
 void CAnnotationList::AddText(const MapAnnotation& text) {
     MapAnnotation a = text;
     a.Kind = kAnnotText;
     a.Visible = 1;
-    Annotations.push_back(std::move(a));
+    Append(std::move(a));
+}
+
+void CAnnotationList::Append(MapAnnotation&& annotation) {
+    Annotations.push_back(std::move(annotation));
+    ++m_Edits;
 }
 
 void CAnnotationList::RemoveAt(int index) {
     if (index < 0 || index >= Count()) return;
     Annotations.erase(Annotations.begin() + index);
+    ++m_Edits;
 }
 
 void CAnnotationList::RemoveAll() {
+    if (Annotations.empty()) return;
     Annotations.clear();
+    ++m_Edits;
 }
 
 // ---- Map settings file ----

@@ -72,6 +72,10 @@ public:
     void Invalidate() { m_Computed = false; }
     bool IsComputed() const { return m_Computed; }
     int Count() const { return static_cast<int>(Annotations.size()); }
+    // How many marks the user has added and removed through this list so far: a document compares
+    // it with the count at its last save to know whether its marks changed since. Reading a file
+    // counts nothing.
+    uint64_t Edits() const { return m_Edits; }
 
     // Each appends one visible mark at the plane point (x, y) and J2000 position (ra, dec).
     void AddEyepiece(double x, double y, double ra, double dec, double fieldDeg, int thickness,
@@ -90,6 +94,7 @@ public:
     // Everything of a text mark but the computed fields, as the caller filled it.
     void AddText(const MapAnnotation& text);
 
+    // Removing nothing (an index out of range, an empty list) counts no edit.
     void RemoveAt(int index);
     void RemoveAll();
 
@@ -98,7 +103,10 @@ public:
     void ReadMapFile(CBinaryReader& file, int version);
 
 private:
+    void Append(MapAnnotation&& annotation);
+
     bool m_Computed = false;
+    uint64_t m_Edits = 0;
 };
 
 // ---- Sizes on the chart ----

@@ -27,6 +27,11 @@ CMapDoc::CMapDoc() : m_DataCatalogs(UserCatalogList), m_Overlays(OverlayList) {
 
 CMapDoc::~CMapDoc() = default;
 
+void CMapDoc::SetModifiedFlag(int modified) {
+    m_Modified = modified;
+    if (!modified) m_SavedMarkEdits = m_Annotations.Edits();
+}
+
 void CMapDoc::SetTitle(const std::string& title) {
     m_Title = title;
     if (TitleChanged) TitleChanged();

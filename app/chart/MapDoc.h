@@ -51,8 +51,11 @@ public:
 
     // A new chart takes its contents from the parts' profile defaults.
     bool OnNewDocument() { return true; }
-    int IsModified() const { return m_Modified; }
-    void SetModifiedFlag(int modified = 1) { m_Modified = modified; }
+    // 1 when the chart holds what its file lacks: marks added or removed since it was opened or
+    // last saved (a change of time, place, zoom or direction changes no document), or the flag set.
+    int IsModified() const { return m_Modified || m_Annotations.Edits() != m_SavedMarkEdits ? 1 : 0; }
+    // 0 says the chart is as its file holds it (after a save): its marks count as saved too.
+    void SetModifiedFlag(int modified = 1);
 
     // The document block of the map settings file: a reserved u16, the solar system, the observer,
     // the tracks, the four grids, the annotations and the horizon profile, each with its own gates
@@ -165,6 +168,8 @@ private:
             return LookUpObservedObject(Resolver(), m_Observer, name, type, found);
         }};
     int32_t m_Modified = 0;
+    // The marks' edit count when the chart was last saved (a chart read from a file counts none).
+    uint64_t m_SavedMarkEdits = 0;
     std::string m_Title;
     std::string m_PathName;
 };

@@ -333,15 +333,13 @@ bool CMapView::OnDeleteAnnotations() {
     return m_Doc.m_Annotations.Count() < before;
 }
 
-void CMapView::OnFileSave() {
+bool CMapView::OnFileSave() {
     // A chart without a file yet is saved under a name the user chooses.
-    if (m_Doc.GetPathName().empty())
-        OnFileSaveAs();
-    else
-        SaveMapFile(0);
+    if (m_Doc.GetPathName().empty()) return OnFileSaveAs();
+    return SaveMapFile(0);
 }
 
-void CMapView::OnFileSaveAs() {
+bool CMapView::OnFileSaveAs() {
     const std::string folder = GetProfileString("Paths", "MainFile");
     const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
     // A name without a dot gets ".cvp" before the dialog asks about replacing a file.
@@ -349,15 +347,17 @@ void CMapView::OnFileSaveAs() {
     dialog.setObjectName("MapSaveAsDlg");
     dialog.selectFile(FromCp1252(m_Doc.GetTitle()));
     const QString file = dialog.Choose();
-    if (file.isEmpty()) return;
+    if (file.isEmpty()) return false;
     WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
     // The chart takes the new name only when its file was written.
     const std::string pathName = m_Doc.GetPathName();
     m_Doc.SetPathName(file.toStdString());
-    if (SaveMapFile(0))
-        m_App.AddToRecentFileList(file.toStdString());
-    else
+    if (!SaveMapFile(0)) {
         m_Doc.SetPathName(pathName);
+        return false;
+    }
+    m_App.AddToRecentFileList(file.toStdString());
+    return true;
 }
 
 void CMapView::OnFileSaveDefaults() {
@@ -815,6 +815,18 @@ bool CMapView::SaveMapFile(int toTempCopy) {
     // The file holds the title its name gives; the window shows it only once the file is written.
     const std::string title = m_Doc.GetTitle();
     if (!toTempCopy && !path.empty()) m_Doc.SetTitle(TitleFromPath(path));
+    // The file is written beside the target and renamed over it only when complete.
+    if (path.empty() || !SaveFileAtomically(path, MapFileBytes())) {
+        if (m_Doc.GetTitle() != title) m_Doc.SetTitle(title);
+        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()), MsgIcon::None);
+        return false;
+    }
+    // The chart's own file now holds its marks; a temporary copy is no save of the chart.
+    if (!toTempCopy) m_Doc.SetModifiedFlag(0);
+    return true;
+}
+
+std::vector<uint8_t> CMapView::MapFileBytes() const {
     CBinaryWriter file;
     const std::string magic = LoadResString(IDS_MAPFILE_MAGIC);
     file.WriteRawString(magic);
@@ -822,13 +834,7 @@ bool CMapView::SaveMapFile(int toTempCopy) {
     file.WriteU16(CChartProgram::kMapFileVersion);
     file.WriteI16(CChartProgram::kMapTypeChart);
     WriteMapFile(file);
-    // The file is written beside the target and renamed over it only when complete.
-    if (path.empty() || !SaveFileAtomically(path, file.Bytes())) {
-        if (m_Doc.GetTitle() != title) m_Doc.SetTitle(title);
-        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()), MsgIcon::None);
-        return false;
-    }
-    return true;
+    return file.Bytes();
 }
 
 int CMapView::SaveTempCopy() {

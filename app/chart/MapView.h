@@ -165,8 +165,15 @@ public:
     // ---- Map settings file ----
     // Writes the whole file to the document's path name (the title becomes the file's name) or,
     // with toTempCopy, to the application's temporary copy. False, reported, when it could not
-    // be written; the old file is then untouched.
+    // be written; the old file is then untouched. Written to its own file, the chart holds no
+    // unsaved marks any more.
     bool SaveMapFile(int toTempCopy);
+    // The whole map settings file of the chart as it stands (header and every block), as
+    // SaveMapFile writes it.
+    std::vector<uint8_t> MapFileBytes() const;
+    // File > Save: the chart's own file, or Save As for a chart without one; true when the file
+    // was written (false also when the user cancelled the Save As dialog).
+    bool OnFileSave();
     // A new temporary file (made by the system) for a copy of the chart, its name kept by the
     // application; 1 when the copy was written.
     int SaveTempCopy();
@@ -463,8 +470,7 @@ private:
     // A new chart window on a centre of date (radians) and half field (degrees), through a
     // temporary copy of this chart's settings.
     void OpenInNewWindow(double ra, double dec, double halfField);
-    void OnFileSave();
-    void OnFileSaveAs();
+    bool OnFileSaveAs();
     void OnFileSaveDefaults();
     // The "AreaMap" keys.
     void ReadSettings();

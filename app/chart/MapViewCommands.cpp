@@ -117,7 +117,7 @@ void CMapView::CleanUpMap() {
     CMapDoc& doc = m_Doc;
     Step("clean up tracks", [&] { doc.m_Tracks.RemoveAll(); });
     Step("clean up annotations", [&] {
-        doc.m_Annotations.Annotations.clear();
+        doc.m_Annotations.RemoveAll();
         doc.m_Annotations.Invalidate();
         m_AnnotationLayer.BuildScreenShapes(WindowMetrics(), doc.m_Annotations, m_Projection);
     });

@@ -231,7 +231,11 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     if (m_Hooks.LoadGscRegionTable) m_Hooks.LoadGscRegionTable();
     ReadGeneralOptions();
     ReadSatelliteOptions();
-    return OpenFirstWindow();
+    if (!OpenFirstWindow()) return false;
+    // Charts that the last end from outside kept in new files are named once, over the program's
+    // window; a print from the command line leaves that to a start with someone there.
+    if (!m_CommandLine.print) CProgramSession::ReportKeptCharts();
+    return true;
 }
 
 void CCorvexApp::RegisterDocumentFactories() {

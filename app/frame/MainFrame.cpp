@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -828,8 +829,25 @@ bool CMainFrame::CloseFrame() {
     if (LevelsChanged) SaveLevels(Levels);
     if (CatalogListChanged) SaveCatalogList();
     if (OverlayListChanged) SaveOverlayList();
-    // Last, the windows close; each may ask to save its document, and may stay.
-    m_MdiArea->closeAllSubWindows();
+    // Last, the windows close. Each with changes its file lacks asks first, and a Cancel keeps
+    // them all open; without anyone to answer each keeps its changes its own way.
+    // (A question runs an event loop: a window may go meanwhile.)
+    std::vector<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : m_MdiArea->subWindowList())
+        windows.emplace_back(window);
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        auto* child = qobject_cast<CChildFrame*>(window.data());
+        if (child && !child->SaveModified() && !MessagesUnattended()) {
+            if (SearchBar) SearchBar->SubclassComboEdit();
+            return false;
+        }
+    }
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        if (auto* child = qobject_cast<CChildFrame*>(window.data()))
+            child->CloseAnswered();
+        else if (window)
+            window->close();
+    }
     if (!m_MdiArea->subWindowList().isEmpty()) {
         if (SearchBar) SearchBar->SubclassComboEdit();
         return false;

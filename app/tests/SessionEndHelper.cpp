@@ -5,12 +5,18 @@
 //    a dialog is open when the program is told to end;
 //  - "damaged-notes": prints "ready", finds the notes file damaged on disk since it was read
 //    ("not a notes database") and files a note on M 31, whose save asks what to do;
+//  - "chart-mark": places an eyepiece circle on the chart the program opened (never saved),
+//    prints the chart's title ("chart <title>") and "ready";
 //  - "idle": prints "ready";
 //  - "hung": prints "ready" and then never returns to the event loop, as a save stuck on a
 //    network folder would.
 // Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
 // text, its line breaks as "|"), so that the test knows which question is open.
 #include "CorvexApp.h"
+#include "MainFrame.h"
+#include "MapChildFrame.h"
+#include "MapDoc.h"
+#include "MapView.h"
 #include "MessageBox.h"
 #include "ProgramMain.h"
 
@@ -78,6 +84,16 @@ int main(int argc, char** argv) {
                 std::ofstream(app.Notes.GetPath(), std::ios::binary | std::ios::trunc)
                     << "not a notes database";
                 app.Notes.AddNote("M 31", 1, "Dust lane seen");
+            } else if (Step("chart-mark")) {
+                if (auto* chart = qobject_cast<CMapChildFrame*>(app.MainFrame()->ActiveChild())) {
+                    CMapView& view = chart->View();
+                    view.m_Pending.Start(view.m_AnnotationLayer.MakeEyepieceTracker(
+                        view.m_Projection, QPoint(view.width() / 2, view.height() / 2), 1.0));
+                    view.PlacePendingAnnotation();
+                    std::printf("chart %s\n", chart->Document().GetTitle().c_str());
+                }
+                std::printf("ready\n");
+                std::fflush(stdout);
             } else if (Step("idle")) {
                 std::printf("ready\n");
                 std::fflush(stdout);

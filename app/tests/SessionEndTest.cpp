@@ -235,6 +235,37 @@ TEST(SessionEndChildTest, AnEndWhileASaveAsksWhereToSaveKeepsTheNotesInANewFile)
     EXPECT_STREQ(note ? note : "(no note)", "Dust lane seen");
 }
 
+// A chart whose marks were never saved, told to end: nothing is asked, the chart goes to a new file
+// in the folder charts were last saved to, the error output says where, and the next start names
+// the file.
+TEST(SessionEndChildTest, AChartsUnsavedMarksGoToANewFileThatTheNextStartNames) {
+    CChildProgram child("chart-marks");
+    const std::string charts = child.root + "/charts";
+    fs::create_directories(charts);
+    std::ofstream(child.settings, std::ios::app) << "[Paths]\nMainFile=" << charts << "/\n";
+    ASSERT_TRUE(child.Start("chart-mark"));
+    ASSERT_EQ(child.WaitForLine({"ready"}), "ready");
+    ASSERT_FALSE(child.lines["chart"].empty()) << "no chart to mark";
+    const std::string kept = charts + "/" + child.lines["chart"] + ".cvp";
+
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+    ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped\n" << errors;
+    EXPECT_EQ(WholeFileText(kept).substr(0, 7), std::string("Corvex\0", 7)) << "a map settings file";
+    EXPECT_NE(errors.find("\"" + kept + "\""), std::string::npos) << errors;
+    const QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
+    EXPECT_EQ(written.value("KeptCharts/File1").toString().toStdString(), kept);
+
+    ASSERT_TRUE(child.Start("idle"));
+    const std::string shown = child.WaitForLine({"shown QMessageBox", "ready"});
+    EXPECT_NE(shown.find("\"" + kept + "\""), std::string::npos)
+        << "the next start names the file: " << shown;
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    ASSERT_TRUE(child.Finish(errors));
+}
+
 // A settings file that does not read cleanly is kept as it was before anything writes it, the
 // program says once where, and the exit, which writes the file anew, reports no failure.
 TEST(SessionEndChildTest, ADamagedSettingsFileIsKeptAsItWasAndTheExitSaysNoFailure) {

@@ -28,4 +28,19 @@ public:
     virtual void OnSearchEnter() {}
     // Prints the document on a printer that is already set up; false when nothing was printed.
     virtual bool PrintDocument(QPrinter& printer) { return false; }
+
+    // Before the window closes: a document with changes its file lacks asks whether to save them
+    // (Save, Don't Save, Cancel). False when the window is to stay open.
+    virtual bool SaveModified() { return true; }
+    // Closes the window once SaveModified has been answered for it, without asking again (the
+    // program's exit asks every window first, so that one Cancel keeps them all). True when it
+    // closed.
+    bool CloseAnswered();
+
+protected:
+    // Any other close (the window's close button, File > Close) asks first.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_Answered = false;
 };

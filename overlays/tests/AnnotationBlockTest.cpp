@@ -1,7 +1,7 @@
 // Chart annotations without a display: the map settings file's block against bytes written by the
 // test's own writer (all six kinds and an unknown one, a font record and a Windows-1252 text;
-// the short records of version 5; damaged blocks refused whole), the positions pass, and the
-// screen shapes' sizes and places.
+// the short records of version 5; damaged blocks refused whole), the count of the user's edits,
+// the positions pass, and the screen shapes' sizes and places.
 #include "AnnotationShapes.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
@@ -169,6 +169,84 @@ TEST(AnnotationBlock, DamagedBlocksAreRefusedWhole) {
         ASSERT_EQ(list.Count(), 1) << "nothing of a damaged block is taken";
         EXPECT_EQ(list.Annotations[0].Text, "before");
     }
+}
+
+// ---- Edits the user makes ----
+
+// What changes the marks is counted, so that a chart knows whether it holds marks its file lacks;
+// what only reads them, or removes nothing, is not.
+TEST(AnnotationEdits, AddingAndRemovingCountReadingAndRemovingNothingDoNot) {
+    const int diameters[3] = {300, 120, 30};
+    MapAnnotation text;
+    text.Text = "Trapezium";
+    const struct {
+        const char* what;
+        void (*edit)(CAnnotationList&, const MapAnnotation&, const int*);
+        int count;       // marks after the edit, from one eyepiece circle
+        uint64_t edits;  // edits counted by it
+    } cases[] = {
+        {"an eyepiece circle added",
+         [](CAnnotationList& l, const MapAnnotation&, const int*) {
+             l.AddEyepiece(0, 0, 1, 0, 0.5, 1, 0, 0);
+         },
+         2, 1},
+        {"finder circles added",
+         [](CAnnotationList& l, const MapAnnotation&, const int* d) {
+             l.AddFinder(0, 0, 1, 0, 3, d, 1, 0, 0);
+         },
+         2, 1},
+        {"a camera frame added",
+         [](CAnnotationList& l, const MapAnnotation&, const int*) {
+             l.AddFrame(0, 0, 1, 0, 1, 0.5, 0, 0, 0, 0, false, false, 1, 0, 0);
+         },
+         2, 1},
+        {"a line added",
+         [](CAnnotationList& l, const MapAnnotation&, const int*) {
+             l.AddLine(0, 0, 1, 0, 1, 1, 1.1, 0.1, 1, 1, 0, 0);
+         },
+         2, 1},
+        {"a text added", [](CAnnotationList& l, const MapAnnotation& t, const int*) { l.AddText(t); }, 2, 1},
+        {"the mark removed", [](CAnnotationList& l, const MapAnnotation&, const int*) { l.RemoveAt(0); }, 0,
+         1},
+        {"all marks removed", [](CAnnotationList& l, const MapAnnotation&, const int*) { l.RemoveAll(); }, 0,
+         1},
+        {"an index past the end removed",
+         [](CAnnotationList& l, const MapAnnotation&, const int*) { l.RemoveAt(1); }, 1, 0},
+        {"a negative index removed",
+         [](CAnnotationList& l, const MapAnnotation&, const int*) { l.RemoveAt(-1); }, 1, 0},
+        {"the positions computed",
+         [](CAnnotationList& l, const MapAnnotation&, const int*) {
+             l.Invalidate();
+             l.Annotations[0].Visible = 0;
+         },
+         1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAnnotationList list;
+        list.AddEyepiece(0, 0, 1, 0, 0.5, 1, 0, 0);
+        const uint64_t before = list.Edits();
+        EXPECT_EQ(before, 1u);
+        c.edit(list, text, diameters);
+        EXPECT_EQ(list.Count(), c.count);
+        EXPECT_EQ(list.Edits() - before, c.edits);
+    }
+
+    // Emptying an empty list changes nothing.
+    CAnnotationList empty;
+    empty.RemoveAll();
+    EXPECT_EQ(empty.Edits(), 0u);
+
+    // A file read in replaces the marks without counting: they are what the file holds.
+    CAnnotationList marked;
+    marked.AddText(text);
+    CBinaryWriter out;
+    marked.WriteMapFile(out);
+    CAnnotationList read;
+    CBinaryReader reader(out.Bytes());
+    read.ReadMapFile(reader, 11);
+    EXPECT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Edits(), 0u);
 }
 
 // ---- Positions ----

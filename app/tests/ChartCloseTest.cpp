@@ -1,0 +1,391 @@
+// Closing a chart whose marks its file lacks, in chart windows offscreen: what the user did decides
+// whether closing asks (a mark placed, deleted or cleaned away does; a change of time, place, zoom
+// or direction does not), the three answers, Save on a chart without a file, the program's exit
+// over several charts, and the end from outside, which keeps the marks in a new file named once at
+// the next start (also when it comes while the question or the Save As dialog is open).
+#include "AnnotationDialogs.h"
+#include "ChartNavigationFixture.h"
+#include "CommandIds.h"
+#include "LocationDlg.h"
+#include "ProgramSession.h"
+#include "SaveDialogInput.h"
+#include "SettingsFileBytes.h"
+#include "UnattendedMessages.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChartCloseTest : public ChartNavigationTest {
+protected:
+    void TearDown() override {
+        SetMessagesUnattended(false);
+        ChartNavigationTest::TearDown();
+    }
+
+    // A chart saved with one eyepiece circle and opened again from its file, painted.
+    CMapChildFrame* MarkedChart(const std::string& name) {
+        CMapChildFrame* made = NewChart();
+        if (!made || !Settle(made->View())) return nullptr;
+        CMapView& view = made->View();
+        view.GetDocument().m_Annotations.AddEyepiece(0, 0, view.m_Projection.m_RA2000,
+                                                     view.m_Projection.m_Dec2000, 2.0, 1, 0xFFFFFF, 0);
+        view.GetDocument().SetPathName(Path(name));
+        EXPECT_TRUE(view.SaveMapFile(0));
+        EXPECT_TRUE(made->close()) << "a chart just saved closes without a word";
+        Flush();
+        CMapChildFrame* chart = Open(Path(name));
+        if (chart) EXPECT_TRUE(Settle(chart->View()));
+        return chart;
+    }
+
+    std::string Path(const std::string& name) const { return folder + "/" + name + ".cvp"; }
+
+    // A text mark through its dialog, placed with Enter where its box stands.
+    void PlaceText(CMapView& view, const QString& text) {
+        WhenModalOf<CTextAnnotationDlg>([text](CTextAnnotationDlg* d) {
+            QTest::keyClicks(d->findChild<QPlainTextEdit*>("edit183"), text);
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
+        ASSERT_NE(view.PendingAnnotation(), nullptr);
+        ASSERT_TRUE(GiveFocus(&view));
+        QTest::keyClick(&view, Qt::Key_Return);
+        ASSERT_EQ(view.PendingAnnotation(), nullptr);
+    }
+
+    // The marks a chart's file holds, as the program reads them back.
+    int MarksInFile(const std::string& path) {
+        CMapChildFrame* chart = Open(path);
+        if (!chart) return -1;
+        const int count = chart->View().GetDocument().m_Annotations.Count();
+        chart->close();
+        Flush();
+        return count;
+    }
+
+    bool Run(int id) { return app->Commands().Dispatch(id); }
+
+    static std::string Question(const std::string& name) { return "Save changes to " + name + "?"; }
+};
+
+// ---- What asks ----
+
+class ChartCloseStepTest;
+
+struct UserStepCase {
+    const char* name;
+    std::function<void(ChartCloseStepTest&, CMapView&)> step;
+    bool asks;
+};
+
+void PrintTo(const UserStepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartCloseStepTest : public ChartCloseTest, public ::testing::WithParamInterface<UserStepCase> {
+public:
+    using ChartCloseTest::PlaceText;
+    using ChartCloseTest::Run;
+};
+
+TEST_P(ChartCloseStepTest, ClosingTheChartAsksOnlyAfterItsMarksChanged) {
+    CMapChildFrame* chart = MarkedChart("marked");
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    ASSERT_TRUE(GiveFocus(&view));
+    GetParam().step(*this, view);
+    Flush();
+    ASSERT_EQ(messages.Count(), 0u) << messages.Texts().front();
+
+    messages.Answer(MsgAnswer::Cancel);
+    ASSERT_TRUE(Run(cmd::MFileClose));
+    Flush();
+    if (GetParam().asks) {
+        ASSERT_EQ(messages.Count(), 1u) << "File > Close dropped the changed marks unasked";
+        EXPECT_EQ(messages.Messages()[0].text, Question(Path("marked")));
+        EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(ChildCount(), 1) << "Cancel keeps the chart open";
+    } else {
+        EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
+        EXPECT_EQ(ChildCount(), 0);
+    }
+}
+
+// A new eyepiece circle at the middle of the window, as the eyepiece dialog's OK starts it.
+void PlaceEyepiece(CMapView& view) {
+    view.m_Pending.Start(view.m_AnnotationLayer.MakeEyepieceTracker(
+        view.m_Projection, QPoint(view.width() / 2, view.height() / 2), 1.0));
+    QTest::keyClick(&view, Qt::Key_Return);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ChartCloseStepTest,
+    ::testing::Values(
+        UserStepCase{"a_text_placed",
+                     [](ChartCloseStepTest& t, CMapView& v) { t.PlaceText(v, "Double cluster"); }, true},
+        UserStepCase{"an_eyepiece_circle_placed", [](ChartCloseStepTest&, CMapView& v) { PlaceEyepiece(v); },
+                     true},
+        UserStepCase{"a_line_placed",
+                     [](ChartCloseStepTest& t, CMapView& v) {
+                         WhenModalOf<CLineAnnotationDlg>([](CLineAnnotationDlg* d) {
+                             QTest::mouseClick(
+                                 d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                 Qt::LeftButton);
+                         });
+                         ASSERT_TRUE(t.Run(cmd::TAnnotLine));
+                         QTest::keyClick(&v, Qt::Key_Return);
+                     },
+                     true},
+        UserStepCase{"the_mark_deleted",
+                     [](ChartCloseStepTest& t, CMapView&) {
+                         WhenModalOf<CDeleteAnnotationsDlg>([](CDeleteAnnotationsDlg* d) {
+                             d->List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+                             QTest::mouseClick(
+                                 d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                 Qt::LeftButton);
+                         });
+                         ASSERT_TRUE(t.Run(cmd::MViewDeleteAnnotations));
+                     },
+                     true},
+        UserStepCase{"the_chart_cleaned_up",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::MViewCleanUpMap)); },
+                     true},
+        UserStepCase{"a_text_placed_then_saved",
+                     [](ChartCloseStepTest& t, CMapView& v) {
+                         t.PlaceText(v, "Saved");
+                         ASSERT_TRUE(t.Run(cmd::MFileSave));
+                     },
+                     false},
+        UserStepCase{"a_circle_started_and_dropped",
+                     [](ChartCloseStepTest&, CMapView& v) {
+                         v.m_Pending.Start(v.m_AnnotationLayer.MakeEyepieceTracker(
+                             v.m_Projection, QPoint(v.width() / 2, v.height() / 2), 1.0));
+                         QTest::keyClick(&v, Qt::Key_Escape);
+                     },
+                     false},
+        UserStepCase{"the_time_stepped",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TTimeForward)); }, false},
+        UserStepCase{"the_place_changed",
+                     [](ChartCloseStepTest& t, CMapView&) {
+                         WhenModalOf<CLocationDlg>([](CLocationDlg* d) {
+                             d->findChild<QLineEdit*>(QString("ctl%1").arg(IDC_LAT_DEGREES))->setText("12");
+                             d->accept();
+                         });
+                         ASSERT_TRUE(t.Run(cmd::TViewObserver));
+                     },
+                     false},
+        UserStepCase{"zoomed_in", [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TZoomIn)); },
+                     false},
+        UserStepCase{"turned",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TRotateAnticlockwise)); },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The answers ----
+
+TEST_F(ChartCloseTest, SaveWritesTheMarksDontSaveDropsThemCancelKeepsTheChart) {
+    CMapChildFrame* chart = MarkedChart("answers");
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    PlaceEyepiece(view);
+    ASSERT_EQ(view.GetDocument().m_Annotations.Count(), 2);
+
+    // Cancel: the chart stays as it is, and asks again next time.
+    messages.Answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(chart->close());
+    Flush();
+    ASSERT_EQ(ChildCount(), 1);
+    EXPECT_EQ(view.GetDocument().m_Annotations.Count(), 2);
+    EXPECT_EQ(MarksInFile(Path("answers")), 1);
+    ASSERT_EQ(ChildCount(), 1);
+
+    // Don't Save: the window goes, the file keeps what it held.
+    messages.Answer(MsgAnswer::No);
+    EXPECT_TRUE(chart->close());
+    Flush();
+    EXPECT_EQ(ChildCount(), 0);
+    EXPECT_EQ(MarksInFile(Path("answers")), 1);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Texts()[1], Question(Path("answers")));
+
+    // Save: the file takes the new mark, and the window goes without another word.
+    chart = Open(Path("answers"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(Settle(chart->View()));
+    PlaceEyepiece(chart->View());
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(chart->close());
+    Flush();
+    EXPECT_EQ(ChildCount(), 0);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(MarksInFile(Path("answers")), 2);
+}
+
+TEST_F(ChartCloseTest, SaveOnAChartWithoutAFileChoosesOneAndItsCancelKeepsTheChart) {
+    CMapView& view = Chart(true);
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(chart, nullptr);
+    const std::string title = view.GetDocument().GetTitle();
+    PlaceText(view, "Coathanger");
+
+    // The Save As dialog cancelled: nothing written, the chart stays.
+    messages.Answer(MsgAnswer::Yes);
+    auto seen = NoteNextFileDialog();
+    EXPECT_FALSE(chart->close());
+    Flush();
+    EXPECT_TRUE(seen->opened) << "Save on a chart without a file opens Save As";
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], Question(title));
+    EXPECT_EQ(ChildCount(), 1);
+
+    // A name chosen: the chart is written there and closes.
+    messages.Answer(MsgAnswer::Yes);
+    auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Vulpecula", QMessageBox::Yes);
+    EXPECT_TRUE(chart->close());
+    Flush();
+    EXPECT_TRUE(run->opened);
+    EXPECT_EQ(ChildCount(), 0);
+    EXPECT_EQ(MarksInFile(folder + "/Vulpecula.cvp"), 1);
+}
+
+// File > Exit asks for each chart with changed marks, in turn; a Cancel keeps every window and
+// the program open and asks nothing more.
+TEST_F(ChartCloseTest, TheExitAsksForEachChangedChartAndACancelKeepsEverything) {
+    CMapChildFrame* first = MarkedChart("first");
+    ASSERT_NE(first, nullptr);
+    PlaceEyepiece(first->View());
+    ASSERT_NE(Open(Path("first")), nullptr) << "a second chart, untouched";
+    CMapChildFrame* third = MarkedChart("third");
+    ASSERT_NE(third, nullptr);
+    PlaceEyepiece(third->View());
+    ASSERT_EQ(ChildCount(), 3);
+
+    messages.Answer(MsgAnswer::Cancel);
+    ASSERT_TRUE(Run(cmd::MFileExit));
+    Flush();
+    ASSERT_EQ(messages.Count(), 1u) << "nothing more after a Cancel";
+    EXPECT_EQ(messages.Texts()[0], Question(Path("first")));
+    ASSERT_NE(app->MainFrame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(ChildCount(), 3) << "a Cancel keeps every window";
+
+    messages.Clear();
+    messages.Answer(MsgAnswer::No);
+    messages.Answer(MsgAnswer::No);
+    ASSERT_TRUE(Run(cmd::MFileExit));
+    Flush();
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{Question(Path("first")), Question(Path("third"))}));
+    EXPECT_TRUE(app->MainFrame() == nullptr || !Frame()->isVisible()) << "the program ends";
+}
+
+// ---- The end from outside ----
+
+// Told to end from outside, the program asks nothing: a chart with changed marks goes to a new file
+// in the folder charts were last saved to, beside what is there, and the next start names it once.
+TEST_F(ChartCloseTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNextStart) {
+    const std::string charts = MakeScratchFolder("my-charts");
+    WriteProfileString("Paths", "MainFile", charts + "/");
+    CMapView& view = Chart(true);
+    const std::string title = view.GetDocument().GetTitle();
+    const std::string taken = charts + "/" + title + ".cvp";
+    std::ofstream(taken) << "the user's own file";
+    PlaceText(view, "Albireo");
+
+    // The event loop runs, as after start-up; then the signal.
+    app->Session().Run();
+    app->Session().EndUnattended();
+    Flush();
+    EXPECT_EQ(messages.Count(), 0u) << "asked while nobody could answer";
+    EXPECT_EQ(WholeFileText(taken), "the user's own file") << "overwritten";
+    const std::string kept = charts + "/" + title + " (1).cvp";
+    ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped";
+    EXPECT_EQ(GetProfileString("KeptCharts", "File1"), kept);
+
+    // The next start: the chart is named, once.
+    SetMessagesUnattended(false);
+    if (app->MainFrame()) app->MainFrame()->close();
+    Flush();
+    app.reset();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(messages.Count(), 1u) << "the next start says nothing of the kept chart";
+    EXPECT_NE(messages.Texts()[0].find("\"" + kept + "\""), std::string::npos) << messages.Texts()[0];
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
+    CMapChildFrame* opened = Open(kept);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->View().GetDocument().m_Annotations.Count(), 1);
+    EXPECT_EQ(opened->View().GetDocument().m_Annotations.Annotations[0].Text, "Albireo");
+    opened->close();
+    Flush();
+    app->MainFrame()->close();
+    Flush();
+    app.reset();
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
+}
+
+// The end comes while the question is open (the box closes as its Escape would), or while the
+// Save As dialog that Save opened is: the marks are kept as when the end came a moment before.
+struct InterruptionCase {
+    const char* name;
+    bool dialog;
+};
+
+void PrintTo(const InterruptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartCloseInterruptedTest : public ChartCloseTest,
+                                  public ::testing::WithParamInterface<InterruptionCase> {};
+
+TEST_P(ChartCloseInterruptedTest, KeepsTheMarksInANewFile) {
+    const std::string charts = MakeScratchFolder("interrupted-charts");
+    WriteProfileString("Paths", "MainFile", charts + "/");
+    CMapView& view = Chart(true);
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(chart, nullptr);
+    const std::string title = view.GetDocument().GetTitle();
+    PlaceText(view, "M 27");
+
+    const MessageHandler recorder = SetMessageHandler([this](const MessageRequest& request) {
+        EXPECT_EQ(request.buttons, MsgButtons::YesNoCancel) << request.text;
+        if (GetParam().dialog) {
+            WhenModal([this](QWidget*) { app->Session().EndUnattended(); });
+            return MsgAnswer::Yes;
+        }
+        app->Session().EndUnattended();
+        return MsgAnswer::Cancel;
+    });
+    const bool closed = chart->close();
+    SetMessageHandler(recorder);
+    Flush();
+
+    EXPECT_TRUE(closed) << "nobody is there to keep the window open";
+    const std::string kept = charts + "/" + title + ".cvp";
+    ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped";
+    EXPECT_EQ(GetProfileString("KeptCharts", "File1"), kept);
+    SetMessagesUnattended(false);
+    EXPECT_EQ(MarksInFile(kept), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, ChartCloseInterruptedTest,
+                         ::testing::Values(InterruptionCase{"the_question", false},
+                                           InterruptionCase{"the_save_as_dialog", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
