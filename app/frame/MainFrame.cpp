@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "FrameProgram.h"
 #include "LevelsSheet.h"
+#include "MapKeyWnd.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -659,41 +661,102 @@ bool CMainFrame::ShortcutsAllowed(QWidget* focus) const {
     return false;
 }
 
+int CMainFrame::BoundCommand(const QKeyEvent& key) const {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const int vk = VirtualKeyFromQt(key.key(), modifiers.testFlag(Qt::KeypadModifier));
+    int command = 0;
+    if (vk == 0 || IsModifierOrEscape(vk) ||
+        !Shortcuts.Lookup(vk, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
+                          modifiers.testFlag(Qt::ShiftModifier), command))
+        return 0;
+    return command;
+}
+
 bool CMainFrame::TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, QWidget* focus) {
     if (!ShortcutsAllowed(focus)) return false;
-    const int vk = VirtualKeyFromQt(qtKey, modifiers.testFlag(Qt::KeypadModifier));
-    if (vk == 0 || IsModifierOrEscape(vk)) return false;
-    int command = 0;
-    if (!Shortcuts.Lookup(vk, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
-                          modifiers.testFlag(Qt::ShiftModifier), command))
-        return false;
+    const int command = BoundCommand(QKeyEvent(QEvent::KeyPress, qtKey, modifiers));
+    if (command == 0) return false;
     // Posted, as a menu choice would be; the command table refuses it if it is disabled by then.
     QMetaObject::invokeMethod(
         this, [this, command] { m_Program.Commands().Dispatch(command); }, Qt::QueuedConnection);
     return true;
 }
 
+bool CMainFrame::CloseMenuOnEscape(QObject* watched, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menuBar()->actions().contains(menu->menuAction())) return false;
+    // Qt's own Esc leaves the menu bar holding the keyboard with no menu open: the chart's keys
+    // would do nothing and Down would open the menu again, until a second Esc. One Esc does both.
+    menu->hide();
+    if (menuBar()->hasFocus()) {
+        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(menuBar(), &leave);
+    }
+    return true;
+}
+
+bool CMainFrame::CloseMapKeyOnItsKey(QWidget* focus, QKeyEvent& key) {
+    // Keys typed into a map key run no command, but the key that opens it from the chart closes it
+    // again from inside, as its menu item does.
+    auto* mapKey = focus ? qobject_cast<CMapKeyWnd*>(focus->window()) : nullptr;
+    if (!mapKey || BoundCommand(key) != cmd::MViewMapKey) return false;
+    key.accept();
+    if (key.type() == QEvent::KeyPress) mapKey->close();
+    return true;
+}
+
+void CMainFrame::OnWindowHidden(QWidget* window) {
+    if (m_Closing || window == this) return;
+    const Qt::WindowType kind = window->windowType();
+    if (kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Window) return;
+    // Only a window that had the keys: the window system still names it the focus window as it
+    // goes. (A window of the program that closes while another program is in use takes nothing.)
+    if (!window->windowHandle() || QGuiApplication::focusWindow() != window->windowHandle()) return;
+    QPointer<QWidget> opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    // Later, when the window that follows this one (the information window after Find Star, a
+    // message after a dialog) has shown itself.
+    QMetaObject::invokeMethod(
+        this, [this, opener] { GiveKeysBack(opener); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::GiveKeysBack(QWidget* opener) {
+    if (m_Closing || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active != opener) return;  // another window has the keys
+    // A window opened from a tool window (the tour's options) gives them back to that window.
+    if (opener && opener != this && opener->isVisible()) {
+        if (active != opener) opener->activateWindow();
+        return;
+    }
+    if (!isVisible() || isMinimized()) return;
+    if (active != this) activateWindow();
+    // Left to itself, a window that comes back with no focus of its own gives it to its first
+    // field, the search box: the chart's keys would type into it.
+    const QWidget* focus = focusWidget();
+    if (focus && m_MdiArea && m_MdiArea->isAncestorOf(focus)) return;
+    if (CChildFrame* child = ActiveChild(); child && child->widget())
+        child->widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        OnWindowHidden(static_cast<QWidget*>(watched));
+    if (type == QEvent::KeyPress && CloseMenuOnEscape(watched, *static_cast<QKeyEvent*>(event))) return true;
     // A key is looked at once, when it reaches the widget with the keyboard focus (not again as it
     // travels up to the focus widget's parents).
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
         watched == QApplication::focusWidget()) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* focus = static_cast<QWidget*>(watched);
+        if (CloseMapKeyOnItsKey(focus, *key)) return true;
         if (type == QEvent::ShortcutOverride) {
             // A bound key is ours before any menu accelerator: claim it so that it arrives as a key.
-            if (!ShortcutsAllowed(focus)) return false;
-            const int vk = VirtualKeyFromQt(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
-            int command = 0;
-            if (vk != 0 && !IsModifierOrEscape(vk) &&
-                Shortcuts.Lookup(vk, key->modifiers().testFlag(Qt::ControlModifier),
-                                 key->modifiers().testFlag(Qt::AltModifier),
-                                 key->modifiers().testFlag(Qt::ShiftModifier), command)) {
-                key->accept();
-                return true;
-            }
-            return false;
+            if (!ShortcutsAllowed(focus) || BoundCommand(*key) == 0) return false;
+            key->accept();
+            return true;
         }
         if (TranslateShortcut(key->key(), key->modifiers(), focus)) return true;
     }

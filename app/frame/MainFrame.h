@@ -34,6 +34,7 @@ class CFrameProgram;
 class CSearchToolBar;
 class CTimeToolBar;
 class QBasicTimer;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -150,6 +151,17 @@ private:
     // Keys are shortcuts only while no menu or popup is open and the keyboard focus is in the
     // chart area or on the frame's toolbars, and not in a field that takes typed text.
     bool ShortcutsAllowed(QWidget* focus) const;
+    // The command bound to a key event's key and modifiers; 0 when none (or the key is a modifier
+    // or Esc).
+    int BoundCommand(const QKeyEvent& key) const;
+    // Esc typed into a menu of the menu bar: the menu closes and the keys go back to where they were.
+    bool CloseMenuOnEscape(QObject* watched, const QKeyEvent& key);
+    // The key bound to the map key, typed into a map key: the key closes (true when it did).
+    bool CloseMapKeyOnItsKey(QWidget* focus, QKeyEvent& key);
+    // A window of the program that had the keyboard was hidden: once nothing else has taken the
+    // keys, they go back to the window it was opened from, or to the active chart.
+    void OnWindowHidden(QWidget* window);
+    void GiveKeysBack(QWidget* opener);
 
     CFrameProgram& m_Program;
     QMdiArea* m_MdiArea = nullptr;

@@ -187,6 +187,7 @@ int CPrintOptionsSheet::exec() {
     Notes->ShowValues();
     Layout->ShowValues();
     m_Tabs->setCurrentIndex(0);
+    General->TitleEdit()->setFocus(Qt::OtherFocusReason);
     return QDialog::exec();
 }
 

@@ -13,6 +13,8 @@
 //   shown with two decimals of the unit; a margin whose text was not changed keeps its exact
 //   value, so that confirming the sheet never moves a margin by the rounding of the display.
 //   Margins outside 0 .. 32767 thousandths, or that leave nothing of the paper, are refused.
+// The sheet opens on General with the keyboard in the title field, so that a title can be typed at
+// once (not on the row of page tabs, where typed text goes nowhere).
 #pragma once
 
 #include "PrintLayout.h"
@@ -37,6 +39,9 @@ public:
     explicit CPrintGeneralDlg(QWidget* parent = nullptr);
     void ShowValues();
     void TakeValues();
+
+    // The page's first field, where the sheet opens.
+    QPlainTextEdit* TitleEdit() const { return m_Title; }
 
     QString Title;
     int PrintTitle = 1, PrintKey = 1, PrintStatus = 1, PrintMono = 1;

@@ -1,5 +1,6 @@
 // The target-list tour: stepping through the sorted list without wrapping, going to a target,
-// marking with the unobserved-only filter, Info and Query, the stored selection and state.
+// marking with the unobserved-only filter, Info and Query, the stored selection and state, the
+// place it opens at, and its Alt letters against the menus of the chart window it floats over.
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
@@ -8,6 +9,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -304,4 +309,68 @@ TEST_F(TargetTourTest, OpensBesideTheChartCentreWhereGotoPutsTheTarget) {
         tour->ShowTour();
         EXPECT_EQ(tour->pos(), put) << size.width();
     }
+}
+
+// The tour floats over a chart window whose menu bar has a menu for every Alt letter of the tour's
+// buttons. While the tour has the keyboard each letter presses its button, once, and opens no
+// menu; while the chart has it, the letter opens the chart's menu and the tour is left alone.
+TEST_F(TargetTourTest, ItsAltLettersAreItsOwnWhileItHasTheKeyboard) {
+    struct Letter {
+        Qt::Key key;
+        int button;
+    };
+    // In this order: the first row's letters, More (the window grows), the second row's, then Less.
+    const Letter letters[] = {
+        {Qt::Key_B, CTargetTourDlg::IDC_BACK},    {Qt::Key_G, CTargetTourDlg::IDC_GOTO},
+        {Qt::Key_N, CTargetTourDlg::IDC_NEXT},    {Qt::Key_R, CTargetTourDlg::IDC_EXPAND},
+        {Qt::Key_M, CTargetTourDlg::IDC_MARK},    {Qt::Key_I, CTargetTourDlg::IDC_INFO},
+        {Qt::Key_O, CTargetTourDlg::IDC_OPTIONS}, {Qt::Key_L, CTargetTourDlg::IDC_EXPAND}};
+    QMainWindow window;
+    auto* chart = new QWidget(&window);
+    chart->setFocusPolicy(Qt::StrongFocus);
+    window.setCentralWidget(chart);
+    std::map<Qt::Key, QMenu*> menus;
+    for (const Letter& letter : letters) {
+        const QString name = QKeySequence(letter.key).toString();
+        menus[letter.key] = window.menuBar()->addMenu("&" + name + " menu");
+        menus[letter.key]->addAction("Item " + name);
+    }
+    window.resize(640, 480);
+    window.show();
+    auto tour = Make([](TargetTourServices& s) { s.showInfo = [](const std::string&, int) {}; }, chart);
+    ASSERT_FALSE(tour->Expanded());
+    tour->ShowTour();
+    ASSERT_TRUE(WaitUntil([&tour] { return QApplication::activeWindow() == tour.get(); }));
+
+    for (const Letter& letter : letters) {
+        const std::string name = QKeySequence(letter.key).toString().toStdString();
+        QPushButton* button = tour->Button(letter.button);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        ASSERT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | letter.key)) << name;
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        // Options asks in a dialog of its own: answered with Cancel.
+        if (letter.button == CTargetTourDlg::IDC_OPTIONS)
+            WhenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        QTest::keyClick(QApplication::focusWidget(), letter.key, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([&clicked] { return clicked.count() > 0; }))
+            << "Alt+" << name << " missed its button";
+        FlushEvents();
+        EXPECT_EQ(clicked.count(), 1) << "Alt+" << name;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+" << name << " opened the chart's menu";
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        // The pressed button has the keys (after the options dialog, once the window system gives
+        // them back to the tour, as it does offscreen only when told).
+        ASSERT_TRUE(GiveFocus(button)) << name;
+    }
+
+    // The chart has the keys: its menu gets the letter.
+    ASSERT_TRUE(GiveFocus(chart));
+    const bool expanded = tour->Expanded();
+    QTest::keyClick(chart, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&menus] { return QApplication::activePopupWidget() == menus[Qt::Key_R]; }));
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    FlushEvents();
+    EXPECT_EQ(tour->Expanded(), expanded);
 }

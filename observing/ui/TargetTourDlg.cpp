@@ -14,6 +14,8 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -79,6 +81,9 @@ CTargetTourDlg::CTargetTourDlg(QWidget* parent, TargetTourServices services)
             &CTargetTourDlg::OnOptions);
     layout->addWidget(m_SecondRow);
     connect(m_Combo, &QComboBox::currentIndexChanged, this, [this] { UpdateStatus(); });
+    // The list would take an Alt letter as the start of a target's name; every control hands it on.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
 
     m_ShowOnlyUnobserved = GetProfileInt(kSection, "TourShowOnlyUnobserved", 0) != 0;
     int left = 0, top = 0, expanded = 0;
@@ -108,6 +113,10 @@ void CTargetTourDlg::ShowTour() {
     if (!testAttribute(Qt::WA_Moved)) PlaceBesideChartCentre();
     show();
     raise();
+    // Chosen from the chart's menu, the tour takes the keyboard, also when it was open already: a
+    // tool window shown by a window manager may otherwise leave it with the chart.
+    if (!focusWidget()) m_Combo->setFocus(Qt::ActiveWindowFocusReason);
+    activateWindow();
 }
 
 void CTargetTourDlg::PlaceBesideChartCentre() {
@@ -348,9 +357,52 @@ void CTargetTourDlg::OnOptions() {
     if (dlg.exec() == QDialog::Accepted) SetShowOnlyUnobserved(check->isChecked());
 }
 
+QPushButton* CTargetTourDlg::MnemonicButton(const QEvent* event) const {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
+}
+
+bool CTargetTourDlg::TakeMnemonic(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    QPushButton* button = MnemonicButton(event);
+    if (!button) return false;
+    event->accept();
+    // The key then comes as a key press, which presses the button as its mnemonic would.
+    if (event->type() == QEvent::KeyPress) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->animateClick();
+    }
+    return true;
+}
+
+bool CTargetTourDlg::event(QEvent* event) {
+    if (TakeMnemonic(event)) return true;
+    return QDialog::event(event);
+}
+
+bool CTargetTourDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->isWidgetType() && TakeMnemonic(event)) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void CTargetTourDlg::reject() {
+    close();
+}
+
 void CTargetTourDlg::closeEvent(QCloseEvent* event) {
     SaveState();
     event->ignore();
+    const bool hadKeys = isActiveWindow();
     hide();
     emit closing();
+    // The keys go back to the chart the tour steps through.
+    if (QWidget* chart = parentWidget(); chart && hadKeys) {
+        chart->window()->activateWindow();
+        chart->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }

@@ -10,6 +10,12 @@
 // stored position it first opens beside the chart's centre, in the chart's lower right corner
 // (or, on a chart too small for that, just outside the chart), and from then on stays where the
 // user leaves it.
+//
+// Opened or chosen again, it takes the keyboard. While it has the keyboard, its buttons' Alt letters
+// are its own, ahead of the menus of the chart window it floats over: Qt offers a tool window's
+// keys to its main window's menu bar as well, and a letter both have would open the menu on the
+// first press and only focus the button on the second. Esc closes the tour as its close box does,
+// and the keys go back to its chart.
 #pragma once
 
 #include "TargetList.h"
@@ -90,11 +96,16 @@ public:
     bool Expanded() const { return m_Expanded; }
     bool ShowOnlyUnobserved() const { return m_ShowOnlyUnobserved; }
 
+    // Esc: as the close box.
+    void reject() override;
+
 signals:
     // The window was closed with its close box (the view hides it).
     void closing();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -102,6 +113,10 @@ private:
     // Moves the window off the centre of its chart (the parent widget), fully expanded size
     // included, and onto the chart's screen.
     void PlaceBesideChartCentre();
+    // The shown, enabled button whose Alt letter the key is (Alt and nothing else); null when none.
+    QPushButton* MnemonicButton(const QEvent* event) const;
+    // Claims the key of a button's Alt letter (ShortcutOverride) and presses the button (KeyPress).
+    bool TakeMnemonic(QEvent* event);
 
     TargetTourServices m_Services;
     std::vector<TargetListEntry> m_Entries;
