@@ -8,6 +8,17 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// Grey (disabled) text is written a little brighter than the dimmest red that reads
+// (kDimmestReadableRed): the smoothing of the glyphs' edges draws a thin slanted stroke (the
+// strokes of "<<" and ">>", which have no upright stems) at about 95 % of its colour, and even
+// such a stroke is to reach that red. RGB(176, 0, 0) reads at 2.85:1 on the black faces.
+constexpr QRgb kGreyedTextRed = 0xffb00000;
+
+}  // namespace
 
 QPalette CCorvexApp::RedPalette(const QPalette& base) {
     const QColor black(0, 0, 0), red(255, 0, 0), darkRed(128, 0, 0);
@@ -38,7 +49,7 @@ QPalette CCorvexApp::RedPalette(const QPalette& base) {
     // Grey (disabled) text: a dimmer red that still reads. Black text on the black faces would
     // leave a disabled button a blank box. A disabled field stands on the face colour, as a
     // disabled edit field does, so that its dim text is not lost in the field's dark red.
-    const QColor dim = QColor::fromRgb(kDimmestReadableRed);
+    const QColor dim = QColor::fromRgb(kGreyedTextRed);
     for (QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
         p.setColor(QPalette::Disabled, role, dim);
@@ -57,6 +68,15 @@ void CCorvexApp::ApplySystemPalette(const QPalette& palette) {
         // The application workspace behind the windows.
         const bool red = ColourScheme == kColourModeRed;
         m_MainFrame->MdiArea()->setBackground(red ? QBrush(Qt::black) : palette.brush(QPalette::Dark));
+        // The program's picture follows the palette, but two copies of it are drawn once and
+        // kept: the one a maximised chart shows at the left of the menu bar (each window keeps
+        // its own, drawn again when told that its picture changed) and the one the window system
+        // shows for the main window.
+        for (QMdiSubWindow* window : m_MainFrame->MdiArea()->subWindowList()) {
+            QEvent changed(QEvent::WindowIconChange);
+            QCoreApplication::sendEvent(window, &changed);
+        }
+        m_MainFrame->setWindowIcon(m_MainFrame->windowIcon());
     }
 }
 

@@ -157,11 +157,11 @@ public:
     void SetMonoScheme();
     // The palette the red scheme gives the program's windows.
     static QPalette RedPalette(const QPalette& base);
-    // The dimmest red the red scheme writes text in: grey (disabled) text. Against the scheme's
-    // black faces it has a contrast ratio of 2.5:1 (WCAG 2 relative luminance, (L1 + 0.05) / (L2 +
-    // 0.05)), about half that of full red (5.25:1) and a little below full red on the dark red of
-    // the scheme's fields (2.74:1): dim, yet read at a glance by eyes used to the dark. No text of
-    // the scheme has less contrast against what it stands on.
+    // The dimmest red a text of the red scheme is seen in: the faintest strokes of grey (disabled)
+    // text. Against the scheme's black faces it has a contrast ratio of 2.5:1 (WCAG 2 relative
+    // luminance, (L1 + 0.05) / (L2 + 0.05)), about half that of full red (5.25:1) and a little
+    // below full red on the dark red of the scheme's fields (2.74:1): dim, yet read at a glance by
+    // eyes used to the dark. No text of the scheme has less contrast against what it stands on.
     static constexpr QRgb kDimmestReadableRed = 0xffa10000;  // RGB(161, 0, 0)
     static constexpr double kDimmestReadableContrast = 2.5;
     // Redraws the main window and every window in it.

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -236,6 +237,66 @@ TEST_F(ColoursTest, StandardPicturesAreRedInTheRedScheme) {
     ASSERT_NE(icon, nullptr);
     ASSERT_FALSE(icon->pixmap().isNull());
     EXPECT_EQ(NotRedOnBlack(icon->grab().toImage(), QRect(0, 0, 10000, 10000)).toStdString(), "");
+}
+
+// Greyed push buttons as drawn, their glyphs' edges smoothed: the ink their strokes reach reads at
+// least as well as the scheme's dimmest red on the black face. "<<" and ">>" (the Observation
+// dialog's and the information window's) have no upright stems: their slanted strokes reached
+// only #990000 (2.35:1) where the other greyed texts reached the greyed red itself (2.52:1).
+TEST_F(ColoursTest, GreyedButtonsReadAsDrawnInTheRedScheme) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
+    for (const char* text : {"<<", ">>", "Cancel", "Apply"}) {
+        SCOPED_TRACE(text);
+        QWidget window;
+        auto* button = new QPushButton(text, &window);
+        button->setEnabled(false);
+        (new QVBoxLayout(&window))->addWidget(button);
+        window.show();
+        Flush();
+        button->setFixedSize(button->size());
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        button->setText(QString());
+        Flush();
+        const QImage blank = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // The text's pixels: those the text changes.
+        QImage mask(shown.size(), QImage::Format_ARGB32);
+        mask.fill(Qt::transparent);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != blank.pixel(x, y)) mask.setPixel(x, y, 0xffffffffu);
+        const InkOnGround read = SmoothedTextOnGround(shown, mask, shown.rect());
+        ASSERT_TRUE(read.found);
+        EXPECT_GE(read.ratio, readable) << ContrastText(read).toStdString();
+    }
+}
+
+// The signs of message boxes keep their marks in the red scheme: the error sign's cross, which
+// went the red of its disc (a plain red disc), as the information sign's letter.
+TEST_F(ColoursTest, MessageBoxSignsKeepTheirMarksInTheRedScheme) {
+    ASSERT_TRUE(Start());
+    const QMessageBox::Icon signs[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical,
+                                       QMessageBox::Question};
+    // The sign a box of `icon` shows.
+    const auto shownSign = [this](QMessageBox::Icon icon) {
+        QMessageBox box(icon, "Corvex", "Unable to open the file.", QMessageBox::Ok);
+        box.show();
+        Flush();
+        auto* label = box.findChild<QLabel*>("qt_msgboxex_icon_label");
+        return label ? label->pixmap().toImage() : QImage();
+    };
+    std::vector<QImage> own;
+    for (QMessageBox::Icon icon : signs)
+        own.push_back(shownSign(icon));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    for (std::size_t i = 0; i < std::size(signs); ++i) {
+        SCOPED_TRACE(signs[i]);
+        const QImage night = shownSign(signs[i]);
+        ASSERT_FALSE(night.isNull());
+        EXPECT_EQ(LostMark(own[i], night).toStdString(), "");
+        EXPECT_EQ(NotRedPixels(night, night.rect()).toStdString(), "");
+    }
 }
 
 TEST_F(ColoursTest, ExitInRedRestoresAndTheNextStartReappliesIt) {

@@ -12,6 +12,8 @@
 //
 // Every menu of the three menu bars (no window, a chart, a world map) is opened in the night
 // scheme as well, and every item, greyed ones too, must read as well against the menu as drawn.
+// In the night scheme every pixel of each window walked is red as well (NightPixels.h), the print
+// preview's included, and so is the main window with a chart in it.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 // The walk runs again at QT_SCALE_FACTOR=2 (dialog_walk_tests_scale2).
@@ -22,6 +24,7 @@
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
 #include "PageFiles.h"
+#include "PrintOptionsDlg.h"
 #include "ProgramMenus.h"
 #include "SolarSystem.h"
 #include "WorldChildFrame.h"
@@ -30,8 +33,11 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
 
 #include <set>
 #include <string>
@@ -176,20 +182,54 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
     walk.RunAndWalk([chart] { chart->View().ShowPlanetInfo(kBodyJupiter, 1); }, 0);
     EXPECT_TRUE(walk.dialogsSeen.count("About Jupiter")) << "the information window was not walked";
+    // The print preview, which opens once the print options are confirmed (the walk cancels
+    // them): its bars, its ground around the page and its fields.
+    ASSERT_TRUE(ChartReady());
+    WhenModalOf<CPrintOptionsSheet>([&walk](CPrintOptionsSheet* sheet) {
+        WhenModalOf<QPrintPreviewDialog>([&walk](QPrintPreviewDialog* preview) {
+            auto* pages = preview->findChild<QGraphicsView*>();
+            if (WaitUntil([pages] { return pages && pages->scene() && !pages->scene()->items().isEmpty(); }))
+                walk.WalkWindow(preview);
+            preview->reject();
+        });
+        sheet->accept();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrintPreview));
     WalkMenus(walk, MenuKind::Chart, [this] { return ChartReady(); });
     WalkMenus(walk, MenuKind::World, [this] { return WorldReady(); });
     WalkMenus(walk, MenuKind::Frame, [this] {
         CloseCharts();
         return true;
     });
-    // The walk reached the program's dialogs (not a few message boxes).
+    // The walk reached the program's dialogs (not a few message boxes), the print preview among
+    // them, and looked at the text cursors of many.
     EXPECT_GT(walk.dialogsSeen.size(), 80u);
+    EXPECT_TRUE(walk.dialogsSeen.count("Print Preview")) << "the print preview was not walked";
+    EXPECT_GT(walk.cursorsSeen.size(), 10u);
     EXPECT_TRUE(walk.findings.empty())
         << walk.findings.size() << " texts read wrongly:" << walk.FindingsText();
     std::string seen;
     for (const std::string& d : walk.dialogsSeen)
         seen += "\n  " + d;
     RecordProperty("dialogs", seen);
+}
+
+// The main window in the night scheme, a chart in it maximised: every pixel red, the menu bar's
+// line, the toolbars' edges and grips, the ticked buttons' frames and the chart's picture at the
+// left of the menu bar (drawn before the scheme changed) included.
+TEST_F(DialogWalkTest, TheMainWindowIsRedInTheNightScheme) {
+    StartupComplete = 1;
+    ASSERT_TRUE(ChartReady());
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    chart->showMaximized();
+    ASSERT_TRUE(Settle(chart->View()));
+    QWidget* picture = Frame()->menuBar()->cornerWidget(Qt::TopLeftCorner);
+    ASSERT_TRUE(picture && picture->isVisible()) << "no chart picture at the left of the menu bar";
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewColourRed));
+    ASSERT_TRUE(Settle(chart->View()));
+    Flush();
+    const QStringList faults = NotRedInWindow(Frame());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST_F(DialogWalkTest, EveryMenuReadsInTheNightScheme) {

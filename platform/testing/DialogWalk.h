@@ -8,8 +8,10 @@
 // (titles, columns, tabs, hints, notes and overlaps whole; with a readable contrast given, the
 // colours of every text). With a readable contrast given, what NightPixels.h checks is also looked
 // at as drawn: the texts of every list and tree row, of every drop-down list opened, and of every
-// item of the dialogs' menus (greyed ones too) against their own ground, and every picture red on
-// black.
+// item of the dialogs' menus (greyed ones too) against their own ground, every picture red on
+// black, every pixel of each window red (frames, bars, grips, icons, focus marks, the ground of a
+// print preview around its pages; colour samples and the colour picker left out), and the text
+// cursor of the field that has the keyboard red. Text cursors do not blink while a walk looks.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #pragma once
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +56,8 @@ public:
     std::set<std::string> dialogsSeen;
     // The menu items whose texts were read as drawn (InspectMenus and the dialogs' menus).
     MenuItemsRead menuItemsRead;
+    // The windows whose text cursor was looked at (a field of theirs had the keyboard).
+    std::set<std::string> cursorsSeen;
 
     // The findings, one to a line, for a failure message.
     std::string FindingsText() const {
@@ -65,6 +70,8 @@ public:
     // Runs `act` (which may open dialogs, one after another or not at all) with every modal dialog
     // it opens walked and cancelled; then walks and closes the windows it left open.
     void RunAndWalk(const std::function<void()>& act, int depth) {
+        std::optional<SteadyTextCursors> steady;
+        if (m_ReadableContrast > 0) steady.emplace();
         const QWidgetList before = QApplication::topLevelWidgets();
         auto active = std::make_shared<bool>(true);
         Watch(active, depth);
@@ -83,6 +90,8 @@ public:
 
     // Walks a window that is open already (a main window), pressing what opens further dialogs.
     void WalkWindow(QWidget* window) {
+        std::optional<SteadyTextCursors> steady;
+        if (m_ReadableContrast > 0) steady.emplace();
         Walk(window, 0);
         FlushEvents();
     }
@@ -186,6 +195,14 @@ private:
                         Record(name + ": faint row or picture: " + fault);
             for (const QString& fault : PictureFindings(window))
                 Record(name + ": " + fault);
+            for (const QString& fault : NotRedInWindow(window))
+                Record(name + ": " + fault);
+            if (QWidget* field = QApplication::focusWidget(); field && field->window() == window) {
+                bool read = false;
+                const QString fault = CursorFinding(field, &read);
+                if (read) cursorsSeen.insert(name.toStdString());
+                if (!fault.isEmpty()) Record(name + ": " + WindowFitName(field) + " " + fault);
+            }
             // A drop-down list is a list of its own while it is open.
             for (QComboBox* combo : window->findChildren<QComboBox*>()) {
                 if (!combo->isVisible() || combo->window() != window || !combo->isEnabled() ||

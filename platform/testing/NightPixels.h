@@ -1,8 +1,9 @@
 // What a person sees of a window in the night (red) scheme, read from its pixels as the style and
 // the program drew them (a style may take colours that no palette role names): every text of a
-// menu, list or tree stands out from its own ground at least as well as a given contrast, and
-// every picture is red on black. Each check returns its findings as short texts that name what is
-// wrong; an empty list means the window reads as written.
+// menu, list or tree stands out from its own ground at least as well as a given contrast, every
+// picture is red on black, and so is every pixel of a window (its frames, bars, grips, icons and
+// focus marks), the text cursor of a field included. Each check returns its findings as short
+// texts that name what is wrong; an empty list means the window reads as written.
 #pragma once
 
 #include "QtTestWaits.h"
@@ -11,16 +12,25 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFrame>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
+#include <QTextEdit>
 
 #include <cxxabi.h>
 #include <algorithm>
@@ -32,12 +42,12 @@
 
 // ---- Pixels ----
 
-// A pixel of another hue than red: green or blue above a quarter of its red and a little more.
-// (A style's faint grey edge lines on black, a few steps above black, pass: they are black to the
-// eye; any colour or grey that can be seen as such does not.)
+// A pixel of another hue than red: green or blue above 32. (A style's faint grey edge lines on
+// black, a few steps above black, pass: they are black to the eye; any colour or grey that can be
+// seen as such does not, nor a pink that a style derives from a red highlight, as (255, 65, 65).)
 inline bool NotRedPixel(QRgb p) {
-    const int bound = qRed(p) / 4 + 32;
-    return qGreen(p) > bound || qBlue(p) > bound;
+    constexpr int kBound = 32;
+    return qGreen(p) > kBound || qBlue(p) > kBound;
 }
 
 // A ground dark enough to be called black: at most 1.5:1 against black (the darkest reds, up to
@@ -122,6 +132,29 @@ inline InkOnGround TextOnGround(const QImage& shown, const QImage& text, const Q
     return result;
 }
 
+// The contrast of a text as a person sees it, its glyphs' edges smoothed: the ground is the colour
+// most of the area's other pixels have, the ink the colour of the text's pixels that stands out
+// from it most (the middle of its strokes: the smoothing fades the rest, and a thin slanted
+// stroke never reaches the full colour it is drawn in). `text` marks the text's pixels.
+inline InkOnGround SmoothedTextOnGround(const QImage& shown, const QImage& text, const QRect& area) {
+    InkOnGround result;
+    const QRect inside = area & shown.rect() & text.rect();
+    auto isText = [&text](int x, int y) { return qAlpha(text.pixel(x, y)) > 0; };
+    const std::optional<QColor> ground =
+        MostCommonColour(shown, inside, [&](int x, int y) { return !isText(x, y); });
+    if (!ground) return result;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!isText(x, y)) continue;
+            const QColor ink = QColor::fromRgb(shown.pixel(x, y));
+            const double ratio = ContrastRatio(ink, *ground);
+            if (!result.found || ratio > result.ratio) {
+                result = {ink, *ground, ratio, true};
+            }
+        }
+    return result;
+}
+
 // The pixels that `draw` changes when it draws with the text and without it, in an image of
 // `size` logical pixels at `ratio` device pixels each: the text's own pixels (opaque in the
 // result), wherever the style places it. Drawn on black and on white, so that a text of either
@@ -192,18 +225,27 @@ struct MenuItemsRead {
     int items = 0, greyed = 0;
 };
 
-// Opens `menu` (its update handlers run as a person opens it), and finds the items whose text,
-// greyed or not, reads below `minimum` against the menu's ground, and the items whose picture
-// is not red on black; `name` names the menu in the findings. Submenus are opened in turn.
+// Opens `menu` (its update handlers run as a person opens it) with its first enabled item
+// highlighted, as the pointer or the keyboard marks it, and finds the items whose text, greyed or
+// not, reads below `minimum` against the menu's ground, the items whose picture is not red on
+// black, and any other pixel of the menu that is not red (its edge, its separators, the edge of
+// the highlighted item); `name` names the menu in the findings. Submenus are opened in turn.
 inline QStringList MenuFindings(QMenu* menu, const QString& name, double minimum,
                                 MenuItemsRead* read = nullptr) {
     QStringList findings;
     std::optional<UnsoftenedText> unsoftened(menu);
     menu->popup(QPoint(0, 0));
     if (!WaitUntil([menu] { return menu->isVisible(); })) return {name + ": did not open"};
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled() && !action->menu()) {
+            menu->setActiveAction(action);
+            break;
+        }
     FlushEvents();
     const qreal ratio = menu->devicePixelRatioF();
     const QImage shown = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (const QString notRed = NotRedPixels(shown, shown.rect()); !notRed.isEmpty())
+        findings << name + ": " + notRed;
     // A style may etch a greyed item's text: a shadow beside it in the palette's light colour,
     // drawn first. The text a person reads is the glyphs drawn over it.
     const QColor etch(1, 254, 3);
@@ -425,4 +467,143 @@ inline QStringList PictureFindings(QWidget* window) {
         if (!fault.isEmpty()) findings << WindowFitName(w) + ": picture " + fault;
     }
     return findings;
+}
+
+// ---- Text cursors ----
+
+// Keeps text cursors from blinking while it lives (as a desktop set not to blink does), so that a
+// field with the keyboard shows its cursor in every picture taken of it; a cursor that blinks is
+// missing from every other one.
+class SteadyTextCursors {
+public:
+    SteadyTextCursors() : m_FlashTime(QGuiApplication::styleHints()->cursorFlashTime()) {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    ~SteadyTextCursors() { QGuiApplication::styleHints()->setCursorFlashTime(m_FlashTime); }
+    SteadyTextCursors(const SteadyTextCursors&) = delete;
+    SteadyTextCursors& operator=(const SteadyTextCursors&) = delete;
+
+private:
+    int m_FlashTime;
+};
+
+// Where a field draws its text: the one-line field itself, or the page of a text box (its
+// viewport, in whose coordinates the text box gives its cursor); null for any other widget.
+inline QWidget* TextFieldPage(QWidget* w) {
+    if (qobject_cast<QLineEdit*>(w)) return w;
+    if (auto* box = qobject_cast<QTextEdit*>(w)) return box->viewport();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) return box->viewport();
+    return nullptr;
+}
+
+// The text cursor of `field` (a one-line field or a text box) as drawn, when the field has the
+// keyboard: its pixels that are not red, as "cursor: 14 pixels not red (the first #7fffff at
+// 1,0)". The place looked at is the one the field gives for its cursor (SteadyTextCursors keeps
+// the cursor there); `read`, when given, is told that a cursor was looked at.
+inline QString CursorFinding(QWidget* field, bool* read = nullptr) {
+    QWidget* page = TextFieldPage(field);
+    if (!page || !field->hasFocus() || !field->isVisible()) return {};
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (cursor.isNull()) return {};
+    if (read) *read = true;
+    const qreal ratio = page->devicePixelRatioF();
+    const QImage shown = page->grab().toImage();
+    const QRect around = cursor.adjusted(-2, -2, 2, 2);
+    const QString fault = NotRedPixels(
+        shown, QRect((QRectF(around).topLeft() * ratio).toPoint(), (QSizeF(around.size()) * ratio).toSize()));
+    return fault.isEmpty() ? QString() : "cursor: " + fault;
+}
+
+// ---- Whole windows ----
+
+// The pixels of `window`, as drawn, that are not red, counted for the widget each lies in (the
+// innermost): "QToolBar Misc: 1036 pixels not red (the first #5a5a5a at 0,0)". What shows other
+// colours by its nature is left out: colour samples (IsColourSample), the pages a print preview
+// lays out (they are the pages that print) and the colour picker, whole.
+inline QStringList NotRedInWindow(QWidget* window) {
+    if (qobject_cast<QColorDialog*>(window)) return {};
+    const qreal ratio = window->devicePixelRatioF();
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRegion leftOut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window) continue;
+        if (IsColourSample(w)) leftOut += WindowFitShownRect(w, window);
+        if (auto* view = qobject_cast<QGraphicsView*>(w); view && view->scene()) {
+            const QRect shownPart = WindowFitShownRect(view->viewport(), window);
+            const QPoint origin = view->viewport()->mapTo(window, QPoint(0, 0));
+            for (const QGraphicsItem* item : view->scene()->items())
+                if (item->isVisible())
+                    leftOut += view->mapFromScene(item->sceneBoundingRect())
+                                   .boundingRect()
+                                   .adjusted(-1, -1, 1, 1)
+                                   .translated(origin) &
+                               shownPart;
+        }
+    }
+    struct Count {
+        int pixels = 0;
+        QString first;
+    };
+    QMap<QString, Count> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (!NotRedPixel(p)) continue;
+            // (the logical pixel the device pixel lies in)
+            const QPoint at(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+            if (leftOut.contains(at)) continue;
+            QWidget* in = window->childAt(at);
+            Count& count = counts[in ? WindowFitName(in) : WindowFitName(window)];
+            if (count.pixels++ == 0) {
+                const QPoint local = in ? in->mapFrom(window, at) : at;
+                count.first =
+                    QString("%1 at %2,%3").arg(QColor::fromRgb(p).name()).arg(local.x()).arg(local.y());
+            }
+        }
+    QStringList findings;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        findings << QString("%1: %2 pixels not red (the first %3)")
+                        .arg(it.key())
+                        .arg(it.value().pixels)
+                        .arg(it.value().first);
+    return findings;
+}
+
+// ---- Marks of pictures ----
+
+// Whether a picture shown in the night keeps the mark it has in its own colours (the cross of
+// the error sign, the letter of the information sign): the pixels that stand out of the
+// picture's ground (its most common colour) by 3:1 or more in `own` must still stand out of it by
+// 2:1 in `night`, the same picture as the night shows it. Empty when the mark is kept; else as
+// "mark lost: 80 of 96 pixels no longer stand out (the first #ff0000 on #ff0000)".
+inline QString LostMark(const QImage& ownPicture, const QImage& nightPicture) {
+    const QImage own = ownPicture.convertToFormat(QImage::Format_ARGB32);
+    const QImage night = nightPicture.convertToFormat(QImage::Format_ARGB32);
+    if (own.size() != night.size()) return "mark lost: the picture changed its size";
+    auto opaque = [](const QImage& image) {
+        return [&image](int x, int y) { return qAlpha(image.pixel(x, y)) == 255; };
+    };
+    const std::optional<QColor> ground = MostCommonColour(own, own.rect(), opaque(own));
+    if (!ground) return {};
+    // The night's ground: what the pixels of the own ground became.
+    const std::optional<QColor> nightGround = MostCommonColour(night, night.rect(), [&](int x, int y) {
+        return qAlpha(own.pixel(x, y)) == 255 && (own.pixel(x, y) | 0xff000000u) == ground->rgb();
+    });
+    if (!nightGround) return {};
+    int mark = 0, lost = 0;
+    QString first;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            if (qAlpha(own.pixel(x, y)) != 255 || qAlpha(night.pixel(x, y)) != 255) continue;
+            if (ContrastRatio(QColor::fromRgb(own.pixel(x, y)), *ground) < 3.0) continue;
+            ++mark;
+            const QColor shownColour = QColor::fromRgb(night.pixel(x, y));
+            if (ContrastRatio(shownColour, *nightGround) >= 2.0) continue;
+            if (lost++ == 0) first = shownColour.name() + " on " + nightGround->name();
+        }
+    if (mark == 0 || lost * 4 <= mark) return {};
+    return QString("mark lost: %1 of %2 pixels no longer stand out (the first %3)")
+        .arg(lost)
+        .arg(mark)
+        .arg(first);
 }

@@ -1,21 +1,43 @@
 // The night style: outside the night palette it draws as the style it wraps; in it, pictures are
-// shaded red and greyed menu items and rows stand on black.
+// shaded red (keeping their marks), greyed menu items and rows stand on black, and whatever the
+// wrapped style draws in colours of its own (lines, grips, focus edges, the default button's
+// face), the text cursor of a field and the ground of a print preview are red or black too.
 #include "NightPixels.h"
 #include "NightStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStyleFactory>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // A night palette as the program's red scheme makes it: black faces, red texts, dark red fields,
-// grey texts in a dimmer red.
+// a red highlight with black text on it, grey texts in a dimmer red.
 QPalette NightPalette() {
     QPalette p = QApplication::palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -24,6 +46,8 @@ QPalette NightPalette() {
         p.setColor(group, QPalette::Base, QColor(128, 0, 0));
         p.setColor(group, QPalette::Light, Qt::red);
         p.setColor(group, QPalette::Dark, Qt::red);
+        p.setColor(group, QPalette::Highlight, Qt::red);
+        p.setColor(group, QPalette::HighlightedText, Qt::black);
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             p.setColor(group, role, group == QPalette::Disabled ? QColor(161, 0, 0) : QColor(Qt::red));
     }
@@ -99,6 +123,299 @@ TEST(NightStyle, InTheNightPaletteGreyedItemsAndRowsReadAndPicturesAreRed) {
     EXPECT_TRUE(rowFaults.isEmpty()) << rowFaults.join("\n").toStdString();
     EXPECT_EQ(NotRedPixels(ok, ok.rect()).toStdString(), "");
     EXPECT_EQ(NotRedPixels(greyedOk, greyedOk.rect()).toStdString(), "");
+}
+
+// Gives `widget` and everything in it `style` (a widget's style does not pass to its children).
+void SetStyleOfAll(QWidget* widget, QStyle* style) {
+    widget->setStyle(style);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setStyle(style);
+}
+
+// The application's palette made the night palette while it lives.
+class NightPaletteOn {
+public:
+    NightPaletteOn() : m_Saved(QApplication::palette()) { QApplication::setPalette(NightPalette()); }
+    ~NightPaletteOn() { QApplication::setPalette(m_Saved); }
+    NightPaletteOn(const NightPaletteOn&) = delete;
+    NightPaletteOn& operator=(const NightPaletteOn&) = delete;
+
+private:
+    QPalette m_Saved;
+};
+
+// The pixels of a field's cursor place that change when the field takes the keyboard: the
+// cursor as drawn (the place lies inside the field's frame).
+int CursorPixelsDrawn(QWidget* field, QWidget* elsewhere) {
+    QWidget* page = TextFieldPage(field);
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const qreal ratio = page->devicePixelRatioF();
+    const QRect pixels((QPointF(cursor.topLeft()) * ratio).toPoint(),
+                       (QSizeF(cursor.size()) * ratio).toSize());
+    const QImage with = page->grab().toImage().copy(pixels);
+    if (!GiveFocus(elsewhere)) return -1;
+    FlushEvents();
+    const QImage without = page->grab().toImage().copy(pixels);
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) ++changed;
+    return changed;
+}
+
+// The text cursor of every kind of field, with the keyboard in it: in the night palette a red
+// bar, where the toolkit draws the inverse of the field's dark red (a cyan bar); outside it, the
+// field as the wrapped style draws it.
+TEST(NightStyle, TextCursorsAreRed) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;  // the field, made in the window given
+    } fields[] = {
+        {"one-line field", [](QWidget* w) { return new QLineEdit("Vega", w); }},
+        {"text box", [](QWidget* w) { return new QTextEdit("Vega", w); }},
+        {"plain text box", [](QWidget* w) { return new QPlainTextEdit("Vega", w); }},
+        {"spin box", [](QWidget* w) { return (new QSpinBox(w))->findChild<QLineEdit*>(); }},
+        {"drop-down list one types in",
+         [](QWidget* w) {
+             auto* combo = new QComboBox(w);
+             combo->setEditable(true);
+             combo->addItem("Vega");
+             return combo->lineEdit();
+         }},
+    };
+    const SteadyTextCursors steady;
+    for (const auto& kind : fields) {
+        SCOPED_TRACE(kind.name);
+        for (bool night : {false, true}) {
+            SCOPED_TRACE(night ? "night palette" : "own palette");
+            std::optional<NightPaletteOn> palette;
+            if (night) palette.emplace();
+            CNightStyle nightStyle(QApplication::style()->name());
+            const std::unique_ptr<QStyle> plain(QStyleFactory::create(QApplication::style()->name()));
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            QWidget* field = kind.make(&window);
+            QWidget* outer = field;
+            while (outer->parentWidget() != &window)
+                outer = outer->parentWidget();
+            layout->addWidget(outer);
+            auto* elsewhere = new QPushButton("Close", &window);
+            layout->addWidget(elsewhere);
+            window.resize(260, 160);
+            SetStyleOfAll(&window, &nightStyle);
+            window.show();
+            ASSERT_TRUE(GiveFocus(field));
+            FlushEvents();
+            if (night) {
+                bool read = false;
+                EXPECT_EQ(CursorFinding(field, &read).toStdString(), "");
+                EXPECT_TRUE(read);
+                EXPECT_GE(CursorPixelsDrawn(field, elsewhere), 5) << "no cursor drawn";
+            } else {
+                const QImage drawn =
+                    TextFieldPage(field)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                SetStyleOfAll(&window, plain.get());
+                FlushEvents();
+                EXPECT_EQ(TextFieldPage(field)->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                          drawn);
+            }
+        }
+    }
+}
+
+// What the wrapped style draws in colours of its own, made for a light palette: the lines above
+// and below a main window's toolbar and its grip (white, a little see-through: grey on black), the
+// edge of a highlighted menu item and the frame of a field with the keyboard (a pink the style
+// derives from the red highlight), the default button's face and edge; and, drawn the same way,
+// frames, tabs, slider and check box. Each is red or black in the night palette.
+TEST(NightStyle, LinesFramesAndFacesOfTheStyleAreRed) {
+    const NightPaletteOn palette;
+    CNightStyle night(QApplication::style()->name());
+    const struct {
+        const char* name;
+        // Builds the case in the window given and returns what to look at, drawn (after the
+        // keyboard is given to its focus widget, where it has one).
+        std::function<QWidget*(QMainWindow*)> make;
+    } cases[] = {
+        {"toolbar with its grip and a ticked button",
+         [](QMainWindow* w) {
+             QToolBar* bar = w->addToolBar("Modify View");
+             QAction* lock = bar->addAction("Lock");
+             lock->setCheckable(true);
+             lock->setChecked(true);
+             bar->addSeparator();
+             bar->addAction("Flip");
+             return bar;
+         }},
+        {"menu bar",
+         [](QMainWindow* w) {
+             w->menuBar()->addMenu("&File");
+             w->menuBar()->addMenu("&View");
+             return w->menuBar();
+         }},
+        {"default button",
+         [](QMainWindow* w) {
+             auto* ok = new QPushButton("OK", w);
+             ok->setDefault(true);
+             w->setCentralWidget(ok);
+             return ok;
+         }},
+        {"field with the keyboard",
+         [](QMainWindow* w) {
+             auto* field = new QLineEdit("Vega", w);
+             w->setCentralWidget(field);
+             w->setFocusProxy(field);
+             return field;
+         }},
+        {"check box with the keyboard",
+         [](QMainWindow* w) {
+             auto* box = new QCheckBox("Grid", w);
+             w->setCentralWidget(box);
+             w->setFocusProxy(box);
+             return box;
+         }},
+        {"tabs, frame and slider",
+         [](QMainWindow* w) {
+             auto* tabs = new QTabWidget(w);
+             auto* page = new QGroupBox("Stars", tabs);
+             auto* slider = new QSlider(Qt::Horizontal, page);
+             (new QVBoxLayout(page))->addWidget(slider);
+             tabs->addTab(page, "Display");
+             tabs->addTab(new QWidget(tabs), "Labels");
+             w->setCentralWidget(tabs);
+             return tabs;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow window;
+        QWidget* looked = c.make(&window);
+        window.resize(320, 200);
+        SetStyleOfAll(&window, &night);
+        window.show();
+        if (window.focusProxy()) {
+            ASSERT_TRUE(GiveFocus(window.focusProxy()));
+            // As when the keyboard moved it there: the style marks the focus then.
+            window.focusProxy()->setFocus(Qt::TabFocusReason);
+        }
+        FlushEvents();
+        const QImage drawn = looked->grab().toImage();
+        EXPECT_EQ(NotRedPixels(drawn, drawn.rect()).toStdString(), "");
+    }
+    // A highlighted menu item.
+    QMenu menu;
+    menu.setStyle(&night);
+    menu.addAction("Zoom In");
+    menu.addAction("Zoom Out");
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(WaitUntil([&menu] { return menu.isVisible(); }));
+    menu.setActiveAction(menu.actions().front());
+    FlushEvents();
+    const QImage drawn = menu.grab().toImage();
+    menu.hide();
+    EXPECT_EQ(NotRedPixels(drawn, drawn.rect()).toStdString(), "") << "highlighted menu item";
+}
+
+// A print preview lays its pages on a light grey ground of its own; in the night palette the
+// ground is the window's black face, and the page stays the page that prints (white).
+TEST(NightStyle, APrintPreviewStandsOnTheNightFace) {
+    const NightPaletteOn palette;
+    CNightStyle night(QApplication::style()->name());
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintPreviewDialog preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [](QPrinter* p) {
+        QPainter painter(p);
+        painter.drawText(QPointF(100, 100), "Orion");
+    });
+    SetStyleOfAll(&preview, &night);
+    preview.resize(640, 480);
+    preview.show();
+    auto* view = preview.findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([view] { return view->scene() && !view->scene()->items().isEmpty(); }));
+    FlushEvents();
+    const QStringList faults = NotRedInWindow(&preview);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    // The page: white where nothing is printed.
+    const QImage shown = view->viewport()->grab().toImage();
+    const QGraphicsItem* page = view->scene()->items().front();
+    const QPoint inside = view->mapFromScene(page->sceneBoundingRect().center() +
+                                             QPointF(0, page->sceneBoundingRect().height() / 4));
+    EXPECT_EQ(QColor(shown.pixel(inside)), QColor(Qt::white));
+    preview.reject();
+}
+
+// A picture in the night keeps its mark: the cross of a red disc, the letter of a blue one, as the
+// error and information signs draw them, and a dark mark drawn for a light face shows on black. A
+// picture drawn for the night (red alone) is unchanged.
+TEST(NightStyle, ShadedPicturesKeepTheirMarks) {
+    const auto sign = [](QColor disc, QColor mark) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setBrush(disc);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(1, 1, 30, 30));
+        painter.setPen(QPen(mark, 4));
+        painter.drawLine(10, 10, 22, 22);
+        painter.drawLine(22, 10, 10, 22);
+        return image;
+    };
+    const struct {
+        const char* name;
+        QImage picture;
+    } signs[] = {
+        {"error sign", sign(Qt::red, Qt::white)},
+        {"information sign", sign(Qt::blue, Qt::white)},
+        {"warning sign", sign(Qt::yellow, Qt::black)},
+    };
+    for (const auto& s : signs) {
+        const QImage shaded = NightShaded(s.picture);
+        EXPECT_EQ(LostMark(s.picture, shaded).toStdString(), "") << s.name;
+        EXPECT_EQ(NotRedPixels(shaded, shaded.rect()).toStdString(), "") << s.name;
+    }
+    const QImage forTheNight = sign(Qt::red, QColor(96, 0, 0));
+    EXPECT_EQ(NightShaded(forTheNight), forTheNight.convertToFormat(QImage::Format_ARGB32));
+
+    // A black cross on nothing (a Close button's icon, drawn for a light face) shows on the
+    // night's black face; a dark photograph (the sky, one star) keeps its dark sky.
+    QImage cross(32, 32, QImage::Format_ARGB32);
+    cross.fill(Qt::transparent);
+    {
+        QPainter painter(&cross);
+        painter.setPen(QPen(QColor(20, 20, 20), 4));
+        painter.drawLine(6, 6, 26, 26);
+        painter.drawLine(26, 6, 6, 26);
+    }
+    QImage onBlack(cross.size(), QImage::Format_ARGB32);
+    onBlack.fill(Qt::black);
+    QPainter(&onBlack).drawImage(0, 0, NightShaded(cross));
+    EXPECT_GE(ContrastRatio(QColor(onBlack.pixel(16, 16)), Qt::black), 3.0)
+        << QColor(onBlack.pixel(16, 16)).name().toStdString();
+    QImage sky(32, 32, QImage::Format_ARGB32);
+    sky.fill(QColor(10, 10, 30));
+    sky.setPixel(16, 16, qRgb(255, 255, 255));
+    const QImage nightSky = NightShaded(sky);
+    EXPECT_EQ(QColor(nightSky.pixel(2, 2)), QColor(12, 0, 0)) << "the sky stays dark";
+    EXPECT_EQ(QColor(nightSky.pixel(16, 16)), QColor(255, 0, 0)) << "the star stays bright";
+}
+
+// A greyed picture is drawn as bright as greyed text, whatever red the palette gives greyed text.
+TEST(NightStyle, GreyedPicturesAreAsBrightAsGreyedText) {
+    QImage white(8, 8, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    const QIcon icon = NightIcon(QIcon(QPixmap::fromImage(white)));
+    for (int greyed : {161, 176}) {
+        QPalette p = NightPalette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(QPalette::Disabled, role, QColor(greyed, 0, 0));
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(p);
+        const QImage drawn = icon.pixmap(QSize(8, 8), 1.0, QIcon::Disabled).toImage();
+        QApplication::setPalette(saved);
+        EXPECT_EQ(QColor(drawn.pixel(4, 4)), QColor(greyed, 0, 0)) << greyed;
+    }
 }
 
 // A pixel already red keeps its red; any other takes its brightness in red; transparency stays.

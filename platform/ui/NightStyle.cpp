@@ -1,20 +1,38 @@
 #include "NightStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGraphicsEffect>
+#include <QGraphicsView>
 #include <QIconEngine>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QStyleOption>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace {
 
-// A greyed picture is drawn as bright as grey text: the scheme's dim red (161) of its full red.
-constexpr double kDisabledStrength = 161.0 / 255.0;
-
 bool NightNow() {
     return IsNightPalette(QGuiApplication::palette());
+}
+
+// How bright a greyed picture is drawn: as bright as greyed text, the night palette's dim red of
+// its full red.
+double DisabledStrength() {
+    const QPalette palette = QGuiApplication::palette();
+    const int full = palette.color(QPalette::Active, QPalette::ButtonText).red();
+    const int greyed = palette.color(QPalette::Disabled, QPalette::ButtonText).red();
+    return full > 0 ? std::clamp(static_cast<double>(greyed) / full, 0.0, 1.0) : 1.0;
 }
 
 QPixmap ShadedPixmap(const QPixmap& pixmap, double strength) {
@@ -22,6 +40,152 @@ QPixmap ShadedPixmap(const QPixmap& pixmap, double strength) {
     QPixmap shaded = QPixmap::fromImage(NightShaded(pixmap.toImage(), strength));
     shaded.setDevicePixelRatio(pixmap.devicePixelRatio());
     return shaded;
+}
+
+// A picture is taken for an icon drawn dark for a light face when at least one pixel in this many
+// is clear (icons stand on nothing; photographs and charts fill their frame) and its visible
+// pixels are on average darker than this share of white.
+constexpr int kClearShareOfIcons = 5;
+constexpr double kDarkPicture = 0.3;
+
+// A pixel's brightness (ITU-R BT.601 weights), 0-255.
+int Brightness(QRgb p) {
+    return static_cast<int>(std::lround(0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p)));
+}
+
+// Each pixel of `image` (premultiplied) that is not red takes its brightest part in red; red ones
+// and black ones stay. The wrapped style draws some lines and faces in colours of its own, made
+// for a light palette: white or black a little see-through (grey on the night's black), and a
+// pink it derives from the red highlight for the edge of a highlighted menu item, of a field
+// with the keyboard and of the default button. The greys become as dim a red, the pink the red of
+// the highlight it came from; a text cursor, drawn as the inverse of the field's dark red (a cyan
+// bar), becomes a bright red one.
+void TurnToReds(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (qGreen(p) == 0 && qBlue(p) == 0) continue;
+            // (premultiplied: no part exceeds the alpha it came with)
+            line[x] = qRgba(std::max({qRed(p), qGreen(p), qBlue(p)}), 0, 0, qAlpha(p));
+        }
+    }
+}
+
+// Whether the wrapped style's drawing is being turned to reds already (its parts call the
+// style again, which then draws straight into the layer being made).
+int g_LayerDepth = 0;
+
+// A few pixels around an element's rectangle that styles draw into (focus frames, shadows).
+constexpr int kLayerMargin = 4;
+// Elements larger than this many pixels (frames of lists, text boxes, tab pages and windows) are
+// turned to reds along their edges only, where their lines lie, a band this wide; their inside
+// is drawn as it is, in the palette's colours. A layer of a whole window's size for each of them
+// would make every repaint slow.
+constexpr int kWholeLayerPixels = 40000;
+constexpr int kEdgeBand = 8;
+
+// `font` as a painter on `widget` completes it, with every attribute then given as the font's own.
+// A painter on a widget completes what a font leaves open from the widget's font; the painter of a
+// layer (an image) would complete it from the program's default font instead, and so draw the
+// texts of menu items, list rows and tool buttons, whose options carry fonts that leave much open,
+// in another face, size or smoothing than the widget shows.
+QFont CompletedFont(const QFont& font, const QWidget* widget, const QPainter* painter) {
+    QFont f = font.resolve(widget ? widget->font() : painter->font());
+    if (f.families().isEmpty())
+        f.setFamily(f.family());
+    else
+        f.setFamilies(f.families());
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF());
+    else
+        f.setPixelSize(f.pixelSize());
+    f.setWeight(f.weight());
+    f.setStyle(f.style());
+    f.setUnderline(f.underline());
+    f.setOverline(f.overline());
+    f.setStrikeOut(f.strikeOut());
+    f.setFixedPitch(f.fixedPitch());
+    f.setKerning(f.kerning());
+    f.setStyleHint(f.styleHint(), f.styleStrategy());
+    f.setStretch(f.stretch());
+    f.setLetterSpacing(f.letterSpacingType(), f.letterSpacing());
+    f.setWordSpacing(f.wordSpacing());
+    f.setCapitalization(f.capitalization());
+    f.setHintingPreference(f.hintingPreference());
+    return f;
+}
+
+// Draws `draw` into a layer covering `area` of the painter (logical coordinates; what it draws
+// elsewhere is dropped), turns the layer to reds and lays it onto the painter.
+template <typename Draw>
+void DrawLayer(QPainter* painter, QRect area, const QWidget* widget, Draw& draw) {
+    if (painter->hasClipping()) area &= painter->clipBoundingRect().toAlignedRect();
+    if (area.isEmpty()) return;  // (nothing of it would show)
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device->devicePixelRatioF();
+    QImage layer((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        draw(painter);
+        return;
+    }
+    layer.setDevicePixelRatio(ratio);
+    // Fonts given in points come out at the size they have on the painter's device.
+    layer.setDotsPerMeterX(static_cast<int>(std::lround(device->logicalDpiX() / 0.0254)));
+    layer.setDotsPerMeterY(static_cast<int>(std::lround(device->logicalDpiY() / 0.0254)));
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter->renderHints());
+        inner.setFont(CompletedFont(painter->font(), widget, painter));
+        inner.setPen(painter->pen());
+        inner.setBrush(painter->brush());
+        inner.setBackground(painter->background());
+        inner.setBackgroundMode(painter->backgroundMode());
+        inner.setLayoutDirection(painter->layoutDirection());
+        inner.translate(-area.topLeft());
+        inner.setBrushOrigin(painter->brushOrigin());
+        ++g_LayerDepth;
+        draw(&inner);
+        --g_LayerDepth;
+    }
+    TurnToReds(layer);
+    painter->drawImage(area.topLeft(), layer);
+}
+
+// Runs `draw` (the wrapped style drawing an element within `rect`, in the painter's logical
+// coordinates) with what it draws turned to reds: drawn into a layer of its own, turned, and
+// laid onto the painter (for a large element, its edges so; kWholeLayerPixels). A painter that is
+// not a raster one (a printer, a recorded picture), or one that scales or turns, gets the drawing
+// as it is.
+template <typename Draw>
+void DrawInReds(QPainter* painter, const QRect& rect, const QWidget* widget, Draw&& draw) {
+    const bool layered = g_LayerDepth == 0 && painter && painter->isActive() && painter->paintEngine() &&
+                         painter->paintEngine()->type() == QPaintEngine::Raster && painter->device() &&
+                         painter->worldTransform().type() <= QTransform::TxTranslate &&
+                         painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!layered) {
+        draw(painter);
+        return;
+    }
+    const QRect around = rect.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin);
+    const QRect inside = rect.adjusted(kEdgeBand, kEdgeBand, -kEdgeBand, -kEdgeBand);
+    if (static_cast<qint64>(rect.width()) * rect.height() <= kWholeLayerPixels || inside.isEmpty()) {
+        DrawLayer(painter, around, widget, draw);
+        return;
+    }
+    painter->save();
+    painter->setClipRect(inside, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    draw(painter);
+    painter->restore();
+    const QRect bands[] = {
+        QRect(around.left(), around.top(), around.width(), inside.top() - around.top()),
+        QRect(around.left(), inside.bottom() + 1, around.width(), around.bottom() - inside.bottom()),
+        QRect(around.left(), inside.top(), inside.left() - around.left(), inside.height()),
+        QRect(inside.right() + 1, inside.top(), around.right() - inside.right(), inside.height()),
+    };
+    for (const QRect& band : bands)
+        DrawLayer(painter, band, widget, draw);
 }
 
 // An icon whose pictures are shaded red while the night palette is on. The palette is read each
@@ -49,7 +213,7 @@ public:
         // The picture as it is, shaded here: the wrapped icon's own greying would make it grey.
         const QIcon::Mode drawn = mode == QIcon::Disabled ? QIcon::Normal : mode;
         return ShadedPixmap(m_Icon.pixmap(size, scale, drawn, state),
-                            mode == QIcon::Disabled ? kDisabledStrength : 1.0);
+                            mode == QIcon::Disabled ? DisabledStrength() : 1.0);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -79,14 +243,34 @@ bool IsNightPalette(const QPalette& palette) {
 
 QImage NightShaded(const QImage& image, double strength) {
     QImage shaded = image.convertToFormat(QImage::Format_ARGB32);
+    // A picture drawn for the night (red alone) keeps its reds. Any other is drawn in its
+    // brightness, all of it: keeping only its red parts as they are would make a red disc with a
+    // white cross (the error sign) one plain red disc. A picture drawn dark for a light face (an
+    // icon whose visible part is dark, with nothing about it: the black cross of a Close button)
+    // would vanish on the night's black face; its brightness is turned over.
+    bool redAlone = true;
+    int visible = 0, clear = 0;
+    double brightness = 0;
+    for (int y = 0; y < shaded.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shaded.constScanLine(y));
+        for (int x = 0; x < shaded.width(); ++x) {
+            const QRgb p = line[x];
+            if (qAlpha(p) == 0) ++clear;
+            if (qAlpha(p) > 0 && (qGreen(p) > 0 || qBlue(p) > 0)) redAlone = false;
+            if (qAlpha(p) >= 128) {
+                ++visible;
+                brightness += Brightness(p) / 255.0;
+            }
+        }
+    }
+    const int pixels = shaded.width() * shaded.height();
+    const bool darkForLight = !redAlone && visible > 0 && clear * kClearShareOfIcons >= pixels &&
+                              brightness / visible < kDarkPicture;
     for (int y = 0; y < shaded.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shaded.scanLine(y));
         for (int x = 0; x < shaded.width(); ++x) {
             const QRgb p = line[x];
-            // A red pixel keeps its red; any other takes its brightness (ITU-R BT.601 weights).
-            const double red = qGreen(p) == 0 && qBlue(p) == 0
-                                   ? qRed(p)
-                                   : 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
+            const int red = redAlone ? qRed(p) : darkForLight ? 255 - Brightness(p) : Brightness(p);
             line[x] = qRgba(static_cast<int>(std::lround(red * strength)), 0, 0, qAlpha(p));
         }
     }
@@ -102,37 +286,40 @@ CNightStyle::CNightStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
 
 void CNightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
-    if (option && IsNightPalette(option->palette)) {
-        if (element == PE_PanelMenu) {
-            // The menu's own face, black, with a red edge that sets it off the window behind.
-            painter->save();
-            painter->setPen(option->palette.color(QPalette::Dark));
-            painter->setBrush(option->palette.window());
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-            painter->restore();
-            return;
-        }
-        if (element == PE_FrameFocusRect) {
-            // The mark of what has the keyboard (the current row of a list): an edge, not a pale
-            // wash over it that dims its text; drawn, as the style draws it, once the keyboard
-            // was used.
-            if (!(option->state & State_KeyboardFocusChange)) return;
-            auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
-            const QColor highlight = option->palette.color(QPalette::Highlight);
-            const bool onHighlight = focus && focus->backgroundColor == highlight;
-            painter->save();
-            painter->setPen(onHighlight ? option->palette.color(QPalette::HighlightedText) : highlight);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-            painter->restore();
-            return;
-        }
-        if (element == PE_PanelItemViewItem && !(option->state & State_Enabled)) {
-            // A greyed row stands on the ground of a greyed field.
-            painter->fillRect(option->rect, option->palette.brush(QPalette::Disabled, QPalette::Base));
-        }
+    if (!option || !IsNightPalette(option->palette)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
     }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_PanelMenu) {
+        // The menu's own face, black, with a red edge that sets it off the window behind.
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Dark));
+        painter->setBrush(option->palette.window());
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
+    if (element == PE_FrameFocusRect) {
+        // The mark of what has the keyboard (the current row of a list): an edge, not a pale
+        // wash over it that dims its text; drawn, as the style draws it, once the keyboard
+        // was used.
+        if (!(option->state & State_KeyboardFocusChange)) return;
+        auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        const QColor highlight = option->palette.color(QPalette::Highlight);
+        const bool onHighlight = focus && focus->backgroundColor == highlight;
+        painter->save();
+        painter->setPen(onHighlight ? option->palette.color(QPalette::HighlightedText) : highlight);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
+    if (element == PE_PanelItemViewItem && !(option->state & State_Enabled)) {
+        // A greyed row stands on the ground of a greyed field.
+        painter->fillRect(option->rect, option->palette.brush(QPalette::Disabled, QPalette::Base));
+    }
+    DrawInReds(painter, option->rect, widget,
+               [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
 }
 
 void CNightStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -141,20 +328,20 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // Draws the element with the picture of its option made a night icon; false when the option
-    // is not an Option.
-    const auto drawWithNightIcon = [&]<typename Option>(QIcon Option::*icon) {
+    // The element's option with its picture made a night icon and its font completed (for the
+    // options that carry them).
+    const auto nightOption = [&]<typename Option>(QIcon Option::*icon) -> std::unique_ptr<QStyleOption> {
         const auto* o = qstyleoption_cast<const Option*>(option);
-        if (!o) return false;
-        Option copy = *o;
-        copy.*icon = NightIcon(copy.*icon);
-        QProxyStyle::drawControl(element, &copy, painter, widget);
-        return true;
+        if (!o) return nullptr;
+        auto copy = std::make_unique<Option>(*o);
+        copy.get()->*icon = NightIcon(copy.get()->*icon);
+        if constexpr (requires { copy->font; }) copy->font = CompletedFont(copy->font, widget, painter);
+        return copy;
     };
-    bool drawn = false;
+    std::unique_ptr<QStyleOption> own;
     switch (element) {
         case CE_ItemViewItem:
-            drawn = drawWithNightIcon(&QStyleOptionViewItem::icon);
+            own = nightOption(&QStyleOptionViewItem::icon);
             break;
         case CE_PushButton:
         case CE_PushButtonLabel:
@@ -162,35 +349,52 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         case CE_CheckBoxLabel:
         case CE_RadioButton:
         case CE_RadioButtonLabel:
-            drawn = drawWithNightIcon(&QStyleOptionButton::icon);
+            own = nightOption(&QStyleOptionButton::icon);
             break;
         case CE_ToolButtonLabel:
-            drawn = drawWithNightIcon(&QStyleOptionToolButton::icon);
+            own = nightOption(&QStyleOptionToolButton::icon);
             break;
         case CE_MenuItem:
         case CE_MenuBarItem:
-            drawn = drawWithNightIcon(&QStyleOptionMenuItem::icon);
+            own = nightOption(&QStyleOptionMenuItem::icon);
             break;
         case CE_TabBarTab:
         case CE_TabBarTabLabel:
-            drawn = drawWithNightIcon(&QStyleOptionTab::icon);
+            own = nightOption(&QStyleOptionTab::icon);
             break;
         case CE_ComboBoxLabel:
-            drawn = drawWithNightIcon(&QStyleOptionComboBox::currentIcon);
+            own = nightOption(&QStyleOptionComboBox::currentIcon);
             break;
         case CE_Header:
         case CE_HeaderLabel:
-            drawn = drawWithNightIcon(&QStyleOptionHeader::icon);
+            own = nightOption(&QStyleOptionHeader::icon);
             break;
         case CE_ToolBoxTab:
         case CE_ToolBoxTabLabel:
-            drawn = drawWithNightIcon(&QStyleOptionToolBox::icon);
+            own = nightOption(&QStyleOptionToolBox::icon);
             break;
         default:
             break;
     }
-    if (drawn) return;
-    QProxyStyle::drawControl(element, option, painter, widget);
+    const QStyleOption* drawn = own ? own.get() : option;
+    DrawInReds(painter, option->rect, widget,
+               [&](QPainter* p) { QProxyStyle::drawControl(element, drawn, p, widget); });
+}
+
+void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const {
+    if (!option || !IsNightPalette(option->palette)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    std::optional<QStyleOptionToolButton> button;
+    if (const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+        button = *o;
+        button->font = CompletedFont(button->font, widget, painter);
+    }
+    const QStyleOptionComplex* drawn = button ? &*button : option;
+    DrawInReds(painter, option->rect, widget,
+               [&](QPainter* p) { QProxyStyle::drawComplexControl(control, drawn, p, widget); });
 }
 
 void CNightStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,
@@ -212,7 +416,7 @@ QPixmap CNightStyle::standardPixmap(StandardPixmap icon, const QStyleOption* opt
 QPixmap CNightStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
                                          const QStyleOption* option) const {
     if (!NightNow()) return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
-    return ShadedPixmap(pixmap, mode == QIcon::Disabled ? kDisabledStrength : 1.0);
+    return ShadedPixmap(pixmap, mode == QIcon::Disabled ? DisabledStrength() : 1.0);
 }
 
 int CNightStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -221,8 +425,91 @@ int CNightStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWi
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
+namespace {
+
+// A field whose text the user edits or reads: a one-line field (also those of spin boxes and
+// editable drop-down lists) or the page of a text box.
+bool IsTextField(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w)) return true;
+    const auto* area =
+        w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w &&
+           (qobject_cast<const QTextEdit*>(area) || qobject_cast<const QPlainTextEdit*>(area));
+}
+
+// A text field drawn as it draws itself, with its colours then turned to reds. The toolkit
+// draws a field's text cursor as the inverse of what lies under it: on the night's dark red field
+// a bright cyan bar, which this turns to a bright red one. Outside the night palette the field
+// is drawn as it is.
+class CNightFieldEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit CNightFieldEffect(QWidget* field) : m_Field(field) {}
+
+protected:
+    void draw(QPainter* painter) override {
+        if (!m_Field || !IsNightPalette(m_Field->palette()) || g_LayerDepth > 0) {
+            drawSource(painter);
+            return;
+        }
+        // In the device's own pixels, so that the field is not scaled twice.
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (source.isNull()) return;
+        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        TurnToReds(image);
+        const QTransform transform = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(offset, image);
+        painter->setWorldTransform(transform);
+    }
+
+private:
+    // (the field owns its effect)
+    const QWidget* m_Field;
+};
+
+// The view of a print preview, where the pages lie.
+QGraphicsView* PreviewView(QWidget* w) {
+    auto* view = w ? qobject_cast<QGraphicsView*>(w) : nullptr;
+    return view && qobject_cast<QPrintPreviewWidget*>(view->parentWidget()) ? view : nullptr;
+}
+
+// The ground around the previewed pages: the window's face in the night palette (the preview's
+// own light grey otherwise). The pages themselves are the pages that print.
+void SetPreviewGround(QGraphicsView* view) {
+    view->setBackgroundBrush(IsNightPalette(view->palette()) ? view->palette().window() : QBrush());
+}
+
+}  // namespace
+
+void CNightStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    // (a field that carries an effect of its own keeps it)
+    if (IsTextField(widget) && !widget->graphicsEffect())
+        widget->setGraphicsEffect(new CNightFieldEffect(widget));
+    if (QGraphicsView* view = PreviewView(widget)) {
+        view->installEventFilter(this);
+        SetPreviewGround(view);
+    }
+}
+
+void CNightStyle::unpolish(QWidget* widget) {
+    if (qobject_cast<CNightFieldEffect*>(widget->graphicsEffect())) widget->setGraphicsEffect(nullptr);
+    if (PreviewView(widget)) widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool CNightStyle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        if (QGraphicsView* view = PreviewView(qobject_cast<QWidget*>(watched))) SetPreviewGround(view);
+    return QProxyStyle::eventFilter(watched, event);
+}
+
 void InstallNightStyle() {
     QStyle* current = QApplication::style();
     if (dynamic_cast<CNightStyle*>(current)) return;
     QApplication::setStyle(new CNightStyle(current ? current->name() : QString()));
 }
+
+#include "NightStyle.moc"

@@ -8,8 +8,17 @@
 //   reason: its dim red would not read on the dark red of the field; and the mark of the current
 //   row as an edge, not as a pale wash over the row;
 // - every picture it is given (the standard icons of message boxes and dialog buttons, the
-//   icons of buttons, menus, tabs, lists and trees) in shades of red: a pixel already red keeps
-//   its red, any other takes its brightness in red, so a picture drawn for the night is unchanged.
+//   icons of buttons, menus, tabs, lists and trees) in shades of red: a picture drawn for the
+//   night (red alone) is unchanged, any other takes its brightness in red, so that its mark keeps
+//   its contrast (the white cross on the error sign's red disc);
+// - whatever the wrapped style draws in colours of its own (the lines and grips of toolbars, the
+//   frames of ticked buttons, the pink edge it derives from the red highlight, the face of the
+//   default button) in reds: each element is drawn into a layer whose other colours are turned
+//   to red before it is laid onto the window;
+// - text fields the same way, through an effect on each, so that the text cursor, which the
+//   toolkit draws as the inverse of the field's dark red (a cyan bar), is a red one;
+// - the ground around the pages of a print preview in the window's face (black), not the
+//   preview's own light grey; the pages stay the pages that print.
 // Outside the night palette it draws exactly as the style it wraps.
 #pragma once
 
@@ -38,6 +47,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
     void drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,
                         const QPixmap& pixmap) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
@@ -48,6 +59,13 @@ public:
                                 const QStyleOption* option) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Makes the application's style a night style around the style it has (once; later calls keep
