@@ -6,6 +6,7 @@
 //  - "damaged-notes": prints "ready", finds the notes file damaged on disk since it was read
 //    ("not a notes database") and files a note on M 31, whose save asks what to do;
 //  - "idle": prints "ready";
+//  - "eyepiece": chooses another default eyepiece (a setting the exit writes) and prints "ready";
 //  - "hung": prints "ready" and then never returns to the event loop, as a save stuck on a
 //    network folder would.
 // Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
                     << "not a notes database";
                 app.Notes.AddNote("M 31", 1, "Dust lane seen");
             } else if (Step("idle")) {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            } else if (Step("eyepiece")) {
+                app.DefaultEyepiece = "Panoptic 24 mm";
                 std::printf("ready\n");
                 std::fflush(stdout);
             } else if (Step("hung")) {
