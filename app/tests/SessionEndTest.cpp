@@ -10,8 +10,10 @@
 #include "Format.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
+#include "ProfileFileText.h"
 #include "ProfileLock.h"
 #include "ProgramSession.h"
+#include "QtTestWaits.h"
 #include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "UnattendedMessages.h"
@@ -390,6 +392,77 @@ TEST(SessionEndChildTest, ADamagedSettingsFileThatCannotBeCopiedIsLeftAndTheExit
     EXPECT_EQ(errors.find("Unable to save the settings"), std::string::npos) << errors;
     EXPECT_NE(errors.find("The settings of this session have not been saved"), std::string::npos) << errors;
     EXPECT_NE(errors.find("could be made (file exists)"), std::string::npos) << errors;
+}
+
+// Whether the process holds the file at path open.
+bool HoldsOpen(qint64 pid, const std::string& path) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        if (fs::read_symlink(entry.path(), ec) == path) return true;
+    return false;
+}
+
+// Changes one line of the settings file as the settings tools do: as text, under the lock file
+// every writer of the file takes.
+bool ToolSetsNewMap(const std::string& settings, const std::string& value) {
+    std::string text = WholeFileText(settings);
+    const size_t at = text.find("NewMap=");
+    if (at == std::string::npos) return false;
+    text.replace(at, text.find('\n', at) - at, "NewMap=" + value);
+    return SaveProfileFileText(settings, text);
+}
+
+// Corvex32 started while a settings tool holds the profile waits for the tool before it reads a
+// single setting, so that the value the tool set is the one it reads and writes back at its end.
+TEST(SessionEndChildTest, AStartWhileASettingsToolIsAtWorkKeepsTheToolsValue) {
+    CChildProgram child("tool-at-start");
+    std::ofstream(child.settings, std::ios::app) << "[Preferences]\nNewMap=0\n";
+    const std::string lockPath = CProfileLock::PathFor(child.settings);
+    auto tool = std::make_unique<CProfileLock>(lockPath);
+    ProfileLockHolders holders;
+    ASSERT_EQ(tool->TakeForTool(0, holders), CProfileLock::Result::Taken);
+
+    ASSERT_TRUE(child.Start("idle"));
+    // The program waits for the tool: it has the lock file open.
+    ASSERT_TRUE(WaitUntil([&] { return HoldsOpen(child.process.processId(), lockPath); }));
+    ASSERT_TRUE(ToolSetsNewMap(child.settings, "5"));
+    tool.reset();
+    ASSERT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready");
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    const QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
+    EXPECT_EQ(written.value("Preferences/NewMap").toString().toStdString(), "5")
+        << "the tool's value was undone";
+}
+
+// Everything the program writes reaches the settings file before it lets go of the profile, also
+// what is written as the application goes: a settings tool that takes the profile next keeps its
+// value when the program's process ends.
+TEST(SessionEndChildTest, TheSettingsAreWrittenBeforeTheProfileIsLetGo) {
+    CChildProgram child("tool-at-end");
+    std::ofstream(child.settings, std::ios::app) << "[Preferences]\nNewMap=0\n";
+    ASSERT_TRUE(child.Start("late"));
+    ASSERT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready");
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    ASSERT_EQ(child.WaitForLine({"released"}), "released");
+    EXPECT_NE(WholeFileText(child.settings).find("NewMap=7"), std::string::npos)
+        << "what the program wrote as it went is not in the file:\n"
+        << WholeFileText(child.settings);
+    {
+        CProfileLock tool(CProfileLock::PathFor(child.settings));
+        ProfileLockHolders holders;
+        ASSERT_EQ(tool.TakeForTool(0, holders), CProfileLock::Result::Taken) << "the program still holds it";
+        ASSERT_TRUE(ToolSetsNewMap(child.settings, "5"));
+    }
+    child.process.write("end\n");
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_NE(WholeFileText(child.settings).find("NewMap=5"), std::string::npos)
+        << "the tool's value was undone:\n"
+        << WholeFileText(child.settings);
 }
 
 class SessionEndTest : public AppFixture {};
