@@ -1,21 +1,27 @@
 #include "Profile.h"
 
+#include "AtomicSave.h"
 #include "ProfileFileText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -31,61 +37,427 @@ QString KeyPath(const std::string& section, const std::string& key) {
     return Q(section) + '/' + Q(key);
 }
 
-// Whether the file at path holds every value `settings` holds, as the settings class reads it:
-// read from a copy of its bytes, which no settings object of this process has cached.
-enum class FileCheck { Whole, CutShort, Unknown };
-
-FileCheck CheckFileHoldsEveryValue(const QSettings& settings, const std::string& path) {
-    std::string bytes;
-    if (!ReadSettingsFile(path, bytes)) return FileCheck::Unknown;
-    QTemporaryDir folder;
-    if (!folder.isValid()) return FileCheck::Unknown;
-    const QString copyPath = folder.filePath(QStringLiteral("check.ini"));
-    QFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly) ||
-        copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !copy.flush())
-        return FileCheck::Unknown;
-    copy.close();
-    const QSettings check(copyPath, QSettings::IniFormat);
-    for (const QString& key : settings.allKeys())
-        if (check.value(key) != settings.value(key)) return FileCheck::CutShort;
-    return FileCheck::Whole;
+// The key itself and every key below it, as the settings object names them.
+QStringList KeysUnder(QSettings& settings, const QString& key) {
+    QStringList keys;
+    if (settings.contains(key)) keys << key;
+    settings.beginGroup(key);
+    for (const QString& below : settings.allKeys())
+        keys << key + '/' + below;
+    settings.endGroup();
+    return keys;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// The same keys with the same values.
+bool SameSettings(const QSettings& a, const QSettings& b, QStringList* differing = nullptr) {
+    QStringList keys = a.allKeys();
+    for (const QString& key : b.allKeys())
+        if (!a.contains(key)) keys << key;
+    bool same = true;
+    for (const QString& key : keys)
+        if (a.value(key) != b.value(key)) {
+            same = false;
+            if (differing) *differing << key;
+        }
+    return same;
 }
 
 }  // namespace
 
-// The settings class writes its file by itself now and then, as soon as the event loop runs after
-// a change. Every such write goes through CProfile::Sync instead, a moment later, so that none
-// can leave a file cut short in the whole one's place.
-class CProfileSyncFilter : public QObject {
+// The settings of one file, shared by the profile objects of that file in this process.
+//
+// The settings live in a settings object over a private file of its own, which nothing else reads
+// or writes; the settings file itself is only ever read whole into private copies and written
+// whole (SaveFileAtomically), under the lock file the settings tools take.
+class CProfileFile : public QObject {
 public:
-    explicit CProfileSyncFilter(CProfile& profile) : m_Profile(profile) {}
+    explicit CProfileFile(std::string path);
+    ~CProfileFile() override;
+
+    // The settings object would write its private file by itself, now and then, as soon as the
+    // event loop runs after a change: of no use, so it is stopped. In its place every change asks
+    // for a Sync once the event loop runs.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::UpdateRequest) return QObject::eventFilter(watched, event);
-        // After a save that failed the file waits for the next save the program asks for: a
-        // retry on every change would write a full disk again and again.
-        if (!m_Profile.m_FileBehind && !m_Queued) {
-            m_Queued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_Queued = false;
-                    m_Profile.Sync();
-                },
-                Qt::QueuedConnection);
-        }
-        return true;
+        if (event->type() == QEvent::UpdateRequest) return true;
+        return QObject::eventFilter(watched, event);
     }
 
+    QSettings& Settings() { return *m_settings; }
+    void Change(const QString& key, const QVariant& value);
+    void Remove(const QString& key);
+    bool RemoveFile();
+    bool Sync();
+    // Reads what another program wrote to the file since this profile last read or wrote it, with
+    // this run's changes over it.
+    void Refresh();
+    bool CanWriteFile() const;
+
+    const std::string path;
+    std::string syncError;
+    bool damaged = false;
+    std::string damagedCopy;
+    std::string damagedCopyError;
+    bool WritesWithheld() const { return damaged && damagedCopy.empty(); }
+
 private:
-    CProfile& m_Profile;
-    bool m_Queued = false;
+    void Changed();
+    // The settings of text in a settings object over a new private file; null when the private
+    // folder cannot take it.
+    std::unique_ptr<QSettings> OpenPrivate(const std::string& text, const char* purpose);
+    // Makes the settings those of the file's bytes now, with this run's changes over them. False
+    // when the bytes do not read cleanly and `keep` is false, or no copy of them could be kept.
+    // `unclean` (if given) says whether the bytes did not read cleanly.
+    bool TakeFile(const std::optional<std::string>& now, bool keep, std::string& why,
+                  bool* unclean = nullptr);
+    void UseSettings(std::unique_ptr<QSettings> settings);
+    bool WriteFile(std::string& why);
+    bool Serialize(std::string& bytes, std::string& why);
+
+    // Where this profile keeps its own files: the settings as it works on them, and the copies it
+    // reads and writes on the way to the settings file.
+    QTemporaryDir m_private;
+    int m_privateFiles = 0;
+    // Why the last working copy could not be made.
+    std::string m_privateError;
+    std::unique_ptr<QSettings> m_settings;
+    // What this run changed and has not written yet, key by key: the value, or none for a key
+    // removed. A save puts these over the file as it is then.
+    std::map<std::string, std::optional<std::string>> m_changes;
+    // The file's bytes as this profile last read or wrote them (none: there was no file); unknown
+    // when they could not be read. Another program changed the file when it holds others.
+    std::optional<std::string> m_seen;
+    bool m_seenKnown = false;
+    // The clean text the settings were made from, or that was written last: the sections keep
+    // their places in it when the file is written.
+    std::string m_base;
+    // The file read as damaged and was kept: the next Sync writes it clean even without changes.
+    bool m_rewrite = false;
+    // The last save did not reach the file.
+    bool m_fileBehind = false;
+    bool m_queued = false;
 };
+
+namespace {
+
+// The shared settings of every file some profile object has open.
+std::shared_ptr<CProfileFile> OpenProfileFile(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<CProfileFile>> open;
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = open.begin(); it != open.end();)
+        it = it->second.expired() ? open.erase(it) : std::next(it);
+    if (std::shared_ptr<CProfileFile> file = open[path].lock()) {
+        // A new profile object reads the file as it is now, as a new settings object does.
+        file->Refresh();
+        return file;
+    }
+    auto file = std::make_shared<CProfileFile>(path);
+    open[path] = file;
+    return file;
+}
+
+}  // namespace
+
+CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
+    std::string bytes;
+    int error = 0;
+    if (ReadSettingsFile(path, bytes, &error)) m_seen = bytes;
+    // A file that could not be read (not one that is missing) is read again when the settings are
+    // saved, and never written over unread.
+    m_seenKnown = m_seen.has_value() || error == ENOENT;
+    std::string why;
+    bool unclean = false;
+    if (TakeFile(m_seen, false, why, &unclean)) return;
+    if (!unclean) {
+        // No working copy could be made: the file is read again at the next save.
+        UseSettings(nullptr);
+        m_seenKnown = false;
+        return;
+    }
+    // Damage anywhere in the file shows before anything can write it: the file is kept as it was
+    // before its clean lines are written in its place.
+    damaged = true;
+    damagedCopy = KeepSettingsCopy(path, ".damaged", &damagedCopyError);
+    m_rewrite = !damagedCopy.empty();
+    bool dropped = false;
+    const std::string clean = SettingsLinesThatRead(bytes, &dropped);
+    UseSettings(OpenPrivate(clean, "settings"));
+    m_base = clean;
+}
+
+CProfileFile::~CProfileFile() {
+    // The settings class would write what is pending as it goes.
+    if (!m_changes.empty()) Sync();
+}
+
+std::unique_ptr<QSettings> CProfileFile::OpenPrivate(const std::string& text, const char* purpose) {
+    if (!m_private.isValid()) {
+        m_privateError = "no working folder could be made in the temporary folder";
+        return nullptr;
+    }
+    // A new name every time: the settings class keeps what it read of a file by the file's name.
+    const QString file = m_private.filePath(QStringLiteral("%1-%2.ini").arg(purpose).arg(++m_privateFiles));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !out.flush()) {
+        std::string reason = S(out.errorString());
+        if (!reason.empty())
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        m_privateError = "no working copy could be made in the temporary folder (" + reason + ")";
+        out.close();
+        QFile::remove(file);
+        return nullptr;
+    }
+    out.close();
+    auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // A section is read when it is first used: every one is read now.
+    settings->allKeys();
+    return settings;
+}
+
+void CProfileFile::UseSettings(std::unique_ptr<QSettings> settings) {
+    // Without a private folder the settings live in a settings object whose file is never made.
+    if (!settings)
+        settings = std::make_unique<QSettings>(m_private.filePath("unwritten.ini"), QSettings::IniFormat);
+    settings->installEventFilter(this);
+    const QString old = m_settings ? m_settings->fileName() : QString();
+    m_settings = std::move(settings);
+    if (!old.isEmpty()) QFile::remove(old);
+}
+
+bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, std::string& why,
+                            bool* unclean) {
+    const std::string bytes = now.value_or(std::string());
+    bool dropped = false;
+    const std::string clean = SettingsLinesThatRead(bytes, &dropped);
+    std::unique_ptr<QSettings> taken;
+    if (!dropped) {
+        taken = OpenPrivate(bytes, "settings");
+        dropped = taken && taken->status() == QSettings::FormatError;
+    }
+    if (unclean) *unclean = dropped;
+    if (dropped) {
+        if (!keep) return false;
+        // Damaged on disk since it was read: kept as it is before its clean lines are used.
+        std::string copyWhy;
+        if (KeepSettingsCopy(path, ".damaged", &copyWhy).empty()) {
+            why = "part of the file does not read, and no copy of it could be made: " + copyWhy;
+            return false;
+        }
+        if (taken) QFile::remove(taken->fileName());
+        taken = OpenPrivate(clean, "settings");
+    }
+    if (!taken) {
+        why = m_privateError;
+        return false;
+    }
+    // This run's changes go over what another program wrote (as the settings class merges them).
+    for (const auto& [key, value] : m_changes) {
+        if (value)
+            taken->setValue(Q(key), Q(*value));
+        else
+            taken->remove(Q(key));
+    }
+    UseSettings(std::move(taken));
+    m_base = dropped ? clean : bytes;
+    m_seen = now;
+    m_seenKnown = true;
+    return true;
+}
+
+void CProfileFile::Changed() {
+    // After a save that failed the file waits for the next save the program asks for: a retry on
+    // every change would write a full disk again and again.
+    if (m_fileBehind || m_queued || !QCoreApplication::instance()) return;
+    m_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_queued = false;
+            Sync();
+        },
+        Qt::QueuedConnection);
+}
+
+void CProfileFile::Change(const QString& key, const QVariant& value) {
+    m_settings->setValue(key, value);
+    m_changes[S(key)] = S(value.toString());
+    Changed();
+}
+
+void CProfileFile::Remove(const QString& key) {
+    const QStringList removed = KeysUnder(*m_settings, key);
+    if (removed.isEmpty()) return;
+    m_settings->remove(key);
+    for (const QString& gone : removed)
+        m_changes[S(gone)] = std::nullopt;
+    Changed();
+}
+
+bool CProfileFile::CanWriteFile() const {
+    if (WritesWithheld()) return false;
+    namespace fs = std::filesystem;
+    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
+    // A file yet to be made: the nearest folder that exists must take it (or the folders to make).
+    fs::path folder = fs::path(path).parent_path();
+    while (!folder.empty() && access(folder.c_str(), F_OK) != 0 && folder != folder.parent_path())
+        folder = folder.parent_path();
+    return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool CProfileFile::RemoveFile() {
+    if (WritesWithheld()) return false;
+    if (access(std::filesystem::path(path).parent_path().c_str(), F_OK) == 0) {
+        const std::unique_ptr<QLockFile> lock = LockSettingsFile(path, &syncError);
+        if (!lock) return false;
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            syncError = SettingsErrorReason(errno);
+            return false;
+        }
+    }
+    m_settings->clear();
+    m_changes.clear();
+    m_rewrite = false;
+    m_base.clear();
+    m_seen.reset();
+    m_seenKnown = true;
+    syncError.clear();
+    return true;
+}
+
+bool CProfileFile::Sync() {
+    if (WritesWithheld()) {
+        // Left alone on purpose: the file as it was is the only copy of the settings it held.
+        syncError = damagedCopyError;
+        m_fileBehind = true;
+        return false;
+    }
+    if (m_changes.empty() && !m_rewrite) {
+        Refresh();
+        syncError.clear();
+        m_fileBehind = false;
+        return true;
+    }
+    std::string why;
+    if (!WriteFile(why)) {
+        syncError = why.empty() ? std::string("the file could not be written") : why;
+        m_fileBehind = true;
+        return false;
+    }
+    syncError.clear();
+    m_fileBehind = false;
+    return true;
+}
+
+void CProfileFile::Refresh() {
+    std::string bytes;
+    int error = 0;
+    std::optional<std::string> now;
+    if (ReadSettingsFile(path, bytes, &error))
+        now = bytes;
+    else if (error != ENOENT)
+        return;
+    // A file that no longer reads cleanly waits for the next save, which keeps it.
+    std::string why;
+    if (!m_seenKnown || now != m_seen) TakeFile(now, false, why);
+}
+
+bool CProfileFile::WriteFile(std::string& why) {
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+    if (made) {
+        why = SettingsErrorReason(made.value());
+        return false;
+    }
+    // The settings tools, and other copies of the program, write the file under the same lock.
+    const std::unique_ptr<QLockFile> lock = LockSettingsFile(path, &why);
+    if (!lock) return false;
+    std::optional<std::string> now;
+    std::string bytes;
+    int error = 0;
+    if (ReadSettingsFile(path, bytes, &error)) {
+        now = bytes;
+    } else if (error != ENOENT) {
+        why = SettingsErrorReason(error);
+        return false;
+    }
+    if ((!m_seenKnown || now != m_seen) && !TakeFile(now, true, why)) return false;
+    std::string text;
+    if (!Serialize(text, why)) return false;
+    FileSaveError failure;
+    if (!SaveFileAtomically(path, text, &failure)) {
+        why = SettingsErrorReason(failure.code);
+        return false;
+    }
+    // What is in the file now is what was meant to be written, byte for byte.
+    std::string back;
+    if (!ReadSettingsFile(path, back, &error)) {
+        why = SettingsErrorReason(error);
+        return false;
+    }
+    if (back != text) {
+        why = "the file read back differs from what was written";
+        return false;
+    }
+    m_seen = text;
+    m_seenKnown = true;
+    m_base = text;
+    m_changes.clear();
+    m_rewrite = false;
+    return true;
+}
+
+bool CProfileFile::Serialize(std::string& bytes, std::string& why) {
+    // The settings class writes the file's text: over the text the settings were made from, so
+    // that the sections keep their places, with every key made as the settings are now.
+    why = "the settings could not be written in a form that reads back";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<QSettings> out = OpenPrivate(m_base, "out");
+        if (out && out->status() != QSettings::NoError) out = OpenPrivate(std::string(), "out");
+        if (!out) {
+            why = m_privateError;
+            break;
+        }
+        for (const QString& key : out->allKeys())
+            if (!m_settings->contains(key)) out->remove(key);
+        for (const QString& key : m_settings->allKeys()) {
+            const QVariant value = m_settings->value(key);
+            if (!out->contains(key) || out->value(key) != value) out->setValue(key, value);
+        }
+        out->sync();
+        const QString file = out->fileName();
+        const bool written = out->status() == QSettings::NoError;
+        out.reset();
+        std::string text;
+        const bool read = written && ReadSettingsFile(S(file), text);
+        QFile::remove(file);
+        if (!read) {
+            why = "no working copy could be written in the temporary folder";
+            break;
+        }
+        // Checked as the next start will read it. A key that does not come back as it went (made
+        // of stray bytes the settings class cannot write back as they were read) is left out.
+        std::unique_ptr<QSettings> check = OpenPrivate(text, "check");
+        if (!check) {
+            why = m_privateError;
+            break;
+        }
+        QStringList differing;
+        const bool same =
+            check->status() == QSettings::NoError && SameSettings(*m_settings, *check, &differing);
+        QFile::remove(check->fileName());
+        if (same) {
+            bytes = std::move(text);
+            return true;
+        }
+        for (const QString& key : differing) {
+            m_settings->remove(key);
+            m_changes.erase(S(key));
+        }
+    }
+    return false;
+}
 
 bool ParseProfileInt(const std::string& text, int& value) {
     size_t i = 0;
@@ -110,48 +482,12 @@ bool ParseProfileInt(const std::string& text, int& value) {
 }
 
 CProfile::CProfile(const std::string& application, const std::string& organisation)
-    : m_application(application),
-      m_organisation(organisation),
-      m_SyncFilter(std::make_unique<CProfileSyncFilter>(*this)),
-      m_settings(OpenFile()) {
-    m_filePath = S(m_settings->fileName());
-    // A section is read when it is first used: every one is read now, so that damage anywhere in
-    // the file shows before anything can write it.
-    m_settings->allKeys();
-    if (m_settings->status() == QSettings::FormatError) KeepDamagedFile();
-}
+    : m_file(OpenProfileFile(ProfileFilePath(application, organisation))) {}
 
-std::unique_ptr<QSettings> CProfile::OpenFile() const {
-    auto settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Q(m_organisation),
-                                                Q(m_application));
-    settings->installEventFilter(m_SyncFilter.get());
-    return settings;
-}
-
-void CProfile::KeepDamagedFile() {
-    m_damaged = true;
-    m_damagedCopy = KeepSettingsCopy(m_filePath, ".damaged", &m_damagedCopyError);
-    if (!m_damagedCopy.empty()) return;
-    // Without a copy the file is never written: the settings are read from and written to a
-    // private copy of it instead, which goes when the profile does.
-    std::string bytes;
-    ReadSettingsFile(m_filePath, bytes);
-    m_private = std::make_unique<QTemporaryDir>();
-    const QString file = m_private->filePath(QStringLiteral("settings.ini"));
-    QFile copy(file);
-    if (copy.open(QIODevice::WriteOnly)) copy.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    copy.close();
-    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    m_settings->allKeys();
-}
-
-CProfile::~CProfile() {
-    // The settings class would write what is pending as it goes, without the checks of Sync.
-    if (m_settings) Sync();
-}
+CProfile::~CProfile() = default;
 
 int CProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
-    const QVariant v = m_settings->value(KeyPath(section, key));
+    const QVariant v = m_file->Settings().value(KeyPath(section, key));
     if (!v.isValid()) return defaultValue;
     int value = defaultValue;
     if (!ParseProfileInt(S(v.toString()), value)) return defaultValue;
@@ -160,130 +496,103 @@ int CProfile::GetInt(const std::string& section, const std::string& key, int def
 
 std::string CProfile::GetString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const {
-    const QVariant v = m_settings->value(KeyPath(section, key));
+    const QVariant v = m_file->Settings().value(KeyPath(section, key));
     if (!v.isValid()) return defaultValue;
     return S(v.toString());
 }
 
 std::vector<unsigned char> CProfile::GetBinary(const std::string& section, const std::string& key) const {
-    const QVariant v = m_settings->value(KeyPath(section, key));
+    const QVariant v = m_file->Settings().value(KeyPath(section, key));
     if (!v.isValid()) return {};
     const QByteArray bytes = QByteArray::fromHex(v.toString().toLatin1());
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 bool CProfile::WriteInt(const std::string& section, const std::string& key, int value) {
-    m_settings->setValue(KeyPath(section, key), QString::number(value));
-    return m_settings->isWritable();
+    m_file->Change(KeyPath(section, key), QString::number(value));
+    return m_file->CanWriteFile();
 }
 
 bool CProfile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    m_settings->setValue(KeyPath(section, key), Q(value));
-    return m_settings->isWritable();
+    m_file->Change(KeyPath(section, key), Q(value));
+    return m_file->CanWriteFile();
 }
 
 bool CProfile::WriteBinary(const std::string& section, const std::string& key,
                            const std::vector<unsigned char>& value) {
     const QByteArray bytes(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size()));
-    m_settings->setValue(KeyPath(section, key), QString::fromLatin1(bytes.toHex()));
-    return m_settings->isWritable();
+    m_file->Change(KeyPath(section, key), QString::fromLatin1(bytes.toHex()));
+    return m_file->CanWriteFile();
 }
 
 bool CProfile::HasKey(const std::string& section, const std::string& key) const {
-    return m_settings->contains(KeyPath(section, key));
+    return m_file->Settings().contains(KeyPath(section, key));
 }
 
 bool CProfile::DeleteKey(const std::string& section, const std::string& key) {
-    m_settings->remove(KeyPath(section, key));
-    return m_settings->isWritable();
+    m_file->Remove(KeyPath(section, key));
+    return m_file->CanWriteFile();
 }
 
 bool CProfile::DeleteSection(const std::string& section) {
-    m_settings->remove(Q(section));
-    return m_settings->isWritable();
+    m_file->Remove(Q(section));
+    return m_file->CanWriteFile();
 }
 
 bool CProfile::DeleteAll() {
-    m_settings->clear();
-    m_settings->sync();
-    const QString path = m_settings->fileName();
-    if (QFile::exists(path) && !QFile::remove(path)) return false;
-    return true;
+    return m_file->RemoveFile();
 }
 
 std::vector<std::string> CProfile::Sections() const {
+    QSettings& settings = m_file->Settings();
     std::vector<std::string> out;
-    for (const QString& g : m_settings->childGroups())
+    for (const QString& g : settings.childGroups())
         out.push_back(S(g));
     // Keys outside any section are kept under "General" by the INI format.
-    if (!m_settings->childKeys().isEmpty()) out.push_back("General");
+    if (!settings.childKeys().isEmpty()) out.push_back("General");
     return out;
 }
 
 std::vector<std::string> CProfile::Keys(const std::string& section) const {
+    QSettings& settings = m_file->Settings();
     std::vector<std::string> out;
-    m_settings->beginGroup(Q(section));
-    for (const QString& k : m_settings->childKeys())
+    settings.beginGroup(Q(section));
+    for (const QString& k : settings.childKeys())
         out.push_back(S(k));
-    m_settings->endGroup();
+    settings.endGroup();
     return out;
 }
 
 std::string CProfile::FilePath() const {
-    return m_filePath;
+    return m_file->path;
 }
 
 bool CProfile::Exists() const {
-    return QFile::exists(Q(m_filePath));
+    return QFile::exists(Q(m_file->path));
 }
 
 bool CProfile::Sync() {
-    if (m_private) {
-        m_settings->sync();
-        return false;  // the file itself is left as it was
-    }
-    // The settings class keeps the first error it meets for the rest of an object's life: that a
-    // file read with stray bytes, or that a save failed. A fresh object over the same file takes
-    // over (the values written since live in Qt's shared per-file cache, so nothing is lost), and
-    // its status tells of this save alone. A fresh object that reads stray bytes (the file was
-    // damaged on disk since it was read) has written it anew: the next one says whether that
-    // write reached the file.
-    //
-    // The settings class writes a new file and puts it in the old one's place, but a write that
-    // fails for want of room can go unnoticed (what it wrote reaches the disk only as the file is
-    // closed), and a file cut short takes the whole one's place. So the file in place is kept under
-    // a second name (a hard link, which needs no room) until the new one has been read back whole;
-    // a file cut short gives way to it again, and what it lacked is written at the next save.
-    if (m_FileBehind) {
-        // The last save did not reach the file: every value is written again, as it stands now.
-        for (const QString& key : m_settings->allKeys())
-            m_settings->setValue(key, m_settings->value(key));
-    }
-    const std::string kept = m_filePath + ".saving";
-    std::remove(kept.c_str());
-    const bool keptOld = ::link(m_filePath.c_str(), kept.c_str()) == 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (m_settings->status() != QSettings::NoError) m_settings = OpenFile();
-        m_settings->sync();
-        if (m_settings->status() != QSettings::FormatError) break;
-    }
-    bool saved = m_settings->status() == QSettings::NoError;
-    struct stat written {};
-    const bool haveWritten = ::stat(m_filePath.c_str(), &written) == 0;
-    const FileCheck check = saved ? CheckFileHoldsEveryValue(*m_settings, m_filePath) : FileCheck::Unknown;
-    if (check == FileCheck::CutShort) {
-        saved = false;
-        // The old file takes its place again, unless another copy of the program has written the
-        // file since (its file holds its own save).
-        struct stat now {};
-        if (keptOld && haveWritten && ::stat(m_filePath.c_str(), &now) == 0 && SameFile(now, written))
-            ::rename(kept.c_str(), m_filePath.c_str());
-    } else if (check == FileCheck::Unknown) {
-        saved = false;
-    }
-    if (keptOld) std::remove(kept.c_str());
-    m_FileBehind = !saved;
-    return saved;
+    return m_file->Sync();
+}
+
+const std::string& CProfile::SyncError() const {
+    return m_file->syncError;
+}
+
+bool CProfile::WasDamaged() const {
+    return m_file->damaged;
+}
+
+const std::string& CProfile::DamagedCopy() const {
+    return m_file->damagedCopy;
+}
+
+const std::string& CProfile::DamagedCopyError() const {
+    return m_file->damagedCopyError;
+}
+
+bool CProfile::WritesWithheld() const {
+    return m_file->WritesWithheld();
 }
 
 std::string ProfileFilePath(const std::string& application, const std::string& organisation) {

@@ -1,17 +1,25 @@
 // The application profile: per-user settings in sections and keys.
 //
-// Stored as an INI file through QSettings under $XDG_CONFIG_HOME/<organisation>/<application>.ini.
-// The semantics follow the profile functions the program was written against:
+// Stored as an INI file under $XDG_CONFIG_HOME/<organisation>/<application>.ini, in the settings
+// class's (QSettings) format. The semantics follow the profile functions the program was written
+// against:
 //  - GetInt reads an integer written as text: leading blanks, an optional sign and decimal digits;
 //    anything after the digits is ignored; a missing key or text without digits gives the default.
 //  - GetString returns the default when the key is missing.
-//  - Write* return false when the profile cannot be written at all; Sync says whether the
-//    values reached the file.
+//  - Write* return false when the file cannot be written at all; Sync says whether the values
+//    reached the file, and SyncError why not.
+//  - Profile objects of one file in one process share one set of settings, as the settings class's
+//    objects of one file do: what one writes the others read.
+//  - A save is whole or nothing: the file's new bytes go to a file beside it that is synced and
+//    renamed over it, then the folder is synced (AtomicSave.h); a symbolic link keeps pointing at
+//    its file. While it saves, the profile holds the lock file that the settings tools hold as they
+//    change the file ("<file>.lock"), reads the file as it is on disk, and puts this profile's own
+//    changes over what another program wrote meanwhile.
 //  - A file that does not read cleanly (stray bytes, a broken line) is copied byte for byte
 //    beside itself ("<file>.damaged", or the first free ".damaged.N") when the profile is opened,
-//    before anything can write it; the settings that could be read are used, and the file is
-//    written anew at the next Sync. When no copy can be made the profile works on a private copy
-//    for the rest of its life and leaves the file as it was (Sync then says false).
+//    before anything can write it; the lines that read cleanly are used, and the next Sync writes
+//    a clean file of them with the run's changes. When no copy can be made the file is never
+//    written (WritesWithheld; every Sync says false) and the settings live for the profile's life.
 // Strings are UTF-8 (they are mostly paths and user texts); callers holding Windows-1252 file text
 // convert with Codec.h first.
 #pragma once
@@ -20,9 +28,7 @@
 #include <string>
 #include <vector>
 
-class CProfileSyncFilter;
-class QSettings;
-class QTemporaryDir;
+class CProfileFile;
 
 inline constexpr const char* kProfileOrganisation = "Corvex Software";
 inline constexpr const char* kProfileApplication = "Corvex Pro v10";
@@ -55,36 +61,26 @@ public:
     std::string FilePath() const;
     bool Exists() const;
     // Writes pending changes; false when the file could not be written whole (it is then left as
-    // it was, and the values are written at the next Sync). The settings class's own writes, as the
-    // event loop runs after a change, come here as well.
+    // it was, SyncError says why, and the values are written at the next Sync). Changes are also
+    // written by themselves once the event loop runs after them. With nothing to write, the
+    // settings are read again when another program has changed the file.
     bool Sync();
+    // Why the last Sync did not write the file, in the system's words in lower case ("no space
+    // left on device"); empty after one that did.
+    const std::string& SyncError() const;
 
     // The file did not read cleanly when this profile opened it.
-    bool WasDamaged() const { return m_damaged; }
+    bool WasDamaged() const;
     // Where the damaged file was copied as it was; empty when it could not be (DamagedCopyError
     // then says why, in the system's words, and the file is left as it was).
-    const std::string& DamagedCopy() const { return m_damagedCopy; }
-    const std::string& DamagedCopyError() const { return m_damagedCopyError; }
+    const std::string& DamagedCopy() const;
+    const std::string& DamagedCopyError() const;
+    // The file did not read cleanly and could not be copied: it is left as it is, and the settings
+    // live only as long as the profile does.
+    bool WritesWithheld() const;
 
 private:
-    friend class CProfileSyncFilter;
-    std::unique_ptr<QSettings> OpenFile() const;
-    void KeepDamagedFile();
-
-    std::string m_application;
-    std::string m_organisation;
-    std::string m_filePath;
-    // Where a damaged file that could not be copied is read and written instead (it outlives the
-    // settings object that writes there).
-    std::unique_ptr<QTemporaryDir> m_private;
-    // Declared before the settings object it watches, so that it outlives it.
-    std::unique_ptr<CProfileSyncFilter> m_SyncFilter;
-    std::unique_ptr<QSettings> m_settings;
-    // The last save did not reach the file whole.
-    bool m_FileBehind = false;
-    bool m_damaged = false;
-    std::string m_damagedCopy;
-    std::string m_damagedCopyError;
+    std::shared_ptr<CProfileFile> m_file;
 };
 
 // The program's own profile ("Corvex Pro v10").

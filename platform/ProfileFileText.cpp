@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <QUtf8StringView>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,7 +38,11 @@ bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        ok = false;
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    }
     mode = info.st_mode & 0777;
     bytes.clear();
     char buffer[65536];
@@ -54,38 +59,106 @@ bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
     return ok;
 }
 
+// Whether one line of a settings file (without its line break) reads as the settings class wrote
+// it. The settings class reads a quote as running on to the matching one, over line breaks, takes
+// the character after a backslash as it is, and ends a line at a semicolon outside quotes.
+bool LineReads(std::string_view line) {
+    if (!QUtf8StringView(line).isValidUtf8()) return false;
+    for (const char c : line)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return false;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line[start] == ';') return true;
+    bool quoted = false;
+    bool equals = false;
+    size_t end = line.size();
+    for (size_t i = start; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            if (++i == line.size()) return false;  // carried on to the next line
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '=' && !quoted) {
+            equals = true;
+        } else if (c == ';' && !quoted) {
+            end = i;  // the rest is a comment
+            break;
+        }
+    }
+    if (quoted) return false;
+    if (line[start] == '[') return line.substr(0, end).find(']', start) != std::string_view::npos;
+    return equals;
+}
+
 }  // namespace
 
-bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
-    QLockFile lock(QString::fromStdString(path) + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
-        if (error) {
-            switch (lock.error()) {
-                case QLockFile::LockFailedError:
-                    *error = "another program is writing it";
-                    break;
-                case QLockFile::PermissionError:
-                    *error = Reason(EACCES);
-                    break;
-                default:
-                    *error = "its lock file could not be written";
-                    break;
-            }
+std::string SettingsErrorReason(int error) {
+    return Reason(error);
+}
+
+std::unique_ptr<QLockFile> LockSettingsFile(const std::string& path, std::string* error) {
+    auto lock = std::make_unique<QLockFile>(QString::fromStdString(path) + QStringLiteral(".lock"));
+    if (lock->tryLock(kLockWaitMs)) return lock;
+    if (error) {
+        switch (lock->error()) {
+            case QLockFile::LockFailedError:
+                *error = "another program is writing it";
+                break;
+            case QLockFile::PermissionError:
+                *error = Reason(EACCES);
+                break;
+            default:
+                *error = "its lock file could not be written";
+                break;
         }
-        return false;
     }
+    return nullptr;
+}
+
+bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
+    const std::unique_ptr<QLockFile> lock = LockSettingsFile(path, error);
+    if (!lock) return false;
     std::string why;
     if (SaveFileAtomically(path, text, &why)) return true;
     if (error) *error = Lowered(why);
     return false;
 }
 
-bool ReadSettingsFile(const std::string& path, std::string& bytes) {
+bool ReadSettingsFile(const std::string& path, std::string& bytes, int* error) {
     std::vector<char> read;
     mode_t mode = 0;
-    if (!ReadAll(path, read, mode)) return false;
+    if (!ReadAll(path, read, mode)) {
+        if (error) *error = errno;
+        return false;
+    }
     bytes.assign(read.begin(), read.end());
     return true;
+}
+
+std::string SettingsLinesThatRead(std::string_view text, bool* dropped) {
+    if (dropped) *dropped = false;
+    std::string kept;
+    // A byte-order mark before the first line belongs to the file, not to the line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        kept = kByteOrderMark;
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    // The settings class ends a line at a carriage return as at a line feed.
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        if (LineReads(line)) {
+            kept.append(line);
+            kept += '\n';
+        } else if (dropped) {
+            *dropped = true;
+        }
+        if (end == std::string_view::npos) break;
+        size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
+    }
+    return kept;
 }
 
 std::string KeepSettingsCopy(const std::string& path, const std::string& suffix, std::string* error) {

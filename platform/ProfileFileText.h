@@ -3,8 +3,11 @@
 // file before anything changes it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+class QLockFile;
 
 // Replaces the settings file at path with text, as it stands, holding the lock file the settings
 // class takes while it writes (path + ".lock"), so that no settings object of this or another
@@ -12,8 +15,26 @@
 // be written, with the system's reason in error; the file is then as it was.
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error = nullptr);
 
-// The whole of a file; false when it cannot be read.
-bool ReadSettingsFile(const std::string& path, std::string& bytes);
+// Takes the lock file that every writer of the settings file at path holds while it reads and
+// replaces the file (path + ".lock", the settings class's own): the settings tools, and every copy
+// of the program as it saves. Waits a few seconds for another writer; null when the lock could not
+// be had, with the reason in error. The lock goes with the object returned.
+std::unique_ptr<QLockFile> LockSettingsFile(const std::string& path, std::string* error = nullptr);
+
+// The whole of a file; false when it cannot be read, with the system's error number in error
+// (ENOENT when there is no file, EISDIR when a folder stands there).
+bool ReadSettingsFile(const std::string& path, std::string& bytes, int* error = nullptr);
+
+// The lines of a settings file that read as the settings class wrote them: section headers,
+// "key=value" lines, comments and blank lines in UTF-8, without control characters, with every
+// quote closed on its own line and no line carried on to the next by a backslash. Stray bytes on
+// a damaged disk make lines that are none of these; a quote left open would run on over the lines
+// after it, and a backslash at the end would join the next line to it. `dropped` (if given) says
+// whether any line was left out.
+std::string SettingsLinesThatRead(std::string_view text, bool* dropped = nullptr);
+
+// The system's words for an error number, as the middle of a sentence ("no space left on device").
+std::string SettingsErrorReason(int error);
 
 // Copies the settings file at path beside itself, byte for byte, as path + suffix or, when that
 // name is taken, the first free path + suffix + ".1", ".2", ... up to ".1000". The copy is created

@@ -523,7 +523,7 @@ int CCorvexApp::ExitInstance() {
     // The recent-file list, as the class library kept it; then everything reaches the settings
     // file, or the user hears that it did not.
     SaveRecentFiles();
-    CommitSettings();
+    CommitSettings(SettingsCommit::AtExit);
     return 0;
 }
 

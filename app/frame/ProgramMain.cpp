@@ -6,6 +6,7 @@
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
 #include "PageFiles.h"
+#include "Profile.h"
 #include "ProfileLock.h"
 #include "ProgramSession.h"
 #include "ProgramStrings.h"
@@ -35,6 +36,30 @@ void ChoosePlatformForPrinting(int argc, char** argv) {
     if (print && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
+
+// The run itself, once the profile is this copy's; the application and its windows are gone when
+// it returns.
+int RunClaimed(const QStringList& arguments, const std::function<void(CCorvexApp&)>& started) {
+    CCorvexApp app;
+    app.Session().InstallEndHandlers();
+    // Said once, before the settings are used: the settings file was damaged, and where it is kept.
+    CProgramSession::ReportDamagedSettings();
+
+    InstallObservingLogWindows(&app);
+    // Every HTML page links the style sheet of the current colour scheme.
+    SetPageColourModeSource([] { return TheApp() ? TheApp()->ColourScheme : 0; });
+    if (!app.InitInstance(arguments)) {
+        app.ExitInstance();
+        // Told to end during start-up, the program ends as asked.
+        return app.Session().EndRequested() ? 0 : 1;
+    }
+    QObject::connect(app.MainFrame(), &QObject::destroyed, qApp, &QCoreApplication::quit);
+    if (started) started(app);
+    app.Session().Run();
+    QApplication::exec();
+    return app.ExitInstance();
+}
+
 }  // namespace
 
 int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& started) {
@@ -63,26 +88,15 @@ int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& s
     // A save that waits for another copy of the program shows the wait cursor.
     InstallQtBusyCursor();
 
-    CCorvexApp app;
-    app.Session().InstallEndHandlers();
-    // A start on a profile in use is told of every copy that runs; printing from the command line
-    // changes nothing the other copies hold.
+    // The profile is claimed before any setting is read: a settings tool at work has finished
+    // first, so that this copy reads what the tool left and never writes its own old values back
+    // over the tool's at its end.
     CProfileLock profileLock(CProgramSession::ProfileLockPath());
     if (!request.print && !CProgramSession::ClaimProfile(profileLock)) return 0;
-    // Said once, before the settings are used: the settings file was damaged, and where it is kept.
-    CProgramSession::ReportDamagedSettings();
-
-    InstallObservingLogWindows(&app);
-    // Every HTML page links the style sheet of the current colour scheme.
-    SetPageColourModeSource([] { return TheApp() ? TheApp()->ColourScheme : 0; });
-    if (!app.InitInstance(arguments)) {
-        app.ExitInstance();
-        // Told to end during start-up, the program ends as asked.
-        return app.Session().EndRequested() ? 0 : 1;
-    }
-    QObject::connect(app.MainFrame(), &QObject::destroyed, &qapp, &QCoreApplication::quit);
-    if (started) started(app);
-    app.Session().Run();
-    QApplication::exec();
-    return app.ExitInstance();
+    const int result = RunClaimed(arguments, started);
+    // Every setting reaches the file while the profile is still this copy's, also those written as
+    // the application and its windows went: a settings tool that waits for the lock finds the file
+    // as this copy leaves it.
+    AppProfile().Sync();
+    return result;
 }

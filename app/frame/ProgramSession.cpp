@@ -18,8 +18,9 @@
 #include <vector>
 
 std::string CProgramSession::ProfileLockPath() {
-    // Not the settings file's name with ".lock": the settings class uses that one while it writes.
-    return CProfileLock::PathFor(AppProfile().FilePath());
+    // Named without reading the settings: they are read only once the profile is claimed. Not the
+    // settings file's name with ".lock": every writer of the file takes that one while it writes.
+    return CProfileLock::PathFor(ProfileFilePath(kProfileApplication));
 }
 
 bool CProgramSession::ClaimProfile(CProfileLock& lock, int toolWaitMs) {

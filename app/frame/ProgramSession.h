@@ -37,9 +37,12 @@ public:
     // How long a start waits for a settings tool at work on the profile.
     static constexpr int kSettingsToolWaitMs = 10000;
 
-    // The lock file of the profile: beside the settings file, in the profile's folder.
+    // The lock file of the profile: beside the settings file, in the profile's folder. Reads no
+    // setting.
     static std::string ProfileLockPath();
-    // Shares the profile's lock with the other copies (held by `lock` for the run). When other
+    // Shares the profile's lock with the other copies (held by `lock` for the run), before any
+    // setting is read: a settings tool at work must have finished before the program reads what
+    // it changes, or the program would write its old values back at the end. When other
     // copies run, the user is told which and asked whether to start this copy all the same; false
     // when the answer is No. A settings tool at work is waited for up to toolWaitMs; when it is
     // still at work the user is told so and the start ends (false). A copy that has ended holds

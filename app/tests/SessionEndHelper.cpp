@@ -8,6 +8,10 @@
 //  - "chart-mark": places an eyepiece circle on the chart the program opened (never saved),
 //    prints the chart's title ("chart <title>") and "ready";
 //  - "idle": prints "ready";
+//  - "eyepiece": chooses another default eyepiece (a setting the exit writes) and prints "ready";
+//  - "late": prints "ready"; as the application goes it writes NewMap=7, as a window that writes
+//    its place when it closes would; once the program's main has ended it prints "released" and
+//    waits for a line on its input before the process ends;
 //  - "hung": prints "ready" and then never returns to the event loop, as a save stuck on a
 //    network folder would.
 // Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
@@ -18,6 +22,7 @@
 #include "MapDoc.h"
 #include "MapView.h"
 #include "MessageBox.h"
+#include "Profile.h"
 #include "ProgramMain.h"
 
 #include <QCoreApplication>
@@ -32,6 +37,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -76,7 +83,7 @@ void NoteAndEdit(CCorvexApp& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunCorvex32(argc, argv, [](CCorvexApp& app) {
+    const int result = RunCorvex32(argc, argv, [](CCorvexApp& app) {
         QTimer::singleShot(0, &app, [&app] {
             if (Step("damaged-notes")) {
                 std::printf("notes %s\nready\n", app.Notes.GetPath().c_str());
@@ -97,6 +104,15 @@ int main(int argc, char** argv) {
             } else if (Step("idle")) {
                 std::printf("ready\n");
                 std::fflush(stdout);
+            } else if (Step("eyepiece")) {
+                app.DefaultEyepiece = "Panoptic 24 mm";
+                std::printf("ready\n");
+                std::fflush(stdout);
+            } else if (Step("late")) {
+                QObject::connect(&app, &QObject::destroyed,
+                                 [] { WriteProfileInt("Preferences", "NewMap", 7); });
+                std::printf("ready\n");
+                std::fflush(stdout);
             } else if (Step("hung")) {
                 std::printf("ready\n");
                 std::fflush(stdout);
@@ -107,4 +123,11 @@ int main(int argc, char** argv) {
             }
         });
     });
+    if (Step("late")) {
+        std::printf("released\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    return result;
 }

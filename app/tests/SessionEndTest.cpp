@@ -10,8 +10,10 @@
 #include "Format.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
+#include "ProfileFileText.h"
 #include "ProfileLock.h"
 #include "ProgramSession.h"
+#include "QtTestWaits.h"
 #include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "UnattendedMessages.h"
@@ -297,7 +299,7 @@ TEST(SessionEndChildTest, ADamagedSettingsFileIsKeptAsItWasAndTheExitSaysNoFailu
     EXPECT_EQ(errors.find("Unable to save the settings"), std::string::npos) << errors;
     const QSettings rewritten(QString::fromStdString(child.settings), QSettings::IniFormat);
     EXPECT_EQ(rewritten.status(), QSettings::NoError);
-    EXPECT_EQ(rewritten.value("Preferences/NewMap").toString(), "1");
+    EXPECT_EQ(rewritten.value("Preferences/NewMap").toString().toStdString(), "1");
 
     // The next start reads a clean file: nothing more is said, no further copy is made.
     ASSERT_TRUE(child.Start("idle"));
@@ -308,6 +310,190 @@ TEST(SessionEndChildTest, ADamagedSettingsFileIsKeptAsItWasAndTheExitSaysNoFailu
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(child.settings).parent_path()))
         ++files;
     EXPECT_EQ(files, 2u) << "the settings file and the one copy";
+}
+
+// The settings file of a run, damaged where a case says: stray bytes (NULs among them) from a seed,
+// and a line that is not UTF-8 and leaves a quote open before the last section.
+struct DamagedRunCase {
+    const char* name;
+    uint32_t seed;
+    const char* before;  // the line the stray bytes go before; empty: at the end
+};
+
+void PrintTo(const DamagedRunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const char kRunSettings[] =
+    "[Tip]\nStartUp=1\n[Coordinates]\nInitAlt=30.0\nInitField=60.0\n[Preferences]\nNewMap=1\n"
+    "DefaultTelescope=Dobson 250\n";
+
+std::string DamagedRunSettings(const DamagedRunCase& c) {
+    auto lineOf = [](const std::string& text, const std::string& start) {
+        const size_t at = text.find("\n" + start);
+        return at == std::string::npos
+                   ? std::string::npos
+                   : static_cast<size_t>(std::count(text.begin(), text.begin() + at + 1, '\n'));
+    };
+    std::string text =
+        WithDamageBeforeLine(kRunSettings, lineOf(kRunSettings, "[Preferences]"), kBrokenQuoteLine);
+    return WithDamageBeforeLine(text, *c.before ? lineOf(text, c.before) : std::string::npos,
+                                StrayBytes(c.seed, 2000));
+}
+
+// The files beside the settings file (the lock file of a copy that runs aside).
+std::vector<std::string> FilesBeside(const std::string& settings) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(settings).parent_path()))
+        if (entry.path() != settings) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class DamagedSettingsRunTest : public ::testing::TestWithParam<DamagedRunCase> {};
+
+// A run on a damaged settings file keeps it as it was, says so once, and at its end writes a clean
+// file with every value that read cleanly and the run's own change (another default eyepiece); the
+// next start reads it without a word and keeps no further copy.
+TEST_P(DamagedSettingsRunTest, TheExitWritesACleanFileAndTheNextStartIsSilent) {
+    CChildProgram child(std::string("damaged-run-") + GetParam().name);
+    const std::string bytes = DamagedRunSettings(GetParam());
+    std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_TRUE(child.Start("eyepiece"));
+    const std::string first = child.WaitForLine({"shown QMessageBox", "ready"});
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    if (first != "ready") {
+        EXPECT_EQ(child.WaitForLine({"ready"}), "ready");
+    }
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    const std::vector<std::string> beside = FilesBeside(child.settings);
+    ASSERT_EQ(beside.size(), 1u) << "one copy of the damaged file, and nothing else";
+    EXPECT_TRUE(WholeFileText(beside[0]) == bytes) << beside[0] << " is not the file as it was";
+    EXPECT_NE(first.find("\"" + beside[0] + "\""), std::string::npos)
+        << "the start names the copy: " << first;
+    EXPECT_EQ(errors.find("Unable to save the settings"), std::string::npos) << errors;
+    const QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
+    EXPECT_EQ(written.status(), QSettings::NoError);
+    EXPECT_EQ(written.value("Coordinates/InitField").toString().toStdString(), "60.0");
+    EXPECT_EQ(written.value("Preferences/NewMap").toString().toStdString(), "1");
+    EXPECT_EQ(written.value("Preferences/DefaultTelescope").toString().toStdString(), "Dobson 250");
+    EXPECT_EQ(written.value("Preferences/DefaultEyepiece").toString().toStdString(), "Panoptic 24 mm")
+        << "the run's change";
+    EXPECT_FALSE(written.contains("Comment")) << "the broken line was written back";
+
+    ASSERT_TRUE(child.Start("idle"));
+    EXPECT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready") << "the next start speaks";
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(FilesBeside(child.settings), beside) << "the next start kept another copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(StrayBytes, DamagedSettingsRunTest,
+                         ::testing::Values(DamagedRunCase{"seed1_before_a_section", 1, "[Coordinates]"},
+                                           DamagedRunCase{"seed2_between_two_keys", 2, "InitField="},
+                                           DamagedRunCase{"seed3_at_the_end", 3, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged settings file of which no copy can be kept (every name for one is taken) is left as
+// it is: the start says so, and the exit says that the run's settings were not saved and why, not
+// that saving failed.
+TEST(SessionEndChildTest, ADamagedSettingsFileThatCannotBeCopiedIsLeftAndTheExitSaysSo) {
+    CChildProgram child("damaged-no-copy");
+    const std::string bytes = DamagedRunSettings({"seed1", 1, "[Coordinates]"});
+    std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
+    for (int n = 0; n <= 1000; ++n)
+        std::ofstream(child.settings + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
+            << "an older copy";
+    ASSERT_TRUE(child.Start("eyepiece"));
+    const std::string first = child.WaitForLine({"shown QMessageBox", "ready"});
+    EXPECT_NE(first.find("No copy of the file as it was could be made (file exists)"), std::string::npos)
+        << first;
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    if (first != "ready") {
+        EXPECT_EQ(child.WaitForLine({"ready"}), "ready");
+    }
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    EXPECT_TRUE(WholeFileText(child.settings) == bytes) << "the damaged file was written";
+    EXPECT_EQ(errors.find("Unable to save the settings"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("The settings of this session have not been saved"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("could be made (file exists)"), std::string::npos) << errors;
+}
+
+// Whether the process holds the file at path open.
+bool HoldsOpen(qint64 pid, const std::string& path) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        if (fs::read_symlink(entry.path(), ec) == path) return true;
+    return false;
+}
+
+// Changes one line of the settings file as the settings tools do: as text, under the lock file
+// every writer of the file takes.
+bool ToolSetsNewMap(const std::string& settings, const std::string& value) {
+    std::string text = WholeFileText(settings);
+    const size_t at = text.find("NewMap=");
+    if (at == std::string::npos) return false;
+    text.replace(at, text.find('\n', at) - at, "NewMap=" + value);
+    return SaveProfileFileText(settings, text);
+}
+
+// Corvex32 started while a settings tool holds the profile waits for the tool before it reads a
+// single setting, so that the value the tool set is the one it reads and writes back at its end.
+TEST(SessionEndChildTest, AStartWhileASettingsToolIsAtWorkKeepsTheToolsValue) {
+    CChildProgram child("tool-at-start");
+    std::ofstream(child.settings, std::ios::app) << "[Preferences]\nNewMap=0\n";
+    const std::string lockPath = CProfileLock::PathFor(child.settings);
+    auto tool = std::make_unique<CProfileLock>(lockPath);
+    ProfileLockHolders holders;
+    ASSERT_EQ(tool->TakeForTool(0, holders), CProfileLock::Result::Taken);
+
+    ASSERT_TRUE(child.Start("idle"));
+    // The program waits for the tool: it has the lock file open.
+    ASSERT_TRUE(WaitUntil([&] { return HoldsOpen(child.process.processId(), lockPath); }));
+    ASSERT_TRUE(ToolSetsNewMap(child.settings, "5"));
+    tool.reset();
+    ASSERT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready");
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    const QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
+    EXPECT_EQ(written.value("Preferences/NewMap").toString().toStdString(), "5")
+        << "the tool's value was undone";
+}
+
+// Everything the program writes reaches the settings file before it lets go of the profile, also
+// what is written as the application goes: a settings tool that takes the profile next keeps its
+// value when the program's process ends.
+TEST(SessionEndChildTest, TheSettingsAreWrittenBeforeTheProfileIsLetGo) {
+    CChildProgram child("tool-at-end");
+    std::ofstream(child.settings, std::ios::app) << "[Preferences]\nNewMap=0\n";
+    ASSERT_TRUE(child.Start("late"));
+    ASSERT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready");
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    ASSERT_EQ(child.WaitForLine({"released"}), "released");
+    EXPECT_NE(WholeFileText(child.settings).find("NewMap=7"), std::string::npos)
+        << "what the program wrote as it went is not in the file:\n"
+        << WholeFileText(child.settings);
+    {
+        CProfileLock tool(CProfileLock::PathFor(child.settings));
+        ProfileLockHolders holders;
+        ASSERT_EQ(tool.TakeForTool(0, holders), CProfileLock::Result::Taken) << "the program still holds it";
+        ASSERT_TRUE(ToolSetsNewMap(child.settings, "5"));
+    }
+    child.process.write("end\n");
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_NE(WholeFileText(child.settings).find("NewMap=5"), std::string::npos)
+        << "the tool's value was undone:\n"
+        << WholeFileText(child.settings);
 }
 
 class SessionEndTest : public AppFixture {};

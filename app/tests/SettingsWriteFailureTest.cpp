@@ -1,5 +1,5 @@
-// A settings file that cannot be written is reported. Kept in a program of its own: once the
-// profile has failed to write, it answers every later write as failed, for the rest of the run.
+// A settings file that cannot be written is reported, with the system's reason. Kept in a program of its own:
+// once the profile has failed to write, it answers every later write as failed, for the rest of the run.
 #include "AppFixture.h"
 #include "CommandIds.h"
 
@@ -24,8 +24,8 @@ TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenIsReported) {
         dlg->accept();
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefStatusBar));
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file + "\""}));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to save the settings to the file\n\"" +
+                                                          file + "\"\n(is a directory)."}));
     EXPECT_EQ(app->PaneLST, 1) << "the program still takes the setting";
     std::filesystem::remove_all(file);
 }
@@ -41,8 +41,8 @@ TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenAtExitIsReporte
     CloseFrame();
     messages.Clear();
     app->ExitInstance();
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file + "\""}));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to save the settings to the file\n\"" +
+                                                          file + "\"\n(is a directory)."}));
     std::filesystem::remove_all(file);
     app.reset();
 }

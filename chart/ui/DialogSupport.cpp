@@ -19,10 +19,21 @@ bool ReadIntegerField(QLineEdit* edit, int low, int high, int& value) {
     return false;
 }
 
-bool CommitSettings() {
+bool CommitSettings(SettingsCommit when) {
     CProfile& profile = AppProfile();
     if (profile.Sync()) return true;
-    ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", profile.FilePath().c_str()),
+    if (profile.WritesWithheld()) {
+        if (when == SettingsCommit::AtExit)
+            ShowMessage(
+                StrFormat("The settings of this session have not been saved: part of the settings file\n"
+                          "\"%s\"\ncould not be read, and no copy of it as it was could be made (%s), "
+                          "so Corvex has left the file as it is.",
+                          profile.FilePath().c_str(), profile.SyncError().c_str()),
+                MsgIcon::Warning);
+        return false;
+    }
+    ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).",
+                          profile.FilePath().c_str(), profile.SyncError().c_str()),
                 MsgIcon::Error);
     return false;
 }

@@ -11,6 +11,11 @@ class QLineEdit;
 // is false.
 bool ReadIntegerField(QLineEdit* edit, int low, int high, int& value);
 
+// When the settings are written: during the run, or as the program ends.
+enum class SettingsCommit { Now, AtExit };
+
 // Writes the profile's pending changes to its file now; when the file cannot be written the user
-// is told so. False then.
-bool CommitSettings();
+// is told so, and why. False then. A settings file left as it was on purpose (it was damaged and
+// no copy of it could be kept, which the start said) is mentioned only as the program ends, when
+// the settings of the run are lost.
+bool CommitSettings(SettingsCommit when = SettingsCommit::Now);

@@ -1,18 +1,25 @@
 #include "FileSizeLimit.h"
 #include "Profile.h"
+#include "ProfileFileText.h"
 #include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 TEST(Profile, LivesUnderTheTestConfigFolder) {
@@ -230,4 +237,175 @@ TEST(Profile, ASaveThatRunsOutOfRoomLeavesTheFileWholeAndKeepsTheValues) {
     CProfile again(application);
     EXPECT_EQ(again.GetString("Observer", "Name"), "Pic du Midi");
     EXPECT_EQ(again.GetString("Section99", "Key"), std::string(60, 'a' + 99 % 26));
+}
+
+namespace {
+
+// Where the stray bytes land in a settings file the program wrote: before the line that starts
+// with `before` (empty: at the end).
+struct DamagePlace {
+    const char* name;
+    const char* before;
+};
+
+void PrintTo(const DamagePlace& place, std::ostream* out) {
+    *out << place.name;
+}
+
+const DamagePlace kDamagePlaces[] = {
+    {"before_the_first_section", "[ObsLog]"},
+    {"between_two_keys_of_a_section", "Longitude="},
+    {"between_two_sections", "[Preferences]"},
+    {"at_the_end", ""},
+};
+
+// The settings a run of the program leaves, as the profile writes them.
+void WriteObservingSettings(CProfile& profile) {
+    profile.WriteString("Observer", "Name", "Mont Aigoual \xC3\xA9t\xC3\xA9");
+    profile.WriteInt("Observer", "Latitude", 4411);
+    profile.WriteInt("Observer", "Longitude", -357);
+    profile.WriteInt("Preferences", "NewMap", 1);
+    profile.WriteString("Preferences", "DefaultEyepiece", "Nagler 13 mm");
+    profile.WriteString("Preferences", "WindowPos2", "1 0 0 800 600 -1 -1 -1 -1");
+    profile.WriteString("ObsLog", "Site", "Hill top; north field");
+    profile.WriteString("Window Pos", "Key With Spaces", "1 2 3 4");
+}
+
+// Every value WriteObservingSettings wrote, as this profile reads it.
+std::vector<std::string> ObservingSettings(const CProfile& profile) {
+    return {profile.GetString("Observer", "Name"),
+            profile.GetString("Observer", "Latitude"),
+            profile.GetString("Observer", "Longitude"),
+            profile.GetString("Preferences", "NewMap"),
+            profile.GetString("Preferences", "DefaultEyepiece"),
+            profile.GetString("Preferences", "WindowPos2"),
+            profile.GetString("ObsLog", "Site"),
+            profile.GetString("Window Pos", "Key With Spaces")};
+}
+
+// The values and the status the settings class reads from a copy of these bytes.
+QSettings::Status ReadAsTheSettingsClassDoes(const std::string& bytes, std::map<QString, QString>& values) {
+    const std::string probe = std::string(std::getenv("XDG_CONFIG_HOME")) + "/probe.ini";
+    std::filesystem::remove(probe);
+    std::ofstream(probe, std::ios::binary) << bytes;
+    QSettings read(QString::fromStdString(probe), QSettings::IniFormat);
+    for (const QString& key : read.allKeys())
+        values[key] = read.value(key).toString();
+    const QSettings::Status status = read.status();
+    std::filesystem::remove(probe);
+    return status;
+}
+
+// The number of the first line of text that starts with start; npos when none does.
+size_t LineStarting(const std::string& text, const std::string& start) {
+    size_t line = 0;
+    for (size_t at = 0; at < text.size(); ++line) {
+        if (text.compare(at, start.size(), start) == 0) return line;
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return std::string::npos;
+}
+
+class DamagedProfileHeals : public ::testing::TestWithParam<std::tuple<DamagePlace, uint32_t>> {};
+
+// Stray bytes (NULs among them) in a settings file the program wrote, and a line that is not
+// UTF-8 and leaves a quote open: the file is kept as it was, every value on the lines the damage
+// left alone is read, and the next save writes a clean file with those values and the run's
+// changes, which the next start reads without a word.
+TEST_P(DamagedProfileHeals, TheNextSaveWritesACleanFileWithEveryValueThatReads) {
+    const auto& [place, seed] = GetParam();
+    const std::string application = std::string("Damaged ") + place.name + " " + std::to_string(seed);
+    const std::string path = ProfileFilePath(application);
+    std::vector<std::string> written;
+    {
+        CProfile profile(application);
+        WriteObservingSettings(profile);
+        ASSERT_TRUE(profile.Sync());
+        written = ObservingSettings(profile);
+    }
+    // The broken line goes before the last section, the stray bytes where the case says.
+    std::string damaged = WithDamageBeforeLine(
+        WholeFileText(path), LineStarting(WholeFileText(path), "[Window"), kBrokenQuoteLine);
+    damaged =
+        WithDamageBeforeLine(damaged, *place.before ? LineStarting(damaged, place.before) : std::string::npos,
+                             StrayBytes(seed, 2000));
+    ASSERT_NE(damaged.find(kBrokenQuoteLine + "\n[Window"), std::string::npos) << damaged;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+    {
+        CProfile profile(application);
+        EXPECT_TRUE(profile.WasDamaged());
+        ASSERT_EQ(CopiesBeside(path, damaged).size(), 1u) << "no copy of the damaged file was kept";
+        EXPECT_EQ(profile.DamagedCopy(), CopiesBeside(path, damaged)[0]);
+        EXPECT_EQ(ObservingSettings(profile), written) << "a value the damage left alone was not read";
+        profile.WriteString("Preferences", "DefaultEyepiece", "Panoptic 24 mm");
+        profile.WriteString("ObsLog", "Site", "Valley");
+        EXPECT_TRUE(profile.Sync()) << "the clean file was not written";
+    }
+    written[4] = "Panoptic 24 mm";
+    written[6] = "Valley";
+
+    std::map<QString, QString> rewritten;
+    EXPECT_EQ(ReadAsTheSettingsClassDoes(WholeFileText(path), rewritten), QSettings::NoError)
+        << WholeFileText(path);
+    EXPECT_EQ(rewritten[QStringLiteral("Preferences/DefaultEyepiece")], QStringLiteral("Panoptic 24 mm"));
+    EXPECT_FALSE(rewritten.count(QStringLiteral("Comment"))) << "the broken line was kept";
+    CProfile next(application);
+    EXPECT_FALSE(next.WasDamaged()) << "the next start finds the file damaged again";
+    EXPECT_EQ(ObservingSettings(next), written);
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        copies += entry.path().filename().string().rfind(application + ".ini.damaged", 0) == 0;
+    EXPECT_EQ(copies, 1u) << "one copy of the damaged file, and no more";
+}
+
+INSTANTIATE_TEST_SUITE_P(StrayBytes, DamagedProfileHeals,
+                         ::testing::Combine(::testing::ValuesIn(kDamagePlaces),
+                                            ::testing::Values(1u, 2u, 3u)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+
+namespace {
+
+struct LineCase {
+    const char* what;
+    std::string text;
+    std::string kept;  // the lines that read, each ended by a line feed
+    bool dropped;      // a line was left out
+};
+
+}  // namespace
+
+// Of a damaged file the lines that read as the settings class wrote them are kept, and nothing
+// that would carry damage on into the lines after it.
+TEST(Profile, TheLinesOfADamagedFileThatReadAreKept) {
+    const std::string written =
+        "[Observer]\nName=Mont Aigoual \xC3\xA9t\xC3\xA9\nSite=\"Hill top; north field\"\n"
+        "Quote=\"say \\\"hi\\\"\"\n\n; a comment\n[Window%20Pos]\nKey%20With%20Spaces=1 2 3 4\n";
+    const LineCase cases[] = {
+        {"what the settings class writes", written, written, false},
+        {"a byte-order mark and CR LF line ends", "\xEF\xBB\xBF[Stars]\r\nA=1\r\n",
+         "\xEF\xBB\xBF[Stars]\nA=1\n", false},
+        {"CR line ends", "[Stars]\rA=1\rB=2", "[Stars]\nA=1\nB=2\n", false},
+        {"a quote left open", "[Stars]\nA=\"open\nB=2\n", "[Stars]\nB=2\n", true},
+        {"a quote left open in a section name", "[St\"ars]\nB=2\n", "B=2\n", true},
+        {"a line carried on by a backslash", "[Stars]\nA=1\\\nB=2\n", "[Stars]\nB=2\n", true},
+        {"a NUL", std::string("[Stars]\nA=1\0x\nB=2\n", 18), "[Stars]\nB=2\n", true},
+        {"a control character", "[Stars]\nA=\x1B[1m\nB=2\n", "[Stars]\nB=2\n", true},
+        {"bytes that are not UTF-8", "[Stars]\nA=caf\xE9\nB=2\n", "[Stars]\nB=2\n", true},
+        {"a line without a value", "[Stars]\ngarbage\nB=2\n", "[Stars]\nB=2\n", true},
+        {"an equals sign only in quotes", "[Stars]\n\"A=1\"\nB=2\n", "[Stars]\nB=2\n", true},
+        {"a section name not closed", "[Stars\nB=2\n", "B=2\n", true},
+    };
+    for (const LineCase& c : cases) {
+        bool dropped = !c.dropped;
+        EXPECT_EQ(SettingsLinesThatRead(c.text, &dropped), c.kept) << c.what;
+        EXPECT_EQ(dropped, c.dropped) << c.what;
+    }
 }

@@ -90,7 +90,8 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
         // The file is as it was: its backup would only be one more copy of it.
         unlink(backupPath.c_str());
         backupPath.clear();
-        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"", target.FilePath().c_str()),
+        ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).",
+                              target.FilePath().c_str(), target.SyncError().c_str()),
                     MsgIcon::Error);
         return false;
     }

@@ -1,0 +1,231 @@
+// The settings file as the disk sees it when the profile saves it. This program stands between the
+// profile and the C library's fsync, fdatasync, rename and link (its own definitions come first in
+// the symbol search and hand each call on, or fail a link as a file system without hard links
+// does), so that a test can tell whether the new file and its name were made durable and what a
+// full disk leaves in the file's place.
+#include "FileSizeLimit.h"
+#include "Profile.h"
+#include "SettingsFileBytes.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex g_CallsMutex;
+// "sync <path>", or "renamed <old name>" followed by "rename <new name>"
+std::vector<std::string>* g_Calls = nullptr;
+bool g_NoHardLinks = false;
+
+std::string PathOfFd(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+void Record(const std::string& call) {
+    const std::lock_guard<std::mutex> lock(g_CallsMutex);
+    if (g_Calls) g_Calls->push_back(call);
+}
+
+template <class Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+// Records the calls made while it lives, in order.
+class CDiskCalls {
+public:
+    CDiskCalls() {
+        const std::lock_guard<std::mutex> lock(g_CallsMutex);
+        g_Calls = &m_Calls;
+    }
+    ~CDiskCalls() {
+        const std::lock_guard<std::mutex> lock(g_CallsMutex);
+        g_Calls = nullptr;
+    }
+    // The index of the first call at or after `from`; -1 when none.
+    int Find(const std::string& call, int from = 0) const {
+        for (size_t i = static_cast<size_t>(std::max(from, 0)); i < m_Calls.size(); ++i)
+            if (m_Calls[i] == call) return static_cast<int>(i);
+        return -1;
+    }
+    const std::string& At(int index) const { return m_Calls.at(static_cast<size_t>(index)); }
+    std::string Listing() const {
+        std::string text;
+        for (const std::string& c : m_Calls)
+            text += c + "\n";
+        return text;
+    }
+
+private:
+    std::vector<std::string> m_Calls;
+};
+
+}  // namespace
+
+extern "C" {
+int fsync(int fd) {
+    Record("sync " + PathOfFd(fd));
+    static const auto next = Next<int (*)(int)>("fsync");
+    return next(fd);
+}
+int fdatasync(int fd) {
+    Record("sync " + PathOfFd(fd));
+    static const auto next = Next<int (*)(int)>("fdatasync");
+    return next(fd);
+}
+int rename(const char* from, const char* to) {
+    static const auto next = Next<int (*)(const char*, const char*)>("rename");
+    const int result = next(from, to);
+    if (result == 0) {
+        Record(std::string("renamed ") + from);
+        Record(std::string("rename ") + to);
+    }
+    return result;
+}
+int link(const char* from, const char* to) {
+    if (g_NoHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    static const auto next = Next<int (*)(const char*, const char*)>("link");
+    return next(from, to);
+}
+}
+
+namespace {
+
+// A profile of its own with a file of some 7,000 bytes, as a program that has run for a while
+// leaves it.
+std::string WriteLongSettings(const std::string& application) {
+    CProfile profile(application);
+    for (int i = 0; i < 100; ++i)
+        profile.WriteString("Section" + std::to_string(i), "Key", std::string(60, 'a' + i % 26));
+    EXPECT_TRUE(profile.Sync());
+    return profile.FilePath();
+}
+
+}  // namespace
+
+// The new settings file reaches the disk before it takes the file's name, and the folder after
+// it, so that after a power cut the name holds either the old settings or the whole new ones.
+TEST(ProfileSave, TheNewFileAndItsNameAreSyncedToTheDisk) {
+    CProfile profile("Settings synced");
+    profile.WriteInt("Observer", "Latitude", 4411);
+    ASSERT_TRUE(profile.Sync());
+    const std::string path = fs::canonical(profile.FilePath()).string();
+    const std::string folder = fs::path(path).parent_path().string();
+
+    CDiskCalls calls;
+    profile.WriteInt("Observer", "Latitude", 4412);
+    ASSERT_TRUE(profile.Sync());
+    const int renamed = calls.Find("rename " + path);
+    ASSERT_GE(renamed, 1) << calls.Listing();
+    // The file that took the name was made beside it and synced before it did.
+    const std::string newFile = calls.At(renamed - 1).substr(std::string("renamed ").size());
+    EXPECT_EQ(fs::path(newFile).parent_path().string(), folder) << calls.Listing();
+    const int synced = calls.Find("sync " + newFile);
+    EXPECT_TRUE(synced >= 0 && synced < renamed) << "the new file is synced before the rename:\n"
+                                                 << calls.Listing();
+    EXPECT_GE(calls.Find("sync " + folder, renamed), 0) << "the folder is synced after the rename:\n"
+                                                        << calls.Listing();
+    EXPECT_EQ(CProfile("Settings synced").GetInt("Observer", "Latitude", 0), 4412);
+}
+
+// A full disk while the settings are saved leaves the file whole, whatever the file system and
+// however the file is reached.
+struct FullDiskCase {
+    const char* name;
+    bool symbolicLink;  // the settings file is a link to a file in another folder
+    bool hardLinks;     // the file system makes hard links
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProfileSaveOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {
+protected:
+    void TearDown() override { g_NoHardLinks = false; }
+};
+
+TEST_P(ProfileSaveOnAFullDisk, LeavesTheFileWholeAndWritesItWhenThereIsRoom) {
+    const FullDiskCase& c = GetParam();
+    const std::string application = std::string("Full disk ") + c.name;
+    const std::string path = WriteLongSettings(application);
+    std::string file = path;
+    if (c.symbolicLink) {
+        file = MakeScratchFolder(std::string("linked ") + c.name) + "/settings.ini";
+        fs::rename(path, file);
+        fs::create_symlink(file, path);
+    }
+    const std::string before = WholeFileText(file);
+    ASSERT_GT(before.size(), 6000u);
+    g_NoHardLinks = !c.hardLinks;
+
+    CProfile profile(application);
+    profile.WriteString("Observer", "Name", "Pic du Midi");
+    {
+        // Room for little more than half of the file.
+        const CScopedFileSizeLimit full(4000);
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(profile.Sync()) << "a file cut short was taken for a save";
+    }
+    EXPECT_TRUE(WholeFileText(file) == before)
+        << "the whole file is gone: " << WholeFileText(file).size() << " bytes of " << before.size();
+    EXPECT_EQ(fs::is_symlink(path), c.symbolicLink);
+
+    EXPECT_TRUE(profile.Sync()) << "with room again the settings are written";
+    EXPECT_EQ(fs::is_symlink(path), c.symbolicLink) << "the link was replaced by a file";
+    const std::string after = WholeFileText(file);
+    EXPECT_NE(after.find("Name=Pic du Midi"), std::string::npos) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileSaveOnAFullDisk,
+                         ::testing::Values(FullDiskCase{"a_symbolic_link", true, true},
+                                           FullDiskCase{"without_hard_links", false, false},
+                                           FullDiskCase{"a_symbolic_link_without_hard_links", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save leaves nothing beside the settings file, and takes no name beside it that another copy of
+// the program, saving the same file at the same time, could be using.
+TEST(ProfileSave, ASaveLeavesTheFilesBesideItAlone) {
+    CProfile profile("Settings beside others");
+    profile.WriteInt("Observer", "Latitude", 4411);
+    ASSERT_TRUE(profile.Sync());
+    const std::string path = profile.FilePath();
+    // What another copy's save in flight keeps beside the file.
+    const std::string other = path + ".saving";
+    std::ofstream(other, std::ios::binary) << "[Observer]\nLatitude=4410\n";
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        before.push_back(entry.path().string());
+    std::sort(before.begin(), before.end());
+
+    profile.WriteInt("Observer", "Latitude", 4412);
+    ASSERT_TRUE(profile.Sync());
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        after.push_back(entry.path().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(WholeFileText(other), "[Observer]\nLatitude=4410\n") << "another copy's file was taken";
+}
