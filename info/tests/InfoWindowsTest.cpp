@@ -268,12 +268,48 @@ TEST_F(InfoNotes, ARefusedNoteIsReportedBeforeTheWindowGoes) {
     RunWith(window, [&](CInfoWindow* w) {
         nextText = "New";
         w->Action(ID_INFO_NOTES)->trigger();
-        // Another hand removes the entry meanwhile: replacing it fails.
-        notes.DeleteNote("Halley", 101);
+        // The notes are unloaded meanwhile (saved and emptied, as when their file is changed):
+        // the note cannot be stored.
+        ASSERT_TRUE(notes.SaveIfModified(true));
         Click(w, IDC_INFO_CLOSE);
     });
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_TRUE(Has(messages.Texts()[0], "Unable to store the note of \"Halley\""));
+}
+
+// Another copy of the program sharing the notes deleted this object's note, or added one, while
+// the window was open (its save was taken in by this copy's): what the user typed is stored all
+// the same, not refused.
+TEST_F(InfoNotes, ANoteTypedWhileAnotherCopyChangedItIsKept) {
+    struct Case {
+        const char* name;
+        const char* before;  // the note when the window opens; null: none
+        bool deleteMeanwhile;
+        const char* addMeanwhile;
+    };
+    const Case cases[] = {{"deleted meanwhile", "Old", true, nullptr},
+                          {"added meanwhile", nullptr, false, "Theirs"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes.DeleteNote("Halley", 101);
+        if (c.before) ASSERT_TRUE(notes.AddNote("Halley", 101, c.before));
+        CMessageRecorder messages;
+        CInfoSolarSysDlg window(CInfoWindow::Kind::Comet);
+        std::strcpy(window.Info.name, "Halley");
+        window.Name = "Halley";
+        window.Services.Notes = &notes;
+        RunWith(window, [&](CInfoWindow* w) {
+            nextText = "Ion tail 3 deg";
+            w->Action(ID_INFO_NOTES)->trigger();
+            if (c.deleteMeanwhile) notes.DeleteNote("Halley", 101);
+            if (c.addMeanwhile) ASSERT_TRUE(notes.AddNote("Halley", 101, c.addMeanwhile));
+            Click(w, IDC_INFO_CLOSE);
+        });
+        EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+        int32_t id = -1;
+        const char* stored = notes.GetNote("Halley", 101, id);
+        EXPECT_STREQ(stored ? stored : "(none)", "Ion tail 3 deg");
+    }
 }
 
 TEST(InfoWindow, DeepSkyPictureUnderAnotherNameAndThumbnailSize) {

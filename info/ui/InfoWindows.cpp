@@ -234,12 +234,12 @@ bool CInfoWindow::StoreNote() {
     CObjectNotes& notes = *Services.Notes;
     const int type = NoteType();
     bool stored;
-    if (NoteId == -1)
-        stored = notes.AddNote(Name, type, NoteText);  // an empty new note stores nothing
-    else if (NoteText.empty())
-        stored = notes.DeleteNote(Name, type);
+    if (NoteText.empty())
+        stored = NoteId == -1 || notes.DeleteNote(Name, type);  // an empty new note stores nothing
     else
-        stored = notes.EditNote(Name, type, NoteText);
+        // Added, or put in place of the note there is now: another copy of the program sharing
+        // the notes may have deleted or added this object's note while the window was open.
+        stored = notes.AddNote(Name, type, NoteText);
     if (!stored) {
         const char* reason =
             notes.IsLoaded() ? "The notes database did not accept it." : "The notes database is not loaded.";
