@@ -1,12 +1,12 @@
 #include "Profile.h"
 
 #include "AtomicSave.h"
+#include "LockFile.h"
 #include "ProfileFileText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -98,6 +98,9 @@ public:
     std::string damagedCopy;
     std::string damagedCopyError;
     bool WritesWithheld() const { return damaged && damagedCopy.empty(); }
+    // Why the file could not be read when it was last looked at (errno); 0 when it was read or
+    // there was none.
+    int readError = 0;
 
 private:
     void Changed();
@@ -165,6 +168,7 @@ CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
     // A file that could not be read (not one that is missing) is read again when the settings are
     // saved, and never written over unread.
     m_seenKnown = m_seen.has_value() || error == ENOENT;
+    readError = m_seenKnown ? 0 : error;
     std::string why;
     bool unclean = false;
     if (TakeFile(m_seen, false, why, &unclean)) return;
@@ -309,7 +313,7 @@ bool CProfileFile::CanWriteFile() const {
 bool CProfileFile::RemoveFile() {
     if (WritesWithheld()) return false;
     if (access(std::filesystem::path(path).parent_path().c_str(), F_OK) == 0) {
-        const std::unique_ptr<QLockFile> lock = LockSettingsFile(path, &syncError);
+        const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &syncError);
         if (!lock) return false;
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
             syncError = SettingsErrorReason(errno);
@@ -354,10 +358,13 @@ void CProfileFile::Refresh() {
     std::string bytes;
     int error = 0;
     std::optional<std::string> now;
-    if (ReadSettingsFile(path, bytes, &error))
+    readError = 0;
+    if (ReadSettingsFile(path, bytes, &error)) {
         now = bytes;
-    else if (error != ENOENT)
+    } else if (error != ENOENT) {
+        readError = error;
         return;
+    }
     // A file that no longer reads cleanly waits for the next save, which keeps it.
     std::string why;
     if (!m_seenKnown || now != m_seen) TakeFile(now, false, why);
@@ -371,7 +378,7 @@ bool CProfileFile::WriteFile(std::string& why) {
         return false;
     }
     // The settings tools, and other copies of the program, write the file under the same lock.
-    const std::unique_ptr<QLockFile> lock = LockSettingsFile(path, &why);
+    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why);
     if (!lock) return false;
     std::optional<std::string> now;
     std::string bytes;
@@ -593,6 +600,10 @@ const std::string& CProfile::DamagedCopyError() const {
 
 bool CProfile::WritesWithheld() const {
     return m_file->WritesWithheld();
+}
+
+int CProfile::ReadError() const {
+    return m_file->readError;
 }
 
 std::string ProfileFilePath(const std::string& application, const std::string& organisation) {

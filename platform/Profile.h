@@ -78,6 +78,10 @@ public:
     // The file did not read cleanly and could not be copied: it is left as it is, and the settings
     // live only as long as the profile does.
     bool WritesWithheld() const;
+    // Why the file could not be read when this profile opened it (errno: a folder or a file that
+    // may not be read, a failing disk); 0 when it was read or there is none. The settings read as
+    // empty then, and the file is never written over unread.
+    int ReadError() const;
 
 private:
     std::shared_ptr<CProfileFile> m_file;

@@ -1,8 +1,8 @@
 #include "ProfileFileText.h"
 
 #include "AtomicSave.h"
+#include "LockFile.h"
 
-#include <QLockFile>
 #include <QString>
 #include <QUtf8StringView>
 
@@ -95,27 +95,18 @@ std::string SettingsErrorReason(int error) {
     return Reason(error);
 }
 
-std::unique_ptr<QLockFile> LockSettingsFile(const std::string& path, std::string* error) {
-    auto lock = std::make_unique<QLockFile>(QString::fromStdString(path) + QStringLiteral(".lock"));
-    if (lock->tryLock(kLockWaitMs)) return lock;
-    if (error) {
-        switch (lock->error()) {
-            case QLockFile::LockFailedError:
-                *error = "another program is writing it";
-                break;
-            case QLockFile::PermissionError:
-                *error = Reason(EACCES);
-                break;
-            default:
-                *error = "its lock file could not be written";
-                break;
-        }
-    }
+std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error) {
+    auto lock = std::make_unique<CLockFile>(path + ".lock");
+    if (lock->TryLock(kLockWaitMs)) return lock;
+    // Held by another writer past the wait, or no lock file could be made (a full disk, a folder
+    // that takes no new file): the system's reason.
+    if (error)
+        *error = lock->Error() != 0 ? Reason(lock->Error()) : std::string("another program is writing it");
     return nullptr;
 }
 
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
-    const std::unique_ptr<QLockFile> lock = LockSettingsFile(path, error);
+    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, error);
     if (!lock) return false;
     std::string why;
     if (SaveFileAtomically(path, text, &why)) return true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class QLockFile;
+class CLockFile;
 
 // Replaces the settings file at path with text, as it stands, holding the lock file the settings
 // class takes while it writes (path + ".lock"), so that no settings object of this or another
@@ -16,10 +16,11 @@ class QLockFile;
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 // Takes the lock file that every writer of the settings file at path holds while it reads and
-// replaces the file (path + ".lock", the settings class's own): the settings tools, and every copy
-// of the program as it saves. Waits a few seconds for another writer; null when the lock could not
-// be had, with the reason in error. The lock goes with the object returned.
-std::unique_ptr<QLockFile> LockSettingsFile(const std::string& path, std::string* error = nullptr);
+// replaces the file (path + ".lock", LockFile.h): the settings tools, and every copy of the program
+// as it saves. Waits a few seconds for another writer; a lock file left by a writer that has gone
+// is taken over. Null when the lock could not be had, with the reason in error (the system's words
+// when no lock file could be made). The lock goes with the object returned.
+std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error = nullptr);
 
 // The whole of a file; false when it cannot be read, with the system's error number in error
 // (ENOENT when there is no file, EISDIR when a folder stands there).

@@ -1,5 +1,5 @@
 #include "SettingsBackup.h"
 
-std::string MakeSettingsBackup(const std::string& path) {
-    return KeepSettingsCopy(path, ".bak");
+std::string MakeSettingsBackup(const std::string& path, std::string* error) {
+    return KeepSettingsCopy(path, ".bak", error);
 }

@@ -12,5 +12,6 @@
 #include <string>
 
 // Copies path to the first free backup name, creating it exclusively with the file's permissions.
-// The name made, or empty when no backup could be made (nothing half-written is left then).
-std::string MakeSettingsBackup(const std::string& path);
+// The name made, or empty when no backup could be made (nothing half-written is left then; error,
+// when given, receives the system's reason in lower case: "no space left on device").
+std::string MakeSettingsBackup(const std::string& path, std::string* error = nullptr);

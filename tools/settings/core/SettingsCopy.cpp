@@ -4,6 +4,7 @@
 #include "IniText.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProfileFileText.h"
 #include "ProfileLock.h"
 #include "SettingsBackup.h"
 #include "SettingsLists.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -37,6 +39,18 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
         ShowMessage(MissingSettingsMessage(source.FilePath()), MsgIcon::Error);
         return false;
     }
+    // An older version's file that cannot be read would copy nothing and say it was done.
+    std::string sourceText;
+    int readError = source.ReadError();
+    if (readError == 0 && !ReadSettingsFile(source.FilePath(), sourceText, &readError) && readError == 0)
+        readError = EIO;
+    if (readError != 0) {
+        ShowMessage(
+            StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", source.FilePath().c_str(),
+                      SettingsErrorReason(readError).c_str(), kNothingCopied),
+            MsgIcon::Error);
+        return false;
+    }
     const std::string targetPath = ProfileFilePath(VersionProfileName(kTargetVersion));
     if (access(targetPath.c_str(), F_OK) != 0) {
         ShowMessage(StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart Corvex Pro 10 "
@@ -48,10 +62,6 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     CProfileLock lock(CProfileLock::PathFor(targetPath));
     if (!BeginSettingsChange(lock, targetPath, kTargetVersion, kNothingCopied, backupPath)) return false;
     CProfile target(VersionProfileName(kTargetVersion));
-
-    // The older version's file as it stands, for texts the settings class reads as lists.
-    std::string sourceText;
-    ReadSettingsFile(source.FilePath(), sourceText);
 
     for (const SettingsCopySection& section : SettingsCopyList()) {
         if (!section.copied) continue;

@@ -36,10 +36,11 @@ bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int versio
                     MsgIcon::Error);
         return false;
     }
-    backup = MakeSettingsBackup(path);
+    std::string why;
+    backup = MakeSettingsBackup(path, &why);
     if (backup.empty()) {
-        ShowMessage(StrFormat("Unable to make a backup copy of the settings file\n\"%s\".\n%s", path.c_str(),
-                              nothingDone.c_str()),
+        ShowMessage(StrFormat("Unable to make a backup copy of the settings file\n\"%s\"\n(%s).\n%s",
+                              path.c_str(), why.c_str(), nothingDone.c_str()),
                     MsgIcon::Error);
         return false;
     }

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace {
 constexpr const char* kNothingReset = "Nothing has been reset.";
 }  // namespace
@@ -27,9 +29,14 @@ bool ResetVersionSettings(int version) {
     std::string backup;
     if (!BeginSettingsChange(lock, path, version, kNothingReset, backup)) return false;
     std::string text;
-    if (!ReadSettingsFile(path, text)) {
+    if (int error = 0; !ReadSettingsFile(path, text, &error)) {
         unlink(backup.c_str());
-        ShowMessage(MissingSettingsMessage(path), MsgIcon::Error);
+        // Gone since the backup was made, or unreadable: the system's reason for the second.
+        ShowMessage(error == ENOENT
+                        ? MissingSettingsMessage(path)
+                        : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", path.c_str(),
+                                    SettingsErrorReason(error).c_str(), kNothingReset),
+                    MsgIcon::Error);
         return false;
     }
     // Both spellings of the renamed sections, and the program's own toolbar section.

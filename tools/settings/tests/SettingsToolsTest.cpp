@@ -285,7 +285,7 @@ TEST_F(SettingsToolsTest, NoBackupNoCopy) {
     EXPECT_TRUE(backup.empty());
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{"Unable to make a backup copy of the settings file\n\"" + FileOf(10) +
-                                        "\".\nNothing has been copied."}));
+                                        "\"\n(file too large).\nNothing has been copied."}));
     EXPECT_EQ(FileState::Of(FileOf(10)), before);
     EXPECT_FALSE(fs::exists(FileOf(10) + ".bak")) << "no half backup is left";
 
@@ -494,7 +494,7 @@ TEST_F(SettingsToolsTest, NoBackupNoReset) {
     EXPECT_FALSE(reset);
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{"Unable to make a backup copy of the settings file\n\"" + FileOf(10) +
-                                        "\".\nNothing has been reset."}));
+                                        "\"\n(file too large).\nNothing has been reset."}));
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
     EXPECT_EQ(FileState::Of(FileOf(10)), before);
     EXPECT_FALSE(fs::exists(FileOf(10) + ".bak")) << "no half backup is left";
@@ -703,8 +703,8 @@ TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysWhyAndChangesNothing) {
     // write the kept changes when it goes.
     const std::string file = FileOf(5);
     // A small file, and a size limit that lets files of its size be written (its backup) but
-    // not the lock file of some 80 bytes (process, program, machine) that the settings class
-    // writes before it saves.
+    // not the lock file of some 80 bytes (process, program, machine) that every writer of the
+    // file takes before it saves: the message gives the system's reason.
     WriteSettingsText(5, "[Stars]\nMagLimit=1\n");
     const FileState before = FileState::Of(file);
     bool reset = true;
@@ -714,10 +714,9 @@ TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysWhyAndChangesNothing) {
         reset = ResetVersionSettings(5);
     }
     EXPECT_FALSE(reset);
-    EXPECT_EQ(
-        messages.Texts(),
-        (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file +
-                                  "\"\n(its lock file could not be written).\nNothing has been reset."}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Unable to save the settings to the file\n\"" + file +
+                                        "\"\n(file too large).\nNothing has been reset."}));
     EXPECT_EQ(FileState::Of(file), before);
     EXPECT_FALSE(fs::exists(file + ".bak")) << "no backup of a file that did not change";
 }
