@@ -5,8 +5,6 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
-#include "Profile.h"
-#include "TempFile.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
@@ -15,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -144,6 +143,10 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
 
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure) {
     if (failure.unconfirmed == 0) return;
+    // Said once a run for each file: every confirmed change is saved at once, and a folder that
+    // cannot be synced says the same at each save.
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
     ShowMessage(
         StrFormat("The %s was saved to\n\"%s\",\nbut the system could not confirm that it reached the "
                   "disk:\n%s\n\nA power cut now may bring back the file as it was before.",
@@ -218,76 +221,27 @@ bool DatabaseFileBase::ChangedOnDisk(const std::string& filePath, std::vector<ui
     return !existed || onDisk != bytes;
 }
 
-std::string NewFileNameBeside(const std::string& path) {
-    const fs::path original(path);
-    const std::string stem = original.stem().string();
-    const std::string extension = original.extension().string();
-    for (int n = 1; n <= 1000; ++n) {
-        const fs::path candidate =
-            original.parent_path() / StrFormat("%s (%d)%s", stem.c_str(), n, extension.c_str());
-        if (!PathExists(candidate.string())) return candidate.string();
-    }
-    return std::string();
-}
-
 namespace {
 
 std::string FileNameOf(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-constexpr const char* kKeptSection = "KeptElsewhere";
-// Bounds the entries read back, whatever the count in the profile says.
-constexpr int kMostKept = 100;
-
-void RememberKeptElsewhere(const KeptElsewhere& kept) {
-    const int n = std::clamp(GetProfileInt(kKeptSection, "Count", 0), 0, kMostKept - 1);
-    WriteProfileString(kKeptSection, StrFormat("Kind%d", n), kept.kind);
-    WriteProfileString(kKeptSection, StrFormat("From%d", n), kept.original);
-    WriteProfileString(kKeptSection, StrFormat("To%d", n), kept.kept);
-    WriteProfileInt(kKeptSection, "Count", n + 1);
-}
-
-// A new file of folder named as the original is, made empty for the user alone: reserved, so that
-// nothing else takes its name, with the permissions the work keeps when the save replaces it.
-// Empty when the folder takes no new file.
-std::string ReserveFileIn(const std::string& folder, const std::string& original) {
-    const std::string name = (fs::path(folder) / FileNameOf(original)).string();
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string candidate = NewFileNameBeside(name);
-        if (candidate.empty()) return std::string();
-        FileSaveError error;
-        if (SaveNewFile(candidate, "", 0, 0600, &error)) return candidate;
-        if (error.step != FileSaveError::Step::Create || error.code != EEXIST) return std::string();
-    }
-    return std::string();
-}
-
 // Nobody can be asked: the work goes to the first new file that takes it, beside its own file,
 // then in the spare folders.
 bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
-    std::vector<std::string> folders{fs::path(original).parent_path().string()};
-    folders.insert(folders.end(), file.spareFolders.begin(), file.spareFolders.end());
-    std::vector<std::string> tried;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        const std::string& folder = folders[i];
-        if (folder.empty() || std::find(tried.begin(), tried.end(), folder) != tried.end()) continue;
-        tried.push_back(folder);
-        std::error_code ec;
-        // A spare folder of the user's own is made when missing; the work's own folder is not (on
-        // a drive that is not there, it would be made on the wrong one).
-        if (i > 0) fs::create_directories(folder, ec);
-        const std::string candidate = ReserveFileIn(folder, original);
-        if (candidate.empty()) continue;
-        if (!file.saveTo(candidate)) {
-            fs::remove(candidate, ec);
-            continue;
-        }
+    // The work's own folder is not made when missing (on a drive that is not there, it would be
+    // made on the wrong one); a spare folder of the user's own is.
+    std::vector<KeepingFolder> folders{{fs::path(original).parent_path().string(), false}};
+    for (const std::string& spare : file.spareFolders)
+        folders.push_back({spare, true});
+    const std::string kept = KeepWorkInNewFile(folders, FileNameOf(original), false, file.saveTo);
+    if (!kept.empty()) {
         ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
-                              file.kind.c_str(), original.c_str(), candidate.c_str()),
+                              file.kind.c_str(), original.c_str(), kept.c_str()),
                     MsgIcon::Warning);
         // Said again at the next start: at the end of a session nobody may have seen it.
-        RememberKeptElsewhere({file.kind, original, candidate});
+        RememberWorkKeptElsewhere({file.kind, original, kept});
         return true;
     }
     ShowMessage(StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file. Its changes of this "
@@ -297,42 +251,10 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
     return false;
 }
 
-std::string WithoutTrailingSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 std::vector<std::string> SpareFoldersOf(const std::string& defaultFolder) {
-    const std::string temporary = WithoutTrailingSlash(TempFolder());
-    std::vector<std::string> folders;
-    const auto add = [&](const std::string& folder) {
-        const std::string f = WithoutTrailingSlash(folder);
-        if (f.empty() || f == temporary || f == "/tmp") return;
-        if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
-    };
-    add(defaultFolder);
-    add(GetUserDataFolder());
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') add(home);
-    return folders;
-}
-
-std::vector<KeptElsewhere> WorkKeptElsewhere() {
-    std::vector<KeptElsewhere> kept;
-    const int count = std::clamp(GetProfileInt(kKeptSection, "Count", 0), 0, kMostKept);
-    for (int n = 0; n < count; ++n) {
-        KeptElsewhere k{GetProfileString(kKeptSection, StrFormat("Kind%d", n)),
-                        GetProfileString(kKeptSection, StrFormat("From%d", n)),
-                        GetProfileString(kKeptSection, StrFormat("To%d", n))};
-        if (!k.kind.empty() && !k.kept.empty()) kept.push_back(std::move(k));
-    }
-    return kept;
-}
-
-void ForgetWorkKeptElsewhere() {
-    AppProfile().DeleteSection(kKeptSection);
+    return SpareFolders(defaultFolder, GetUserDataFolder());
 }
 
 bool SaveAtEndOfRun(const EndOfRunSave& file) {

@@ -15,6 +15,8 @@
 // can answer (SaveAtEndOfRun).
 #pragma once
 
+#include "KeptWork.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,7 +59,7 @@ struct SaveFailure {
 // with the system's reason.
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure);
 // After a save that wrote path: says that the system could not confirm that the file reached the
-// disk, and why, when failure.unconfirmed says so; nothing otherwise.
+// disk, and why, when failure.unconfirmed says so, once a run for each file; nothing otherwise.
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure);
 
 class CDatabaseFileGuard {
@@ -121,10 +123,6 @@ bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContent
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable.
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);
 
-// A name for a new file beside path that does not exist yet ("Log (1).cdb", "Log (2).cdb", ...);
-// empty when none of the first thousand candidates is free.
-std::string NewFileNameBeside(const std::string& path);
-
 // A file that holds work of this run, as the end of the run saves it.
 struct EndOfRunSave {
     std::string kind;  // "observing log", "notes", "target list"
@@ -157,17 +155,6 @@ bool KeepAfterFailedSave(const EndOfRunSave& file);
 // program's data folder (GetUserDataFolder), then the user's home folder; never the system's
 // temporary folder, which others may read and the next boot may clear.
 std::vector<std::string> SpareFoldersOf(const std::string& defaultFolder);
-
-// Work that the end of a run kept in another file than its own because nobody could be asked.
-struct KeptElsewhere {
-    std::string kind;      // "observing log", "notes", "target list"
-    std::string original;  // the file it could not be saved to
-    std::string kept;      // the file that holds it now
-};
-// What the last runs kept elsewhere and have not told at a start yet, in the order it was kept.
-std::vector<KeptElsewhere> WorkKeptElsewhere();
-// Forgets it, once the user has been told.
-void ForgetWorkKeptElsewhere();
 
 // A whole-file database (the observing log, the notes) saved to another file, which becomes its
 // file when the save succeeds; on failure its file stays.

@@ -1,41 +1,19 @@
 #include "MapChildFrame.h"
 
-#include "AtomicSave.h"
 #include "ChartProgram.h"
 #include "Codec.h"
 #include "Format.h"
 #include "MapDoc.h"
 #include "MapView.h"
-#include "MessageBox.h"
-#include "Profile.h"
-#include "ProgramSession.h"
-#include "SaveFileDialog.h"
-#include "TempFile.h"
-#include "UnattendedMessages.h"
-#include "Utility.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMetaObject>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 int g_untitledCharts = 0;
 
-// The name of a kept chart's file from its title: what a file name cannot hold (a slash, a
-// control character, a leading dot that would hide it) becomes '_', and a long title is cut so
-// that the name with " (999).cvp" stays within a file name's 255 bytes.
-QString KeptChartName(const std::string& title) {
-    constexpr qsizetype kMaxNameChars = 60;
-    QString name = FromCp1252(title).trimmed().left(kMaxNameChars);
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
-    if (name.startsWith(u'.')) name[0] = u'_';
-    return name.isEmpty() ? QStringLiteral("Map") : name;
-}
 }  // namespace
 
 CMapChildFrame::CMapChildFrame(CChartProgram& app) : m_App(app), m_Doc(std::make_unique<CMapDoc>()) {
@@ -99,74 +77,26 @@ bool CMapChildFrame::PrintDocument(QPrinter& printer) {
 
 // ---- Closing with unsaved marks ----
 
-bool CMapChildFrame::SaveModified() {
-    if (!m_Doc->IsModified()) return true;
-    if (MessagesUnattended()) {
-        KeepInNewFile();
-        return true;
-    }
-    // The chart asked about is the one in front.
-    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
-    const std::string name =
-        m_Doc->GetPathName().empty() ? Cp1252ToUtf8(m_Doc->GetTitle()) : m_Doc->GetPathName();
-    const MsgAnswer answer = ShowMessage(StrFormat("Save changes to %s?", name.c_str()), MsgIcon::Warning,
-                                         MsgButtons::YesNoCancel);
-    bool keep = answer == MsgAnswer::Yes ? m_View->OnFileSave() : answer == MsgAnswer::No;
-    // The end came while the question, or the Save As dialog after it, was open: the marks are
-    // kept as if the end had come a moment before.
-    if (MessagesUnattended() && m_Doc->IsModified()) {
-        KeepInNewFile();
-        keep = true;
-    }
-    return keep;
+bool CMapChildFrame::DocumentModified() const {
+    return m_Doc->IsModified() != 0;
 }
 
-std::vector<std::string> CMapChildFrame::KeptChartFolders() const {
-    std::vector<std::string> folders;
-    auto add = [&folders](const QString& folder) {
-        if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) return;
-        const std::string path = QDir::cleanPath(folder).toStdString();
-        if (std::find(folders.begin(), folders.end(), path) == folders.end()) folders.push_back(path);
-    };
-    if (!m_Doc->GetPathName().empty())
-        add(QFileInfo(QString::fromStdString(m_Doc->GetPathName())).absolutePath());
-    const QString saved = QString::fromStdString(GetProfileString("Paths", "MainFile"));
-    if (QFileInfo(saved).isDir()) add(saved);
-    add(UserDocumentsFolder());
-    add(QString::fromStdString(GetUserDataFolder()));
-    add(QString::fromStdString(TempFolder()));
-    return folders;
+std::string CMapChildFrame::DocumentTitle() const {
+    return m_Doc->GetTitle();
 }
 
-std::string CMapChildFrame::KeepInNewFile() {
-    const std::vector<uint8_t> bytes = m_View->MapFileBytes();
-    const QString name = KeptChartName(m_Doc->GetTitle());
-    const std::string title = Cp1252ToUtf8(m_Doc->GetTitle());
-    constexpr int kNamesPerFolder = 1000;
-    for (const std::string& folder : KeptChartFolders()) {
-        for (int n = 0; n < kNamesPerFolder; ++n) {
-            const QString file =
-                n == 0 ? name + QStringLiteral(".cvp") : QStringLiteral("%1 (%2).cvp").arg(name).arg(n);
-            const std::string path = QDir(QString::fromStdString(folder)).filePath(file).toStdString();
-            FileSaveError error;
-            if (SaveNewFile(path, bytes.data(), bytes.size(), 0666, &error)) {
-                // Kept once: a second attempt at closing does not make a second file.
-                m_Doc->SetModifiedFlag(0);
-                CProgramSession::RememberKeptChart(path);
-                ShowMessage(
-                    StrFormat("The chart \"%s\" held marks that had not been saved.\nIt was saved to\n\"%s\"",
-                              title.c_str(), path.c_str()),
-                    MsgIcon::Warning);
-                return path;
-            }
-            // A name that is taken tries the next; any other failure the next folder.
-            if (error.step != FileSaveError::Step::Create || error.code != EEXIST) break;
-        }
-    }
-    ShowMessage(
-        StrFormat("The chart \"%s\" held marks that had not been saved,\nand no folder could take its "
-                  "file. Its marks are lost.",
-                  title.c_str()),
-        MsgIcon::Error);
-    return std::string();
+std::string CMapChildFrame::DocumentPath() const {
+    return m_Doc->GetPathName();
+}
+
+bool CMapChildFrame::SaveDocument() {
+    return m_View->OnFileSave();
+}
+
+std::vector<uint8_t> CMapChildFrame::DocumentFileBytes() const {
+    return m_View->MapFileBytes();
+}
+
+void CMapChildFrame::DocumentKept() {
+    m_Doc->SetModifiedFlag(0);
 }

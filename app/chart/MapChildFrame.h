@@ -23,25 +23,22 @@ public:
     void OnInitialUpdate() override;
     bool PrintDocument(QPrinter& printer) override;
     void OnSearchEnter() override;
-    // A chart whose marks changed since it was opened or saved asks "Save changes to ...?" (Save
-    // As for a chart without a file). Without anyone to answer (the program told to end from
-    // outside, also while the question or the Save As dialog is open) the chart goes to a new
-    // file (KeepInNewFile) and the window may close.
-    bool SaveModified() override;
+    std::string KeptKind() const override { return kKeptChartKind; }
 
     CMapDoc& Document() { return *m_Doc; }
     CMapView& View() { return *m_View; }
 
-private:
-    // Where a chart that nobody could be asked about is kept, in this order: the folder of its own
-    // file, the folder charts were last saved to, the folder Save As starts in, the user's data
-    // folder, the temporary folder.
-    std::vector<std::string> KeptChartFolders() const;
-    // Writes the chart to the first new file that takes it ("Map1.cvp", "Map1 (1).cvp", ... in
-    // the first of KeptChartFolders that has room), never over a file that is there, and
-    // remembers it for the next start; the path, or empty when no folder took it.
-    std::string KeepInNewFile();
+protected:
+    // The chart asks before it closes when its marks were added, changed or deleted since it was
+    // opened or saved; a change of time, place, zoom or direction asks nothing.
+    bool DocumentModified() const override;
+    std::string DocumentTitle() const override;
+    std::string DocumentPath() const override;
+    bool SaveDocument() override;
+    std::vector<uint8_t> DocumentFileBytes() const override;
+    void DocumentKept() override;
 
+private:
     CChartProgram& m_App;
     std::unique_ptr<CMapDoc> m_Doc;
     CMapView* m_View = nullptr;

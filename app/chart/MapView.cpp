@@ -2,6 +2,7 @@
 
 #include "AnnotationCommands.h"
 #include "AstroHelpers.h"
+#include "AtomicSave.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "BkImageCommands.h"
@@ -816,9 +817,13 @@ bool CMapView::SaveMapFile(int toTempCopy) {
     const std::string title = m_Doc.GetTitle();
     if (!toTempCopy && !path.empty()) m_Doc.SetTitle(TitleFromPath(path));
     // The file is written beside the target and renamed over it only when complete.
-    if (path.empty() || !SaveFileAtomically(path, MapFileBytes())) {
+    FileSaveError error;
+    if (path.empty() || !SaveFileAtomically(path, MapFileBytes(), &error)) {
         if (m_Doc.GetTitle() != title) m_Doc.SetTitle(title);
-        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()), MsgIcon::None);
+        // The program's own message, and the system's reason on a line of its own.
+        std::string text = StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str());
+        if (error.code != 0) text += "\n" + error.Reason();
+        ShowMessage(text, MsgIcon::None);
         return false;
     }
     // The chart's own file now holds its marks; a temporary copy is no save of the chart.

@@ -95,10 +95,15 @@ bool ParseProfileDouble(const std::string& text, double& value) {
     return true;
 }
 
+bool IsMapWindowKind(const KeptElsewhere& k) {
+    return k.kind == kKeptChartKind || k.kind == kKeptWorldMapKind;
+}
+
 // Work that the end of the last run kept in another file, because its own could not be written and
 // nobody could be asked: said once, at the first start that has someone to tell.
-void ReportWorkKeptElsewhere() {
-    const std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
+void ReportDatabasesKeptElsewhere() {
+    std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
+    std::erase_if(kept, IsMapWindowKind);
     if (kept.empty()) return;
     std::string files;
     for (const KeptElsewhere& k : kept)
@@ -107,7 +112,23 @@ void ReportWorkKeptElsewhere() {
                  "\n";
     ShowMessage(StrFormat(LoadResString(IDS_WORK_KEPT_ELSEWHERE).c_str(), files.c_str()), MsgIcon::Warning);
     // Told to end while the message was open, nobody may have read it: the next start says it.
-    if (!MessagesUnattended()) ForgetWorkKeptElsewhere();
+    if (!MessagesUnattended()) ForgetWorkKeptElsewhere(kept);
+}
+
+// Charts and world maps whose unsaved marks the last end from outside kept in new files: named
+// once, over the program's window.
+void ReportMapsKeptElsewhere() {
+    std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
+    std::erase_if(kept, [](const KeptElsewhere& k) { return !IsMapWindowKind(k); });
+    if (kept.empty()) return;
+    std::string text =
+        "When Corvex was last ended from outside (at logout, for example), marks that had not "
+        "been saved were kept in new files:";
+    for (const KeptElsewhere& k : kept)
+        text += StrFormat("\n\nThe %s \"%s\" was saved to\n\"%s\"", k.kind.c_str(), k.original.c_str(),
+                          k.kept.c_str());
+    ShowMessage(text, MsgIcon::Information);
+    if (!MessagesUnattended()) ForgetWorkKeptElsewhere(kept);
 }
 
 double ProfileDouble(const char* section, const char* key, const char* defaultText) {
@@ -219,7 +240,7 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     if (!CreateMainFrame()) return false;
     LoadDatabases();
     // Printing from the command line has nobody to read it.
-    if (!m_CommandLine.print) ReportWorkKeptElsewhere();
+    if (!m_CommandLine.print) ReportDatabasesKeptElsewhere();
     if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
     ReadConstellationNames();
     ShowSplashScreen();
@@ -234,7 +255,7 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
     if (!OpenFirstWindow()) return false;
     // Charts that the last end from outside kept in new files are named once, over the program's
     // window; a print from the command line leaves that to a start with someone there.
-    if (!m_CommandLine.print) CProgramSession::ReportKeptCharts();
+    if (!m_CommandLine.print) ReportMapsKeptElsewhere();
     return true;
 }
 

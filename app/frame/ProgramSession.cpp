@@ -61,39 +61,6 @@ void CProgramSession::ReportDamagedSettings() {
                     MsgIcon::Warning);
 }
 
-namespace {
-// One key per kept chart, "File1", "File2", ... in the order they were kept.
-constexpr const char* kKeptChartsSection = "KeptCharts";
-
-std::vector<std::string> KeptChartKeys() {
-    std::vector<std::string> keys;
-    for (int n = 1; AppProfile().HasKey(kKeptChartsSection, "File" + std::to_string(n)); ++n)
-        keys.push_back("File" + std::to_string(n));
-    return keys;
-}
-}  // namespace
-
-void CProgramSession::RememberKeptChart(const std::string& path) {
-    WriteProfileString(kKeptChartsSection, "File" + std::to_string(KeptChartKeys().size() + 1), path);
-}
-
-void CProgramSession::ReportKeptCharts() {
-    std::vector<std::string> files;
-    for (const std::string& key : KeptChartKeys())
-        files.push_back(GetProfileString(kKeptChartsSection, key));
-    if (files.empty()) return;
-    std::string text = "When Corvex was last ended from outside (at logout, for example),\n";
-    text += files.size() == 1
-                ? std::string("a chart held marks that had not been saved.\nThe chart was saved to")
-                : StrFormat("%d charts held marks that had not been saved.\nThe charts were saved to",
-                            static_cast<int>(files.size()));
-    for (const std::string& file : files)
-        text += "\n\"" + file + "\"";
-    ShowMessage(text, MsgIcon::Information);
-    // Said once; an end that came while it was shown leaves it for the next start.
-    if (!MessagesUnattended()) AppProfile().DeleteSection(kKeptChartsSection);
-}
-
 void CProgramSession::InstallEndHandlers() {
     // Told to end from outside (logout, kill, Ctrl+C), the program ends as when its window is
     // closed, asking nothing, so that nothing it holds is lost.

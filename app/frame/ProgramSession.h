@@ -51,10 +51,6 @@ public:
     // Says once, at the start, that the settings file did not read cleanly, and where the file as
     // it was has been kept (CProfile::DamagedCopy).
     static void ReportDamagedSettings();
-    // A chart whose unsaved marks the end from outside kept in a new file: remembered in the
-    // profile, and said once at the next start (ReportKeptCharts), when someone is there to read it.
-    static void RememberKeptChart(const std::string& path);
-    static void ReportKeptCharts();
 
     // Turns the signals that end a program from outside into EndUnattended, and the session
     // manager's request to save into SaveForSessionEnd. Needs the QApplication.

@@ -26,6 +26,14 @@
 
 namespace {
 
+// The charts that the profile remembers as kept for the next start to name.
+std::vector<std::string> KeptChartFiles() {
+    std::vector<std::string> files;
+    for (const KeptElsewhere& k : WorkKeptElsewhere())
+        if (k.kind == kKeptChartKind) files.push_back(k.kept);
+    return files;
+}
+
 namespace fs = std::filesystem;
 
 class ChartCloseTest : public ChartNavigationTest {
@@ -314,7 +322,7 @@ TEST_F(ChartCloseTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNext
     EXPECT_EQ(WholeFileText(taken), "the user's own file") << "overwritten";
     const std::string kept = charts + "/" + title + " (1).cvp";
     ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped";
-    EXPECT_EQ(GetProfileString("KeptCharts", "File1"), kept);
+    EXPECT_EQ(KeptChartFiles(), std::vector<std::string>{kept});
 
     // The next start: the chart is named, once.
     SetMessagesUnattended(false);
@@ -378,7 +386,7 @@ TEST_P(ChartCloseInterruptedTest, KeepsTheMarksInANewFile) {
     EXPECT_TRUE(closed) << "nobody is there to keep the window open";
     const std::string kept = charts + "/" + title + ".cvp";
     ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped";
-    EXPECT_EQ(GetProfileString("KeptCharts", "File1"), kept);
+    EXPECT_EQ(KeptChartFiles(), std::vector<std::string>{kept});
     SetMessagesUnattended(false);
     EXPECT_EQ(MarksInFile(kept), 1);
 }

@@ -143,7 +143,8 @@ TEST_F(AppFileDialogs, AFailedWorldMapSaveAsLeavesTheMapsNameAsItWas) {
     ASSERT_TRUE(run->opened);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
-              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/eclipse.cvp").c_str()));
+              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/eclipse.cvp").c_str()) +
+                  "\nFile too large");
     EXPECT_TRUE(doc.GetPathName().empty()) << doc.GetPathName();
     EXPECT_EQ(doc.GetTitle(), title);
     EXPECT_TRUE(app->RecentFiles().empty());

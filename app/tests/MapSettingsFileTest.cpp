@@ -418,7 +418,8 @@ TEST_F(MapSettingsFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(view.SaveMapFile(0));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
-              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), missing.c_str()));
+              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), missing.c_str()) +
+                  "\nNo such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
 
     // A save that cannot be put in place (the name is taken by a folder) leaves what was there.
@@ -507,7 +508,8 @@ TEST_F(MapSettingsFileTest, AFailedSaveAsLeavesTheChartsNameAsItWas) {
     ASSERT_TRUE(run->opened);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
-              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/Orion.cvp").c_str()));
+              StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), (folder + "/Orion.cvp").c_str()) +
+                  "\nFile too large");
     EXPECT_EQ(view.GetDocument().GetTitle(), before);
     EXPECT_EQ(chart->windowTitle().toStdString(), title);
     EXPECT_TRUE(view.GetDocument().GetPathName().empty()) << view.GetDocument().GetPathName();

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <sys/stat.h>
@@ -257,8 +258,15 @@ TEST(SessionEndChildTest, AChartsUnsavedMarksGoToANewFileThatTheNextStartNames) 
     ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped\n" << errors;
     EXPECT_EQ(WholeFileText(kept).substr(0, 7), std::string("Corvex\0", 7)) << "a map settings file";
     EXPECT_NE(errors.find("\"" + kept + "\""), std::string::npos) << errors;
-    const QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
-    EXPECT_EQ(written.value("KeptCharts/File1").toString().toStdString(), kept);
+    // Remembered for the next start, as every work kept elsewhere is: kind, where from, where to.
+    QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
+    written.beginGroup("KeptElsewhere");
+    QStringList remembered;
+    for (const QString& key : written.childKeys())
+        remembered << key.left(key.indexOf(QRegularExpression("[0-9]"))) + "=" +
+                          written.value(key).toString();
+    remembered.sort();
+    EXPECT_EQ(remembered.join('|').toStdString(), "From=" + child.lines["chart"] + "|Kind=chart|To=" + kept);
 
     ASSERT_TRUE(child.Start("idle"));
     const std::string shown = child.WaitForLine({"shown QMessageBox", "ready"});

@@ -11,7 +11,10 @@
 #include "DeviceMetricsQt.h"
 #include "Format.h"
 #include "InfoLocalCircumstancesDlg.h"
+#include "KeptWork.h"
+#include "ProgramSession.h"
 #include "TestAngles.h"
+#include "UnattendedMessages.h"
 #include "UpDown.h"
 #include "WorldChildFrame.h"
 #include "WorldDoc.h"
@@ -33,6 +36,8 @@
 #include <filesystem>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class WorldMapViewTest : public AppFixture {
 protected:
@@ -374,6 +379,70 @@ TEST_F(WorldMapViewTest, PlacingAndDroppingAnnotations) {
     EXPECT_TRUE(view.m_AnnotationsView.items.empty());
 }
 
+// A world map whose marks changed since it was opened or saved asks before it closes, as a sky
+// chart does: Cancel keeps it open, No lets it go. Told to end from outside, nobody is asked and
+// the map goes to a new file in the folder maps were last saved to, which the next start names.
+TEST_F(WorldMapViewTest, AMapWithUnsavedMarksAsksBeforeItClosesAndIsKeptWhenNobodyCanAnswer) {
+    WriteProfileString("Paths", "MainFile", folder + "/");
+    const auto placeText = [this](CWorldView& view, const char* text) {
+        WhenModalOf<CTextAnnotationDlg>([text](CTextAnnotationDlg* dlg) {
+            dlg->findChild<QPlainTextEdit*>("edit183")->setPlainText(text);
+            dlg->accept();
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
+        ASSERT_TRUE(GiveFocus(&view));
+        QTest::keyClick(&view, Qt::Key_Return);
+        ASSERT_EQ(view.Tracker(), nullptr);
+    };
+
+    // An unchanged map closes without a word.
+    CWorldChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    messages.Clear();
+    EXPECT_TRUE(frame->close());
+    Flush();
+    EXPECT_EQ(messages.Count(), 0u);
+
+    frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const std::string title = frame->Document().GetTitle();
+    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Totality"));
+    messages.Clear();
+    messages.Answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(frame->close()) << "closed with its marks unasked";
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Save changes to " + title + "?");
+    EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNoCancel);
+    messages.Answer(MsgAnswer::No);
+    EXPECT_TRUE(frame->close());
+    Flush();
+    EXPECT_FALSE(fs::exists(folder + "/" + title + ".cvp")) << "No saves nothing";
+
+    // The end from outside, with a map whose marks were never saved.
+    frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const std::string second = frame->Document().GetTitle();
+    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Umbra"));
+    app->Session().Run();
+    app->Session().EndUnattended();
+    Flush();
+    const std::string kept = folder + "/" + second + ".cvp";
+    ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(kept, bytes));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(0, 7), std::string("Corvex\0", 7));
+    EXPECT_EQ(bytes[9] | (bytes[10] << 8), 3) << "a world map's file";
+    EXPECT_NE(text.find("Umbra"), std::string::npos);
+    EXPECT_EQ((fs::status(kept).permissions() & fs::perms::all),
+              fs::perms::owner_read | fs::perms::owner_write);
+    const std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0].kind, kKeptWorldMapKind);
+    EXPECT_EQ(remembered[0].kept, kept);
+    SetMessagesUnattended(false);
+}
+
 // The number of pixels of a picture that are not white.
 int InkedPixels(const QImage& image) {
     int n = 0;
@@ -543,7 +612,8 @@ TEST_F(WorldMapViewTest, SaveAsAddsTheExtensionAndAFailedSaveIsReported) {
     messages.Clear();
     EXPECT_FALSE(view.SaveFile());
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, StrFormat(LoadResString(1034).c_str(), bad.c_str()));
+    EXPECT_EQ(messages.Messages()[0].text,
+              StrFormat(LoadResString(1034).c_str(), bad.c_str()) + "\nNo such file or directory");
 }
 
 // The context menu's Centre Here runs the view's command: the clicked place becomes the centre,

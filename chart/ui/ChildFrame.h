@@ -5,9 +5,15 @@
 
 #include <QMdiSubWindow>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CCommandTarget;
+
+// The kinds of work that map windows with unsaved marks are kept as (KeptWork.h).
+inline constexpr const char* kKeptChartKind = "chart";
+inline constexpr const char* kKeptWorldMapKind = "world map";
 class QPrinter;
 
 class CChildFrame : public QMdiSubWindow {
@@ -30,16 +36,41 @@ public:
     virtual bool PrintDocument(QPrinter& printer) { return false; }
 
     // Before the window closes: a document with changes its file lacks asks whether to save them
-    // (Save, Don't Save, Cancel). False when the window is to stay open.
-    virtual bool SaveModified() { return true; }
+    // ("Save changes to ...?", Yes / No / Cancel; Yes saves, as Save As for a document without a
+    // file). Without anyone to answer (the program told to end from outside, also while the
+    // question or the Save As dialog is open) the document goes to a new file (KeepInNewFile) and
+    // the window may close. False when the window is to stay open.
+    bool SaveModified();
     // Closes the window once SaveModified has been answered for it, without asking again (the
     // program's exit asks every window first, so that one Cancel keeps them all). True when it
     // closed.
     bool CloseAnswered();
 
+    // What a map window that nobody could be asked about is kept as ("chart", "world map").
+    virtual std::string KeptKind() const { return kKeptChartKind; }
+
 protected:
     // Any other close (the window's close button, File > Close) asks first.
     void closeEvent(QCloseEvent* event) override;
+
+    // What SaveModified needs of the document; a document that never changes needs none of it.
+    virtual bool DocumentModified() const { return false; }
+    // The document's title (Windows-1252) and its file (empty: none yet).
+    virtual std::string DocumentTitle() const { return std::string(); }
+    virtual std::string DocumentPath() const { return std::string(); }
+    // Save, or Save As for a document without a file: true when its file was written.
+    virtual bool SaveDocument() { return true; }
+    // The document's file as it would be written now.
+    virtual std::vector<uint8_t> DocumentFileBytes() const { return {}; }
+    // The document has been kept in a new file: it no longer holds changes that nothing holds.
+    virtual void DocumentKept() {}
+
+    // Writes the document to the first new file that takes it ("Map1.cvp", "Map1 (1).cvp", ...):
+    // beside its own file, in the folder maps were last saved to, where Save As starts, then in the
+    // folders of the user's own (SpareFolders); never over a file that is there. Says where, and
+    // remembers it for the next start (WorkKeptElsewhere). The path, or empty when no folder took
+    // it.
+    std::string KeepInNewFile();
 
 private:
     bool m_Answered = false;

@@ -323,12 +323,12 @@ TEST(DatabaseFile, ASaveInPlaceWhoseFolderCannotBeSyncedCountsOnce) {
     for (std::string line = copy.Hear(); !line.empty() && line != "end"; line = copy.Hear())
         said.push_back(line);
     EXPECT_EQ(copy.Wait(), 0);
-    // Each save says what it is.
+    // Said once for the file: every change is saved at once, and each save would say the same.
     const std::string unconfirmed =
         OneLine("The observing log was saved to\n\"" + path +
                 "\",\nbut the system could not confirm that it reached the disk:\nPermission denied\n\n"
                 "A power cut now may bring back the file as it was before.");
-    EXPECT_EQ(said, (std::vector<std::string>{unconfirmed, unconfirmed}));
+    EXPECT_EQ(said, (std::vector<std::string>{unconfirmed}));
 }
 
 namespace {

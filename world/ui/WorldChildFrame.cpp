@@ -74,6 +74,30 @@ bool CWorldChildFrame::PrintDocument(QPrinter& printer) {
     return m_View->PrintMap(printer);
 }
 
+bool CWorldChildFrame::DocumentModified() const {
+    return m_Doc->m_Modified;
+}
+
+std::string CWorldChildFrame::DocumentTitle() const {
+    return m_Doc->GetTitle();
+}
+
+std::string CWorldChildFrame::DocumentPath() const {
+    return m_Doc->GetPathName();
+}
+
+bool CWorldChildFrame::SaveDocument() {
+    return m_View->SaveChanges();
+}
+
+std::vector<uint8_t> CWorldChildFrame::DocumentFileBytes() const {
+    return m_View->MapFileBytes();
+}
+
+void CWorldChildFrame::DocumentKept() {
+    m_Doc->m_Modified = false;
+}
+
 void CWorldChildFrame::OnFileSendMail() {
     // The attachment is a bitmap of the window named after the map; the document's modified flag
     // and path name stay as they were, and the map settings file is not written.

@@ -24,6 +24,7 @@ public:
     // The view's first update; a map file that could not be read closes the window.
     void OnInitialUpdate() override;
     bool PrintDocument(QPrinter& printer) override;
+    std::string KeptKind() const override { return kKeptWorldMapKind; }
 
     CWorldView& View() { return *m_View; }
     CWorldDoc& Document() { return *m_Doc; }
@@ -31,6 +32,16 @@ public:
     std::function<void(CWorldChildFrame&)> InitialUpdateDone;
     // Starts the user's mail program with a picture attached; tests replace it.
     static std::function<bool(const std::string& path)> MailLauncher;
+
+protected:
+    // A map whose marks were placed or cleaned up since it was opened or saved asks before it
+    // closes.
+    bool DocumentModified() const override;
+    std::string DocumentTitle() const override;
+    std::string DocumentPath() const override;
+    bool SaveDocument() override;
+    std::vector<uint8_t> DocumentFileBytes() const override;
+    void DocumentKept() override;
 
 private:
     // The document's commands (the route's second target): sending the map by mail.

@@ -1,5 +1,6 @@
 #include "WorldView.h"
 
+#include "AtomicSave.h"
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "ChartHost.h"
@@ -431,18 +432,25 @@ void CWorldView::ReadMapFile(CBinaryReader& file) {
     m_GridView = grid;
 }
 
-bool CWorldView::SaveFile() {
-    const std::string path = m_Doc.GetPathName();
+std::vector<uint8_t> CWorldView::MapFileBytes() const {
     CBinaryWriter file;
     file.WriteRawString(LoadResString(IDS_MAPFILE_MAGIC));
     file.WriteU8(0);
     file.WriteU16(kMapFileVersion);
     file.WriteI16(kMapTypeWorld);
     WriteMapFile(file);
+    return file.Bytes();
+}
+
+bool CWorldView::SaveFile() {
+    const std::string path = m_Doc.GetPathName();
     // Written beside the target and renamed over it only when complete.
-    if (path.empty() || !SaveFileAtomically(path, file.Bytes())) {
-        ShowMessage(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()),
-                    MsgIcon::Error);
+    FileSaveError error;
+    if (path.empty() || !SaveFileAtomically(path, MapFileBytes(), &error)) {
+        // The program's own message, and the system's reason on a line of its own.
+        std::string text = StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str());
+        if (error.code != 0) text += "\n" + error.Reason();
+        ShowMessage(text, MsgIcon::Error);
         return false;
     }
     m_Doc.m_Modified = false;

@@ -126,8 +126,14 @@ public:
     // The whole file (header and blocks) to the document's path name: written beside it and renamed
     // over it; false, reported (string 1034), when that failed; the old file is then kept.
     bool SaveFile();
+    // The whole file as SaveFile writes it.
+    std::vector<uint8_t> MapFileBytes() const;
     void OnFileSave();
-    void OnFileSaveAs();
+    // True when the file was written under the name chosen.
+    bool OnFileSaveAs();
+    // Save, or Save As for a map without a file (the question before a map with unsaved marks
+    // closes): true when the file was written.
+    bool SaveChanges();
     void OnSaveDefaults();
     void SaveDefaults();
 

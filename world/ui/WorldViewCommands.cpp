@@ -325,6 +325,8 @@ void CWorldView::DropTracker() {
 }
 
 void CWorldView::CleanMap() {
+    // Marks removed are a change the map's file does not hold yet.
+    if (m_Doc.m_Annotations.Count() > 0) m_Doc.m_Modified = true;
     m_Doc.m_Annotations.RemoveAll();
     m_AnnotationsView.RemoveAll();
     m_Tracker.reset();
@@ -360,22 +362,28 @@ void CWorldView::OnFileSave() {
     if (!m_Doc.GetPathName().empty()) SaveFile();
 }
 
-void CWorldView::OnFileSaveAs() {
+bool CWorldView::SaveChanges() {
+    return m_Doc.GetPathName().empty() ? OnFileSaveAs() : SaveFile();
+}
+
+bool CWorldView::OnFileSaveAs() {
     const std::string folder = GetProfileString("Paths", "MainFile");
     const QString filter = QtNameFilters(LoadResString(IDS_MAPFILE_FILTER));
     // A name without a dot gets ".cvp" before the dialog asks about replacing a file.
     CSaveFileDialog dialog(window(), tr("Save As"), FileDialogStart(folder), filter, QStringLiteral("cvp"));
     dialog.setObjectName("WorldSaveAsDlg");
     const QString file = dialog.Choose();
-    if (file.isEmpty()) return;
+    if (file.isEmpty()) return false;
     WriteProfileString("Paths", "MainFile", QFileInfo(file).absolutePath().toStdString() + "/");
     // The map takes the new name only when its file was written.
     const std::string pathName = m_Doc.GetPathName();
     m_Doc.SetPathName(file.toStdString());
-    if (SaveFile())
-        m_Program.AddToRecentFileList(file.toStdString());
-    else
+    if (!SaveFile()) {
         m_Doc.SetPathName(pathName);
+        return false;
+    }
+    m_Program.AddToRecentFileList(file.toStdString());
+    return true;
 }
 
 void CWorldView::OnSaveDefaults() {
