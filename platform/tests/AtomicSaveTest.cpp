@@ -1,25 +1,24 @@
 // Whole-file saves as the disk sees them. This program stands between the saves and the C
-// library's fsync, fdatasync and rename (its own definitions come first in the symbol search and
-// hand each call on), and keeps the order of the calls and the files they named, so that a test
-// can tell whether the new file's data and its new name were made durable.
+// library's file calls (FileCallFaults.h) and keeps the order of the calls and the files they
+// named, so that a test can tell whether the new file's data and its new name were made durable,
+// and makes a folder's sync fail.
 #include "AtomicSave.h"
+#include "FileCallFaults.h"
 #include "FileSizeLimit.h"
+#include "SettingsFileBytes.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,103 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DiskCall {
-    std::string call;  // "sync" (fsync or fdatasync) or "rename"
-    std::string path;  // the file synced, or the new name
-};
-
-std::mutex g_CallsMutex;
-std::vector<DiskCall>* g_Calls = nullptr;
-// A folder whose sync fails with EIO, as a folder that may be written but not read fails to open
-// (the tests may run as root, whom no permission stops).
-std::string* g_UnsyncableFolder = nullptr;
-
-std::string PathOfFd(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
-}
-
-void Record(const char* call, std::string path) {
-    const std::lock_guard<std::mutex> lock(g_CallsMutex);
-    if (g_Calls) g_Calls->push_back({call, std::move(path)});
-}
-
-template <class Function>
-Function Next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-// Records the calls made while it lives.
-class CDiskCalls {
-public:
-    CDiskCalls() {
-        const std::lock_guard<std::mutex> lock(g_CallsMutex);
-        g_Calls = &m_Calls;
-    }
-    ~CDiskCalls() {
-        const std::lock_guard<std::mutex> lock(g_CallsMutex);
-        g_Calls = nullptr;
-    }
-    // The index of the first call of that kind on path at or after `from`; -1 when none.
-    int Find(const std::string& call, const std::string& path, int from = 0) const {
-        for (size_t i = static_cast<size_t>(from); i < m_Calls.size(); ++i)
-            if (m_Calls[i].call == call && m_Calls[i].path == path) return static_cast<int>(i);
-        return -1;
-    }
-    std::string Listing() const {
-        std::string text;
-        for (const DiskCall& c : m_Calls)
-            text += c.call + " " + c.path + "\n";
-        return text;
-    }
-
-private:
-    std::vector<DiskCall> m_Calls;
-};
-
-std::string ReadText(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[256];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
-}
-
 }  // namespace
-
-extern "C" {
-int fsync(int fd) {
-    const std::string path = PathOfFd(fd);
-    Record("sync", path);
-    {
-        const std::lock_guard<std::mutex> lock(g_CallsMutex);
-        if (g_UnsyncableFolder && *g_UnsyncableFolder == path) {
-            errno = EIO;
-            return -1;
-        }
-    }
-    static const auto next = Next<int (*)(int)>("fsync");
-    return next(fd);
-}
-int fdatasync(int fd) {
-    Record("sync", PathOfFd(fd));
-    static const auto next = Next<int (*)(int)>("fdatasync");
-    return next(fd);
-}
-int rename(const char* from, const char* to) {
-    static const auto next = Next<int (*)(const char*, const char*)>("rename");
-    const int result = next(from, to);
-    if (result == 0) Record("rename", to);
-    return result;
-}
-}
 
 // The new file's bytes reach the disk before it takes the old one's name, and the folder after
 // it, so that after a power cut the name holds either the old file or the whole new one.
@@ -132,18 +35,19 @@ TEST(AtomicSave, TheNewFileAndItsNameAreSyncedToTheDisk) {
     const std::string path = folder + "/Log.cdb";
     ASSERT_TRUE(SaveFileAtomically(path, std::string_view("first")));
 
-    CDiskCalls calls;
+    CFileCallFaults calls(folder);
     ASSERT_TRUE(SaveFileAtomically(path, std::string_view("second")));
     const std::string listing = calls.Listing();
     const int renamed = calls.Find("rename", path);
     ASSERT_GE(renamed, 0) << listing;
     // The temporary file beside the target is synced before it takes the target's name.
-    EXPECT_LT(listing.find("sync " + folder + "/"), listing.find("rename " + path + "\n"))
-        << "the new file is synced before the rename:\n"
-        << listing;
-    EXPECT_GE(calls.Find("sync", folder, renamed), 0) << "the folder is synced after the rename:\n"
-                                                      << listing;
-    EXPECT_EQ(ReadText(path), "second");
+    const std::string temporary = calls.Made()[static_cast<size_t>(renamed)].from;
+    EXPECT_EQ(fs::path(temporary).parent_path().string(), folder) << listing;
+    const int synced = calls.Find("fsync", temporary);
+    EXPECT_TRUE(synced >= 0 && synced < renamed) << "the new file is synced before the rename:\n" << listing;
+    EXPECT_GE(calls.Find("fsync", folder, renamed), 0) << "the folder is synced after the rename:\n"
+                                                       << listing;
+    EXPECT_EQ(WholeFileText(path), "second");
 }
 
 // The new file replaces the old one as it was: its mode, and a symbolic link stays a link to the
@@ -169,7 +73,7 @@ TEST(AtomicSave, TheReplacedFileKeepsItsModeAndLinksKeepTheirTarget) {
     fs::create_symlink(path, link);
     ASSERT_TRUE(SaveFileAtomically(link, std::string_view("three")));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadText(path), "three");
+    EXPECT_EQ(WholeFileText(path), "three");
 }
 
 // A save that fails says why in the system's words and at which step, leaves the old file as it
@@ -208,7 +112,7 @@ TEST(AtomicSave, AFailedSaveSaysWhyAndLeavesTheOldFile) {
         EXPECT_EQ(error.code, c.code);
         EXPECT_EQ(error.Reason(), std::strerror(c.code));
     }
-    EXPECT_EQ(ReadText(path), "old contents");
+    EXPECT_EQ(WholeFileText(path), "old contents");
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder))
         left.push_back(entry.path().filename().string());
@@ -246,19 +150,17 @@ TEST(AtomicSave, AFileInPlaceWhoseFolderCannotBeSyncedIsSavedButUnconfirmed) {
         FileSaveError error;
         bool saved = false;
         {
-            {
-                const std::lock_guard<std::mutex> lock(g_CallsMutex);
-                g_UnsyncableFolder = &folder;
-            }
+            // As a folder that may be written but not read fails to open (the tests may run as
+            // root, whom no permission stops).
+            CFileCallFaults disk(folder);
+            disk.FailEvery("fsync", folder, EIO);
             saved = c.save(path, error);
-            const std::lock_guard<std::mutex> lock(g_CallsMutex);
-            g_UnsyncableFolder = nullptr;
         }
         EXPECT_TRUE(saved) << error.Reason();
         EXPECT_EQ(error.step, FileSaveError::Step::SyncFolder);
         EXPECT_TRUE(error.Unconfirmed());
         EXPECT_EQ(error.code, EIO);
-        EXPECT_EQ(ReadText(path), "new");
+        EXPECT_EQ(WholeFileText(path), "new");
     }
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder))

@@ -2,6 +2,7 @@
 // even when its lock file stays behind in a folder that can no longer be changed, and a lock file
 // that nobody holds is taken over without a race between the copies that take it.
 #include "LockFile.h"
+#include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
 
@@ -85,18 +86,6 @@ void WriteLockFile(const std::string& path, const std::string& text) {
     std::fclose(file);
 }
 
-std::string ReadLockFile(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[256];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
-}
-
 std::string ProgramName() {
     return std::filesystem::read_symlink("/proc/self/exe").filename().string();
 }
@@ -127,7 +116,7 @@ TEST(LockFile, ALockFileThatNobodyHoldsIsTakenOverWhateverProcessItNames) {
         ASSERT_NO_FATAL_FAILURE(WriteLockFile(path, c.text));
         CLockFile lock(path);
         EXPECT_TRUE(lock.TryLock(0)) << "held by " << lock.HolderPid();
-        EXPECT_EQ(ReadLockFile(path).substr(0, std::to_string(getpid()).size() + 1),
+        EXPECT_EQ(WholeFileText(path).substr(0, std::to_string(getpid()).size() + 1),
                   std::to_string(getpid()) + "\n");
         // Another taker meanwhile finds it held, by this process.
         EXPECT_EQ(TryInChild(path, false), "held by " + std::to_string(getpid()));

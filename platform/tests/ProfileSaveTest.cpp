@@ -1,8 +1,8 @@
 // The settings file as the disk sees it when the profile saves it. This program stands between the
-// profile and the C library's fsync, fdatasync, rename and link (its own definitions come first in
-// the symbol search and hand each call on, or fail a link as a file system without hard links
-// does), so that a test can tell whether the new file and its name were made durable and what a
-// full disk leaves in the file's place.
+// profile and the C library's file calls (FileCallFaults.h), so that a test can tell whether the new
+// file and its name were made durable and, failing every link as a file system without hard links
+// does, what a full disk leaves in the file's place.
+#include "FileCallFaults.h"
 #include "FileSizeLimit.h"
 #include "Profile.h"
 #include "SettingsFileBytes.h"
@@ -10,106 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <filesystem>
-#include <mutex>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace {
-
 namespace fs = std::filesystem;
-
-std::mutex g_CallsMutex;
-// "sync <path>", or "renamed <old name>" followed by "rename <new name>"
-std::vector<std::string>* g_Calls = nullptr;
-bool g_NoHardLinks = false;
-
-std::string PathOfFd(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
-}
-
-void Record(const std::string& call) {
-    const std::lock_guard<std::mutex> lock(g_CallsMutex);
-    if (g_Calls) g_Calls->push_back(call);
-}
-
-template <class Function>
-Function Next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-// Records the calls made while it lives, in order.
-class CDiskCalls {
-public:
-    CDiskCalls() {
-        const std::lock_guard<std::mutex> lock(g_CallsMutex);
-        g_Calls = &m_Calls;
-    }
-    ~CDiskCalls() {
-        const std::lock_guard<std::mutex> lock(g_CallsMutex);
-        g_Calls = nullptr;
-    }
-    // The index of the first call at or after `from`; -1 when none.
-    int Find(const std::string& call, int from = 0) const {
-        for (size_t i = static_cast<size_t>(std::max(from, 0)); i < m_Calls.size(); ++i)
-            if (m_Calls[i] == call) return static_cast<int>(i);
-        return -1;
-    }
-    const std::string& At(int index) const { return m_Calls.at(static_cast<size_t>(index)); }
-    std::string Listing() const {
-        std::string text;
-        for (const std::string& c : m_Calls)
-            text += c + "\n";
-        return text;
-    }
-
-private:
-    std::vector<std::string> m_Calls;
-};
-
-}  // namespace
-
-extern "C" {
-int fsync(int fd) {
-    Record("sync " + PathOfFd(fd));
-    static const auto next = Next<int (*)(int)>("fsync");
-    return next(fd);
-}
-int fdatasync(int fd) {
-    Record("sync " + PathOfFd(fd));
-    static const auto next = Next<int (*)(int)>("fdatasync");
-    return next(fd);
-}
-int rename(const char* from, const char* to) {
-    static const auto next = Next<int (*)(const char*, const char*)>("rename");
-    const int result = next(from, to);
-    if (result == 0) {
-        Record(std::string("renamed ") + from);
-        Record(std::string("rename ") + to);
-    }
-    return result;
-}
-int link(const char* from, const char* to) {
-    if (g_NoHardLinks) {
-        errno = EPERM;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, const char*)>("link");
-    return next(from, to);
-}
-}
 
 namespace {
 
@@ -134,19 +46,19 @@ TEST(ProfileSave, TheNewFileAndItsNameAreSyncedToTheDisk) {
     const std::string path = fs::canonical(profile.FilePath()).string();
     const std::string folder = fs::path(path).parent_path().string();
 
-    CDiskCalls calls;
+    CFileCallFaults calls(folder);
     profile.WriteInt("Observer", "Latitude", 4412);
     ASSERT_TRUE(profile.Sync());
-    const int renamed = calls.Find("rename " + path);
-    ASSERT_GE(renamed, 1) << calls.Listing();
+    const int renamed = calls.Find("rename", path);
+    ASSERT_GE(renamed, 0) << calls.Listing();
     // The file that took the name was made beside it and synced before it did.
-    const std::string newFile = calls.At(renamed - 1).substr(std::string("renamed ").size());
+    const std::string newFile = calls.Made()[static_cast<size_t>(renamed)].from;
     EXPECT_EQ(fs::path(newFile).parent_path().string(), folder) << calls.Listing();
-    const int synced = calls.Find("sync " + newFile);
+    const int synced = calls.Find("fsync", newFile);
     EXPECT_TRUE(synced >= 0 && synced < renamed) << "the new file is synced before the rename:\n"
                                                  << calls.Listing();
-    EXPECT_GE(calls.Find("sync " + folder, renamed), 0) << "the folder is synced after the rename:\n"
-                                                        << calls.Listing();
+    EXPECT_GE(calls.Find("fsync", folder, renamed), 0) << "the folder is synced after the rename:\n"
+                                                       << calls.Listing();
     EXPECT_EQ(CProfile("Settings synced").GetInt("Observer", "Latitude", 0), 4412);
 }
 
@@ -162,10 +74,7 @@ void PrintTo(const FullDiskCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ProfileSaveOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {
-protected:
-    void TearDown() override { g_NoHardLinks = false; }
-};
+class ProfileSaveOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(ProfileSaveOnAFullDisk, LeavesTheFileWholeAndWritesItWhenThereIsRoom) {
     const FullDiskCase& c = GetParam();
@@ -179,7 +88,10 @@ TEST_P(ProfileSaveOnAFullDisk, LeavesTheFileWholeAndWritesItWhenThereIsRoom) {
     }
     const std::string before = WholeFileText(file);
     ASSERT_GT(before.size(), 6000u);
-    g_NoHardLinks = !c.hardLinks;
+    // Every file call of the test's folders goes through here; a file system without hard links
+    // refuses every link.
+    CFileCallFaults disk(TestRoot());
+    if (!c.hardLinks) disk.FailEvery("link", "", EPERM);
 
     CProfile profile(application);
     profile.WriteString("Observer", "Name", "Pic du Midi");

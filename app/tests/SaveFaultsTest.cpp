@@ -1,0 +1,577 @@
+// Every save of the user's work against a disk that fails at one call: the observing log, the
+// notes, a target list, the settings file, a chart's map settings file and the settings tools'
+// backups. Each save runs once with nothing failing, to count the file calls it makes (open,
+// write, fsync, close, rename, link, unlink, the folder's open and sync, the locks), then once for
+// every one of those calls in turn, failing with no space, permission denied and an I/O error.
+// After each failure:
+//   - the file on disk is the old one or the new one, whole;
+//   - a save that says it is done left the new file; one that failed kept the work in memory and
+//     told the user why, in the system's words;
+//   - no temporary file is left beside the file;
+//   - the next save, with the disk well again, writes the work once: nothing added twice, nothing
+//     dropped, in the file and in memory.
+// Every problem found is listed with the call that failed, so that one run names all of them.
+#include "ChartTestFixture.h"
+#include "DialogSupport.h"
+#include "FileCallFaults.h"
+#include "Format.h"
+#include "MapAnnotation.h"
+#include "ObjectNotes.h"
+#include "ObservingLog.h"
+#include "Profile.h"
+#include "ProfileFileText.h"
+#include "SettingsCopy.h"
+#include "SettingsLists.h"
+#include "SettingsReset.h"
+#include "TargetList.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What one save needs for the run over every call. The hooks run in this order for each fault:
+// prepare, save (with the fault), disk, held, stray files; then save again and once.
+struct SaveUnderTest {
+    std::string name;
+    std::string root;  // the folder whose calls are counted and failed
+    // The old file on disk and in memory, with the change not yet saved.
+    std::function<void()> prepare;
+    // One save as the program runs it; true when it says the work is saved.
+    std::function<bool()> save;
+    // "old", "new", or what is wrong with the file.
+    std::function<std::string()> disk;
+    // The unsaved change is still in memory (asked after a failed save).
+    std::function<bool()> held;
+    // After the second save: empty when the work is in the file and in memory exactly once, else
+    // what is wrong.
+    std::function<std::string()> once;
+    // The names the folder may hold after a save, and a test of names that may stay as well.
+    std::set<std::string> files;
+    std::function<bool(const std::string& name)> mayStay;
+};
+
+// What a save left under its root that it should not have.
+std::vector<std::string> StrayFiles(const SaveUnderTest& save) {
+    std::vector<std::string> stray;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(save.root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = fs::relative(it->path(), save.root).string();
+        if (it->is_directory()) continue;
+        if (save.files.count(name) || (save.mayStay && save.mayStay(name))) continue;
+        stray.push_back(name);
+    }
+    return stray;
+}
+
+bool ToldWhy(const CMessageRecorder& messages, int error) {
+    const std::string reason = ErrorText(error);
+    for (const std::string& text : messages.Texts()) {
+        // The system's words, as they stand or as the middle of a sentence.
+        std::string lowered = reason;
+        lowered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[0])));
+        if (text.find(reason) != std::string::npos || text.find(lowered) != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct FaultKind {
+    int error;
+    const char* name;
+};
+constexpr FaultKind kFaults[] = {{ENOSPC, "no space"}, {EACCES, "permission denied"}, {EIO, "I/O error"}};
+
+// Runs the save once for every call it makes and every kind of fault; the problems found, one line
+// each. calls receives how many calls the save makes.
+std::vector<std::string> FailEveryCall(const SaveUnderTest& save, CMessageRecorder& messages, int& calls) {
+    std::vector<std::string> problems;
+    CFileCallFaults faults(save.root);
+
+    save.prepare();
+    if (::testing::Test::HasFatalFailure()) return problems;
+    faults.FailCall(0, 0);
+    if (!save.save()) problems.push_back("the save fails with nothing failing");
+    calls = faults.Calls();
+    const std::string clean = faults.Listing();
+    if (save.disk() != "new") problems.push_back("the save with nothing failing leaves " + save.disk());
+
+    for (int n = 1; n <= calls; ++n) {
+        for (const FaultKind& fault : kFaults) {
+            faults.FailCall(0, 0);
+            save.prepare();
+            if (::testing::Test::HasFatalFailure()) return problems;
+            messages.Clear();
+            faults.FailCall(n, fault.error);
+            const bool saved = save.save();
+            const std::string failedCall = faults.FailedCall();
+            faults.FailCall(0, 0);
+            const std::string where = StrFormat("%s, call %d (%s) fails with %s: ", save.name.c_str(), n,
+                                                failedCall.c_str(), fault.name);
+            const std::string disk = save.disk();
+            if (disk != "old" && disk != "new") problems.push_back(where + "the file on disk is " + disk);
+            if (saved && disk != "new")
+                problems.push_back(where + "the save says it is done but the file is " + disk);
+            if (!saved && !save.held())
+                problems.push_back(where + "the save failed and the change is gone from memory");
+            if (!saved && !ToldWhy(messages, fault.error)) {
+                std::string said;
+                for (const std::string& text : messages.Texts())
+                    said += " [" + text + "]";
+                problems.push_back(where + "the save failed without the system's reason (\"" +
+                                   ErrorText(fault.error) +
+                                   "\"); said:" + (said.empty() ? " nothing" : said));
+            }
+            for (const std::string& name : StrayFiles(save))
+                problems.push_back(where + "left " + name);
+
+            messages.Clear();
+            const bool again = save.save();
+            if (!again) {
+                std::string said;
+                for (const std::string& text : messages.Texts())
+                    said += " [" + text + "]";
+                problems.push_back(where + "the next save, with nothing failing, fails too; said:" + said);
+            } else if (const std::string wrong = save.once(); !wrong.empty()) {
+                problems.push_back(where + "after the next save " + wrong);
+            }
+            for (const std::string& name : StrayFiles(save))
+                problems.push_back(where + "after the next save, left " + name);
+        }
+    }
+    if (calls == 0) problems.push_back("the save made no file call under " + save.root + ":\n" + clean);
+    return problems;
+}
+
+// The whole run over every call: no problem found, and the save makes file calls at all.
+void ExpectEveryFaultKeepsTheWork(const SaveUnderTest& save, CMessageRecorder& messages) {
+    int calls = 0;
+    const std::vector<std::string> problems = FailEveryCall(save, messages, calls);
+    EXPECT_GT(calls, 0);
+    std::string lines;
+    for (const std::string& line : problems)
+        lines += "  " + line + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems over " << calls << " calls:\n" << lines;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string FileText(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return std::string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A database's lock file that nobody holds: left where a failing disk would not let it be made
+// whole or removed, it holds nothing, and the next save takes it over.
+bool UnheldLockFile(const std::string& folder, const std::string& name) {
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, ".lock") != 0) return false;
+    const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+void EmptyFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+}
+
+// ---- The two databases and the target list ----
+
+ObservationRecord Observation(const std::string& name) {
+    ObservationRecord record;
+    record.SetName(name);
+    record.type = 1;
+    return record;
+}
+
+int CountObservations(const CObservingLog& log, const std::string& name) {
+    int count = 0;
+    for (const ObservationRecord& record : log.GetObservations().records)
+        count += name == record.name;
+    return count;
+}
+
+class DatabaseSaveFaults : public ::testing::Test {
+protected:
+    void SetUp() override { root = fs::canonical(MakeScratchFolder("faults")).string(); }
+    CMessageRecorder messages;
+    std::string root;
+};
+
+TEST_F(DatabaseSaveFaults, TheObservingLogKeepsEveryObservationOnce) {
+    const std::string path = root + "/Log.cdb";
+    std::unique_ptr<CObservingLog> log;
+    SaveUnderTest save;
+    save.name = "observing log";
+    save.root = root;
+    save.files = {"Log.cdb"};
+    save.mayStay = [&](const std::string& name) { return UnheldLockFile(root, name); };
+    save.prepare = [&] {
+        EmptyFolder(root);
+        CObservingLog first;
+        first.SetPath(path);
+        ObservationRecord m31 = Observation("M 31");
+        first.AddObservation(m31);
+        ASSERT_TRUE(first.Save());
+        log = std::make_unique<CObservingLog>();
+        log->SetPath(path);
+        ASSERT_TRUE(log->Load());
+        ObservationRecord m42 = Observation("M 42");
+        log->AddObservation(m42);
+    };
+    save.save = [&] { return log->SaveIfModified(false); };
+    save.disk = [&]() -> std::string {
+        CObservingLog onDisk;
+        onDisk.SetPath(path);
+        if (!onDisk.Load()) return "unreadable";
+        const int m31 = CountObservations(onDisk, "M 31"), m42 = CountObservations(onDisk, "M 42");
+        if (m31 == 1 && m42 == 0 && onDisk.GetObservationCount() == 1) return "old";
+        if (m31 == 1 && m42 == 1 && onDisk.GetObservationCount() == 2) return "new";
+        return StrFormat("a log of %d observations (M 31 %d times, M 42 %d times)",
+                         onDisk.GetObservationCount(), m31, m42);
+    };
+    save.held = [&] { return CountObservations(*log, "M 42") == 1 && log->IsModified(); };
+    save.once = [&]() -> std::string {
+        if (save.disk() != "new") return "the file is " + save.disk();
+        if (CountObservations(*log, "M 42") != 1 || log->GetObservationCount() != 2)
+            return StrFormat("the log in memory holds M 42 %d times in %d observations",
+                             CountObservations(*log, "M 42"), log->GetObservationCount());
+        return std::string();
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+TEST_F(DatabaseSaveFaults, TheNotesKeepEveryNoteOnce) {
+    const std::string path = root + "/Notes.cdb";
+    std::unique_ptr<CObjectNotes> notes;
+    const auto count = [](const CObjectNotes& n, const std::string& name) {
+        return n.FindNote(name, 6) >= 0 ? 1 : 0;
+    };
+    SaveUnderTest save;
+    save.name = "notes";
+    save.root = root;
+    save.files = {"Notes.cdb"};
+    save.mayStay = [&](const std::string& name) { return UnheldLockFile(root, name); };
+    save.prepare = [&] {
+        EmptyFolder(root);
+        ASSERT_TRUE(SaveFileAtomically(path, CObjectNotes().SaveToBytes()));
+        CObjectNotes first;
+        first.SetPath(path);
+        ASSERT_TRUE(first.Load());
+        ASSERT_TRUE(first.AddNote("M 31", 6, "Dust lanes"));
+        ASSERT_TRUE(first.Save());
+        notes = std::make_unique<CObjectNotes>();
+        notes->SetPath(path);
+        ASSERT_TRUE(notes->Load());
+        ASSERT_TRUE(notes->AddNote("M 42", 6, "Trapezium in 4 stars"));
+    };
+    save.save = [&] { return notes->SaveIfModified(false); };
+    save.disk = [&]() -> std::string {
+        CObjectNotes onDisk;
+        onDisk.SetPath(path);
+        if (!onDisk.Load()) return "unreadable";
+        if (onDisk.GetNoteCount() == 1 && count(onDisk, "M 31")) return "old";
+        if (onDisk.GetNoteCount() == 2 && count(onDisk, "M 31") && count(onDisk, "M 42")) return "new";
+        return StrFormat("a file of %d notes", onDisk.GetNoteCount());
+    };
+    save.held = [&] { return count(*notes, "M 42") == 1 && notes->IsModified(); };
+    save.once = [&]() -> std::string {
+        if (save.disk() != "new") return "the file is " + save.disk();
+        if (notes->GetNoteCount() != 2) return StrFormat("memory holds %d notes", notes->GetNoteCount());
+        return std::string();
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+TEST_F(DatabaseSaveFaults, ATargetListKeepsEveryTargetOnce) {
+    const std::string path = root + "/Spring.tgl";
+    std::unique_ptr<CTargetList> list;
+    SaveUnderTest save;
+    save.name = "target list";
+    save.root = root;
+    save.files = {"Spring.tgl"};
+    // The list's own position cache may be made beside it.
+    save.mayStay = [&](const std::string& name) {
+        return name == "Spring.tgc" || UnheldLockFile(root, name);
+    };
+    save.prepare = [&] {
+        EmptyFolder(root);
+        list = std::make_unique<CTargetList>();
+        ASSERT_TRUE(list->Add("M 31", 1, false, false));
+        ASSERT_TRUE(list->SaveTo(path));
+        ASSERT_TRUE(list->Add("M 42", 6, false, false));
+    };
+    save.save = [&] { return list->Save(true); };
+    save.disk = [&]() -> std::string {
+        const std::string text = FileText(path);
+        const size_t m31 = Occurrences(text, "M 31"), m42 = Occurrences(text, "M 42");
+        if (m31 == 1 && m42 == 0) return "old";
+        if (m31 == 1 && m42 == 1) return "new";
+        return "\"" + text + "\"";
+    };
+    save.held = [&] {
+        std::string name;
+        int type = 0, day = 0, month = 0, year = 0;
+        bool observed = false;
+        int m42 = 0;
+        for (bool more = list->GetFirst(name, type, observed, day, month, year); more;
+             more = list->GetNext(name, type, observed, day, month, year))
+            m42 += name == "M 42";
+        return m42 == 1;
+    };
+    save.once = [&]() -> std::string {
+        if (save.disk() != "new") return "the file is " + save.disk();
+        return save.held() ? std::string() : std::string("the list in memory lost M 42 or holds it twice");
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+// ---- The settings file and the settings tools ----
+
+// The values of an INI file as text, "Section/key" -> value; a line that is not a value or a
+// section header makes the file unreadable (empty map, false).
+bool IniValues(const std::string& text, std::map<std::string, std::string>& values) {
+    values.clear();
+    std::string section;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) return false;
+        values[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return true;
+}
+
+// A settings tool's backup of the file name: whole, as a run of the tool found the file (the old
+// file, or the one that an earlier run, which went through in spite of its fault, left).
+bool WholeBackup(const std::string& folder, const std::string& file, const std::string& name,
+                 const std::vector<std::string>& versions) {
+    if (file.rfind(name + ".bak", 0) != 0) return false;
+    const std::string text = FileText(folder + "/" + file);
+    return !text.empty() && std::find(versions.begin(), versions.end(), text) != versions.end();
+}
+
+constexpr int kFillerValues = 40;
+
+// A section of forty values, as a settings file holds it.
+std::string FillerSection() {
+    std::string text = "[Filler]\n";
+    for (int i = 0; i < kFillerValues; ++i)
+        text += StrFormat("Value%02d=%d\n", i, 1000 + i);
+    return text;
+}
+
+// The settings file as it must be: every filler value and the value under test, or what is wrong.
+std::string SettingsFileState(const std::string& path, const std::string& key, const std::string& oldValue,
+                              const std::string& newValue) {
+    std::map<std::string, std::string> values;
+    const std::string text = FileText(path);
+    if (text.empty()) return "empty or missing";
+    if (!IniValues(text, values)) return "not a settings file";
+    for (int i = 0; i < kFillerValues; ++i)
+        if (values[StrFormat("Filler/Value%02d", i)] != StrFormat("%d", 1000 + i))
+            return StrFormat("missing Filler/Value%02d", i);
+    if (values[key] == oldValue) return "old";
+    if (values[key] == newValue) return "new";
+    return key + " = \"" + values[key] + "\"";
+}
+
+class SettingsSaveFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(AppProfile().FilePath()).parent_path().string();
+        fs::create_directories(folder);
+        folder = fs::canonical(folder).string();
+    }
+    CMessageRecorder messages;
+    std::string folder;
+};
+
+TEST_F(SettingsSaveFaults, TheSettingsFileKeepsEveryValue) {
+    const std::string path = AppProfile().FilePath();
+    const std::string name = fs::path(path).filename().string();
+    SaveUnderTest save;
+    save.name = "settings";
+    save.root = folder;
+    save.files = {name};
+    save.mayStay = [&](const std::string& file) { return UnheldLockFile(folder, file); };
+    save.prepare = [&] {
+        AppProfile().DeleteAll();
+        for (int i = 0; i < kFillerValues; ++i)
+            WriteProfileInt("Filler", StrFormat("Value%02d", i), 1000 + i);
+        WriteProfileString("ObsLog", "ObserverName", "Caroline");
+        ASSERT_TRUE(AppProfile().Sync());
+        WriteProfileString("ObsLog", "ObserverName", "William");
+    };
+    save.save = [&] { return CommitSettings(); };
+    save.disk = [&] { return SettingsFileState(path, "ObsLog/ObserverName", "Caroline", "William"); };
+    save.held = [&] { return GetProfileString("ObsLog", "ObserverName") == "William"; };
+    save.once = [&]() -> std::string {
+        const std::string state = save.disk();
+        return state == "new" ? std::string() : "the file is " + state;
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+    AppProfile().DeleteAll();
+}
+
+// Cleanslate's reset of an older version's settings: its backup, then the file.
+TEST_F(SettingsSaveFaults, ASettingsResetKeepsTheFileOrItsBackup) {
+    const std::string path = ProfileFilePath(VersionProfileName(9));
+    const std::string name = fs::path(path).filename().string();
+    std::string oldText = FillerSection();
+    oldText += "[Stars]\nMagLimit=750\n";
+    SaveUnderTest save;
+    save.name = "settings reset";
+    save.root = folder;
+    save.files = {name};
+    // A backup is the file as a reset found it, whole: the old one, or after a reset that went
+    // through in spite of the fault, the reset one.
+    std::string newText;
+    save.mayStay = [&](const std::string& file) {
+        return UnheldLockFile(folder, file) || WholeBackup(folder, file, name, {oldText, newText});
+    };
+    save.prepare = [&] {
+        EmptyFolder(folder);
+        ASSERT_TRUE(SaveFileAtomically(path, std::string_view(oldText)));
+    };
+    save.save = [&] {
+        const bool reset = ResetVersionSettings(9);
+        if (reset && newText.empty()) newText = FileText(path);
+        return reset;
+    };
+    save.disk = [&]() -> std::string {
+        const std::string text = FileText(path);
+        if (text == oldText) return "old";
+        // The reset keeps the filler and removes the stars' section.
+        if (text.find("MagLimit") == std::string::npos && Occurrences(text, "Value") == kFillerValues)
+            return "new";
+        return "\"" + text.substr(0, 80) + "...\"";
+    };
+    save.held = [] { return true; };  // the tool holds nothing: the file is as it was
+    save.once = [&]() -> std::string {
+        const std::string state = save.disk();
+        return state == "new" ? std::string() : "the file is " + state;
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+// Prefcarry's copy of an older version's settings into version 10: its backup, then the file.
+TEST_F(SettingsSaveFaults, ASettingsCopyKeepsTheFileOrItsBackup) {
+    const std::string source = ProfileFilePath(VersionProfileName(8));
+    const std::string target = ProfileFilePath(VersionProfileName(10));
+    const std::string name = fs::path(target).filename().string();
+    const std::string sourceName = fs::path(source).filename().string();
+    std::string oldText = FillerSection();
+    oldText += "[Stars]\nMagLimit=600\n";
+    const std::string sourceText = "[Stars]\nMagLimit=725\n";
+    SaveUnderTest save;
+    save.name = "settings copy";
+    save.root = folder;
+    save.files = {name, sourceName};
+    std::string newText;
+    save.mayStay = [&](const std::string& file) {
+        return UnheldLockFile(folder, file) || WholeBackup(folder, file, name, {oldText, newText});
+    };
+    save.prepare = [&] {
+        EmptyFolder(folder);
+        ASSERT_TRUE(SaveFileAtomically(source, std::string_view(sourceText)));
+        ASSERT_TRUE(SaveFileAtomically(target, std::string_view(oldText)));
+    };
+    save.save = [&] {
+        std::string backup;
+        const bool copied = CopyOlderSettings(8, backup);
+        if (copied && newText.empty()) newText = FileText(target);
+        return copied;
+    };
+    save.disk = [&] { return SettingsFileState(target, "Stars/MagLimit", "600", "725"); };
+    save.held = [] { return true; };
+    save.once = [&]() -> std::string {
+        const std::string state = save.disk();
+        return state == "new" ? std::string() : "the file is " + state;
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+// ---- A chart's map settings file ----
+
+class ChartSaveFaults : public ChartFixtureTest {};
+
+TEST_F(ChartSaveFaults, AChartFileKeepsItsMarks) {
+    CMapChildFrame* chart = NewChart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    const std::string root = fs::canonical(folder).string();
+    const std::string path = root + "/Orion.cvp";
+    std::vector<uint8_t> oldBytes, newBytes;
+    CAnnotationList& marks = view.GetDocument().m_Annotations;
+    SaveUnderTest save;
+    save.name = "chart file";
+    save.root = root;
+    save.files = {"Orion.cvp"};
+    save.prepare = [&] {
+        EmptyFolder(root);
+        marks.RemoveAll();
+        view.GetDocument().SetPathName(path);
+        ASSERT_TRUE(view.SaveMapFile(0));
+        ASSERT_TRUE(ReadWholeFile(path, oldBytes));
+        MapAnnotation text;
+        text.Text = "Trapezium";
+        text.RA = 1.4632;
+        text.Dec = -0.0942;
+        marks.AddText(text);
+    };
+    save.save = [&] {
+        const bool saved = view.SaveMapFile(0);
+        if (saved && newBytes.empty()) ReadWholeFile(path, newBytes);
+        return saved;
+    };
+    save.disk = [&]() -> std::string {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes)) return "missing";
+        if (bytes == oldBytes) return "old";
+        if (bytes == newBytes || newBytes.empty()) return "new";
+        return StrFormat("%zu bytes of neither version", bytes.size());
+    };
+    save.held = [&] { return marks.Count() == 1; };
+    save.once = [&]() -> std::string {
+        if (save.disk() != "new") return "the file is " + save.disk();
+        return marks.Count() == 1 ? std::string() : StrFormat("the chart holds %d marks", marks.Count());
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+}  // namespace

@@ -1,0 +1,505 @@
+#include "FileCallFaults.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// What the calls under the root have been so far. Plain data that is ready before any constructor
+// runs: the process's own start-up makes file calls before main.
+struct FaultState {
+    std::mutex mutex;
+    std::atomic<bool> active{false};
+    std::string root;
+    int failAt = 0;
+    int error = 0;
+    int calls = 0;
+    bool failed = false;
+    std::string failedCall;
+    std::vector<FileCall> made;
+    // Calls that fail whenever they are made: kind, path (empty: any under the root), error.
+    struct Standing {
+        std::string call, path;
+        int error;
+    };
+    std::vector<Standing> standing;
+    std::map<int, std::string> files;  // descriptors open on files under the root
+};
+
+FaultState& State() {
+    static FaultState state;
+    return state;
+}
+
+template <class Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+std::string FolderOfFd(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// The absolute path a call names (relative to the working folder, or to dirfd for the *at calls).
+std::string Absolute(int dirfd, const char* path) {
+    if (!path) return std::string();
+    if (path[0] == '/') return path;
+    std::string base;
+    if (dirfd == AT_FDCWD) {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd)) base = cwd;
+    } else {
+        base = FolderOfFd(dirfd);
+    }
+    return base + "/" + path;
+}
+
+bool UnderRoot(const FaultState& state, const std::string& path) {
+    if (state.root.empty() || path.size() < state.root.size()) return false;
+    if (path.compare(0, state.root.size(), state.root) != 0) return false;
+    return path.size() == state.root.size() || path[state.root.size()] == '/';
+}
+
+// Counts a call on path (from: the name a rename or link takes it from) and says whether it fails;
+// errno is then set.
+bool CountAndFail(FaultState& state, const char* call, const std::string& path,
+                  const std::string& from = {}) {
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    ++state.calls;
+    int error = 0;
+    for (const FaultState::Standing& s : state.standing)
+        if (s.call == call && (s.path.empty() || s.path == path)) error = s.error;
+    if (error == 0 && !state.failed && state.calls == state.failAt) {
+        state.failed = true;
+        state.failedCall = std::string(call) + " " + path;
+        error = state.error;
+    }
+    state.made.push_back({call, path, from, error != 0});
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
+// For calls that name a path: true (and errno set) when this one fails.
+bool FailsOnPath(const char* call, int dirfd, const char* path, int fromDir = AT_FDCWD,
+                 const char* from = nullptr) {
+    FaultState& state = State();
+    if (!state.active.load()) return false;
+    const std::string absolute = Absolute(dirfd, path);
+    bool counted = false;
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        counted = UnderRoot(state, absolute);
+    }
+    return counted && CountAndFail(state, call, absolute, from ? Absolute(fromDir, from) : std::string());
+}
+
+// For calls on a descriptor: true (and errno set) when this one fails.
+bool FailsOnFd(const char* call, int fd) {
+    FaultState& state = State();
+    if (!state.active.load()) return false;
+    std::string path;
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        const auto it = state.files.find(fd);
+        if (it == state.files.end()) return false;
+        path = it->second;
+    }
+    return CountAndFail(state, call, path);
+}
+
+// A descriptor just opened on path: its later calls are counted when path lies under the root.
+int Opened(int fd, int dirfd, const char* path) {
+    FaultState& state = State();
+    if (fd < 0 || !state.active.load()) return fd;
+    const std::string absolute = Absolute(dirfd, path);
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    if (UnderRoot(state, absolute))
+        state.files[fd] = absolute;
+    else
+        state.files.erase(fd);
+    return fd;
+}
+
+void Closed(int fd) {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.files.erase(fd);
+}
+
+bool IsLockCommand(int cmd) {
+    return cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
+}
+
+mode_t ModeArgument(int flags, va_list& arguments) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+        return static_cast<mode_t>(va_arg(arguments, int));
+    return 0;
+}
+
+}  // namespace
+
+CFileCallFaults::CFileCallFaults(std::string root) {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    state.root = std::move(root);
+    state.failAt = 0;
+    state.error = 0;
+    state.calls = 0;
+    state.failed = false;
+    state.failedCall.clear();
+    state.made.clear();
+    state.standing.clear();
+    state.files.clear();
+    state.active.store(true);
+}
+
+CFileCallFaults::~CFileCallFaults() {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.active.store(false);
+    state.root.clear();
+    state.files.clear();
+}
+
+void CFileCallFaults::FailCall(int n, int error) {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.failAt = n;
+    state.error = error;
+    state.calls = 0;
+    state.failed = false;
+    state.failedCall.clear();
+    state.made.clear();
+}
+
+void CFileCallFaults::FailEvery(const std::string& call, const std::string& path, int error) {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.standing.push_back({call, path, error});
+}
+
+void CFileCallFaults::StopFailing() {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.standing.clear();
+}
+
+std::vector<FileCall> CFileCallFaults::Made() const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return state.made;
+}
+
+int CFileCallFaults::Find(const std::string& call, const std::string& path, int from) const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < state.made.size(); ++i)
+        if (state.made[i].call == call && state.made[i].path == path) return static_cast<int>(i);
+    return -1;
+}
+
+int CFileCallFaults::Calls() const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return state.calls;
+}
+
+bool CFileCallFaults::Failed() const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return state.failed;
+}
+
+std::string CFileCallFaults::Listing() const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    std::string text;
+    for (const FileCall& c : state.made)
+        text += "  " + c.call + " " + c.path + (c.from.empty() ? "" : " (from " + c.from + ")") +
+                (c.failed ? "   <- fails" : "") + "\n";
+    return text;
+}
+
+std::string CFileCallFaults::FailedCall() const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return state.failedCall;
+}
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
+
+// The C library's calls, each counted and handed on. (On 64-bit Linux the "64" names are the same
+// calls; the settings class and the C++ library use either.)
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeArgument(flags, arguments);
+    va_end(arguments);
+    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, int, ...)>("open");
+    return Opened(next(path, flags, mode), AT_FDCWD, path);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeArgument(flags, arguments);
+    va_end(arguments);
+    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
+    return Opened(next(path, flags, mode), AT_FDCWD, path);
+}
+
+int openat(int dirfd, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeArgument(flags, arguments);
+    va_end(arguments);
+    if (FailsOnPath("open", dirfd, path)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
+    return Opened(next(dirfd, path, flags, mode), dirfd, path);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeArgument(flags, arguments);
+    va_end(arguments);
+    if (FailsOnPath("open", dirfd, path)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
+    return Opened(next(dirfd, path, flags, mode), dirfd, path);
+}
+
+int creat(const char* path, mode_t mode) {
+    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, mode_t)>("creat");
+    return Opened(next(path, mode), AT_FDCWD, path);
+}
+
+int creat64(const char* path, mode_t mode) {
+    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, mode_t)>("creat64");
+    return Opened(next(path, mode), AT_FDCWD, path);
+}
+
+int mkstemp(char* name) {
+    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    static const auto next = Next<int (*)(char*)>("mkstemp");
+    const int fd = next(name);
+    return Opened(fd, AT_FDCWD, name);
+}
+
+int mkstemp64(char* name) {
+    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    static const auto next = Next<int (*)(char*)>("mkstemp64");
+    return Opened(next(name), AT_FDCWD, name);
+}
+
+int mkostemp(char* name, int flags) {
+    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    static const auto next = Next<int (*)(char*, int)>("mkostemp");
+    return Opened(next(name, flags), AT_FDCWD, name);
+}
+
+int mkostemp64(char* name, int flags) {
+    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    static const auto next = Next<int (*)(char*, int)>("mkostemp64");
+    return Opened(next(name, flags), AT_FDCWD, name);
+}
+
+int mkstemps(char* name, int suffix) {
+    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    static const auto next = Next<int (*)(char*, int)>("mkstemps");
+    return Opened(next(name, suffix), AT_FDCWD, name);
+}
+
+int mkostemps(char* name, int suffix, int flags) {
+    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    static const auto next = Next<int (*)(char*, int, int)>("mkostemps");
+    return Opened(next(name, suffix, flags), AT_FDCWD, name);
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+    if (FailsOnFd("write", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    return next(fd, data, size);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+    if (FailsOnFd("write", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    return next(fd, data, size, offset);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
+    if (FailsOnFd("write", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
+    return next(fd, data, size, offset);
+}
+
+ssize_t writev(int fd, const struct iovec* parts, int count) {
+    if (FailsOnFd("write", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const struct iovec*, int)>("writev");
+    return next(fd, parts, count);
+}
+
+int fsync(int fd) {
+    if (FailsOnFd("fsync", fd)) return -1;
+    static const auto next = Next<int (*)(int)>("fsync");
+    return next(fd);
+}
+
+int fdatasync(int fd) {
+    if (FailsOnFd("fsync", fd)) return -1;
+    static const auto next = Next<int (*)(int)>("fdatasync");
+    return next(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+    if (FailsOnFd("ftruncate", fd)) return -1;
+    static const auto next = Next<int (*)(int, off_t)>("ftruncate");
+    return next(fd, length);
+}
+
+int ftruncate64(int fd, off_t length) {
+    if (FailsOnFd("ftruncate", fd)) return -1;
+    static const auto next = Next<int (*)(int, off_t)>("ftruncate64");
+    return next(fd, length);
+}
+
+int fchmod(int fd, mode_t mode) {
+    if (FailsOnFd("fchmod", fd)) return -1;
+    static const auto next = Next<int (*)(int, mode_t)>("fchmod");
+    return next(fd, mode);
+}
+
+int close(int fd) {
+    // A close that fails has closed the descriptor all the same (as on Linux): the error only
+    // says that data written before may not have reached the disk.
+    const bool fails = FailsOnFd("close", fd);
+    const int error = errno;
+    Closed(fd);
+    static const auto next = Next<int (*)(int)>("close");
+    const int result = next(fd);
+    if (!fails) return result;
+    errno = error;
+    return -1;
+}
+
+int rename(const char* from, const char* to) {
+    if (FailsOnPath("rename", AT_FDCWD, to, AT_FDCWD, from)) return -1;
+    static const auto next = Next<int (*)(const char*, const char*)>("rename");
+    return next(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    if (FailsOnPath("rename", toDir, to, fromDir, from)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+    return next(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    if (FailsOnPath("rename", toDir, to, fromDir, from)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    return next(fromDir, from, toDir, to, flags);
+}
+
+int link(const char* from, const char* to) {
+    if (FailsOnPath("link", AT_FDCWD, to, AT_FDCWD, from)) return -1;
+    static const auto next = Next<int (*)(const char*, const char*)>("link");
+    return next(from, to);
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    if (FailsOnPath("link", toDir, to, fromDir, from)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return next(fromDir, from, toDir, to, flags);
+}
+
+int unlink(const char* path) {
+    if (FailsOnPath("unlink", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*)>("unlink");
+    return next(path);
+}
+
+int unlinkat(int dirfd, const char* path, int flags) {
+    if (FailsOnPath("unlink", dirfd, path)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
+    return next(dirfd, path, flags);
+}
+
+int remove(const char* path) {
+    if (FailsOnPath("unlink", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*)>("remove");
+    return next(path);
+}
+
+int mkdir(const char* path, mode_t mode) {
+    if (FailsOnPath("mkdir", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, mode_t)>("mkdir");
+    return next(path, mode);
+}
+
+int mkdirat(int dirfd, const char* path, mode_t mode) {
+    if (FailsOnPath("mkdir", dirfd, path)) return -1;
+    static const auto next = Next<int (*)(int, const char*, mode_t)>("mkdirat");
+    return next(dirfd, path, mode);
+}
+
+int flock(int fd, int operation) {
+    if (!(operation & LOCK_UN) && FailsOnFd("lock", fd)) return -1;
+    static const auto next = Next<int (*)(int, int)>("flock");
+    return next(fd, operation);
+}
+
+int fcntl(int fd, int cmd, ...) {
+    va_list arguments;
+    va_start(arguments, cmd);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    if (IsLockCommand(cmd) && static_cast<const struct flock*>(argument)->l_type != F_UNLCK &&
+        FailsOnFd("lock", fd))
+        return -1;
+    static const auto next = Next<int (*)(int, int, ...)>("fcntl");
+    return next(fd, cmd, argument);
+}
+
+int fcntl64(int fd, int cmd, ...) {
+    va_list arguments;
+    va_start(arguments, cmd);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    if (IsLockCommand(cmd) && static_cast<const struct flock*>(argument)->l_type != F_UNLCK &&
+        FailsOnFd("lock", fd))
+        return -1;
+    static const auto next = Next<int (*)(int, int, ...)>("fcntl64");
+    return next(fd, cmd, argument);
+}
+
+}  // extern "C"

@@ -1,0 +1,61 @@
+// Test support: a disk that fails on cue. A test program that links this file stands between the
+// whole process (the program's own code, the settings class, the C++ library) and the C library's
+// file calls: its own definitions of open, write, fsync, rename, link, unlink, the record locks and
+// the rest come first in the symbol search and hand each call on. While a CFileCallFaults lives,
+// every such call on a file or folder under its root is counted, and the one chosen fails with
+// the error chosen (no space, permission denied, an I/O error), as a full disk, a folder made
+// read-only or a failing drive would fail it; the calls before and after it go through.
+//
+// A save is tried once with nothing failing, to count its calls, then once for every call in turn:
+// the test checks what each failure left on the disk and in memory.
+//
+// Calls made by the C library inside itself (stdio's writes, mkstemp's open) do not pass through
+// here; mkstemp and its kin are stood between as a whole instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One call counted: its kind ("open", "write", "fsync", "close", "rename", "link", "unlink",
+// "mkdir", "lock", "ftruncate", "fchmod"), the file or folder it was made on (for a rename or a
+// link, the new name, and from: the name it had), and whether it was made to fail.
+struct FileCall {
+    std::string call;
+    std::string path;
+    std::string from;
+    bool failed = false;
+};
+
+class CFileCallFaults {
+public:
+    // Counts the calls on files under root (an absolute folder) while it lives.
+    explicit CFileCallFaults(std::string root);
+    ~CFileCallFaults();
+    CFileCallFaults(const CFileCallFaults&) = delete;
+    CFileCallFaults& operator=(const CFileCallFaults&) = delete;
+
+    // From now on, the n-th counted call (1 = the next one) fails with error (errno); 0: none.
+    // Counting starts again from here.
+    void FailCall(int n, int error);
+    // The calls counted since the last FailCall (or since this object was made).
+    int Calls() const;
+    // Whether the chosen call has failed yet.
+    bool Failed() const;
+    // From now on every call of kind call on path (empty: on any file under the root) fails with
+    // error, as a file system without hard links fails every link, or a folder that cannot be
+    // synced every sync of it; until StopFailing.
+    void FailEvery(const std::string& call, const std::string& path, int error);
+    void StopFailing();
+    // The calls counted since the last FailCall, in order; the index of the first of kind call on
+    // path at or after from, or -1.
+    std::vector<FileCall> Made() const;
+    int Find(const std::string& call, const std::string& path, int from = 0) const;
+    // The counted calls, one line each ("write /tmp/x/.Log.cdb.AbC123"), for a failure's message;
+    // the one made to fail is marked.
+    std::string Listing() const;
+    // What the failed call was ("rename /tmp/x/Log.cdb"); empty when none failed.
+    std::string FailedCall() const;
+};
+
+// The system's words for error, as a message quotes them ("No space left on device").
+std::string ErrorText(int error);
