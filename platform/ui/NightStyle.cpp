@@ -329,16 +329,17 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         return;
     }
     // The element's option with its picture made a night icon and its font completed (for the
-    // options that carry them).
-    const auto nightOption = [&]<typename Option>(QIcon Option::*icon) -> std::unique_ptr<QStyleOption> {
+    // options that carry them). Held by a shared pointer: the option classes have no virtual
+    // destructor, and a shared pointer made for the derived class destroys it as that class.
+    const auto nightOption = [&]<typename Option>(QIcon Option::*icon) -> std::shared_ptr<QStyleOption> {
         const auto* o = qstyleoption_cast<const Option*>(option);
         if (!o) return nullptr;
-        auto copy = std::make_unique<Option>(*o);
+        auto copy = std::make_shared<Option>(*o);
         copy.get()->*icon = NightIcon(copy.get()->*icon);
         if constexpr (requires { copy->font; }) copy->font = CompletedFont(copy->font, widget, painter);
         return copy;
     };
-    std::unique_ptr<QStyleOption> own;
+    std::shared_ptr<QStyleOption> own;
     switch (element) {
         case CE_ItemViewItem:
             own = nightOption(&QStyleOptionViewItem::icon);
