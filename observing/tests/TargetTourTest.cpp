@@ -364,6 +364,20 @@ TEST_F(TargetTourTest, ItsAltLettersAreItsOwnWhileItHasTheKeyboard) {
         ASSERT_TRUE(GiveFocus(button)) << name;
     }
 
+    // A greyed button's letter is still the tour's: it presses nothing and opens no menu of the chart.
+    QPushButton* back = tour->Button(CTargetTourDlg::IDC_BACK);
+    back->setEnabled(false);
+    QSignalSpy backClicked(back, &QPushButton::clicked);
+    ASSERT_TRUE(GiveFocus(tour->Button(CTargetTourDlg::IDC_NEXT)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    FlushEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
+        << "Alt+B of the greyed Back opened the chart's menu";
+    EXPECT_EQ(backClicked.count(), 0);
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    back->setEnabled(true);
+
     // The chart has the keys: its menu gets the letter.
     ASSERT_TRUE(GiveFocus(chart));
     const bool expanded = tour->Expanded();

@@ -361,9 +361,9 @@ QPushButton* CTargetTourDlg::MnemonicButton(const QEvent* event) const {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
     const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+    // A greyed button keeps its letter too: the key does nothing rather than open the chart's menu.
     for (QPushButton* button : findChildren<QPushButton*>())
-        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
-            return button;
+        if (button->isVisible() && QKeySequence::mnemonic(button->text()) == pressed) return button;
     return nullptr;
 }
 
@@ -373,7 +373,7 @@ bool CTargetTourDlg::TakeMnemonic(QEvent* event) {
     if (!button) return false;
     event->accept();
     // The key then comes as a key press, which presses the button as its mnemonic would.
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && button->isEnabled()) {
         button->setFocus(Qt::ShortcutFocusReason);
         button->animateClick();
     }

@@ -113,7 +113,7 @@ private:
     // Moves the window off the centre of its chart (the parent widget), fully expanded size
     // included, and onto the chart's screen.
     void PlaceBesideChartCentre();
-    // The shown, enabled button whose Alt letter the key is (Alt and nothing else); null when none.
+    // The shown button whose Alt letter the key is (Alt and nothing else), greyed or not; null when none.
     QPushButton* MnemonicButton(const QEvent* event) const;
     // Claims the key of a button's Alt letter (ShortcutOverride) and presses the button (KeyPress).
     bool TakeMnemonic(QEvent* event);
