@@ -452,11 +452,14 @@ void CObservingLog::MergeInto(Content& theirs, const Content& base) {
         MergeTable(at(member, table), theirs.*member, theirs.pool, kept, ids);
     });
 
-    // Records deleted here that the merged log holds again, and why.
+    // Records deleted here that the merged log holds again, and why. Only ids the file had given
+    // out count: a record added here and deleted before a save took it there was never the file's,
+    // and the other copy may have given its id to a new record of its own.
     PerTable<IdSet> back;
     InFileOrder<Content>([&](auto member, LogRecordTable table) {
         for (const auto& record : (theirs.*member).records)
-            if (m_DeletedHere[At(table)].count(record.id)) back[At(table)].insert(record.id);
+            if (record.id < (base.*member).nextId && m_DeletedHere[At(table)].count(record.id))
+                back[At(table)].insert(record.id);
     });
     PerTable<IdSet> inUse;
     InFileOrder<Content>([&](auto member, LogRecordTable table) {

@@ -757,6 +757,30 @@ INSTANTIATE_TEST_SUITE_P(EachReferencedTableAndOrder, TwoCopiesDeleteAgainstRefe
                                                                                : "_ReferrerSavesFirst");
                          });
 
+// A site added here and deleted again before any save took it to the file was never the file's:
+// the other copy may give its id to a site of its own, which is new, not a site that came back.
+TEST(TwoCopiesDeletedHere, ARecordAddedAndDeletedBeforeItsSaveIsNotToldAsBack) {
+    CObservingLog a, b;
+    ReferencesFixture().Load(a, "added-and-deleted-here");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+
+    ASSERT_TRUE(a.AddSite("Car park", 50, 2, 20, ""));
+    SiteRecord added;
+    ASSERT_TRUE(a.GetSiteAt(a.GetSiteCount() - 1, added));
+    ASSERT_TRUE(a.DeleteSite(added.id));
+    ASSERT_TRUE(b.AddSite("Observatory", 48, 3, 400, ""));
+    SiteRecord theirs;
+    ASSERT_TRUE(b.GetSiteAt(b.GetSiteCount() - 1, theirs));
+    ASSERT_EQ(theirs.id, added.id) << "both copies gave out the same new id";
+    ASSERT_TRUE(b.SaveIfModified(false));
+    LogAndSave(a, Observation("M 92"));
+
+    EXPECT_EQ(a.GetSiteCount(), 3);
+    EXPECT_TRUE(a.TakeRecordsBack(LogRecordTable::Sites).empty())
+        << "the other copy's new site was said to be one deleted here";
+}
+
 namespace {
 
 struct ChainCase {
