@@ -73,11 +73,15 @@ std::vector<std::string> SpareFolders(const std::string& defaultFolder, const st
 
 std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const std::string& name,
                               bool plainName, const std::function<bool(const std::string& path)>& write) {
-    std::vector<std::string> tried;
+    // A folder named twice is tried again only when it may now be made (the work's own folder is
+    // often the first spare folder too).
+    std::vector<KeepingFolder> tried;
     for (const KeepingFolder& folder : folders) {
-        if (folder.path.empty() || std::find(tried.begin(), tried.end(), folder.path) != tried.end())
-            continue;
-        tried.push_back(folder.path);
+        if (folder.path.empty()) continue;
+        const auto same = std::find_if(tried.begin(), tried.end(),
+                                       [&folder](const KeepingFolder& t) { return t.path == folder.path; });
+        if (same != tried.end() && (same->make || !folder.make)) continue;
+        tried.push_back(folder);
         std::error_code ec;
         if (folder.make) fs::create_directories(folder.path, ec);
         const std::string candidate = ReserveFileIn(folder.path, name, plainName);

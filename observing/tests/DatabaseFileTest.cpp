@@ -3,6 +3,7 @@
 #include "AtomicSave.h"
 #include "BusyCursor.h"
 #include "Format.h"
+#include "KeptWork.h"
 #include "LeBytes.h"
 #include "LockFile.h"
 #include "MessageRecorder.h"
@@ -446,6 +447,16 @@ TEST(DatabaseFileLock, TheFirstLogOfAFreshProfileIsMadeUnderTheLock) {
     EXPECT_TRUE(othersSite) << "the other copy's first log was replaced";
     EXPECT_EQ(ReadFileBytes(path), otherLog);
     fs::remove(path);
+}
+
+// The work's own folder, not made when it is missing, is often the first spare folder too, which
+// is made: named the second time, it is tried again and made.
+TEST(DatabaseEndOfRun, AFolderNamedAgainAsOneToMakeIsMade) {
+    const std::string folder = MakeScratchFolder("kept-in-a-folder-to-make") + "/Database";
+    const std::string kept =
+        KeepWorkInNewFile({{folder, false}, {folder, true}}, "Log.cdb", false,
+                          [](const std::string& path) { return SaveFileAtomically(path, {1}); });
+    EXPECT_EQ(kept, folder + "/Log (1).cdb");
 }
 
 // With nobody to ask, work that its own folder cannot take goes to a folder of the user's own (the
