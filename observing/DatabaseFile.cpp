@@ -209,7 +209,9 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
 
 bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents) {
     // Two first starts at once both find no file; the lock makes the look and the write one step,
-    // so the second finds the first one's file and keeps it.
+    // so the second finds the first one's file and keeps it. A file already there needs no lock
+    // (and no wait while another copy saves it).
+    if (PathExists(path)) return false;
     CDatabaseFileLock lock(path);
     if (!lock.Locked() || PathExists(path)) return false;
     return SaveFileAtomically(path, contents());
