@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -328,21 +327,22 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // The element's option with its picture made a night icon and its font completed (for the
-    // options that carry them). Held by a shared pointer: the option classes have no virtual
-    // destructor, and a shared pointer made for the derived class destroys it as that class.
-    const auto nightOption = [&]<typename Option>(QIcon Option::*icon) -> std::shared_ptr<QStyleOption> {
+    // Draws the element from a copy of its option with its picture made a night icon and its font
+    // completed (for the options that carry them); false when the option is not of that class.
+    const auto drawNight = [&]<typename Option>(QIcon Option::*icon) {
         const auto* o = qstyleoption_cast<const Option*>(option);
-        if (!o) return nullptr;
-        auto copy = std::make_shared<Option>(*o);
-        copy.get()->*icon = NightIcon(copy.get()->*icon);
-        if constexpr (requires { copy->font; }) copy->font = CompletedFont(copy->font, widget, painter);
-        return copy;
+        if (!o) return false;
+        Option copy = *o;
+        copy.*icon = NightIcon(copy.*icon);
+        if constexpr (requires { copy.font; }) copy.font = CompletedFont(copy.font, widget, painter);
+        DrawInReds(painter, option->rect, widget,
+                   [&](QPainter* p) { QProxyStyle::drawControl(element, &copy, p, widget); });
+        return true;
     };
-    std::shared_ptr<QStyleOption> own;
+    bool drawn = false;
     switch (element) {
         case CE_ItemViewItem:
-            own = nightOption(&QStyleOptionViewItem::icon);
+            drawn = drawNight(&QStyleOptionViewItem::icon);
             break;
         case CE_PushButton:
         case CE_PushButtonLabel:
@@ -350,36 +350,36 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
         case CE_CheckBoxLabel:
         case CE_RadioButton:
         case CE_RadioButtonLabel:
-            own = nightOption(&QStyleOptionButton::icon);
+            drawn = drawNight(&QStyleOptionButton::icon);
             break;
         case CE_ToolButtonLabel:
-            own = nightOption(&QStyleOptionToolButton::icon);
+            drawn = drawNight(&QStyleOptionToolButton::icon);
             break;
         case CE_MenuItem:
         case CE_MenuBarItem:
-            own = nightOption(&QStyleOptionMenuItem::icon);
+            drawn = drawNight(&QStyleOptionMenuItem::icon);
             break;
         case CE_TabBarTab:
         case CE_TabBarTabLabel:
-            own = nightOption(&QStyleOptionTab::icon);
+            drawn = drawNight(&QStyleOptionTab::icon);
             break;
         case CE_ComboBoxLabel:
-            own = nightOption(&QStyleOptionComboBox::currentIcon);
+            drawn = drawNight(&QStyleOptionComboBox::currentIcon);
             break;
         case CE_Header:
         case CE_HeaderLabel:
-            own = nightOption(&QStyleOptionHeader::icon);
+            drawn = drawNight(&QStyleOptionHeader::icon);
             break;
         case CE_ToolBoxTab:
         case CE_ToolBoxTabLabel:
-            own = nightOption(&QStyleOptionToolBox::icon);
+            drawn = drawNight(&QStyleOptionToolBox::icon);
             break;
         default:
             break;
     }
-    const QStyleOption* drawn = own ? own.get() : option;
-    DrawInReds(painter, option->rect, widget,
-               [&](QPainter* p) { QProxyStyle::drawControl(element, drawn, p, widget); });
+    if (!drawn)
+        DrawInReds(painter, option->rect, widget,
+                   [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
 }
 
 void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
