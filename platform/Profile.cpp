@@ -159,16 +159,28 @@ std::shared_ptr<CProfileFile> OpenProfileFile(const std::string& path) {
     return file;
 }
 
+// The settings file as it is now: its bytes, or none when it is missing. False, with the system's
+// error, when it is there but cannot be read.
+bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& error) {
+    std::string bytes;
+    error = 0;
+    now.reset();
+    if (ReadSettingsFile(path, bytes, &error)) {
+        now = std::move(bytes);
+        return true;
+    }
+    return error == ENOENT;
+}
+
 }  // namespace
 
 CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
-    std::string bytes;
     int error = 0;
-    if (ReadSettingsFile(path, bytes, &error)) m_seen = bytes;
     // A file that could not be read (not one that is missing) is read again when the settings are
     // saved, and never written over unread.
-    m_seenKnown = m_seen.has_value() || error == ENOENT;
+    m_seenKnown = ReadFileNow(path, m_seen, error);
     readError = m_seenKnown ? 0 : error;
+    const std::string bytes = m_seen.value_or(std::string());
     std::string why;
     bool unclean = false;
     if (TakeFile(m_seen, false, why, &unclean)) return;
@@ -181,7 +193,7 @@ CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
     // Damage anywhere in the file shows before anything can write it: the file is kept as it was
     // before its clean lines are written in its place.
     damaged = true;
-    damagedCopy = KeepSettingsCopy(path, ".damaged", &damagedCopyError);
+    damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
     m_rewrite = !damagedCopy.empty();
     bool dropped = false;
     const std::string clean = SettingsLinesThatRead(bytes, &dropped);
@@ -245,7 +257,7 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
         if (!keep) return false;
         // Damaged on disk since it was read: kept as it is before its clean lines are used.
         std::string copyWhy;
-        if (KeepSettingsCopy(path, ".damaged", &copyWhy).empty()) {
+        if (KeepSettingsBytesCopy(path, bytes, ".damaged", &copyWhy).empty()) {
             why = "part of the file does not read, and no copy of it could be made: " + copyWhy;
             return false;
         }
@@ -355,13 +367,10 @@ bool CProfileFile::Sync() {
 }
 
 void CProfileFile::Refresh() {
-    std::string bytes;
-    int error = 0;
     std::optional<std::string> now;
+    int error = 0;
     readError = 0;
-    if (ReadSettingsFile(path, bytes, &error)) {
-        now = bytes;
-    } else if (error != ENOENT) {
+    if (!ReadFileNow(path, now, error)) {
         readError = error;
         return;
     }
@@ -381,11 +390,8 @@ bool CProfileFile::WriteFile(std::string& why) {
     const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why);
     if (!lock) return false;
     std::optional<std::string> now;
-    std::string bytes;
     int error = 0;
-    if (ReadSettingsFile(path, bytes, &error)) {
-        now = bytes;
-    } else if (error != ENOENT) {
+    if (!ReadFileNow(path, now, error)) {
         why = SettingsErrorReason(error);
         return false;
     }

@@ -152,17 +152,14 @@ std::string SettingsLinesThatRead(std::string_view text, bool* dropped) {
     return kept;
 }
 
-std::string KeepSettingsCopy(const std::string& path, const std::string& suffix, std::string* error) {
-    std::vector<char> bytes;
-    mode_t mode = 0600;
-    if (!ReadAll(path, bytes, mode)) {
-        if (error) *error = Reason(errno);
-        return std::string();
-    }
+namespace {
+
+std::string KeepCopy(const std::string& path, const char* data, size_t size, mode_t mode,
+                     const std::string& suffix, std::string* error) {
     for (int n = 0; n <= kMostCopies; ++n) {
         const std::string name = n == 0 ? path + suffix : path + suffix + "." + std::to_string(n);
         FileSaveError failure;
-        if (SaveNewFile(name, bytes.data(), bytes.size(), mode, &failure)) return name;
+        if (SaveNewFile(name, data, size, mode, &failure)) return name;
         // An earlier copy is never written over.
         if (failure.step == FileSaveError::Step::Create && failure.code == EEXIST) continue;
         if (error) *error = Reason(failure.code);
@@ -170,6 +167,25 @@ std::string KeepSettingsCopy(const std::string& path, const std::string& suffix,
     }
     if (error) *error = Reason(EEXIST);
     return std::string();
+}
+
+}  // namespace
+
+std::string KeepSettingsCopy(const std::string& path, const std::string& suffix, std::string* error) {
+    std::vector<char> bytes;
+    mode_t mode = 0600;
+    if (!ReadAll(path, bytes, mode)) {
+        if (error) *error = Reason(errno);
+        return std::string();
+    }
+    return KeepCopy(path, bytes.data(), bytes.size(), mode, suffix, error);
+}
+
+std::string KeepSettingsBytesCopy(const std::string& path, const std::string& bytes,
+                                  const std::string& suffix, std::string* error) {
+    struct stat info {};
+    const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0600;
+    return KeepCopy(path, bytes.data(), bytes.size(), mode, suffix, error);
 }
 
 std::string SettingsFileUnwritableReason(const std::string& path) {

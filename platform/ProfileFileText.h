@@ -45,6 +45,10 @@ std::string SettingsErrorReason(int error);
 // left).
 std::string KeepSettingsCopy(const std::string& path, const std::string& suffix,
                              std::string* error = nullptr);
+// The same for bytes already read from the file at path (those judged, not the file as it may be
+// now), with the file's permissions.
+std::string KeepSettingsBytesCopy(const std::string& path, const std::string& bytes,
+                                  const std::string& suffix, std::string* error);
 
 // Why the settings file at path cannot be replaced by a whole-file write: the file, or its folder
 // (where the new file is made before it takes the old one's place), may not be written. The
