@@ -773,25 +773,32 @@ struct CameBack {
     OtherSaves when;
 };
 
+// What the other copy logs that refers to the second site or Barlow.
+void LogM13(CObservingLog& other, int32_t site, int32_t barlow) {
+    ObservationRecord m13;
+    m13.SetName("M 13");
+    m13.site = site;
+    m13.barlow = barlow;
+    ASSERT_GE(other.AddObservation(m13), 0);
+}
+
+void LogM13AtTheSecondSite(CObservingLog& other) {
+    LogM13(other, 1, -1);
+}
+
+void LogM13WithTheSecondBarlow(CObservingLog& other) {
+    LogM13(other, -1, 1);
+}
+
 const CameBack kCameBack[] = {
     {"SiteUsedBeforeTheDelete",
      [](CObservingLog& log, CObserverDoc& observer) { return SiteListTable(log, observer); }, "Hill",
-     [](CObservingLog& other) {
-         ObservationRecord m13;
-         m13.SetName("M 13");
-         m13.site = 1;
-         ASSERT_GE(other.AddObservation(m13), 0);
-     },
-     "Hill", "an observation saved by that copy was made there", OtherSaves::BeforeTheDelete},
+     LogM13AtTheSecondSite, "Hill", "an observation saved by that copy was made there",
+     OtherSaves::BeforeTheDelete},
     {"SiteUsedAfterTheDelete",
      [](CObservingLog& log, CObserverDoc& observer) { return SiteListTable(log, observer); }, "Hill",
-     [](CObservingLog& other) {
-         ObservationRecord m13;
-         m13.SetName("M 13");
-         m13.site = 1;
-         ASSERT_GE(other.AddObservation(m13), 0);
-     },
-     "Hill", "an observation saved by that copy was made there", OtherSaves::AfterTheDelete},
+     LogM13AtTheSecondSite, "Hill", "an observation saved by that copy was made there",
+     OtherSaves::AfterTheDelete},
     {"SiteRenamedWhileTheListWasClosed",
      [](CObservingLog& log, CObserverDoc& observer) { return SiteListTable(log, observer); }, "Hill",
      [](CObservingLog& other) { ASSERT_TRUE(other.EditSite(1, "Hill top", -33.8568, -151.2, 100, "")); },
@@ -801,14 +808,8 @@ const CameBack kCameBack[] = {
      [](CObservingLog& other) { ASSERT_TRUE(other.AddEyepiece("Nagler 13", 1, 0, 13, 82, 1.25f, "")); },
      "Tele Vue", "equipment saved by that copy is made by it", OtherSaves::BeforeTheDelete},
     {"BarlowUsedAfterTheDelete", [](CObservingLog& log, CObserverDoc&) { return BarlowListTable(log); },
-     "Barlow 3x",
-     [](CObservingLog& other) {
-         ObservationRecord m13;
-         m13.SetName("M 13");
-         m13.barlow = 1;
-         ASSERT_GE(other.AddObservation(m13), 0);
-     },
-     "Barlow 3x", "an observation saved by that copy was made with it", OtherSaves::AfterTheDelete},
+     "Barlow 3x", LogM13WithTheSecondBarlow, "Barlow 3x",
+     "an observation saved by that copy was made with it", OtherSaves::AfterTheDelete},
 };
 
 void PrintTo(const CameBack& c, std::ostream* out) {
