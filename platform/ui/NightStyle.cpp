@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QStyleOption>
@@ -34,10 +35,18 @@ double DisabledStrength() {
     return full > 0 ? std::clamp(static_cast<double>(greyed) / full, 0.0, 1.0) : 1.0;
 }
 
+// Kept in the pixmap cache by the picture's key (which changes with its pixels) and the strength:
+// every paint of a button, a menu item or a tool button shades its icon again otherwise.
 QPixmap ShadedPixmap(const QPixmap& pixmap, double strength) {
     if (pixmap.isNull()) return pixmap;
-    QPixmap shaded = QPixmap::fromImage(NightShaded(pixmap.toImage(), strength));
+    const QString key = QStringLiteral("corvex-night-%1-%2")
+                            .arg(pixmap.cacheKey())
+                            .arg(static_cast<int>(std::lround(strength * 1000)));
+    QPixmap shaded;
+    if (QPixmapCache::find(key, &shaded)) return shaded;
+    shaded = QPixmap::fromImage(NightShaded(pixmap.toImage(), strength));
     shaded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    QPixmapCache::insert(key, shaded);
     return shaded;
 }
 

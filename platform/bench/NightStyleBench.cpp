@@ -1,0 +1,68 @@
+// The red scheme's cost on a repaint: a toolbar of pictured buttons and a menu of pictured items,
+// drawn whole as the window system asks after a scheme change or an expose, in the day palette
+// and in the night one (where every element and picture is turned to reds).
+#include "NightStyle.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "night_style_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+// The red scheme's palette: black faces, red texts, dark red fields, greyed texts in a dim red.
+QPalette NightPalette() {
+    QPalette p = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, Qt::black);
+        p.setColor(group, QPalette::Button, Qt::black);
+        p.setColor(group, QPalette::Base, QColor(128, 0, 0));
+        p.setColor(group, QPalette::Highlight, Qt::red);
+        p.setColor(group, QPalette::HighlightedText, Qt::black);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(group, role, group == QPalette::Disabled ? QColor(176, 0, 0) : QColor(Qt::red));
+    }
+    return p;
+}
+
+// Twenty-four pictures of the style's own, as a toolbar and a menu carry them.
+void AddPictures(QWidget& widget, QStyle* style) {
+    for (int i = 0; i < 24; ++i) {
+        const auto picture = static_cast<QStyle::StandardPixmap>(QStyle::SP_TitleBarMenuButton + i % 40);
+        auto* action = new QAction(style->standardIcon(picture), QStringLiteral("Item %1").arg(i), &widget);
+        action->setEnabled(i % 5 != 0);
+        widget.addAction(action);
+    }
+}
+
+void BM_RepaintToolbarAndMenu(benchmark::State& state) {
+    QApplication& application = Application();
+    InstallNightStyle();
+    const QPalette day = QApplication::palette();
+    if (state.range(0)) application.setPalette(NightPalette());
+    QToolBar toolbar;
+    AddPictures(toolbar, toolbar.style());
+    toolbar.resize(toolbar.sizeHint());
+    QMenu menu;
+    AddPictures(menu, menu.style());
+    menu.resize(menu.sizeHint());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(toolbar.grab());
+        benchmark::DoNotOptimize(menu.grab());
+    }
+    application.setPalette(day);
+}
+BENCHMARK(BM_RepaintToolbarAndMenu)->Arg(0)->Arg(1)->ArgNames({"night"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
