@@ -1,6 +1,7 @@
 // The red scheme's cost on a repaint: a toolbar of pictured buttons and a menu of pictured items,
 // drawn whole as the window system asks after a scheme change or an expose, in the day palette
 // and in the night one (where every element and picture is turned to reds).
+#include "NightPalette.h"
 #include "NightStyle.h"
 
 #include <QApplication>
@@ -19,21 +20,6 @@ QApplication& Application() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication application(argc, argv);
     return application;
-}
-
-// The red scheme's palette: black faces, red texts, dark red fields, greyed texts in a dim red.
-QPalette NightPalette() {
-    QPalette p = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, Qt::black);
-        p.setColor(group, QPalette::Button, Qt::black);
-        p.setColor(group, QPalette::Base, QColor(128, 0, 0));
-        p.setColor(group, QPalette::Highlight, Qt::red);
-        p.setColor(group, QPalette::HighlightedText, Qt::black);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(group, role, group == QPalette::Disabled ? QColor(176, 0, 0) : QColor(Qt::red));
-    }
-    return p;
 }
 
 // Twenty-four pictures of the style's own, as a toolbar and a menu carry them.

@@ -2,6 +2,7 @@
 // shaded red (keeping their marks), greyed menu items and rows stand on black, and whatever the
 // wrapped style draws in colours of its own (lines, grips, focus edges, the default button's
 // face), the text cursor of a field and the ground of a print preview are red or black too.
+#include "NightPalette.h"
 #include "NightPixels.h"
 #include "NightStyle.h"
 
@@ -35,25 +36,6 @@
 #include <optional>
 
 namespace {
-
-// A night palette as the program's red scheme makes it: black faces, red texts, dark red fields,
-// a red highlight with black text on it, grey texts in a dimmer red.
-QPalette NightPalette() {
-    QPalette p = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, Qt::black);
-        p.setColor(group, QPalette::Button, Qt::black);
-        p.setColor(group, QPalette::Base, QColor(128, 0, 0));
-        p.setColor(group, QPalette::Light, Qt::red);
-        p.setColor(group, QPalette::Dark, Qt::red);
-        p.setColor(group, QPalette::Highlight, Qt::red);
-        p.setColor(group, QPalette::HighlightedText, Qt::black);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(group, role, group == QPalette::Disabled ? QColor(161, 0, 0) : QColor(Qt::red));
-    }
-    p.setColor(QPalette::Disabled, QPalette::Base, Qt::black);
-    return p;
-}
 
 // A menu with a greyed item and a list with a greyed row, in `style`, as drawn.
 QImage Drawn(QStyle* style) {
