@@ -243,7 +243,7 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
                               file.kind.c_str(), original.c_str(), kept.c_str()),
                     MsgIcon::Warning);
         // Said again at the next start: at the end of a session nobody may have seen it.
-        RememberWorkKeptElsewhere({file.kind, original, kept});
+        RememberWorkKeptElsewhere({file.kind, original, kept, ""});
         return true;
     }
     ShowMessage(StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file. Its changes of this "

@@ -55,7 +55,9 @@ protected:
         EXPECT_TRUE(made->close()) << "a chart just saved closes without a word";
         Flush();
         CMapChildFrame* chart = Open(Path(name));
-        if (chart) EXPECT_TRUE(Settle(chart->View()));
+        if (chart) {
+            EXPECT_TRUE(Settle(chart->View()));
+        }
         return chart;
     }
 

@@ -145,7 +145,9 @@ TEST_P(SessionEndSignalTest, TheProgramToldToEndSavesWhatItHoldsAndAsksNothing) 
     ASSERT_EQ(child.WaitForLine({"ready"}), "ready") << child.process.readAllStandardError().toStdString();
 
     ASSERT_TRUE(child.Signal(GetParam().signal));
-    if (GetParam().then) ASSERT_TRUE(child.Signal(GetParam().then));
+    if (GetParam().then) {
+        ASSERT_TRUE(child.Signal(GetParam().then));
+    }
     std::string errors;
     ASSERT_TRUE(child.Finish(errors));
     EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";

@@ -98,7 +98,7 @@ std::string CChildFrame::KeepInNewFile() {
     }
     // Kept once: a second attempt at closing does not make a second file.
     DocumentKept();
-    RememberWorkKeptElsewhere({kind, path.empty() ? title : path, kept});
+    RememberWorkKeptElsewhere({kind, path.empty() ? title : path, kept, ""});
     ShowMessage(StrFormat("The %s \"%s\" held marks that had not been saved.\nIt was saved to\n\"%s\"",
                           kind.c_str(), title.c_str(), kept.c_str()),
                 MsgIcon::Warning);

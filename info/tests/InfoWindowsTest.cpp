@@ -292,7 +292,9 @@ TEST_F(InfoNotes, ANoteTypedWhileAnotherCopyChangedItIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         notes.DeleteNote("Halley", 101);
-        if (c.before) ASSERT_TRUE(notes.AddNote("Halley", 101, c.before));
+        if (c.before) {
+            ASSERT_TRUE(notes.AddNote("Halley", 101, c.before));
+        }
         CMessageRecorder messages;
         CInfoSolarSysDlg window(CInfoWindow::Kind::Comet);
         std::strcpy(window.Info.name, "Halley");
@@ -302,7 +304,9 @@ TEST_F(InfoNotes, ANoteTypedWhileAnotherCopyChangedItIsKept) {
             nextText = "Ion tail 3 deg";
             w->Action(ID_INFO_NOTES)->trigger();
             if (c.deleteMeanwhile) notes.DeleteNote("Halley", 101);
-            if (c.addMeanwhile) ASSERT_TRUE(notes.AddNote("Halley", 101, c.addMeanwhile));
+            if (c.addMeanwhile) {
+                ASSERT_TRUE(notes.AddNote("Halley", 101, c.addMeanwhile));
+            }
             Click(w, IDC_INFO_CLOSE);
         });
         EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
