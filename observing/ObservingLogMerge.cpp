@@ -273,6 +273,10 @@ struct TableAt {
     const LogTable<Record>& theirs;
     const CStringPool& theirPool;
 };
+// Written out for compilers that deduce an aggregate's template arguments only from a guide.
+template <class Record>
+TableAt(LogRecordTable, const LogTable<Record>&, const CStringPool&, const LogTable<Record>&,
+        const CStringPool&, const LogTable<Record>&, const CStringPool&) -> TableAt<Record>;
 
 // The ids of every table that the base, ours and theirs hold.
 struct Holders {

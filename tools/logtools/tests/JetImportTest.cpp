@@ -488,7 +488,7 @@ void SetRows(Table& table, const std::vector<std::vector<std::pair<std::string, 
         }
         for (const auto& [name, value] : values) {
             const auto at = std::find_if(table.columns.begin(), table.columns.end(),
-                                         [&name](const jet::Column& c) { return c.name == name; });
+                                         [&name = name](const jet::Column& c) { return c.name == name; });
             ASSERT_NE(at, table.columns.end()) << name;
             row[static_cast<size_t>(at - table.columns.begin())] = value;
         }

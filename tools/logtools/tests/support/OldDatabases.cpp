@@ -48,7 +48,7 @@ public:
             if (m_Table.columns[c].type == Type::YesNo) row[c] = false;
         for (const auto& [name, value] : values) {
             const auto at = std::find_if(m_Table.columns.begin(), m_Table.columns.end(),
-                                         [&name](const Column& c) { return c.name == name; });
+                                         [&name = name](const Column& c) { return c.name == name; });
             if (at == m_Table.columns.end()) throw std::invalid_argument("no column " + name);
             row[static_cast<size_t>(at - m_Table.columns.begin())] = value;
         }
