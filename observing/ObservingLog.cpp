@@ -271,6 +271,7 @@ bool CObservingLog::Load() {
     m_Data = std::move(content);
     m_DeletedHere = {};
     m_RecordsBack.clear();
+    m_FileNextIds = NextIdsOf(m_Data);
     m_Base.Set(m_Path, std::move(bytes));
     m_bLoaded = true;
     m_bModified = false;
@@ -308,6 +309,8 @@ bool CObservingLog::Save() {
         },
         [this] { return SaveToBytes(); });
     if (!saved) return false;
+    // The file now holds the log as it is: every record added here is the file's from now on.
+    m_FileNextIds = NextIdsOf(m_Data);
     m_bSavedChanges = m_bSavedChanges || m_bModified;
     m_bModified = false;
     m_bLoaded = true;
@@ -342,7 +345,15 @@ void CObservingLog::Clear() {
 }
 
 void CObservingLog::Deleted(LogRecordTable table, int32_t id) {
-    m_DeletedHere[static_cast<size_t>(table)].insert(id);
+    const auto at = static_cast<size_t>(table);
+    if (id >= 0 && id < m_FileNextIds[at]) m_DeletedHere[at].insert(id);
+}
+
+std::array<int32_t, kLogTableCount> CObservingLog::NextIdsOf(const Content& content) {
+    // In the order of LogRecordTable, which is the file's order.
+    return {content.manufacturers.nextId, content.instrumentTypes.nextId, content.mountTypes.nextId,
+            content.eyepieceTypes.nextId, content.eyepieces.nextId,       content.barlows.nextId,
+            content.instruments.nextId,   content.sites.nextId,           content.observations.nextId};
 }
 
 std::vector<LogRecordBack> CObservingLog::TakeRecordsBack(LogRecordTable table) {

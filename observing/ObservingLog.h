@@ -482,8 +482,11 @@ private:
     // query result set following the records. Records deleted here that the merged log holds
     // again are handed to TakeRecordsBack.
     void MergeInto(Content& theirs, const Content& base);
-    // A record of the table deleted here, which a later merge may bring back.
+    // A record of the table deleted here, which a later merge may bring back when it was the
+    // file's.
     void Deleted(LogRecordTable table, int32_t id);
+    // The next ids of every table of a log, indexed by LogRecordTable.
+    static std::array<int32_t, kLogTableCount> NextIdsOf(const Content& content);
     LogTable<TypeListEntry>* TypeTable(int code);
     void ReplaceText(int32_t& field, const std::string& text);
     int InsertPosition(const char* name) const;
@@ -500,9 +503,15 @@ private:
     DatabaseFileBase m_Base;  // the file as last read or written
     LogEditorDefaults m_Editor;
     LogSearchCriteria m_Search;
-    // The ids of records deleted here, table by table, since the log was read; and those of them
-    // that came back, not yet handed out.
+    // The ids of records of the file deleted here, table by table, since the log was read; and
+    // those of them that came back, not yet handed out. A record is the file's when its id lies
+    // below its table's next id in the file as last read or written (m_FileNextIds): the file gave
+    // that id out, to that record alone, and a copy that read the file before the delete reached
+    // it may still hold the record and bring it back, however many saves later. A record added
+    // here and deleted before a save took it there is nothing any other copy holds: its delete is
+    // not kept, as the other copy may give its id to a new record of its own.
     std::array<std::set<int32_t>, kLogTableCount> m_DeletedHere;
+    std::array<int32_t, kLogTableCount> m_FileNextIds{};
     std::vector<LogRecordBack> m_RecordsBack;
     CDatabaseFileGuard m_Guard{"observing log"};
 };

@@ -115,7 +115,14 @@ int CTrackList::Add(TrackRecord track) {
             break;
         }
     Tracks.push_back(std::move(track));
+    ++m_Edits;
     return removed;
+}
+
+void CTrackList::RemoveAll() {
+    if (Tracks.empty()) return;
+    Tracks.clear();
+    ++m_Edits;
 }
 
 void CTrackList::WriteMapFile(CBinaryWriter& file) const {

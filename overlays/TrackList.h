@@ -91,16 +91,25 @@ public:
     void SetBuiltFlags(int value);
     // Every track is to be computed again (the time or the field changed).
     void Invalidate() { SetBuiltFlags(0); }
-    void RemoveAll() { Tracks.clear(); }
+    // Removing nothing (an empty list) counts no edit.
+    void RemoveAll();
     // Appends the track after removing one of the same kind and exactly the same name (case
     // counts); the index of the removed track, or -1.
     int Add(TrackRecord track);
+    // How many tracks the user has added (or put in place of another) and removed through this
+    // list so far: a document compares it with the count at its last save to know whether its
+    // tracks changed since, as it does with its marks. Reading a file and computing the tracks
+    // for a new time or field count nothing.
+    uint64_t Edits() const { return m_Edits; }
 
     void WriteMapFile(CBinaryWriter& file) const;
     // Throws CFileFormatError when the block is cut short or a count does not fit the file.
     void ReadMapFile(CBinaryReader& file, int version);
 
     std::vector<TrackRecord> Tracks;
+
+private:
+    uint64_t m_Edits = 0;
 };
 
 // The plane points of a track (stereographic, about the chart's J2000 centre): a new line starts

@@ -29,7 +29,7 @@ CMapDoc::~CMapDoc() = default;
 
 void CMapDoc::SetModifiedFlag(int modified) {
     m_Modified = modified;
-    if (!modified) m_SavedMarkEdits = m_Annotations.Edits();
+    if (!modified) m_SavedMarkEdits = MarkEdits();
 }
 
 void CMapDoc::SetTitle(const std::string& title) {

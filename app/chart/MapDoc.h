@@ -51,10 +51,12 @@ public:
 
     // A new chart takes its contents from the parts' profile defaults.
     bool OnNewDocument() { return true; }
-    // 1 when the chart holds what its file lacks: marks added or removed since it was opened or
-    // last saved (a change of time, place, zoom or direction changes no document), or the flag set.
-    int IsModified() const { return m_Modified || m_Annotations.Edits() != m_SavedMarkEdits ? 1 : 0; }
-    // 0 says the chart is as its file holds it (after a save): its marks count as saved too.
+    // 1 when the chart holds what its file lacks: marks or tracks added or removed since it was
+    // opened or last saved (a change of time, place, zoom or direction changes no document), or
+    // the flag set.
+    int IsModified() const { return m_Modified || MarkEdits() != m_SavedMarkEdits ? 1 : 0; }
+    // 0 says the chart is as its file holds it (after a save): its marks and tracks count as saved
+    // too.
     void SetModifiedFlag(int modified = 1);
 
     // The document block of the map settings file: a reserved u16, the solar system, the observer,
@@ -167,8 +169,12 @@ private:
             if (!m_Comets.PositionsComputed) m_Comets.ComputePositions(m_Observer, &m_SolarSystem);
             return LookUpObservedObject(Resolver(), m_Observer, name, type, found);
         }};
+    // The edits of the marks and the tracks together: each count only grows, so their sum changes
+    // whenever either changes.
+    uint64_t MarkEdits() const { return m_Annotations.Edits() + m_Tracks.Edits(); }
+
     int32_t m_Modified = 0;
-    // The marks' edit count when the chart was last saved (a chart read from a file counts none).
+    // MarkEdits when the chart was last saved (a chart read from a file counts none).
     uint64_t m_SavedMarkEdits = 0;
     std::string m_Title;
     std::string m_PathName;

@@ -1,8 +1,9 @@
-// Closing a chart whose marks its file lacks, in chart windows offscreen: what the user did decides
-// whether closing asks (a mark placed, deleted or cleaned away does; a change of time, place, zoom
-// or direction does not), the three answers, Save on a chart without a file, the program's exit
-// over several charts, and the end from outside, which keeps the marks in a new file named once at
-// the next start (also when it comes while the question or the Save As dialog is open).
+// Closing a chart whose marks or tracks its file lacks, in chart windows offscreen: what the user
+// did decides whether closing asks (a mark placed, deleted or cleaned away does, and so does a
+// planet's track added or cleaned away; a change of time, place, zoom or direction does not), the
+// three answers, Save on a chart without a file, the program's exit over several charts, and the
+// end from outside, which keeps the marks and tracks in a new file named once at the next start
+// (also when it comes while the question or the Save As dialog is open).
 #include "AnnotationDialogs.h"
 #include "ChartNavigationFixture.h"
 #include "CommandIds.h"
@@ -10,6 +11,8 @@
 #include "ProgramSession.h"
 #include "SaveDialogInput.h"
 #include "SettingsFileBytes.h"
+#include "SolarSystem.h"
+#include "TrackDlg.h"
 #include "UnattendedMessages.h"
 
 #include <QDialogButtonBox>
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,9 +42,50 @@ namespace fs = std::filesystem;
 
 class ChartCloseTest : public ChartNavigationTest {
 protected:
+    void SetUp() override {
+        ChartNavigationTest::SetUp();
+        // The planetary theories, for the tracks of planets: the charts made from now on map them.
+        LinkShippedData();
+        CSolarSystem::ReleaseDataFiles();
+    }
     void TearDown() override {
         SetMessagesUnattended(false);
         ChartNavigationTest::TearDown();
+        CSolarSystem::ReleaseDataFiles();
+    }
+
+    // A track of Mars through the object menu's command and its dialog (ten positions, a day
+    // apart), or the dialog cancelled.
+    void AddMarsTrack(CMapView& view, bool ok = true) {
+        view.PlanetHit = kBodyMars;
+        WhenModalOf<CTrackDlg>([ok](CTrackDlg* d) {
+            auto* points = d->findChild<QLineEdit*>("edit184");
+            points->selectAll();
+            QTest::keyClicks(points, "10");
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok
+                                                                           : QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+        });
+        ASSERT_TRUE(Run(cmd::PopupOrbitBody));
+    }
+
+    // A chart saved with one track of Mars and no marks, opened again from its file, painted.
+    CMapChildFrame* TrackedChart(const std::string& name) {
+        CMapChildFrame* made = NewChart();
+        if (!made || !Settle(made->View())) return nullptr;
+        CMapView& view = made->View();
+        AddMarsTrack(view);
+        EXPECT_EQ(view.GetDocument().m_Tracks.Count(), 1);
+        view.GetDocument().SetPathName(Path(name));
+        EXPECT_TRUE(view.SaveMapFile(0));
+        EXPECT_TRUE(made->close()) << "a chart just saved closes without a word";
+        Flush();
+        CMapChildFrame* chart = Open(Path(name));
+        if (chart) {
+            EXPECT_TRUE(Settle(chart->View()));
+            EXPECT_EQ(chart->View().GetDocument().m_Tracks.Count(), 1);
+        }
+        return chart;
     }
 
     // A chart saved with one eyepiece circle and opened again from its file, painted.
@@ -100,6 +145,8 @@ struct UserStepCase {
     const char* name;
     std::function<void(ChartCloseStepTest&, CMapView&)> step;
     bool asks;
+    // The chart's file holds one track of Mars and no marks (else one mark and no track).
+    bool tracked = false;
 };
 
 void PrintTo(const UserStepCase& c, std::ostream* out) {
@@ -108,12 +155,13 @@ void PrintTo(const UserStepCase& c, std::ostream* out) {
 
 class ChartCloseStepTest : public ChartCloseTest, public ::testing::WithParamInterface<UserStepCase> {
 public:
+    using ChartCloseTest::AddMarsTrack;
     using ChartCloseTest::PlaceText;
     using ChartCloseTest::Run;
 };
 
 TEST_P(ChartCloseStepTest, ClosingTheChartAsksOnlyAfterItsMarksChanged) {
-    CMapChildFrame* chart = MarkedChart("marked");
+    CMapChildFrame* chart = GetParam().tracked ? TrackedChart("marked") : MarkedChart("marked");
     ASSERT_NE(chart, nullptr);
     CMapView& view = chart->View();
     ASSERT_TRUE(GiveFocus(&view));
@@ -125,7 +173,7 @@ TEST_P(ChartCloseStepTest, ClosingTheChartAsksOnlyAfterItsMarksChanged) {
     ASSERT_TRUE(Run(cmd::MFileClose));
     Flush();
     if (GetParam().asks) {
-        ASSERT_EQ(messages.Count(), 1u) << "File > Close dropped the changed marks unasked";
+        ASSERT_EQ(messages.Count(), 1u) << "File > Close dropped the changed marks or tracks unasked";
         EXPECT_EQ(messages.Messages()[0].text, Question(Path("marked")));
         EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(ChildCount(), 1) << "Cancel keeps the chart open";
@@ -202,7 +250,31 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         UserStepCase{"turned",
                      [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TRotateAnticlockwise)); },
-                     false}),
+                     false},
+        // Tracks are kept in the chart's file as its marks are.
+        UserStepCase{"a_planet_track_added", [](ChartCloseStepTest& t, CMapView& v) { t.AddMarsTrack(v); },
+                     true},
+        UserStepCase{"the_planet_track_made_again",
+                     [](ChartCloseStepTest& t, CMapView& v) { t.AddMarsTrack(v); }, true, true},
+        UserStepCase{"the_tracks_cleaned_up",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::MViewCleanUpMap)); }, true,
+                     true},
+        UserStepCase{"the_track_dialog_cancelled",
+                     [](ChartCloseStepTest& t, CMapView& v) { t.AddMarsTrack(v, false); }, false, true},
+        UserStepCase{"a_track_saved",
+                     [](ChartCloseStepTest& t, CMapView& v) {
+                         t.AddMarsTrack(v);
+                         ASSERT_TRUE(t.Run(cmd::MFileSave));
+                     },
+                     false},
+        UserStepCase{"the_time_stepped_over_a_track",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TTimeForward)); }, false,
+                     true},
+        UserStepCase{"zoomed_in_over_a_track",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TZoomIn)); }, false, true},
+        UserStepCase{"turned_over_a_track",
+                     [](ChartCloseStepTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::TRotateAnticlockwise)); },
+                     false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The answers ----
@@ -303,18 +375,67 @@ TEST_F(ChartCloseTest, TheExitAsksForEachChangedChartAndACancelKeepsEverything) 
     EXPECT_TRUE(app->MainFrame() == nullptr || !Frame()->isVisible()) << "the program ends";
 }
 
+// A new track asks at the close box and at File > Exit as a new mark does; Cancel keeps it.
+TEST_F(ChartCloseTest, TheCloseBoxAndTheExitAskForANewTrack) {
+    CMapChildFrame* chart = MarkedChart("tracked");
+    ASSERT_NE(chart, nullptr);
+    AddMarsTrack(chart->View());
+    ASSERT_EQ(chart->View().GetDocument().m_Tracks.Count(), 1);
+
+    messages.Answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(chart->close()) << "the close box dropped the track unasked";
+    Flush();
+    messages.Answer(MsgAnswer::Cancel);
+    ASSERT_TRUE(Run(cmd::MFileExit));
+    Flush();
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{Question(Path("tracked")), Question(Path("tracked"))}));
+    ASSERT_EQ(ChildCount(), 1);
+    EXPECT_EQ(chart->View().GetDocument().m_Tracks.Count(), 1);
+
+    // Save: the file holds the track.
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(chart->close());
+    Flush();
+    CMapChildFrame* opened = Open(Path("tracked"));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->View().GetDocument().m_Tracks.Count(), 1);
+    EXPECT_EQ(opened->View().GetDocument().m_Tracks.Tracks[0].Name, "Mars");
+}
+
 // ---- The end from outside ----
 
-// Told to end from outside, the program asks nothing: a chart with changed marks goes to a new file
-// in the folder charts were last saved to, beside what is there, and the next start names it once.
-TEST_F(ChartCloseTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNextStart) {
+class ChartCloseEndTest;
+
+// What the user put on the chart before the end came, and how the kept file shows it.
+struct KeptWorkCase {
+    const char* name;
+    void (*place)(ChartCloseEndTest& t, CMapView& view);
+    void (*check)(const CMapDoc& doc);
+};
+
+void PrintTo(const KeptWorkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartCloseEndTest : public ChartCloseTest, public ::testing::WithParamInterface<KeptWorkCase> {
+public:
+    using ChartCloseTest::AddMarsTrack;
+    using ChartCloseTest::PlaceText;
+};
+
+// Told to end from outside, the program asks nothing: a chart with changed marks or tracks goes to
+// a new file in the folder charts were last saved to, beside what is there, and the next start
+// names it once.
+TEST_P(ChartCloseEndTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNextStart) {
     const std::string charts = MakeScratchFolder("my-charts");
     WriteProfileString("Paths", "MainFile", charts + "/");
     CMapView& view = Chart(true);
     const std::string title = view.GetDocument().GetTitle();
     const std::string taken = charts + "/" + title + ".cvp";
     std::ofstream(taken) << "the user's own file";
-    PlaceText(view, "Albireo");
+    GetParam().place(*this, view);
 
     // The event loop runs, as after start-up; then the signal.
     app->Session().Run();
@@ -337,8 +458,7 @@ TEST_F(ChartCloseTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNext
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
     CMapChildFrame* opened = Open(kept);
     ASSERT_NE(opened, nullptr);
-    ASSERT_EQ(opened->View().GetDocument().m_Annotations.Count(), 1);
-    EXPECT_EQ(opened->View().GetDocument().m_Annotations.Annotations[0].Text, "Albireo");
+    GetParam().check(opened->View().GetDocument());
     opened->close();
     Flush();
     app->MainFrame()->close();
@@ -348,6 +468,26 @@ TEST_F(ChartCloseTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNext
     ASSERT_TRUE(Start());
     EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, ChartCloseEndTest,
+    ::testing::Values(KeptWorkCase{"a_text",
+                                   [](ChartCloseEndTest& t, CMapView& v) { t.PlaceText(v, "Albireo"); },
+                                   [](const CMapDoc& doc) {
+                                       ASSERT_EQ(doc.m_Annotations.Count(), 1);
+                                       EXPECT_EQ(doc.m_Annotations.Annotations[0].Text, "Albireo");
+                                   }},
+                      KeptWorkCase{"a_planet_track",
+                                   [](ChartCloseEndTest& t, CMapView& v) { t.AddMarsTrack(v); },
+                                   [](const CMapDoc& doc) {
+                                       ASSERT_EQ(doc.m_Tracks.Count(), 1);
+                                       EXPECT_EQ(doc.m_Tracks.Tracks[0].Kind, kTrackBody);
+                                       EXPECT_EQ(doc.m_Tracks.Tracks[0].Name, "Mars");
+                                       ASSERT_EQ(doc.m_Tracks.Tracks[0].Points.size(), 10u);
+                                       EXPECT_TRUE(std::isfinite(doc.m_Tracks.Tracks[0].Points[9].RA));
+                                       EXPECT_EQ(doc.m_Annotations.Count(), 0);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The end comes while the question is open (the box closes as its Escape would), or while the
 // Save As dialog that Save opened is: the marks are kept as when the end came a moment before.

@@ -783,6 +783,161 @@ TEST(TwoCopiesDeletedHere, ARecordAddedAndDeletedBeforeItsSaveIsNotToldAsBack) {
 
 namespace {
 
+// A table of equipment, sites or names, as a copy adds a new record of its own to it: the id the
+// record took, and the name of a table's record by its id ("absent" when there is none).
+struct NewRecordTable {
+    const ReferencedTable* table;
+    int32_t (*add)(CObservingLog& log, const std::string& name);
+    std::string (*nameOf)(const CObservingLog& log, int32_t id);
+};
+
+template <class Record>
+int32_t LastId(const LogTable<Record>& table) {
+    return table.records.empty() ? -1 : table.records.back().id;
+}
+
+template <class Record>
+std::string NameById(const CObservingLog& log, const LogTable<Record>& table, int32_t id) {
+    for (const Record& record : table.records)
+        if (record.id == id) return log.GetText(record.name);
+    return "absent";
+}
+
+template <int code>
+NewRecordTable TypeListNewRecords(const ReferencedTable* table) {
+    return {table,
+            [](CObservingLog& log, const std::string& name) {
+                return log.AddTypeEntry(code, name) ? LastId(*log.GetTypeTable(code)) : -1;
+            },
+            [](const CObservingLog& log, int32_t id) { return NameById(log, *log.GetTypeTable(code), id); }};
+}
+
+const ReferencedTable* ReferencedTableOf(LogRecordTable table) {
+    for (const ReferencedTable& t : kReferencedTables)
+        if (t.table == table) return &t;
+    return nullptr;
+}
+
+const NewRecordTable kNewRecordTables[] = {
+    {ReferencedTableOf(LogRecordTable::Sites),
+     [](CObservingLog& log, const std::string& name) {
+         return log.AddSite(name, 50, 2, 20, "") ? LastId(log.GetSites()) : -1;
+     },
+     [](const CObservingLog& log, int32_t id) { return NameById(log, log.GetSites(), id); }},
+    {ReferencedTableOf(LogRecordTable::Instruments),
+     [](CObservingLog& log, const std::string& name) {
+         return log.AddInstrument(name, -1, -1, -1, 102, 5, "") ? LastId(log.GetInstruments()) : -1;
+     },
+     [](const CObservingLog& log, int32_t id) { return NameById(log, log.GetInstruments(), id); }},
+    {ReferencedTableOf(LogRecordTable::Eyepieces),
+     [](CObservingLog& log, const std::string& name) {
+         return log.AddEyepiece(name, -1, -1, 32, 52, 1.25f, "") ? LastId(log.GetEyepieces()) : -1;
+     },
+     [](const CObservingLog& log, int32_t id) { return NameById(log, log.GetEyepieces(), id); }},
+    {ReferencedTableOf(LogRecordTable::Barlows),
+     [](CObservingLog& log, const std::string& name) {
+         return log.AddBarlow(name, -1, 2.5f, "") ? LastId(log.GetBarlows()) : -1;
+     },
+     [](const CObservingLog& log, int32_t id) { return NameById(log, log.GetBarlows(), id); }},
+    TypeListNewRecords<kManufacturers>(ReferencedTableOf(LogRecordTable::Manufacturers)),
+    TypeListNewRecords<kInstrumentTypes>(ReferencedTableOf(LogRecordTable::InstrumentTypes)),
+    TypeListNewRecords<kMountTypes>(ReferencedTableOf(LogRecordTable::MountTypes)),
+    TypeListNewRecords<kEyepieceTypes>(ReferencedTableOf(LogRecordTable::EyepieceTypes)),
+};
+
+void PrintTo(const NewRecordTable& c, std::ostream* out) {
+    *out << c.table->name;
+}
+
+void PrintTo(const ReferencedTable& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoCopiesReusedId : public ::testing::TestWithParam<NewRecordTable> {};
+
+class TwoCopiesDeleteRemembered : public ::testing::TestWithParam<ReferencedTable> {};
+
+}  // namespace
+
+// A's record, added and deleted before a save took it to the file (a save that failed, a lock
+// another copy held), left its id unused in the file; B gave that id to a record of its own and
+// saved first. A's next save took in B's record and took A's delete to the file: from then on the
+// id is B's record's, and no later merge may tell that record as one deleted here and back.
+TEST_P(TwoCopiesReusedId, AnotherCopysNewRecordUnderADeletedIdIsNeverToldAsBack) {
+    const NewRecordTable& c = GetParam();
+    const LogRecordTable table = c.table->table;
+    CObservingLog a, b;
+    ReferencesFixture().Load(a, "reused-id");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+
+    const int32_t ours = c.add(a, "Ours");
+    ASSERT_GE(ours, 0);
+    ASSERT_TRUE(c.table->remove(a, ours));
+    const int32_t theirs = c.add(b, "Theirs");
+    ASSERT_EQ(theirs, ours) << "both copies gave out the same new id";
+    ASSERT_TRUE(b.SaveIfModified(false));
+    // A's save takes B's record in and its own delete to the file.
+    LogAndSave(a, Observation("M 92"));
+    EXPECT_EQ(c.nameOf(a, ours), "Theirs");
+    EXPECT_TRUE(a.TakeRecordsBack(table).empty()) << "at the save that took the delete to the file";
+
+    // Each copy saves again, B first, so that A takes B's file in once more; and once more after.
+    for (const char* name : {"M 13", "M 15"}) {
+        SCOPED_TRACE(name);
+        LogAndSave(b, Observation(name));
+        LogAndSave(a, Observation(std::string(name) + " again"));
+        EXPECT_EQ(c.nameOf(a, ours), "Theirs");
+        EXPECT_TRUE(a.TakeRecordsBack(table).empty())
+            << "the other copy's new record was told as one deleted here and back";
+    }
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(file.SaveToBytes(), a.SaveToBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTable, TwoCopiesReusedId, ::testing::ValuesIn(kNewRecordTables),
+                         [](const ::testing::TestParamInfo<NewRecordTable>& info) {
+                             return std::string(info.param.table->name);
+                         });
+
+// A record of the file deleted here may still be held by a copy that read the file before: the
+// delete is remembered past the saves that took it to the file and merged other changes in, and
+// told when that copy's records bring the record back.
+TEST_P(TwoCopiesDeleteRemembered, ARecordDeletedHereIsToldWhenItComesBackSavesLater) {
+    const ReferencedTable& table = GetParam();
+    CObservingLog a, b, c;
+    ReferencesFixture().Load(a, "delete-remembered");
+    const std::string path = a.GetPath();
+    ReadBack(path, b);
+    ReadBack(path, c);
+
+    ASSERT_TRUE(table.remove(a, 1));
+    ASSERT_TRUE(a.SaveIfModified(false));
+    LogAndSave(a, Observation("M 92"));  // the file unchanged since: no merge
+    // C, which changed nothing of the table, saves; A takes that in.
+    LogAndSave(c, Observation("M 15"));
+    LogAndSave(a, Observation("M 2"));
+    EXPECT_FALSE(table.holds(a, 1));
+    EXPECT_TRUE(a.TakeRecordsBack(table.table).empty());
+
+    // B had come to use the record before it read A's delete: its save keeps the record.
+    table.refer(b, 1);
+    ASSERT_TRUE(b.SaveIfModified(false));
+    LogAndSave(a, Observation("M 10"));
+    EXPECT_TRUE(table.holds(a, 1));
+    EXPECT_EQ(table.referred(a), SecondRecordName(table.table));
+    EXPECT_EQ(a.TakeRecordsBack(table.table), (std::vector<LogRecordBack>{{table.table, 1, true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReferencedTable, TwoCopiesDeleteRemembered,
+                         ::testing::ValuesIn(kReferencedTables),
+                         [](const ::testing::TestParamInfo<ReferencedTable>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
 struct ChainCase {
     const char* name;
     bool deleterSavesFirst;

@@ -228,6 +228,70 @@ TEST(TrackListAdd, ASecondTrackOfTheSameObjectReplacesTheFirst) {
     EXPECT_EQ(list.Tracks[3].StartJD, 5);
 }
 
+// What changes the tracks is counted, so that a chart knows whether it holds tracks its file
+// lacks; computing them for a new time or field, reading a file or emptying an empty list is not.
+TEST(TrackListEdits, AddingAndRemovingCountComputingReadingAndRemovingNothingDoNot) {
+    auto mars = [] {
+        TrackRecord t;
+        t.Kind = kTrackBody;
+        t.Name = "Mars";
+        t.Points = kMars.points;
+        return t;
+    };
+    const auto observer = TestObserver();
+    const CMapProjection projection = ChartAbout(*observer, 57.3, 5.7, 30);
+    const struct {
+        const char* what;
+        void (*edit)(CTrackList&, const TrackRecord&, const CMapProjection&);
+        int count;       // tracks after the edit, from one track of Mars
+        uint64_t edits;  // edits counted by it
+    } cases[] = {
+        {"a track of another planet added",
+         [](CTrackList& l, const TrackRecord& t, const CMapProjection&) {
+             TrackRecord venus = t;
+             venus.Name = "Venus";
+             l.Add(venus);
+         },
+         2, 1},
+        {"the track of the same planet made again",
+         [](CTrackList& l, const TrackRecord& t, const CMapProjection&) { l.Add(t); }, 1, 1},
+        {"the tracks cleaned up",
+         [](CTrackList& l, const TrackRecord&, const CMapProjection&) { l.RemoveAll(); }, 0, 1},
+        {"the tracks computed for the field",
+         [](CTrackList& l, const TrackRecord&, const CMapProjection& p) {
+             l.Invalidate();
+             l.ComputeAll(p);
+             l.SetBuiltFlags(0);
+         },
+         1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTrackList list;
+        list.Add(mars());
+        const uint64_t before = list.Edits();
+        EXPECT_EQ(before, 1u);
+        c.edit(list, mars(), projection);
+        EXPECT_EQ(list.Count(), c.count);
+        EXPECT_EQ(list.Edits() - before, c.edits);
+    }
+
+    CTrackList empty;
+    empty.RemoveAll();
+    EXPECT_EQ(empty.Edits(), 0u);
+
+    // A file read in replaces the tracks without counting: they are what the file holds.
+    CTrackList tracked;
+    tracked.Add(mars());
+    CBinaryWriter out;
+    tracked.WriteMapFile(out);
+    CTrackList read;
+    CBinaryReader reader(out.Bytes());
+    read.ReadMapFile(reader, 11);
+    EXPECT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Edits(), 0u);
+}
+
 // ---- Labels ----
 
 std::string English(int month) {
