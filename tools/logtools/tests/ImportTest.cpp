@@ -661,6 +661,7 @@ TEST(CStoredTexts, KeepWhatTheCodePageHoldsAndCountTheRest) {
     EXPECT_EQ(texts.LostCount(), 5);
     EXPECT_EQ(texts.TableLines(),
               "Site: 4 texts\n  \"\u0141ukasz\" as \"?ukasz\"\n  \"\u03C9 Centauri\" as \"? Centauri\"\n"
+              "  and 2 more\n"
               "Observation: 1 text\n  \"...C 5139 (\u03C9 Cen) breaks into stars,  resol...\" as "
               "\"...C 5139 (? Cen) breaks into stars,  resol...\"\n");
 
