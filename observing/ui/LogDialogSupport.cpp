@@ -94,8 +94,9 @@ int32_t ComboId(const QComboBox* combo) {
 QString StoredFloatText(float value) {
     char digits[64];
     const float size = std::fabs(value);
-    // Fixed notation as typed for the fields' ranges (0.01 to 99999); the shortest form, which
-    // may take an exponent, only for values no dialog takes (a file written elsewhere).
+    // Plain digits, as typed, for every value the fields take (heights of -32000 m to focal
+    // lengths of 99999 mm, powers from 0.01); the shortest form, which may take an exponent, only
+    // for values no dialog takes (a file written elsewhere).
     const bool plain = value == 0 || (size >= 1e-4f && size < 1e9f);
     const std::to_chars_result written =
         plain ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed)
