@@ -16,6 +16,7 @@
 #include "ConstellationCommands.h"
 #include "DeepSkyCommands.h"
 #include "DeviceMetricsQt.h"
+#include "DialogSupport.h"
 #include "EclipseCommands.h"
 #include "EventCommands.h"
 #include "FontConvert.h"
@@ -365,6 +366,9 @@ void CMapView::OnFileSaveDefaults() {
     if (ShowMessage(LoadResString(IDS_SAVE_DEFAULTS_QUESTION), MsgIcon::Question, MsgButtons::YesNo) ==
         MsgAnswer::Yes) {
         SaveDefaults();
+        // Written now, not at the exit: a settings file that cannot be written is said at once,
+        // with the system's reason, while the user still knows what was asked.
+        CommitSettings();
         m_App.DefaultsSaved();
     }
 }

@@ -222,6 +222,20 @@ CommandLineRequest CCorvexApp::ParseCommandLine(const QStringList& arguments) {
 }
 
 bool CCorvexApp::InitInstance(const QStringList& arguments) {
+    m_StartingUp = true;
+    m_TipWaits = false;
+    const bool started = StartUp(arguments);
+    m_StartingUp = false;
+    // The splash time ended while start-up still had something to say: the tip comes now, after
+    // its last message.
+    if (started && m_TipWaits) {
+        m_TipWaits = false;
+        ShowTipAtStartup();
+    }
+    return started;
+}
+
+bool CCorvexApp::StartUp(const QStringList& arguments) {
     m_CommandLine = ParseCommandLine(arguments);
     StartupComplete = 0;
 
@@ -1368,8 +1382,16 @@ void CCorvexApp::OnAbout() {
 }
 
 void CCorvexApp::ShowTipAtStartup() {
-    CTipDlg dlg(m_MainFrame);
-    if (dlg.ShowAtStartup()) dlg.exec();
+    if (m_StartingUp) {
+        m_TipWaits = true;
+        return;
+    }
+    // Told to end meanwhile, nobody is there to read it, and a tip left open would hold the end.
+    if (!m_Session->EndRequested()) {
+        CTipDlg dlg(m_MainFrame);
+        if (dlg.ShowAtStartup()) dlg.exec();
+    }
+    StartupComplete = 1;
 }
 
 void CCorvexApp::ShowTip() {

@@ -180,7 +180,10 @@ public:
     bool CheckDataCD();
 
     // ---- Small windows ----
-    // The tip of the day after start-up, only when the user has not turned it off.
+    // The tip of the day after the splash screen, only when the user has not turned it off, and
+    // never over a message of the start-up: while start-up still has something to say (work kept
+    // in other files, a file that did not open), the tip waits and follows its last message. The
+    // clock starts once the tip has been read.
     void ShowTipAtStartup() override;
     // The tip of the day on request (command 32975).
     void ShowTip() override;
@@ -222,6 +225,8 @@ signals:
 
 private:
     void RegisterCommands();
+    // The steps of InitInstance, in their order; false ends the program.
+    bool StartUp(const QStringList& arguments);
     // Start-up, in the order InitInstance takes them.
     void RegisterDocumentFactories();
     void ReadPreferences();
@@ -289,6 +294,10 @@ private:
     // What start-up reached, so that shut-down writes back only what was read.
     bool m_PreferencesRead = false;
     bool m_DatabasesLoaded = false;
+    // InitInstance is running, so a message of the start-up may yet come or be open; the splash
+    // timer's tip of the day then waits for the end of start-up (ShowTipAtStartup).
+    bool m_StartingUp = false;
+    bool m_TipWaits = false;
     bool m_ColoursLoaded = false;
     bool m_FontsLoaded = false;
 };

@@ -27,7 +27,9 @@ public:
     virtual const std::vector<std::string>& RecentFiles() const = 0;
     // The route of a command: the active child's view and document, the main frame, the program.
     virtual std::vector<CCommandTarget*> CommandRoute() const = 0;
-    // The tip of the day on request, and after start-up unless the user turned it off.
+    // The tip of the day on request, and after start-up unless the user turned it off. The one
+    // after start-up comes when the splash screen goes, after every message of the start-up, and
+    // starts the clock (StartupComplete) once it has been read.
     virtual void ShowTip() = 0;
     virtual void ShowTipAtStartup() = 0;
 };

@@ -783,9 +783,9 @@ void CMainFrame::OnTimer(int id) {
         if (Splash) Splash->close();
         Splash = nullptr;
         m_SplashTimer->stop();
-        // The clock starts once the tip of the day, if the user wants it, has been read.
+        // The tip of the day, if the user wants it, follows the splash and every message of the
+        // start-up; the clock starts once it has been read (the program sets StartupComplete).
         m_Program.ShowTipAtStartup();
-        StartupComplete = 1;
         return;
     }
     if (id != kFrameTimer) return;

@@ -2,6 +2,9 @@
 // once the profile has failed to write, it answers every later write as failed, for the rest of the run.
 #include "AppFixture.h"
 #include "CommandIds.h"
+#include "MapChildFrame.h"
+#include "MapView.h"
+#include "WorldChildFrame.h"
 
 #include <QCheckBox>
 
@@ -28,6 +31,54 @@ TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenIsReported) {
                                                           file + "\"\n(is a directory)."}));
     EXPECT_EQ(app->PaneLST, 1) << "the program still takes the setting";
     std::filesystem::remove_all(file);
+}
+
+// File > Save Defaults, of a chart and of a world map, says at once that the settings file cannot
+// be written, and why: not only at the exit, long after the user asked.
+TEST_F(SettingsWriteFailureTest, SaveDefaultsThatCannotBeWrittenIsReportedAtOnce) {
+    LinkShippedData();
+    CMapView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithChart(view));
+    const std::string file = AppProfile().FilePath();
+    ASSERT_TRUE(AppProfile().Sync());
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    // The folder goes whatever the test finds, so that the next test has its settings file again.
+    struct RemovedAtEnd {
+        std::string path;
+        ~RemovedAtEnd() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } const removed{file};
+    const std::string failed = "Unable to save the settings to the file\n\"" + file + "\"\n(is a directory).";
+
+    // Each map's question, then the failure with its reason.
+    const struct {
+        const char* what;
+        bool worldMap;
+        std::string question;
+    } maps[] = {
+        {"chart", false,
+         "Do you want the settings of this chart to become the defaults\nfor every new chart?"},
+        {"world map", true,
+         "Do you want to save the current map settings\nas the default for the world map?"},
+    };
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.what);
+        if (map.worldMap) {
+            app->NewWorldMap(' ', 0.0);
+            Flush();
+            ASSERT_NE(qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild()), nullptr);
+        }
+        messages.Clear();
+        messages.Answer(MsgAnswer::Yes);
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::MFileSaveDefaults));
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{map.question, failed}));
+        if (messages.Count() == 2u) {
+            EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Error);
+        }
+    }
 }
 
 // The settings the exit writes (window place, databases, fonts and colours) are reported as well

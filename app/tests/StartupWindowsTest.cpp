@@ -4,10 +4,12 @@
 #include "AboutDlg.h"
 #include "AppFixture.h"
 #include "CommandIds.h"
+#include "KeptWork.h"
 #include "MapChildFrame.h"
 #include "MapDoc.h"
 #include "MapInfoDlg.h"
 #include "MapView.h"
+#include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "ProgramPictures.h"
 #include "SplashDlg.h"
@@ -215,6 +217,44 @@ TEST_F(StartupWindowsTest, TheSplashShowsTheVersionAndTheTipFollowsIt) {
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MHelpTip));
     EXPECT_TRUE(shown);
+}
+
+// The messages of the start-up come first: the one that says where the last end kept the log,
+// and the one that names a chart kept in a new file, which opens over the program's window while
+// the splash's three seconds run out. The tip of the day waits for it, and the clock for the tip.
+TEST_F(StartupWindowsTest, TheTipOfTheDayFollowsTheStartUpMessages) {
+    std::filesystem::create_directories(dataRoot + "/Data");
+    std::ofstream(dataRoot + "/Data/tips.dat") << "Press F2 to zoom in.\n";
+    WriteProfileInt("Tip", "StartUp", 0);
+    const std::string folder = MakeScratchFolder("kept-work");
+    RememberWorkKeptElsewhere({"observing log", folder + "/Log.cdb", folder + "/Log (1).cdb", ""});
+    RememberWorkKeptElsewhere({"chart", "Chart 1", folder + "/Chart 1 (1).cvp", ""});
+
+    std::vector<std::string> seen;
+    int startupWhileTipShown = -1;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<CTipDlg*>(w);
+        ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+        seen.push_back("tip");
+        startupWhileTipShown = StartupComplete;
+        dlg->accept();
+    });
+    // A message box runs an event loop of its own: the splash timer fires while it is open.
+    const MessageHandler recorder = SetMessageHandler([&](const MessageRequest& m) {
+        seen.push_back(m.text.find("\"Chart 1\"") != std::string::npos ? "chart message" : "log message");
+        if (app && app->MainFrame() && Frame()->Splash) Frame()->OnTimer(CMainFrame::kSplashTimer);
+        seen.push_back("closed");
+        return MsgAnswer::Ok;
+    });
+    const bool started = Start();
+    SetMessageHandler(recorder);
+    ASSERT_TRUE(started);
+    Flush();
+    EXPECT_EQ(seen, (std::vector<std::string>{"log message", "closed", "chart message", "closed", "tip"}));
+    EXPECT_EQ(startupWhileTipShown, 0) << "the clock ran while the tip was open";
+    EXPECT_EQ(StartupComplete, 1);
+    EXPECT_EQ(Frame()->Splash, nullptr);
+    EXPECT_TRUE(WorkKeptElsewhere().empty());
 }
 
 TEST_F(StartupWindowsTest, TheAboutBoxNamesTheBuildAndNoRealAddress) {

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -344,6 +345,109 @@ TEST_F(ListEditors, ANewSiteStartsAtTheObserverAndAnglesRoundTripWithinHalfASeco
     ASSERT_TRUE(log.GetSiteInfoAt(0, garden));
     EXPECT_LE(std::fabs(garden.latitude - 51.4778), 0.5 / 3600);
     EXPECT_LE(std::fabs(garden.longitude - 0.0014), 0.5 / 3600);
+}
+
+// Every number the equipment and site records store as a float opens as it was typed, the
+// shortest decimal that reads back as the same float ("1.2", not "1.20000004768372"), and OK
+// without a change stores exactly the float that was there.
+TEST_F(ListEditors, StoredNumbersOpenAsTheyWereTyped) {
+    LoadLogWithTwoOfEachType({});
+    struct Field {
+        const char* what;
+        const char* edit;
+        float low, high;
+        std::function<QDialog*(float)> open;   // the details dialog of a record holding the value
+        std::function<float(QDialog*)> taken;  // the value the dialog took on OK
+    };
+    const auto barlow = [this](float power) {
+        BarlowInfo r;
+        r.id = 0;
+        r.name = "Barlow";
+        r.manufacturer = 0;
+        r.power = power;
+        return new CLogBarlowDlg(log, r);
+    };
+    const auto eyepiece = [this](float focal, float field, float barrel) {
+        EyepieceInfo r;
+        r.id = 0;
+        r.name = "Eyepiece";
+        r.manufacturer = r.eyepieceType = 0;
+        r.focalLength = focal;
+        r.apparentField = field;
+        r.barrel = barrel;
+        return new CLogEyepieceDlg(log, r);
+    };
+    const auto instrument = [this](float aperture, float ratio) {
+        InstrumentInfo r;
+        r.id = 0;
+        r.name = "Instrument";
+        r.manufacturer = r.instrumentType = r.mountType = 0;
+        r.aperture = aperture;
+        r.focalRatio = ratio;
+        return new CLogInstrumentDlg(log, r);
+    };
+    const auto site = [this](float height) {
+        SiteInfo r;
+        r.id = 0;
+        r.name = "Site";
+        r.latitude = 51.4778;
+        r.height = height;
+        return new CLogSiteDlg(r, &host.observer);
+    };
+    const Field fields[] = {
+        {"Barlow power", "edit614", 0.01f, 1000, [&](float v) { return barlow(v); },
+         [](QDialog* d) { return static_cast<CLogBarlowDlg*>(d)->Record().power; }},
+        {"eyepiece focal length", "edit255", 0, 99999, [&](float v) { return eyepiece(v, 50, 1.25f); },
+         [](QDialog* d) { return static_cast<CLogEyepieceDlg*>(d)->Record().focalLength; }},
+        {"eyepiece apparent field", "edit256", 0, 180, [&](float v) { return eyepiece(20, v, 1.25f); },
+         [](QDialog* d) { return static_cast<CLogEyepieceDlg*>(d)->Record().apparentField; }},
+        {"eyepiece barrel", "edit257", 0, 9999, [&](float v) { return eyepiece(20, 50, v); },
+         [](QDialog* d) { return static_cast<CLogEyepieceDlg*>(d)->Record().barrel; }},
+        {"instrument aperture", "edit613", 0, 99999, [&](float v) { return instrument(v, 8); },
+         [](QDialog* d) { return static_cast<CLogInstrumentDlg*>(d)->Record().aperture; }},
+        {"instrument focal ratio", "edit614", 0, 99999, [&](float v) { return instrument(150, v); },
+         [](QDialog* d) { return static_cast<CLogInstrumentDlg*>(d)->Record().focalRatio; }},
+        {"site height", "edit184", -32000, 32000, [&](float v) { return site(v); },
+         [](QDialog* d) { return static_cast<CLogSiteDlg*>(d)->Record().height; }},
+    };
+    // The float the record holds for what the user typed, and the text it shows again.
+    const struct {
+        float stored;
+        const char* shown;
+    } typed[] = {
+        {1.2f, "1.2"},       {32.43f, "32.43"}, {0.1f, "0.1"},         {0.3f, "0.3"},
+        {6.3f, "6.3"},       {1.25f, "1.25"},   {2.0f, "2"},           {0.01f, "0.01"},
+        {123.4f, "123.4"},   {0.0f, "0"},       {1000.0f, "1000"},     {1.0f / 3, "0.33333334"},
+        {99999.0f, "99999"}, {-25.7f, "-25.7"}, {31999.9f, "31999.9"},
+    };
+    for (const Field& field : fields) {
+        for (const auto& t : typed) {
+            if (t.stored < field.low || t.stored > field.high) continue;
+            SCOPED_TRACE(std::string(field.what) + " " + t.shown);
+            std::unique_ptr<QDialog> dialog(field.open(t.stored));
+            dialog->show();
+            EXPECT_EQ(Text(dialog.get(), field.edit).toStdString(), t.shown);
+            Click(dialog.get(), "button1");
+            EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+            EXPECT_EQ(std::bit_cast<uint32_t>(field.taken(dialog.get())), std::bit_cast<uint32_t>(t.stored))
+                << field.taken(dialog.get());
+            messages.Clear();
+        }
+    }
+
+    // The eyepiece list opens the stored record the same way.
+    ASSERT_TRUE(log.AddEyepiece("Zoom", 0, 0, 32.43f, 1.2f, 1.25f, ""));
+    CLogListDlg list(EyepieceListTable(log));
+    list.show();
+    ASSERT_TRUE(WaitUntil([&] { return list.isVisible(); }));
+    QString shown;
+    WhenModalOf<CLogEyepieceDlg>([&](CLogEyepieceDlg* d) {
+        shown = Text(d, "edit255") + " " + Text(d, "edit256") + " " + Text(d, "edit257");
+        d->reject();
+    });
+    ClickItem(list.List(), list.List()->count() - 1);
+    Click(&list, "button275");
+    EXPECT_EQ(shown.toStdString(), "32.43 1.2 1.25");
 }
 
 TEST_F(DatabaseSheet, ThePageIsRememberedAfterCancelAndUtStartsTheNextObservationAtUt) {

@@ -13,6 +13,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <charconv>
+#include <cmath>
+
 QComboBox* MakeCombo(int id, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("combo%1").arg(id));
@@ -86,6 +89,23 @@ int32_t ComboId(const QComboBox* combo) {
     bool ok = false;
     const int id = combo->currentData().toInt(&ok);
     return ok ? id : -1;
+}
+
+QString StoredFloatText(float value) {
+    char digits[64];
+    const float size = std::fabs(value);
+    // Plain digits, as typed, for every value the fields take (heights of -32000 m to focal
+    // lengths of 99999 mm, powers from 0.01); the shortest form, which may take an exponent, only
+    // for values no dialog takes (a file written elsewhere).
+    const bool plain = value == 0 || (size >= 1e-4f && size < 1e9f);
+    const std::to_chars_result written =
+        plain ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed)
+              : std::to_chars(digits, digits + sizeof digits, value);
+    return QString::fromLatin1(digits, written.ptr - digits);
+}
+
+void ShowStoredFloat(QLineEdit* edit, float value) {
+    edit->setText(StoredFloatText(value));
 }
 
 QString LogText(const std::string& cp1252) {

@@ -38,6 +38,14 @@ void SelectComboIdOrOnlyEntry(QComboBox* combo, int32_t id);
 // The chosen entry's item data; -1 when nothing is chosen.
 int32_t ComboId(const QComboBox* combo);
 
+// A number the log stores as a float (the sizes, powers and heights of its equipment and sites)
+// as it was typed: the shortest decimal that reads back as the same float, so that 1.2 shows
+// "1.2" and not the digits of the float's binary value ("1.20000004768372"). Plain digits, no
+// exponent, for every value a dialog accepts.
+QString StoredFloatText(float value);
+// Shows that text in an edit.
+void ShowStoredFloat(QLineEdit* edit, float value);
+
 // Texts of the log on screen and back (what Windows-1252 cannot hold becomes '?').
 QString LogText(const std::string& cp1252);
 std::string StoredText(const QString& text);

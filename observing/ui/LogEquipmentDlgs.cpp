@@ -39,9 +39,10 @@ QPlainTextEdit* CommentsField(QWidget* parent, const std::string& comments) {
     return field;
 }
 
-QLineEdit* RealEdit(int id, QWidget* parent, double value) {
+// A number the record stores as a float, shown as it was typed.
+QLineEdit* RealEdit(int id, QWidget* parent, float value) {
     QLineEdit* edit = MakeEdit(id, parent, 72);
-    ShowDouble(edit, value);
+    ShowStoredFloat(edit, value);
     return edit;
 }
 
@@ -217,7 +218,7 @@ bool CLogInstrumentDlg::Take() {
 // ---- Site ----
 
 void ObserverSiteParts(const CObserverDoc& observer, SiteAngleParts& latitude, SiteAngleParts& longitude,
-                       double& height) {
+                       float& height) {
     int north = 1, west = 1;
     observer.GetLatitude(north, latitude.degrees, latitude.minutes, latitude.seconds);
     observer.GetLongitude(west, longitude.degrees, longitude.minutes, longitude.seconds);
@@ -293,7 +294,7 @@ CLogSiteDlg::CLogSiteDlg(const SiteInfo& record, CObserverDoc* observer, QWidget
     FinishLayout(this, form, m_Name, [this] { return Take(); });
 }
 
-void CLogSiteDlg::ShowParts(const SiteAngleParts& latitude, const SiteAngleParts& longitude, double height) {
+void CLogSiteDlg::ShowParts(const SiteAngleParts& latitude, const SiteAngleParts& longitude, float height) {
     ShowInt(m_LatDeg, m_LatDegSpin, latitude.degrees);
     ShowInt(m_LatMin, m_LatMinSpin, latitude.minutes);
     ShowInt(m_LatSec, m_LatSecSpin, latitude.seconds);
@@ -302,13 +303,13 @@ void CLogSiteDlg::ShowParts(const SiteAngleParts& latitude, const SiteAngleParts
     ShowInt(m_LonMin, m_LonMinSpin, longitude.minutes);
     ShowInt(m_LonSec, m_LonSecSpin, longitude.seconds);
     SetHemisphere(m_LonSpin, m_LonHemisphere, longitude.negative ? 1 : 0, kW, kE);
-    ShowDouble(m_Height, height);
+    ShowStoredFloat(m_Height, height);
 }
 
 void CLogSiteDlg::OnMapLocation() {
     if (!m_Observer) return;
     SiteAngleParts latitude, longitude;
-    double height = 0;
+    float height = 0;
     ObserverSiteParts(*m_Observer, latitude, longitude, height);
     ShowParts(latitude, longitude, height);
 }

@@ -125,7 +125,7 @@ public:
 
 private:
     bool Take();
-    void ShowParts(const SiteAngleParts& latitude, const SiteAngleParts& longitude, double height);
+    void ShowParts(const SiteAngleParts& latitude, const SiteAngleParts& longitude, float height);
 
     SiteInfo m_Record;
     CObserverDoc* m_Observer = nullptr;
@@ -155,4 +155,4 @@ private:
 // The site parts of a new site at the observer's place: hemisphere flags from the observer (south
 // and east set them), whole degrees, minutes and seconds, the height in whole metres.
 void ObserverSiteParts(const CObserverDoc& observer, SiteAngleParts& latitude, SiteAngleParts& longitude,
-                       double& height);
+                       float& height);

@@ -3,6 +3,7 @@
 #include "ChartHost.h"
 #include "Codec.h"
 #include "CommandIds.h"
+#include "DialogSupport.h"
 #include "FontConvert.h"
 #include "Format.h"
 #include "InfoLocalCircumstancesDlg.h"
@@ -388,6 +389,9 @@ bool CWorldView::OnFileSaveAs() {
 
 void CWorldView::OnSaveDefaults() {
     if (ShowMessage("Do you want to save the current map settings\nas the default for the world map?",
-                    MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+                    MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
         SaveDefaults();
+        // Written now: a settings file that cannot be written is said at once, with the reason.
+        CommitSettings();
+    }
 }

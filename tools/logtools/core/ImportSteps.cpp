@@ -87,6 +87,9 @@ std::string CStoredTexts::TableLines() const {
         lines += t.table + ": " + Plural(t.lost, "text", "texts") + "\n";
         for (const auto& [written, stored] : t.examples)
             lines += "  \"" + written + "\" as \"" + stored + "\"\n";
+        // The count and the list agree: the texts not shown are counted under the ones shown.
+        if (const int more = t.lost - static_cast<int>(t.examples.size()); more > 0)
+            lines += "  and " + std::to_string(more) + " more\n";
     }
     return lines;
 }

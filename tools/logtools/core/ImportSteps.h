@@ -21,9 +21,9 @@ public:
     std::string Store(const std::string& table, std::string_view text);
     // The number of texts that lose characters; 0 when every text fits.
     int LostCount() const;
-    // A line for each table with such texts, its name and how many, and an indented line for each
-    // of the first ones with what it becomes ("Site: 1 text", "  "Обсерватория" as
-    // "????????????""); each line ends in "\n".
+    // A line for each table with such texts, its name and how many, an indented line for each of
+    // the first ones with what it becomes ("Site: 1 text", "  "Обсерватория" as
+    // "????????????""), and one that counts the rest ("  and 1 more"); each line ends in "\n".
     std::string TableLines() const;
 
 private:

@@ -1,7 +1,9 @@
 #include "LogCsvExport.h"
 
+#include "AtomicSave.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "DatabaseReasons.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "ObjectTypes.h"
@@ -117,11 +119,19 @@ bool ExportLogToCsv(CObservingLog& log, const std::string& logPath, const std::s
                     const CsvMonthNames& months) {
     log.SetPath(logPath);
     if (!log.Load()) {
-        ShowMessage("Unable to load the observing log database.", MsgIcon::Error);
+        ShowMessage("Unable to load the observing log database.\n" +
+                        WhyDatabaseDidNotLoad(logPath, "an observing log database"),
+                    MsgIcon::Error);
         return false;
     }
-    if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months))) {
-        ShowMessage(StrFormat("Unable to create output file\n\"%s\".", outputPath.c_str()), MsgIcon::Error);
+    // The program's message, and the system's reason on a line of its own: a folder that takes no
+    // new file and a full disk are told apart.
+    FileSaveError error;
+    if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months), &error)) {
+        std::string text = StrFormat("Unable to create output file\n\"%s\".", outputPath.c_str());
+        if (const std::string reason = error.Reason(); !outputPath.empty() && !reason.empty())
+            text += "\n" + reason;
+        ShowMessage(text, MsgIcon::Error);
         return false;
     }
     ShowMessage(StrFormat("Written %1d observation records to the file\n\"%s\".", log.GetObservationCount(),

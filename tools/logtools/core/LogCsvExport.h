@@ -41,7 +41,8 @@ std::string FormatLogCsv(const CObservingLog& log, const CsvMonthNames& months);
 
 // Loads the log from logPath and writes the file to outputPath through a temporary file beside
 // it, renamed over outputPath only when every line was written. Tells the user how it went
-// ("Unable to load the observing log database.", "Unable to create output file ...", or the
-// number of records written); a failure leaves no half file and an existing file as it was.
+// ("Unable to load the observing log database.", "Unable to create output file ...", each with
+// the reason on a line of its own, or the number of records written); a failure leaves no half
+// file and an existing file as it was.
 bool ExportLogToCsv(CObservingLog& log, const std::string& logPath, const std::string& outputPath,
                     const CsvMonthNames& months);

@@ -1,5 +1,6 @@
 #include "LogImport.h"
 
+#include "DatabaseReasons.h"
 #include "Format.h"
 #include "ImportSteps.h"
 #include "MessageBox.h"
@@ -309,7 +310,9 @@ bool RunLogImport(const std::string& oldPath, const std::string& newPath, const 
     if (!database) return false;
     log.SetPath(newPath);
     if (!log.Load()) {
-        ShowMessage(StrFormat("Unable to open database\n\"%s\".", newPath.c_str()), MsgIcon::Error);
+        ShowMessage(StrFormat("Unable to open database\n\"%s\".\n", newPath.c_str()) +
+                        WhyDatabaseDidNotLoad(newPath, "an observing log database"),
+                    MsgIcon::Error);
         return false;
     }
     log.Clear();

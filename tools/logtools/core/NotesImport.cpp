@@ -1,6 +1,7 @@
 #include "NotesImport.h"
 
 #include "Codec.h"
+#include "DatabaseReasons.h"
 #include "Format.h"
 #include "ImportSteps.h"
 #include "MessageBox.h"
@@ -25,7 +26,9 @@ bool RunNotesImport(const std::string& oldPath, const std::string& newPath, cons
     if (!database) return false;
     notes.SetPath(newPath);
     if (!notes.Load()) {
-        ShowMessage(StrFormat("Unable to open database\n\"%s\".", newPath.c_str()), MsgIcon::Error);
+        ShowMessage(StrFormat("Unable to open database\n\"%s\".\n", newPath.c_str()) +
+                        WhyDatabaseDidNotLoad(newPath, "a notes database"),
+                    MsgIcon::Error);
         return false;
     }
 

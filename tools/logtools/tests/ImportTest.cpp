@@ -477,12 +477,13 @@ TEST_F(ImportTest, PathsDatabasesAndTargetsThatStopTheImport) {
          old,
          notes,
          MemoryOpener(OldLogTables),
-         {warnNotes, "Unable to open database\n\"" + notes + "\"."}},
+         {warnNotes, "Unable to open database\n\"" + notes +
+                         "\".\nThe file is not an observing log database, or it is damaged."}},
         {"target missing",
          old,
          missingTarget,
          MemoryOpener(OldLogTables),
-         {warnMissing, "Unable to open database\n\"" + missingTarget + "\"."}},
+         {warnMissing, "Unable to open database\n\"" + missingTarget + "\".\nNo such file or directory"}},
     };
     const FileState targetBefore = FileState::Of(target);
     const FileState notesBefore = FileState::Of(notes);
@@ -597,7 +598,8 @@ TEST_F(NotesImportTest, EveryStopLeavesTheTargetAsItWas) {
          }),
          "Unable to read the table \"Notes\"\nfrom the database\n\"" + old + "\"."},
         {"target of another kind", logFile, MsgAnswer::Yes, MemoryOpener(OldNotesTables),
-         "Unable to open database\n\"" + logFile + "\"."},
+         "Unable to open database\n\"" + logFile +
+             "\".\nThe file is not a notes database, or it is damaged."},
         {"target cannot be written", target, MsgAnswer::Yes, MemoryOpener(OldNotesTables),
          "Unable to create file\n\"" + target + "\"\nFile too large", true},
         {"a key too long for the new database", target, MsgAnswer::Yes, MemoryOpener([] {
@@ -659,6 +661,7 @@ TEST(CStoredTexts, KeepWhatTheCodePageHoldsAndCountTheRest) {
     EXPECT_EQ(texts.LostCount(), 5);
     EXPECT_EQ(texts.TableLines(),
               "Site: 4 texts\n  \"\u0141ukasz\" as \"?ukasz\"\n  \"\u03C9 Centauri\" as \"? Centauri\"\n"
+              "  and 2 more\n"
               "Observation: 1 text\n  \"...C 5139 (\u03C9 Cen) breaks into stars,  resol...\" as "
               "\"...C 5139 (? Cen) breaks into stars,  resol...\"\n");
 

@@ -412,7 +412,8 @@ TEST_P(LogImportEndToEnd, EveryRecordComesAcrossFieldByField) {
     const std::string lost =
         "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
         "\"????????????\"\n"
-        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"";
+        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"\n"
+        "  and 1 more";
     ExpectToldOfLostCharacters(messages, GetParam(), summary, "4 texts", "the observing log", lost);
 }
 

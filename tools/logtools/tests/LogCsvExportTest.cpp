@@ -217,22 +217,36 @@ TEST_F(LogCsvExportTest, FailuresLeaveNoFileAndNoSuccessMessage) {
             EXPECT_EQ(entry.path().string().find(".csv."), std::string::npos) << why << ": " << entry.path();
     };
 
-    // A log that cannot be loaded: missing, then foreign.
-    for (const std::string& bad : {folder + "/missing.cdb", existing}) {
+    // A log that cannot be loaded, with the reason on a line of its own: missing, a folder, one
+    // the user may not read (root may read anything, so only for other users), and a foreign file.
+    const std::string unreadable = folder + "/unreadable.cdb";
+    WriteFileBytes(unreadable, SampleLog());
+    ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0);
+    struct Unloadable {
+        std::string path, reason;
+    };
+    std::vector<Unloadable> unloadable = {
+        {folder + "/missing.cdb", "No such file or directory"},
+        {folder, "Is a directory"},
+        {existing, "The file is not an observing log database, or it is damaged."},
+    };
+    if (geteuid() != 0) unloadable.push_back({unreadable, "Permission denied"});
+    for (const Unloadable& bad : unloadable) {
         messages.Clear();
         for (const std::string& out : {existing, fresh})
-            EXPECT_FALSE(ExportLogToCsv(log, bad, out, EnglishMonthNames()));
+            EXPECT_FALSE(ExportLogToCsv(log, bad.path, out, EnglishMonthNames()));
         EXPECT_EQ(messages.Texts(),
-                  std::vector<std::string>(2, "Unable to load the observing log database."));
-        expectUntouched("log " + bad);
+                  std::vector<std::string>(2, "Unable to load the observing log database.\n" + bad.reason));
+        expectUntouched("log " + bad.path);
     }
+    std::filesystem::remove(unreadable);
 
     // The output cannot be created: its folder is missing.
     messages.Clear();
     const std::string nowhere = folder + "/no such folder/log.csv";
     EXPECT_FALSE(ExportLogToCsv(log, logPath, nowhere, EnglishMonthNames()));
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Unable to create output file\n\"" + nowhere + "\"."}));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to create output file\n\"" + nowhere +
+                                                          "\".\nNo such file or directory"}));
 
     // The write fails part-way: no file may grow beyond 64 bytes, less than the header line.
     for (const std::string& out : {existing, fresh}) {
@@ -244,8 +258,8 @@ TEST_F(LogCsvExportTest, FailuresLeaveNoFileAndNoSuccessMessage) {
             exported = ExportLogToCsv(log, logPath, out, EnglishMonthNames());
         }
         EXPECT_FALSE(exported);
-        EXPECT_EQ(messages.Texts(),
-                  (std::vector<std::string>{"Unable to create output file\n\"" + out + "\"."}));
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to create output file\n\"" + out +
+                                                              "\".\nFile too large"}));
         expectUntouched("size limit " + out);
     }
 
@@ -256,7 +270,8 @@ TEST_F(LogCsvExportTest, FailuresLeaveNoFileAndNoSuccessMessage) {
         messages.Clear();
         EXPECT_FALSE(ExportLogToCsv(log, logPath, locked + "/log.csv", EnglishMonthNames()));
         chmod(locked.c_str(), 0700);
-        EXPECT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to create output file\n\"" + locked +
+                                                              "/log.csv\".\nPermission denied"}));
         EXPECT_FALSE(std::filesystem::exists(locked + "/log.csv"));
     }
 }

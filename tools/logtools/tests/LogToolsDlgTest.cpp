@@ -306,7 +306,8 @@ TEST_F(ImportDlgTest, BothWindowsImportRealJetFiles) {
     const std::string lost =
         "Site: 1 text\n  \"\u041E\u0431\u0441\u0435\u0440\u0432\u0430\u0442\u043E\u0440\u0438\u044F\" as "
         "\"????????????\"\n"
-        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"";
+        "Observation: 3 texts\n  \"\u03C9 Centauri\" as \"? Centauri\"\n  \"\u0141ukasz\" as \"?ukasz\"\n"
+        "  and 1 more";
     EXPECT_EQ(messages.Texts()[1],
               "4 texts in the old database hold characters that the observing log cannot store.\nEach such "
               "character will be stored as \"?\":\n" +
