@@ -250,6 +250,8 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
                           "run are lost.",
                           file.kind.c_str(), original.c_str()),
                 MsgIcon::Error);
+    // Said at the next start too: at the end of a session nobody may have seen it.
+    RememberWorkKeptElsewhere({file.kind, original, "", ""});
     return false;
 }
 
