@@ -198,6 +198,12 @@ bool CTargetList::Save(bool reportErrors) {
         &failure);
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
+    if (saved == SharedFileSave::ReadFailed) {
+        // Not written over: another copy's entries may be in it. The list stays modified, and the
+        // next save that can read the file takes them in.
+        if (reportErrors) ReportUnreadableFile("target list", full, failure.code);
+        return false;
+    }
     if (saved != SharedFileSave::Written) {
         if (reportErrors) ReportSaveFailure("target list", full, failure);
         return false;
