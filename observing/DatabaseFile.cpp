@@ -8,6 +8,10 @@
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -21,85 +25,183 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool PathExists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::path(path), ec);
+// What is at a path, as far as a look can tell.
+enum class PathState {
+    Absent,   // nothing: the look said so
+    Present,  // something, readable or not
+    Unknown,  // the look itself failed (error): something may be there
+};
+
+PathState StateOf(const std::string& path, int& error) {
+    struct stat st {};
+    error = 0;
+    if (::stat(path.c_str(), &st) == 0) return PathState::Present;
+    error = errno;
+    return error == ENOENT ? PathState::Absent : PathState::Unknown;
+}
+
+// The first lines of every message about a database file that could not be read: the system's
+// reason on a line of its own, when it is known.
+std::string CouldNotBeRead(const std::string& kind, const std::string& path, int error) {
+    std::string text = StrFormat("The %s database\n\"%s\"\ncould not be read", kind.c_str(), path.c_str());
+    text += error != 0 ? ":\n" + std::string(std::strerror(error)) + "\n" : std::string(". ");
+    return text + "It will not be overwritten.";
 }
 
 }  // namespace
 
 void CDatabaseFileGuard::LoadSucceeded() {
     m_FailedPath.clear();
+    m_FailedError = 0;
+    m_FailedAtSave = false;
+    m_Asked = false;
     m_Declined = false;
 }
 
-void CDatabaseFileGuard::LoadFailed(const std::string& path) {
+void CDatabaseFileGuard::LoadFailed(const std::string& path, int error) {
     m_FailedPath = path;
+    m_FailedError = error;
+    m_FailedAtSave = false;
+    m_Asked = false;
     m_Declined = false;
+}
+
+void CDatabaseFileGuard::TakeReservedFile(std::string& path, const std::string& reserved, bool unattended) {
+    m_KeptFrom = path;
+    m_Reserved = reserved;
+    m_KeptUnattended = unattended;
+    path = reserved;  // the file that could not be read stays protected
+}
+
+void CDatabaseFileGuard::GiveBackReservedFile(std::string& path) {
+    if (m_Reserved.empty() || path != m_Reserved) return;
+    ReleaseReservedFile(m_Reserved);
+    path = m_KeptFrom;
+    m_Reserved.clear();
+    m_KeptFrom.clear();
+    // Asked again at the next save; at the end of the run the work is kept elsewhere.
+    m_Asked = false;
+}
+
+void CDatabaseFileGuard::KeptInReservedFile(const std::string& path) {
+    if (m_Reserved.empty() || path != m_Reserved) return;
+    if (m_KeptUnattended)
+        ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
+                              m_Kind.c_str(), m_KeptFrom.c_str(), path.c_str()),
+                    MsgIcon::Warning);
+    // Said again at the next start: the file that could not be read still holds what it held, and
+    // the work of this run is in another file now.
+    RememberWorkKeptElsewhere({m_Kind, m_KeptFrom, path, ""});
+    m_Reserved.clear();
+    m_KeptFrom.clear();
 }
 
 bool CDatabaseFileGuard::MayWrite(std::string& path) {
     if (m_FailedPath.empty() || path != m_FailedPath) return true;
-    if (m_Declined) return false;
-    m_Declined = true;  // the user is asked once
+    if (m_Asked) return false;
+    m_Asked = true;  // the user is asked once
+
+    int lookError = 0;
+    const PathState state = StateOf(path, lookError);
+    // Why the file could not be read: as the failed read said, or as a read says now.
+    int reason = m_FailedError;
+    if (reason == 0 && state == PathState::Unknown) reason = lookError;
+    if (reason == 0 && state == PathState::Present) {
+        std::vector<uint8_t> bytes;
+        if (int error = 0; !ReadDatabaseFile(path, bytes, &error)) reason = error;
+    }
 
     // Nobody can answer, or the end of the session came while the question was open: the data is
     // kept, and nothing that could not be read is overwritten.
-    const auto keepUnattended = [this, &path] {
-        if (PathExists(path)) {
-            const std::string newPath = NewFileNameBeside(path);
-            if (newPath.empty()) return false;
-            path = newPath;
-        } else {
+    std::string reserved;
+    const auto keepUnattended = [this, &path, &reserved, state] {
+        m_Asked = false;
+        if (state == PathState::Absent) {
+            ReleaseReservedFile(reserved);
             m_FailedPath.clear();
+            return true;
         }
-        m_Declined = false;
+        if (reserved.empty()) reserved = ReserveNewFileBeside(path);
+        // No new file beside it: the end of the run keeps the work in a folder of the user's own.
+        if (reserved.empty()) return false;
+        TakeReservedFile(path, reserved, true);
         return true;
     };
     if (MessagesUnattended()) return keepUnattended();
-    if (!PathExists(path)) {
+    if (state == PathState::Absent) {
         const std::string question = StrFormat(
             "The %s database\n\"%s\"\ndoes not exist.\nDo you want to create it as a new %s database?",
             m_Kind.c_str(), path.c_str(), m_Kind.c_str());
         const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
         if (MessagesUnattended()) return keepUnattended();
-        if (answer != MsgAnswer::Yes) return false;
-        m_FailedPath.clear();  // nothing there to protect: the path may be created
-    } else {
-        const std::string newPath = NewFileNameBeside(path);
-        if (newPath.empty()) {
-            ShowMessage(StrFormat("The %s database\n\"%s\"\ncould not be read. It will not be overwritten.",
-                                  m_Kind.c_str(), path.c_str()),
-                        MsgIcon::Error);
+        if (answer != MsgAnswer::Yes) {
+            m_Declined = true;
             return false;
         }
-        const std::string question = StrFormat(
-            "The %s database\n\"%s\"\ncould not be read. It will not be overwritten.\n"
-            "Do you want to save the %s to the new file\n\"%s\"?",
-            m_Kind.c_str(), path.c_str(), m_Kind.c_str(), newPath.c_str());
-        const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
-        if (MessagesUnattended()) return keepUnattended();
-        if (answer != MsgAnswer::Yes) return false;
-        path = newPath;  // the unreadable file stays protected
+        m_FailedPath.clear();  // nothing there to protect: the path may be created
+        m_Asked = false;
+        return true;
     }
-    m_Declined = false;
+    // The new file is made before the question names it: another copy asking at the same moment
+    // names another.
+    int reserveError = 0;
+    reserved = ReserveNewFileBeside(path, &reserveError);
+    if (reserved.empty()) {
+        ShowMessage(CouldNotBeRead(m_Kind, path, reason) +
+                        StrFormat("\nNo new file could be made beside it either:\n%s\n"
+                                  "Your changes are kept in Corvex; when it ends, you can save them "
+                                  "to another file.",
+                                  std::strerror(reserveError)),
+                    MsgIcon::Error);
+        if (MessagesUnattended()) return keepUnattended();
+        return false;
+    }
+    const std::string question =
+        CouldNotBeRead(m_Kind, path, reason) +
+        StrFormat("\nDo you want to save the %s to the new file\n\"%s\"?", m_Kind.c_str(), reserved.c_str());
+    const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
+    if (MessagesUnattended()) return keepUnattended();
+    if (answer != MsgAnswer::Yes) {
+        ReleaseReservedFile(reserved);
+        m_Declined = true;
+        return false;
+    }
+    TakeReservedFile(path, reserved, false);
+    m_Asked = false;
     return true;
 }
 
 bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, const SharedFileMerge& merge,
                                     const SharedFileContents& contents) {
+    // A file that could not be read at an earlier save, whose contents before this copy knows: a
+    // save that can read it now takes in what it holds and writes it again, unasked.
+    bool readAgain = m_FailedAtSave && path == m_FailedPath && base.path == path;
     for (;;) {
-        if (!MayWrite(path)) return false;
+        if (!readAgain && !MayWrite(path)) return false;
         bool merged = false;
         SaveFailure failure;
         switch (SaveSharedFile(path, base, merged, merge, contents, &failure)) {
             case SharedFileSave::Written:
+                if (readAgain) LoadSucceeded();
+                KeptInReservedFile(path);
                 ReportUnconfirmedSave(m_Kind, path, failure);
                 return true;
             case SharedFileSave::WriteFailed:
             case SharedFileSave::Locked:
+                GiveBackReservedFile(path);
                 ReportSaveFailure(m_Kind, path, failure);
                 return false;
+            case SharedFileSave::ReadFailed:
+                // The user was asked when it first could not be read: now only told.
+                if (readAgain) {
+                    ReportUnreadableFile(m_Kind, path, failure.code);
+                    return false;
+                }
+                // Guarded as any file that could not be read, with the reason: the question comes
+                // now. This copy's idea of the file stays, for the merge once it reads again.
+                LoadFailed(path, failure.code);
+                m_FailedAtSave = base.path == path;
+                break;
             case SharedFileSave::Unreadable:
                 // The file became unreadable after this copy read it: it is guarded as any file
                 // that could not be read, and the database goes elsewhere only with the user's word.
@@ -107,13 +209,47 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
                 base = DatabaseFileBase();
                 break;
         }
+        readAgain = false;
     }
 }
 
-bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(fs::path(path), ec)) return false;
-    return ReadWholeFile(path, bytes);
+bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes, int* error) {
+    int why = 0;
+    const auto fail = [error](int code) {
+        if (error) *error = code != 0 ? code : EIO;
+        return false;
+    };
+    if (path.empty()) return fail(ENOENT);
+    // Not blocking: a named pipe at the path must not hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return fail(errno);
+    std::vector<uint8_t> read;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        read.resize(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+        size_t filled = 0;
+        for (;;) {
+            if (filled == read.size()) read.resize(read.size() * 2);
+            const ssize_t n = ::read(fd, read.data() + filled, read.size() - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = errno;
+                break;
+            }
+            if (n == 0) break;
+            filled += static_cast<size_t>(n);
+        }
+        read.resize(filled);
+    }
+    ::close(fd);
+    if (why != 0) return fail(why);
+    bytes = std::move(read);
+    if (error) *error = 0;
+    return true;
 }
 
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure) {
@@ -139,6 +275,15 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
     std::string text = StrFormat("Unable to create file\n\"%s\"", path.c_str());
     if (failure.code != 0) text += "\n" + std::string(std::strerror(failure.code));
     ShowMessage(text, MsgIcon::Error);
+}
+
+void ReportUnreadableFile(const std::string& kind, const std::string& path, int error) {
+    ShowMessage(
+        StrFormat("The %s\n\"%s\"\ncould not be read:\n%s\nIt was not saved, so that nothing another "
+                  "copy of Corvex wrote to it is lost.\nYour changes are kept and saved as soon as the "
+                  "file can be read.",
+                  kind.c_str(), path.c_str(), std::strerror(error != 0 ? error : EIO)),
+        MsgIcon::Warning);
 }
 
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure) {
@@ -188,11 +333,20 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         return why.locked ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
     }
     std::vector<uint8_t> onDisk;
-    if (base.ChangedOnDisk(path, onDisk)) {
-        if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>()))
-            return SharedFileSave::Unreadable;
-        base.Set(path, std::move(onDisk));
-        merged = true;
+    int readError = 0;
+    switch (base.ChangedOnDisk(path, onDisk, readError)) {
+        case DatabaseFileBase::Look::Unchanged:
+            break;
+        case DatabaseFileBase::Look::Unreadable:
+            // Whatever another copy wrote there would be lost under this copy's file.
+            why.code = readError;
+            return SharedFileSave::ReadFailed;
+        case DatabaseFileBase::Look::Changed:
+            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>()))
+                return SharedFileSave::Unreadable;
+            base.Set(path, std::move(onDisk));
+            merged = true;
+            break;
     }
     std::vector<uint8_t> bytes = contents();
     FileSaveError error;
@@ -211,16 +365,27 @@ bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContent
     // Two first starts at once both find no file; the lock makes the look and the write one step,
     // so the second finds the first one's file and keeps it. A file already there needs no lock
     // (and no wait while another copy saves it).
-    if (PathExists(path)) return false;
+    // A file whose presence a look cannot tell is taken as there: never written over unread.
+    int error = 0;
+    if (StateOf(path, error) != PathState::Absent) return false;
     CDatabaseFileLock lock(path);
-    if (!lock.Locked() || PathExists(path)) return false;
+    if (!lock.Locked() || StateOf(path, error) != PathState::Absent) return false;
     return SaveFileAtomically(path, contents());
 }
 
-bool DatabaseFileBase::ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const {
-    if (path.empty() || filePath != path) return false;
-    if (!ReadDatabaseFile(filePath, onDisk)) return false;
-    return !existed || onDisk != bytes;
+DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath,
+                                                       std::vector<uint8_t>& onDisk, int& error) const {
+    error = 0;
+    if (path.empty() || filePath != path) return Look::Unchanged;
+    if (!ReadDatabaseFile(filePath, onDisk, &error)) {
+        // Gone: there is nothing to lose. Anything else that stops the read leaves the file unknown.
+        if (error == ENOENT) {
+            error = 0;
+            return Look::Unchanged;
+        }
+        return Look::Unreadable;
+    }
+    return !existed || onDisk != bytes ? Look::Changed : Look::Unchanged;
 }
 
 namespace {
@@ -250,6 +415,8 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
                           "run are lost.",
                           file.kind.c_str(), original.c_str()),
                 MsgIcon::Error);
+    // Said at the next start too: at the end of a session nobody may have seen it.
+    RememberWorkKeptElsewhere({file.kind, original, "", ""});
     return false;
 }
 

@@ -8,6 +8,12 @@
 // database goes to a new file beside it instead. Declining keeps the data in memory and writes
 // nothing for the rest of the run.
 //
+// A save looks at the file before it writes, to take in what another copy wrote there. A look
+// that fails (a read error of the disk, no file handles left, the file made unreadable) is not
+// taken for "nothing changed": the file is not written over, the user hears why, and it is guarded
+// as a file that could not be read. As this copy knows what the file held before, it is written
+// again, with the other copy's changes taken in, as soon as a save can read it.
+//
 // A save never writes without the file's lock (CDatabaseFileLock): when another copy holds it
 // past the wait, nothing is written, the user hears which copy holds it, and the changes stay for
 // the next save. A save that fails says why in the system's words, and keeps the changes too; at
@@ -31,10 +37,16 @@ struct DatabaseFileBase {
 
     void Set(const std::string& filePath, std::vector<uint8_t> contents);
     void SetAbsent(const std::string& filePath);
-    // True when the file at filePath holds something other than what this copy last saw there, so
-    // another copy of the program wrote it; onDisk then receives its bytes. False for a file this
-    // copy never read or wrote (a path just chosen) and for a file that is gone.
-    bool ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk) const;
+
+    // What a look at the file before a save finds.
+    enum class Look {
+        Unchanged,   // what this copy last saw there; or no file at all; or a file this copy never
+                     // read or wrote (a path just chosen), which is not looked at
+        Changed,     // something else: another copy of the program wrote it (onDisk holds it)
+        Unreadable,  // a file is there, but it could not be read (error: the system's reason), so
+                     // nobody can tell what it holds: it must not be written over
+    };
+    Look ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk, int& error) const;
 };
 
 // Takes another copy's changes in: merge(onDisk, baseBytes), false when onDisk cannot be read.
@@ -61,6 +73,9 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
 // After a save that wrote path: says that the system could not confirm that the file reached the
 // disk, and why, when failure.unconfirmed says so, once a run for each file; nothing otherwise.
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure);
+// Says that the database (kind) was not saved because its file could not be read (error: the
+// system's reason), so that what another copy wrote there is not lost; the changes are kept.
+void ReportUnreadableFile(const std::string& kind, const std::string& path, int error);
 
 class CDatabaseFileGuard {
 public:
@@ -69,30 +84,51 @@ public:
 
     // Loading path succeeded: that file may be written again.
     void LoadSucceeded();
-    // Loading path failed: it must not be written over without the user's word.
-    void LoadFailed(const std::string& path);
+    // Loading path failed (error: the system's reason when the file could not be read, 0 when it
+    // was missing or not a database): it must not be written over without the user's word.
+    void LoadFailed(const std::string& path, int error = 0);
     // True when a save to path may go ahead. When the user accepts a new file instead of one that
     // could not be read, path becomes that file; the caller adopts it as the database's path.
     // While nobody can answer, and when the end of the session interrupts the question, the data
-    // is kept as a Yes would keep it, in a new file beside one that could not be read.
+    // is kept as a Yes would keep it, in a new file beside one that could not be read. The new
+    // file is reserved (ReserveNewFile) before the question names it, so that two copies asking
+    // at once never name, nor write, the same file; declined, it is given back.
     bool MayWrite(std::string& path);
     bool HasFailedLoad() const { return !m_FailedPath.empty(); }
-    // The user declined writing the file that could not be read: nothing is saved for the rest
-    // of the run, by the user's choice.
-    bool Declined() const { return m_Declined; }
+    // The user declined writing the file that could not be read at the start: nothing is saved
+    // for the rest of the run, by the user's choice. (A file that could not be read at a save is
+    // another matter: the changes wait for a save that can read it, and the end of the run keeps
+    // them. So is a file beside which no new file could be made: nobody declined anything.)
+    bool Declined() const { return m_Declined && !m_FailedAtSave; }
     // One whole-file save of the guarded database at path: asked for as MayWrite asks (path may
     // become the new file the user accepted), then written as SaveSharedFile writes, another
-    // copy's changes taken in first. A file that turned unreadable since this copy read it is
-    // guarded as any file that could not be read, and the question comes again; a failed write,
-    // or a lock that another copy holds, is reported. True when the file holds contents().
+    // copy's changes taken in first. A file that turned unreadable, or that could not be read at
+    // all, since this copy read it is guarded as any file that could not be read, and the question
+    // comes again, with the system's reason; a failed write, or a lock that another copy holds, is
+    // reported. True when the file holds contents(). Work that went to a new file in place of its
+    // own is remembered for the next start (RememberWorkKeptElsewhere).
     bool SaveShared(std::string& path, DatabaseFileBase& base, const SharedFileMerge& merge,
                     const SharedFileContents& contents);
     const std::string& Kind() const { return m_Kind; }
 
 private:
+    // The database goes to the reserved new file in place of path (unattended: nobody was asked).
+    void TakeReservedFile(std::string& path, const std::string& reserved, bool unattended);
+    // A save to the reserved file failed: it is given back and the database's path is its own
+    // again, to be kept at the end of the run.
+    void GiveBackReservedFile(std::string& path);
+    // A save to the reserved file succeeded: said and remembered.
+    void KeptInReservedFile(const std::string& path);
+
     std::string m_Kind;
     std::string m_FailedPath;
-    bool m_Declined = false;
+    int m_FailedError = 0;        // why m_FailedPath could not be read (errno); 0: not known
+    bool m_FailedAtSave = false;  // it could not be read at a save, after this copy had read it
+    bool m_Asked = false;         // the question about m_FailedPath came: it is not asked again
+    bool m_Declined = false;      // and the user answered No
+    std::string m_Reserved;       // the new file the database is being saved to in place of m_KeptFrom
+    std::string m_KeptFrom;
+    bool m_KeptUnattended = false;
 };
 
 // How a save of a file that other copies of the program may write as well came out.
@@ -101,6 +137,8 @@ enum class SharedFileSave {
                   // when its folder could not be synced; nothing has been reported yet)
     WriteFailed,  // the file is as it was (failure says why); nothing has been reported yet
     Unreadable,   // the file changed on disk into something merge could not read; nothing written
+    ReadFailed,   // the file is there but could not be read (failure.code says why); nothing was
+                  // written over it, nothing reported yet
     Locked        // another process held the file's lock past the wait (failure.holderPid); nothing
                   // written, nothing reported yet
 };
@@ -110,18 +148,21 @@ enum class SharedFileSave {
 // wrote it, and merge(onDisk, baseBytes) takes that copy's changes in first (baseBytes: the file as
 // this copy last saw it, empty when there was none; false: onDisk cannot be read). Then contents()
 // replaces the file. merged tells whether another copy's changes were taken in. Without the lock
-// nothing is read, merged or written.
+// nothing is read, merged or written; a file that this copy read before and cannot read now is not
+// written over (ReadFailed).
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
                               const SharedFileMerge& merge, const SharedFileContents& contents,
                               SaveFailure* failure = nullptr);
 
 // Makes the first file of a database at path, as a fresh profile starts with it, under the file's
 // lock like every save: true when this call made it. A file that is there already, or that another
-// copy makes while this one waits for the lock, is left as it is; nothing is made without the lock.
+// copy makes while this one waits for the lock, is left as it is, and so is one whose presence
+// cannot be told (a look at it fails); nothing is made without the lock.
 bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents);
 
-// Reads a whole regular file; false when it is missing, not a regular file or unreadable.
-bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads a whole regular file; false when it is missing, not a regular file or unreadable, with the
+// system's reason in error when given (ENOENT: there is no file).
+bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes, int* error = nullptr);
 
 // A file that holds work of this run, as the end of the run saves it.
 struct EndOfRunSave {

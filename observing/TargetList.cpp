@@ -7,7 +7,6 @@
 #include "MessageBox.h"
 #include "NameCompare.h"
 #include "Profile.h"
-#include "TempFile.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
@@ -199,6 +198,12 @@ bool CTargetList::Save(bool reportErrors) {
         &failure);
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
+    if (saved == SharedFileSave::ReadFailed) {
+        // Not written over: another copy's entries may be in it. The list stays modified, and the
+        // next save that can read the file takes them in.
+        if (reportErrors) ReportUnreadableFile("target list", full, failure.code);
+        return false;
+    }
     if (saved != SharedFileSave::Written) {
         if (reportErrors) ReportSaveFailure("target list", full, failure);
         return false;
@@ -278,22 +283,24 @@ bool CTargetList::SaveWithPrompt() {
 }
 
 bool CTargetList::SaveUnattended() {
-    // Nobody can be asked for a name: the list is kept under a new one, the first free
-    // "Untitled" name or, when every one is taken, a name made unique by the system.
-    m_Path = FreeUntitledName();
+    // Nobody can be asked for a name: the list goes to a new file of the "Target" folder, made for
+    // it alone under the first free "Untitled" name (or, when every one is taken, "Untitled (1).tgl"
+    // and on), so that another copy ending at the same moment never takes the same file; the next
+    // start says where it went.
+    const std::string free = FreeUntitledName();
+    const std::string reserved =
+        ReserveNewFile(TargetFolder(), free.empty() ? std::string("Untitled.tgl") : free, !free.empty());
+    if (reserved.empty()) return false;
+    m_Path = fs::path(reserved).filename().string();
     m_bHasPath = true;
-    if (!m_Path.empty()) {
-        m_Base.SetAbsent(FullPath(m_Path));
-    } else {
-        const std::string made = MakeTempFile("Untitled-", ".tgl", TargetFolder());
-        if (made.empty()) {
-            m_bHasPath = false;
-            return false;
-        }
-        m_Path = fs::path(made).filename().string();
-        m_Base.Set(FullPath(m_Path), {});  // made empty just now, for this list alone
+    m_Base.Set(FullPath(m_Path), {});  // made empty just now, for this list alone
+    if (!Save(true)) {
+        // The end of the run keeps it in a folder of the user's own (KeepAfterFailedSave).
+        ReleaseReservedFile(reserved);
+        return false;
     }
-    return Save(true);
+    RememberWorkKeptElsewhere({"target list", "", FullPath(m_Path), ""});
+    return true;
 }
 
 bool CTargetList::IsUnusedNewList() const {

@@ -137,6 +137,8 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file that a look cannot tell about may be there, with a mode of its own to keep.
+    if (!exists && errno != ENOENT) return Fail(error, FileSaveError::Step::Create, errno);
     if (exists && S_ISDIR(old.st_mode)) return Fail(error, FileSaveError::Step::Create, EISDIR);
     // A read-only file stays as it is: the user (or the system) said it is not to be written.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
@@ -156,7 +158,13 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
             if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
                 // Not this process's to give: the file becomes its own, as any new file.
             }
-        ::fchmod(fd, old.st_mode & 07777);
+        // Not as new files are made: a file only the user may read stays so.
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            const int code = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return Fail(error, FileSaveError::Step::Create, code);
+        }
     } else {
         ::fchmod(fd, NewFileMode());
     }

@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "TempFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,21 +22,6 @@ namespace {
 constexpr const char* kKeptSection = "KeptElsewhere";
 // Bounds the entries read back, whatever the count in the profile says.
 constexpr int kMostKept = 100;
-
-// A new file of folder named name (plainName, when free) or as NewFileNameBeside names one, made
-// empty for the user alone: reserved, so that nothing else takes its name, with the permissions the
-// work keeps when the save replaces it. Empty when the folder takes no new file.
-std::string ReserveFileIn(const std::string& folder, const std::string& name, bool plainName) {
-    const std::string path = (fs::path(folder) / name).string();
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string candidate = plainName && attempt == 0 ? path : NewFileNameBeside(path);
-        if (candidate.empty()) return std::string();
-        FileSaveError error;
-        if (SaveNewFile(candidate, "", 0, 0600, &error)) return candidate;
-        if (error.step != FileSaveError::Step::Create || error.code != EEXIST) return std::string();
-    }
-    return std::string();
-}
 
 std::string WithoutTrailingSlash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')
@@ -55,6 +41,33 @@ std::string NewFileNameBeside(const std::string& path) {
         if (std::error_code ec; !fs::exists(candidate, ec)) return candidate.string();
     }
     return std::string();
+}
+
+std::string ReserveNewFile(const std::string& folder, const std::string& name, bool plainName, int* error) {
+    const std::string path = (fs::path(folder) / name).string();
+    int why = EEXIST;
+    // A name found free may be taken by another copy before this one makes it: the next is tried.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string candidate = plainName && attempt == 0 ? path : NewFileNameBeside(path);
+        if (candidate.empty()) break;
+        FileSaveError failure;
+        if (SaveNewFile(candidate, "", 0, 0600, &failure)) return candidate;
+        why = failure.code;
+        if (failure.step != FileSaveError::Step::Create || failure.code != EEXIST) break;
+    }
+    if (error) *error = why;
+    return std::string();
+}
+
+std::string ReserveNewFileBeside(const std::string& path, int* error) {
+    const fs::path original(path);
+    return ReserveNewFile(original.parent_path().string(), original.filename().string(), false, error);
+}
+
+void ReleaseReservedFile(const std::string& path) {
+    struct stat st {};
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        ::unlink(path.c_str());
 }
 
 std::vector<std::string> SpareFolders(const std::string& defaultFolder, const std::string& userDataFolder) {
@@ -84,9 +97,11 @@ std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const s
         tried.push_back(folder);
         std::error_code ec;
         if (folder.make) fs::create_directories(folder.path, ec);
-        const std::string candidate = ReserveFileIn(folder.path, name, plainName);
+        const std::string candidate = ReserveNewFile(folder.path, name, plainName);
         if (candidate.empty()) continue;
         if (write(candidate)) return candidate;
+        // Left as it was reserved, or the whole file the failed write left in its place: either
+        // way it holds nothing of the work.
         fs::remove(candidate, ec);
     }
     return std::string();
@@ -104,13 +119,14 @@ void RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
     const std::string id = StrFormat("%014lld-%07d-%03d", ms, static_cast<int>(::getpid()), ++keptThisRun);
     WriteProfileString(kKeptSection, "Kind" + id, kept.kind);
     WriteProfileString(kKeptSection, "From" + id, kept.original);
-    WriteProfileString(kKeptSection, "To" + id, kept.kept);
+    if (!kept.Lost()) WriteProfileString(kKeptSection, "To" + id, kept.kept);
 }
 
 std::vector<KeptElsewhere> WorkKeptElsewhere() {
+    // Every entry has its kind; work that no file took has no "To".
     std::vector<std::string> ids;
     for (const std::string& key : AppProfile().Keys(kKeptSection))
-        if (key.rfind("To", 0) == 0) ids.push_back(key.substr(2));
+        if (key.rfind("Kind", 0) == 0) ids.push_back(key.substr(4));
     std::sort(ids.begin(), ids.end());
     if (ids.size() > static_cast<size_t>(kMostKept)) ids.resize(kMostKept);
     std::vector<KeptElsewhere> kept;
@@ -118,7 +134,7 @@ std::vector<KeptElsewhere> WorkKeptElsewhere() {
         KeptElsewhere k{GetProfileString(kKeptSection, "Kind" + id),
                         GetProfileString(kKeptSection, "From" + id),
                         GetProfileString(kKeptSection, "To" + id), id};
-        if (!k.kind.empty() && !k.kept.empty()) kept.push_back(std::move(k));
+        if (!k.kind.empty()) kept.push_back(std::move(k));
     }
     return kept;
 }

@@ -12,8 +12,21 @@
 #include <vector>
 
 // A name for a new file beside path that does not exist yet ("Log (1).cdb", "Log (2).cdb", ...);
-// empty when none of the first thousand candidates is free.
+// empty when none of the first thousand candidates is free. Only a name: another copy of the
+// program may take it the next moment; ReserveNewFile takes it.
 std::string NewFileNameBeside(const std::string& path);
+
+// Reserves a new file of folder for kept work: named name when plainName is set and that name is
+// free, else "<stem> (1)<ext>", "(2)", ... It is made empty, exclusively (two copies of the program
+// that keep work at the same moment never share a name, and neither writes over the other's file)
+// and for the user alone, with the permissions the work keeps when a save replaces it. The path;
+// empty when the folder takes no new file (error, when given, receives the system's reason).
+std::string ReserveNewFile(const std::string& folder, const std::string& name, bool plainName,
+                           int* error = nullptr);
+// The same beside path, named as NewFileNameBeside names one.
+std::string ReserveNewFileBeside(const std::string& path, int* error = nullptr);
+// Gives back a reserved file that nothing was written to: removed while it is still empty.
+void ReleaseReservedFile(const std::string& path);
 
 // The folders of the user's own where work whose own place is defaultFolder may go, in this order:
 // that folder, the program's data folder (userDataFolder), the home folder; without the system's
@@ -27,24 +40,27 @@ struct KeepingFolder {
                         // which may lie on a drive that is not there)
 };
 
-// Puts work in a new file: in the first of folders that takes one, named name when plainName is set
-// and that name is free, else "<stem> (1)<ext>", "(2)", ... The file is made for the user alone,
-// then filled by write(path), which may replace it whole. The path; empty when no folder took the
-// work (nothing is left behind then).
+// Puts work in a new file: in the first of folders that takes one, reserved as ReserveNewFile
+// reserves it, then filled by write(path), which may replace it whole. The path; empty when no
+// folder took the work (nothing is left behind then).
 std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const std::string& name,
                               bool plainName, const std::function<bool(const std::string& path)>& write);
 
-// Work that a run kept in another file than its own because nobody could be asked.
+// Work that a run kept in another file than its own, or could not keep in any file, because its
+// own file could not take it.
 struct KeptElsewhere {
     std::string kind;      // "observing log", "notes", "target list", "chart", "world map"
-    std::string original;  // the file it could not be saved to (a map window: its file, or its title)
-    std::string kept;      // the file that holds it now
+    std::string original;  // the file it could not be saved to (a map window: its file, or its title;
+                           // empty for a target list that had no file yet)
+    std::string kept;      // the file that holds it now; empty when no file could take it: lost
     std::string id;        // which entry of the profile remembers it (WorkKeptElsewhere)
+    bool Lost() const { return kept.empty(); }
 };
-// Remembers it in the program's profile, so that the next start says where it went. Two copies of
-// the program ending at once keep an entry each.
+// Remembers it in the program's profile, so that the next start says where it went, or that it
+// was lost. Two copies of the program ending at once keep an entry each.
 void RememberWorkKeptElsewhere(const KeptElsewhere& kept);
-// What the last runs kept elsewhere and have not told at a start yet, in the order it was kept.
+// What the last runs kept elsewhere or lost and have not told at a start yet, in the order it
+// happened.
 std::vector<KeptElsewhere> WorkKeptElsewhere();
 // Forgets these entries, once the user has been told of them.
 void ForgetWorkKeptElsewhere(const std::vector<KeptElsewhere>& told);

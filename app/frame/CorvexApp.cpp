@@ -64,6 +64,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 const char* const CCorvexApp::kDefaultURLComet =
     "https://www.minorplanetcenter.net/cfa/ps/Ephemerides/Comets/Soft01Cmt.txt";
@@ -100,35 +101,87 @@ bool IsMapWindowKind(const KeptElsewhere& k) {
 }
 
 // Work that the end of the last run kept in another file, because its own could not be written and
-// nobody could be asked: said once, at the first start that has someone to tell.
-void ReportDatabasesKeptElsewhere() {
-    std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
-    std::erase_if(kept, IsMapWindowKind);
-    if (kept.empty()) return;
+// nobody could be asked, or that no file could take: said once, at the first start that has
+// someone to tell. fileInUse names the file each kind of work is read from now.
+void ReportDatabasesKeptElsewhere(const std::function<std::string(const std::string& kind)>& fileInUse) {
+    std::vector<KeptElsewhere> all = WorkKeptElsewhere();
+    std::erase_if(all, IsMapWindowKind);
+    if (all.empty()) return;
     std::string files;
-    for (const KeptElsewhere& k : kept)
-        files += StrFormat(LoadResString(IDS_WORK_KEPT_ITEM).c_str(), k.kind.c_str(), k.original.c_str(),
-                           k.kept.c_str()) +
+    std::string lost;
+    // The file of each kind that is read from now on, when one of the new files is not it: two
+    // copies that ended at once each kept their work in a file of its own.
+    std::string inUse;
+    for (const KeptElsewhere& k : all) {
+        if (k.Lost()) {
+            lost += StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file.\n",
+                              k.kind.c_str(), k.original.c_str());
+            continue;
+        }
+        // A target list that had no file yet was given one.
+        files += (k.original.empty() ? StrFormat("The %s had no file yet.\nIt is in\n\"%s\".\n",
+                                                 k.kind.c_str(), k.kept.c_str())
+                                     : StrFormat(LoadResString(IDS_WORK_KEPT_ITEM).c_str(), k.kind.c_str(),
+                                                 k.original.c_str(), k.kept.c_str())) +
                  "\n";
-    ShowMessage(StrFormat(LoadResString(IDS_WORK_KEPT_ELSEWHERE).c_str(), files.c_str()), MsgIcon::Warning);
+        const std::string now = fileInUse(k.kind);
+        if (!now.empty() && now != k.kept && inUse.find("\"" + now + "\"") == std::string::npos)
+            inUse +=
+                StrFormat("Corvex uses\n\"%s\"\nas its %s from now on; the other files stay as they are.\n",
+                          now.c_str(), k.kind.c_str());
+    }
+    if (!files.empty()) {
+        std::string text = StrFormat(LoadResString(IDS_WORK_KEPT_ELSEWHERE).c_str(), files.c_str());
+        if (!inUse.empty()) {
+            // In place of the last sentence, which names one new file.
+            const size_t last = text.rfind("Corvex uses the new file from now on.");
+            if (last != std::string::npos) text.erase(last);
+            text += inUse;
+            text.pop_back();
+        }
+        ShowMessage(text, MsgIcon::Warning);
+    }
+    if (!lost.empty())
+        ShowMessage(
+            "When Corvex last ended, some of your work could not be saved to its own file, nor "
+            "kept in any other, so the changes of that run are lost:\n\n" +
+                lost,
+            MsgIcon::Error);
     // Told to end while the message was open, nobody may have read it: the next start says it.
-    if (!MessagesUnattended()) ForgetWorkKeptElsewhere(kept);
+    if (!MessagesUnattended()) ForgetWorkKeptElsewhere(all);
 }
 
-// Charts and world maps whose unsaved marks the last end from outside kept in new files: named
-// once, over the program's window.
+// Charts and world maps whose unsaved marks the last end from outside kept in new files, or could
+// not keep in any: named once, over the program's window.
 void ReportMapsKeptElsewhere() {
-    std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
-    std::erase_if(kept, [](const KeptElsewhere& k) { return !IsMapWindowKind(k); });
-    if (kept.empty()) return;
-    std::string text =
-        "When Corvex was last ended from outside (at logout, for example), marks that had not "
-        "been saved were kept in new files:";
-    for (const KeptElsewhere& k : kept)
-        text += StrFormat("\n\nThe %s \"%s\" was saved to\n\"%s\"", k.kind.c_str(), k.original.c_str(),
-                          k.kept.c_str());
-    ShowMessage(text, MsgIcon::Information);
-    if (!MessagesUnattended()) ForgetWorkKeptElsewhere(kept);
+    std::vector<KeptElsewhere> all = WorkKeptElsewhere();
+    std::erase_if(all, [](const KeptElsewhere& k) { return !IsMapWindowKind(k); });
+    if (all.empty()) return;
+    std::string kept;
+    std::string lost;
+    for (const KeptElsewhere& k : all) {
+        if (k.Lost())
+            lost += StrFormat(
+                "\n\nThe %s \"%s\" held marks that had not been saved, and no folder could "
+                "take its file. Its marks are lost.",
+                k.kind.c_str(), k.original.c_str());
+        else
+            kept += StrFormat("\n\nThe %s \"%s\" was saved to\n\"%s\"", k.kind.c_str(), k.original.c_str(),
+                              k.kept.c_str());
+    }
+    if (!kept.empty())
+        ShowMessage(
+            "When Corvex was last ended from outside (at logout, for example), marks that had not "
+            "been saved were kept in new files:" +
+                kept,
+            MsgIcon::Information);
+    if (!lost.empty())
+        ShowMessage(
+            "When Corvex was last ended from outside (at logout, for example), marks that had not "
+            "been saved could not be kept:" +
+                lost,
+            MsgIcon::Error);
+    if (!MessagesUnattended()) ForgetWorkKeptElsewhere(all);
 }
 
 double ProfileDouble(const char* section, const char* key, const char* defaultText) {
@@ -254,7 +307,13 @@ bool CCorvexApp::StartUp(const QStringList& arguments) {
     if (!CreateMainFrame()) return false;
     LoadDatabases();
     // Printing from the command line has nobody to read it.
-    if (!m_CommandLine.print) ReportDatabasesKeptElsewhere();
+    if (!m_CommandLine.print)
+        ReportDatabasesKeptElsewhere([this](const std::string& kind) {
+            if (kind == "observing log") return ObservingLog.GetPath();
+            if (kind == "notes") return Notes.GetPath();
+            if (kind == "target list") return CTargetList::FullPath(TargetList.GetPath());
+            return std::string();
+        });
     if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
     ReadConstellationNames();
     ShowSplashScreen();

@@ -23,9 +23,11 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -488,6 +490,72 @@ INSTANTIATE_TEST_SUITE_P(
                                        EXPECT_EQ(doc.m_Annotations.Count(), 0);
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An environment variable set for the length of a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_Name(name) {
+        if (const char* old = std::getenv(name)) m_Old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (m_Old)
+            ::setenv(m_Name, m_Old->c_str(), 1);
+        else
+            ::unsetenv(m_Name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Old;
+};
+
+// Told to end from outside when no folder at all takes the chart's file (the folder charts were
+// last saved to, the documents, the program's data folder and the home folder all lie under a
+// plain file): the marks are lost, and the next start says so, once, as it says where kept marks
+// went; not only the error output, which nobody reads at a logout.
+TEST_F(ChartCloseTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStart) {
+    const std::string blocker = MakeScratchFolder("nowhere") + "/not-a-folder";
+    std::ofstream(blocker) << "a plain file";
+    WriteProfileString("Paths", "MainFile", blocker + "/charts/");
+    CMapView& view = Chart(true);
+    const std::string title = view.GetDocument().GetTitle();
+    PlaceText(view, "Albireo");
+    {
+        const ScopedEnvironment home("HOME", blocker + "/home");
+        const ScopedEnvironment data("XDG_DATA_HOME", blocker + "/data");
+        app->Session().Run();
+        testing::internal::CaptureStderr();
+        app->Session().EndUnattended();
+        Flush();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("no folder could take its file"), std::string::npos) << said;
+    }
+
+    SetMessagesUnattended(false);
+    if (app->MainFrame()) app->MainFrame()->close();
+    Flush();
+    app.reset();
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(messages.Count(), 1u) << "the next start says nothing of the lost marks";
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "When Corvex was last ended from outside (at logout, for example), marks that had not been saved "
+        "could not be kept:\n\nThe chart \"" +
+            title +
+            "\" held marks that had not been saved, and no folder could take its file. Its marks "
+            "are lost.");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    app->MainFrame()->close();
+    Flush();
+    app.reset();
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
+}
 
 // The end comes while the question is open (the box closes as its Escape would), or while the
 // Save As dialog that Save opened is: the marks are kept as when the end came a moment before.

@@ -3,6 +3,7 @@
 // log that cannot be saved at the end is offered a retry or another file while the main window is
 // there, or kept in a new file when nobody can answer.
 #include "AppFixture.h"
+#include "KeptWork.h"
 #include "LogListDlg.h"
 #include "LogWindows.h"
 #include "ObsSearchResultsDlg.h"
@@ -190,6 +191,44 @@ TEST_F(DatabaseSaves, TheNextStartSaysOnceWhereTheLogWent) {
                   path + "\".\nIt is in\n\"" + kept + "\".\n\nCorvex uses the new file from now on."}));
     EXPECT_EQ(startAndEnd(), std::vector<std::string>()) << "said once";
     fs::remove(kept);
+}
+
+// Two copies that could not read the log ended at once (a logout) and each kept its observation in a
+// new file of its own: the next start names both files, and which one it reads from now on.
+TEST_F(DatabaseSaves, TheNextStartNamesEveryKeptLogAndTheOneItUses) {
+    const std::string folder = fs::path(CObservingLog::DefaultPath()).parent_path().string();
+    fs::create_directories(folder);
+    const std::string path = folder + "/Log.cdb";
+    const std::string first = folder + "/Log (1).cdb", second = folder + "/Log (2).cdb";
+    for (const std::string& file : {first, second}) {
+        CObservingLog log;
+        log.SetPath(file);
+        log.AddFirstEntries();
+        ASSERT_TRUE(log.Save());
+    }
+    RememberWorkKeptElsewhere({"observing log", path, first, ""});
+    RememberWorkKeptElsewhere({"observing log", path, second, ""});
+    // Both copies named their own file in the settings; the one that ended last is read now.
+    WriteProfileString("ObsLog", "dbLog", second);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(app->ObservingLog.GetPath(), second);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{
+                  "When Corvex last ended, some of your work could not be saved to its own file, and "
+                  "nobody could be asked where to save it, so it was kept in a new file:\n\n"
+                  "The observing log could not be saved to\n\"" +
+                  path + "\".\nIt is in\n\"" + first +
+                  "\".\n\n"
+                  "The observing log could not be saved to\n\"" +
+                  path + "\".\nIt is in\n\"" + second +
+                  "\".\n\n"
+                  "Corvex uses\n\"" +
+                  second + "\"\nas its observing log from now on; the other files stay as they are."}));
+    CloseFrame();
+    app->ExitInstance();
+    app.reset();
+    fs::remove(first);
+    fs::remove(second);
 }
 
 // A new observation: its site (the chart's place, added for the first observation), instrument

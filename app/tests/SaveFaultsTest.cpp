@@ -1,12 +1,15 @@
 // Every save of the user's work against a disk that fails at one call: the observing log, the
-// notes, a target list, the settings file, a chart's map settings file and the settings tools'
-// backups. Each save runs once with nothing failing, to count the file calls it makes (open,
-// write, fsync, close, rename, link, unlink, the folder's open and sync, the locks), then once for
-// every one of those calls in turn, failing with no space, permission denied and an I/O error.
-// After each failure:
-//   - the file on disk is the old one or the new one, whole;
+// notes, a target list, the settings file, a chart's and a world map's map settings files and the
+// settings tools' backups. Each save runs once with nothing failing, to count the file calls it
+// makes (open, read, stat, write, fsync, close, rename, link, unlink, the folder's open and sync,
+// the locks), then once for every one of those calls in turn, failing with no space, permission
+// denied, an I/O error and no file handles left. The saves that take in another copy's changes run
+// a second time with such a change waiting in the file, so that the read before the merge is among
+// the calls that fail. After each failure:
+//   - the file on disk is the old one or the new one, whole, with the mode it had;
 //   - a save that says it is done left the new file; one that failed kept the work in memory and
 //     told the user why, in the system's words;
+//   - another copy's change in the file is still there;
 //   - no temporary file is left beside the file;
 //   - the next save, with the disk well again, writes the work once: nothing added twice, nothing
 //     dropped, in the file and in memory.
@@ -24,15 +27,20 @@
 #include "SettingsLists.h"
 #include "SettingsReset.h"
 #include "TargetList.h"
+#include "WorldChildFrame.h"
+#include "WorldDoc.h"
+#include "WorldView.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,12 +54,21 @@ namespace {
 namespace fs = std::filesystem;
 
 // What one save needs for the run over every call. The hooks run in this order for each fault:
-// prepare, save (with the fault), disk, held, stray files; then save again and once.
+// prepare, otherCopy (in the run with another copy), save (with the fault), disk, held, stray
+// files; then save again and once.
 struct SaveUnderTest {
     std::string name;
     std::string root;  // the folder whose calls are counted and failed
+    // The file saved: its mode must be the one it had, whatever failed (a file only the user may
+    // read stays so).
+    std::string file;
     // The old file on disk and in memory, with the change not yet saved.
     std::function<void()> prepare;
+    // Another copy of the program saves a change of its own to the file after this one read it;
+    // unset for saves that take in no other copy's changes. While otherWaiting is set, disk and
+    // once expect that change in the file, in the old version and in the new one alike.
+    std::function<void()> otherCopy;
+    bool otherWaiting = false;
     // One save as the program runs it; true when it says the work is saved.
     std::function<bool()> save;
     // "old", "new", or what is wrong with the file.
@@ -95,36 +112,60 @@ struct FaultKind {
     int error;
     const char* name;
 };
-constexpr FaultKind kFaults[] = {{ENOSPC, "no space"}, {EACCES, "permission denied"}, {EIO, "I/O error"}};
+constexpr FaultKind kFaults[] = {
+    {ENOSPC, "no space"}, {EACCES, "permission denied"}, {EIO, "I/O error"}, {EMFILE, "no file handles"}};
+
+// The mode the saved file is given before each save: one that no new file gets by itself.
+constexpr mode_t kFileMode = 0640;
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The old file and the unsaved change, with the file in kFileMode and, in the run with another
+// copy, that copy's change in the file.
+void Prepare(SaveUnderTest& save) {
+    save.prepare();
+    if (::testing::Test::HasFatalFailure()) return;
+    if (save.otherWaiting) save.otherCopy();
+    if (!save.file.empty()) ::chmod(save.file.c_str(), kFileMode);
+}
 
 // Runs the save once for every call it makes and every kind of fault; the problems found, one line
 // each. calls receives how many calls the save makes.
-std::vector<std::string> FailEveryCall(const SaveUnderTest& save, CMessageRecorder& messages, int& calls) {
+std::vector<std::string> FailEveryCall(SaveUnderTest& save, CMessageRecorder& messages, int& calls,
+                                       std::string& listing) {
     std::vector<std::string> problems;
     CFileCallFaults faults(save.root);
+    const std::string run = save.otherWaiting ? " (another copy's change waiting)" : "";
 
-    save.prepare();
+    Prepare(save);
     if (::testing::Test::HasFatalFailure()) return problems;
     faults.FailCall(0, 0);
-    if (!save.save()) problems.push_back("the save fails with nothing failing");
+    if (!save.save()) problems.push_back("the save fails with nothing failing" + run);
     calls = faults.Calls();
     const std::string clean = faults.Listing();
-    if (save.disk() != "new") problems.push_back("the save with nothing failing leaves " + save.disk());
+    listing = clean;
+    if (save.disk() != "new") problems.push_back("the save with nothing failing leaves " + save.disk() + run);
 
     for (int n = 1; n <= calls; ++n) {
         for (const FaultKind& fault : kFaults) {
             faults.FailCall(0, 0);
-            save.prepare();
+            Prepare(save);
             if (::testing::Test::HasFatalFailure()) return problems;
             messages.Clear();
             faults.FailCall(n, fault.error);
             const bool saved = save.save();
             const std::string failedCall = faults.FailedCall();
             faults.FailCall(0, 0);
-            const std::string where = StrFormat("%s, call %d (%s) fails with %s: ", save.name.c_str(), n,
-                                                failedCall.c_str(), fault.name);
+            const std::string where = StrFormat("%s%s, call %d (%s) fails with %s: ", save.name.c_str(),
+                                                run.c_str(), n, failedCall.c_str(), fault.name);
             const std::string disk = save.disk();
             if (disk != "old" && disk != "new") problems.push_back(where + "the file on disk is " + disk);
+            if (!save.file.empty() && ModeOf(save.file) != kFileMode)
+                problems.push_back(where + StrFormat("the file's mode is %o, not %o", ModeOf(save.file),
+                                                     static_cast<unsigned>(kFileMode)));
             if (saved && disk != "new")
                 problems.push_back(where + "the save says it is done but the file is " + disk);
             if (!saved && !save.held())
@@ -158,15 +199,28 @@ std::vector<std::string> FailEveryCall(const SaveUnderTest& save, CMessageRecord
     return problems;
 }
 
-// The whole run over every call: no problem found, and the save makes file calls at all.
-void ExpectEveryFaultKeepsTheWork(const SaveUnderTest& save, CMessageRecorder& messages) {
-    int calls = 0;
-    const std::vector<std::string> problems = FailEveryCall(save, messages, calls);
-    EXPECT_GT(calls, 0);
-    std::string lines;
-    for (const std::string& line : problems)
-        lines += "  " + line + "\n";
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems over " << calls << " calls:\n" << lines;
+// The whole run over every call, and for a save that takes in another copy's changes the run
+// again with such a change waiting: no problem found, and the save makes file calls at all.
+void ExpectEveryFaultKeepsTheWork(SaveUnderTest& save, CMessageRecorder& messages) {
+    for (const bool other : {false, true}) {
+        if (other && !save.otherCopy) break;
+        save.otherWaiting = other;
+        int calls = 0;
+        std::string listing;
+        const std::vector<std::string> problems = FailEveryCall(save, messages, calls, listing);
+        save.otherWaiting = false;
+        EXPECT_GT(calls, 0);
+        std::string lines;
+        for (const std::string& line : problems)
+            lines += "  " + line + "\n";
+        // The calls and the count, for the record of what the run covers.
+        std::printf("[ calls    ] %s%s: %d calls, %zu problems\n%s", save.name.c_str(),
+                    other ? " with another copy's change waiting" : "", calls, problems.size(),
+                    listing.c_str());
+        EXPECT_TRUE(problems.empty()) << save.name << (other ? " with another copy's change waiting" : "")
+                                      << ": " << problems.size() << " problems over " << calls << " calls:\n"
+                                      << lines;
+    }
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -228,6 +282,7 @@ TEST_F(DatabaseSaveFaults, TheObservingLogKeepsEveryObservationOnce) {
     SaveUnderTest save;
     save.name = "observing log";
     save.root = root;
+    save.file = path;
     save.files = {"Log.cdb"};
     save.mayStay = [&](const std::string& name) { return UnheldLockFile(root, name); };
     save.prepare = [&] {
@@ -243,23 +298,36 @@ TEST_F(DatabaseSaveFaults, TheObservingLogKeepsEveryObservationOnce) {
         ObservationRecord m42 = Observation("M 42");
         log->AddObservation(m42);
     };
+    // The second copy logs NGC 7000 after this one read the file.
+    save.otherCopy = [&] {
+        CObservingLog other;
+        other.SetPath(path);
+        ASSERT_TRUE(other.Load());
+        ObservationRecord ngc7000 = Observation("NGC 7000");
+        other.AddObservation(ngc7000);
+        ASSERT_TRUE(other.Save());
+    };
     save.save = [&] { return log->SaveIfModified(false); };
+    const auto state = [&](const CObservingLog& onDisk) -> std::string {
+        const int m31 = CountObservations(onDisk, "M 31"), m42 = CountObservations(onDisk, "M 42");
+        const int other = CountObservations(onDisk, "NGC 7000"), theirs = save.otherWaiting ? 1 : 0;
+        if (m31 == 1 && m42 == 0 && other == theirs && onDisk.GetObservationCount() == 1 + theirs)
+            return "old";
+        if (m31 == 1 && m42 == 1 && other == theirs && onDisk.GetObservationCount() == 2 + theirs)
+            return "new";
+        return StrFormat("a log of %d observations (M 31 %d times, M 42 %d times, NGC 7000 %d times)",
+                         onDisk.GetObservationCount(), m31, m42, other);
+    };
     save.disk = [&]() -> std::string {
         CObservingLog onDisk;
         onDisk.SetPath(path);
         if (!onDisk.Load()) return "unreadable";
-        const int m31 = CountObservations(onDisk, "M 31"), m42 = CountObservations(onDisk, "M 42");
-        if (m31 == 1 && m42 == 0 && onDisk.GetObservationCount() == 1) return "old";
-        if (m31 == 1 && m42 == 1 && onDisk.GetObservationCount() == 2) return "new";
-        return StrFormat("a log of %d observations (M 31 %d times, M 42 %d times)",
-                         onDisk.GetObservationCount(), m31, m42);
+        return state(onDisk);
     };
     save.held = [&] { return CountObservations(*log, "M 42") == 1 && log->IsModified(); };
     save.once = [&]() -> std::string {
         if (save.disk() != "new") return "the file is " + save.disk();
-        if (CountObservations(*log, "M 42") != 1 || log->GetObservationCount() != 2)
-            return StrFormat("the log in memory holds M 42 %d times in %d observations",
-                             CountObservations(*log, "M 42"), log->GetObservationCount());
+        if (state(*log) != "new") return "the log in memory is " + state(*log);
         return std::string();
     };
     ExpectEveryFaultKeepsTheWork(save, messages);
@@ -274,6 +342,7 @@ TEST_F(DatabaseSaveFaults, TheNotesKeepEveryNoteOnce) {
     SaveUnderTest save;
     save.name = "notes";
     save.root = root;
+    save.file = path;
     save.files = {"Notes.cdb"};
     save.mayStay = [&](const std::string& name) { return UnheldLockFile(root, name); };
     save.prepare = [&] {
@@ -289,19 +358,33 @@ TEST_F(DatabaseSaveFaults, TheNotesKeepEveryNoteOnce) {
         ASSERT_TRUE(notes->Load());
         ASSERT_TRUE(notes->AddNote("M 42", 6, "Trapezium in 4 stars"));
     };
+    save.otherCopy = [&] {
+        CObjectNotes other;
+        other.SetPath(path);
+        ASSERT_TRUE(other.Load());
+        ASSERT_TRUE(other.AddNote("NGC 7000", 6, "Gulf of Mexico with the OIII filter"));
+        ASSERT_TRUE(other.Save());
+    };
     save.save = [&] { return notes->SaveIfModified(false); };
+    const auto state = [&](const CObjectNotes& n) -> std::string {
+        const int theirs = save.otherWaiting ? 1 : 0;
+        if (count(n, "M 31") && count(n, "NGC 7000") == theirs) {
+            if (n.GetNoteCount() == 1 + theirs && !count(n, "M 42")) return "old";
+            if (n.GetNoteCount() == 2 + theirs && count(n, "M 42")) return "new";
+        }
+        return StrFormat("%d notes (M 42 %d, NGC 7000 %d)", n.GetNoteCount(), count(n, "M 42"),
+                         count(n, "NGC 7000"));
+    };
     save.disk = [&]() -> std::string {
         CObjectNotes onDisk;
         onDisk.SetPath(path);
         if (!onDisk.Load()) return "unreadable";
-        if (onDisk.GetNoteCount() == 1 && count(onDisk, "M 31")) return "old";
-        if (onDisk.GetNoteCount() == 2 && count(onDisk, "M 31") && count(onDisk, "M 42")) return "new";
-        return StrFormat("a file of %d notes", onDisk.GetNoteCount());
+        return state(onDisk);
     };
     save.held = [&] { return count(*notes, "M 42") == 1 && notes->IsModified(); };
     save.once = [&]() -> std::string {
         if (save.disk() != "new") return "the file is " + save.disk();
-        if (notes->GetNoteCount() != 2) return StrFormat("memory holds %d notes", notes->GetNoteCount());
+        if (state(*notes) != "new") return "memory holds " + state(*notes);
         return std::string();
     };
     ExpectEveryFaultKeepsTheWork(save, messages);
@@ -313,6 +396,7 @@ TEST_F(DatabaseSaveFaults, ATargetListKeepsEveryTargetOnce) {
     SaveUnderTest save;
     save.name = "target list";
     save.root = root;
+    save.file = path;
     save.files = {"Spring.tgl"};
     // The list's own position cache may be made beside it.
     save.mayStay = [&](const std::string& name) {
@@ -325,27 +409,39 @@ TEST_F(DatabaseSaveFaults, ATargetListKeepsEveryTargetOnce) {
         ASSERT_TRUE(list->SaveTo(path));
         ASSERT_TRUE(list->Add("M 42", 6, false, false));
     };
+    // The second copy's list: the file's M 31 and its own NGC 7000, as it writes it.
+    save.otherCopy = [&] {
+        CTargetList other;
+        ASSERT_TRUE(other.Add("M 31", 1, false, false));
+        ASSERT_TRUE(other.Add("NGC 7000", 6, false, false));
+        ASSERT_TRUE(other.SaveTo(path));
+    };
     save.save = [&] { return list->Save(true); };
     save.disk = [&]() -> std::string {
         const std::string text = FileText(path);
         const size_t m31 = Occurrences(text, "M 31"), m42 = Occurrences(text, "M 42");
-        if (m31 == 1 && m42 == 0) return "old";
-        if (m31 == 1 && m42 == 1) return "new";
+        const size_t other = Occurrences(text, "NGC 7000"), theirs = save.otherWaiting ? 1 : 0;
+        if (m31 == 1 && m42 == 0 && other == theirs) return "old";
+        if (m31 == 1 && m42 == 1 && other == theirs) return "new";
         return "\"" + text + "\"";
     };
-    save.held = [&] {
+    const auto entries = [&](const std::string& wanted) {
         std::string name;
         int type = 0, day = 0, month = 0, year = 0;
         bool observed = false;
-        int m42 = 0;
+        int found = 0;
         for (bool more = list->GetFirst(name, type, observed, day, month, year); more;
              more = list->GetNext(name, type, observed, day, month, year))
-            m42 += name == "M 42";
-        return m42 == 1;
+            found += name == wanted;
+        return found;
     };
+    save.held = [&] { return entries("M 42") == 1; };
     save.once = [&]() -> std::string {
         if (save.disk() != "new") return "the file is " + save.disk();
-        return save.held() ? std::string() : std::string("the list in memory lost M 42 or holds it twice");
+        if (entries("M 42") != 1) return "the list in memory lost M 42 or holds it twice";
+        if (entries("NGC 7000") != (save.otherWaiting ? 1 : 0))
+            return "the list in memory does not hold the other copy's NGC 7000 once";
+        return std::string();
     };
     ExpectEveryFaultKeepsTheWork(save, messages);
 }
@@ -396,8 +492,9 @@ std::string FillerSection() {
 }
 
 // The settings file as it must be: every filler value and the value under test, or what is wrong.
+// otherKey, when given, is another copy's value that must be there as "1".
 std::string SettingsFileState(const std::string& path, const std::string& key, const std::string& oldValue,
-                              const std::string& newValue) {
+                              const std::string& newValue, const std::string& otherKey = {}) {
     std::map<std::string, std::string> values;
     const std::string text = FileText(path);
     if (text.empty()) return "empty or missing";
@@ -405,6 +502,7 @@ std::string SettingsFileState(const std::string& path, const std::string& key, c
     for (int i = 0; i < kFillerValues; ++i)
         if (values[StrFormat("Filler/Value%02d", i)] != StrFormat("%d", 1000 + i))
             return StrFormat("missing Filler/Value%02d", i);
+    if (!otherKey.empty() && values[otherKey] != "1") return "without the other copy's " + otherKey;
     if (values[key] == oldValue) return "old";
     if (values[key] == newValue) return "new";
     return key + " = \"" + values[key] + "\"";
@@ -427,6 +525,7 @@ TEST_F(SettingsSaveFaults, TheSettingsFileKeepsEveryValue) {
     SaveUnderTest save;
     save.name = "settings";
     save.root = folder;
+    save.file = path;
     save.files = {name};
     save.mayStay = [&](const std::string& file) { return UnheldLockFile(folder, file); };
     save.prepare = [&] {
@@ -437,8 +536,15 @@ TEST_F(SettingsSaveFaults, TheSettingsFileKeepsEveryValue) {
         ASSERT_TRUE(AppProfile().Sync());
         WriteProfileString("ObsLog", "ObserverName", "William");
     };
+    // Another copy of the program saved a setting of its own meanwhile.
+    save.otherCopy = [&] {
+        ASSERT_TRUE(SaveFileAtomically(path, FileText(path) + "[Telescope]\nTracking=1\n"));
+    };
     save.save = [&] { return CommitSettings(); };
-    save.disk = [&] { return SettingsFileState(path, "ObsLog/ObserverName", "Caroline", "William"); };
+    save.disk = [&] {
+        return SettingsFileState(path, "ObsLog/ObserverName", "Caroline", "William",
+                                 save.otherWaiting ? "Telescope/Tracking" : "");
+    };
     save.held = [&] { return GetProfileString("ObsLog", "ObserverName") == "William"; };
     save.once = [&]() -> std::string {
         const std::string state = save.disk();
@@ -457,6 +563,7 @@ TEST_F(SettingsSaveFaults, ASettingsResetKeepsTheFileOrItsBackup) {
     SaveUnderTest save;
     save.name = "settings reset";
     save.root = folder;
+    save.file = path;
     save.files = {name};
     // A backup is the file as a reset found it, whole: the old one, or after a reset that went
     // through in spite of the fault, the reset one.
@@ -501,6 +608,7 @@ TEST_F(SettingsSaveFaults, ASettingsCopyKeepsTheFileOrItsBackup) {
     SaveUnderTest save;
     save.name = "settings copy";
     save.root = folder;
+    save.file = target;
     save.files = {name, sourceName};
     std::string newText;
     save.mayStay = [&](const std::string& file) {
@@ -541,6 +649,7 @@ TEST_F(ChartSaveFaults, AChartFileKeepsItsMarks) {
     SaveUnderTest save;
     save.name = "chart file";
     save.root = root;
+    save.file = path;
     save.files = {"Orion.cvp"};
     save.prepare = [&] {
         EmptyFolder(root);
@@ -570,6 +679,54 @@ TEST_F(ChartSaveFaults, AChartFileKeepsItsMarks) {
     save.once = [&]() -> std::string {
         if (save.disk() != "new") return "the file is " + save.disk();
         return marks.Count() == 1 ? std::string() : StrFormat("the chart holds %d marks", marks.Count());
+    };
+    ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+TEST_F(ChartSaveFaults, AWorldMapFileKeepsItsMarks) {
+    app->NewWorldMap(' ', 0.0);
+    auto* frame = qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(frame, nullptr);
+    CWorldView& view = frame->View();
+    CWorldDoc& doc = view.GetDocument();
+    const std::string root = fs::canonical(folder).string();
+    const std::string path = root + "/Eclipse 2026.cvp";
+    std::vector<uint8_t> oldBytes, newBytes;
+    LogFont font;
+    font.faceName = "DejaVu Sans";
+    SaveUnderTest save;
+    save.name = "world map file";
+    save.root = root;
+    save.file = path;
+    save.files = {"Eclipse 2026.cvp"};
+    save.prepare = [&] {
+        EmptyFolder(root);
+        doc.m_Annotations.RemoveAll();
+        doc.SetPathName(path);
+        ASSERT_TRUE(view.SaveFile());
+        ASSERT_TRUE(ReadWholeFile(path, oldBytes));
+        doc.m_Annotations.AddText(0, 0, 0.0656, 0.7348, "Totality at Burgos", font, 0, -120, 1440, 720, false,
+                                  true, 6, 0, 0, 0, 0);
+        doc.m_Modified = true;
+    };
+    save.save = [&] {
+        const bool saved = view.SaveFile();
+        if (saved && newBytes.empty()) ReadWholeFile(path, newBytes);
+        return saved;
+    };
+    save.disk = [&]() -> std::string {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes)) return "missing";
+        if (bytes == oldBytes) return "old";
+        if (bytes == newBytes || newBytes.empty()) return "new";
+        return StrFormat("%zu bytes of neither version", bytes.size());
+    };
+    save.held = [&] { return doc.m_Annotations.Count() == 1 && doc.m_Modified; };
+    save.once = [&]() -> std::string {
+        if (save.disk() != "new") return "the file is " + save.disk();
+        return doc.m_Annotations.Count() == 1
+                   ? std::string()
+                   : StrFormat("the map holds %d marks", doc.m_Annotations.Count());
     };
     ExpectEveryFaultKeepsTheWork(save, messages);
 }

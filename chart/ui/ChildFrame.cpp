@@ -94,6 +94,10 @@ std::string CChildFrame::KeepInNewFile() {
                       "file. Its marks are lost.",
                       kind.c_str(), title.c_str()),
             MsgIcon::Error);
+        // Said at the next start too: at the end of a session nobody may have read it. Said once:
+        // a second attempt at closing does not count the loss again.
+        if (!m_LossRemembered) RememberWorkKeptElsewhere({kind, path.empty() ? title : path, "", ""});
+        m_LossRemembered = true;
         return std::string();
     }
     // Kept once: a second attempt at closing does not make a second file.

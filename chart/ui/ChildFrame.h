@@ -69,9 +69,10 @@ protected:
     // beside its own file, in the folder maps were last saved to, where Save As starts, then in the
     // folders of the user's own (SpareFolders); never over a file that is there. Says where, and
     // remembers it for the next start (WorkKeptElsewhere). The path, or empty when no folder took
-    // it.
+    // it: the marks are lost, and the next start says so too.
     std::string KeepInNewFile();
 
 private:
     bool m_Answered = false;
+    bool m_LossRemembered = false;  // marks no folder could take, remembered for the next start
 };

@@ -451,6 +451,66 @@ TEST(DatabaseFileLock, TheFirstLogOfAFreshProfileIsMadeUnderTheLock) {
 
 // The work's own folder, not made when it is missing, is often the first spare folder too, which
 // is made: named the second time, it is tried again and made.
+// Two copies of the program that could not read their log both keep their work in a new file
+// beside it at the same moment: the first names its new file in its question; while the question is
+// open, the second copy's session ends and it keeps its observation unasked; then the first user
+// answers Yes. Each observation is in a file of its own, made for the user alone, and the next start
+// names both; the file that could not be read is as it was.
+TEST(DatabaseFile, TwoCopiesKeepingTheirWorkAtOnceTakeTwoNewFilesForTheUserAlone) {
+    const std::string folder = MakeScratchFolder("kept-at-once");
+    const std::string path = folder + "/Log.cdb";
+    WriteFileBytes(path, {1, 2, 3});  // not a log this program can read
+    CObservingLog a, b;
+    a.SetPath(path);
+    b.SetPath(path);
+    ASSERT_FALSE(a.Load());
+    ASSERT_FALSE(b.Load());
+    ObservationRecord m13 = NamedObservation("M 13"), m92 = NamedObservation("M 92");
+    ASSERT_GE(a.AddObservation(m13), 0);
+    ASSERT_GE(b.AddObservation(m92), 0);
+
+    std::vector<std::string> asked;
+    bool secondKept = false;
+    const MessageHandler previous = SetMessageHandler([&](const MessageRequest& request) {
+        asked.push_back(request.text);
+        SetMessagesUnattended(true);
+        testing::internal::CaptureStderr();
+        secondKept = b.SaveIfModified(false);
+        testing::internal::GetCapturedStderr();
+        SetMessagesUnattended(false);
+        return MsgAnswer::Yes;
+    });
+    const bool firstKept = a.SaveIfModified(false);
+    SetMessageHandler(previous);
+
+    const std::string first = folder + "/Log (1).cdb", second = folder + "/Log (2).cdb";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("to the new file\n\"" + first + "\"?"), std::string::npos) << asked[0];
+    EXPECT_TRUE(firstKept);
+    EXPECT_TRUE(secondKept);
+    EXPECT_EQ(a.GetPath(), first);
+    EXPECT_EQ(b.GetPath(), second) << "both copies took the new file the first one named";
+    for (const auto& [file, name] : {std::pair{first, "M 13"}, std::pair{second, "M 92"}}) {
+        CObservingLog kept;
+        kept.SetPath(file);
+        ASSERT_TRUE(kept.Load()) << file;
+        EXPECT_EQ(CountObservations(kept, name), 1) << file << ": one copy's observation was written over";
+        EXPECT_EQ(kept.GetObservationCount(), 1) << file;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file << " may be read by others";
+    }
+    EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
+    std::erase_if(remembered, [&path](const KeptElsewhere& k) { return k.original != path; });
+    std::vector<std::string> keptFiles;
+    for (const KeptElsewhere& k : remembered)
+        keptFiles.push_back(k.kept);
+    std::sort(keptFiles.begin(), keptFiles.end());
+    EXPECT_EQ(keptFiles, (std::vector<std::string>{first, second})) << "not named at the next start";
+    ForgetWorkKeptElsewhere(remembered);
+}
+
 TEST(DatabaseEndOfRun, AFolderNamedAgainAsOneToMakeIsMade) {
     const std::string folder = MakeScratchFolder("kept-in-a-folder-to-make") + "/Database";
     const std::string kept =

@@ -146,6 +146,31 @@ void Closed(int fd) {
     state.files.erase(fd);
 }
 
+// A stream just opened on path (stdio opens its descriptor inside the C library, out of sight):
+// its descriptor's later calls, and the stream's own reads, are counted like a descriptor's.
+FILE* OpenedStream(FILE* stream, const char* path) {
+    if (stream) Opened(::fileno(stream), AT_FDCWD, path);
+    return stream;
+}
+
+// For the reads of a stream: true (with errno and the stream's error flag set, as a read error of
+// the disk leaves them) when this one fails.
+bool StreamFails(FILE* stream) {
+    if (!stream || !State().active.load()) return false;
+    const int fd = ::fileno(stream);
+    if (fd < 0 || !FailsOnFd("read", fd)) return false;
+    const int error = errno;
+    stream->_flags |= _IO_ERR_SEEN;
+    errno = error;
+    return true;
+}
+
+// For the *at calls that look at dirfd itself when path is empty (AT_EMPTY_PATH).
+bool FailsOnPathOrFd(const char* call, int dirfd, const char* path, int flags) {
+    if ((flags & AT_EMPTY_PATH) && path && path[0] == '\0') return FailsOnFd(call, dirfd);
+    return FailsOnPath(call, dirfd, path);
+}
+
 bool IsLockCommand(int cmd) {
     return cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
 }
@@ -470,6 +495,211 @@ int mkdirat(int dirfd, const char* path, mode_t mode) {
     if (FailsOnPath("mkdir", dirfd, path)) return -1;
     static const auto next = Next<int (*)(int, const char*, mode_t)>("mkdirat");
     return next(dirfd, path, mode);
+}
+
+// Reads. (The C++ library's file streams open through fopen and read through read.)
+
+ssize_t read(int fd, void* data, size_t size) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
+    return next(fd, data, size);
+}
+
+ssize_t __read_chk(int fd, void* data, size_t size, size_t room) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, size_t)>("__read_chk");
+    return next(fd, data, size, room);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    return next(fd, data, size, offset);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+    return next(fd, data, size, offset);
+}
+
+ssize_t readv(int fd, const struct iovec* parts, int count) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const struct iovec*, int)>("readv");
+    return next(fd, parts, count);
+}
+
+ssize_t preadv(int fd, const struct iovec* parts, int count, off_t offset) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const struct iovec*, int, off_t)>("preadv");
+    return next(fd, parts, count, offset);
+}
+
+ssize_t preadv64(int fd, const struct iovec* parts, int count, off_t offset) {
+    if (FailsOnFd("read", fd)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const struct iovec*, int, off_t)>("preadv64");
+    return next(fd, parts, count, offset);
+}
+
+// Looks at a file: the stat family as the C library exports it since 2.33, and statx.
+
+int stat(const char* path, struct stat* buffer) {
+    if (FailsOnPath("stat", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, struct stat*)>("stat");
+    return next(path, buffer);
+}
+
+int stat64(const char* path, struct stat64* buffer) {
+    if (FailsOnPath("stat", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, struct stat64*)>("stat64");
+    return next(path, buffer);
+}
+
+int lstat(const char* path, struct stat* buffer) {
+    if (FailsOnPath("stat", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, struct stat*)>("lstat");
+    return next(path, buffer);
+}
+
+int lstat64(const char* path, struct stat64* buffer) {
+    if (FailsOnPath("stat", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, struct stat64*)>("lstat64");
+    return next(path, buffer);
+}
+
+int fstat(int fd, struct stat* buffer) {
+    if (FailsOnFd("stat", fd)) return -1;
+    static const auto next = Next<int (*)(int, struct stat*)>("fstat");
+    return next(fd, buffer);
+}
+
+int fstat64(int fd, struct stat64* buffer) {
+    if (FailsOnFd("stat", fd)) return -1;
+    static const auto next = Next<int (*)(int, struct stat64*)>("fstat64");
+    return next(fd, buffer);
+}
+
+int fstatat(int dirfd, const char* path, struct stat* buffer, int flags) {
+    if (FailsOnPathOrFd("stat", dirfd, path, flags)) return -1;
+    static const auto next = Next<int (*)(int, const char*, struct stat*, int)>("fstatat");
+    return next(dirfd, path, buffer, flags);
+}
+
+int fstatat64(int dirfd, const char* path, struct stat64* buffer, int flags) {
+    if (FailsOnPathOrFd("stat", dirfd, path, flags)) return -1;
+    static const auto next = Next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+    return next(dirfd, path, buffer, flags);
+}
+
+int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* buffer) {
+    if (FailsOnPathOrFd("stat", dirfd, path, flags)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    return next(dirfd, path, flags, mask, buffer);
+}
+
+int access(const char* path, int how) {
+    if (FailsOnPath("access", AT_FDCWD, path)) return -1;
+    static const auto next = Next<int (*)(const char*, int)>("access");
+    return next(path, how);
+}
+
+int faccessat(int dirfd, const char* path, int how, int flags) {
+    if (FailsOnPathOrFd("access", dirfd, path, flags)) return -1;
+    static const auto next = Next<int (*)(int, const char*, int, int)>("faccessat");
+    return next(dirfd, path, how, flags);
+}
+
+// Streams of the C library.
+
+FILE* fopen(const char* path, const char* mode) {
+    if (FailsOnPath("open", AT_FDCWD, path)) return nullptr;
+    static const auto next = Next<FILE* (*)(const char*, const char*)>("fopen");
+    return OpenedStream(next(path, mode), path);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    if (FailsOnPath("open", AT_FDCWD, path)) return nullptr;
+    static const auto next = Next<FILE* (*)(const char*, const char*)>("fopen64");
+    return OpenedStream(next(path, mode), path);
+}
+
+int fclose(FILE* stream) {
+    // As close: the stream is gone whatever the result.
+    const int fd = stream ? ::fileno(stream) : -1;
+    const bool fails = fd >= 0 && FailsOnFd("close", fd);
+    const int error = errno;
+    if (fd >= 0) Closed(fd);
+    static const auto next = Next<int (*)(FILE*)>("fclose");
+    const int result = next(stream);
+    if (!fails) return result;
+    errno = error;
+    return EOF;
+}
+
+size_t fread(void* data, size_t size, size_t count, FILE* stream) {
+    if (StreamFails(stream)) return 0;
+    static const auto next = Next<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
+    return next(data, size, count, stream);
+}
+
+size_t fread_unlocked(void* data, size_t size, size_t count, FILE* stream) {
+    if (StreamFails(stream)) return 0;
+    static const auto next = Next<size_t (*)(void*, size_t, size_t, FILE*)>("fread_unlocked");
+    return next(data, size, count, stream);
+}
+
+size_t __fread_chk(void* data, size_t room, size_t size, size_t count, FILE* stream) {
+    if (StreamFails(stream)) return 0;
+    static const auto next = Next<size_t (*)(void*, size_t, size_t, size_t, FILE*)>("__fread_chk");
+    return next(data, room, size, count, stream);
+}
+
+char* fgets(char* line, int size, FILE* stream) {
+    if (StreamFails(stream)) return nullptr;
+    static const auto next = Next<char* (*)(char*, int, FILE*)>("fgets");
+    return next(line, size, stream);
+}
+
+char* fgets_unlocked(char* line, int size, FILE* stream) {
+    if (StreamFails(stream)) return nullptr;
+    static const auto next = Next<char* (*)(char*, int, FILE*)>("fgets_unlocked");
+    return next(line, size, stream);
+}
+
+char* __fgets_chk(char* line, size_t room, int size, FILE* stream) {
+    if (StreamFails(stream)) return nullptr;
+    static const auto next = Next<char* (*)(char*, size_t, int, FILE*)>("__fgets_chk");
+    return next(line, room, size, stream);
+}
+
+int fgetc(FILE* stream) {
+    if (StreamFails(stream)) return EOF;
+    static const auto next = Next<int (*)(FILE*)>("fgetc");
+    return next(stream);
+}
+
+int getc(FILE* stream) {
+    if (StreamFails(stream)) return EOF;
+    static const auto next = Next<int (*)(FILE*)>("getc");
+    return next(stream);
+}
+
+int _IO_getc(FILE* stream) {
+    if (StreamFails(stream)) return EOF;
+    static const auto next = Next<int (*)(FILE*)>("_IO_getc");
+    return next(stream);
+}
+
+ssize_t getdelim(char** line, size_t* size, int delimiter, FILE* stream) {
+    if (StreamFails(stream)) return -1;
+    static const auto next = Next<ssize_t (*)(char**, size_t*, int, FILE*)>("getdelim");
+    return next(line, size, delimiter, stream);
+}
+
+ssize_t getline(char** line, size_t* size, FILE* stream) {
+    if (StreamFails(stream)) return -1;
+    static const auto next = Next<ssize_t (*)(char**, size_t*, FILE*)>("getline");
+    return next(line, size, stream);
 }
 
 int flock(int fd, int operation) {

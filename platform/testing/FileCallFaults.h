@@ -1,24 +1,31 @@
 // Test support: a disk that fails on cue. A test program that links this file stands between the
 // whole process (the program's own code, the settings class, the C++ library) and the C library's
-// file calls: its own definitions of open, write, fsync, rename, link, unlink, the record locks and
-// the rest come first in the symbol search and hand each call on. While a CFileCallFaults lives,
-// every such call on a file or folder under its root is counted, and the one chosen fails with
-// the error chosen (no space, permission denied, an I/O error), as a full disk, a folder made
-// read-only or a failing drive would fail it; the calls before and after it go through.
+// file calls: its own definitions of open, read, stat, write, fsync, rename, link, unlink, the
+// record locks and the rest come first in the symbol search and hand each call on. While a
+// CFileCallFaults lives, every such call on a file or folder under its root is counted, and the one
+// chosen fails with the error chosen (no space, permission denied, an I/O error), as a full disk, a
+// folder made read-only, a failing drive or a process out of file handles would fail it; the calls
+// before and after it go through.
+//
+// The looks at a file count as much as the writes: a save that cannot read the file it is about to
+// replace (to take in another copy's changes) must not take the failure for "nothing changed".
 //
 // A save is tried once with nothing failing, to count its calls, then once for every call in turn:
 // the test checks what each failure left on the disk and in memory.
 //
-// Calls made by the C library inside itself (stdio's writes, mkstemp's open) do not pass through
-// here; mkstemp and its kin are stood between as a whole instead.
+// Calls made by the C library inside itself (the open inside fopen, stdio's own reads and writes,
+// mkstemp's open) do not pass through here; fopen, the stream reads (fread, fgets, getc, getline)
+// and mkstemp and its kin are stood between as a whole instead. The C++ library's file streams
+// open through fopen and read through read, so they are counted too.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// One call counted: its kind ("open", "write", "fsync", "close", "rename", "link", "unlink",
-// "mkdir", "lock", "ftruncate", "fchmod"), the file or folder it was made on (for a rename or a
-// link, the new name, and from: the name it had), and whether it was made to fail.
+// One call counted: its kind ("open", "read", "stat", "access", "write", "fsync", "close",
+// "rename", "link", "unlink", "mkdir", "lock", "ftruncate", "fchmod"), the file or folder it was
+// made on (for a rename or a link, the new name, and from: the name it had), and whether it was
+// made to fail.
 struct FileCall {
     std::string call;
     std::string path;

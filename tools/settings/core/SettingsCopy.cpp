@@ -35,8 +35,14 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     // installed is asked of the file itself, before anything is opened for writing; nothing of
     // version 10's file is read before its lock is held.
     const CProfile source(VersionProfileName(sourceVersion));
-    if (!source.Exists()) {
-        ShowMessage(MissingSettingsMessage(source.FilePath()), MsgIcon::Error);
+    if (access(source.FilePath().c_str(), F_OK) != 0) {
+        // Missing, or not to be looked at: the system's reason for the second.
+        const int error = errno;
+        ShowMessage(error == ENOENT ? MissingSettingsMessage(source.FilePath())
+                                    : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s",
+                                                source.FilePath().c_str(), SettingsErrorReason(error).c_str(),
+                                                kNothingCopied),
+                    MsgIcon::Error);
         return false;
     }
     // An older version's file that cannot be read would copy nothing and say it was done.
@@ -53,10 +59,15 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     }
     const std::string targetPath = ProfileFilePath(VersionProfileName(kTargetVersion));
     if (access(targetPath.c_str(), F_OK) != 0) {
-        ShowMessage(StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart Corvex Pro 10 "
-                              "once and close it, then copy the settings again.",
-                              targetPath.c_str()),
-                    MsgIcon::Error);
+        const int error = errno;
+        ShowMessage(
+            error == ENOENT
+                ? StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart Corvex Pro 10 "
+                            "once and close it, then copy the settings again.",
+                            targetPath.c_str())
+                : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", targetPath.c_str(),
+                            SettingsErrorReason(error).c_str(), kNothingCopied),
+            MsgIcon::Error);
         return false;
     }
     CProfileLock lock(CProfileLock::PathFor(targetPath));

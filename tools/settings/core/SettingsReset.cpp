@@ -22,7 +22,13 @@ bool ResetVersionSettings(int version) {
     // Nothing of the file is read before the lock is held.
     const std::string path = ProfileFilePath(VersionProfileName(version));
     if (access(path.c_str(), F_OK) != 0) {
-        ShowMessage(MissingSettingsMessage(path), MsgIcon::Error);
+        // Missing, or not to be looked at: the system's reason for the second.
+        const int error = errno;
+        ShowMessage(error == ENOENT
+                        ? MissingSettingsMessage(path)
+                        : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", path.c_str(),
+                                    SettingsErrorReason(error).c_str(), kNothingReset),
+                    MsgIcon::Error);
         return false;
     }
     CProfileLock lock(CProfileLock::PathFor(path));

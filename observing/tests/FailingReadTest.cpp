@@ -1,0 +1,226 @@
+// Two copies of the program share one observing log; the second has saved an observation of its
+// own when the first copy's save cannot read the file (a read error of the disk, no file handles
+// left, the file made unreadable). A save reads the file first to take in what the other copy
+// wrote: when that read fails, the file is not written over, the user hears why in the system's
+// words, and the observation waits in memory for a save that can read the file, or goes to a new
+// file of the user's own with the user's word (or, with nobody to ask, unasked).
+//
+// The failing calls come from the test's disk that fails on cue (FileCallFaults); the file made
+// unreadable is also made so for real, for a copy that runs as an ordinary user.
+#include "FileCallFaults.h"
+#include "Format.h"
+#include "KeptWork.h"
+#include "MessageRecorder.h"
+#include "ObservingLog.h"
+#include "Profile.h"
+#include "TestChild.h"
+#include "TestEnvironment.h"
+#include "UnattendedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ObservationRecord Observation(const std::string& name) {
+    ObservationRecord record;
+    record.SetName(name);
+    record.type = 8;
+    return record;
+}
+
+std::vector<std::string> ObservationNames(const CObservingLog& log) {
+    std::vector<std::string> names;
+    for (const ObservationRecord& record : log.GetObservations().records)
+        names.emplace_back(record.name);
+    return names;
+}
+
+// The observations a file holds, as the program reads it back; "(unreadable)" when it does not load.
+std::vector<std::string> NamesInFile(const std::string& path) {
+    CObservingLog log;
+    log.SetPath(path);
+    if (!log.Load()) return {"(unreadable)"};
+    return ObservationNames(log);
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// The log as both copies read it at their start: M 31.
+std::string FirstLog(const std::string& folder) {
+    const std::string path = folder + "/Log.cdb";
+    CObservingLog first;
+    first.SetPath(path);
+    ObservationRecord m31 = Observation("M 31");
+    EXPECT_GE(first.AddObservation(m31), 0);
+    EXPECT_TRUE(first.Save());
+    return path;
+}
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
+struct FailingRead {
+    const char* name;
+    const char* call;  // the call on the log file that fails
+    int error;
+    MsgAnswer answer;  // to the question whether to save the log to a new file
+    bool unattended;   // nobody can answer: the session is ending
+};
+
+void PrintTo(const FailingRead& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoCopiesFailingRead : public ::testing::TestWithParam<FailingRead> {};
+
+TEST_P(TwoCopiesFailingRead, ACopyThatCannotReadTheLogNeverWritesOverIt) {
+    const FailingRead& c = GetParam();
+    const std::string folder = fs::canonical(MakeScratchFolder("failing-read")).string();
+    const std::string path = FirstLog(folder);
+    const std::string newFile = folder + "/Log (1).cdb";
+    CObservingLog a, b;
+    a.SetPath(path);
+    b.SetPath(path);
+    ASSERT_TRUE(a.Load());
+    ASSERT_TRUE(b.Load());
+    // B logs M 42, which reaches the file at once; then A logs NGC 7000.
+    ObservationRecord m42 = Observation("M 42");
+    ASSERT_GE(b.AddObservation(m42), 0);
+    ASSERT_TRUE(b.SaveIfModified(false));
+    ObservationRecord ngc7000 = Observation("NGC 7000");
+    ASSERT_GE(a.AddObservation(ngc7000), 0);
+
+    CMessageRecorder messages;
+    messages.Answer(c.answer);
+    bool saved = false;
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery(c.call, path, c.error);
+        SetMessagesUnattended(c.unattended);
+        testing::internal::CaptureStderr();
+        saved = a.SaveIfModified(false);
+        testing::internal::GetCapturedStderr();
+        SetMessagesUnattended(false);
+    }
+
+    EXPECT_EQ(NamesInFile(path), (std::vector<std::string>{"M 31", "M 42"}))
+        << "the copy that could not read the log wrote over it: the other copy's M 42 is gone";
+    if (c.unattended || c.answer == MsgAnswer::Yes) {
+        // The log goes to a new file beside the one that could not be read, for the user alone,
+        // and the next start names it.
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(a.GetPath(), newFile);
+        EXPECT_EQ(NamesInFile(newFile), (std::vector<std::string>{"M 31", "NGC 7000"}));
+        EXPECT_EQ(ModeOf(newFile), 0600u) << "others may read the new file";
+        const std::vector<KeptElsewhere> kept = WorkKeptElsewhere();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].kind, "observing log");
+        EXPECT_EQ(kept[0].original, path);
+        EXPECT_EQ(kept[0].kept, newFile);
+        ForgetWorkKeptElsewhere(kept);
+        if (!c.unattended) {
+            ASSERT_EQ(messages.Count(), 1u);
+        } else {
+            EXPECT_EQ(messages.Count(), 0u) << "asked while nobody could answer";
+        }
+        return;
+    }
+    // Declined: nothing written anywhere, the observation kept, the reason said.
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::string said = messages.Texts()[0];
+    EXPECT_EQ(said,
+              "The observing log database\n\"" + path + "\"\ncould not be read:\n" + ErrorText(c.error) +
+                  "\nIt will not be overwritten.\nDo you want to save the observing log to the new file\n\"" +
+                  newFile + "\"?");
+    EXPECT_FALSE(fs::exists(newFile)) << "the new file named in the question stayed after No";
+    EXPECT_TRUE(a.IsModified());
+    EXPECT_EQ(ObservationNames(a), (std::vector<std::string>{"M 31", "NGC 7000"}));
+    EXPECT_TRUE(WorkKeptElsewhere().empty());
+
+    // The disk well again: the next save takes B's M 42 in and writes A's NGC 7000, unasked.
+    messages.Clear();
+    ASSERT_TRUE(a.SaveIfModified(false));
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(a.GetPath(), path);
+    EXPECT_EQ(NamesInFile(path), (std::vector<std::string>{"M 31", "M 42", "NGC 7000"}));
+    EXPECT_EQ(ObservationNames(a), (std::vector<std::string>{"M 31", "M 42", "NGC 7000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, TwoCopiesFailingRead,
+    ::testing::Values(FailingRead{"a_read_error_of_the_disk", "read", EIO, MsgAnswer::No, false},
+                      FailingRead{"no_file_handles_left", "open", EMFILE, MsgAnswer::No, false},
+                      FailingRead{"a_look_at_the_file_that_fails", "stat", EIO, MsgAnswer::No, false},
+                      FailingRead{"the_file_made_unreadable", "open", EACCES, MsgAnswer::No, false},
+                      FailingRead{"the_new_file_accepted", "read", EIO, MsgAnswer::Yes, false},
+                      FailingRead{"nobody_to_answer", "open", EMFILE, MsgAnswer::No, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same with the file made unreadable for real while the first copy runs, as an ordinary user:
+// write-only (-w-------), so that nothing but the failed read stands between the copy and the file.
+// The second copy's observation stays, and when the file can be read again the first copy's next
+// save writes both.
+TEST(TwoCopiesFailingRead, ALogMadeUnreadableIsNotWrittenOverAndTakesTheOtherCopysObservationLater) {
+    const std::string folder = fs::canonical(MakeScratchFolder("made-unreadable")).string();
+    const std::string path = FirstLog(folder);
+    CTestOrdinaryUserFolder reach(folder, TestRoot());
+    CTestChild copyA(
+        [&path](CTestChild& parent) {
+            CObservingLog a;
+            a.SetPath(path);
+            if (!a.Load()) return 1;
+            parent.Say("loaded");
+            if (parent.Hear() != "go") return 2;
+            CMessageRecorder messages;  // answers No
+            ObservationRecord ngc7000 = Observation("NGC 7000");
+            if (a.AddObservation(ngc7000) < 0) return 3;
+            parent.Say(StrFormat("saved %d", a.SaveIfModified(false)));
+            parent.Say(OneLine(messages.Texts().empty() ? std::string() : messages.Texts()[0]));
+            if (parent.Hear() != "readable") return 4;
+            parent.Say(StrFormat("saved again %d", a.SaveIfModified(false)));
+            return 0;
+        },
+        true);
+    ASSERT_EQ(copyA.Hear(), "loaded");
+    {
+        CObservingLog b;
+        b.SetPath(path);
+        ASSERT_TRUE(b.Load());
+        ObservationRecord m42 = Observation("M 42");
+        ASSERT_GE(b.AddObservation(m42), 0);
+        ASSERT_TRUE(b.SaveIfModified(false));
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    copyA.Say("go");
+    EXPECT_EQ(copyA.Hear(), "saved 0");
+    const std::string said = copyA.Hear();
+    EXPECT_NE(said.find("could not be read:|Permission denied|It will not be overwritten."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(NamesInFile(path), (std::vector<std::string>{"M 31", "M 42"}))
+        << "the copy that could not read the log wrote over it";
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    copyA.Say("readable");
+    EXPECT_EQ(copyA.Hear(), "saved again 1");
+    EXPECT_EQ(copyA.Wait(), 0);
+    EXPECT_EQ(NamesInFile(path), (std::vector<std::string>{"M 31", "M 42", "NGC 7000"}));
+}
+
+}  // namespace
