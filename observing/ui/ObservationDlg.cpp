@@ -326,9 +326,12 @@ void CObservationDlg::OnNameEntered() {
     }
     if (!known) {
         if (found.choices.empty()) return;
-        const std::string chosen = ChooseCommonName(this, name, std::move(found.choices));
+        const CommonNameMatch chosen = ChooseCommonName(this, name, std::move(found.choices));
         found = ObservedObject();
-        if (chosen.empty() || !m_Form.lookup(chosen, type, found)) return;
+        // A name that other objects carry too finds the one picked by its designation.
+        if (chosen.Name.empty() ||
+            !(m_Form.lookup(chosen.Name, type, found) || m_Form.lookup(chosen.Designation, type, found)))
+            return;
     }
     m_TypeChosen = false;
     // The object goes into the log under the name that found it, as it goes on a target list.
