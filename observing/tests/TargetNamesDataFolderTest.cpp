@@ -165,7 +165,7 @@ TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
         const char* typed;
         SearchBoxTarget::Kind what;
         const char* filed;  // by the name boxes
-        int type;
+        int type;           // 0: as the name alone gives it
         const char* alone;  // a name of the same object that the search box finds as written
     } const found[] = {
         {"Garnet Star", SearchBoxTarget::Star, "The Garnet Star", 8, "mu Cep"},
@@ -174,6 +174,10 @@ TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
         {"Caldwell 14", SearchBoxTarget::CatalogObject, "C 14", 3, "NGC 869"},
         {"caldwell14", SearchBoxTarget::CatalogObject, "C 14", 3, "C 14"},
         {"Messier 82", SearchBoxTarget::CatalogObject, "M 82", 1, "NGC 3034"},
+        // Other catalogues named in full: their objects' types as their short names give them.
+        {"Collinder 399", SearchBoxTarget::CatalogObject, "Cr 399", 0, "Cr 399"},
+        {"Melotte 111", SearchBoxTarget::CatalogObject, "Mel 111", 0, "Mel 111"},
+        {"Sharpless 2-155", SearchBoxTarget::CatalogObject, "Sh 2-155", 0, "Sh 2-155"},
         {"The Ring Nebula", SearchBoxTarget::CatalogObject, "Ring Nebula", 5, "M 57"},
         // A name as written comes before one with an article: M 31, then M 81.
         {"Great Spiral", SearchBoxTarget::CatalogObject, "Great Spiral", 1, "M 31"},
@@ -187,7 +191,7 @@ TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
         const TypedNameMatch match = LookUpTypedName(resolver, c.typed, kObjectUnknown);
         EXPECT_EQ(match.What, TypedNameMatch::Found);
         EXPECT_EQ(match.Name, c.filed);
-        EXPECT_EQ(match.Type, c.type);
+        EXPECT_EQ(match.Type, c.type != 0 ? c.type : LookUpTypedName(resolver, c.alone, kObjectUnknown).Type);
         // The name filed finds the object again, in the editor with its place and magnitude.
         ObservedObject logged;
         EXPECT_TRUE(LookUpObservedObject(resolver, *observer, c.typed, 0, logged));
