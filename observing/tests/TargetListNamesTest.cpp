@@ -424,8 +424,9 @@ TEST_F(NameBoxes, NamesWrittenOtherwiseAreFoundInEveryBox) {
 // offer both, as for words that begin several names, where the catalogue alone would take the
 // first. The one picked is filed under its designation, which finds it alone.
 TEST_F(NameBoxes, ANameTwoObjectsCarryOffersBoth) {
+    // The boxes offer what the search box offers.
     const SearchBoxTarget searchBox = Resolver().ResolveSearchText("Double Cluster");
-    EXPECT_EQ(searchBox.What, SearchBoxTarget::SeveralObjects);
+    ASSERT_EQ(searchBox.What, SearchBoxTarget::SeveralObjects);
     const std::string choices = "Double Cluster  (NGC 869) | Double Cluster  (NGC 884)";
     {
         // The search box's own choice says what the two have in common.
@@ -441,7 +442,7 @@ TEST_F(NameBoxes, ANameTwoObjectsCarryOffersBoth) {
     bool picked = false;
     PickCommonName(1, offered, picked);
     TypeIntoEditor(*editor, "Double Cluster");
-    EXPECT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(offered.join(" | ").toStdString(), choices);
     EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "NGC 884");
     EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(3));
