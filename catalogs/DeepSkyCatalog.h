@@ -80,9 +80,14 @@ struct CommonNameMatch {
 
 // The common names that begin with the words of a text, as people write them short ("omega Cen"
 // for "omega Cen Cluster"): whole words compared without regard to letter case, a constellation's
-// genitive taken as its abbreviation ("omega Centauri" reads "omega Cen"). One match per object,
-// the first of its names in file order; empty for a text without words or without the file.
+// genitive taken as its abbreviation ("omega Centauri" reads "omega Cen"), a leading "The" of
+// either left out ("Great Spiral" begins "The Great Spiral"). One match per object, the first of
+// its names in file order; empty for a text without words or without the file.
 std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text);
+// The common names that are the text, word for word as FindCommonNamesStartingWith compares
+// them: one match per object that carries the name ("Double Cluster": NGC 869 and NGC 884). The
+// names with the leading "The" as typed, when there are any; else those without it or with it.
+std::vector<CommonNameMatch> FindCommonNamesCalled(const std::string& text);
 
 class CDeepSkyCatalog {
 public:

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <unordered_map>
 
 namespace {
 
@@ -98,11 +99,11 @@ std::string WithNgcPrefix(std::string name) {
 // "eta Carinae Nebula").
 std::vector<std::string> NameWords(const std::string& text) {
     // Genitive -> abbreviation, both in upper case; the tables never change.
-    static const std::vector<std::pair<std::string, std::string>> genitives = [] {
-        std::vector<std::pair<std::string, std::string>> table;
+    static const std::unordered_map<std::string, std::string> genitives = [] {
+        std::unordered_map<std::string, std::string> table;
         for (int i = 0; i < kConstellationCount; ++i)
-            table.emplace_back(starfiles::ToUpperAscii(ConstellationGenitive(i)),
-                               starfiles::ToUpperAscii(ConstellationAbbreviation(i)));
+            table.emplace(starfiles::ToUpperAscii(ConstellationGenitive(i)),
+                          starfiles::ToUpperAscii(ConstellationAbbreviation(i)));
         return table;
     }();
     std::vector<std::string> words;
@@ -110,11 +111,7 @@ std::vector<std::string> NameWords(const std::string& text) {
     auto finish = [&words, &word] {
         if (word.empty()) return;
         word = starfiles::ToUpperAscii(std::move(word));
-        for (const auto& [genitive, abbreviation] : genitives)
-            if (word == genitive) {
-                word = abbreviation;
-                break;
-            }
+        if (const auto genitive = genitives.find(word); genitive != genitives.end()) word = genitive->second;
         words.push_back(word);
         word.clear();
     };
@@ -126,6 +123,49 @@ std::vector<std::string> NameWords(const std::string& text) {
     }
     finish();
     return words;
+}
+
+// "The Cocoon Nebula" is the Cocoon Nebula: the words of a name without a leading article.
+std::vector<std::string> WithoutArticle(std::vector<std::string> words) {
+    if (words.size() > 1 && words.front() == "THE") words.erase(words.begin());
+    return words;
+}
+
+// Common names with one match per object, the first of its names in file order.
+class CommonNameList {
+public:
+    void Add(const std::string& name, const std::string& designation) {
+        std::string object = SearchKeyOf(designation);
+        if (std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end()) return;
+        m_Objects.push_back(std::move(object));
+        m_Found.push_back({name, designation});
+    }
+    bool Empty() const { return m_Found.empty(); }
+    std::vector<CommonNameMatch> Take() { return std::move(m_Found); }
+
+private:
+    std::vector<CommonNameMatch> m_Found;
+    std::vector<std::string> m_Objects;  // the search keys of the designations found
+};
+
+// The common names of PopName.dat whose words begin with the words of a text (whole: are those
+// words), a leading article of either left out; for whole names, those with the article as typed
+// when there are any.
+std::vector<CommonNameMatch> CommonNamesMatching(const std::string& text, bool whole) {
+    const std::vector<std::string> typed = NameWords(text);
+    if (typed.empty()) return {};
+    const std::vector<std::string> wanted = WithoutArticle(typed);
+    CommonNameList asTyped, anyArticle;
+    for (const auto& [name, designation] : ReadPopularNameLines()) {
+        const std::vector<std::string> words = NameWords(name);
+        if (whole && words == typed) asTyped.Add(name, designation);
+        const std::vector<std::string> bare = WithoutArticle(words);
+        if (bare.size() < wanted.size() || (whole && bare.size() != wanted.size()) ||
+            !std::equal(wanted.begin(), wanted.end(), bare.begin()))
+            continue;
+        anyArticle.Add(name, designation);
+    }
+    return asTyped.Empty() ? anyArticle.Take() : asTyped.Take();
 }
 
 bool ReadRecordByName(const std::string& name, int type, int32_t& number, DeepSkyRecord& record) {
@@ -169,20 +209,13 @@ std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& obj
 }
 
 std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text) {
-    const std::vector<std::string> wanted = NameWords(text);
-    if (wanted.empty()) return {};
-    std::vector<CommonNameMatch> found;
-    std::vector<std::string> objects;  // the search keys of the designations found
-    for (auto& [name, designation] : ReadPopularNameLines()) {
-        const std::vector<std::string> words = NameWords(name);
-        if (words.size() < wanted.size() || !std::equal(wanted.begin(), wanted.end(), words.begin()))
-            continue;
-        const std::string object = SearchKeyOf(designation);
-        if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
-        objects.push_back(object);
-        found.push_back({std::move(name), std::move(designation)});
-    }
-    return found;
+    return CommonNamesMatching(text, false);
+}
+
+std::vector<CommonNameMatch> FindCommonNamesCalled(const std::string& text) {
+    // A name written as typed comes before one that differs in its article ("Great Spiral" is
+    // M 31, "The Great Spiral" M 81).
+    return CommonNamesMatching(text, true);
 }
 
 // ---- Lookups ----

@@ -12,9 +12,11 @@
 #include "QuickCatalog.h"
 #include "SolarSystem.h"
 #include "StarCatalog.h"
+#include "StarFileAccess.h"
 #include "StarInfo.h"
 #include "StringTable.h"
 #include "TextHelpers.h"
+#include "Tycho2Catalog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,69 @@ std::string PlaceName(const std::vector<Place>& places, int index, const std::st
     if (index < 0 || static_cast<size_t>(index) >= places.size()) return otherwise;
     const Place& p = places[static_cast<size_t>(index)];
     return std::string(p.name, strnlen(p.name, sizeof(p.name)));
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return text.size() >= n && starfiles::EqualsNoCase(text.substr(0, n), prefix);
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Catalogues that people name in full and the deep-sky database files under a short prefix.
+struct CatalogueName {
+    const char* whole;
+    const char* prefix;
+};
+constexpr CatalogueName kCatalogueNames[] = {
+    {"Messier", "M"},     {"Caldwell", "C"},   {"Collinder", "Cr"}, {"Melotte", "Mel"},
+    {"Barnard", "B"},     {"Trumpler", "Tr"},  {"Ruprecht", "Ru"},  {"Stock", "St"},
+    {"Cederblad", "Ced"}, {"Sharpless", "Sh"}, {"Hickson", "HCG"},  {"van den Bergh", "vdB"},
+};
+
+// "Caldwell 14" as the catalogue files it, "C 14": a catalogue's whole name, then its number.
+// Empty when the text is no such name.
+std::string CatalogueShortForm(const std::string& text) {
+    for (const CatalogueName& catalogue : kCatalogueNames) {
+        if (!StartsWithNoCase(text, catalogue.whole)) continue;
+        size_t at = std::strlen(catalogue.whole);
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        if (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            return std::string(catalogue.prefix) + " " + text.substr(at);
+    }
+    return std::string();
+}
+
+// The name without a leading "The" and the blanks after it, in upper case.
+std::string NameKeyWithoutArticle(const std::string& name) {
+    size_t at = 0;
+    if (StartsWithNoCase(name, "the") && name.size() > 3 && IsBlank(name[3])) {
+        at = 3;
+        while (at < name.size() && IsBlank(name[at]))
+            ++at;
+        if (at == name.size()) at = 0;
+    }
+    return starfiles::ToUpperAscii(name.substr(at));
+}
+
+// The proper name of a star that a typed name stands for when it is not written as the star file
+// writes it: with or without a leading "The" ("Garnet Star" for "The Garnet Star"), or longer than
+// the file's name field, which cut the name ("Hind's Crimson Star" for "Hind's Crimson St").
+// Empty when no star has such a name.
+std::string StoredStarName(const std::string& text) {
+    const std::string wanted = NameKeyWithoutArticle(text);
+    const std::vector<std::string> names = StarProperNames();
+    for (const std::string& stored : names)
+        if (NameKeyWithoutArticle(stored) == wanted) return stored;
+    for (const std::string& stored : names) {
+        if (stored.size() + 1 < kStarNameFieldSize) continue;
+        const std::string key = NameKeyWithoutArticle(stored);
+        if (wanted.size() > key.size() && wanted.compare(0, key.size(), key) == 0) return stored;
+    }
+    return std::string();
 }
 
 // The summary fields a comet's or asteroid's information record gives.
@@ -419,6 +484,32 @@ bool CObjectResolver::GetCometSummary(int index, ObjectSummary& summary) const {
 
 // ---- The search box ----
 
+namespace {
+
+// The common names that place a catalogue object, one per object (two designations of one record
+// are one choice), and the place of the first.
+std::vector<CommonNameMatch> PlacedChoices(const CObjectResolver& resolver,
+                                           std::vector<CommonNameMatch> matches, double& ra, double& dec) {
+    std::vector<CommonNameMatch> choices;
+    std::vector<int32_t> records;
+    for (CommonNameMatch& match : matches) {
+        const CatalogObjectHit hit = resolver.FindCatalogObject(match.Designation, 0, false);
+        if (hit.From == CatalogObjectHit::None) continue;
+        if (hit.From == CatalogObjectHit::DeepSky) {
+            if (std::find(records.begin(), records.end(), hit.Record) != records.end()) continue;
+            records.push_back(hit.Record);
+        }
+        if (choices.empty()) {
+            ra = hit.RA;
+            dec = hit.Dec;
+        }
+        choices.push_back(std::move(match));
+    }
+    return choices;
+}
+
+}  // namespace
+
 SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) const {
     SearchBoxTarget target;
     if (text.empty()) return target;
@@ -439,6 +530,16 @@ SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) cons
         return target;
     }
     target.Index = -1;
+    // A common name that several objects carry ("Double Cluster": NGC 869 and NGC 884) is theirs
+    // to choose from, as the start of several names is: the catalogue's own lookup takes the first.
+    double calledRA = 0, calledDec = 0;
+    std::vector<CommonNameMatch> called =
+        PlacedChoices(*this, FindCommonNamesCalled(text), calledRA, calledDec);
+    if (called.size() > 1) {
+        target.What = SearchBoxTarget::SeveralObjects;
+        target.Choices = std::move(called);
+        return target;
+    }
     if (FindObjectPosition(text, 0, target.RA, target.Dec, false)) {
         target.What = SearchBoxTarget::CatalogObject;
         return target;
@@ -447,23 +548,31 @@ SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) cons
         target.What = SearchBoxTarget::Star;
         return target;
     }
+    // The whole name written otherwise than the sources write it: a common name without its
+    // leading "The" (or with one it has not), a catalogue named in full ("Caldwell 14" for "C 14"),
+    // a star's proper name with or without its "The" or longer than the star file's name field.
+    if (called.size() == 1) {
+        target.What = SearchBoxTarget::CatalogObject;
+        target.Name = std::move(called.front().Name);
+        target.RA = calledRA;
+        target.Dec = calledDec;
+        return target;
+    }
+    if (std::string prefixed = CatalogueShortForm(text);
+        !prefixed.empty() && FindObjectPosition(prefixed, 0, target.RA, target.Dec, false)) {
+        target.What = SearchBoxTarget::CatalogObject;
+        target.Name = std::move(prefixed);
+        return target;
+    }
+    if (std::string stored = StoredStarName(text);
+        !stored.empty() && FindStarPosition(stored, target.RA, target.Dec, false)) {
+        target.What = SearchBoxTarget::Star;
+        target.Name = std::move(stored);
+        return target;
+    }
     // Common names as people write them short ("omega Cen" for "omega Cen Cluster"): tried only
     // when no source knows the text itself, so an exact name always wins over a longer one.
-    std::vector<int32_t> records;
-    for (CommonNameMatch& match : FindCommonNamesStartingWith(text)) {
-        const CatalogObjectHit hit = FindCatalogObject(match.Designation, 0, false);
-        if (hit.From == CatalogObjectHit::None) continue;
-        // Two designations of one object are one choice.
-        if (hit.From == CatalogObjectHit::DeepSky) {
-            if (std::find(records.begin(), records.end(), hit.Record) != records.end()) continue;
-            records.push_back(hit.Record);
-        }
-        if (target.Choices.empty()) {
-            target.RA = hit.RA;
-            target.Dec = hit.Dec;
-        }
-        target.Choices.push_back(std::move(match));
-    }
+    target.Choices = PlacedChoices(*this, FindCommonNamesStartingWith(text), target.RA, target.Dec);
     if (target.Choices.size() == 1) {
         target.What = SearchBoxTarget::CatalogObject;
         target.Name = std::move(target.Choices.front().Name);

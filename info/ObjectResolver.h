@@ -46,7 +46,9 @@ struct SearchBoxTarget {
     Kind What = Nothing;
     int Index = -1;          // body, constellation, asteroid or comet place index
     double RA = 0, Dec = 0;  // catalogue objects and stars: apparent place of date
-    // A catalogue object found by the first words of its common name: that name; else empty.
+    // A catalogue object or star found under a name other than the text (the common name whose
+    // first words were typed, "The Garnet Star" for "Garnet Star", "C 14" for "Caldwell 14"): that
+    // name, which finds it; else empty.
     std::string Name;
     // SeveralObjects: one common name per object, in the order of the common-name file.
     std::vector<CommonNameMatch> Choices;
@@ -105,8 +107,12 @@ public:
 
     // ---- The search box ----
     // Planet, constellation, asteroid, comet, catalogue object (type 0), star: the first source
-    // that knows the text. When none knows it, the common names that begin with its words (whole
-    // words): one object is found, several are offered. An empty text names nothing.
+    // that knows the text; but a common name that several objects carry whole is offered as a
+    // choice of them. When no source knows the text, the name written as people write it: a
+    // common name or a star's proper name without its leading "The", a catalogue named in full
+    // ("Caldwell 14"), a star's proper name longer than the star file's name field; then the
+    // common names that begin with its words (whole words): one object is found, several are
+    // offered. An empty text names nothing.
     SearchBoxTarget ResolveSearchText(const std::string& text) const;
 
 private:

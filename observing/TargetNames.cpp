@@ -20,17 +20,26 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
 
 enum class Resolution { Nothing, Found, Several };
 
-// With a type chosen the name itself was looked up as that type: the search box's reading counts
-// only where it took the words for the start of common names, and then only for objects of that
-// type.
-Resolution CommonNamesOfType(const CObjectResolver& resolver, SearchBoxTarget target, int type, double& ra,
-                             double& dec, std::string& foundUnder, std::vector<CommonNameMatch>& choices) {
-    if (target.What == SearchBoxTarget::CatalogObject && !target.Name.empty()) {
-        if (!resolver.GetObjectPosition(target.Name, type, ra, dec)) return Resolution::Nothing;
-        foundUnder = std::move(target.Name);
+// A name that several objects carry whole ("Double Cluster") in a name box is theirs to choose
+// from; a name already filed (a target list's entry going to the chart) stays the object the
+// catalogue's own lookup finds, as it was when it was filed.
+enum class SharedNames { Offered, CataloguesFirst };
+
+// With a type chosen: the name as the search box reads it, looked up as that type. Found under the
+// name the search box found it under, or the name itself; several when the search box offers
+// several and more than one of them is of the type.
+Resolution LookUpAsType(const CObjectResolver& resolver, const std::string& name, SearchBoxTarget target,
+                        int type, double& ra, double& dec, std::string& foundUnder,
+                        std::vector<CommonNameMatch>& choices) {
+    if (target.What != SearchBoxTarget::SeveralObjects) {
+        const bool foundElsewhere =
+            !target.Name.empty() && (target.What == SearchBoxTarget::CatalogObject ||
+                                     (target.What == SearchBoxTarget::Star && IsStarType(type)));
+        std::string under = foundElsewhere ? std::move(target.Name) : name;
+        if (!resolver.GetObjectPosition(under, type, ra, dec)) return Resolution::Nothing;
+        foundUnder = std::move(under);
         return Resolution::Found;
     }
-    if (target.What != SearchBoxTarget::SeveralObjects) return Resolution::Nothing;
     CatalogObjectHit only;
     for (CommonNameMatch& choice : target.Choices) {
         const CatalogObjectHit hit = resolver.FindCatalogObject(choice.Designation, type, false);
@@ -40,6 +49,10 @@ Resolution CommonNamesOfType(const CObjectResolver& resolver, SearchBoxTarget ta
     }
     if (choices.size() != 1) return choices.empty() ? Resolution::Nothing : Resolution::Several;
     foundUnder = std::move(choices.front().Name);
+    // The one object of the type carries a name that another object carries too, which the
+    // catalogue finds first: it goes under its designation, which finds it alone.
+    if (!resolver.GetObjectPosition(foundUnder, type, ra, dec))
+        foundUnder = std::move(choices.front().Designation);
     choices.clear();
     ra = only.RA;
     dec = only.Dec;
@@ -47,16 +60,22 @@ Resolution CommonNamesOfType(const CObjectResolver& resolver, SearchBoxTarget ta
 }
 
 // ResolveTargetName, and the name the object was found under: the common name that the first
-// words typed stand for, else the name as given. Several: the common names the words begin, one
+// words typed stand for, the name the sources write that another spelling stands for, else the
+// name as given. Several: the common names the words begin, or that several objects carry, one
 // per object.
 Resolution Resolve(const CObjectResolver& resolver, const std::string& name, int& type, double& ra,
-                   double& dec, std::string& foundUnder, std::vector<CommonNameMatch>& choices) {
+                   double& dec, std::string& foundUnder, std::vector<CommonNameMatch>& choices,
+                   SharedNames shared) {
     if (name.empty()) return Resolution::Nothing;
     foundUnder = name;
     if (type != kObjectAll && type != kObjectUnknown) {
-        if (resolver.GetObjectPosition(name, type, ra, dec)) return Resolution::Found;
-        return CommonNamesOfType(resolver, resolver.ResolveSearchText(name), type, ra, dec, foundUnder,
-                                 choices);
+        // The catalogue finds the first of the objects that carry a common name: in a name box a
+        // name that several carry is theirs to choose from.
+        if (resolver.GetObjectPosition(name, type, ra, dec) &&
+            (shared == SharedNames::CataloguesFirst || FindCommonNamesCalled(name).size() < 2))
+            return Resolution::Found;
+        return LookUpAsType(resolver, name, resolver.ResolveSearchText(name), type, ra, dec, foundUnder,
+                            choices);
     }
 
     SearchBoxTarget target = resolver.ResolveSearchText(name);
@@ -78,11 +97,17 @@ Resolution Resolve(const CObjectResolver& resolver, const std::string& name, int
             dec = target.Dec;
             return Resolution::Found;
         case SearchBoxTarget::Star:
+            if (!target.Name.empty()) foundUnder = std::move(target.Name);
             type = kObjectStar;
             ra = target.RA;
             dec = target.Dec;
             return Resolution::Found;
         case SearchBoxTarget::SeveralObjects:
+            if (shared == SharedNames::CataloguesFirst &&
+                resolver.FindObjectPosition(name, 0, ra, dec, false)) {
+                type = CatalogObjectType(resolver, name);
+                return Resolution::Found;
+            }
             choices = std::move(target.Choices);
             return Resolution::Several;
         case SearchBoxTarget::Constellation:
@@ -107,7 +132,9 @@ bool ResolveTargetName(const CObjectResolver& resolver, const std::string& name,
     double a = 0, d = 0;
     std::string foundUnder;
     std::vector<CommonNameMatch> choices;
-    if (Resolve(resolver, name, found, a, d, foundUnder, choices) != Resolution::Found) return false;
+    if (Resolve(resolver, name, found, a, d, foundUnder, choices, SharedNames::CataloguesFirst) !=
+        Resolution::Found)
+        return false;
     type = found;
     ra = a;
     dec = d;
@@ -119,7 +146,7 @@ TypedNameMatch LookUpTypedName(const CObjectResolver& resolver, const std::strin
     int found = type;
     double ra = 0, dec = 0;
     std::string foundUnder;
-    switch (Resolve(resolver, name, found, ra, dec, foundUnder, match.Choices)) {
+    switch (Resolve(resolver, name, found, ra, dec, foundUnder, match.Choices, SharedNames::Offered)) {
         case Resolution::Nothing:
             match.Choices.clear();
             return match;
@@ -149,7 +176,9 @@ TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string
     double ra = 0, dec = 0;
     std::string foundUnder;
     std::vector<CommonNameMatch> choices;
-    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices) != Resolution::Found) return object;
+    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::Offered) !=
+        Resolution::Found)
+        return object;
     if (found == kObjectPlanet || found == kObjectComet || found == kObjectAsteroid) {
         object.From = TargetObject::Body;
         object.Type = found;

@@ -22,7 +22,9 @@ class CObjectResolver;
 // or when its words begin the common names of several objects.
 //
 // The first words of a common name stand for it ("omega Centauri" for "omega Cen Cluster"), with
-// a known type too when the object is of that type.
+// a known type too when the object is of that type; so do the other ways the search box reads a
+// whole name ("Garnet Star", "Caldwell 14"). A name filed before that several objects carry
+// ("Cigar Galaxy") is the object the catalogue finds first under it, as when it was filed.
 //
 // Comets and asteroids are found in their catalogues' place lists, which the caller brings up to
 // date first. Names are Windows-1252.
@@ -39,14 +41,15 @@ struct TypedNameMatch {
     // the object's designation where that is shorter.
     std::string Name;
     int Type = 0;
-    // Several: the words begin the common names of several objects, one name per object in the
-    // order of the common-name file, as the search box offers them. Looking up the one the user
-    // picks finds it.
+    // Several: the words begin the common names of several objects, or are the whole common name
+    // of several, one name per object in the order of the common-name file, as the search box
+    // offers them. Looking up the name the user picks finds it; a name that several carry is
+    // found by the designation beside it.
     std::vector<CommonNameMatch> Choices;
 };
 
-// A name typed into a name box, found as ResolveTargetName finds it; type as ResolveTargetName
-// takes it.
+// A name typed into a name box, found as ResolveTargetName finds it, but a name that several
+// objects carry is Several; type as ResolveTargetName takes it.
 TypedNameMatch LookUpTypedName(const CObjectResolver& resolver, const std::string& name, int type);
 
 // Which object a target is, so that two names of one object ("M 104" and "Sombrero Galaxy", "M65"
@@ -62,9 +65,10 @@ struct TargetObject {
     double RA = 0, Dec = 0;  // stars: the catalogue place (J2000), radians
 };
 
-// The object a target's name and type stand for, found as ResolveTargetName finds it: a body by
-// its name as written, a catalogue object by its record, a star by its catalogue place. Nothing
-// when nothing knows the name under that type.
+// The object a target's name and type stand for, found as LookUpTypedName finds it: a body by its
+// name as written, a catalogue object by its record, a star by its catalogue place. Nothing when
+// nothing knows the name under that type, or when several objects carry it (which of them is
+// meant is not known, so it is none of them).
 TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string& name, int type);
 
 // Both objects found, and one: the same body, the same record of the same catalogue, or stars

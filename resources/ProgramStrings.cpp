@@ -64,6 +64,8 @@ constexpr StringResource kStrings[] = {
      "the target list: what any copy saves is kept.\n\nDo you want to start another copy?"},
     {IDS_TARGET_ADD_UNKNOWN,
      "The object \"%s\" could not be found\nin the program's catalogs.\nAdd it to the list anyway?"},
+    {IDS_OBSERVATION_NAME_UNKNOWN,
+     "The object \"%s\" could not be found\nin the program's catalogs.\nLog it anyway?"},
     {IDS_SETTINGS_TOOL_AT_WORK,
      "A settings tool (%s) is changing the settings of Corvex.\n\nStart Corvex again when it has finished."},
     {IDS_SETTINGS_DAMAGED,

@@ -47,6 +47,7 @@ enum : int {
     IDS_PANE_TIP_DEFAULT_SITE_LST = 1124,  // tooltip of the computer clock's sidereal-time pane
     IDS_ALREADY_RUNNING = 1125,            // %s: the copies that run ("process 12", "processes 12, 34")
     IDS_TARGET_ADD_UNKNOWN = 1126,         // %s: the name no catalogue knows; Yes adds it all the same
+    IDS_OBSERVATION_NAME_UNKNOWN = 1127,   // %s: the name no catalogue knows; Yes logs it all the same
     IDS_SETTINGS_TOOL_AT_WORK = 1135,      // %s: the settings tool's process ("process 56")
     IDS_SETTINGS_DAMAGED = 1136,           // %s: the settings file; %s: the copy of it as it was
     IDS_SETTINGS_NOT_COPIED = 1137,        // %s: the settings file; %s: why no copy could be made

@@ -2,12 +2,15 @@
 
 #include "Codec.h"
 #include "DialogControls.h"
+#include "TextHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CCommonNameChoiceDlg::CCommonNameChoiceDlg(QWidget* parent, const std::string& text,
                                            std::vector<CommonNameMatch> choices, Purpose purpose)
@@ -21,8 +24,16 @@ CCommonNameChoiceDlg::CCommonNameChoiceDlg(QWidget* parent, const std::string& t
     if (m_List->count() > 0) m_List->setCurrentRow(0);
     connect(m_List, &QListWidget::itemDoubleClicked, this, [this] { Close(0); });
 
+    // Objects that all carry one name are said to be called so.
+    const bool oneName = !m_Choices.empty() &&
+                         std::all_of(m_Choices.begin(), m_Choices.end(), [this](const CommonNameMatch& c) {
+                             return SearchKeyOf(c.Name) == SearchKeyOf(m_Choices.front().Name);
+                         });
     auto* caption = new QLabel(
-        tr("Several objects have a common name that begins with \"%1\". &Choose one:").arg(FromCp1252(text)),
+        oneName
+            ? tr("Several objects are called \"%1\". &Choose one:").arg(FromCp1252(m_Choices.front().Name))
+            : tr("Several objects have a common name that begins with \"%1\". &Choose one:")
+                  .arg(FromCp1252(text)),
         this);
     caption->setWordWrap(true);
     caption->setBuddy(m_List);

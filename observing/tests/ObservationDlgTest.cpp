@@ -1,9 +1,11 @@
 // The observation editor and the search dialog offscreen, driven by clicks and keys: the order
 // and texts of the editor's checks, Cancel, "<<" and ">>", the picture, the text copy, and the
 // site the search dialog hands to the editor.
+#include "CommonNameChoiceDlg.h"
 #include "LogUiFixture.h"
 #include "ObsSearchDlg.h"
 #include "ObservationDlg.h"
+#include "ProgramStrings.h"
 #include "UpDown.h"
 
 #include <QApplication>
@@ -322,6 +324,112 @@ TEST_F(ObservationEditor, ATypedNameFillsTheTypePlaceAndMagnitudeTheChartKnows) 
     });
     EXPECT_FALSE(log.LogObservation("", -1, host.observer, 0, 0, 0, 0, 9999));
     EXPECT_EQ(asked, (std::vector<std::string>{"Nowhere 1 0", "M 13 0"}));
+}
+
+// A name that finds nothing, typed after one that filled in its object, logs no other object: the
+// type, place and magnitude filled in for R Lep go back to none (an altitude typed by hand stays),
+// and OK asks, as the target list's Add does, whether to log the name all the same. No keeps the
+// editor open on the name; Yes logs it with what the user gave. So after a name that begins the
+// common names of several objects whose choice is cancelled.
+TEST_F(ObservationEditor, ANameThatFindsNothingLogsNoOtherObject) {
+    AddStringTable(ProgramStringTable());
+    LoadLog(kThree);
+    // The chart knows R Lep (a star at 5h 00m 52s -14 45' 56", mag. 8.08) and two common names
+    // that begin with "Whirlpool"; nothing else.
+    CObservationNameSource chart(host.observer, [](const std::string& name, int, ObservedObject& found) {
+        if (name == "Whirlpool") {
+            found.choices = {{"Whirlpool Galaxy", "NGC 5194"}, {"Whirlpool Nebula", "NGC 5195"}};
+            return false;
+        }
+        if (name != "R Lep") return false;
+        found.name = "R Lep";
+        found.type = 8;
+        found.placed = true;
+        found.ra = (5 + 0 / 60.0 + 52 / 3600.0) * 15 * kRadiansPerDegree;
+        found.dec = -(14 + 45 / 60.0 + 56 / 3600.0) * kRadiansPerDegree;
+        found.altitude = 20.4 * kRadiansPerDegree;
+        found.azimuth = 150.2 * kRadiansPerDegree;
+        found.magnitude = 808;
+        return true;
+    });
+    const auto object = [](QWidget* d) {
+        return (Child<QComboBox>(d, "combo623")->currentText() + " | " + Text(d, "edit210") + " " +
+                Text(d, "edit211") + " " + Text(d, "edit212") + " | " + Text(d, "edit213") + " " +
+                Text(d, "edit214") + " " + Text(d, "edit215") + " " + Text(d, "edit216") + " | " +
+                Text(d, "edit638") + " " + Text(d, "edit639") + " " + Text(d, "edit179"))
+            .toStdString();
+    };
+    const auto typeName = [](QWidget* d, const QString& typed) {
+        auto* name = Child<QLineEdit>(d, "edit253");
+        ASSERT_TRUE(GiveFocus(name));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Tab);
+    };
+    struct Case {
+        const char* typed;
+        bool cancelsAChoice;
+    } const cases[] = {{"Zorblax", false}, {"Whirlpool", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string question = std::string("The object \"") + c.typed +
+                                     "\" could not be found\nin the program's catalogs.\nLog it anyway?";
+        const int before = log.GetObservationCount();
+        bool done = false;
+        WhenModalOf<CObservationDlg>([&](CObservationDlg* d) {
+            typeName(d, "R Lep");
+            ASSERT_EQ(object(d), "Star | 5 0 52 | 14 45 56 South | 20.4 150.2 8.08");
+            Type(d, "edit638", "31.5");  // by hand
+            bool cancelled = false;
+            if (c.cancelsAChoice)
+                WhenModalOf<CCommonNameChoiceDlg>([&cancelled](CCommonNameChoiceDlg* choice) {
+                    choice->reject();
+                    cancelled = true;
+                });
+            typeName(d, c.typed);
+            EXPECT_EQ(cancelled, c.cancelsAChoice);
+            EXPECT_EQ(object(d), " | 0 0 0 | 0 0 0 North | 31.5 0 99.99");
+
+            // No: the editor stays open on the name.
+            messages.Clear();
+            messages.Answer(MsgAnswer::No);
+            Click(d, "button1");
+            ASSERT_EQ(messages.Count(), 1u);
+            EXPECT_EQ(messages.Texts()[0], question);
+            EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+            ASSERT_TRUE(d->isVisible());
+            EXPECT_EQ(d->focusWidget(), Child<QLineEdit>(d, "edit253"));
+
+            // Yes: the fields are checked on, and the name is not asked about again.
+            messages.Clear();
+            messages.Answer(MsgAnswer::Yes);
+            Click(d, "button1");
+            EXPECT_EQ(messages.Texts(),
+                      (std::vector<std::string>{question, "Please select an object type."}));
+            Choose(d, "combo623", Child<QComboBox>(d, "combo623")->findData(kObjectUnknown));
+            Choose(d, "combo616", 0);
+            messages.Clear();
+            ConfirmOrGiveUp(d);
+            EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+            done = true;
+        });
+        EXPECT_TRUE(log.LogObservation("", -1, host.observer, 0, 0, 0, 0, 9999));
+        ASSERT_TRUE(done);
+        ASSERT_EQ(log.GetObservationCount(), before + 1);
+        ObservationRecord stored;
+        int at = 0;
+        while (at < log.GetObservationCount() && log.GetObservationAt(at, stored) &&
+               std::string(stored.name) != c.typed)
+            ++at;
+        ASSERT_STREQ(stored.name, c.typed);
+        EXPECT_EQ(stored.type, kObjectUnknown);
+        EXPECT_EQ(stored.ra, 0);
+        EXPECT_EQ(stored.dec, 0);
+        EXPECT_EQ(stored.magnitude, 9999);
+        EXPECT_EQ(stored.altitude, 315);
+        EXPECT_EQ(stored.azimuth, 0);
+        ASSERT_TRUE(log.DeleteObservation(at));
+    }
 }
 
 // ---- Observations as the import from the older database leaves them ----

@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -62,15 +63,27 @@ protected:
         RegisterSolarSystemStrings();
         std::filesystem::create_directory_symlink(SourceRoot() + "/data/root/Data", m_root + "/Data");
 
-        // Betelgeuse, also HIP 27989, and a star 7" from it.
-        std::vector<SkyStar> stars(2);
+        // Betelgeuse, also HIP 27989, and a star 7" from it; the Garnet Star under its name with
+        // the article, and Hind's Crimson Star under the first 17 characters of its name, as the
+        // star file's name field holds them.
+        std::vector<SkyStar> stars(4);
         stars[0] = {88.79, 7.41, 50};
         stars[0].flags = Tycho2FlagProperName | Tycho2FlagHipparcos;
         stars[1] = {88.792, 7.41, 900};
         stars[1].flags = Tycho2FlagProperName;
+        stars[2] = {325.877, 58.780, 408};
+        stars[2].flags = Tycho2FlagProperName;
+        stars[3] = {75.219, -14.799, 808};
+        stars[3].flags = Tycho2FlagProperName;
         const WrittenSky sky = WriteSky(m_root, stars);
         std::string e;
-        ASSERT_TRUE(WriteStarNames(m_root, {{sky.ids[0], "Betelgeuse"}, {sky.ids[1], "Companion"}}, &e)) << e;
+        ASSERT_TRUE(WriteStarNames(m_root,
+                                   {{sky.ids[0], "Betelgeuse"},
+                                    {sky.ids[1], "Companion"},
+                                    {sky.ids[2], "The Garnet Star"},
+                                    {sky.ids[3], "Hind's Crimson St"}},
+                                   &e))
+            << e;
         ASSERT_TRUE(WriteStarLabels(m_root, {}, &e)) << e;
         ASSERT_TRUE(WriteStarNumberIndex(m_root, StarNumberCatalog::Hip, {{sky.ids[0], 27989}}, &e)) << e;
         HipparcosRecord hip;
@@ -98,6 +111,11 @@ protected:
         DeepSkyObjectSource dorB = MakeDeepSkyObject(84.421, -69.170, {"NGC 2060"}, 9, 9999);
         dorB.PopularName = "30 Dor B";
         writer.Add(dorB);
+        // The Double Cluster: two clusters under one common name, the first also Caldwell 14.
+        writer.Add(MakeDeepSkyObject(34.750, 57.133, {"NGC 869", "C 14"}, 3, 530));
+        writer.Add(MakeDeepSkyObject(35.583, 57.150, {"NGC 884"}, 3, 610));
+        writer.AddPopularNameLine("Double Cluster|NGC 869");
+        writer.AddPopularNameLine("Double Cluster|NGC 884");
         ASSERT_TRUE(writer.Write(m_root, &e)) << e;
         FreeDeepSkyTables();
 
@@ -361,6 +379,92 @@ TEST_F(NameBoxes, EveryNameBoxFindsWhatTheSearchBoxFinds) {
     TypeIntoEntry(*dlg, CTargetListDlg::ID_EDIT, "Omega Centauri");
     EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
     EXPECT_EQ(Listed(), (NameTypes{{"omega Cen Cluster", 4}}));
+}
+
+// Names the sources write otherwise: without the article the star file writes ("Garnet Star"),
+// longer than the star file's name field ("Hind's Crimson Star"), a catalogue named in full
+// ("Caldwell 14"). Each box finds what the search box finds and files it under the name that finds
+// it again.
+TEST_F(NameBoxes, NamesWrittenOtherwiseAreFoundInEveryBox) {
+    struct Case {
+        const char* typed;
+        SearchBoxTarget::Kind what;
+        const char* filed;
+        int type;
+        const char* raHours;
+    } const cases[] = {
+        {"Garnet Star", SearchBoxTarget::Star, "The Garnet Star", 8, "21"},
+        {"Hind's Crimson Star", SearchBoxTarget::Star, "Hind's Crimson St", 8, "5"},
+        {"Caldwell 14", SearchBoxTarget::CatalogObject, "C 14", 3, "2"},
+    };
+    auto dlg = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const SearchBoxTarget searchBox = Resolver().ResolveSearchText(c.typed);
+        EXPECT_EQ(searchBox.What, c.what);
+        EXPECT_EQ(Resolver().ResolveSearchText(c.filed).RA, searchBox.RA);
+
+        const auto editor = Editor();
+        TypeIntoEditor(*editor, c.typed);
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), c.filed);
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(c.type));
+        EXPECT_EQ(EditorText(*editor, "edit210").toStdString(), c.raHours);
+
+        messages.Clear();
+        TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, c.typed);
+        EXPECT_TRUE(messages.Count() == 1 && messages.Messages()[0].icon == MsgIcon::Information)
+            << (messages.Count() ? messages.Texts()[0] : "no message");
+        const std::pair<std::string, int> filed{c.filed, c.type};
+        EXPECT_TRUE(!Listed().empty() && Listed().back() == filed)
+            << (Listed().empty() ? "nothing listed" : Listed().back().first);
+    }
+}
+
+// "Double Cluster" is the common name of NGC 869 and of NGC 884: the search box and every name box
+// offer both, as for words that begin several names, where the catalogue alone would take the
+// first. The one picked is filed under its designation, which finds it alone.
+TEST_F(NameBoxes, ANameTwoObjectsCarryOffersBoth) {
+    // The boxes offer what the search box offers.
+    const SearchBoxTarget searchBox = Resolver().ResolveSearchText("Double Cluster");
+    ASSERT_EQ(searchBox.What, SearchBoxTarget::SeveralObjects);
+    const std::string choices = "Double Cluster  (NGC 869) | Double Cluster  (NGC 884)";
+    {
+        // The search box's own choice says what the two have in common.
+        const CCommonNameChoiceDlg choice(nullptr, "double cluster", searchBox.Choices);
+        const auto* caption = choice.findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toStdString(),
+                  "Several objects are called \"Double Cluster\". &Choose one:");
+    }
+
+    const auto editor = Editor();
+    QStringList offered;
+    bool picked = false;
+    PickCommonName(1, offered, picked);
+    TypeIntoEditor(*editor, "Double Cluster");
+    ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+    EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "NGC 884");
+    EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(3));
+    int raH = 0, raM = 0, raS = 0;
+    SplitRightAscension(Resolver().ResolveSearchText("NGC 884").RA, raH, raM, raS);
+    EXPECT_EQ(EditorText(*editor, "edit210") + " " + EditorText(*editor, "edit211"),
+              QString("%1 %2").arg(raH).arg(raM));
+
+    auto dlg = Open();
+    offered.clear();
+    picked = false;
+    TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, "Double Cluster",
+                  [&] { PickCommonName(1, offered, picked); });
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+    EXPECT_EQ(Listed(), (NameTypes{{"NGC 884", 3}}));
+    // The other one is another object, picked under the same name.
+    offered.clear();
+    picked = false;
+    TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, "Double Cluster",
+                  [&] { PickCommonName(0, offered, picked); });
+    EXPECT_EQ(Listed(), (NameTypes{{"NGC 884", 3}, {"NGC 869", 3}}));
 }
 
 // A type the user chose by hand is the type of the object meant: a name of another type is not

@@ -138,3 +138,119 @@ TEST_F(TargetNamesDataFolder, TheObservationEditorsNameIsFoundAsTheSearchBoxFind
 }
 
 }  // namespace
+
+namespace {
+
+// One place, as two sources of one star give it (the star file's and the variable-star file's
+// places of R Lep differ by a fraction of an arcsecond): within 1".
+constexpr double kOnePlaceRad = 4.85e-6;
+
+// The place of date the search box finds for a name that it finds on its own.
+void ExpectSamePlace(const CObjectResolver& resolver, const SearchBoxTarget& target, const char* alone) {
+    const SearchBoxTarget other = resolver.ResolveSearchText(alone);
+    ASSERT_NE(other.What, SearchBoxTarget::Nothing) << alone;
+    EXPECT_NEAR(target.RA, other.RA, kOnePlaceRad) << alone;
+    EXPECT_NEAR(target.Dec, other.Dec, kOnePlaceRad) << alone;
+}
+
+// Names as people write them, which the folder's files write otherwise: the search box, a target
+// list's entry and the observation editor find the same object, and each files it under a name
+// that finds it again. A name that two objects carry whole offers both, as the start of several
+// names does; the one picked is filed under its designation, which finds it alone.
+TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
+    FolderResolver sources(*observer);
+    sources.solar.ComputeAll(*observer);
+    const CObjectResolver& resolver = sources.resolver;
+    struct Found {
+        const char* typed;
+        SearchBoxTarget::Kind what;
+        const char* filed;  // by the name boxes
+        int type;           // 0: as the name alone gives it
+        const char* alone;  // a name of the same object that the search box finds as written
+    } const found[] = {
+        {"Garnet Star", SearchBoxTarget::Star, "The Garnet Star", 8, "mu Cep"},
+        {"garnet star", SearchBoxTarget::Star, "The Garnet Star", 8, "The Garnet Star"},
+        {"Hind's Crimson Star", SearchBoxTarget::Star, "Hind's Crimson St", 8, "R Lep"},
+        {"Caldwell 14", SearchBoxTarget::CatalogObject, "C 14", 3, "NGC 869"},
+        {"caldwell14", SearchBoxTarget::CatalogObject, "C 14", 3, "C 14"},
+        {"Messier 82", SearchBoxTarget::CatalogObject, "M 82", 1, "NGC 3034"},
+        // Other catalogues named in full: their objects' types as their short names give them.
+        {"Collinder 399", SearchBoxTarget::CatalogObject, "Cr 399", 0, "Cr 399"},
+        {"Melotte 111", SearchBoxTarget::CatalogObject, "Mel 111", 0, "Mel 111"},
+        {"Sharpless 2-155", SearchBoxTarget::CatalogObject, "Sh 2-155", 0, "Sh 2-155"},
+        {"The Ring Nebula", SearchBoxTarget::CatalogObject, "Ring Nebula", 5, "M 57"},
+        // A name as written comes before one with an article: M 31, then M 81.
+        {"Great Spiral", SearchBoxTarget::CatalogObject, "Great Spiral", 1, "M 31"},
+        {"The Great Spiral", SearchBoxTarget::CatalogObject, "The Great Spiral", 1, "M 81"},
+    };
+    for (const Found& c : found) {
+        SCOPED_TRACE(c.typed);
+        const SearchBoxTarget target = resolver.ResolveSearchText(c.typed);
+        EXPECT_EQ(target.What, c.what);
+        ExpectSamePlace(resolver, target, c.alone);
+        const TypedNameMatch match = LookUpTypedName(resolver, c.typed, kObjectUnknown);
+        EXPECT_EQ(match.What, TypedNameMatch::Found);
+        EXPECT_EQ(match.Name, c.filed);
+        EXPECT_EQ(match.Type, c.type != 0 ? c.type : LookUpTypedName(resolver, c.alone, kObjectUnknown).Type);
+        // The name filed finds the object again, in the editor with its place and magnitude.
+        ObservedObject logged;
+        EXPECT_TRUE(LookUpObservedObject(resolver, *observer, c.typed, 0, logged));
+        EXPECT_EQ(logged.name, c.filed);
+        if (match.What != TypedNameMatch::Found || !logged.placed) continue;
+        EXPECT_NEAR(logged.ra, resolver.ResolveSearchText(c.filed).RA, kOnePlaceRad);
+        EXPECT_NE(logged.magnitude, 9999);
+        int type = match.Type;
+        double ra = 0, dec = 0;
+        EXPECT_TRUE(ResolveTargetName(resolver, match.Name, type, ra, dec));
+        EXPECT_TRUE(IsSameObject(FindTargetObject(resolver, match.Name, match.Type),
+                                 FindTargetObject(resolver, c.alone, kObjectUnknown)));
+    }
+
+    struct Shared {
+        const char* typed;
+        std::vector<std::string> offered;  // "name (designation)"
+    } const shared[] = {
+        {"Cigar Galaxy", {"Cigar Galaxy (NGC 4945)", "Cigar Galaxy (NGC 3034)"}},
+        {"Double Cluster", {"Double Cluster (NGC 869)", "Double Cluster (NGC 884)"}},
+        {"Butterfly Cluster", {"Butterfly Cluster (NGC 2447)", "Butterfly Cluster (NGC 6405)"}},
+        {"the double cluster", {"Double Cluster (NGC 869)", "Double Cluster (NGC 884)"}},
+        {"Whirlpool", {"Whirlpool Nebula (NGC 5194)", "Whirlpool Galaxy (NGC 5195)"}},
+    };
+    for (const Shared& c : shared) {
+        SCOPED_TRACE(c.typed);
+        const SearchBoxTarget target = resolver.ResolveSearchText(c.typed);
+        EXPECT_EQ(target.What, SearchBoxTarget::SeveralObjects);
+        std::vector<std::string> offered;
+        for (const CommonNameMatch& choice : target.Choices)
+            offered.push_back(choice.Name + " (" + choice.Designation + ")");
+        EXPECT_EQ(offered, c.offered);
+        const TypedNameMatch match = LookUpTypedName(resolver, c.typed, kObjectUnknown);
+        EXPECT_EQ(match.What, TypedNameMatch::Several);
+        EXPECT_EQ(match.Choices.size(), c.offered.size());
+        ObservedObject logged;
+        EXPECT_FALSE(LookUpObservedObject(resolver, *observer, c.typed, 0, logged));
+        EXPECT_EQ(logged.choices.size(), c.offered.size());
+        if (target.Choices.size() != c.offered.size() || match.Choices.size() != c.offered.size()) continue;
+        // A type that all of them are leaves the choice; the one picked is found.
+        const int bothType = LookUpTypedName(resolver, target.Choices[0].Designation, 0).Type;
+        EXPECT_EQ(LookUpTypedName(resolver, c.typed, bothType).What, TypedNameMatch::Several);
+        for (const CommonNameMatch& choice : match.Choices) {
+            SCOPED_TRACE(choice.Designation);
+            TypedNameMatch picked = LookUpTypedName(resolver, choice.Name, kObjectUnknown);
+            if (picked.What != TypedNameMatch::Found)
+                picked = LookUpTypedName(resolver, choice.Designation, kObjectUnknown);
+            ASSERT_EQ(picked.What, TypedNameMatch::Found);
+            EXPECT_TRUE(IsSameObject(FindTargetObject(resolver, picked.Name, picked.Type),
+                                     FindTargetObject(resolver, choice.Designation, kObjectUnknown)));
+        }
+    }
+    // A name two objects carry is neither of them as a target: it is not the one the catalogue
+    // finds first. Filed before, it still goes where the catalogue's lookup takes it.
+    EXPECT_FALSE(IsSameObject(FindTargetObject(resolver, "Cigar Galaxy", 1),
+                              FindTargetObject(resolver, "NGC 4945", kObjectUnknown)));
+    int type = 1;
+    double ra = 0, dec = 0;
+    EXPECT_TRUE(ResolveTargetName(resolver, "Cigar Galaxy", type, ra, dec));
+}
+
+}  // namespace

@@ -174,9 +174,9 @@ void RefuseCombo(QComboBox* combo, const char* text) {
     combo->setFocus(Qt::OtherFocusReason);
 }
 
-std::string ChooseCommonName(QWidget* parent, const std::string& typed,
-                             std::vector<CommonNameMatch> choices) {
+CommonNameMatch ChooseCommonName(QWidget* parent, const std::string& typed,
+                                 std::vector<CommonNameMatch> choices) {
     CCommonNameChoiceDlg choice(parent, typed, std::move(choices), CCommonNameChoiceDlg::kPickName);
-    if (choice.exec() != QDialog::Accepted) return std::string();
-    return choice.Name;
+    if (choice.exec() != QDialog::Accepted) return CommonNameMatch();
+    return {choice.Name, choice.Designation};
 }

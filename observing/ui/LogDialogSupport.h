@@ -67,6 +67,9 @@ void SetHemisphere(CUpDown* spin, QLineEdit* word, int position, const QString& 
 void RefuseCombo(QComboBox* combo, const char* text);
 
 // The words typed into a name box begin the common names of several objects ("30 Dor": "30 Dor
-// Cluster", "30 Dor B"): the user picks one from the list the search box offers for them. The
-// common name picked, Windows-1252; empty when the user cancelled.
-std::string ChooseCommonName(QWidget* parent, const std::string& typed, std::vector<CommonNameMatch> choices);
+// Cluster", "30 Dor B"), or are the name of several ("Double Cluster"): the user picks one from
+// the list the search box offers for them. The common name picked and the designation beside it,
+// which finds the object when others carry the name too; Windows-1252; both empty when the user
+// cancelled.
+CommonNameMatch ChooseCommonName(QWidget* parent, const std::string& typed,
+                                 std::vector<CommonNameMatch> choices);

@@ -5,13 +5,18 @@
 #include "DialogExchange.h"
 #include "FontConvert.h"
 #include "FontTables.h"
+#include "Format.h"
 #include "LogDialogSupport.h"
 #include "LogListDlg.h"
+#include "Magnitudes.h"
+#include "MessageBox.h"
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
 #include "Profile.h"
+#include "ProgramStrings.h"
 #include "SaveFileDialog.h"
+#include "StringTable.h"
 #include "TextHelpers.h"
 #include "UpDown.h"
 #include "Utility.h"
@@ -309,6 +314,8 @@ void CObservationDlg::Fill() {
     const auto shownLength = static_cast<int>(m_ShownNotes.size() + m_ShownNotes.count(QLatin1Char('\n')));
     LimitTextField(m_Notes, std::max(ObservationLimits::kMaxNotesLength, shownLength));
     m_View->setEnabled(!m_ImagePath.empty());
+    // What the chart filled in belongs to the object it named.
+    KeepFilledValues();
 }
 
 void CObservationDlg::OnNameEntered() {
@@ -324,12 +331,20 @@ void CObservationDlg::OnNameEntered() {
         type = 0;
         known = m_Form.lookup(name, type, found);
     }
-    if (!known) {
-        if (found.choices.empty()) return;
-        const std::string chosen = ChooseCommonName(this, name, std::move(found.choices));
+    if (!known && !found.choices.empty()) {
+        const CommonNameMatch chosen = ChooseCommonName(this, name, std::move(found.choices));
         found = ObservedObject();
-        if (chosen.empty() || !m_Form.lookup(chosen, type, found)) return;
+        // A name that other objects carry too finds the one picked by its designation.
+        known = !chosen.Name.empty() &&
+                (m_Form.lookup(chosen.Name, type, found) || m_Form.lookup(chosen.Designation, type, found));
     }
+    if (!known) {
+        // Nothing of the object named before stays under this name.
+        ForgetFilledValues(false);
+        m_UnknownName = m_Name->text();
+        return;
+    }
+    m_UnknownName.clear();
     m_TypeChosen = false;
     // The object goes into the log under the name that found it, as it goes on a target list.
     if (!found.name.empty()) ShowText(m_Name, found.name, ObservationLimits::kMaxNameLength);
@@ -347,8 +362,57 @@ void CObservationDlg::OnNameEntered() {
         SetHemisphere(m_DecSpin, m_DecSign, south, kNorth, kSouth);
         ShowReal(m_Altitude, TenthsOfDegree(found.altitude));
         ShowReal(m_Azimuth, TenthsOfDegree(found.azimuth));
+    } else {
+        // Known by its type alone: the place of the object named before is not this one's.
+        ForgetFilledValues(true);
     }
     ShowReal(m_Magnitude, found.magnitude / 100.0);
+    KeepFilledValues();
+}
+
+std::vector<QLineEdit*> CObservationDlg::ObjectFields() const {
+    return {m_RaH, m_RaM, m_RaS, m_DecD, m_DecM, m_DecS, m_Altitude, m_Azimuth, m_Magnitude};
+}
+
+void CObservationDlg::KeepFilledValues() {
+    m_FilledType = ComboId(m_Type);
+    m_FilledTexts.clear();
+    for (const QLineEdit* field : ObjectFields())
+        m_FilledTexts.push_back(field->text());
+    m_FilledSouth = m_DecSpin->Position();
+}
+
+void CObservationDlg::ForgetFilledValues(bool placeOnly) {
+    // None, as the chart's log command opens the editor with no object: the place 0, the
+    // magnitude unknown, no type chosen.
+    const std::vector<QLineEdit*> fields = ObjectFields();
+    const auto still = [this, &fields](const QLineEdit* field) {
+        const auto at = static_cast<size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin());
+        return at < m_FilledTexts.size() && field->text() == m_FilledTexts[at];
+    };
+    // The hemisphere goes with the declination it was filled in with, unless that was typed.
+    if (still(m_DecD) && still(m_DecM) && still(m_DecS) && m_DecSpin->Position() == m_FilledSouth)
+        SetHemisphere(m_DecSpin, m_DecSign, 0, kNorth, kSouth);
+    for (QLineEdit* field : {m_RaH, m_RaM, m_RaS, m_DecD, m_DecM, m_DecS})
+        if (still(field)) ShowInt(field, nullptr, 0);
+    for (QLineEdit* field : {m_Altitude, m_Azimuth})
+        if (still(field)) ShowReal(field, 0);
+    if (placeOnly) return;
+    if (still(m_Magnitude)) ShowReal(m_Magnitude, kNoMagnitude / 100.0);
+    if (!m_TypeChosen && ComboId(m_Type) == m_FilledType) m_Type->setCurrentIndex(-1);
+}
+
+bool CObservationDlg::NameMayBeLogged() {
+    if (m_UnknownName.isEmpty() || m_Name->text() != m_UnknownName) return true;
+    const std::string name = m_UnknownName.trimmed().toStdString();
+    if (ShowMessage(StrFormat(LoadResString(IDS_OBSERVATION_NAME_UNKNOWN).c_str(), name.c_str()),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        m_Name->setFocus(Qt::OtherFocusReason);
+        m_Name->selectAll();
+        return false;
+    }
+    m_UnknownName.clear();
+    return true;
 }
 
 void CObservationDlg::OnEquipmentChanged() {
@@ -422,6 +486,7 @@ bool CObservationDlg::TakeFields(ObservationForm& f) {
         RefuseField(m_Name, "Please enter an object name.");
         return false;
     }
+    if (!NameMayBeLogged()) return false;
     // The site and the equipment come from lists of the log: an empty one is named and opened for
     // filling, as no choice can be made from it.
     CObservingLog& log = m_Log;
@@ -484,6 +549,8 @@ CObserverDoc& CObservationDlg::Observer() {
 }
 
 void CObservationDlg::Confirm(int navigation) {
+    // A name typed and not yet looked up (OK reached by its key) is looked up first.
+    OnNameEntered();
     ObservationForm form = m_Form;
     if (!TakeFields(form)) return;
     m_Form = form;

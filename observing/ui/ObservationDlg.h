@@ -7,7 +7,9 @@
 // name as its catalogue writes it, its type, place and magnitude; words that begin the common
 // names of several objects offer the search box's choice of them. A type the user chose filters
 // the lookup; a type the editor filled in (from the chart, or from the name found before) is tried
-// first and then any type.
+// first and then any type. A name that finds nothing (or whose choice is cancelled) takes away
+// what the chart or the name found before filled in (type, place, magnitude), keeping what the
+// user typed by hand, and OK asks whether to log it all the same.
 //
 // An observation of the log goes back as it came where the user changed nothing: a site or
 // equipment ref that names no record shows "None" and is kept, a text longer than its field's
@@ -26,6 +28,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CObserverDoc;
 class CObservingLog;
@@ -97,6 +100,16 @@ private:
     void OnEquipmentChanged();
     // Fills the type, place and magnitude of a typed name that the chart knows.
     void OnNameEntered();
+    // The object's fields that the chart or a name found fills (place, altitude and azimuth,
+    // magnitude), in the order of FilledTexts.
+    std::vector<QLineEdit*> ObjectFields() const;
+    // Remembers what the object's fields show as filled in for the object named.
+    void KeepFilledValues();
+    // The fields still showing what was filled in for another object go back to none: the place
+    // and the type; the magnitude too unless only the place is taken.
+    void ForgetFilledValues(bool placeOnly);
+    // A name nothing knows is logged when the user says so.
+    bool NameMayBeLogged();
     // The observer new sites start at: the chart's, else the profile's usual place.
     CObserverDoc& Observer();
     // Checks every field in order; the first refused one keeps the dialog open.
@@ -112,6 +125,14 @@ private:
     // The type shown was chosen by the user since the last name was found, not filled in by the
     // chart or by that name.
     bool m_TypeChosen = false;
+    // What the chart or the last name found filled in: the type, the texts of ObjectFields and the
+    // declination's hemisphere.
+    int m_FilledType = -1;
+    std::vector<QString> m_FilledTexts;
+    int m_FilledSouth = 0;
+    // The name shown was looked up and nothing was found (or the choice it offered was
+    // cancelled), and the user has not yet said to log it; empty otherwise.
+    QString m_UnknownName;
     // The date and time and the notes as Fill showed them: left so, they keep the stored values.
     QDateTime m_ShownTime;
     QString m_ShownNotes;

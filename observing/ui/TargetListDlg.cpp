@@ -870,12 +870,14 @@ void CTargetEntryDlg::accept() {
             match = LookUp(TrimRight(name), lookUpType);
         }
         if (match.What == TypedNameMatch::Several) {
-            const std::string chosen = ChooseCommonName(this, TrimRight(name), std::move(match.Choices));
-            if (chosen.empty()) {
+            const CommonNameMatch chosen = ChooseCommonName(this, TrimRight(name), std::move(match.Choices));
+            if (chosen.Name.empty()) {
                 backToName();
                 return;
             }
-            match = LookUp(chosen, lookUpType);
+            match = LookUp(chosen.Name, lookUpType);
+            // A name that other objects carry too finds the one picked by its designation.
+            if (match.What != TypedNameMatch::Found) match = LookUp(chosen.Designation, lookUpType);
         }
         if (match.What == TypedNameMatch::Found) {
             name = match.Name;
