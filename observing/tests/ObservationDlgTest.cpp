@@ -721,6 +721,13 @@ INSTANTIATE_TEST_SUITE_P(
             "NotesWrittenElsewhere",
             [](LogFixture&, FixtureObservation& o) { o.notes = "Ring\nfaint\rcentral star 15\xA0mag"; },
             [](CObservationDlg*) {}},
+        // A magnification not worked out from the equipment, typed as 142.3: shown as typed, not
+        // as the float it is stored in (142.300003051758).
+        KeptFieldCase{"MagnificationTypedByHand",
+                      [](LogFixture&, FixtureObservation& o) { o.magnification = 142.3f; },
+                      [](CObservationDlg* d) {
+                          EXPECT_EQ(LogWindowsFixture::Text(d, "edit250").toStdString(), "142.3");
+                      }},
         KeptFieldCase{"SeeingOutsideTheScale", [](LogFixture&, FixtureObservation& o) { o.seeing = 9; },
                       [](CObservationDlg* d) { EXPECT_EQ(ComboText(d, "combo621"), ""); }},
         // Observed at 01:30 on the night the computer's clock skips from 01:00 to 02:00.

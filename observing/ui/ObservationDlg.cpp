@@ -298,7 +298,8 @@ void CObservationDlg::Fill() {
     ShowRef(m_Eyepiece, f.eyepiece, f.fromLog);
     FillBarlowCombo(m_Barlow, m_Log);
     ShowRef(m_Barlow, f.barlow, f.fromLog);
-    ShowReal(m_Magnification, f.magnification);
+    // Stored as a float: shown as it was typed.
+    ShowStoredFloat(m_Magnification, static_cast<float>(f.magnification));
     ShowInt(m_FovDeg, nullptr, f.fovDegrees);
     ShowInt(m_FovMin, nullptr, f.fovMinutes);
     ShowText(m_Aids, f.aids, ObservationLimits::kMaxTextLength);
