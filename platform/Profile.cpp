@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -62,6 +64,20 @@ bool SameSettings(const QSettings& a, const QSettings& b, QStringList* differing
     return same;
 }
 
+// Whether the text the settings class wrote of `given` to a working copy, read back as `read`,
+// came out whole. A write cut short by a full disk can leave no mark on the settings object: the
+// text then stops inside a line (the settings class ends every line it writes), or lacks keys it
+// was given.
+bool WrittenWhole(const std::string& text, QSettings& given, QSettings& read) {
+    if (!text.empty() && text.back() != '\n') return false;
+    const QStringList readKeys = read.allKeys();
+    const QSet<QString> found(readKeys.begin(), readKeys.end());
+    for (const QString& key : given.allKeys())
+        // A key that cannot be asked for by its name (read from "=1") is not written as it was read.
+        if (given.contains(key) && !found.contains(key)) return false;
+    return true;
+}
+
 }  // namespace
 
 // The settings of one file, shared by the profile objects of that file in this process.
@@ -71,7 +87,7 @@ bool SameSettings(const QSettings& a, const QSettings& b, QStringList* differing
 // whole (SaveFileAtomically), under the lock file the settings tools take.
 class CProfileFile : public QObject {
 public:
-    explicit CProfileFile(std::string path);
+    CProfileFile(std::string path, ProfileAccess access);
     ~CProfileFile() override;
 
     // The settings object would write its private file by itself, now and then, as soon as the
@@ -91,22 +107,30 @@ public:
     // this run's changes over it.
     void Refresh();
     bool CanWriteFile() const;
+    void DropChanges();
 
     const std::string path;
+    // Only read: the file, and the folder it is in, are never written.
+    const bool readOnly;
     std::string syncError;
     bool damaged = false;
     std::string damagedCopy;
     std::string damagedCopyError;
-    bool WritesWithheld() const { return damaged && damagedCopy.empty(); }
+    bool WritesWithheld() const { return readOnly || (damaged && damagedCopy.empty()); }
     // Why the file could not be read when it was last looked at (errno); 0 when it was read or
     // there was none.
     int readError = 0;
+    // Why the settings of the file, which was read, could not be taken from it; empty when they were.
+    std::string unreadReason;
 
 private:
     void Changed();
     // The settings of text in a settings object over a new private file; null when the private
     // folder cannot take it.
     std::unique_ptr<QSettings> OpenPrivate(const std::string& text, const char* purpose);
+    // Whether every value read into settings can be asked for by its name and comes back as it is
+    // once the settings class has written it and read it again.
+    bool ReadsBack(QSettings& settings);
     // Makes the settings those of the file's bytes now, with this run's changes over them. False
     // when the bytes do not read cleanly and `keep` is false, or no copy of them could be kept.
     // `unclean` (if given) says whether the bytes did not read cleanly.
@@ -154,7 +178,7 @@ std::shared_ptr<CProfileFile> OpenProfileFile(const std::string& path) {
         file->Refresh();
         return file;
     }
-    auto file = std::make_shared<CProfileFile>(path);
+    auto file = std::make_shared<CProfileFile>(path, ProfileAccess::ReadWrite);
     open[path] = file;
     return file;
 }
@@ -174,7 +198,8 @@ bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& 
 
 }  // namespace
 
-CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
+CProfileFile::CProfileFile(std::string filePath, ProfileAccess access)
+    : path(std::move(filePath)), readOnly(access == ProfileAccess::ReadOnly) {
     int error = 0;
     // A file that could not be read (not one that is missing) is read again when the settings are
     // saved, and never written over unread.
@@ -186,6 +211,7 @@ CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
     if (TakeFile(m_seen, false, why, &unclean)) return;
     if (!unclean) {
         // No working copy could be made: the file is read again at the next save.
+        unreadReason = why;
         UseSettings(nullptr);
         m_seenKnown = false;
         return;
@@ -193,11 +219,15 @@ CProfileFile::CProfileFile(std::string filePath) : path(std::move(filePath)) {
     // Damage anywhere in the file shows before anything can write it: the file is kept as it was
     // before its clean lines are written in its place.
     damaged = true;
-    damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
+    // Another program's file (an older version's, which a settings tool reads) is left as it is,
+    // and nothing is put beside it.
+    if (!readOnly) damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
     m_rewrite = !damagedCopy.empty();
     bool dropped = false;
     const std::string clean = SettingsLinesThatRead(bytes, &dropped);
-    UseSettings(OpenPrivate(clean, "settings"));
+    std::unique_ptr<QSettings> settings = OpenPrivate(clean, "settings");
+    if (!settings) unreadReason = m_privateError;
+    UseSettings(std::move(settings));
     m_base = clean;
 }
 
@@ -213,23 +243,59 @@ std::unique_ptr<QSettings> CProfileFile::OpenPrivate(const std::string& text, co
     }
     // A new name every time: the settings class keeps what it read of a file by the file's name.
     const QString file = m_private.filePath(QStringLiteral("%1-%2.ini").arg(purpose).arg(++m_privateFiles));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.flush()) {
-        std::string reason = S(out.errorString());
-        if (!reason.empty())
-            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        m_privateError = "no working copy could be made in the temporary folder (" + reason + ")";
-        out.close();
-        QFile::remove(file);
+    const std::string name = S(file);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    for (size_t done = 0; error == 0 && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            done += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        // The system's reason: the temporary folder on a full disk says "no space left on device".
+        m_privateError =
+            "no working copy could be made in the temporary folder: " + SettingsErrorReason(error);
+        if (fd >= 0) ::unlink(name.c_str());
         return nullptr;
     }
-    out.close();
     auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
     // A section is read when it is first used: every one is read now.
     settings->allKeys();
     return settings;
+}
+
+bool CProfileFile::ReadsBack(QSettings& settings) {
+    if (settings.status() != QSettings::NoError) return false;
+    // A key of an empty name ("=1"), or in a section whose name starts or ends with a slash, is
+    // read under a name that nothing can ask for.
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys)
+        if (!settings.contains(key)) return false;
+    // The settings class reads escapes it would never write: half of a UTF-16 pair ("\xd800")
+    // does not come back once written.
+    std::unique_ptr<QSettings> out = OpenPrivate(std::string(), "check");
+    // Without a working copy nothing can be checked, and nothing is called damaged.
+    if (!out) return true;
+    for (const QString& key : keys)
+        out->setValue(key, settings.value(key));
+    out->sync();
+    const QString file = out->fileName();
+    const bool written = out->status() == QSettings::NoError;
+    out.reset();
+    std::string text;
+    const bool read = written && ReadSettingsFile(S(file), text);
+    QFile::remove(file);
+    if (!read) return true;
+    std::unique_ptr<QSettings> back = OpenPrivate(text, "check");
+    if (!back) return true;
+    const bool same = back->status() == QSettings::NoError &&
+                      (!WrittenWhole(text, settings, *back) || SameSettings(settings, *back));
+    QFile::remove(back->fileName());
+    return same;
 }
 
 void CProfileFile::UseSettings(std::unique_ptr<QSettings> settings) {
@@ -245,16 +311,17 @@ void CProfileFile::UseSettings(std::unique_ptr<QSettings> settings) {
 bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, std::string& why,
                             bool* unclean) {
     const std::string bytes = now.value_or(std::string());
+    const std::string text(SettingsTextPastByteOrderMark(bytes));
     bool dropped = false;
-    const std::string clean = SettingsLinesThatRead(bytes, &dropped);
+    const std::string clean = SettingsLinesThatRead(text, &dropped);
     std::unique_ptr<QSettings> taken;
     if (!dropped) {
-        taken = OpenPrivate(bytes, "settings");
-        dropped = taken && taken->status() == QSettings::FormatError;
+        taken = OpenPrivate(text, "settings");
+        dropped = taken && !ReadsBack(*taken);
     }
     if (unclean) *unclean = dropped;
     if (dropped) {
-        if (!keep) return false;
+        if (!keep || readOnly) return false;
         // Damaged on disk since it was read: kept as it is before its clean lines are used.
         std::string copyWhy;
         if (KeepSettingsBytesCopy(path, bytes, ".damaged", &copyWhy).empty()) {
@@ -276,7 +343,8 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
             taken->remove(Q(key));
     }
     UseSettings(std::move(taken));
-    m_base = dropped ? clean : bytes;
+    unreadReason.clear();
+    m_base = dropped ? clean : text;
     m_seen = now;
     m_seenKnown = true;
     return true;
@@ -344,8 +412,9 @@ bool CProfileFile::RemoveFile() {
 
 bool CProfileFile::Sync() {
     if (WritesWithheld()) {
-        // Left alone on purpose: the file as it was is the only copy of the settings it held.
-        syncError = damagedCopyError;
+        // Left alone on purpose: the file as it was is the only copy of the settings it held, or
+        // the file is only read here.
+        syncError = readOnly ? std::string("the settings are only read here") : damagedCopyError;
         m_fileBehind = true;
         return false;
     }
@@ -377,6 +446,19 @@ void CProfileFile::Refresh() {
     // A file that no longer reads cleanly waits for the next save, which keeps it.
     std::string why;
     if (!m_seenKnown || now != m_seen) TakeFile(now, false, why);
+}
+
+void CProfileFile::DropChanges() {
+    m_changes.clear();
+    m_rewrite = false;
+    m_fileBehind = false;
+    std::optional<std::string> now;
+    int error = 0;
+    std::string why;
+    m_seenKnown = false;
+    if (ReadFileNow(path, now, error) && TakeFile(now, false, why)) return;
+    // The settings as they were last read or written.
+    UseSettings(OpenPrivate(m_base, "settings"));
 }
 
 bool CProfileFile::WriteFile(std::string& why) {
@@ -456,6 +538,12 @@ bool CProfileFile::Serialize(std::string& bytes, std::string& why) {
             why = m_privateError;
             break;
         }
+        if (!WrittenWhole(text, *m_settings, *check)) {
+            // A key missing here was not written, not one that cannot come back.
+            QFile::remove(check->fileName());
+            why = "no working copy could be written whole in the temporary folder";
+            break;
+        }
         QStringList differing;
         const bool same =
             check->status() == QSettings::NoError && SameSettings(*m_settings, *check, &differing);
@@ -496,6 +584,11 @@ bool ParseProfileInt(const std::string& text, int& value) {
 
 CProfile::CProfile(const std::string& application, const std::string& organisation)
     : m_file(OpenProfileFile(ProfileFilePath(application, organisation))) {}
+
+CProfile::CProfile(const std::string& application, const std::string& organisation, ProfileAccess access)
+    : m_file(access == ProfileAccess::ReadOnly
+                 ? std::make_shared<CProfileFile>(ProfileFilePath(application, organisation), access)
+                 : OpenProfileFile(ProfileFilePath(application, organisation))) {}
 
 CProfile::~CProfile() = default;
 
@@ -588,6 +681,10 @@ bool CProfile::Sync() {
     return m_file->Sync();
 }
 
+void CProfile::DropChanges() {
+    m_file->DropChanges();
+}
+
 const std::string& CProfile::SyncError() const {
     return m_file->syncError;
 }
@@ -610,6 +707,10 @@ bool CProfile::WritesWithheld() const {
 
 int CProfile::ReadError() const {
     return m_file->readError;
+}
+
+const std::string& CProfile::UnreadReason() const {
+    return m_file->unreadReason;
 }
 
 std::string ProfileFilePath(const std::string& application, const std::string& organisation) {

@@ -15,11 +15,15 @@
 //    its file. While it saves, the profile holds the lock file that the settings tools hold as they
 //    change the file ("<file>.lock"), reads the file as it is on disk, and puts this profile's own
 //    changes over what another program wrote meanwhile.
-//  - A file that does not read cleanly (stray bytes, a broken line) is copied byte for byte
-//    beside itself ("<file>.damaged", or the first free ".damaged.N") when the profile is opened,
-//    before anything can write it; the lines that read cleanly are used, and the next Sync writes
-//    a clean file of them with the run's changes. When no copy can be made the file is never
-//    written (WritesWithheld; every Sync says false) and the settings live for the profile's life.
+//  - A file that does not read cleanly is copied byte for byte beside itself ("<file>.damaged",
+//    or the first free ".damaged.N") when the profile is opened, before anything can write it;
+//    the lines that read cleanly are used, and the next Sync writes a clean file of them with the
+//    run's changes. When no copy can be made the file is never written (WritesWithheld; every
+//    Sync says false) and the settings live for the profile's life. A file reads cleanly when the
+//    settings class reads back what it would write of it: every line reads as it stands
+//    (SettingsLinesThatRead: UTF-8, any character in it, quotes closed, no line carried on to the
+//    next), and every value it reads comes back the same once written and read again. A UTF-8
+//    byte-order mark before the first line is read past.
 // Strings are UTF-8 (they are mostly paths and user texts); callers holding Windows-1252 file text
 // convert with Codec.h first.
 #pragma once
@@ -33,10 +37,20 @@ class CProfileFile;
 inline constexpr const char* kProfileOrganisation = "Corvex Software";
 inline constexpr const char* kProfileApplication = "Corvex Pro v10";
 
+enum class ProfileAccess {
+    ReadWrite,
+    // The file is read as it is and never written, nor anything put beside it (not even the copy
+    // of a damaged file: its lines that read are used, the others left out); Sync says false.
+    // For a program that reads the settings of another version.
+    ReadOnly
+};
+
 class CProfile {
 public:
     explicit CProfile(const std::string& application = kProfileApplication,
                       const std::string& organisation = kProfileOrganisation);
+    // A profile of its own, not shared with the other profile objects of the file (ReadOnly).
+    CProfile(const std::string& application, const std::string& organisation, ProfileAccess access);
     ~CProfile();
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
@@ -68,6 +82,9 @@ public:
     // Why the last Sync did not write the file, in the system's words in lower case ("no space
     // left on device"); empty after one that did.
     const std::string& SyncError() const;
+    // Forgets this run's changes that have not reached the file: none of them is written, and the
+    // settings read as the file holds them. For a settings tool that has said its save failed.
+    void DropChanges();
 
     // The file did not read cleanly when this profile opened it.
     bool WasDamaged() const;
@@ -75,13 +92,17 @@ public:
     // then says why, in the system's words, and the file is left as it was).
     const std::string& DamagedCopy() const;
     const std::string& DamagedCopyError() const;
-    // The file did not read cleanly and could not be copied: it is left as it is, and the settings
-    // live only as long as the profile does.
+    // The file did not read cleanly and could not be copied, or is only read (ReadOnly): it is left
+    // as it is, and the settings live only as long as the profile does.
     bool WritesWithheld() const;
     // Why the file could not be read when this profile opened it (errno: a folder or a file that
     // may not be read, a failing disk); 0 when it was read or there is none. The settings read as
     // empty then, and the file is never written over unread.
     int ReadError() const;
+    // Why the settings of a file that was read could not be taken from it: no working copy of them
+    // could be made in the temporary folder (a full disk). Empty when they were. They read as empty
+    // then, and the file is read again at the next save.
+    const std::string& UnreadReason() const;
 
 private:
     std::shared_ptr<CProfileFile> m_file;

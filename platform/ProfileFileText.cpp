@@ -59,13 +59,19 @@ bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
     return ok;
 }
 
-// Whether one line of a settings file (without its line break) reads as the settings class wrote
-// it. The settings class reads a quote as running on to the matching one, over line breaks, takes
-// the character after a backslash as it is, and ends a line at a semicolon outside quotes.
+// Whether one line of a settings file (without its line break) reads as it stands, on its own.
+//
+// The settings class reads the file as UTF-8: a byte that is not part of a UTF-8 character is
+// replaced as it is read (a value of the older code pages, "caf\xE9", even reads as empty), so
+// it cannot come back. Every other character reads as it is, control characters and DEL among
+// them: the settings class writes DEL as it is and the others as escapes, and reads both forms
+// back as the character. It reads a quote as running on to the matching one, over line breaks,
+// takes the character after a backslash as an escape (a backslash at the end joins the next line
+// to this one), and ends a line at a semicolon outside quotes. A line it takes no value from is
+// a section name in brackets, a comment (";" first) or blank (blanks and tabs); any other line
+// without "=" makes it report the file as badly formed.
 bool LineReads(std::string_view line) {
     if (!QUtf8StringView(line).isValidUtf8()) return false;
-    for (const char c : line)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return false;
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos || line[start] == ';') return true;
     bool quoted = false;
@@ -125,15 +131,17 @@ bool ReadSettingsFile(const std::string& path, std::string& bytes, int* error) {
     return true;
 }
 
+std::string_view SettingsTextPastByteOrderMark(std::string_view text) {
+    // Text editors put one before the first line; it belongs to the file, not to the line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
 std::string SettingsLinesThatRead(std::string_view text, bool* dropped) {
     if (dropped) *dropped = false;
     std::string kept;
-    // A byte-order mark before the first line belongs to the file, not to the line.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        kept = kByteOrderMark;
-        text.remove_prefix(kByteOrderMark.size());
-    }
+    text = SettingsTextPastByteOrderMark(text);
     // The settings class ends a line at a carriage return as at a line feed.
     while (!text.empty()) {
         const size_t end = text.find_first_of("\r\n");

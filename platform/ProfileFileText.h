@@ -26,12 +26,17 @@ std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string
 // (ENOENT when there is no file, EISDIR when a folder stands there).
 bool ReadSettingsFile(const std::string& path, std::string& bytes, int* error = nullptr);
 
-// The lines of a settings file that read as the settings class wrote them: section headers,
-// "key=value" lines, comments and blank lines in UTF-8, without control characters, with every
-// quote closed on its own line and no line carried on to the next by a backslash. Stray bytes on
-// a damaged disk make lines that are none of these; a quote left open would run on over the lines
-// after it, and a backslash at the end would join the next line to it. `dropped` (if given) says
-// whether any line was left out.
+// The text of a settings file after the UTF-8 byte-order mark that text editors put before its
+// first line, when it has one: the settings class reports a file that starts with one followed by
+// a section name as badly formed, though it reads every value in it.
+std::string_view SettingsTextPastByteOrderMark(std::string_view text);
+
+// The lines of a settings file that read as they stand, the byte-order mark read past: section
+// names, "key=value" lines, comments and blank lines in UTF-8 (any character, control characters
+// and DEL among them), with every quote closed on its own line and no line carried on to the next
+// by a backslash. Stray bytes on a damaged disk make lines that are none of these; a quote left
+// open would run on over the lines after it, and a backslash at the end would join the next line
+// to it. `dropped` (if given) says whether any line was left out.
 std::string SettingsLinesThatRead(std::string_view text, bool* dropped = nullptr);
 
 // The system's words for an error number, as the middle of a sentence ("no space left on device").

@@ -5,7 +5,11 @@
 #include "TestChild.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QString>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -239,6 +244,41 @@ TEST(Profile, ASaveThatRunsOutOfRoomLeavesTheFileWholeAndKeepsTheValues) {
     EXPECT_EQ(again.GetString("Section99", "Key"), std::string(60, 'a' + 99 % 26));
 }
 
+// Room enough for the settings as they are on disk, not for them with the run's changes: the
+// working copy the settings class writes of them is cut short, and says nothing of it. The save
+// fails, the keys past the cut are not taken for keys that cannot be written, and no value is
+// dropped: once there is room the next save writes them all.
+TEST(Profile, AWorkingCopyCutShortDropsNoValue) {
+    const std::string application = "Settings cut short";
+    const std::string path = ProfileFilePath(application);
+    std::vector<std::string> keys;
+    {
+        CProfile profile(application);
+        for (int i = 0; i < 100; ++i) {
+            keys.push_back("Key" + std::to_string(i));
+            profile.WriteString("Section" + std::to_string(i % 10), keys.back(),
+                                std::string(40, 'a' + i % 26));
+        }
+        ASSERT_TRUE(profile.Sync());
+    }
+    const std::string before = WholeFileText(path);
+    CProfile profile(application);
+    // A new first section, so that the cut falls among the keys the file held.
+    profile.WriteString("A First Section", "Notes", std::string(3000, 'n'));
+    {
+        const CScopedFileSizeLimit full(before.size());
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(profile.Sync()) << "a save that wrote part of the settings was taken for a whole one";
+    }
+    EXPECT_TRUE(WholeFileText(path) == before);
+    EXPECT_TRUE(profile.Sync()) << profile.SyncError();
+    CProfile again(application);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(again.GetString("Section" + std::to_string(i % 10), keys[i]), std::string(40, 'a' + i % 26))
+            << keys[i] << " was dropped";
+    EXPECT_EQ(again.GetString("A First Section", "Notes"), std::string(3000, 'n'));
+}
+
 namespace {
 
 // Where the stray bytes land in a settings file the program wrote: before the line that starts
@@ -390,14 +430,22 @@ TEST(Profile, TheLinesOfADamagedFileThatReadAreKept) {
         "Quote=\"say \\\"hi\\\"\"\n\n; a comment\n[Window%20Pos]\nKey%20With%20Spaces=1 2 3 4\n";
     const LineCase cases[] = {
         {"what the settings class writes", written, written, false},
-        {"a byte-order mark and CR LF line ends", "\xEF\xBB\xBF[Stars]\r\nA=1\r\n",
-         "\xEF\xBB\xBF[Stars]\nA=1\n", false},
+        // The mark is read past: the settings class, given it before a section name, says the file
+        // is badly formed.
+        {"a byte-order mark and CR LF line ends", "\xEF\xBB\xBF[Stars]\r\nA=1\r\n", "[Stars]\nA=1\n", false},
+        {"a second byte-order mark, before a section name", "\xEF\xBB\xBF\xEF\xBB\xBF[Stars]\nB=2\n", "B=2\n",
+         true},
         {"CR line ends", "[Stars]\rA=1\rB=2", "[Stars]\nA=1\nB=2\n", false},
         {"a quote left open", "[Stars]\nA=\"open\nB=2\n", "[Stars]\nB=2\n", true},
         {"a quote left open in a section name", "[St\"ars]\nB=2\n", "B=2\n", true},
         {"a line carried on by a backslash", "[Stars]\nA=1\\\nB=2\n", "[Stars]\nB=2\n", true},
-        {"a NUL", std::string("[Stars]\nA=1\0x\nB=2\n", 18), "[Stars]\nB=2\n", true},
-        {"a control character", "[Stars]\nA=\x1B[1m\nB=2\n", "[Stars]\nB=2\n", true},
+        // The settings class reads control characters and DEL in a value as they are, and writes
+        // them back as escapes (DEL as it is) that read as the same characters.
+        {"a NUL", std::string("[Stars]\nA=1\0x\nB=2\n", 18), std::string("[Stars]\nA=1\0x\nB=2\n", 18),
+         false},
+        {"a control character", "[Stars]\nA=\x1B[1m\nB=2\n", "[Stars]\nA=\x1B[1m\nB=2\n", false},
+        {"DEL", "[Stars]\nA=x\x7Fy\nB=2\n", "[Stars]\nA=x\x7Fy\nB=2\n", false},
+        {"a control character alone", "[Stars]\n\x01\nB=2\n", "[Stars]\nB=2\n", true},
         {"bytes that are not UTF-8", "[Stars]\nA=caf\xE9\nB=2\n", "[Stars]\nB=2\n", true},
         {"a line without a value", "[Stars]\ngarbage\nB=2\n", "[Stars]\nB=2\n", true},
         {"an equals sign only in quotes", "[Stars]\n\"A=1\"\nB=2\n", "[Stars]\nB=2\n", true},
@@ -408,4 +456,313 @@ TEST(Profile, TheLinesOfADamagedFileThatReadAreKept) {
         EXPECT_EQ(SettingsLinesThatRead(c.text, &dropped), c.kept) << c.what;
         EXPECT_EQ(dropped, c.dropped) << c.what;
     }
+}
+
+namespace {
+
+// The names of the files beside path that start with its name (copies kept of it), and not path.
+std::vector<std::string> NamesBeside(const std::string& path) {
+    std::vector<std::string> names;
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        if (entry.path() != path && entry.path().filename().string().rfind(name, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Values that hold every character: each of 1 to 127 alone, first, between two others and last
+// (blanks, quotes, "@" and the like matter where they stand), all of them in one value, and beyond
+// them characters of two, three and four bytes in UTF-8: C1 controls, a no-break space, the
+// character of the byte-order mark inside a value, the replacement character, a noncharacter, a
+// telescope and the last character of all.
+std::vector<std::string> ValuesOfEveryCharacter() {
+    std::vector<std::string> values;
+    std::string all;
+    for (int c = 1; c <= 127; ++c) {
+        const std::string one(1, static_cast<char>(c));
+        values.insert(values.end(), {one, one + "x", "a" + one + "b", "x" + one});
+        all += one;
+    }
+    values.insert(values.end(), {all, " " + all + " ", "\"" + all + "\"", "@" + all});
+    for (const char* beyond :
+         {"\xC2\x80", "\xC2\x9F", "\xC2\xA0", "\xC3\xA9t\xC3\xA9", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBB\xBF",
+          "\xEF\xBF\xBD", "\xEF\xBF\xBF", "\xF0\x9F\x94\xAD", "\xF4\x8F\xBF\xBF"})
+        values.insert(values.end(), {std::string("a") + beyond, std::string("a") + beyond + "b" + all});
+    // First in a value every one of them but the byte-order mark's character: the settings class
+    // writes that one as it is and reads it as the mark of a text of its own, which it drops.
+    for (const char* first : {"\xC2\x80", "\xC3\xA9", "\xE0\xA0\x80", "\xEF\xBF\xBD", "\xF0\x9F\x94\xAD"})
+        values.push_back(first);
+    return values;
+}
+
+std::string ValueKey(size_t n) {
+    return "Value" + std::to_string(n);
+}
+
+// The values as a profile of application reads them.
+std::vector<std::string> ValuesRead(const CProfile& profile, size_t count) {
+    std::vector<std::string> read;
+    for (size_t n = 0; n < count; ++n)
+        read.push_back(profile.GetString("Characters", ValueKey(n), "(missing)"));
+    return read;
+}
+
+}  // namespace
+
+// What the settings class writes it reads back: a file the program wrote with every character in
+// its values (DEL, which the settings class writes as it is, among them) is read at the next
+// start as it was written, with no word of damage and no copy; so is the same file after a text
+// editor has put a byte-order mark before its first line, and the file the program writes next.
+TEST(Profile, EveryCharacterReadsBackAsWrittenWithoutACopy) {
+    const std::string application = "Every character";
+    const std::string path = ProfileFilePath(application);
+    const std::vector<std::string> values = ValuesOfEveryCharacter();
+    {
+        CProfile profile(application);
+        for (size_t n = 0; n < values.size(); ++n)
+            profile.WriteString("Characters", ValueKey(n), values[n]);
+        profile.WriteInt("Preferences", "NewMap", 1);
+        ASSERT_TRUE(profile.Sync()) << profile.SyncError();
+    }
+    const std::string written = WholeFileText(path);
+    ASSERT_NE(written.find('\x7F'), std::string::npos) << "DEL is written as it is";
+    for (const char* start : {"", "\xEF\xBB\xBF"}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << start << written;
+        const std::string file = WholeFileText(path);
+        {
+            CProfile next(application);
+            EXPECT_FALSE(next.WasDamaged())
+                << (*start ? "with a byte-order mark" : "as the program wrote it");
+            const std::vector<std::string> read = ValuesRead(next, values.size());
+            for (size_t n = 0; n < values.size(); ++n)
+                EXPECT_EQ(read[n], values[n]) << "value " << n;
+            EXPECT_EQ(NamesBeside(path), std::vector<std::string>{})
+                << "a copy was kept of a file that reads";
+            // Another start changes one value and ends.
+            next.WriteInt("Preferences", "NewMap", *start ? 3 : 2);
+            ASSERT_TRUE(next.Sync()) << next.SyncError();
+        }
+        CProfile again(application);
+        EXPECT_FALSE(again.WasDamaged());
+        EXPECT_EQ(ValuesRead(again, values.size()), values);
+        EXPECT_EQ(again.GetInt("Preferences", "NewMap", 0), *start ? 3 : 2);
+        EXPECT_EQ(NamesBeside(path), std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// Whether the settings class reads back what it would write of a file that holds line between
+// two values ("[S]", "before=1", line, "after=2"), asked of the settings class itself: it reads
+// the file without calling it badly formed; it does not run the line on into the next, nor lose
+// the values around it; every key it reads can be asked for by its name; and what it reads, once
+// it has written it to a new file, it reads again the same. The settings class reads the file as
+// UTF-8, and what is not UTF-8 it cannot keep: a line that is not is never read back ("caf\xE9"
+// reads as an empty value).
+bool SettingsClassReadsBack(const std::string& line, std::string& why) {
+    static int files = 0;
+    // A new name for every file: the settings class keeps what it read of a file by its name.
+    const std::string folder = QDir::tempPath().toStdString();
+    const QString read = QString::fromStdString(folder + "/read" + std::to_string(++files) + ".ini");
+    const QString written = QString::fromStdString(folder + "/written" + std::to_string(files) + ".ini");
+    const QString again = QString::fromStdString(folder + "/again" + std::to_string(files) + ".ini");
+    std::ofstream(read.toStdString(), std::ios::binary) << "[S]\nbefore=1\n" << line << "\nafter=2\n";
+    const auto done = [&](bool reads, const char* reason) {
+        QFile::remove(read);
+        QFile::remove(written);
+        QFile::remove(again);
+        why = reason;
+        return reads;
+    };
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    if (utf8.hasError()) return done(false, "not UTF-8");
+    QSettings settings(read, QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    if (settings.status() != QSettings::NoError) return done(false, "badly formed");
+    if (settings.value("S/before").toString() != "1") return done(false, "the value before is lost");
+    bool after = false;
+    for (const QString& key : keys) {
+        if (!settings.contains(key)) return done(false, "a key that cannot be asked for");
+        if (settings.value(key).toString().contains("after="))
+            return done(false, "runs on into the next line");
+        after =
+            after || ((key == "after" || key.endsWith("/after")) && settings.value(key).toString() == "2");
+    }
+    if (!after) return done(false, "the value after is lost");
+    {
+        QSettings out(written, QSettings::IniFormat);
+        for (const QString& key : keys)
+            out.setValue(key, settings.value(key));
+    }
+    // Read from a file of another name: the settings class would give back what it holds of the
+    // file it wrote rather than read it.
+    std::ofstream(again.toStdString(), std::ios::binary) << WholeFileText(written.toStdString());
+    QSettings back(again, QSettings::IniFormat);
+    for (const QString& key : back.allKeys())
+        if (!settings.contains(key)) return done(false, "written back under another key");
+    for (const QString& key : keys)
+        if (back.value(key) != settings.value(key)) return done(false, "written back as another value");
+    return done(true, "");
+}
+
+// Points the temporary folder (TMPDIR) at a new folder in shared memory while it lives, where the
+// system has one that takes files; otherwise leaves it as it is.
+class CTemporaryFolderInMemory {
+public:
+    CTemporaryFolderInMemory() {
+        const char* old = std::getenv("TMPDIR");
+        m_Old = old ? std::optional<std::string>(old) : std::nullopt;
+        char name[] = "/dev/shm/corvex-test-XXXXXX";
+        if (mkdtemp(name) == nullptr) return;
+        m_Folder = name;
+        setenv("TMPDIR", name, 1);
+    }
+    ~CTemporaryFolderInMemory() {
+        if (m_Folder.empty()) return;
+        if (m_Old)
+            setenv("TMPDIR", m_Old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CTemporaryFolderInMemory(const CTemporaryFolderInMemory&) = delete;
+    CTemporaryFolderInMemory& operator=(const CTemporaryFolderInMemory&) = delete;
+
+private:
+    std::optional<std::string> m_Old;
+    std::string m_Folder;
+};
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex += {digits[b >> 4], digits[b & 15], ' '};
+    }
+    return hex;
+}
+
+}  // namespace
+
+// The profile calls a settings file damaged exactly when the settings class cannot read back what
+// it would write of it, asked of the settings class line by line: every character 0 to 127 (but
+// the line ends) alone on a line, before a key, in a key, at the start, in the middle and at the
+// end of a value, in quotes, in a section name, after a backslash and in a comment; every byte
+// beyond 127 alone; characters beyond 127 whole, in parts and in forms UTF-8 does not allow; and
+// escapes, lists, types and names the settings class reads in ways of its own.
+TEST(Profile, AFileIsDamagedOnlyWhereTheSettingsClassCannotReadBackWhatItWouldWrite) {
+    std::vector<std::string> lines;
+    for (int c = 0; c <= 127; ++c) {
+        if (c == '\n' || c == '\r') continue;
+        const std::string one(1, static_cast<char>(c));
+        lines.insert(lines.end(),
+                     {one, one + "k=v", "k" + one + "=v", "k=" + one + "v", "k=a" + one + "b", "k=v" + one,
+                      "k=\"a" + one + "b\"", "[T" + one + "]", "k=a\\" + one, ";" + one});
+    }
+    // A byte beyond 127 alone is part of no character wherever it stands.
+    for (int c = 128; c <= 255; ++c) {
+        const std::string one(1, static_cast<char>(c));
+        lines.insert(lines.end(), {one, "k" + one + "=v", "k=a" + one + "b", ";" + one});
+    }
+    for (const char* odd : {"\xC3\xA9",
+                            "\xE2\x82\xAC",
+                            "\xF0\x9F\x94\xAD",
+                            "\xEF\xBB\xBF",
+                            "\xEF\xBF\xBD",
+                            "\xC3",
+                            "\xE2\x82",
+                            "\xF0\x9F\x94",
+                            "\xC0\xAF",
+                            "\xED\xA0\x80",
+                            "\xF4\x90\x80\x80",
+                            "\\xd800",
+                            "\\xd800\\xdc00",
+                            "\\x110000",
+                            "\\0",
+                            "\\x7f",
+                            "@Invalid()",
+                            "@String(x)",
+                            "@Variant(x)",
+                            "a,b",
+                            "\"a,b\"",
+                            "\"a\";b",
+                            "a\\\"b",
+                            "\"a\"b\"c\""}) {
+        lines.insert(lines.end(),
+                     {std::string("k=") + odd, std::string("k=x") + odd + "y", std::string(odd) + "=v"});
+    }
+    for (const char* odd :
+         {"=v",   " =v",  "/k=v", "k/=v", "a//b=v", "\\k=v",  "k\\=v",  "%=v",       "k%2F=v",
+          "[]",   "[ ]",  "[/T]", "[T/]", "[T\\]",  "[T\\U]", "[T%2F]", "[General]", "[%General]",
+          "[T]x", "#k=v", "  ",   "\t",   " ; k=v", "\x0B",   "\x0Bk=v"})
+        lines.push_back(odd);
+
+    // The settings class makes every file it writes reach the disk; the files of this test (and
+    // the profile's working copies) go to a folder in memory where there is one, so that the test
+    // does not wait on a busy disk a few thousand times.
+    const CTemporaryFolderInMemory memory;
+    const std::string application = "Each line";
+    const std::string path = ProfileFilePath(application);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    size_t damaged = 0;
+    for (const std::string& line : lines) {
+        std::string why;
+        const bool reads = SettingsClassReadsBack(line, why);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nbefore=1\n" << line << "\nafter=2\n";
+        {
+            const CProfile profile(application, kProfileOrganisation, ProfileAccess::ReadOnly);
+            EXPECT_EQ(profile.WasDamaged(), !reads)
+                << "the line " << Hex(line) << "(" << (reads ? "reads back" : why) << ")";
+            damaged += profile.WasDamaged();
+        }
+        for (const std::string& copy : NamesBeside(path))
+            std::filesystem::remove(std::filesystem::path(path).parent_path() / copy);
+    }
+    // Bytes beyond 127 are not UTF-8 on their own, and a quote opened or a backslash last runs a
+    // line on: many lines are damaged, and many are not.
+    EXPECT_GT(damaged, 500u);
+    EXPECT_GT(lines.size() - damaged, 900u);
+}
+
+// A profile that only reads another program's settings puts nothing beside the file, not even a
+// copy of it when part of it does not read, and writes nothing over it.
+TEST(Profile, AProfileThatOnlyReadsLeavesItsFileAndItsFolderAsTheyWere) {
+    const std::string path = WriteDamagedProfile("Only read");
+    const std::string bytes = WholeFileText(path);
+    {
+        const CProfile profile("Only read", kProfileOrganisation, ProfileAccess::ReadOnly);
+        EXPECT_TRUE(profile.WasDamaged());
+        EXPECT_TRUE(profile.DamagedCopy().empty());
+        EXPECT_EQ(profile.GetInt("Preferences", "NewMap", 0), 1) << "the lines that read are read";
+        CProfile sameFile("Only read");  // the program's own profile of the file is not this one
+        EXPECT_EQ(NamesBeside(path).size(), 1u) << "the program's own profile keeps a copy";
+        for (const std::string& copy : NamesBeside(path))
+            std::filesystem::remove(std::filesystem::path(path).parent_path() / copy);
+    }
+    CProfile reader("Only read", kProfileOrganisation, ProfileAccess::ReadOnly);
+    reader.WriteInt("Preferences", "NewMap", 2);
+    EXPECT_FALSE(reader.Sync());
+    EXPECT_EQ(reader.SyncError(), "the settings are only read here");
+    EXPECT_TRUE(WholeFileText(path) == bytes) << "the file was written";
+    EXPECT_EQ(NamesBeside(path), std::vector<std::string>{});
+}
+
+// Changes dropped after a save that failed never reach the file, not even when the profile goes
+// (which writes what is pending) once the file could be written again.
+TEST(Profile, ChangesDroppedAfterAFailedSaveNeverReachTheFile) {
+    const std::string blocker = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Dropping Software";
+    std::ofstream(blocker) << "not a folder";
+    {
+        CProfile profile("Corvex Pro v8", "Dropping Software");
+        profile.WriteInt("S", "k", 1);
+        EXPECT_FALSE(profile.Sync());
+        profile.DropChanges();
+        EXPECT_FALSE(profile.HasKey("S", "k")) << "the settings read as the file holds them";
+        std::filesystem::remove(blocker);
+    }
+    EXPECT_FALSE(std::filesystem::exists(blocker)) << "the dropped change was written";
 }

@@ -34,14 +34,12 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     // The settings class would create a file on its first write, so whether a version is
     // installed is asked of the file itself, before anything is opened for writing; nothing of
     // version 10's file is read before its lock is held.
-    const CProfile source(VersionProfileName(sourceVersion));
-    if (access(source.FilePath().c_str(), F_OK) != 0) {
-        // Missing, or not to be looked at: the system's reason for the second.
-        const int error = errno;
+    // The older version's file is only read: nothing is ever written over it or beside it, not
+    // even a copy of it when part of it does not read (those lines are not copied).
+    const CProfile source(VersionProfileName(sourceVersion), kProfileOrganisation, ProfileAccess::ReadOnly);
+    if (const int error = SettingsFileLookup(source.FilePath()); error != 0) {
         ShowMessage(error == ENOENT ? MissingSettingsMessage(source.FilePath())
-                                    : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s",
-                                                source.FilePath().c_str(), SettingsErrorReason(error).c_str(),
-                                                kNothingCopied),
+                                    : UnreachableSettingsMessage(source.FilePath(), error, kNothingCopied),
                     MsgIcon::Error);
         return false;
     }
@@ -50,24 +48,22 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
     int readError = source.ReadError();
     if (readError == 0 && !ReadSettingsFile(source.FilePath(), sourceText, &readError) && readError == 0)
         readError = EIO;
-    if (readError != 0) {
-        ShowMessage(
-            StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", source.FilePath().c_str(),
-                      SettingsErrorReason(readError).c_str(), kNothingCopied),
-            MsgIcon::Error);
+    // Read, but with no room to take its settings from it: they would read as none.
+    const std::string why = readError != 0 ? SettingsErrorReason(readError) : source.UnreadReason();
+    if (!why.empty()) {
+        ShowMessage(StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s",
+                              source.FilePath().c_str(), why.c_str(), kNothingCopied),
+                    MsgIcon::Error);
         return false;
     }
     const std::string targetPath = ProfileFilePath(VersionProfileName(kTargetVersion));
-    if (access(targetPath.c_str(), F_OK) != 0) {
-        const int error = errno;
-        ShowMessage(
-            error == ENOENT
-                ? StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart Corvex Pro 10 "
-                            "once and close it, then copy the settings again.",
-                            targetPath.c_str())
-                : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", targetPath.c_str(),
-                            SettingsErrorReason(error).c_str(), kNothingCopied),
-            MsgIcon::Error);
+    if (const int error = SettingsFileLookup(targetPath); error != 0) {
+        ShowMessage(error == ENOENT
+                        ? StrFormat("Unable to open the Corvex Pro 10 settings file\n\"%s\".\nStart "
+                                    "Corvex Pro 10 once and close it, then copy the settings again.",
+                                    targetPath.c_str())
+                        : UnreachableSettingsMessage(targetPath, error, kNothingCopied),
+                    MsgIcon::Error);
         return false;
     }
     CProfileLock lock(CProfileLock::PathFor(targetPath));
@@ -107,9 +103,15 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
             }
         }
     }
-    if (!target.Sync()) {
-        // The file is as it was: its backup would only be one more copy of it.
+    const bool saved = target.Sync();
+    if (!saved) {
+        // The file is as it was, and stays so: its backup would only be one more copy of it.
+        target.DropChanges();
         unlink(backupPath.c_str());
+    }
+    // The file is written: Corvex32 may start on it while the message below is open.
+    lock.Release();
+    if (!saved) {
         backupPath.clear();
         ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).",
                               target.FilePath().c_str(), target.SyncError().c_str()),

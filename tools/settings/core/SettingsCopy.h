@@ -1,7 +1,8 @@
 // Prefcarry's copy: the listed settings of an older version (5 to 9) replace those of version 10,
 // value by value. Only listed values are touched: a section the older version lacks is skipped
 // whole (not even created in version 10), a value it lacks leaves version 10's value, and values
-// the list does not name stay as they were. The older version's settings are only read.
+// the list does not name stay as they were. The older version's settings are only read: nothing
+// is written over their file or beside it, not even a copy of it when part of it does not read.
 //
 // Settings live in one file per version ("Corvex Pro vN.ini"). Neither file is ever created: a
 // missing one stops the copy with its message. Before anything is written, version 10's file is

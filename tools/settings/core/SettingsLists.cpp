@@ -1,5 +1,12 @@
 #include "SettingsLists.h"
 
+#include "Format.h"
+#include "ProfileFileText.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 std::vector<SettingsCopyValue> Numbers(std::initializer_list<const char*> names) {
@@ -224,6 +231,16 @@ std::string ProgramValueName(const SettingsCopyValue& value) {
 
 std::string VersionProfileName(int version) {
     return "Corvex Pro v" + std::to_string(version);
+}
+
+int SettingsFileLookup(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? 0 : errno;
+}
+
+std::string UnreachableSettingsMessage(const std::string& path, int error, const std::string& nothingDone) {
+    return StrFormat("Unable to open the settings file\n\"%s\"\n(%s).\n%s", path.c_str(),
+                     SettingsErrorReason(error).c_str(), nothingDone.c_str());
 }
 
 std::string MissingSettingsMessage(const std::string& path) {

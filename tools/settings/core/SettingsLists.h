@@ -60,5 +60,11 @@ std::string ProgramValueName(const SettingsCopyValue& value);
 
 // The settings of version N: the application name of its profile ("Corvex Pro vN").
 std::string VersionProfileName(int version);
+// Whether the settings file at path is there: 0 when it is, else the system's error number
+// (ENOENT when it is missing, EACCES when its folder may not be opened).
+int SettingsFileLookup(const std::string& path);
 // What the tools say when the settings file of a version they are to read or change is missing.
 std::string MissingSettingsMessage(const std::string& path);
+// What they say when it cannot be looked for (error: SettingsFileLookup's), with the system's
+// reason, closed by nothingDone ("Nothing has been reset.").
+std::string UnreachableSettingsMessage(const std::string& path, int error, const std::string& nothingDone);

@@ -30,7 +30,10 @@ bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothin
 bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int version,
                          const std::string& nothingDone, std::string& backup) {
     if (!TakeSettingsLock(lock, version, nothingDone)) return false;
+    // Nothing is changed: the lock goes before the user is told, so that Corvex32 can start while
+    // the message is open.
     if (const std::string why = SettingsFileUnwritableReason(path); !why.empty()) {
+        lock.Release();
         ShowMessage(StrFormat("The settings file\n\"%s\"\ncannot be changed (%s).\n%s", path.c_str(),
                               why.c_str(), nothingDone.c_str()),
                     MsgIcon::Error);
@@ -39,6 +42,7 @@ bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int versio
     std::string why;
     backup = MakeSettingsBackup(path, &why);
     if (backup.empty()) {
+        lock.Release();
         ShowMessage(StrFormat("Unable to make a backup copy of the settings file\n\"%s\"\n(%s).\n%s",
                               path.c_str(), why.c_str(), nothingDone.c_str()),
                     MsgIcon::Error);

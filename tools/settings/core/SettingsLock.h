@@ -17,6 +17,9 @@ bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothin
 // The start of a tool's change of the settings file at path (of Corvex Pro `version`): the lock
 // taken as TakeSettingsLock takes it, the file found changeable (before any backup is made, so that
 // a file that cannot be changed leaves none behind) and its backup made beside it (backup names it).
-// False, with the user told why and nothingDone closing the message, when any of them fails.
+// False, with the user told why and nothingDone closing the message, when any of them fails; the
+// lock is then let go before the message is shown. The caller lets it go as soon as the file is
+// written, before it says so: Corvex32 waits for a tool at work, and a start while the tool's
+// message is open would wait for the user to close it.
 bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int version,
                          const std::string& nothingDone, std::string& backup);

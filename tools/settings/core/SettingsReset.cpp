@@ -21,13 +21,9 @@ constexpr const char* kNothingReset = "Nothing has been reset.";
 bool ResetVersionSettings(int version) {
     // Nothing of the file is read before the lock is held.
     const std::string path = ProfileFilePath(VersionProfileName(version));
-    if (access(path.c_str(), F_OK) != 0) {
-        // Missing, or not to be looked at: the system's reason for the second.
-        const int error = errno;
-        ShowMessage(error == ENOENT
-                        ? MissingSettingsMessage(path)
-                        : StrFormat("Unable to read the settings file\n\"%s\"\n(%s).\n%s", path.c_str(),
-                                    SettingsErrorReason(error).c_str(), kNothingReset),
+    if (const int error = SettingsFileLookup(path); error != 0) {
+        ShowMessage(error == ENOENT ? MissingSettingsMessage(path)
+                                    : UnreachableSettingsMessage(path, error, kNothingReset),
                     MsgIcon::Error);
         return false;
     }
@@ -37,6 +33,7 @@ bool ResetVersionSettings(int version) {
     std::string text;
     if (int error = 0; !ReadSettingsFile(path, text, &error)) {
         unlink(backup.c_str());
+        lock.Release();
         // Gone since the backup was made, or unreadable: the system's reason for the second.
         ShowMessage(error == ENOENT
                         ? MissingSettingsMessage(path)
@@ -55,9 +52,12 @@ bool ResetVersionSettings(int version) {
     // The file is changed as text: what stays keeps every byte it had, which the settings class,
     // writing every line anew, would not.
     std::string why;
-    if (!SaveProfileFileText(path, IniTextWithout(text, sections, values), &why)) {
-        // The file is as it was: its backup would only be one more copy of it.
-        unlink(backup.c_str());
+    const bool saved = SaveProfileFileText(path, IniTextWithout(text, sections, values), &why);
+    // The file is as it was: its backup would only be one more copy of it.
+    if (!saved) unlink(backup.c_str());
+    // The file is written: Corvex32 may start on it while the message below is open.
+    lock.Release();
+    if (!saved) {
         ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).\n%s", path.c_str(),
                               why.c_str(), kNothingReset),
                     MsgIcon::Error);

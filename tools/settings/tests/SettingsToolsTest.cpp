@@ -16,21 +16,27 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Named without reading it: a profile object would read the file, and keep a copy of one that
+// does not read.
 std::string FileOf(int version) {
-    return CProfile(VersionProfileName(version)).FilePath();
+    return ProfileFilePath(VersionProfileName(version));
 }
 
 // Removes every settings file of the organisation, so each test starts with none.
@@ -272,12 +278,13 @@ TEST_F(SettingsToolsTest, MissingVersionsStopBeforeAnythingIsWritten) {
 
 TEST_F(SettingsToolsTest, NoBackupNoCopy) {
     WriteSettings(9, CompleteSource(false));
-    WriteSettings(10, {{{"Stars", "MagLimit"}, "1"}});
+    // Larger than the older version's file: room to read that file is not room for the backup.
+    WriteSettings(10, {{{"Stars", "MagLimit"}, "1"}, {{"Observer", "Name"}, std::string(8000, 'x')}});
     const FileState before = FileState::Of(FileOf(10));
     std::string backup = "unset";
     bool copied = true;
     {
-        CScopedFileSizeLimit limit(8);  // smaller than the file to copy
+        CScopedFileSizeLimit limit(FileState::Of(FileOf(9)).bytes.size());  // smaller than the file to copy
         ASSERT_TRUE(limit.Active());
         copied = CopyOlderSettings(9, backup);
     }
@@ -719,6 +726,215 @@ TEST_F(SettingsToolsTest, AResetThatCannotBeSavedSaysWhyAndChangesNothing) {
                                         "\"\n(file too large).\nNothing has been reset."}));
     EXPECT_EQ(FileState::Of(file), before);
     EXPECT_FALSE(fs::exists(file + ".bak")) << "no backup of a file that did not change";
+}
+
+// ---- What the tools leave beside the files and how long they hold the settings ----
+
+// The names of the files in the settings folder that start with start.
+std::vector<std::string> FilesStarting(const std::string& start) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(FileOf(10)).parent_path()))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Prefcarry only reads the older version's file. One that a text editor saved with a byte-order
+// mark, with DEL and a control character in its values and a line that is not UTF-8, is copied
+// from (every listed value, as the settings class reads it) and left as it was, with nothing put
+// beside it; and version 10's file, which holds those characters now, reads at the next start with
+// no word of damage.
+TEST_F(SettingsToolsTest, TheOlderVersionsFileIsOnlyRead) {
+    const std::string text =
+        "\xEF\xBB\xBF[BkImage]\nDataURL=http://example.org/dss\x7F?size=15\nRealSkyCD=/media/\x01"
+        "cd\n[Stars]\nMagLimit=725\nNote=caf\xE9\n[SkyColour]\nColour0=0 0 64\n";
+    WriteSettingsText(9, text);
+    WriteSettings(10, {{{"Stars", "MagLimit"}, "600"}});
+    const FileState source = FileState::Of(FileOf(9));
+    std::string backup;
+    ASSERT_TRUE(CopyOlderSettings(9, backup));
+    EXPECT_EQ(FileState::Of(FileOf(9)), source);
+    EXPECT_EQ(FilesStarting("Corvex Pro v9"), std::vector<std::string>{"Corvex Pro v9.ini"})
+        << "something was put beside the older version's file";
+
+    const CProfile target(VersionProfileName(10));
+    EXPECT_FALSE(target.WasDamaged());
+    EXPECT_EQ(target.GetString("BkImage", "DataURL"), "http://example.org/dss\x7F?size=15");
+    EXPECT_EQ(target.GetString("BkImage", "RealSkyCD"),
+              "/media/\x01"
+              "cd");
+    EXPECT_EQ(target.GetInt("Stars", "MagLimit", 0), 725);
+    EXPECT_EQ(target.GetString("SkyColour", "Colour0"), "0 0 64");
+    EXPECT_EQ(FilesStarting("Corvex Pro v10"),
+              (std::vector<std::string>{"Corvex Pro v10.ini", "Corvex Pro v10.ini.bak"}));
+}
+
+// What a copy of Corvex32 started now finds: "free" when it shares the settings' lock at once,
+// "held" when a settings tool holds it.
+std::string ProfileLockAsAStartFindsIt() {
+    const std::string lockPath = CProfileLock::PathFor(FileOf(10));
+    CTestChild start([lockPath](CTestChild& parent) {
+        // The test's stand-in for a full disk is the tool's, not this start's.
+        rlimit size{};
+        getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = size.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &size);
+        CProfileLock lock(lockPath);
+        ProfileLockHolders holders;
+        const CProfileLock::Result result = lock.ShareForProgram(0, holders);
+        parent.Say(result == CProfileLock::Result::Taken  ? "free"
+                   : result == CProfileLock::Result::Busy ? "held"
+                                                          : "no lock file");
+        return 0;
+    });
+    const std::string found = start.Hear();
+    start.Wait();
+    return found;
+}
+
+// Stands in for the user at the tools' messages, and looks at each whether Corvex32 could start.
+class CLockAtMessages {
+public:
+    CLockAtMessages() {
+        m_Previous = SetMessageHandler([this](const MessageRequest& request) {
+            m_Seen.push_back({request.text, ProfileLockAsAStartFindsIt()});
+            return SafeAnswer(request.buttons);
+        });
+    }
+    ~CLockAtMessages() { SetMessageHandler(m_Previous); }
+    CLockAtMessages(const CLockAtMessages&) = delete;
+    CLockAtMessages& operator=(const CLockAtMessages&) = delete;
+    // Each message, and what a start found while it was open.
+    std::vector<std::pair<std::string, std::string>> Take() { return std::exchange(m_Seen, {}); }
+
+private:
+    MessageHandler m_Previous;
+    std::vector<std::pair<std::string, std::string>> m_Seen;
+};
+
+// The tools let go of the settings as soon as the file is written, or found not to be changed:
+// a copy of Corvex32 started while their message is open starts at once, whether the message
+// says they are done or why they did nothing.
+TEST_F(SettingsToolsTest, TheToolsLetGoOfTheSettingsBeforeTheySaySo) {
+    enum class Room { Any, NoBackup, BackupOnly };
+    const auto copy = [] {
+        std::string backup;
+        return CopyOlderSettings(9, backup);
+    };
+    const auto reset = [] { return ResetVersionSettings(10); };
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+        Room room;
+        std::string said;
+    } cases[] = {
+        {"a copy", copy, Room::Any, "have been copied"},
+        {"a reset", reset, Room::Any, "Successfully reset data."},
+        {"a copy without room for the backup", copy, Room::NoBackup, "Unable to make a backup copy"},
+        {"a reset without room for the backup", reset, Room::NoBackup, "Unable to make a backup copy"},
+        // Room for the backup (the file as it is), not for the file with the copied values.
+        {"a copy that cannot be saved", copy, Room::BackupOnly, "Unable to save the settings"},
+    };
+    for (const auto& c : cases) {
+        RemoveAllSettings();
+        WriteSettings(9, CompleteSource(false));
+        // Larger than the older version's file, so that room for the backup is room enough to read
+        // that file.
+        WriteSettings(10, {{{"Stars", "MagLimit"}, "600"}, {{"Observer", "Name"}, std::string(8000, 'x')}});
+        ASSERT_GT(FileState::Of(FileOf(10)).bytes.size(), FileState::Of(FileOf(9)).bytes.size());
+        const rlim_t room = FileState::Of(FileOf(c.room == Room::NoBackup ? 9 : 10)).bytes.size();
+        const FileState before = FileState::Of(FileOf(10));
+        bool done = false;
+        CLockAtMessages seeing;
+        if (c.room == Room::Any) {
+            done = c.run();
+        } else {
+            const CScopedFileSizeLimit full(room);
+            ASSERT_TRUE(full.Active());
+            done = c.run();
+        }
+        EXPECT_EQ(done, c.room == Room::Any) << c.what;
+        const auto seen = seeing.Take();
+        ASSERT_EQ(seen.size(), 1u) << c.what;
+        EXPECT_NE(seen[0].first.find(c.said), std::string::npos) << c.what << ": " << seen[0].first;
+        EXPECT_EQ(seen[0].second, "free") << c.what << ": a start while the message was open";
+        if (!done) {
+            EXPECT_EQ(FileState::Of(FileOf(10)), before) << c.what;
+        }
+    }
+}
+
+// With no room in the temporary folder for a working copy of the older version's settings (a full
+// disk), they would read as none: the copy says so, instead of saying it copied them.
+TEST_F(SettingsToolsTest, ACopyWithNoRoomToReadTheOlderSettingsSaysSo) {
+    WriteSettings(9, CompleteSource(false));
+    WriteSettings(10, {{{"Stars", "MagLimit"}, "600"}});
+    const FileState target = FileState::Of(FileOf(10));
+    ASSERT_LT(target.bytes.size(), FileState::Of(FileOf(9)).bytes.size());
+    std::string backup = "unset";
+    bool copied = true;
+    {
+        // Room for files of version 10's size, not of the older version's.
+        const CScopedFileSizeLimit full(target.bytes.size());
+        ASSERT_TRUE(full.Active());
+        copied = CopyOlderSettings(9, backup);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{"Unable to read the settings file\n\"" + FileOf(9) +
+                                  "\"\n(no working copy could be made in the temporary folder: file too "
+                                  "large).\nNothing has been copied."}));
+    EXPECT_EQ(FileState::Of(FileOf(10)), target);
+    EXPECT_EQ(FilesStarting("Corvex Pro v10"), std::vector<std::string>{"Corvex Pro v10.ini"});
+}
+
+// A settings folder the user may not open (here for an ordinary user, which root is not) is said
+// with the system's reason, not taken for a version that is not installed; likewise version 10's
+// file when it stands in such a folder (here through a link).
+TEST_F(SettingsToolsTest, ASettingsFolderThatCannotBeOpenedIsSaidWithTheReason) {
+    WriteSettings(9, CompleteSource(false));
+    WriteSettings(10, FullVersion());
+    const std::string folder = fs::path(FileOf(10)).parent_path().string();
+    const std::string closed = folder + "/closed";
+    fs::create_directories(closed);
+    fs::copy_file(FileOf(10), closed + "/v10.ini");
+    std::vector<std::string> said;
+    for (const bool throughLink : {false, true}) {
+        if (throughLink) {
+            fs::remove(FileOf(10));
+            fs::create_symlink(closed + "/v10.ini", FileOf(10));
+        }
+        const std::string shut = throughLink ? closed : folder;
+        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        ASSERT_EQ(chmod(shut.c_str(), 0), 0);
+        CTestChild user(
+            [](CTestChild& parent) {
+                CMessageRecorder told;
+                std::string backup;
+                CopyOlderSettings(9, backup);
+                ResetVersionSettings(10);
+                for (std::string text : told.Texts()) {
+                    std::replace(text.begin(), text.end(), '\n', '|');
+                    parent.Say(text);
+                }
+                parent.Say("done");
+                return 0;
+            },
+            true);
+        for (std::string line = user.Hear(); !line.empty() && line != "done"; line = user.Hear())
+            said.push_back(line);
+        EXPECT_EQ(user.Wait(), 0);
+        chmod(shut.c_str(), 0700);
+    }
+    const auto unreachable = [](int version, const char* nothing) {
+        return "Unable to open the settings file|\"" + FileOf(version) + "\"|(permission denied).|" + nothing;
+    };
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  unreachable(9, "Nothing has been copied."), unreachable(10, "Nothing has been reset."),
+                  unreachable(10, "Nothing has been copied."), unreachable(10, "Nothing has been reset.")}));
 }
 
 }  // namespace
