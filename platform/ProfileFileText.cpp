@@ -96,7 +96,7 @@ std::string SettingsErrorReason(int error) {
 }
 
 std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error) {
-    auto lock = std::make_unique<CLockFile>(path + ".lock");
+    auto lock = std::make_unique<CLockFile>(LockFilePathFor(path));
     if (lock->TryLock(kLockWaitMs)) return lock;
     // Held by another writer past the wait, or no lock file could be made (a full disk, a folder
     // that takes no new file): the system's reason.

@@ -174,3 +174,38 @@ TEST(AtomicSave, AFileInPlaceWhoseFolderCannotBeSyncedIsSavedButUnconfirmed) {
     EXPECT_EQ(error.step, FileSaveError::Step::None);
     EXPECT_FALSE(error.Unconfirmed());
 }
+
+// A link whose file is not there yet names where the file belongs (a profile's link into the
+// folder the user keeps the log in, before the first save): the save makes that file and the
+// link stays, as it stays for a file that is there. A link's target in a folder that is not there
+// is not saved at all: nothing is written in the link's place.
+TEST(AtomicSave, ALinkToAFileNotMadeYetMakesTheFileItNames) {
+    const std::string folder = fs::canonical(MakeScratchFolder("dangling")).string();
+    fs::create_directories(folder + "/kept");
+    const struct {
+        const char* name;
+        std::string link;
+        std::string target;
+        std::string named;  // what the link holds
+    } cases[] = {
+        {"a link", folder + "/Log.cdb", folder + "/kept/Log.cdb", folder + "/kept/Log.cdb"},
+        {"a relative link", folder + "/Notes.cdb", folder + "/kept/Notes.cdb", "kept/Notes.cdb"},
+        {"a link to a link", folder + "/Chain.cdb", folder + "/kept/Chain.cdb", "Chain2.cdb"},
+    };
+    fs::create_symlink(folder + "/kept/Chain.cdb", folder + "/Chain2.cdb");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.named, c.link);
+        ASSERT_TRUE(SaveFileAtomically(c.link, std::string_view("first save")));
+        EXPECT_TRUE(fs::is_symlink(c.link)) << "the link was replaced by a file";
+        EXPECT_EQ(WholeFileText(c.target), "first save");
+    }
+
+    const std::string nowhere = folder + "/Nowhere.cdb";
+    fs::create_symlink(folder + "/gone/Log.cdb", nowhere);
+    FileSaveError error;
+    EXPECT_FALSE(SaveFileAtomically(nowhere, std::string_view("lost"), &error));
+    EXPECT_EQ(error.step, FileSaveError::Step::Create);
+    EXPECT_EQ(error.code, ENOENT);
+    EXPECT_TRUE(fs::is_symlink(nowhere));
+}
