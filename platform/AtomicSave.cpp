@@ -170,7 +170,12 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temporary = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(error, FileSaveError::Step::Create, errno);
+    // For a file that is there, what a failure could not make is its successor in this folder.
+    const auto newFileFailed = [&](FileSaveError::Step step, int code) {
+        if (exists && error) error->folder = folder;
+        return Fail(error, step, code);
+    };
+    if (fd < 0) return newFileFailed(FileSaveError::Step::Create, errno);
 
     // The new file takes the place of the old one with its mode, owner and group (the owner only
     // where the system lets this process give it away).
@@ -188,9 +193,11 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     if (!WriteAll(fd, static_cast<const char*>(data), size, code)) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        return Fail(error, FileSaveError::Step::Write, code);
+        return newFileFailed(FileSaveError::Step::Write, code);
     }
-    return PutInPlace(fd, temporary, target, error);
+    if (PutInPlace(fd, temporary, target, error)) return true;
+    if (error && error->step == FileSaveError::Step::Write) return newFileFailed(error->step, error->code);
+    return false;
 }
 
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {

@@ -31,6 +31,11 @@ struct FileSaveError {
     };
     Step step = Step::None;
     int code = 0;
+    // At the Create or Write step of a save over a file that is there: the folder in which the new
+    // file that was to take its place could not be made, or made whole (a folder that takes no new
+    // file, a full disk), so that a message names that new file rather than the file that is
+    // there. Empty otherwise.
+    std::string folder;
     // The system's wording of code ("No space left on device"); empty when nothing failed.
     std::string Reason() const;
     // Saved, but the folder holding the new name could not be synced.

@@ -268,6 +268,16 @@ CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(LockFileP
     }
     if (m_Lock.Error() != 0) {
         m_Error = m_Lock.Error();
+        // No lock file is there: none could be made, and the file it guards is there, so what
+        // the folder refused is a new file beside it.
+        struct stat info {};
+        if (::lstat(m_Lock.Path().c_str(), &info) != 0 && errno == ENOENT &&
+            ::stat(path.c_str(), &info) == 0) {
+            const size_t slash = m_Lock.Path().rfind('/');
+            m_NewFileFolder = slash == std::string::npos ? std::string(".")
+                              : slash == 0               ? std::string("/")
+                                                         : m_Lock.Path().substr(0, slash);
+        }
         return;
     }
     m_Held = true;

@@ -76,6 +76,9 @@ public:
     int64_t HolderPid() const { return m_Holder; }
     bool HolderIsCopy() const { return m_HolderIsCopy; }
     int Error() const { return m_Error; }
+    // When no lock file could be made beside a file that is there: the folder that took no new
+    // file (as FileSaveError::folder, AtomicSave.h), for the message; empty otherwise.
+    const std::string& NewFileFolder() const { return m_NewFileFolder; }
 
     // How long a save waits for another copy's lock, in milliseconds (tests shorten it); the
     // previous bound is returned.
@@ -87,4 +90,5 @@ private:
     int64_t m_Holder = 0;
     bool m_HolderIsCopy = false;
     int m_Error = 0;
+    std::string m_NewFileFolder;
 };

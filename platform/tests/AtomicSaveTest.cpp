@@ -209,3 +209,53 @@ TEST(AtomicSave, ALinkToAFileNotMadeYetMakesTheFileItNames) {
     EXPECT_EQ(error.code, ENOENT);
     EXPECT_TRUE(fs::is_symlink(nowhere));
 }
+
+// A folder that takes no new file fails a save at its first step, a full disk at its writes. For a
+// file that is there, what could not be made (whole) is the new file that was to take its place,
+// in the folder of the file replaced (for a link, the file it names): the error names that folder,
+// so that the message does not say that the file which is there could not be made.
+TEST(AtomicSave, AFolderThatTakesNoNewFileIsNamedForAFileThatIsThere) {
+    const std::string folder = fs::canonical(MakeScratchFolder("no-new-file")).string();
+    fs::create_directories(folder + "/data");
+    fs::create_directories(folder + "/profile");
+    ASSERT_TRUE(SaveFileAtomically(folder + "/data/Log.cdb", std::string_view("the log")));
+    fs::create_symlink(folder + "/data/Log.cdb", folder + "/profile/Log.cdb");
+    const struct {
+        const char* name;
+        std::string path;
+        std::string folder;
+    } cases[] = {
+        {"a file that is there", folder + "/data/Log.cdb", folder + "/data"},
+        {"a link to a file that is there", folder + "/profile/Log.cdb", folder + "/data"},
+        {"a file not there yet", folder + "/data/Notes.cdb", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSaveError error;
+        bool saved = true;
+        {
+            // As a folder made read-only fails the new file (the tests may run as root, whom no
+            // permission stops).
+            CFileCallFaults disk(folder);
+            disk.FailEvery("open", "", EACCES);
+            saved = SaveFileAtomically(c.path, std::string_view("new"), &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error.step, FileSaveError::Step::Create);
+        EXPECT_EQ(error.code, EACCES);
+        EXPECT_EQ(error.folder, c.folder);
+    }
+
+    // A full disk: the new file is made, but not whole.
+    FileSaveError error;
+    bool saved = true;
+    {
+        CScopedFileSizeLimit fullDisk(4);
+        saved = SaveFileAtomically(folder + "/profile/Log.cdb", std::string_view("new, never whole"), &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error.step, FileSaveError::Step::Write);
+    EXPECT_EQ(error.code, EFBIG);
+    EXPECT_EQ(error.folder, folder + "/data");
+    EXPECT_EQ(WholeFileText(folder + "/data/Log.cdb"), "the log");
+}

@@ -7,6 +7,7 @@
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
+#include "SaveReports.h"
 
 #include <cstring>
 
@@ -120,10 +121,12 @@ bool ExportLogToCsv(CObservingLog& log, const std::string& logPath, const std::s
         ShowMessage("Unable to load the observing log database.", MsgIcon::Error);
         return false;
     }
-    if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months))) {
+    FileSaveError saved;
+    if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months), &saved)) {
         ShowMessage(StrFormat("Unable to create output file\n\"%s\".", outputPath.c_str()), MsgIcon::Error);
         return false;
     }
+    ReportUnconfirmedSave("CSV file", outputPath, saved);
     ShowMessage(StrFormat("Written %1d observation records to the file\n\"%s\".", log.GetObservationCount(),
                           outputPath.c_str()),
                 MsgIcon::Information);
