@@ -89,6 +89,8 @@ QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<Qui
     return DecodeQuickCatalog(bytes, entries);
 }
 
-bool WriteQuickCatalogFile(const std::string& path, const std::vector<QuickCatalogEntry>& entries) {
-    return !path.empty() && SaveFileAtomically(path, EncodeQuickCatalog(entries));
+bool WriteQuickCatalogFile(const std::string& path, const std::vector<QuickCatalogEntry>& entries,
+                           FileSaveError* error) {
+    FileSaveError none;
+    return SaveFileAtomically(path, EncodeQuickCatalog(entries), error ? error : &none);
 }

@@ -22,6 +22,8 @@
 // anything is read; a file that ends inside an entry is refused whole.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -57,5 +59,7 @@ std::vector<uint8_t> EncodeQuickCatalog(const std::vector<QuickCatalogEntry>& en
 // Reads the file at path (CannotOpen when it cannot be read).
 QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries);
 // Writes the file through a temporary file beside it and a rename; false, the old file as it was,
-// when that fails.
-bool WriteQuickCatalogFile(const std::string& path, const std::vector<QuickCatalogEntry>& entries);
+// when that fails (error, when given, says why, and after a save whether the system could not
+// confirm it: AtomicSave.h).
+bool WriteQuickCatalogFile(const std::string& path, const std::vector<QuickCatalogEntry>& entries,
+                           FileSaveError* error = nullptr);

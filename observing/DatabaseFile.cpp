@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
@@ -272,9 +273,12 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
         return;
     }
     // The program's own message, and the system's reason on a line of its own.
-    std::string text = StrFormat("Unable to create file\n\"%s\"", path.c_str());
-    if (failure.code != 0) text += "\n" + std::string(std::strerror(failure.code));
-    ShowMessage(text, MsgIcon::Error);
+    FileSaveError error;
+    error.step = FileSaveError::Step::Create;
+    error.code = failure.code;
+    error.folder = failure.folder;
+    ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                MsgIcon::Error);
 }
 
 void ReportUnreadableFile(const std::string& kind, const std::string& path, int error) {
@@ -288,15 +292,10 @@ void ReportUnreadableFile(const std::string& kind, const std::string& path, int 
 
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure) {
     if (failure.unconfirmed == 0) return;
-    // Said once a run for each file: every confirmed change is saved at once, and a folder that
-    // cannot be synced says the same at each save.
-    static std::set<std::string> told;
-    if (!told.insert(path).second) return;
-    ShowMessage(
-        StrFormat("The %s was saved to\n\"%s\",\nbut the system could not confirm that it reached the "
-                  "disk:\n%s\n\nA power cut now may bring back the file as it was before.",
-                  kind.c_str(), path.c_str(), std::strerror(failure.unconfirmed)),
-        MsgIcon::Warning);
+    FileSaveError error;
+    error.step = FileSaveError::Step::SyncFolder;
+    error.code = failure.unconfirmed;
+    ReportUnconfirmedSave(kind, path, error);
 }
 
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
@@ -330,6 +329,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         why.holderPid = lock.HolderPid();
         why.holderIsCopy = lock.HolderIsCopy();
         why.code = lock.Error();
+        why.folder = lock.NewFileFolder();
         return why.locked ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
     }
     std::vector<uint8_t> onDisk;
@@ -352,6 +352,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     FileSaveError error;
     if (!SaveFileAtomically(path, bytes, &error)) {
         why.code = error.code;
+        why.folder = error.folder;
         return SharedFileSave::WriteFailed;
     }
     // The file holds these bytes, also when its folder could not be synced: the next save must

@@ -61,6 +61,9 @@ struct SaveFailure {
     int64_t holderPid = 0;      // that process, 0 when it could not be told
     bool holderIsCopy = false;  // it runs this program (another copy of Corvex)
     int code = 0;               // otherwise the system's reason (errno); 0 when nothing failed
+    // When the file is there and its folder took no new file to take its place: that folder
+    // (FileSaveError::folder), which the message names.
+    std::string folder;
     // After a save that wrote the file: why its folder could not be synced (errno), so that the
     // system could not confirm that the new file reaches the disk; 0 when it could.
     int unconfirmed = 0;
@@ -68,10 +71,12 @@ struct SaveFailure {
 
 // Says that the database (kind: "observing log", "notes", "target list") was not saved to path:
 // which copy of the program, or which other program, holds its lock, or "Unable to create file"
-// with the system's reason.
+// (or, for a file that is there, the new file its folder could not take: SaveFailureText) with the
+// system's reason.
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure);
 // After a save that wrote path: says that the system could not confirm that the file reached the
-// disk, and why, when failure.unconfirmed says so, once a run for each file; nothing otherwise.
+// disk, and why, when failure.unconfirmed says so, once a run for each file, as every save of the
+// user's work says it (SaveReports.h); nothing otherwise.
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure);
 // Says that the database (kind) was not saved because its file could not be read (error: the
 // system's reason), so that what another copy wrote there is not lost; the changes are kept.

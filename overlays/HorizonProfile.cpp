@@ -25,8 +25,9 @@ bool ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes) {
     return true;
 }
 
-bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes) {
-    return SaveFileAtomically(path, altitudes.data(), altitudes.size());
+bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes, FileSaveError* error) {
+    FileSaveError none;
+    return SaveFileAtomically(path, altitudes.data(), altitudes.size(), error ? error : &none);
 }
 
 CHorizonProfile::CHorizonProfile() {

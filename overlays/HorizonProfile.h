@@ -10,6 +10,7 @@
 // the current name kept; a negative length, or one beyond the bytes left, is a damaged file.
 #pragma once
 
+#include "AtomicSave.h"
 #include "GridPoint.h"
 
 #include <array>
@@ -27,8 +28,10 @@ using HorizonAltitudes = std::array<int8_t, 360>;
 // Reads the first 360 bytes of a horizon file; a shorter file leaves the rest 0. False when the
 // file cannot be opened (the altitudes are then untouched).
 bool ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes);
-// Writes the 360 bytes (atomically); false when the file cannot be written.
-bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes);
+// Writes the 360 bytes (atomically); false when the file cannot be written (error, when given,
+// says why, and after a save whether the system could not confirm it: AtomicSave.h).
+bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes,
+                      FileSaveError* error = nullptr);
 
 class CHorizonProfile {
 public:

@@ -52,15 +52,6 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// The file a save to path replaces: the target of a symbolic link, so that the link stays.
-std::string ReplacedFile(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) return path;  // a link to nothing: replaced itself
-    return resolved;
-}
-
 bool WriteAll(int fd, const char* p, size_t size, int& code) {
     size_t written = 0;
     while (written < size) {
@@ -126,6 +117,38 @@ bool PutInPlace(int fd, const std::string& temporary, const std::string& target,
 
 }  // namespace
 
+std::string FileReplacedBySave(const std::string& path) {
+    // The system follows at most 40 links in a row, and gives up beyond (ELOOP): so does this.
+    constexpr int kMostLinks = 40;
+    std::string file = path;
+    int links = 0;
+    for (;; ++links) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        if (links == kMostLinks) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(file.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return path;
+        std::string next(target, static_cast<size_t>(n));
+        // A relative link is read from the folder that holds it.
+        if (next[0] != '/') {
+            const size_t slash = file.rfind('/');
+            if (slash != std::string::npos) next = file.substr(0, slash + 1) + next;
+        }
+        file = std::move(next);
+    }
+    if (links == 0) return path;
+    // The file a link names (also one yet to be made, a link's target that is missing), in its
+    // folder named without links or "..", as every other way to reach it names it.
+    const size_t slash = file.rfind('/');
+    const std::string folder = FolderOf(file);
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    char resolved[PATH_MAX];
+    if (name.empty() || name == "." || name == ".." || !::realpath(folder.c_str(), resolved)) return file;
+    const std::string real = resolved;
+    return (real == "/" ? real : real + "/") + name;
+}
+
 std::string FileSaveError::Reason() const {
     return code != 0 ? std::string(std::strerror(code)) : std::string();
 }
@@ -133,7 +156,7 @@ std::string FileSaveError::Reason() const {
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error) {
     if (error) *error = FileSaveError();
     if (path.empty()) return Fail(error, FileSaveError::Step::Create, ENOENT);
-    const std::string target = ReplacedFile(path);
+    const std::string target = FileReplacedBySave(path);
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -149,7 +172,12 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temporary = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(error, FileSaveError::Step::Create, errno);
+    // For a file that is there, what a failure could not make is its successor in this folder.
+    const auto newFileFailed = [&](FileSaveError::Step step, int code) {
+        if (exists && error) error->folder = folder;
+        return Fail(error, step, code);
+    };
+    if (fd < 0) return newFileFailed(FileSaveError::Step::Create, errno);
 
     // The new file takes the place of the old one with its mode, owner and group (the owner only
     // where the system lets this process give it away).
@@ -173,9 +201,11 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     if (!WriteAll(fd, static_cast<const char*>(data), size, code)) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        return Fail(error, FileSaveError::Step::Write, code);
+        return newFileFailed(FileSaveError::Step::Write, code);
     }
-    return PutInPlace(fd, temporary, target, error);
+    if (PutInPlace(fd, temporary, target, error)) return true;
+    if (error && error->step == FileSaveError::Step::Write) return newFileFailed(error->step, error->code);
+    return false;
 }
 
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
@@ -213,5 +243,5 @@ bool MoveFileIntoPlace(const std::string& temporary, const std::string& target, 
         ::unlink(temporary.c_str());
         return Fail(error, FileSaveError::Step::Write, code);
     }
-    return PutInPlace(fd, temporary, ReplacedFile(target), error);
+    return PutInPlace(fd, temporary, FileReplacedBySave(target), error);
 }

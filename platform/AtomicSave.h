@@ -6,7 +6,7 @@
 //
 // A file the user made read-only is not replaced (writing it in place would be refused too); the
 // new file takes the mode, owner and group of the file it replaces, and a symbolic link keeps
-// pointing at the file it names, which is the one replaced.
+// pointing at the file it names, which is the one replaced (made, when it is not there yet).
 #pragma once
 
 #include <cstddef>
@@ -31,11 +31,23 @@ struct FileSaveError {
     };
     Step step = Step::None;
     int code = 0;
+    // At the Create or Write step of a save over a file that is there: the folder in which the new
+    // file that was to take its place could not be made, or made whole (a folder that takes no new
+    // file, a full disk), so that a message names that new file rather than the file that is
+    // there. Empty otherwise.
+    std::string folder;
     // The system's wording of code ("No space left on device"); empty when nothing failed.
     std::string Reason() const;
     // Saved, but the folder holding the new name could not be synced.
     bool Unconfirmed() const { return step == Step::SyncFolder; }
 };
+
+// The file that a save to path replaces: path itself, or, when path is a symbolic link, the file
+// that the link names (through every link of a chain, each relative one read from its own folder,
+// as the system reads them), also when that file does not exist yet. Its folder is then given
+// without links. Every lock of a file is taken on this name (LockFile.h), so that a copy of the
+// program that opens a link and one that opens the file it names share one lock.
+std::string FileReplacedBySave(const std::string& path);
 
 // True when the file holds the bytes (error then says Unconfirmed when the folder's sync failed).
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error);

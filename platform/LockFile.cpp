@@ -1,11 +1,13 @@
 #include "LockFile.h"
 
+#include "AtomicSave.h"
 #include "BusyCursor.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -89,7 +92,42 @@ int WriteWhole(int fd, const std::string& text) {
     return 0;
 }
 
+// The process that holds a lock on the file described by file, as the system's table of locks
+// names it: one line a lock, "12: FLOCK  ADVISORY  WRITE 4711 fe:00:10953028 0 EOF" (the holder's
+// process id as this process sees it, then the file as its device, in hexadecimal, and inode), and
+// "12: -> FLOCK ..." for a process that waits for it. A lock taken with flock, as every taker of a
+// lock file takes it, before any other kind on the same file; 0 when the table cannot be read (no
+// /proc) or names no holder this process can see.
+int64_t HolderInLockTable(const struct stat& file) {
+    FILE* table = std::fopen("/proc/locks", "re");
+    if (!table) return 0;
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", ::major(file.st_dev), ::minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    int64_t flockHolder = 0;
+    int64_t otherHolder = 0;
+    char line[512];
+    while (flockHolder == 0 && std::fgets(line, sizeof line, table)) {
+        if (std::strstr(line, "->")) continue;  // waits for the lock, holds none
+        char kind[16], mode[16], access[16], device[64];
+        long long pid = 0;
+        if (std::sscanf(line, "%*d: %15s %15s %15s %lld %63s", kind, mode, access, &pid, device) != 5)
+            continue;
+        if (pid <= 0 || std::strcmp(device, wanted) != 0) continue;
+        if (std::strcmp(kind, "FLOCK") == 0)
+            flockHolder = pid;
+        else if (otherHolder == 0)
+            otherHolder = pid;
+    }
+    std::fclose(table);
+    return flockHolder != 0 ? flockHolder : otherHolder;
+}
+
 }  // namespace
+
+std::string LockFilePathFor(const std::string& path) {
+    return FileReplacedBySave(path) + ".lock";
+}
 
 CLockFile::CLockFile(const std::string& path) : m_Path(path) {}
 
@@ -185,8 +223,15 @@ int64_t CLockFile::HolderPid() const {
     const int fd = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return 0;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    struct stat file {};
+    const bool known = ::fstat(fd, &file) == 0;
     ::close(fd);
     if (!held) return 0;
+    // The system knows who holds the lock: a lock file that another program took with flock names
+    // nobody, or still names the copy that left it behind; and a holder in another process
+    // namespace (a sandbox) wrote an id that means another process here.
+    if (known)
+        if (const int64_t holder = HolderInLockTable(file); holder != 0) return holder;
     const std::string text = ReadSmallFile(m_Path);
     int64_t pid = 0;
     size_t i = 0;
@@ -209,7 +254,7 @@ bool IsCopyOfThisProgram(int64_t pid) {
     return true;  // nothing tells: the lock files beside the databases are the program's own
 }
 
-CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".lock") {
+CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(LockFilePathFor(path)) {
     // A database without a file has nothing to guard (and ".lock" would land in the current folder).
     if (path.empty()) {
         m_Error = ENOENT;
@@ -223,6 +268,16 @@ CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(path + ".
     }
     if (m_Lock.Error() != 0) {
         m_Error = m_Lock.Error();
+        // No lock file is there: none could be made, and the file it guards is there, so what
+        // the folder refused is a new file beside it.
+        struct stat info {};
+        if (::lstat(m_Lock.Path().c_str(), &info) != 0 && errno == ENOENT &&
+            ::stat(path.c_str(), &info) == 0) {
+            const size_t slash = m_Lock.Path().rfind('/');
+            m_NewFileFolder = slash == std::string::npos ? std::string(".")
+                              : slash == 0               ? std::string("/")
+                                                         : m_Lock.Path().substr(0, slash);
+        }
         return;
     }
     m_Held = true;

@@ -8,6 +8,9 @@
 // same id at every start), and it is taken over as it is. The file names the holder for messages:
 // its process id, program name and host, one a line.
 //
+// A file has one lock however it is reached: the lock of a file is named after the file that its
+// save replaces (LockFilePathFor), so that a symbolic link and the file it names share it.
+//
 // The file at the path is the lock only while its holder has it locked: a taker locks the file it
 // opened and then checks that this file is still the one at the path, and a holder removes the
 // file before it lets go of its lock. So nobody ever removes a file another process holds, and two
@@ -33,8 +36,9 @@ public:
     // Why the last TryLock could make or lock no file (errno); 0 after a TryLock that succeeded
     // or found the lock held.
     int Error() const { return m_Error; }
-    // The process id of the process that holds the lock now; 0 when there is none, when this
-    // object holds it, or when the holder has not written its id yet.
+    // The process id of the process that holds the lock now, as the system's table of locks names
+    // it (another program that took the file with flock writes nothing in it), else as the file
+    // names it; 0 when there is none, when this object holds it, or when neither can tell.
     int64_t HolderPid() const;
     const std::string& Path() const { return m_Path; }
 
@@ -47,15 +51,20 @@ private:
     int m_Error = 0;
 };
 
+// The lock file of the file at path: "<file>.lock" beside the file that a save to path replaces
+// (FileReplacedBySave, AtomicSave.h), which is path itself unless path is a symbolic link.
+std::string LockFilePathFor(const std::string& path);
+
 // True when process pid runs this same program (the same program file), as a copy of this program
 // holding a lock would; false for another program, and for a process that does not run.
 bool IsCopyOfThisProgram(int64_t pid);
 
 // The lock that a database takes around reading, merging and writing its file at path: the file
-// "<path>.lock" beside it. A lock that another process holds is waited for, with the busy pointer
-// shown (BusyCursor.h), up to a bound generous for a small file; a save that still has no lock
-// writes nothing. Nothing is written without the lock: a holder that hangs is another copy's
-// business, and a folder that cannot take the lock file cannot take the file either.
+// LockFilePathFor(path), "<path>.lock" beside it (beside the file a link names, for a link). A lock that
+// another process holds is waited for, with the busy pointer shown (BusyCursor.h), up to a bound generous for
+// a small file; a save that still has no lock writes nothing. Nothing is written without the lock: a holder
+// that hangs is another copy's business, and a folder that cannot take the lock file cannot take the file
+// either.
 class CDatabaseFileLock {
 public:
     explicit CDatabaseFileLock(const std::string& path);
@@ -67,6 +76,9 @@ public:
     int64_t HolderPid() const { return m_Holder; }
     bool HolderIsCopy() const { return m_HolderIsCopy; }
     int Error() const { return m_Error; }
+    // When no lock file could be made beside a file that is there: the folder that took no new
+    // file (as FileSaveError::folder, AtomicSave.h), for the message; empty otherwise.
+    const std::string& NewFileFolder() const { return m_NewFileFolder; }
 
     // How long a save waits for another copy's lock, in milliseconds (tests shorten it); the
     // previous bound is returned.
@@ -78,4 +90,5 @@ private:
     int64_t m_Holder = 0;
     bool m_HolderIsCopy = false;
     int m_Error = 0;
+    std::string m_NewFileFolder;
 };

@@ -3,6 +3,7 @@
 #include "AtomicSave.h"
 #include "LockFile.h"
 #include "ProfileFileText.h"
+#include "SaveReports.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -500,6 +501,10 @@ bool CProfileFile::WriteFile(std::string& why) {
     m_base = text;
     m_changes.clear();
     m_rewrite = false;
+    // Said with the lock let go: the message waits for the user, the other writers need not. Not
+    // said by a write at the very end, once the program has gone (nothing could show it).
+    lock->Unlock();
+    if (QCoreApplication::instance()) ReportUnconfirmedSave("settings file", path, failure);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AtomicSave.h"
 #include "LockFile.h"
+#include "SaveReports.h"
 
 #include <QString>
 #include <QUtf8StringView>
@@ -102,7 +103,7 @@ std::string SettingsErrorReason(int error) {
 }
 
 std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error) {
-    auto lock = std::make_unique<CLockFile>(path + ".lock");
+    auto lock = std::make_unique<CLockFile>(LockFilePathFor(path));
     if (lock->TryLock(kLockWaitMs)) return lock;
     // Held by another writer past the wait, or no lock file could be made (a full disk, a folder
     // that takes no new file): the system's reason.
@@ -114,9 +115,14 @@ std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
     const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, error);
     if (!lock) return false;
-    std::string why;
-    if (SaveFileAtomically(path, text, &why)) return true;
-    if (error) *error = Lowered(why);
+    FileSaveError failure;
+    if (SaveFileAtomically(path, text, &failure)) {
+        // Said with the lock let go: the message waits for the user, the other writers need not.
+        lock->Unlock();
+        ReportUnconfirmedSave("settings file", path, failure);
+        return true;
+    }
+    if (error) *error = Lowered(failure.Reason());
     return false;
 }
 
@@ -167,7 +173,10 @@ std::string KeepCopy(const std::string& path, const char* data, size_t size, mod
     for (int n = 0; n <= kMostCopies; ++n) {
         const std::string name = n == 0 ? path + suffix : path + suffix + "." + std::to_string(n);
         FileSaveError failure;
-        if (SaveNewFile(name, data, size, mode, &failure)) return name;
+        if (SaveNewFile(name, data, size, mode, &failure)) {
+            ReportUnconfirmedSave("copy of the settings file", name, failure);
+            return name;
+        }
         // An earlier copy is never written over.
         if (failure.step == FileSaveError::Step::Create && failure.code == EEXIST) continue;
         if (error) *error = Reason(failure.code);

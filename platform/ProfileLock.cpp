@@ -1,5 +1,7 @@
 #include "ProfileLock.h"
 
+#include "AtomicSave.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +78,9 @@ bool IsFileAt(int fd, const std::string& path) {
 }  // namespace
 
 std::string CProfileLock::PathFor(const std::string& settingsPath) {
-    return std::filesystem::path(settingsPath).replace_extension(".lock").string();
+    // Beside the file that a save replaces: a settings file that is a link to another shares the
+    // lock of the file it names.
+    return std::filesystem::path(FileReplacedBySave(settingsPath)).replace_extension(".lock").string();
 }
 
 CProfileLock::CProfileLock(std::string lockPath) : m_Path(std::move(lockPath)) {}

@@ -36,7 +36,8 @@ public:
         Unavailable  // no lock file could be opened or made here (nobody else can lock it either)
     };
 
-    // The lock file of the settings file at settingsPath: the same folder and name, ".lock".
+    // The lock file of the settings file at settingsPath: the same folder and name, ".lock" (of the
+    // file the link names, when settingsPath is a symbolic link).
     static std::string PathFor(const std::string& settingsPath);
 
     explicit CProfileLock(std::string lockPath);

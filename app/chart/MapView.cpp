@@ -35,6 +35,7 @@
 #include "ProgramStrings.h"
 #include "SatelliteCommands.h"
 #include "SaveFileDialog.h"
+#include "SaveReports.h"
 #include "SkyLighting.h"
 #include "SmallBodyCommands.h"
 #include "StarCommands.h"
@@ -825,13 +826,16 @@ bool CMapView::SaveMapFile(int toTempCopy) {
     if (path.empty() || !SaveFileAtomically(path, MapFileBytes(), &error)) {
         if (m_Doc.GetTitle() != title) m_Doc.SetTitle(title);
         // The program's own message, and the system's reason on a line of its own.
-        std::string text = StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str());
-        if (error.code != 0) text += "\n" + error.Reason();
-        ShowMessage(text, MsgIcon::None);
+        ShowMessage(SaveFailureText(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()),
+                                    path, error),
+                    MsgIcon::None);
         return false;
     }
     // The chart's own file now holds its marks; a temporary copy is no save of the chart.
-    if (!toTempCopy) m_Doc.SetModifiedFlag(0);
+    if (!toTempCopy) {
+        m_Doc.SetModifiedFlag(0);
+        ReportUnconfirmedSave("chart", path, error);
+    }
     return true;
 }
 

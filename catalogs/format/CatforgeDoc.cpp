@@ -5,6 +5,7 @@
 #include "Codec.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 #include "SymbolLanguage.h"
 
 namespace {
@@ -57,12 +58,14 @@ bool CCatforgeDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CCatforgeDoc::OnSaveDocument(const std::string& path) {
-    if (!SaveFileAtomically(path, EncodeCatalogDefinition(m_Definition))) {
+    FileSaveError saved;
+    if (!SaveFileAtomically(path, EncodeCatalogDefinition(m_Definition), &saved)) {
         ShowError(StrFormat("Unable to open file \"%s\"\nfor writing.", path.c_str()));
         return false;
     }
     m_PathName = path;
     m_Modified = false;
+    ReportUnconfirmedSave("catalog definition", path, saved);
     return true;
 }
 
@@ -112,10 +115,12 @@ bool CCatforgeDoc::WriteDataCatalogFile(const std::string& path) {
 
     std::vector<uint8_t> bytes = EncodeDataCatalogHeader(header);
     bytes.insert(bytes.end(), m_Records.begin(), m_Records.end());
-    if (!SaveFileAtomically(path, bytes)) {
+    FileSaveError saved;
+    if (!SaveFileAtomically(path, bytes, &saved)) {
         ShowError(StrFormat("Unable to open file \"%s\"\nfor writing.", path.c_str()));
         return false;
     }
+    ReportUnconfirmedSave("data catalog file", path, saved);
     ShowMessage(StrFormat("The data catalog file\n\"%s\"\nwas created with %d data records.", path.c_str(),
                           m_RecordCount),
                 MsgIcon::Information);

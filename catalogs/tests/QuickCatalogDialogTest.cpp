@@ -329,7 +329,8 @@ TEST_F(QuickCatalogDialog, AFailedSaveKeepsTheCatalogueChanged) {
         Menu(d, 33109);
         Menu(d, 33108);
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"" + folder + "/missing/where.qct\"");
+        EXPECT_EQ(messages.Texts()[0],
+                  "Unable to create file\n\"" + folder + "/missing/where.qct\"\nNo such file or directory");
         EXPECT_EQ(d->Modified, 1);
         EXPECT_TRUE(d->Path.empty());
         // New on a changed untitled catalogue asks first; Cancel keeps it.

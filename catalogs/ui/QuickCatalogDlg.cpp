@@ -12,6 +12,7 @@
 #include "QuickCatalog.h"
 #include "QuickCatalogEntryDlg.h"
 #include "SaveFileDialog.h"
+#include "SaveReports.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -311,11 +312,14 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages) {
 }
 
 bool CQuickCatalogDlg::WriteFile() {
-    if (!WriteQuickCatalogFile(Path, Entries)) {
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), MsgIcon::Error);
+    FileSaveError error;
+    if (!WriteQuickCatalogFile(Path, Entries, &error)) {
+        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), Path, error),
+                    MsgIcon::Error);
         return false;
     }
     Modified = 0;
+    ReportUnconfirmedSave("quick catalog", Path, error);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SaveFileDialog.h"
+#include "SaveReports.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
@@ -85,9 +86,10 @@ std::string CChildFrame::KeepInNewFile() {
     const std::vector<uint8_t> bytes = DocumentFileBytes();
     const std::string title = Cp1252ToUtf8(DocumentTitle());
     const std::string kind = KeptKind();
+    FileSaveError written;
     const std::string kept = KeepWorkInNewFile(
         folders, (FileNameFromTitle(DocumentTitle()) + QStringLiteral(".cvp")).toStdString(), true,
-        [&bytes](const std::string& file) { return SaveFileAtomically(file, bytes); });
+        [&bytes, &written](const std::string& file) { return SaveFileAtomically(file, bytes, &written); });
     if (kept.empty()) {
         ShowMessage(
             StrFormat("The %s \"%s\" held marks that had not been saved,\nand no folder could take its "
@@ -106,5 +108,6 @@ std::string CChildFrame::KeepInNewFile() {
     ShowMessage(StrFormat("The %s \"%s\" held marks that had not been saved.\nIt was saved to\n\"%s\"",
                           kind.c_str(), title.c_str(), kept.c_str()),
                 MsgIcon::Warning);
+    ReportUnconfirmedSave(kind, kept, written);
     return kept;
 }

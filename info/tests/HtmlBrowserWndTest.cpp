@@ -241,7 +241,8 @@ TEST_F(HtmlBrowser, SaveAsWritesACopyOfThePageFile) {
     EXPECT_EQ(ReadBytes(second), ReadBytes(path));
     EXPECT_FALSE(browser.SavePageAs("/nonexistent-folder/x/report.htm"));
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"/nonexistent-folder/x/report.htm\"");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to create file\n\"/nonexistent-folder/x/report.htm\"\nNo such file or directory");
     browser.SavePrompt = [](const std::string&) { return std::string(); };  // cancelled
     EXPECT_FALSE(browser.ExecCommandWithArg(HTMLCMD_SAVEAS, nullptr, 3, 0));
 }

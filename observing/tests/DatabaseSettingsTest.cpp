@@ -107,11 +107,14 @@ TEST(DatabaseSettings, DatabasesThatCannotBeSavedKeepTheirChangesAndTheirFiles) 
     EXPECT_EQ(site.name, "Hill top");
     int32_t id = -1;
     EXPECT_NE(db.notes.GetNote("M 13", 4, id), nullptr);
+    // Both files are there: what the full disk could not take is a new file beside each.
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
-                                    "Unable to create file\n\"" + db.folder + "/Log.cdb\"\nFile too large",
+                                    "Unable to create a new file in the folder\n\"" + db.folder +
+                                        "\"\nto save \"Log.cdb\"\nFile too large",
                                     "The observing log keeps its file\n\"" + db.folder +
                                         "/Log.cdb\"\nuntil the changes can be saved there.",
-                                    "Unable to create file\n\"" + db.folder + "/Notes.cdb\"\nFile too large",
+                                    "Unable to create a new file in the folder\n\"" + db.folder +
+                                        "\"\nto save \"Notes.cdb\"\nFile too large",
                                     "The notes keep their file\n\"" + db.folder +
                                         "/Notes.cdb\"\nuntil the changes can be saved there.",
                                 }));

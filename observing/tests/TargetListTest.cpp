@@ -368,7 +368,10 @@ TEST_F(TargetListTest, AListThatCannotBeSavedAtTheCloseIsOfferedAnotherFile) {
 
     EXPECT_TRUE(closed);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].text, "Unable to create file\n\"" + folder + "Planets.tgl\"\nFile too large");
+    // The list's file is there: what the full disk could not take is a new file beside it.
+    EXPECT_EQ(asked[0].text, "Unable to create a new file in the folder\n\"" +
+                                 folder.substr(0, folder.size() - 1) +
+                                 "\"\nto save \"Planets.tgl\"\nFile too large");
     EXPECT_EQ(asked[1].buttons, MsgButtons::RetrySaveAsCancel);
     EXPECT_EQ(FileText(folder + "Planets.tgl"), "Planets\r\n");
     EXPECT_EQ(FileText(folder + "Elsewhere.tgl"), "Planets\r\n" + Line("Mars", " 100 0    0 00 00") + "\r\n");

@@ -11,6 +11,7 @@
 #include "Profile.h"
 #include "ReportItems.h"
 #include "ReportOptionsDlg.h"
+#include "SaveFileDialog.h"
 #include "TabularReport.h"
 #include "TargetList.h"
 
@@ -151,6 +152,6 @@ void CTargetReportDlg::OnSave() {
     if (!m_Files->ChooseSaveFile(request, path)) return;
     WriteProfileString("Paths", "Reports",
                        QFileInfo(QString::fromStdString(path)).absolutePath().toStdString());
-    if (!SaveFileAtomically(path, ReportText("\n").toStdString()))
-        ShowMessage("Unable to create file\n\"" + path + "\"", MsgIcon::Error);
+    // Says what failed, with the reason, and a save the system could not confirm.
+    SaveChosenFile(QString::fromStdString(path), ReportText("\n").toUtf8());
 }

@@ -19,6 +19,7 @@
 #include "ReportOptionsDlg.h"
 #include "ReportTemplates.h"
 #include "ReportWindows.h"
+#include "SaveFileDialog.h"
 #include "StringTable.h"
 #include "TargetCompare.h"
 #include "TargetImportSummary.h"
@@ -740,8 +741,8 @@ void CTargetListDlg::OnSaveText() {
     std::string path;
     if (!m_Services.files->ChooseSaveFile(request, path)) return;
     WriteProfileString("Paths", "Reports", FolderOf(path));
-    if (!SaveFileAtomically(path, ListText("\n").toStdString()))
-        ShowMessage("Unable to create file\n\"" + path + "\"", MsgIcon::Error);
+    // Says what failed, with the reason, and a save the system could not confirm.
+    SaveChosenFile(QString::fromStdString(path), ListText("\n").toUtf8());
 }
 
 void CTargetListDlg::OnGoto() {

@@ -251,8 +251,8 @@ TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {
         ChooseInFileDialog(folder + "/no-such-folder/x.hzn");
         EXPECT_FALSE(dlg->Save());
         ASSERT_EQ(messages.Count(), 4u);
-        EXPECT_EQ(messages.Messages()[3].text,
-                  "Unable to create file\n\"" + folder + "/no-such-folder/x.hzn\"");
+        EXPECT_EQ(messages.Messages()[3].text, "Unable to create file\n\"" + folder +
+                                                   "/no-such-folder/x.hzn\"\nNo such file or directory");
         EXPECT_TRUE(dlg->IsModified());
         EXPECT_EQ(dlg->FileName, folder + "/saved.hzn");
 

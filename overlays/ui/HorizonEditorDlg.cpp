@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SaveFileDialog.h"
+#include "SaveReports.h"
 #include "UpDown.h"
 #include "Utility.h"
 
@@ -423,10 +424,13 @@ bool CHorizonEditorDlg::Save() {
     files.setObjectName("SaveHorizonFileDlg");
     const std::string path = files.Choose().toStdString();
     if (path.empty()) return false;
-    if (!WriteHorizonFile(path, Altitudes)) {
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    FileSaveError error;
+    if (!WriteHorizonFile(path, Altitudes, &error)) {
+        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                    MsgIcon::Error);
         return false;
     }
+    ReportUnconfirmedSave("horizon file", path, error);
     FileName = path;
     UpdateCaption();
     m_Modified = false;

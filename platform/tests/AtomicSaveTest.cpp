@@ -174,3 +174,88 @@ TEST(AtomicSave, AFileInPlaceWhoseFolderCannotBeSyncedIsSavedButUnconfirmed) {
     EXPECT_EQ(error.step, FileSaveError::Step::None);
     EXPECT_FALSE(error.Unconfirmed());
 }
+
+// A link whose file is not there yet names where the file belongs (a profile's link into the
+// folder the user keeps the log in, before the first save): the save makes that file and the
+// link stays, as it stays for a file that is there. A link's target in a folder that is not there
+// is not saved at all: nothing is written in the link's place.
+TEST(AtomicSave, ALinkToAFileNotMadeYetMakesTheFileItNames) {
+    const std::string folder = fs::canonical(MakeScratchFolder("dangling")).string();
+    fs::create_directories(folder + "/kept");
+    const struct {
+        const char* name;
+        std::string link;
+        std::string target;
+        std::string named;  // what the link holds
+    } cases[] = {
+        {"a link", folder + "/Log.cdb", folder + "/kept/Log.cdb", folder + "/kept/Log.cdb"},
+        {"a relative link", folder + "/Notes.cdb", folder + "/kept/Notes.cdb", "kept/Notes.cdb"},
+        {"a link to a link", folder + "/Chain.cdb", folder + "/kept/Chain.cdb", "Chain2.cdb"},
+    };
+    fs::create_symlink(folder + "/kept/Chain.cdb", folder + "/Chain2.cdb");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.named, c.link);
+        ASSERT_TRUE(SaveFileAtomically(c.link, std::string_view("first save")));
+        EXPECT_TRUE(fs::is_symlink(c.link)) << "the link was replaced by a file";
+        EXPECT_EQ(WholeFileText(c.target), "first save");
+    }
+
+    const std::string nowhere = folder + "/Nowhere.cdb";
+    fs::create_symlink(folder + "/gone/Log.cdb", nowhere);
+    FileSaveError error;
+    EXPECT_FALSE(SaveFileAtomically(nowhere, std::string_view("lost"), &error));
+    EXPECT_EQ(error.step, FileSaveError::Step::Create);
+    EXPECT_EQ(error.code, ENOENT);
+    EXPECT_TRUE(fs::is_symlink(nowhere));
+}
+
+// A folder that takes no new file fails a save at its first step, a full disk at its writes. For a
+// file that is there, what could not be made (whole) is the new file that was to take its place,
+// in the folder of the file replaced (for a link, the file it names): the error names that folder,
+// so that the message does not say that the file which is there could not be made.
+TEST(AtomicSave, AFolderThatTakesNoNewFileIsNamedForAFileThatIsThere) {
+    const std::string folder = fs::canonical(MakeScratchFolder("no-new-file")).string();
+    fs::create_directories(folder + "/data");
+    fs::create_directories(folder + "/profile");
+    ASSERT_TRUE(SaveFileAtomically(folder + "/data/Log.cdb", std::string_view("the log")));
+    fs::create_symlink(folder + "/data/Log.cdb", folder + "/profile/Log.cdb");
+    const struct {
+        const char* name;
+        std::string path;
+        std::string folder;
+    } cases[] = {
+        {"a file that is there", folder + "/data/Log.cdb", folder + "/data"},
+        {"a link to a file that is there", folder + "/profile/Log.cdb", folder + "/data"},
+        {"a file not there yet", folder + "/data/Notes.cdb", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSaveError error;
+        bool saved = true;
+        {
+            // As a folder made read-only fails the new file (the tests may run as root, whom no
+            // permission stops).
+            CFileCallFaults disk(folder);
+            disk.FailEvery("open", "", EACCES);
+            saved = SaveFileAtomically(c.path, std::string_view("new"), &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error.step, FileSaveError::Step::Create);
+        EXPECT_EQ(error.code, EACCES);
+        EXPECT_EQ(error.folder, c.folder);
+    }
+
+    // A full disk: the new file is made, but not whole.
+    FileSaveError error;
+    bool saved = true;
+    {
+        CScopedFileSizeLimit fullDisk(4);
+        saved = SaveFileAtomically(folder + "/profile/Log.cdb", std::string_view("new, never whole"), &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error.step, FileSaveError::Step::Write);
+    EXPECT_EQ(error.code, EFBIG);
+    EXPECT_EQ(error.folder, folder + "/data");
+    EXPECT_EQ(WholeFileText(folder + "/data/Log.cdb"), "the log");
+}

@@ -1,7 +1,10 @@
-// The lock files of the databases: a holder that runs is named; one that has gone holds nothing,
-// even when its lock file stays behind in a folder that can no longer be changed, and a lock file
-// that nobody holds is taken over without a race between the copies that take it.
+// The lock files of the databases: a holder that runs is named, also one that wrote nothing in the
+// file; one that has gone holds nothing, even when its lock file stays behind in a folder that can
+// no longer be changed; a lock file that nobody holds is taken over without a race between the
+// copies that take it; and a file has one lock however it is reached.
 #include "LockFile.h"
+#include "ProfileFileText.h"
+#include "ProfileLock.h"
 #include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,4 +160,175 @@ TEST(LockFile, CopiesTakingOverAndReleasingNeverHoldTheLockTogether) {
     for (auto& copy : copies)
         EXPECT_EQ(copy->Wait(), 0) << "2: no lock in time, 3: two holders at once";
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// ---- One lock for one file ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the program in the middle of a save of the database at path, reached as it names it:
+// it holds the database's lock until it is told to end.
+std::unique_ptr<CTestChild> SavingCopy(const std::string& path) {
+    auto copy = std::make_unique<CTestChild>([&path](CTestChild& parent) {
+        CDatabaseFileLock lock(path);
+        parent.Say(lock.Locked() ? "holding" : "not locked");
+        parent.Hear();
+        return 0;
+    });
+    return copy;
+}
+
+}  // namespace
+
+// A save replaces the file that a symbolic link names, so every way to reach that file is one lock:
+// a copy that opens the profile's link and one that opens the file itself (or a link to a link, a
+// relative link, a folder reached through a link, a link to a file that is not made yet) never
+// both hold "their" lock, and the one that waits is told which copy holds it.
+TEST(LockFile, EveryWayToReachOneFileIsOneLock) {
+    const std::string root = MakeScratchFolder("lock-ways");
+    for (const char* folder : {"/real", "/profile", "/deep/sub"})
+        fs::create_directories(root + folder);
+    const std::string log = root + "/real/Log.cdb";
+    WriteLockFile(log, "the log");
+    fs::create_symlink(log, root + "/profile/Log.cdb");
+    fs::create_symlink("../real/Log.cdb", root + "/profile/Relative.cdb");
+    fs::create_symlink(root + "/profile/Log.cdb", root + "/profile/Chain.cdb");
+    fs::create_directory_symlink(root + "/real", root + "/linked");
+    fs::create_directory_symlink(root + "/deep/sub", root + "/through");
+    fs::create_symlink("../../real/Log.cdb", root + "/deep/sub/Up.cdb");
+    fs::create_symlink(root + "/real/New.cdb", root + "/profile/New.cdb");
+    const struct {
+        const char* name;
+        std::string file;
+        std::string other;
+    } ways[] = {
+        {"a link to the file", log, root + "/profile/Log.cdb"},
+        {"a relative link", log, root + "/profile/Relative.cdb"},
+        {"a link to a link", log, root + "/profile/Chain.cdb"},
+        {"a folder reached through a link", log, root + "/linked/Log.cdb"},
+        {"a relative link in a folder reached through a link", log, root + "/through/Up.cdb"},
+        {"a link to a file not made yet", root + "/real/New.cdb", root + "/profile/New.cdb"},
+    };
+    const int wait = CDatabaseFileLock::SetWaitMs(50);  // the holder never lets go meanwhile
+    for (const auto& way : ways) {
+        for (const bool linkFirst : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) +
+                         (linkFirst ? ", the link's copy first" : ", the file's copy first"));
+            const std::string& first = linkFirst ? way.other : way.file;
+            const std::string& second = linkFirst ? way.file : way.other;
+            const std::unique_ptr<CTestChild> holder = SavingCopy(first);
+            ASSERT_EQ(holder->Hear(), "holding");
+            {
+                CDatabaseFileLock lock(second);
+                EXPECT_FALSE(lock.Locked()) << "both copies hold the lock of " << way.file;
+                EXPECT_TRUE(lock.Held());
+                EXPECT_EQ(lock.HolderPid(), holder->Pid());
+                EXPECT_TRUE(lock.HolderIsCopy());
+            }
+            holder->Say("end");
+            EXPECT_EQ(holder->Wait(), 0);
+            CDatabaseFileLock free(second);
+            EXPECT_TRUE(free.Locked()) << "the lock is free once the other copy has let go";
+        }
+    }
+    CDatabaseFileLock::SetWaitMs(wait);
+    EXPECT_FALSE(fs::exists(root + "/real/New.cdb")) << "a lock makes no file it guards";
+}
+
+// The settings file is locked as the databases are: a copy of the program (or a settings tool)
+// that reaches it through a link takes the lock of the file the link names, and the settings tools
+// keep off a profile whose copies of the program reach it either way.
+TEST(LockFile, TheSettingsFileReachedThroughALinkIsOneLock) {
+    const std::string root = fs::canonical(MakeScratchFolder("settings-ways")).string();
+    fs::create_directories(root + "/dotfiles");
+    fs::create_directories(root + "/config");
+    const std::string file = root + "/dotfiles/Corvex Pro v10.ini";
+    const std::string link = root + "/config/Corvex Pro v10.ini";
+    WriteLockFile(file, "[Preferences]\nNewMap=1\n");
+    fs::create_symlink(file, link);
+
+    // The lock a writer of the settings file holds while it writes.
+    CTestChild writer([&link](CTestChild& parent) {
+        const std::unique_ptr<CLockFile> lock = LockSettingsFile(link);
+        parent.Say(lock ? lock->Path() : "not locked");
+        parent.Hear();
+        return 0;
+    });
+    ASSERT_EQ(writer.Hear(), file + ".lock");
+    CLockFile lock(file + ".lock");
+    EXPECT_FALSE(lock.TryLock(0)) << "the settings file's writers hold two locks";
+    EXPECT_EQ(lock.HolderPid(), writer.Pid());
+    writer.Say("end");
+    EXPECT_EQ(writer.Wait(), 0);
+
+    // The profile's lock, shared by the running copies and taken whole by a settings tool.
+    EXPECT_EQ(CProfileLock::PathFor(link), CProfileLock::PathFor(file));
+    CTestChild copy([&link](CTestChild& parent) {
+        CProfileLock profile(CProfileLock::PathFor(link));
+        ProfileLockHolders others;
+        parent.Say(profile.ShareForProgram(0, others) == CProfileLock::Result::Taken ? "running" : "refused");
+        parent.Hear();
+        return 0;
+    });
+    ASSERT_EQ(copy.Hear(), "running");
+    CProfileLock tool(CProfileLock::PathFor(file));
+    ProfileLockHolders holders;
+    EXPECT_EQ(tool.TakeForTool(0, holders), CProfileLock::Result::Busy)
+        << "a settings tool changes the settings of a copy that runs";
+    EXPECT_EQ(holders.copies, std::vector<int64_t>{copy.Pid()});
+    copy.Say("end");
+    EXPECT_EQ(copy.Wait(), 0);
+}
+
+// Another program that took a lock file with flock, as the program takes it, writes nothing in it:
+// the file names nobody, or still names the copy that left it behind. The system's table of locks
+// names the holder all the same.
+TEST(LockFile, AHolderThatWroteNothingIsNamedFromTheSystemsTableOfLocks) {
+    if (!fs::exists("/proc/locks")) GTEST_SKIP() << "no table of locks to read here";
+    const std::string folder = MakeScratchFolder("lock-table");
+    const std::string database = folder + "/Log.cdb";
+    WriteLockFile(database, "the log");
+    const std::string path = database + ".lock";
+    CTestChild ended([](CTestChild&) { return 0; });
+    ASSERT_EQ(ended.Wait(), 0);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a lock file that names nobody", ""},
+        {"a lock file that names the copy that left it",
+         std::to_string(ended.Pid()) + "\n" + ProgramName() + "\nhost\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(WriteLockFile(path, c.text));
+        // Another program: it locks the file, writes nothing, and is no copy of this one.
+        CTestChild other([&path](CTestChild& parent) {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+            parent.Say("holding");
+            ::execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+            return 1;
+        });
+        ASSERT_EQ(other.Hear(), "holding");
+        const std::string exe = "/proc/" + std::to_string(other.Pid()) + "/exe";
+        for (int waited = 0; waited < CTestChild::kDeadlineMs; waited += 10) {
+            std::error_code ec;
+            if (fs::read_symlink(exe, ec).filename() == "sleep") break;
+            ::usleep(10000);
+        }
+
+        CLockFile lock(path);
+        EXPECT_FALSE(lock.TryLock(0));
+        EXPECT_EQ(lock.HolderPid(), other.Pid());
+        const int wait = CDatabaseFileLock::SetWaitMs(50);
+        CDatabaseFileLock save(database);
+        CDatabaseFileLock::SetWaitMs(wait);
+        EXPECT_TRUE(save.Held());
+        EXPECT_EQ(save.HolderPid(), other.Pid());
+        EXPECT_FALSE(save.HolderIsCopy());
+        EXPECT_EQ(WholeFileText(path), c.text) << "the other program's file is not written";
+    }
 }

@@ -3,6 +3,7 @@
 #include "AtomicSave.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,10 +91,15 @@ QString FileDialogStart(const QString& remembered, const QString& fallback) {
 bool SaveChosenFile(const QString& path, const QByteArray& bytes) {
     const std::string name = path.toStdString();
     FileSaveError error;
-    if (SaveFileAtomically(name, bytes.constData(), static_cast<size_t>(bytes.size()), &error)) return true;
-    // A file that cannot be made is named; a write that fails says why.
+    if (SaveFileAtomically(name, bytes.constData(), static_cast<size_t>(bytes.size()), &error)) {
+        ReportUnconfirmedSave("file", name, error);
+        return true;
+    }
+    // What could not be made is named (for a file that is there, the new one beside it), with the
+    // reason; a write that fails says why.
     if (error.step == FileSaveError::Step::Create)
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", name.c_str()), MsgIcon::Error);
+        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", name.c_str()), name, error),
+                    MsgIcon::Error);
     else
         ShowMessage(StrFormat("Unable to write the file\n\"%s\"\n%s", name.c_str(), error.Reason().c_str()),
                     MsgIcon::Error);

@@ -52,6 +52,7 @@ inline QString FileDialogStart(const std::string& remembered, const std::string&
 
 // Writes the whole of a file the user chose: beside it first, put in its place only when every
 // byte is there, so a full disk leaves the file the user agreed to replace as it was. A file that
-// cannot be made says "Unable to create file", a write, flush or close that fails says "Unable to
-// write the file" with the reason (error icon). Whether the file was written.
+// cannot be made says "Unable to create file" (SaveFailureText), a write, flush or close that fails
+// says "Unable to write the file", each with the reason (error icon); a save the system could not
+// confirm says so (SaveReports.h). Whether the file was written.
 bool SaveChosenFile(const QString& path, const QByteArray& bytes);

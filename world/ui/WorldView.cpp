@@ -14,6 +14,7 @@
 #include "PrintLayout.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "SaveReports.h"
 #include "StringTable.h"
 #include "Utility.h"
 #include "WorldDoc.h"
@@ -448,12 +449,13 @@ bool CWorldView::SaveFile() {
     FileSaveError error;
     if (path.empty() || !SaveFileAtomically(path, MapFileBytes(), &error)) {
         // The program's own message, and the system's reason on a line of its own.
-        std::string text = StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str());
-        if (error.code != 0) text += "\n" + error.Reason();
-        ShowMessage(text, MsgIcon::Error);
+        ShowMessage(SaveFailureText(StrFormat(LoadResString(IDS_MAPFILE_CANNOT_CREATE).c_str(), path.c_str()),
+                                    path, error),
+                    MsgIcon::Error);
         return false;
     }
     m_Doc.m_Modified = false;
+    ReportUnconfirmedSave("world map", path, error);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "ObjectTypes.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
+#include "SaveReports.h"
 
 #include <cstring>
 
@@ -126,14 +127,15 @@ bool ExportLogToCsv(CObservingLog& log, const std::string& logPath, const std::s
     }
     // The program's message, and the system's reason on a line of its own: a folder that takes no
     // new file and a full disk are told apart.
-    FileSaveError error;
-    if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months), &error)) {
+    FileSaveError saved;
+    if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months), &saved)) {
         std::string text = StrFormat("Unable to create output file\n\"%s\".", outputPath.c_str());
-        if (const std::string reason = error.Reason(); !outputPath.empty() && !reason.empty())
+        if (const std::string reason = saved.Reason(); !outputPath.empty() && !reason.empty())
             text += "\n" + reason;
         ShowMessage(text, MsgIcon::Error);
         return false;
     }
+    ReportUnconfirmedSave("CSV file", outputPath, saved);
     ShowMessage(StrFormat("Written %1d observation records to the file\n\"%s\".", log.GetObservationCount(),
                           outputPath.c_str()),
                 MsgIcon::Information);

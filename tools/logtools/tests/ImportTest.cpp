@@ -514,7 +514,10 @@ TEST_F(ImportTest, ATargetThatCannotBeWrittenGivesNoSummary) {
     }
     EXPECT_FALSE(imported);
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Texts()[1], "Unable to create file\n\"" + target + "\"\nFile too large");
+    // The target is there: what the full disk could not take is a new file beside it.
+    EXPECT_EQ(messages.Texts()[1], "Unable to create a new file in the folder\n\"" +
+                                       std::filesystem::path(target).parent_path().string() +
+                                       "\"\nto save \"Log.cdb\"\nFile too large");
     EXPECT_EQ(FileState::Of(target), before);
 }
 
@@ -601,7 +604,10 @@ TEST_F(NotesImportTest, EveryStopLeavesTheTargetAsItWas) {
          "Unable to open database\n\"" + logFile +
              "\".\nThe file is not a notes database, or it is damaged."},
         {"target cannot be written", target, MsgAnswer::Yes, MemoryOpener(OldNotesTables),
-         "Unable to create file\n\"" + target + "\"\nFile too large", true},
+         "Unable to create a new file in the folder\n\"" +
+             std::filesystem::path(target).parent_path().string() +
+             "\"\nto save \"Notes.cdb\"\nFile too large",
+         true},
         {"a key too long for the new database", target, MsgAnswer::Yes, MemoryOpener([] {
              std::vector<OldTable> t = OldNotesTables();
              t[0].rows.push_back({S(kLongName), I(-32768), S("lost if stored")});
