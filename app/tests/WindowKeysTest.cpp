@@ -138,6 +138,25 @@ TEST_F(WindowKeysTest, TheTourTakesTheKeyboardAndItsAltLettersAreItsOwnWhileItHa
     EXPECT_FALSE(GetProfileString("TargetList", "TourDlgPos").empty()) << "Esc did not save the tour's place";
 }
 
+// Closed with the keys on a button (More, pressed by Alt+R), the tour opened again gives them to its
+// list, as at its first opening: the arrows step through the targets, not Space presses More.
+TEST_F(WindowKeysTest, TheTourOpenedAgainGivesItsListTheKeys) {
+    CTargetTourDlg* tour = OpenTourByKeys();
+    ASSERT_NE(tour, nullptr) << Holder();
+    EXPECT_EQ(QApplication::focusWidget(), tour->Targets()) << "at its first opening " << Holder();
+    const bool expanded = tour->Expanded();
+    Press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return tour->Expanded() != expanded; }));
+    ASSERT_EQ(QApplication::focusWidget(), tour->Button(CTargetTourDlg::IDC_EXPAND)) << Holder();
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !tour->isVisible(); }));
+    ASSERT_TRUE(ChartHasTheKeys()) << Holder();
+    EXPECT_EQ(OpenTourByKeys(), tour) << Holder();
+    EXPECT_EQ(QApplication::focusWidget(), tour->Targets()) << "opened again, " << Holder();
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !tour->isVisible(); }));
+}
+
 // One Esc closes a menu of the menu bar, opened by its Alt letter or by a click on its title, and the
 // chart has the keys again: Down scrolls the chart instead of opening the menu once more.
 TEST_F(WindowKeysTest, OneEscClosesAMenuAndTheChartHasTheKeysAgain) {
