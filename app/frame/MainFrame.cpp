@@ -10,6 +10,7 @@
 #include "FrameProgram.h"
 #include "LevelsSheet.h"
 #include "MapKeyWnd.h"
+#include "MenuBarEscape.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
 #include "OverlayFile.h"
@@ -682,21 +683,6 @@ bool CMainFrame::TranslateShortcut(int qtKey, Qt::KeyboardModifiers modifiers, Q
     return true;
 }
 
-bool CMainFrame::CloseMenuOnEscape(QObject* watched, const QKeyEvent& key) {
-    if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menu || !menuBar()->actions().contains(menu->menuAction())) return false;
-    // Qt's own Esc leaves the menu bar holding the keyboard with no menu open: the chart's keys
-    // would do nothing and Down would open the menu again, until a second Esc. One Esc does both.
-    menu->hide();
-    if (menuBar()->hasFocus()) {
-        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(menuBar(), &leave);
-    }
-    return true;
-}
-
 bool CMainFrame::CloseMapKeyOnItsKey(QWidget* focus, QKeyEvent& key) {
     // Keys typed into a map key run no command, but the key that opens it from the chart closes it
     // again from inside, as its menu item does.
@@ -744,7 +730,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
         OnWindowHidden(static_cast<QWidget*>(watched));
-    if (type == QEvent::KeyPress && CloseMenuOnEscape(watched, *static_cast<QKeyEvent*>(event))) return true;
+    // One Esc leaves a menu bar, the frame's or that of any window of the program.
+    if (type == QEvent::KeyPress && LeaveMenuBarOnEscape(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     // A key is looked at once, when it reaches the widget with the keyboard focus (not again as it
     // travels up to the focus widget's parents).
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&

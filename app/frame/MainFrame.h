@@ -154,8 +154,6 @@ private:
     // The command bound to a key event's key and modifiers; 0 when none (or the key is a modifier
     // or Esc).
     int BoundCommand(const QKeyEvent& key) const;
-    // Esc typed into a menu of the menu bar: the menu closes and the keys go back to where they were.
-    bool CloseMenuOnEscape(QObject* watched, const QKeyEvent& key);
     // The key bound to the map key, typed into a map key: the key closes (true when it did).
     bool CloseMapKeyOnItsKey(QWidget* focus, QKeyEvent& key);
     // A window of the program that had the keyboard was hidden: once nothing else has taken the

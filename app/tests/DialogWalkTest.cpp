@@ -38,7 +38,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
+#include <QToolButton>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,11 +187,17 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     // The print preview, which opens once the print options are confirmed (the walk cancels
     // them): its bars, its ground around the page and its fields.
     ASSERT_TRUE(ChartReady());
-    WhenModalOf<CPrintOptionsSheet>([&walk](CPrintOptionsSheet* sheet) {
-        WhenModalOf<QPrintPreviewDialog>([&walk](QPrintPreviewDialog* preview) {
+    // (its greyed page buttons, where its bar has room for them: at twice the size they go into
+    // the bar's menu of what does not fit)
+    bool pageButtonsShown = false;
+    WhenModalOf<CPrintOptionsSheet>([&walk, &pageButtonsShown](CPrintOptionsSheet* sheet) {
+        WhenModalOf<QPrintPreviewDialog>([&walk, &pageButtonsShown](QPrintPreviewDialog* preview) {
             auto* pages = preview->findChild<QGraphicsView*>();
             if (WaitUntil([pages] { return pages && pages->scene() && !pages->scene()->items().isEmpty(); }))
                 walk.WalkWindow(preview);
+            for (const QToolButton* button : preview->findChildren<QToolButton*>())
+                if (button->text() == "Next page" && button->isVisible() && !button->isEnabled())
+                    pageButtonsShown = true;
             preview->reject();
         });
         sheet->accept();
@@ -206,12 +214,33 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     EXPECT_GT(walk.dialogsSeen.size(), 80u);
     EXPECT_TRUE(walk.dialogsSeen.count("Print Preview")) << "the print preview was not walked";
     EXPECT_GT(walk.cursorsSeen.size(), 10u);
+    // It read the marks and arrows: the dots of radio buttons (Solar Eclipses' range, Pass
+    // Prediction's), the ticks of check boxes, the arrows of spin boxes and drop-down lists, and
+    // the print preview's greyed page buttons.
+    std::map<std::string, int> kinds;
+    std::set<std::string> marked;
+    for (const DialogWalk::MarkSeen& seen : walk.marksSeen) {
+        ++kinds[seen.mark.what.toStdString()];
+        marked.insert(seen.window + ": " + seen.mark.what.toStdString());
+    }
+    EXPECT_GT(kinds["dot"], 10);
+    EXPECT_GT(kinds["tick"], 10);
+    EXPECT_GT(kinds["arrow"], 10);
+    for (const char* expected : {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow"})
+        EXPECT_TRUE(marked.count(expected)) << expected << " not read";
+    if (pageButtonsShown) EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";
     EXPECT_TRUE(walk.findings.empty())
         << walk.findings.size() << " texts read wrongly:" << walk.FindingsText();
     std::string seen;
     for (const std::string& d : walk.dialogsSeen)
         seen += "\n  " + d;
     RecordProperty("dialogs", seen);
+    // Every mark read, as "window | control | mark | contrast", for a person to compare.
+    std::string marks;
+    for (const DialogWalk::MarkSeen& m : walk.marksSeen)
+        marks += "\n  " + m.window + " | " + m.control + " | " + (m.mark.greyed ? "greyed " : "") +
+                 m.mark.what.toStdString() + " | " + ContrastText(m.mark.contrast).toStdString();
+    RecordProperty("marks", marks);
 }
 
 // The main window in the night scheme, a chart in it maximised: every pixel red, the menu bar's
@@ -247,6 +276,8 @@ TEST_F(DialogWalkTest, EveryMenuReadsInTheNightScheme) {
     // telescope is connected, the window commands with no window).
     EXPECT_GT(walk.menuItemsRead.items, 200);
     EXPECT_GT(walk.menuItemsRead.greyed, 10);
+    // and their ticks, dots and submenu arrows (the colour schemes, the toolbars, the levels)
+    EXPECT_GT(walk.menuItemsRead.marks, 10);
     EXPECT_TRUE(walk.findings.empty())
         << walk.findings.size() << " menu items read wrongly:" << walk.FindingsText();
 }

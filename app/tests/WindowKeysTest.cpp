@@ -1,17 +1,20 @@
 // The keyboard between the chart and the windows opened from it, driven by keys alone (offscreen):
 // a window opened from the chart takes the keyboard and gives it back to the chart when it
-// closes; one Esc closes a menu and gives the keys back; the target-list tour's own Alt letters
-// win over the chart's menus while the tour has the keyboard, and only then; the print options
-// open on their first field; the key bound to the map key closes it from inside too. Every wait is
-// for a condition, with the fixtures' generous deadline.
+// closes; one Esc closes a menu and gives the keys back, in the chart's menu bar and in those of
+// the target list and an information window; the target-list tour's own Alt letters win over the
+// chart's menus while the tour has the keyboard, and only then, and each time it opens its list
+// has the keys; the print options open on their first field; the key bound to the map key closes
+// it from inside too. Every wait is for a condition, with the fixtures' generous deadline.
 #include "CommandIds.h"
 #include "FindStarDlg.h"
 #include "InfoWindows.h"
 #include "MapKeyWnd.h"
 #include "PrintOptionsDlg.h"
 #include "SearchToolBar.h"
+#include "SolarSystem.h"
 #include "StarChartAppFixture.h"
 #include "StarChartFixture.h"
+#include "TargetListDlg.h"
 #include "TargetTourDlg.h"
 
 #include <QMenu>
@@ -135,6 +138,25 @@ TEST_F(WindowKeysTest, TheTourTakesTheKeyboardAndItsAltLettersAreItsOwnWhileItHa
     EXPECT_FALSE(GetProfileString("TargetList", "TourDlgPos").empty()) << "Esc did not save the tour's place";
 }
 
+// Closed with the keys on a button (More, pressed by Alt+R), the tour opened again gives them to its
+// list, as at its first opening: the arrows step through the targets, not Space presses More.
+TEST_F(WindowKeysTest, TheTourOpenedAgainGivesItsListTheKeys) {
+    CTargetTourDlg* tour = OpenTourByKeys();
+    ASSERT_NE(tour, nullptr) << Holder();
+    EXPECT_EQ(QApplication::focusWidget(), tour->Targets()) << "at its first opening " << Holder();
+    const bool expanded = tour->Expanded();
+    Press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return tour->Expanded() != expanded; }));
+    ASSERT_EQ(QApplication::focusWidget(), tour->Button(CTargetTourDlg::IDC_EXPAND)) << Holder();
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !tour->isVisible(); }));
+    ASSERT_TRUE(ChartHasTheKeys()) << Holder();
+    EXPECT_EQ(OpenTourByKeys(), tour) << Holder();
+    EXPECT_EQ(QApplication::focusWidget(), tour->Targets()) << "opened again, " << Holder();
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !tour->isVisible(); }));
+}
+
 // One Esc closes a menu of the menu bar, opened by its Alt letter or by a click on its title, and the
 // chart has the keys again: Down scrolls the chart instead of opening the menu once more.
 TEST_F(WindowKeysTest, OneEscClosesAMenuAndTheChartHasTheKeysAgain) {
@@ -167,6 +189,68 @@ TEST_F(WindowKeysTest, OneEscClosesAMenuAndTheChartHasTheKeysAgain) {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
+}
+
+// The windows with menus of their own, opened from the chart: the target list (Alt+P, T) and an
+// object's information (Jupiter's, from the chart). In each, a menu opened by its Alt letter
+// closes at one Esc and leaves the menu bar: the widget that had the keys has them again, and
+// Down moves in it instead of opening the menu once more.
+TEST_F(WindowKeysTest, OneEscLeavesTheMenuBarOfTheTargetListAndOfAnInformationWindow) {
+    struct Case {
+        const char* window;
+        Qt::Key letter;
+    };
+    auto leaveByEsc = [this](QWidget* window, Qt::Key letter) {
+        QWidget* had = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            had = QApplication::focusWidget();
+            return QApplication::activeWindow() == window && had && window->isAncestorOf(had);
+        })) << Holder();
+        Press(letter, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(WaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        })) << "Alt and the letter opened no menu";
+        ASSERT_TRUE(IsOpen(menu));
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] {
+            return QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() == had;
+        })) << "after Esc "
+            << Holder();
+        Press(Qt::Key_Down);
+        FlushEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Down opened the menu again";
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+    for (const Case& c : {Case{"the target list", Qt::Key_F}, Case{"the target list", Qt::Key_E}}) {
+        SCOPED_TRACE(std::string(c.window) + ", Alt+" + QKeySequence(c.letter).toString().toStdString());
+        ASSERT_TRUE(GiveFocus(view));
+        bool walked = false;
+        WhenModalOf<CTargetListDlg>([&](CTargetListDlg* dlg) {
+            leaveByEsc(dlg, c.letter);
+            walked = true;
+            dlg->reject();
+        });
+        ASSERT_NE(OpenMenu("Planning"), nullptr);
+        Press(Qt::Key_T);
+        ASSERT_TRUE(WaitFor([&] { return walked && !QApplication::activeModalWidget(); }));
+    }
+    {
+        SCOPED_TRACE("an information window, Alt+E");
+        ASSERT_TRUE(GiveFocus(view));
+        bool walked = false;
+        WhenModalOf<CInfoWindow>([&](CInfoWindow* window) {
+            leaveByEsc(window, Qt::Key_E);
+            walked = true;
+            window->reject();
+        });
+        QMetaObject::invokeMethod(
+            view, [this] { view->ShowPlanetInfo(kBodyJupiter, 1); }, Qt::QueuedConnection);
+        ASSERT_TRUE(WaitFor([&] { return walked && !QApplication::activeModalWidget(); }));
+    }
+    EXPECT_TRUE(ChartHasTheKeys()) << Holder();
 }
 
 // Find Star (Alt+S), the name typed after Alt+N, Information (Alt+I), then Esc in the star's window:

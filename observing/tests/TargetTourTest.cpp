@@ -1,6 +1,7 @@
 // The target-list tour: stepping through the sorted list without wrapping, going to a target,
 // marking with the unobserved-only filter, Info and Query, the stored selection and state, the
-// place it opens at, and its Alt letters against the menus of the chart window it floats over.
+// place it opens at, its Alt letters against the menus of the chart window it floats over, and
+// its list having the keys each time it opens.
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
@@ -38,6 +39,13 @@ public:
     }
     CTargetTourWindow* tour = nullptr;
 };
+
+// Who has the keyboard, for failure messages: the widget's class and name.
+std::string KeysHolder() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus) return "nobody";
+    return std::string(focus->metaObject()->className()) + " \"" + focus->objectName().toStdString() + "\"";
+}
 
 class TargetTourTest : public ::testing::Test {
 protected:
@@ -387,4 +395,32 @@ TEST_F(TargetTourTest, ItsAltLettersAreItsOwnWhileItHasTheKeyboard) {
         popup->close();
     FlushEvents();
     EXPECT_EQ(tour->Expanded(), expanded);
+}
+
+// Each time it opens, the tour gives the keys to its list: the first time, after it was closed with
+// the keys on one of its buttons (More, pressed by its Alt letter), and when it is chosen again while
+// open, so that the arrows step through the targets.
+TEST_F(TargetTourTest, ItsListHasTheKeysEachTimeItOpens) {
+    QMainWindow window;
+    auto* chart = new QWidget(&window);
+    chart->setFocusPolicy(Qt::StrongFocus);
+    window.setCentralWidget(chart);
+    window.resize(640, 480);
+    window.show();
+    auto tour = Make({}, chart);
+    QPushButton* more = tour->Button(CTargetTourDlg::IDC_EXPAND);
+    const char* openings[] = {"the first opening", "opened again after it closed", "chosen again while open"};
+    for (const char* opening : openings) {
+        SCOPED_TRACE(opening);
+        tour->ShowTour();
+        EXPECT_TRUE(WaitUntil([&tour] {
+            return QApplication::activeWindow() == tour.get() &&
+                   QApplication::focusWidget() == tour->Targets();
+        })) << "the keys are with "
+            << KeysHolder();
+        // The user presses More by its letter: the button has the keys.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(WaitUntil([more] { return QApplication::focusWidget() == more; }));
+        if (opening == openings[0]) tour->reject();  // Esc: closed as by its close box
+    }
 }

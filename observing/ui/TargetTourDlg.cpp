@@ -113,9 +113,11 @@ void CTargetTourDlg::ShowTour() {
     if (!testAttribute(Qt::WA_Moved)) PlaceBesideChartCentre();
     show();
     raise();
-    // Chosen from the chart's menu, the tour takes the keyboard, also when it was open already: a
-    // tool window shown by a window manager may otherwise leave it with the chart.
-    if (!focusWidget()) m_Combo->setFocus(Qt::ActiveWindowFocusReason);
+    // Chosen from the chart's menu, the tour takes the keyboard, also when it was open already (a
+    // tool window shown by a window manager may otherwise leave it with the chart), and its list
+    // has it, each time: a window takes back the widget that last had its keys, and a button
+    // pressed by its Alt letter before the tour closed (More) would have them again.
+    m_Combo->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
 }
 

@@ -11,11 +11,11 @@
 // (or, on a chart too small for that, just outside the chart), and from then on stays where the
 // user leaves it.
 //
-// Opened or chosen again, it takes the keyboard. While it has the keyboard, its buttons' Alt letters
-// are its own, ahead of the menus of the chart window it floats over: Qt offers a tool window's
-// keys to its main window's menu bar as well, and a letter both have would open the menu on the
-// first press and only focus the button on the second. Esc closes the tour as its close box does,
-// and the keys go back to its chart.
+// Opened or chosen again, it takes the keyboard, in its list. While it has the keyboard, its buttons' Alt
+// letters are its own, ahead of the menus of the chart window it floats over: Qt offers a tool window's keys
+// to its main window's menu bar as well, and a letter both have would open the menu on the first press and
+// only focus the button on the second. Esc closes the tour as its close box does, and the keys go back to its
+// chart.
 #pragma once
 
 #include "TargetList.h"

@@ -8,7 +8,9 @@
 // (titles, columns, tabs, hints, notes and overlaps whole; with a readable contrast given, the
 // colours of every text). With a readable contrast given, what NightPixels.h checks is also looked
 // at as drawn: the texts of every list and tree row, of every drop-down list opened, and of every
-// item of the dialogs' menus (greyed ones too) against their own ground, every picture red on
+// item of the dialogs' menus (greyed ones too) against their own ground, the marks that say a
+// control's state and every arrow (MarksOf, enabled and greyed; the ticks, dots and submenu arrows
+// of the menus too) and the pictures of greyed tool buttons at that contrast too, every picture red on
 // black, every pixel of each window red (frames, bars, grips, icons, focus marks, the ground of a
 // print preview around its pages; colour samples and the colour picker left out), and the text
 // cursor of the field that has the keyboard red. Text cursors do not blink while a walk looks.
@@ -58,6 +60,12 @@ public:
     MenuItemsRead menuItemsRead;
     // The windows whose text cursor was looked at (a field of theirs had the keyboard).
     std::set<std::string> cursorsSeen;
+    // Every mark and arrow of the windows' controls read (MarksOf), with the window and the control.
+    struct MarkSeen {
+        std::string window, control;
+        MarkRead mark;
+    };
+    std::vector<MarkSeen> marksSeen;
 
     // The findings, one to a line, for a failure message.
     std::string FindingsText() const {
@@ -189,6 +197,11 @@ private:
         if (m_ReadableContrast > 0) {
             for (const QString& fault : FaintTexts(window, m_ReadableContrast))
                 Record(name + ": faint text: " + fault);
+            std::vector<std::pair<QString, MarkRead>> marks;
+            for (const QString& fault : FaintMarks(window, m_ReadableContrast, &marks))
+                Record(name + ": faint mark: " + fault);
+            for (const auto& [control, mark] : marks)
+                marksSeen.push_back({name.toStdString(), control.toStdString(), mark});
             for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
                 if (view->isVisible() && view->window() == window)
                     for (const QString& fault : RowFindings(view, m_ReadableContrast))

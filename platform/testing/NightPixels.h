@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTimeEdit>
 #include <QFrame>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
@@ -210,6 +212,80 @@ inline QString ContrastText(const InkOnGround& r) {
     return QString("%1 on %2 reads at %3:1").arg(r.ink.name(), r.ground.name()).arg(r.ratio, 0, 'f', 2);
 }
 
+// ---- Marks and arrows ----
+
+// The contrast of a mark a style draws to say a state or a way (a radio button's dot, a check
+// box's tick, an arrow, a button's picture) against what it stands on, read from two drawings of
+// the same place that differ in the mark alone: `shown`, as a person sees it, and `other`, with
+// the mark left out (`otherLeavesItOut`) or drawn in another colour. The mark is what differs. Its
+// ground is what it covers (the colour most of its pixels have without it) or, when no drawing
+// without it is given, the colour most of the pixels about it have. Its ink, as for a smoothed
+// text, is the colour of its pixels that stands out from the ground most: the middle of its
+// strokes, or its brightest part (the smoothing of the edges fades the rest, and a picture has
+// shades of its own).
+inline InkOnGround MarkOnGround(const QImage& shownPicture, const QImage& otherPicture,
+                                bool otherLeavesItOut) {
+    InkOnGround result;
+    const QImage shown = shownPicture.convertToFormat(QImage::Format_ARGB32);
+    const QImage other = otherPicture.convertToFormat(QImage::Format_ARGB32);
+    if (shown.size() != other.size()) return result;
+    auto isMark = [&](int x, int y) { return shown.pixel(x, y) != other.pixel(x, y); };
+    QRect mark;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (isMark(x, y)) mark |= QRect(x, y, 1, 1);
+    if (mark.isEmpty()) return result;
+    const std::optional<QColor> ground = otherLeavesItOut
+                                             ? MostCommonColour(other, mark, isMark)
+                                             : MostCommonColour(shown, mark.adjusted(-2, -2, 2, 2),
+                                                                [&](int x, int y) { return !isMark(x, y); });
+    if (!ground) return result;
+    for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+            if (!isMark(x, y)) continue;
+            const QColor ink = QColor::fromRgb(shown.pixel(x, y));
+            const double ratio = ContrastRatio(ink, *ground);
+            if (!result.found || ratio > result.ratio) result = {ink, *ground, ratio, true};
+        }
+    return result;
+}
+
+// The style options controls paint with (their own, protected, functions).
+template <typename Widget, typename Option>
+class NightPixelsOptionOf : public Widget {
+public:
+    static void Init(const Widget* w, Option* option) {
+        (w->*(&NightPixelsOptionOf::initStyleOption))(option);
+    }
+};
+
+// A picture of `size` logical pixels (at `ratio` device pixels each) on `ground`, as `draw` paints it.
+inline QImage MarkPicture(const QSize& size, qreal ratio, const QColor& ground,
+                          const std::function<void(QPainter&)>& draw) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(ground);
+    QPainter painter(&image);
+    draw(painter);
+    return image;
+}
+
+// The palette in which an arrow is drawn in another colour than its own, to find it: the palette's
+// text colours next to no red.
+inline void InOtherInk(QPalette& palette) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, QColor(1, 0, 0));
+}
+
+// One mark or arrow of a control as read: what it is ("dot", "tick", "arrow", "picture"), whether
+// it was drawn greyed, and its contrast against its ground.
+struct MarkRead {
+    QString what;
+    bool greyed = false;
+    InkOnGround contrast;
+};
+
 // ---- Menus ----
 
 // The style option a menu paints an item with (the menu's own, protected, function).
@@ -220,16 +296,52 @@ public:
     }
 };
 
-// How many menu items were read, and how many of them greyed.
+// How many menu items were read, how many of them greyed, and how many of their marks (ticks,
+// dots and the arrows of submenus).
 struct MenuItemsRead {
-    int items = 0, greyed = 0;
+    int items = 0, greyed = 0, marks = 0;
 };
+
+// The marks of a menu item as drawn in `size` on the menu's `ground`, in the item's own state: its
+// tick or dot when it can be ticked (drawn ticked, and not), and its arrow when it opens a submenu
+// (drawn in its own colour and in another, the item's text left out).
+inline std::vector<MarkRead> MenuItemMarks(const QMenu* menu, const QAction* action, const QSize& size,
+                                           const QColor& ground) {
+    std::vector<MarkRead> marks;
+    QStyleOptionMenuItem option;
+    NightPixelsMenuOption::Init(menu, &option, action);
+    option.rect = QRect(QPoint(0, 0), size);
+    auto drawn = [&](const QStyleOptionMenuItem& o) {
+        return MarkPicture(size, menu->devicePixelRatioF(), ground, [&](QPainter& painter) {
+            menu->style()->drawControl(QStyle::CE_MenuItem, &o, &painter, menu);
+        });
+    };
+    const bool greyed = !action->isEnabled();
+    if (option.checkType != QStyleOptionMenuItem::NotCheckable) {
+        QStyleOptionMenuItem on = option, off = option;
+        on.checked = true;
+        off.checked = false;
+        const InkOnGround contrast = MarkOnGround(drawn(on), drawn(off), true);
+        const QString what = option.checkType == QStyleOptionMenuItem::Exclusive ? "dot" : "tick";
+        if (contrast.found) marks.push_back({what, greyed, contrast});
+    }
+    if (option.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        QStyleOptionMenuItem own = option;
+        own.text.clear();
+        QStyleOptionMenuItem other = own;
+        InOtherInk(other.palette);
+        const InkOnGround contrast = MarkOnGround(drawn(own), drawn(other), false);
+        if (contrast.found) marks.push_back({"arrow", greyed, contrast});
+    }
+    return marks;
+}
 
 // Opens `menu` (its update handlers run as a person opens it) with its first enabled item
 // highlighted, as the pointer or the keyboard marks it, and finds the items whose text, greyed or
 // not, reads below `minimum` against the menu's ground, the items whose picture is not red on
 // black, and any other pixel of the menu that is not red (its edge, its separators, the edge of
-// the highlighted item); `name` names the menu in the findings. Submenus are opened in turn.
+// the highlighted item), and the items whose tick, dot or submenu arrow reads below `minimum`
+// (MenuItemMarks); `name` names the menu in the findings. Submenus are opened in turn.
 inline QStringList MenuFindings(QMenu* menu, const QString& name, double minimum,
                                 MenuItemsRead* read = nullptr) {
     QStringList findings;
@@ -281,6 +393,14 @@ inline QStringList MenuFindings(QMenu* menu, const QString& name, double minimum
         if (read && contrast.found) {
             ++read->items;
             if (!action->isEnabled()) ++read->greyed;
+        }
+        for (const MarkRead& mark :
+             MenuItemMarks(menu, action, rect.size(), menu->palette().color(menu->backgroundRole()))) {
+            if (read) ++read->marks;
+            if (mark.contrast.ratio < minimum)
+                findings << QString("%1%2: %3 %4")
+                                .arg(item, mark.greyed ? QStringLiteral(" (greyed)") : QString(), mark.what,
+                                     ContrastText(mark.contrast));
         }
         if (!action->icon().isNull()) {
             const QString fault = NotRedPixels(itemShown, itemShown.rect());
@@ -606,4 +726,169 @@ inline QString LostMark(const QImage& ownPicture, const QImage& nightPicture) {
         .arg(lost)
         .arg(mark)
         .arg(first);
+}
+
+// ---- Marks and arrows of controls ----
+
+// The marks that say a control's state (the dot of a chosen radio button, the tick of a check box,
+// of a checkable group's title and of a list's rows) and its arrows (of spin boxes, drop-down
+// lists, scroll bars, tool buttons, a tree's branches and a sorted column's title), each drawn by
+// the control's style as it draws the control, enabled and greyed; and the picture of a greyed
+// tool button. A control without any gives none.
+inline std::vector<MarkRead> MarksOf(QWidget* w) {
+    std::vector<MarkRead> marks;
+    QStyle* style = w->style();
+    const qreal ratio = w->devicePixelRatioF();
+    const QWidget* faceOwner = WindowFitFaceOf(w->parentWidget() ? w->parentWidget() : w);
+    const QColor face = faceOwner->palette().color(faceOwner->backgroundRole());
+    // Drawn with the mark (`shown`) and without it, or in another colour, as `change` makes `other`;
+    // enabled and greyed, or only as it is (`asItIs`).
+    auto read = [&](const QString& what, const auto& option, bool leavesItOut, const auto& change,
+                    const auto& draw, bool asItIs = false) {
+        for (bool greyed : {false, true}) {
+            auto shown = option;
+            if (asItIs) {
+                if (greyed) break;
+            } else if (greyed) {
+                shown.state &= ~QStyle::State_Enabled;
+                shown.palette.setCurrentColorGroup(QPalette::Disabled);
+            } else {
+                shown.state |= QStyle::State_Enabled;
+                shown.palette.setCurrentColorGroup(QPalette::Active);
+            }
+            auto other = shown;
+            change(shown, other);
+            const QSize size = w->size().expandedTo(option.rect.size());
+            const InkOnGround contrast = MarkOnGround(
+                MarkPicture(size, ratio, face, [&](QPainter& p) { draw(shown, p); }),
+                MarkPicture(size, ratio, face, [&](QPainter& p) { draw(other, p); }), leavesItOut);
+            if (contrast.found) marks.push_back({what, !(shown.state & QStyle::State_Enabled), contrast});
+        }
+    };
+    // A state mark: drawn on, and off.
+    auto onAndOff = [](auto& on, auto& off) {
+        on.state = (on.state & ~(QStyle::State_Off | QStyle::State_NoChange)) | QStyle::State_On;
+        off.state = (off.state & ~(QStyle::State_On | QStyle::State_NoChange)) | QStyle::State_Off;
+    };
+    auto inOtherInk = [](auto&, auto& other) { InOtherInk(other.palette); };
+    auto primitive = [style, w](QStyle::PrimitiveElement element) {
+        return [style, element, w](const auto& option, QPainter& p) {
+            style->drawPrimitive(element, &option, &p, w);
+        };
+    };
+    auto control = [style, w](QStyle::ControlElement element) {
+        return [style, element, w](const auto& option, QPainter& p) {
+            style->drawControl(element, &option, &p, w);
+        };
+    };
+    auto complex = [style, w](QStyle::ComplexControl element) {
+        return [style, element, w](const auto& option, QPainter& p) {
+            style->drawComplexControl(element, &option, &p, w);
+        };
+    };
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        QStyleOptionButton option;
+        NightPixelsOptionOf<QRadioButton, QStyleOptionButton>::Init(radio, &option);
+        read("dot", option, true, onAndOff, control(QStyle::CE_RadioButton));
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        QStyleOptionButton option;
+        NightPixelsOptionOf<QCheckBox, QStyleOptionButton>::Init(check, &option);
+        read("tick", option, true, onAndOff, control(QStyle::CE_CheckBox));
+    } else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable()) {
+        QStyleOptionGroupBox option;
+        NightPixelsOptionOf<QGroupBox, QStyleOptionGroupBox>::Init(group, &option);
+        read("tick", option, true, onAndOff, complex(QStyle::CC_GroupBox));
+    } else if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->calendarPopup()) {
+        // (drawn as a drop-down list one types in, as the field draws itself)
+        QStyleOptionComboBox option;
+        option.initFrom(date);
+        option.editable = true;
+        option.frame = true;
+        option.subControls =
+            QStyle::SC_ComboBoxFrame | QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
+        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+        QStyleOptionSpinBox option;
+        NightPixelsOptionOf<QAbstractSpinBox, QStyleOptionSpinBox>::Init(spin, &option);
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        if (spin->buttonSymbols() != QAbstractSpinBox::NoButtons)
+            read("arrow", option, false, inOtherInk, complex(QStyle::CC_SpinBox));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        NightPixelsOptionOf<QComboBox, QStyleOptionComboBox>::Init(combo, &option);
+        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+    } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
+        QStyleOptionToolButton option;
+        NightPixelsOptionOf<QToolButton, QStyleOptionToolButton>::Init(tool, &option);
+        if (option.arrowType != Qt::NoArrow || (option.features & QStyleOptionToolButton::HasMenu))
+            read("arrow", option, false, inOtherInk, complex(QStyle::CC_ToolButton));
+        if (!option.icon.isNull() && !tool->isEnabled())
+            read(
+                "picture", option, true,
+                [](auto&, auto& other) {
+                    // (an empty picture, not none: a button without one shows its text instead)
+                    QPixmap empty(other.iconSize);
+                    empty.fill(Qt::transparent);
+                    other.icon = QIcon(empty);
+                },
+                complex(QStyle::CC_ToolButton), true);
+    } else if (auto* bar = qobject_cast<QScrollBar*>(w)) {
+        QStyleOptionSlider option;
+        NightPixelsOptionOf<QScrollBar, QStyleOptionSlider>::Init(bar, &option);
+        option.subControls = QStyle::SC_All;  // (as the scroll bar paints itself)
+        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ScrollBar));
+    } else if (auto* header = qobject_cast<QHeaderView*>(w); header && header->isSortIndicatorShown()) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, 24, std::max(header->height(), 8));
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        read("arrow", option, false, inOtherInk, primitive(QStyle::PE_IndicatorHeaderArrow));
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        bool ticks = false, branches = false;
+        for (int row = 0; row < std::min(model->rowCount(root), 200); ++row) {
+            const QModelIndex index = model->index(row, 0, root);
+            ticks = ticks || index.data(Qt::CheckStateRole).isValid();
+            branches = branches || model->hasChildren(index);
+        }
+        const int rowHeight = std::max(view->sizeHintForRow(0), 16);
+        if (ticks) {
+            QStyleOptionViewItem option;
+            WindowFitItemOption::Init(view, &option);
+            const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, view);
+            option.rect = QRect(0, 0, side, side);
+            read("tick", option, true, onAndOff, primitive(QStyle::PE_IndicatorItemViewItemCheck));
+        }
+        auto* tree = qobject_cast<QTreeView*>(view);
+        if (branches && tree && tree->rootIsDecorated()) {
+            QStyleOption option;
+            option.initFrom(view->viewport());
+            option.rect = QRect(0, 0, std::max(tree->indentation(), 8), rowHeight);
+            option.state |= QStyle::State_Item | QStyle::State_Children;
+            read("arrow", option, false, inOtherInk, primitive(QStyle::PE_IndicatorBranch));
+        }
+    }
+    return marks;
+}
+
+// The marks and arrows of a window's controls (MarksOf) that read below `minimum` against their
+// ground, as "QRadioButton radio1022: greyed dot #6c0000 on #000000 reads at 1.80:1", each control
+// once at its faintest; when `read` is given, every mark read goes there too, with its control.
+inline QStringList FaintMarks(QWidget* window, double minimum,
+                              std::vector<std::pair<QString, MarkRead>>* read = nullptr) {
+    QStringList faint;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || IsColourSample(w)) continue;
+        std::optional<MarkRead> faintest;
+        for (const MarkRead& mark : MarksOf(w)) {
+            if (read) read->emplace_back(WindowFitName(w), mark);
+            if (!faintest || mark.contrast.ratio < faintest->contrast.ratio) faintest = mark;
+        }
+        if (faintest && faintest->contrast.ratio < minimum)
+            faint << QString("%1: %2%3 %4")
+                         .arg(WindowFitName(w), faintest->greyed ? QStringLiteral("greyed ") : QString(),
+                              faintest->what, ContrastText(faintest->contrast));
+    }
+    return faint;
 }

@@ -6,12 +6,16 @@
 #include "NightPixels.h"
 #include "NightStyle.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -21,19 +25,26 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,10 +125,12 @@ void SetStyleOfAll(QWidget* widget, QStyle* style) {
         child->setStyle(style);
 }
 
-// The application's palette made the night palette while it lives.
+// The application's palette made the night palette (or `palette`) while it lives.
 class NightPaletteOn {
 public:
-    NightPaletteOn() : m_Saved(QApplication::palette()) { QApplication::setPalette(NightPalette()); }
+    explicit NightPaletteOn(const QPalette& palette = NightPalette()) : m_Saved(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
     ~NightPaletteOn() { QApplication::setPalette(m_Saved); }
     NightPaletteOn(const NightPaletteOn&) = delete;
     NightPaletteOn& operator=(const NightPaletteOn&) = delete;
@@ -383,20 +396,34 @@ TEST(NightStyle, ShadedPicturesKeepTheirMarks) {
     EXPECT_EQ(QColor(nightSky.pixel(16, 16)), QColor(255, 0, 0)) << "the star stays bright";
 }
 
-// A greyed picture is drawn as bright as greyed text, whatever red the palette gives greyed text.
+// A greyed picture's brightest part is drawn as bright as greyed text, whatever red the palette
+// gives greyed text and however bright the picture itself is (the page arrows of a print preview
+// are a light grey, not white), and the rest in proportion; a picture fainter than greyed text
+// keeps its own brightness (a greyed picture is never brighter than the same picture enabled).
 TEST(NightStyle, GreyedPicturesAreAsBrightAsGreyedText) {
-    QImage white(8, 8, QImage::Format_ARGB32);
-    white.fill(Qt::white);
-    const QIcon icon = NightIcon(QIcon(QPixmap::fromImage(white)));
-    for (int greyed : {161, 176}) {
-        QPalette p = NightPalette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(QPalette::Disabled, role, QColor(greyed, 0, 0));
-        const QPalette saved = QApplication::palette();
-        QApplication::setPalette(p);
-        const QImage drawn = icon.pixmap(QSize(8, 8), 1.0, QIcon::Disabled).toImage();
-        QApplication::setPalette(saved);
-        EXPECT_EQ(QColor(drawn.pixel(4, 4)), QColor(greyed, 0, 0)) << greyed;
+    const struct {
+        int brightest, dim;  // the greys of the picture's brightest and of its dim part
+    } pictures[] = {{255, 128}, {215, 100}, {100, 50}};
+    for (const auto& picture : pictures) {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(QColor(picture.dim, picture.dim, picture.dim));
+        image.setPixel(4, 4, qRgb(picture.brightest, picture.brightest, picture.brightest));
+        const QIcon icon = NightIcon(QIcon(QPixmap::fromImage(image)));
+        for (int greyed : {161, 176}) {
+            SCOPED_TRACE(testing::Message()
+                         << "brightest " << picture.brightest << ", greyed text " << greyed);
+            QPalette p = NightPalette();
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(QPalette::Disabled, role, QColor(greyed, 0, 0));
+            const NightPaletteOn palette(p);
+            const QImage drawn = icon.pixmap(QSize(8, 8), 1.0, QIcon::Disabled).toImage();
+            const int brightest = std::min(picture.brightest, greyed);
+            EXPECT_EQ(QColor(drawn.pixel(4, 4)), QColor(brightest, 0, 0));
+            const int dim =
+                static_cast<int>(std::lround(picture.dim * double(brightest) / picture.brightest));
+            EXPECT_NEAR(qRed(drawn.pixel(0, 0)), dim, 1);
+            EXPECT_EQ(qGreen(drawn.pixel(0, 0)) + qBlue(drawn.pixel(0, 0)), 0);
+        }
     }
 }
 
@@ -421,6 +448,143 @@ TEST(NightStyle, ShadedPictures) {
     QImage white(1, 1, QImage::Format_ARGB32);
     white.fill(Qt::white);
     EXPECT_EQ(NightShaded(white, 161.0 / 255.0).pixel(0, 0), qRgba(161, 0, 0, 255)) << "greyed: the dim red";
+}
+
+// A window with a control of every kind that shows a state by a mark or shows an arrow: a chosen
+// radio button, a ticked check box and a checkable group, a spin box, drop-down lists (a date one
+// with its calendar among them), a list with ticks, a tree with branches and a sorted column, tool
+// buttons with an arrow and with a menu, a scroll bar, and a greyed tool button whose picture is a
+// light grey (no part of it white), as a print preview's page arrows are.
+void MakeMarkedControls(QWidget* window) {
+    auto* layout = new QGridLayout(window);
+    auto* radio = new QRadioButton("Central eclipses only", window);
+    radio->setChecked(true);
+    layout->addWidget(radio, 0, 0);
+    auto* check = new QCheckBox("Show grid", window);
+    check->setChecked(true);
+    layout->addWidget(check, 1, 0);
+    auto* group = new QGroupBox("Horizon", window);
+    group->setCheckable(true);
+    (new QVBoxLayout(group))->addWidget(new QLabel("Fill", group));
+    layout->addWidget(group, 2, 0);
+    layout->addWidget(new QSpinBox(window), 3, 0);
+    auto* combo = new QComboBox(window);
+    combo->addItem("Hours");
+    layout->addWidget(combo, 4, 0);
+    auto* date = new QDateEdit(window);
+    date->setCalendarPopup(true);
+    layout->addWidget(date, 5, 0);
+    auto* list = new QListWidget(window);
+    for (int i = 0; i < 30; ++i) {
+        list->addItem(QString("Level %1").arg(i + 1));
+        list->item(i)->setCheckState(i % 2 ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(list, 0, 1, 4, 1);
+    auto* tree = new QTreeWidget(window);
+    auto* top = new QTreeWidgetItem(tree, QStringList{"Galaxies"});
+    new QTreeWidgetItem(top, QStringList{"M 31"});
+    tree->setSortingEnabled(true);
+    layout->addWidget(tree, 4, 1, 3, 1);
+    auto* back = new QToolButton(window);
+    back->setArrowType(Qt::LeftArrow);
+    layout->addWidget(back, 6, 0);
+    auto* menu = new QToolButton(window);
+    menu->setText("Levels");
+    menu->setMenu(new QMenu(menu));
+    menu->setPopupMode(QToolButton::MenuButtonPopup);
+    layout->addWidget(menu, 7, 0);
+    QImage arrow(24, 24, QImage::Format_ARGB32);
+    arrow.fill(Qt::transparent);
+    {
+        QPainter painter(&arrow);
+        painter.setPen(QPen(QColor(96, 96, 96), 2));
+        painter.setBrush(QColor(215, 215, 215));
+        painter.drawPolygon(QPolygon({{18, 4}, {6, 12}, {18, 20}}));
+    }
+    auto* page = new QToolButton(window);
+    page->setIcon(QIcon(QPixmap::fromImage(arrow)));
+    page->setIconSize(QSize(24, 24));
+    page->setEnabled(false);
+    layout->addWidget(page, 7, 1);
+    window->resize(420, 360);
+}
+
+// The night palette with greyed text in the red the program's red scheme gives it.
+QPalette ProgramNightPalette() {
+    QPalette p = NightPalette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, QColor(176, 0, 0));
+    return p;
+}
+
+// In the night palette every mark that says a state and every arrow, enabled or greyed, reads as
+// well as greyed text does, at 2.5:1 at least against what it stands on (a dot and a tick against
+// the dark red of their disc and box, an arrow against its button), and so does the picture of a
+// greyed button; in menus too, their ticks and dots and the arrows of their submenus. (The wrapped
+// style draws them fainter than the text: the dot at 1.8:1, the arrows at 2.5:1 less a little.)
+TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
+    constexpr double kAsGreyedText = 2.5;
+    const NightPaletteOn palette(ProgramNightPalette());
+    CNightStyle night(QApplication::style()->name());
+    QWidget window;
+    MakeMarkedControls(&window);
+    SetStyleOfAll(&window, &night);
+    window.show();
+    FlushEvents();
+    std::vector<std::pair<QString, MarkRead>> read;
+    const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
+    // Each was read, enabled and greyed (the picture only greyed, as it is).
+    std::map<std::string, int> reads;
+    for (const auto& [control, mark] : read)
+        ++reads[QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString()];
+    const std::map<std::string, int> expected = {{"dot", 1},           {"greyed dot", 1}, {"tick", 3},
+                                                 {"greyed tick", 3},   {"arrow", 8},      {"greyed arrow", 8},
+                                                 {"greyed picture", 1}};
+    EXPECT_EQ(reads, expected);
+
+    QMenu menu;
+    menu.setStyle(&night);
+    QAction* grid = menu.addAction("Grid");
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    auto* schemes = new QActionGroup(&menu);
+    for (const char* scheme : {"Normal", "Red"}) {
+        QAction* item = menu.addAction(scheme);
+        item->setCheckable(true);
+        schemes->addAction(item);
+    }
+    schemes->actions().back()->setChecked(true);
+    QAction* track = menu.addAction("Auto Track");
+    track->setCheckable(true);
+    track->setEnabled(false);
+    for (const char* title : {"Colour Scheme", "Telescope"}) {
+        QMenu* submenu = menu.addMenu(title);
+        submenu->setStyle(&night);
+        submenu->addAction("Normal");
+    }
+    menu.actions().back()->setEnabled(false);
+    MenuItemsRead menuRead;
+    const QStringList menuFaults = MenuFindings(&menu, "menu", kAsGreyedText, &menuRead);
+    EXPECT_TRUE(menuFaults.isEmpty()) << menuFaults.join("\n").toStdString();
+    EXPECT_GE(menuRead.marks, 6);
+}
+
+// Outside the night palette the marks and arrows are the wrapped style's own.
+TEST(NightStyle, MarksAndArrowsOutsideTheNightPaletteAreTheWrappedStyles) {
+    ASSERT_FALSE(IsNightPalette(QApplication::palette()));
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QApplication::style()->name()));
+    CNightStyle night(QApplication::style()->name());
+    QWidget window;
+    MakeMarkedControls(&window);
+    window.show();
+    std::vector<QImage> drawn;
+    for (QStyle* style : {static_cast<QStyle*>(plain.get()), static_cast<QStyle*>(&night)}) {
+        SetStyleOfAll(&window, style);
+        FlushEvents();
+        drawn.push_back(window.grab().toImage());
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace

@@ -17,8 +17,12 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -26,25 +30,45 @@ bool NightNow() {
     return IsNightPalette(QGuiApplication::palette());
 }
 
-// How bright a greyed picture is drawn: as bright as greyed text, the night palette's dim red of
-// its full red.
-double DisabledStrength() {
-    const QPalette palette = QGuiApplication::palette();
-    const int full = palette.color(QPalette::Active, QPalette::ButtonText).red();
-    const int greyed = palette.color(QPalette::Disabled, QPalette::ButtonText).red();
-    return full > 0 ? std::clamp(static_cast<double>(greyed) / full, 0.0, 1.0) : 1.0;
+// The red of greyed text, which a greyed picture's brightest part takes; 0 for a picture drawn
+// enabled.
+int GreyedRed() {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText).red();
 }
 
-// Kept in the pixmap cache by the picture's key (which changes with its pixels) and the strength:
-// every paint of a button, a menu item or a tool button shades its icon again otherwise.
-QPixmap ShadedPixmap(const QPixmap& pixmap, double strength) {
+// A greyed picture in shades of red: its brightest part as bright as greyed text and the rest in
+// proportion, never brighter than the picture drawn enabled. (Shading every greyed picture by
+// the share greyed text has of full red would leave one whose brightest part is less than white
+// fainter than greyed text: a print preview's greyed page arrows at 2.2:1.)
+QImage GreyedShaded(const QImage& image, int greyedRed) {
+    QImage shaded = NightShaded(image);
+    // (each pixel as bright as it shows on black, its cover counted)
+    int brightest = 0;
+    for (int y = 0; y < shaded.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shaded.constScanLine(y));
+        for (int x = 0; x < shaded.width(); ++x)
+            brightest = std::max(brightest, qRed(line[x]) * qAlpha(line[x]) / 255);
+    }
+    if (brightest <= greyedRed) return shaded;
+    const double strength = static_cast<double>(greyedRed) / brightest;
+    for (int y = 0; y < shaded.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shaded.scanLine(y));
+        for (int x = 0; x < shaded.width(); ++x)
+            line[x] = qRgba(static_cast<int>(std::lround(qRed(line[x]) * strength)), 0, 0, qAlpha(line[x]));
+    }
+    return shaded;
+}
+
+// Kept in the pixmap cache by the picture's key (which changes with its pixels) and the red of
+// greyed text (`greyedRed`, 0 for a picture drawn enabled): every paint of a button, a menu item
+// or a tool button shades its icon again otherwise.
+QPixmap ShadedPixmap(const QPixmap& pixmap, int greyedRed = 0) {
     if (pixmap.isNull()) return pixmap;
-    const QString key = QStringLiteral("corvex-night-%1-%2")
-                            .arg(pixmap.cacheKey())
-                            .arg(static_cast<int>(std::lround(strength * 1000)));
+    const QString key = QStringLiteral("corvex-night-%1-%2").arg(pixmap.cacheKey()).arg(greyedRed);
     QPixmap shaded;
     if (QPixmapCache::find(key, &shaded)) return shaded;
-    shaded = QPixmap::fromImage(NightShaded(pixmap.toImage(), strength));
+    const QImage image = pixmap.toImage();
+    shaded = QPixmap::fromImage(greyedRed > 0 ? GreyedShaded(image, greyedRed) : NightShaded(image));
     shaded.setDevicePixelRatio(pixmap.devicePixelRatio());
     QPixmapCache::insert(key, shaded);
     return shaded;
@@ -124,41 +148,63 @@ QFont CompletedFont(const QFont& font, const QWidget* widget, const QPainter* pa
     return f;
 }
 
-// Draws `draw` into a layer covering `area` of the painter (logical coordinates; what it draws
-// elsewhere is dropped), turns the layer to reds and lays it onto the painter.
+// `draw` drawn into a layer covering `area` of the painter (logical coordinates; what it draws
+// elsewhere is dropped), premultiplied, as it is; null when no layer could be made.
 template <typename Draw>
-void DrawLayer(QPainter* painter, QRect area, const QWidget* widget, Draw& draw) {
-    if (painter->hasClipping()) area &= painter->clipBoundingRect().toAlignedRect();
-    if (area.isEmpty()) return;  // (nothing of it would show)
+QImage LayerOf(const QPainter* painter, const QRect& area, const QWidget* widget, Draw& draw) {
     const QPaintDevice* device = painter->device();
     const qreal ratio = device->devicePixelRatioF();
     QImage layer((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) {
-        draw(painter);
-        return;
-    }
+    if (layer.isNull()) return layer;
     layer.setDevicePixelRatio(ratio);
     // Fonts given in points come out at the size they have on the painter's device.
     layer.setDotsPerMeterX(static_cast<int>(std::lround(device->logicalDpiX() / 0.0254)));
     layer.setDotsPerMeterY(static_cast<int>(std::lround(device->logicalDpiY() / 0.0254)));
     layer.fill(Qt::transparent);
-    {
-        QPainter inner(&layer);
-        inner.setRenderHints(painter->renderHints());
-        inner.setFont(CompletedFont(painter->font(), widget, painter));
-        inner.setPen(painter->pen());
-        inner.setBrush(painter->brush());
-        inner.setBackground(painter->background());
-        inner.setBackgroundMode(painter->backgroundMode());
-        inner.setLayoutDirection(painter->layoutDirection());
-        inner.translate(-area.topLeft());
-        inner.setBrushOrigin(painter->brushOrigin());
-        ++g_LayerDepth;
-        draw(&inner);
-        --g_LayerDepth;
+    QPainter inner(&layer);
+    inner.setRenderHints(painter->renderHints());
+    inner.setFont(CompletedFont(painter->font(), widget, painter));
+    inner.setPen(painter->pen());
+    inner.setBrush(painter->brush());
+    inner.setBackground(painter->background());
+    inner.setBackgroundMode(painter->backgroundMode());
+    inner.setLayoutDirection(painter->layoutDirection());
+    inner.translate(-area.topLeft());
+    inner.setBrushOrigin(painter->brushOrigin());
+    ++g_LayerDepth;
+    draw(&inner);
+    --g_LayerDepth;
+    return layer;
+}
+
+// `area` as far as the painter's clipping lets anything of it show.
+QRect ShownPart(const QPainter* painter, const QRect& area) {
+    return painter->hasClipping() ? area & painter->clipBoundingRect().toAlignedRect() : area;
+}
+
+// Draws `draw` into a layer covering `area` of the painter (logical coordinates; what it draws
+// elsewhere is dropped), turns the layer to reds and lays it onto the painter.
+template <typename Draw>
+void DrawLayer(QPainter* painter, QRect area, const QWidget* widget, Draw& draw) {
+    area = ShownPart(painter, area);
+    if (area.isEmpty()) return;  // (nothing of it would show)
+    QImage layer = LayerOf(painter, area, widget, draw);
+    if (layer.isNull()) {
+        draw(painter);
+        return;
     }
     TurnToReds(layer);
     painter->drawImage(area.topLeft(), layer);
+}
+
+// Whether what is drawn with the painter can be drawn into layers first: a raster painter that
+// at most moves what it draws and lays it over what is there (not a printer, a recorded picture,
+// or a painter that scales or turns).
+bool TakesLayers(const QPainter* painter) {
+    return painter && painter->isActive() && painter->paintEngine() &&
+           painter->paintEngine()->type() == QPaintEngine::Raster && painter->device() &&
+           painter->worldTransform().type() <= QTransform::TxTranslate &&
+           painter->compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 // Runs `draw` (the wrapped style drawing an element within `rect`, in the painter's logical
@@ -168,11 +214,7 @@ void DrawLayer(QPainter* painter, QRect area, const QWidget* widget, Draw& draw)
 // as it is.
 template <typename Draw>
 void DrawInReds(QPainter* painter, const QRect& rect, const QWidget* widget, Draw&& draw) {
-    const bool layered = g_LayerDepth == 0 && painter && painter->isActive() && painter->paintEngine() &&
-                         painter->paintEngine()->type() == QPaintEngine::Raster && painter->device() &&
-                         painter->worldTransform().type() <= QTransform::TxTranslate &&
-                         painter->compositionMode() == QPainter::CompositionMode_SourceOver;
-    if (!layered) {
+    if (g_LayerDepth > 0 || !TakesLayers(painter)) {
         draw(painter);
         return;
     }
@@ -194,6 +236,158 @@ void DrawInReds(QPainter* painter, const QRect& rect, const QWidget* widget, Dra
     };
     for (const QRect& band : bands)
         DrawLayer(painter, band, widget, draw);
+}
+
+// The marks that say a control's state (the dot of a chosen radio button, the tick of a check box)
+// and the arrows (of spin boxes, drop-down lists, scroll bars, menus, trees, tool buttons and
+// sorted columns) are drawn by the wrapped style fainter than the text beside them: in a darker
+// shade of the text colour, a little see-through over the field or face they stand on. At night
+// that leaves a dot at 1.8:1 against the dark red of its disc, an arrow just under 2.5:1 against
+// black and a greyed arrow at 1.7:1. They are drawn here in the text colour itself, full red, or for a greyed
+// control the dim red of greyed text, as the text is. To find them the element is drawn a second time with
+// the palette's ink for them next to no red: what differs is the marks, each pixel by its share of them.
+// Their solid part then takes the text colour, and their smoothed edges their share of it.
+constexpr int kFaintInk = 1;
+
+// Raises the marks of `shown` (a layer, premultiplied, its reds as drawn with the palette's `ink`)
+// found against `faint` (the same drawing with the ink kFaintInk) to the full `ink`.
+void RaiseMarks(QImage& shown, const QImage& faint, int ink) {
+    if (shown.size() != faint.size() || ink <= kFaintInk) return;
+    const int width = shown.width(), height = shown.height();
+    // The red the marks give each pixel (their colour times their cover, the cover being what
+    // their two inks change), from a style that draws them in a shade of the ink it is given.
+    const double perDifference = static_cast<double>(ink) / (ink - kFaintInk);
+    std::vector<double> share(static_cast<size_t>(width) * height, 0.0);
+    double most = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* f = reinterpret_cast<const QRgb*>(faint.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (const int d = qRed(s[x]) - qRed(f[x]); d > 0) {
+                share[static_cast<size_t>(y) * width + x] = d * perDifference;
+                most = std::max(most, d * perDifference);
+            }
+    }
+    if (most <= 0) return;
+    // Their solid part: the share most of their strong pixels have (a dot's fill, not the ring the
+    // style draws round it a little stronger), less the step of one level of red the drawing
+    // rounds to; the pixels with less are their smoothed edges.
+    std::array<int, 257> strong{};
+    for (double d : share)
+        if (d >= most / 2) ++strong[static_cast<size_t>(std::clamp<long>(std::lround(d), 0, 256))];
+    const double solid =
+        static_cast<double>(std::max_element(strong.begin(), strong.end()) - strong.begin()) - 1;
+    if (solid <= 0) return;
+    for (int y = 0; y < height; ++y) {
+        auto* s = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double d = share[static_cast<size_t>(y) * width + x];
+            if (d <= 0) continue;
+            const double cover = std::min(1.0, d / solid);
+            // What lies under the mark, as much of it as the mark now leaves, and the mark over it.
+            const int alpha = static_cast<int>(std::lround(qAlpha(s[x]) * (1 - cover) + 255 * cover));
+            const double under = std::max(0.0, qRed(s[x]) - d);
+            const int red = static_cast<int>(std::lround(under * (1 - cover) + ink * cover));
+            s[x] = qRgba(std::clamp(red, 0, alpha), 0, 0, alpha);
+        }
+    }
+}
+
+// Draws `draw(painter, option)` (the wrapped style drawing an element from `option`, a copy of
+// its own class) with the marks it draws in the palette's `inks` in full: the first of them, in the
+// option's colour group, is the colour they take. Turned to reds as DrawInReds turns them, here
+// also inside another element's layer (a menu's arrow, a list's tick). A painter that takes no
+// layers gets the drawing as it is.
+template <typename Option, typename Draw>
+void DrawMarksInFull(QPainter* painter, const Option& option, const QWidget* widget,
+                     std::span<const QPalette::ColorRole> inks, Draw&& draw) {
+    const int ink = option.palette.color(inks.front()).red();
+    auto asGiven = [&](QPainter* p) { draw(p, option); };
+    const QRect area =
+        ShownPart(painter, option.rect.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin));
+    if (!TakesLayers(painter) || ink <= kFaintInk || area.isEmpty()) {
+        DrawInReds(painter, option.rect, widget, asGiven);
+        return;
+    }
+    Option faint = option;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole role : inks)
+            faint.palette.setColor(group, role, QColor(kFaintInk, 0, 0));
+    auto faintly = [&](QPainter* p) { draw(p, faint); };
+    QImage shown = LayerOf(painter, area, widget, asGiven);
+    QImage without = LayerOf(painter, area, widget, faintly);
+    if (shown.isNull() || without.isNull()) {
+        DrawInReds(painter, option.rect, widget, asGiven);
+        return;
+    }
+    TurnToReds(shown);
+    TurnToReds(without);
+    RaiseMarks(shown, without, ink);
+    painter->drawImage(area.topLeft(), shown);
+}
+
+// Runs `use` with a copy of `option` as the class it is (the classes marks are drawn from: a
+// plain option for arrows, those of buttons, menu items, column titles, tool buttons, spin boxes,
+// drop-down lists, scroll bars and list rows); false for any other.
+template <typename Use>
+bool WithCopyOf(const QStyleOption* option, Use&& use) {
+    auto as = [&]<typename Option>(Option*) {
+        const auto* o = qstyleoption_cast<const Option*>(option);
+        if (!o || o->type != Option::Type) return false;
+        Option copy = *o;
+        use(copy);
+        return true;
+    };
+    switch (option->type) {
+        case QStyleOption::SO_Default:
+            return as(static_cast<QStyleOption*>(nullptr));
+        case QStyleOption::SO_Button:
+            return as(static_cast<QStyleOptionButton*>(nullptr));
+        case QStyleOption::SO_MenuItem:
+            return as(static_cast<QStyleOptionMenuItem*>(nullptr));
+        case QStyleOption::SO_Header:
+            return as(static_cast<QStyleOptionHeaderV2*>(nullptr)) ||
+                   as(static_cast<QStyleOptionHeader*>(nullptr));
+        case QStyleOption::SO_ToolButton:
+            return as(static_cast<QStyleOptionToolButton*>(nullptr));
+        case QStyleOption::SO_SpinBox:
+            return as(static_cast<QStyleOptionSpinBox*>(nullptr));
+        case QStyleOption::SO_ComboBox:
+            return as(static_cast<QStyleOptionComboBox*>(nullptr));
+        case QStyleOption::SO_Slider:
+            return as(static_cast<QStyleOptionSlider*>(nullptr));
+        case QStyleOption::SO_ViewItem:
+            return as(static_cast<QStyleOptionViewItem*>(nullptr));
+        default:
+            return false;
+    }
+}
+
+// The palette's colours the wrapped style draws an element's marks in, the first the one they
+// take in full: the text colour for a state's mark, the window's text colour for an arrow (the
+// button text's too, which drop-down lists use). None for any other element.
+constexpr QPalette::ColorRole kStateInks[] = {QPalette::Text};
+constexpr QPalette::ColorRole kArrowInks[] = {QPalette::WindowText, QPalette::ButtonText};
+
+std::span<const QPalette::ColorRole> MarkInks(QStyle::PrimitiveElement element) {
+    switch (element) {
+        case QStyle::PE_IndicatorRadioButton:
+        case QStyle::PE_IndicatorCheckBox:
+            return kStateInks;
+        case QStyle::PE_IndicatorArrowUp:
+        case QStyle::PE_IndicatorArrowDown:
+        case QStyle::PE_IndicatorArrowLeft:
+        case QStyle::PE_IndicatorArrowRight:
+        case QStyle::PE_IndicatorHeaderArrow:
+        case QStyle::PE_IndicatorBranch:
+        case QStyle::PE_IndicatorSpinUp:
+        case QStyle::PE_IndicatorSpinDown:
+        case QStyle::PE_IndicatorSpinPlus:
+        case QStyle::PE_IndicatorSpinMinus:
+            return kArrowInks;
+        default:
+            return {};
+    }
 }
 
 // An icon whose pictures are shaded red while the night palette is on. The palette is read each
@@ -221,7 +415,7 @@ public:
         // The picture as it is, shaded here: the wrapped icon's own greying would make it grey.
         const QIcon::Mode drawn = mode == QIcon::Disabled ? QIcon::Normal : mode;
         return ShadedPixmap(m_Icon.pixmap(size, scale, drawn, state),
-                            mode == QIcon::Disabled ? DisabledStrength() : 1.0);
+                            mode == QIcon::Disabled ? GreyedRed() : 0);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -326,6 +520,14 @@ void CNightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         // A greyed row stands on the ground of a greyed field.
         painter->fillRect(option->rect, option->palette.brush(QPalette::Disabled, QPalette::Base));
     }
+    // A state's mark (drawn in the text colour) or an arrow (in the window's), in full.
+    const std::span<const QPalette::ColorRole> inks = MarkInks(element);
+    if (!inks.empty() && WithCopyOf(option, [&](const auto& copy) {
+            DrawMarksInFull(painter, copy, widget, inks, [&](QPainter* p, const QStyleOption& o) {
+                QProxyStyle::drawPrimitive(element, &o, p, widget);
+            });
+        }))
+        return;
     DrawInReds(painter, option->rect, widget,
                [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
 }
@@ -403,13 +605,23 @@ void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
         button->font = CompletedFont(button->font, widget, painter);
     }
     const QStyleOptionComplex* drawn = button ? &*button : option;
+    // The arrows of spin boxes, drop-down lists and scroll bars, which the wrapped style draws
+    // itself, in full.
+    if ((control == CC_SpinBox || control == CC_ComboBox || control == CC_ScrollBar) &&
+        WithCopyOf(option, [&](const auto& copy) {
+            DrawMarksInFull(painter, copy, widget, kArrowInks, [&](QPainter* p, const auto& o) {
+                if constexpr (std::is_base_of_v<QStyleOptionComplex, std::decay_t<decltype(o)>>)
+                    QProxyStyle::drawComplexControl(control, &o, p, widget);
+            });
+        }))
+        return;
     DrawInReds(painter, option->rect, widget,
                [&](QPainter* p) { QProxyStyle::drawComplexControl(control, drawn, p, widget); });
 }
 
 void CNightStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,
                                  const QPixmap& pixmap) const {
-    QProxyStyle::drawItemPixmap(painter, rect, alignment, NightNow() ? ShadedPixmap(pixmap, 1.0) : pixmap);
+    QProxyStyle::drawItemPixmap(painter, rect, alignment, NightNow() ? ShadedPixmap(pixmap) : pixmap);
 }
 
 QIcon CNightStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
@@ -420,13 +632,13 @@ QIcon CNightStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
 QPixmap CNightStyle::standardPixmap(StandardPixmap icon, const QStyleOption* option,
                                     const QWidget* widget) const {
     const QPixmap pixmap = QProxyStyle::standardPixmap(icon, option, widget);
-    return NightNow() ? ShadedPixmap(pixmap, 1.0) : pixmap;
+    return NightNow() ? ShadedPixmap(pixmap) : pixmap;
 }
 
 QPixmap CNightStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
                                          const QStyleOption* option) const {
     if (!NightNow()) return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
-    return ShadedPixmap(pixmap, mode == QIcon::Disabled ? DisabledStrength() : 1.0);
+    return ShadedPixmap(pixmap, mode == QIcon::Disabled ? GreyedRed() : 0);
 }
 
 int CNightStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
