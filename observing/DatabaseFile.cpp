@@ -178,7 +178,12 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
     // save that can read it now takes in what it holds and writes it again, unasked.
     bool readAgain = m_FailedAtSave && path == m_FailedPath && base.path == path;
     for (;;) {
+        const bool guarded = !m_FailedPath.empty() && path == m_FailedPath;
         if (!readAgain && !MayWrite(path)) return false;
+        // The file was not there, so the user let it be made (or nobody could be asked): this copy
+        // never read it, and another copy may have made it since. It is read under the lock like
+        // any file this copy knows, and whatever the other copy put there is taken in.
+        if (guarded && m_FailedPath.empty() && base.path != path) base.SetAbsent(path);
         bool merged = false;
         SaveFailure failure;
         switch (SaveSharedFile(path, base, merged, merge, contents, &failure)) {

@@ -110,8 +110,10 @@ public:
     // copy's changes taken in first. A file that turned unreadable, or that could not be read at
     // all, since this copy read it is guarded as any file that could not be read, and the question
     // comes again, with the system's reason; a failed write, or a lock that another copy holds, is
-    // reported. True when the file holds contents(). Work that went to a new file in place of its
-    // own is remembered for the next start (RememberWorkKeptElsewhere).
+    // reported. A file that was missing when it was let be made is read all the same before it is
+    // written, as another copy may have made it meanwhile. True when the file holds contents().
+    // Work that went to a new file in place of its own is remembered for the next start
+    // (RememberWorkKeptElsewhere).
     bool SaveShared(std::string& path, DatabaseFileBase& base, const SharedFileMerge& merge,
                     const SharedFileContents& contents);
     const std::string& Kind() const { return m_Kind; }

@@ -10,6 +10,7 @@
 #include "Profile.h"
 #include "TargetList.h"
 #include "TestEnvironment.h"
+#include "UnattendedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -1016,3 +1017,73 @@ INSTANTIATE_TEST_SUITE_P(LoggedOrRenamedInEitherOrder, TwoCopiesDeleteAChain,
                          [](const ::testing::TestParamInfo<ChainCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A copy that never read the log (there was none at its start, or none at the file the database
+// settings named) asks whether to create it; while the question is open, the other copy makes the
+// file and logs M 42 in it. The first copy's log, made once the user says Yes (or once the session
+// ends while the question is open), takes M 42 in rather than writing over it.
+struct NeverReadCase {
+    const char* name;
+    bool otherFileFirst;  // the copy had read another log, and then the settings named this one
+    bool sessionEnds;     // the end of the session closes the question (its safe answer is No)
+};
+
+void PrintTo(const NeverReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoCopiesNeverRead : public ::testing::TestWithParam<NeverReadCase> {};
+
+TEST_P(TwoCopiesNeverRead, TheFileTheOtherCopyMadeMeanwhileIsTakenIn) {
+    const NeverReadCase& c = GetParam();
+    const std::string folder = MakeScratchFolder("never-read");
+    const std::string path = folder + "/Log.cdb";
+    CObservingLog a;
+    if (c.otherFileFirst) {
+        CObservingLog other;
+        other.SetPath(folder + "/Other.cdb");
+        ASSERT_TRUE(other.Save());
+        a.SetPath(other.GetPath());
+        ASSERT_TRUE(a.Load());
+    }
+    a.SetPath(path);
+    ASSERT_FALSE(a.Load());
+    ObservationRecord ngc7000 = Observation("NGC 7000");
+    ASSERT_GE(a.AddObservation(ngc7000), 0);
+
+    std::vector<std::string> asked;
+    const MessageHandler previous = SetMessageHandler([&](const MessageRequest& request) {
+        asked.push_back(request.text);
+        CObservingLog b;  // another copy, which makes the file and logs M 42 in it
+        b.SetPath(path);
+        ObservationRecord m42 = Observation("M 42");
+        EXPECT_GE(b.AddObservation(m42), 0);
+        EXPECT_TRUE(b.Save());
+        if (!c.sessionEnds) return MsgAnswer::Yes;
+        SetMessagesUnattended(true);
+        return SafeAnswer(request.buttons);
+    });
+    testing::internal::CaptureStderr();
+    const bool saved = a.SaveIfModified(false);
+    testing::internal::GetCapturedStderr();
+    SetMessagesUnattended(false);
+    SetMessageHandler(previous);
+
+    EXPECT_EQ(asked, std::vector<std::string>{"The observing log database\n\"" + path +
+                                              "\"\ndoes not exist.\nDo you want to create it as a new "
+                                              "observing log database?"});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(a.GetPath(), path);
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(ObservationNames(file), (std::vector<std::string>{"M 42", "NGC 7000"}))
+        << "the copy that never read the log wrote over the other copy's";
+    EXPECT_EQ(ObservationNames(a), (std::vector<std::string>{"M 42", "NGC 7000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AskedToCreateTheLog, TwoCopiesNeverRead,
+    ::testing::Values(NeverReadCase{"NoLogAtTheStart_Yes", false, false},
+                      NeverReadCase{"NoLogAtTheStart_SessionEndsWhileAsked", false, true},
+                      NeverReadCase{"SettingsNamedAMissingLog_Yes", true, false}),
+    [](const ::testing::TestParamInfo<NeverReadCase>& info) { return std::string(info.param.name); });
