@@ -193,10 +193,14 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
                 ReportUnconfirmedSave(m_Kind, path, failure);
                 return true;
             case SharedFileSave::WriteFailed:
-            case SharedFileSave::Locked:
+            case SharedFileSave::Locked: {
+                // Said of the file that was not written, which may be the new file the database was
+                // going to, before the database takes its own path back.
+                const std::string notWritten = path;
                 GiveBackReservedFile(path);
-                ReportSaveFailure(m_Kind, path, failure);
+                ReportSaveFailure(m_Kind, notWritten, failure);
                 return false;
+            }
             case SharedFileSave::ReadFailed:
                 // The user was asked when it first could not be read: now only told.
                 if (readAgain) {

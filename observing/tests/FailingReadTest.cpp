@@ -10,6 +10,8 @@
 #include "FileCallFaults.h"
 #include "Format.h"
 #include "KeptWork.h"
+#include "LeBytes.h"
+#include "LockFile.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
 #include "Profile.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -222,5 +225,78 @@ TEST(TwoCopiesFailingRead, ALogMadeUnreadableIsNotWrittenOverAndTakesTheOtherCop
     EXPECT_EQ(copyA.Wait(), 0);
     EXPECT_EQ(NamesInFile(path), (std::vector<std::string>{"M 31", "M 42", "NGC 7000"}));
 }
+
+// The log could not be read, and the user accepts the new file the question names; but the save to
+// that new file fails (the rename that puts it in place, or another program holds its lock). The
+// message names the file that was not written, the new one, not the file that could not be read;
+// the log keeps its own path, and the new file is given back.
+struct FailedNewFile {
+    const char* name;
+    bool lockHeld;  // else the rename into the new file fails
+};
+
+void PrintTo(const FailedNewFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NewFileNotWritten : public ::testing::TestWithParam<FailedNewFile> {};
+
+TEST_P(NewFileNotWritten, TheMessageNamesTheNewFile) {
+    const FailedNewFile& c = GetParam();
+    const std::string folder = fs::canonical(MakeScratchFolder("new-file-failed")).string();
+    const std::string path = folder + "/Log.cdb";
+    const std::string newFile = folder + "/Log (1).cdb";
+    const std::vector<uint8_t> foreign{1, 2, 3};  // not a log this program can read
+    WriteFileBytes(path, foreign);
+    CObservingLog a;
+    a.SetPath(path);
+    ASSERT_FALSE(a.Load());
+    ObservationRecord ngc7000 = Observation("NGC 7000");
+    ASSERT_GE(a.AddObservation(ngc7000), 0);
+
+    // Another copy of the program in the middle of a save to the new file.
+    std::unique_ptr<CTestChild> holder;
+    if (c.lockHeld) {
+        holder = std::make_unique<CTestChild>([&newFile](CTestChild& parent) {
+            CLockFile lock(LockFilePathFor(newFile));
+            parent.Say(lock.TryLock(0) ? "holding" : "not held");
+            parent.Hear();
+            return 0;
+        });
+        ASSERT_EQ(holder->Hear(), "holding");
+    }
+    const int wait = CDatabaseFileLock::SetWaitMs(100);  // the holder never lets go meanwhile
+    CMessageRecorder messages;
+    messages.Answer(MsgAnswer::Yes);  // to the new file
+    bool saved = true;
+    {
+        CFileCallFaults disk(folder);
+        if (!c.lockHeld) disk.FailEvery("rename", newFile, EIO);
+        saved = a.SaveIfModified(false);
+    }
+    CDatabaseFileLock::SetWaitMs(wait);
+    if (holder) holder->Say("end");
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_NE(messages.Texts()[0].find("to the new file\n\"" + newFile + "\"?"), std::string::npos);
+    const std::string expected =
+        c.lockHeld
+            ? "The observing log\n\"" + newFile + "\"\nwas not saved: another copy of Corvex (process " +
+                  std::to_string(holder->Pid()) +
+                  ") is saving it\nand did not finish in time. Nothing was written.\nYour changes are "
+                  "kept and saved with the next change or when Corvex ends."
+            : "Unable to create file\n\"" + newFile + "\"\n" + ErrorText(EIO);
+    EXPECT_EQ(messages.Texts()[1], expected);
+    EXPECT_EQ(a.GetPath(), path);
+    EXPECT_FALSE(fs::exists(newFile)) << "the new file was not given back";
+    EXPECT_EQ(ReadFileBytes(path), foreign);
+    EXPECT_TRUE(a.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, NewFileNotWritten,
+                         ::testing::Values(FailedNewFile{"its_rename_fails", false},
+                                           FailedNewFile{"another_copy_holds_its_lock", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
