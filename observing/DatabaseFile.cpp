@@ -91,8 +91,8 @@ void CDatabaseFileGuard::KeptInReservedFile(const std::string& path) {
                               m_Kind.c_str(), m_KeptFrom.c_str(), path.c_str()),
                     MsgIcon::Warning);
     // Said again at the next start: the file that could not be read still holds what it held, and
-    // the work of this run is in another file now.
-    RememberWorkKeptElsewhere({m_Kind, m_KeptFrom, path, ""});
+    // the work of this run is in another file now. A file the user chose is said as one.
+    RememberWorkKeptElsewhere({m_Kind, m_KeptFrom, path, "", !m_KeptUnattended});
     m_Reserved.clear();
     m_KeptFrom.clear();
 }

@@ -120,6 +120,7 @@ void RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
     WriteProfileString(kKeptSection, "Kind" + id, kept.kind);
     WriteProfileString(kKeptSection, "From" + id, kept.original);
     if (!kept.Lost()) WriteProfileString(kKeptSection, "To" + id, kept.kept);
+    if (kept.chosen) WriteProfileString(kKeptSection, "Chosen" + id, "1");
 }
 
 std::vector<KeptElsewhere> WorkKeptElsewhere() {
@@ -133,7 +134,8 @@ std::vector<KeptElsewhere> WorkKeptElsewhere() {
     for (const std::string& id : ids) {
         KeptElsewhere k{GetProfileString(kKeptSection, "Kind" + id),
                         GetProfileString(kKeptSection, "From" + id),
-                        GetProfileString(kKeptSection, "To" + id), id};
+                        GetProfileString(kKeptSection, "To" + id), id,
+                        GetProfileString(kKeptSection, "Chosen" + id) == "1"};
         if (!k.kind.empty()) kept.push_back(std::move(k));
     }
     return kept;
@@ -141,6 +143,6 @@ std::vector<KeptElsewhere> WorkKeptElsewhere() {
 
 void ForgetWorkKeptElsewhere(const std::vector<KeptElsewhere>& told) {
     for (const KeptElsewhere& k : told)
-        for (const char* field : {"Kind", "From", "To"})
+        for (const char* field : {"Kind", "From", "To", "Chosen"})
             AppProfile().DeleteKey(kKeptSection, field + k.id);
 }

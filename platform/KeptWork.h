@@ -54,6 +54,8 @@ struct KeptElsewhere {
                            // empty for a target list that had no file yet)
     std::string kept;      // the file that holds it now; empty when no file could take it: lost
     std::string id;        // which entry of the profile remembers it (WorkKeptElsewhere)
+    bool chosen = false;   // the user chose the new file, asked while the program ran; else it was
+                           // kept where nobody could be asked
     bool Lost() const { return kept.empty(); }
 };
 // Remembers it in the program's profile, so that the next start says where it went, or that it

@@ -100,18 +100,28 @@ bool IsMapWindowKind(const KeptElsewhere& k) {
     return k.kind == kKeptChartKind || k.kind == kKeptWorldMapKind;
 }
 
-// Work that the end of the last run kept in another file, because its own could not be written and
-// nobody could be asked, or that no file could take: said once, at the first start that has
-// someone to tell. fileInUse names the file each kind of work is read from now.
+// Work that the last run kept in another file, because its own could not be written and nobody
+// could be asked, or because its own could not be read and the user chose the new file that the
+// question named; or work that no file could take: said once, at the first start that has someone
+// to tell. fileInUse names the file each kind of work is read from now.
 void ReportDatabasesKeptElsewhere(const std::function<std::string(const std::string& kind)>& fileInUse) {
     std::vector<KeptElsewhere> all = WorkKeptElsewhere();
     std::erase_if(all, IsMapWindowKind);
     if (all.empty()) return;
     std::string files;
+    std::string chosen;
     std::string lost;
     // The file of each kind that is read from now on, when one of the new files is not it: two
     // copies that ended at once each kept their work in a file of its own.
     std::string inUse;
+    std::string chosenInUse;
+    const auto noteFileInUse = [&fileInUse](const KeptElsewhere& k, std::string& lines) {
+        const std::string now = fileInUse(k.kind);
+        if (!now.empty() && now != k.kept && lines.find("\"" + now + "\"") == std::string::npos)
+            lines +=
+                StrFormat("Corvex uses\n\"%s\"\nas its %s from now on; the other files stay as they are.\n",
+                          now.c_str(), k.kind.c_str());
+    };
     for (const KeptElsewhere& k : all) {
         if (k.Lost()) {
             lost += StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file.\n",
@@ -119,16 +129,35 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const std::str
             continue;
         }
         // A target list that had no file yet was given one.
-        files += (k.original.empty() ? StrFormat("The %s had no file yet.\nIt is in\n\"%s\".\n",
-                                                 k.kind.c_str(), k.kept.c_str())
-                                     : StrFormat(LoadResString(IDS_WORK_KEPT_ITEM).c_str(), k.kind.c_str(),
-                                                 k.original.c_str(), k.kept.c_str())) +
-                 "\n";
-        const std::string now = fileInUse(k.kind);
-        if (!now.empty() && now != k.kept && inUse.find("\"" + now + "\"") == std::string::npos)
-            inUse +=
-                StrFormat("Corvex uses\n\"%s\"\nas its %s from now on; the other files stay as they are.\n",
-                          now.c_str(), k.kind.c_str());
+        const std::string item =
+            (k.original.empty()
+                 ? StrFormat("The %s had no file yet.\nIt is in\n\"%s\".\n", k.kind.c_str(), k.kept.c_str())
+                 : StrFormat(LoadResString(IDS_WORK_KEPT_ITEM).c_str(), k.kind.c_str(), k.original.c_str(),
+                             k.kept.c_str())) +
+            "\n";
+        if (k.chosen) {
+            chosen += item;
+            noteFileInUse(k, chosenInUse);
+        } else {
+            files += item;
+            noteFileInUse(k, inUse);
+        }
+    }
+    // A new file the user chose, when the work's own file could not be read: the user saw its name
+    // then; now it is the work's file, and the file that could not be read still holds what it did.
+    if (!chosen.empty()) {
+        std::string text =
+            "When Corvex last ran, some of your work could not be saved to its own file, because that "
+            "file could not be read, so you chose a new file for it:\n\n" +
+            chosen;
+        if (chosenInUse.empty()) {
+            text +=
+                "Corvex uses the new file from now on. The file that could not be read is left as it was.";
+        } else {
+            text += chosenInUse;
+            text.pop_back();
+        }
+        ShowMessage(text, MsgIcon::Warning);
     }
     if (!files.empty()) {
         std::string text = StrFormat(LoadResString(IDS_WORK_KEPT_ELSEWHERE).c_str(), files.c_str());

@@ -231,6 +231,52 @@ TEST_F(DatabaseSaves, TheNextStartNamesEveryKeptLogAndTheOneItUses) {
     fs::remove(second);
 }
 
+// The log could not be read at the start, and the user chose the new file that the question named
+// for this run's work. The next start says so as the user's choice (nobody was left unasked), and
+// that the file that could not be read is as it was; the start after it says nothing more.
+TEST_F(DatabaseSaves, TheNextStartNamesTheNewFileTheUserChoseAsTheirChoice) {
+    const std::string folder = fs::path(CObservingLog::DefaultPath()).parent_path().string();
+    fs::create_directories(folder);
+    const std::string path = folder + "/Log.cdb";
+    const std::string chosen = folder + "/Log (1).cdb";
+    fs::remove(chosen);  // an earlier test's
+    std::ofstream(path) << "not a log";
+    WriteProfileString("ObsLog", "dbLog", path);
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(app->ObservingLog.IsLoaded());
+    ASSERT_TRUE(app->ObservingLog.AddSite("Hill top", 47.5, -8.2, 600, ""));
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes);  // to the new file
+    ASSERT_TRUE(app->ObservingLog.SaveIfModified(false));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("to the new file\n\"" + chosen + "\"?"), std::string::npos)
+        << messages.Texts()[0];
+    CloseFrame();
+    app->ExitInstance();
+    app.reset();
+
+    const auto startAndEnd = [this] {
+        messages.Clear();
+        if (!Start()) return std::vector<std::string>{"(no start)"};
+        const std::vector<std::string> said = messages.Texts();
+        CloseFrame();
+        app->ExitInstance();
+        app.reset();
+        return said;
+    };
+    EXPECT_EQ(startAndEnd(),
+              (std::vector<std::string>{
+                  "When Corvex last ran, some of your work could not be saved to its own file, because "
+                  "that file could not be read, so you chose a new file for it:\n\n"
+                  "The observing log could not be saved to\n\"" +
+                  path + "\".\nIt is in\n\"" + chosen +
+                  "\".\n\nCorvex uses the new file from now on. The file that could not be read is left "
+                  "as it was."}));
+    EXPECT_EQ(startAndEnd(), std::vector<std::string>()) << "said once";
+    fs::remove(path);
+    fs::remove(chosen);
+}
+
 // A new observation: its site (the chart's place, added for the first observation), instrument
 // and eyepiece are in the settings file as soon as it is stored, so that a run cut short does not
 // leave the next observation without them.

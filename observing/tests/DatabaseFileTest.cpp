@@ -504,8 +504,11 @@ TEST(DatabaseFile, TwoCopiesKeepingTheirWorkAtOnceTakeTwoNewFilesForTheUserAlone
     std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
     std::erase_if(remembered, [&path](const KeptElsewhere& k) { return k.original != path; });
     std::vector<std::string> keptFiles;
-    for (const KeptElsewhere& k : remembered)
+    for (const KeptElsewhere& k : remembered) {
         keptFiles.push_back(k.kept);
+        // The first copy's user chose the file; the second copy's session kept its work unasked.
+        EXPECT_EQ(k.chosen, k.kept == first) << k.kept;
+    }
     std::sort(keptFiles.begin(), keptFiles.end());
     EXPECT_EQ(keptFiles, (std::vector<std::string>{first, second})) << "not named at the next start";
     ForgetWorkKeptElsewhere(remembered);

@@ -126,7 +126,7 @@ TEST_P(TwoCopiesFailingRead, ACopyThatCannotReadTheLogNeverWritesOverIt) {
         << "the copy that could not read the log wrote over it: the other copy's M 42 is gone";
     if (c.unattended || c.answer == MsgAnswer::Yes) {
         // The log goes to a new file beside the one that could not be read, for the user alone,
-        // and the next start names it.
+        // and the next start names it, as the file the user chose or as one nobody was asked about.
         EXPECT_TRUE(saved);
         EXPECT_EQ(a.GetPath(), newFile);
         EXPECT_EQ(NamesInFile(newFile), (std::vector<std::string>{"M 31", "NGC 7000"}));
@@ -136,6 +136,9 @@ TEST_P(TwoCopiesFailingRead, ACopyThatCannotReadTheLogNeverWritesOverIt) {
         EXPECT_EQ(kept[0].kind, "observing log");
         EXPECT_EQ(kept[0].original, path);
         EXPECT_EQ(kept[0].kept, newFile);
+        // Said at the next start as the user's own choice, or as work kept where nobody could be
+        // asked.
+        EXPECT_EQ(kept[0].chosen, !c.unattended);
         ForgetWorkKeptElsewhere(kept);
         if (!c.unattended) {
             ASSERT_EQ(messages.Count(), 1u);
