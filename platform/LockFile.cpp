@@ -92,35 +92,17 @@ int WriteWhole(int fd, const std::string& text) {
     return 0;
 }
 
-// The process that holds a lock on the file described by file, as the system's table of locks
-// names it: one line a lock, "12: FLOCK  ADVISORY  WRITE 4711 fe:00:10953028 0 EOF" (the holder's
-// process id as this process sees it, then the file as its device, in hexadecimal, and inode), and
-// "12: -> FLOCK ..." for a process that waits for it. A lock taken with flock, as every taker of a
-// lock file takes it, before any other kind on the same file; 0 when the table cannot be read (no
-// /proc) or names no holder this process can see.
-int64_t HolderInLockTable(const struct stat& file) {
-    FILE* table = std::fopen("/proc/locks", "re");
-    if (!table) return 0;
-    char wanted[64];
-    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", ::major(file.st_dev), ::minor(file.st_dev),
-                  static_cast<unsigned long long>(file.st_ino));
-    int64_t flockHolder = 0;
-    int64_t otherHolder = 0;
-    char line[512];
-    while (flockHolder == 0 && std::fgets(line, sizeof line, table)) {
-        if (std::strstr(line, "->")) continue;  // waits for the lock, holds none
-        char kind[16], mode[16], access[16], device[64];
-        long long pid = 0;
-        if (std::sscanf(line, "%*d: %15s %15s %15s %lld %63s", kind, mode, access, &pid, device) != 5)
-            continue;
-        if (pid <= 0 || std::strcmp(device, wanted) != 0) continue;
-        if (std::strcmp(kind, "FLOCK") == 0)
-            flockHolder = pid;
-        else if (otherHolder == 0)
-            otherHolder = pid;
+// The kernel's table of locks (HolderInLockTable); empty where it cannot be read (no /proc).
+std::string ReadLockTable() {
+    std::string text;
+    if (FILE* table = std::fopen("/proc/locks", "re")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, table)) > 0)
+            text.append(buffer, n);
+        std::fclose(table);
     }
-    std::fclose(table);
-    return flockHolder != 0 ? flockHolder : otherHolder;
+    return text;
 }
 
 }  // namespace
@@ -231,13 +213,58 @@ int64_t CLockFile::HolderPid() const {
     // nobody, or still names the copy that left it behind; and a holder in another process
     // namespace (a sandbox) wrote an id that means another process here.
     if (known)
-        if (const int64_t holder = HolderInLockTable(file); holder != 0) return holder;
+        if (const int64_t holder = HolderInLockTable(ReadLockTable(), file.st_dev, file.st_ino); holder != 0)
+            return holder;
     const std::string text = ReadSmallFile(m_Path);
     int64_t pid = 0;
     size_t i = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && pid < (int64_t{1} << 40); ++i)
         pid = pid * 10 + (text[i] - '0');
     return i > 0 && (i == text.size() || text[i] == '\n') ? pid : 0;
+}
+
+int64_t HolderInLockTable(const std::string& table, uint64_t device, uint64_t inode) {
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", ::major(device), ::minor(device),
+                  static_cast<unsigned long long>(inode));
+    const std::string wantedInode = ":" + std::to_string(inode);
+    int64_t flockHolder = 0;
+    int64_t otherHolder = 0;
+    // Flocks on the inode under another device: on btrfs and overlayfs the table names the device
+    // of the file system as a whole, not the one a look at the file gives.
+    int64_t inodeHolder = 0;
+    int inodeFlocks = 0;
+    size_t start = 0;
+    while (flockHolder == 0 && start < table.size()) {
+        size_t end = table.find('\n', start);
+        if (end == std::string::npos) end = table.size();
+        const std::string line = table.substr(start, end - start);
+        start = end + 1;
+        if (line.find("->") != std::string::npos) continue;  // waits for the lock, holds none
+        char kind[16], mode[16], access[16], file[64];
+        long long pid = 0;
+        if (std::sscanf(line.c_str(), "%*d: %15s %15s %15s %lld %63s", kind, mode, access, &pid, file) != 5)
+            continue;
+        if (pid <= 0) continue;
+        const bool flock = std::strcmp(kind, "FLOCK") == 0;
+        if (std::strcmp(file, wanted) == 0) {
+            if (flock)
+                flockHolder = pid;
+            else if (otherHolder == 0)
+                otherHolder = pid;
+            continue;
+        }
+        const std::string_view named(file);
+        if (flock && named.size() > wantedInode.size() && named.ends_with(wantedInode) &&
+            named.find(':') < named.size() - wantedInode.size()) {
+            inodeHolder = pid;
+            ++inodeFlocks;
+        }
+    }
+    if (flockHolder != 0) return flockHolder;
+    if (otherHolder != 0) return otherHolder;
+    // Only when one flock alone could be the file's: the same inode on two devices names neither.
+    return inodeFlocks == 1 ? inodeHolder : 0;
 }
 
 bool IsCopyOfThisProgram(int64_t pid) {

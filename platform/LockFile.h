@@ -55,6 +55,17 @@ private:
 // (FileReplacedBySave, AtomicSave.h), which is path itself unless path is a symbolic link.
 std::string LockFilePathFor(const std::string& path);
 
+// The process that holds a lock on a file (device and inode: as fstat gives them), as the kernel's
+// table of locks names it: table is the text of /proc/locks, one line a lock,
+// "12: FLOCK  ADVISORY  WRITE 4711 fe:00:10953028 0 EOF" (the holder's process id as this process
+// sees it, then the file as its device, in hexadecimal, and inode), and "12: -> FLOCK ..." for a
+// process that waits for it. A lock taken with flock, as every taker of a lock file takes it, before
+// any other kind on the same file. Where the table names the file by another device than a look at
+// it gives (btrfs, overlayfs name the device of the whole file system), the one flock on the inode
+// is taken, when the table holds no other flock on that inode. 0 when the table names no holder
+// this process can see.
+int64_t HolderInLockTable(const std::string& table, uint64_t device, uint64_t inode);
+
 // True when process pid runs this same program (the same program file), as a copy of this program
 // holding a lock would; false for another program, and for a process that does not run.
 bool IsCopyOfThisProgram(int64_t pid);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -331,4 +332,47 @@ TEST(LockFile, AHolderThatWroteNothingIsNamedFromTheSystemsTableOfLocks) {
         EXPECT_FALSE(save.HolderIsCopy());
         EXPECT_EQ(WholeFileText(path), c.text) << "the other program's file is not written";
     }
+}
+
+// The holder as the kernel's table of locks names it. On some file systems (btrfs, overlayfs) the
+// table names a file by the device of its file system as a whole, which is not the device that a
+// look at the file gives: there a lock taken with flock on the file's inode, the only one the table
+// holds on that inode, is the file's.
+TEST(LockFile, TheHolderIsFoundInTheTableOfLocks) {
+    const uint64_t device = makedev(0xfe, 0x01);  // as a look at the file gives it
+    const uint64_t inode = 10953028;
+    const struct {
+        const char* name;
+        std::string table;
+        int64_t holder;
+    } cases[] = {
+        {"a flock on the file", "1: FLOCK  ADVISORY  WRITE 4711 fe:01:10953028 0 EOF\n", 4711},
+        {"a record lock on the file, then a flock",
+         "1: POSIX  ADVISORY  WRITE 4800 fe:01:10953028 0 EOF\n"
+         "2: FLOCK  ADVISORY  WRITE 4711 fe:01:10953028 0 EOF\n",
+         4711},
+        {"a flock on another file of the same file system",
+         "1: FLOCK  ADVISORY  WRITE 4711 fe:01:10953029 0 EOF\n", 0},
+        {"a flock on the inode, named by the file system's own device",
+         "1: FLOCK  ADVISORY  WRITE 4711 00:2d:10953028 0 EOF\n", 4711},
+        {"the same, with a process waiting for it",
+         "1: FLOCK  ADVISORY  WRITE 4711 00:2d:10953028 0 EOF\n"
+         "1: -> FLOCK  ADVISORY  WRITE 4712 00:2d:10953028 0 EOF\n",
+         4711},
+        {"flocks on that inode of two other devices: neither is known to be the file's",
+         "1: FLOCK  ADVISORY  WRITE 4711 00:2d:10953028 0 EOF\n"
+         "2: FLOCK  ADVISORY  WRITE 4712 00:2e:10953028 0 EOF\n",
+         0},
+        {"a record lock on that inode of another device",
+         "1: POSIX  ADVISORY  WRITE 4800 00:2d:10953028 0 EOF\n", 0},
+        {"the file's own device before the inode alone",
+         "1: FLOCK  ADVISORY  WRITE 4711 00:2d:10953028 0 EOF\n"
+         "2: POSIX  ADVISORY  WRITE 4800 fe:01:10953028 0 EOF\n",
+         4800},
+        {"an inode that only ends as the file's", "1: FLOCK  ADVISORY  WRITE 4711 00:2d:110953028 0 EOF\n",
+         0},
+        {"no table", "", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HolderInLockTable(c.table, device, inode), c.holder) << c.name;
 }
