@@ -107,7 +107,7 @@ std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const s
     return std::string();
 }
 
-void RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
+std::string RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
     // Each entry under keys of its own, named by when and by which process it was kept: two copies
     // of the program ending at once (both told to end at logout) share the settings file, whose
     // saves merge their keys, and neither entry may take the other's place. The names sort in the
@@ -121,6 +121,7 @@ void RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
     WriteProfileString(kKeptSection, "From" + id, kept.original);
     if (!kept.Lost()) WriteProfileString(kKeptSection, "To" + id, kept.kept);
     if (kept.chosen) WriteProfileString(kKeptSection, "Chosen" + id, "1");
+    return id;
 }
 
 std::vector<KeptElsewhere> WorkKeptElsewhere() {

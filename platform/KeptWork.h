@@ -59,8 +59,9 @@ struct KeptElsewhere {
     bool Lost() const { return kept.empty(); }
 };
 // Remembers it in the program's profile, so that the next start says where it went, or that it
-// was lost. Two copies of the program ending at once keep an entry each.
-void RememberWorkKeptElsewhere(const KeptElsewhere& kept);
+// was lost. Two copies of the program ending at once keep an entry each. The entry's id, for
+// ForgetWorkKeptElsewhere.
+std::string RememberWorkKeptElsewhere(const KeptElsewhere& kept);
 // What the last runs kept elsewhere or lost and have not told at a start yet, in the order it
 // happened.
 std::vector<KeptElsewhere> WorkKeptElsewhere();

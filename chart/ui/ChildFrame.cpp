@@ -98,12 +98,19 @@ std::string CChildFrame::KeepInNewFile() {
             MsgIcon::Error);
         // Said at the next start too: at the end of a session nobody may have read it. Said once:
         // a second attempt at closing does not count the loss again.
-        if (!m_LossRemembered) RememberWorkKeptElsewhere({kind, path.empty() ? title : path, "", ""});
-        m_LossRemembered = true;
+        if (m_LossRemembered.empty())
+            m_LossRemembered = RememberWorkKeptElsewhere({kind, path.empty() ? title : path, "", ""});
         return std::string();
     }
-    // Kept once: a second attempt at closing does not make a second file.
+    // Kept once: a second attempt at closing does not make a second file. Nor is a loss that an
+    // earlier attempt remembered said at the next start: the marks are kept now.
     DocumentKept();
+    if (!m_LossRemembered.empty()) {
+        KeptElsewhere loss;
+        loss.id = m_LossRemembered;
+        ForgetWorkKeptElsewhere({loss});
+        m_LossRemembered.clear();
+    }
     RememberWorkKeptElsewhere({kind, path.empty() ? title : path, kept, ""});
     ShowMessage(StrFormat("The %s \"%s\" held marks that had not been saved.\nIt was saved to\n\"%s\"",
                           kind.c_str(), title.c_str(), kept.c_str()),

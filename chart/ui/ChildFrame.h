@@ -74,5 +74,7 @@ protected:
 
 private:
     bool m_Answered = false;
-    bool m_LossRemembered = false;  // marks no folder could take, remembered for the next start
+    // Marks no folder could take, remembered for the next start: the profile's entry, forgotten
+    // again when a later attempt keeps them after all.
+    std::string m_LossRemembered;
 };
