@@ -117,8 +117,8 @@ bool CDatabaseFileGuard::MayWrite(std::string& path) {
     std::string reserved;
     const auto keepUnattended = [this, &path, &reserved, state] {
         m_Asked = false;
+        // A missing file is made at its path: no new file was reserved for it.
         if (state == PathState::Absent) {
-            ReleaseReservedFile(reserved);
             m_FailedPath.clear();
             return true;
         }
