@@ -118,17 +118,35 @@ bool PutInPlace(int fd, const std::string& temporary, const std::string& target,
 }  // namespace
 
 std::string FileReplacedBySave(const std::string& path) {
+    int error = 0;
+    const std::string file = FileReplacedBySave(path, error);
+    return error == 0 ? file : path;
+}
+
+std::string FileReplacedBySave(const std::string& path, int& error) {
+    error = 0;
     // The system follows at most 40 links in a row, and gives up beyond (ELOOP): so does this.
     constexpr int kMostLinks = 40;
     std::string file = path;
     int links = 0;
     for (;; ++links) {
         struct stat info {};
-        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        if (::lstat(file.c_str(), &info) != 0) {
+            // Nothing there: path, or the file a link names, is made by the save. A look that
+            // fails otherwise cannot tell whether this is a link.
+            if (errno == ENOENT) break;
+            error = errno;
+            return std::string();
+        }
+        if (!S_ISLNK(info.st_mode)) break;
         if (links == kMostLinks) return path;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(file.c_str(), target, sizeof target);
-        if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return path;
+        if (n < 0 || static_cast<size_t>(n) >= sizeof target) {
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return std::string();
+        }
+        if (n == 0) return path;
         std::string next(target, static_cast<size_t>(n));
         // A relative link is read from the folder that holds it.
         if (next[0] != '/') {
@@ -156,7 +174,9 @@ std::string FileSaveError::Reason() const {
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error) {
     if (error) *error = FileSaveError();
     if (path.empty()) return Fail(error, FileSaveError::Step::Create, ENOENT);
-    const std::string target = FileReplacedBySave(path);
+    int lookError = 0;
+    const std::string target = FileReplacedBySave(path, lookError);
+    if (target.empty()) return Fail(error, FileSaveError::Step::Create, lookError);
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -243,5 +263,12 @@ bool MoveFileIntoPlace(const std::string& temporary, const std::string& target, 
         ::unlink(temporary.c_str());
         return Fail(error, FileSaveError::Step::Write, code);
     }
-    return PutInPlace(fd, temporary, FileReplacedBySave(target), error);
+    int lookError = 0;
+    const std::string replaced = FileReplacedBySave(target, lookError);
+    if (replaced.empty()) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(error, FileSaveError::Step::Replace, lookError);
+    }
+    return PutInPlace(fd, temporary, replaced, error);
 }

@@ -48,6 +48,11 @@ struct FileSaveError {
 // without links. Every lock of a file is taken on this name (LockFile.h), so that a copy of the
 // program that opens a link and one that opens the file it names share one lock.
 std::string FileReplacedBySave(const std::string& path);
+// The same, except where a look at path, or at a link on the way, fails for another reason than
+// that nothing is there (an I/O error, no file handles left): then nobody can tell whether path is
+// a link, nor which file a save replaces, and the answer is empty, with the system's reason in
+// error. A save, and a lock of the file, then fail rather than take path itself for the file.
+std::string FileReplacedBySave(const std::string& path, int& error);
 
 // True when the file holds the bytes (error then says Unconfirmed when the folder's sync failed).
 bool SaveFileAtomically(const std::string& path, const void* data, size_t size, FileSaveError* error);

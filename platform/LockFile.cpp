@@ -111,6 +111,11 @@ std::string LockFilePathFor(const std::string& path) {
     return FileReplacedBySave(path) + ".lock";
 }
 
+std::string LockFilePathFor(const std::string& path, int& error) {
+    const std::string file = FileReplacedBySave(path, error);
+    return file.empty() ? std::string() : file + ".lock";
+}
+
 CLockFile::CLockFile(const std::string& path) : m_Path(path) {}
 
 CLockFile::~CLockFile() {
@@ -281,10 +286,16 @@ bool IsCopyOfThisProgram(int64_t pid) {
     return true;  // nothing tells: the lock files beside the databases are the program's own
 }
 
-CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(LockFilePathFor(path)) {
+CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(LockFilePathFor(path, m_LookError)) {
     // A database without a file has nothing to guard (and ".lock" would land in the current folder).
     if (path.empty()) {
         m_Error = ENOENT;
+        return;
+    }
+    // Whether path is a link could not be told: a lock beside it might not be the one every other
+    // way to the file takes, while the save a moment later replaces the file the link names.
+    if (m_LookError != 0) {
+        m_Error = m_LookError;
         return;
     }
     if (m_Lock.TryLock(0)) return;

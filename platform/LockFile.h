@@ -54,6 +54,9 @@ private:
 // The lock file of the file at path: "<file>.lock" beside the file that a save to path replaces
 // (FileReplacedBySave, AtomicSave.h), which is path itself unless path is a symbolic link.
 std::string LockFilePathFor(const std::string& path);
+// The same; empty, with the system's reason in error, when a look at path fails so that nobody can
+// tell which file a save to it replaces (FileReplacedBySave): no lock can be named then.
+std::string LockFilePathFor(const std::string& path, int& error);
 
 // The process that holds a lock on a file (device and inode: as fstat gives them), as the kernel's
 // table of locks names it: table is the text of /proc/locks, one line a lock,
@@ -96,6 +99,7 @@ public:
     static int SetWaitMs(int waitMs);
 
 private:
+    int m_LookError = 0;  // why the lock file could not be named; before m_Lock, which names it
     CLockFile m_Lock;
     bool m_Held = false;
     int64_t m_Holder = 0;

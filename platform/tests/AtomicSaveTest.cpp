@@ -5,6 +5,7 @@
 #include "AtomicSave.h"
 #include "FileCallFaults.h"
 #include "FileSizeLimit.h"
+#include "LockFile.h"
 #include "SettingsFileBytes.h"
 #include "TestEnvironment.h"
 
@@ -258,4 +259,48 @@ TEST(AtomicSave, AFolderThatTakesNoNewFileIsNamedForAFileThatIsThere) {
     EXPECT_EQ(error.code, EFBIG);
     EXPECT_EQ(error.folder, folder + "/data");
     EXPECT_EQ(WholeFileText(folder + "/data/Log.cdb"), "the log");
+}
+
+// A look at a link that fails for a moment (an I/O error, no file handles left) cannot tell that it
+// is a link: neither the lock nor the save takes the link itself for the file. Else the lock would
+// be taken beside the link, where no copy that reaches the file another way looks, while the save
+// a moment later replaces the file the link names; or the save would put a file of its own in the
+// link's place. Both fail, with the system's reason, and leave the link and its file as they were.
+TEST(AtomicSave, ALinkThatALookCannotTellAboutIsNeitherLockedNorReplaced) {
+    const struct {
+        const char* name;
+        int error;
+        bool save;  // else the lock
+    } cases[] = {
+        {"the lock, a read error of the disk", EIO, false},
+        {"the lock, no file handles left", ENFILE, false},
+        {"the save, a read error of the disk", EIO, true},
+        {"the save, no file handles left", ENFILE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = fs::canonical(MakeScratchFolder("link-unlooked")).string();
+        fs::create_directory(folder + "/real");
+        const std::string file = folder + "/real/Observations.cdb";
+        ASSERT_TRUE(SaveFileAtomically(file, std::string_view("old")));
+        const std::string link = folder + "/Log.cdb";
+        fs::create_symlink("real/Observations.cdb", link);
+
+        CFileCallFaults disk(folder);
+        disk.FailCall(1, c.error);  // the first look, at the link
+        if (c.save) {
+            FileSaveError error;
+            EXPECT_FALSE(SaveFileAtomically(link, std::string_view("new"), &error));
+            EXPECT_EQ(error.code, c.error);
+        } else {
+            CDatabaseFileLock lock(link);
+            EXPECT_FALSE(lock.Locked()) << "locked beside the link";
+            EXPECT_FALSE(lock.Held());
+            EXPECT_EQ(lock.Error(), c.error);
+            EXPECT_FALSE(fs::exists(link + ".lock"));
+        }
+        EXPECT_EQ(disk.FailedCall(), "stat " + link);
+        EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+        EXPECT_EQ(WholeFileText(file), "old");
+    }
 }
