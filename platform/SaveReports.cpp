@@ -25,8 +25,10 @@ std::string SaveFailureText(const std::string& cannotCreate, const std::string& 
                             const FileSaveError& error) {
     std::string text = cannotCreate;
     if (!error.folder.empty()) {
-        const size_t slash = path.rfind('/');
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        // The file of that folder the new one was to replace: for a link, the file it names.
+        const std::string replaced = FileReplacedBySave(path);
+        const size_t slash = replaced.rfind('/');
+        const std::string name = slash == std::string::npos ? replaced : replaced.substr(slash + 1);
         text = StrFormat("Unable to create a new file in the folder\n\"%s\"\nto save \"%s\"",
                          error.folder.c_str(), name.c_str());
     }

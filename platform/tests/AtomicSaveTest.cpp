@@ -6,6 +6,7 @@
 #include "FileCallFaults.h"
 #include "FileSizeLimit.h"
 #include "LockFile.h"
+#include "SaveReports.h"
 #include "SettingsFileBytes.h"
 #include "TestEnvironment.h"
 
@@ -259,6 +260,37 @@ TEST(AtomicSave, AFolderThatTakesNoNewFileIsNamedForAFileThatIsThere) {
     EXPECT_EQ(error.code, EFBIG);
     EXPECT_EQ(error.folder, folder + "/data");
     EXPECT_EQ(WholeFileText(folder + "/data/Log.cdb"), "the log");
+}
+
+// The message of such a failure names the new file as a file of the folder it names: for a link
+// named otherwise than the file it names, that file's name, not the link's, which is no name in
+// that folder.
+TEST(AtomicSave, TheMessageNamesTheFileOfTheFolderItNames) {
+    const std::string folder = fs::canonical(MakeScratchFolder("no-new-file-named")).string();
+    fs::create_directories(folder + "/data");
+    fs::create_directories(folder + "/profile");
+    const std::string file = folder + "/data/Observations.cdb";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("the log")));
+    fs::create_symlink(file, folder + "/profile/Log.cdb");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"the file itself", file},
+        {"a link of another name", folder + "/profile/Log.cdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSaveError error;
+        {
+            CFileCallFaults disk(folder);
+            disk.FailEvery("open", "", EACCES);
+            ASSERT_FALSE(SaveFileAtomically(c.path, std::string_view("new"), &error));
+        }
+        EXPECT_EQ(SaveFailureText("Unable to create file\n\"" + c.path + "\"", c.path, error),
+                  "Unable to create a new file in the folder\n\"" + folder +
+                      "/data\"\nto save \"Observations.cdb\"\nPermission denied");
+    }
 }
 
 // A look at a link that fails for a moment (an I/O error, no file handles left) cannot tell that it
