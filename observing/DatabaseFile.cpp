@@ -49,6 +49,12 @@ std::string CouldNotBeRead(const std::string& kind, const std::string& path, int
     return text + "It will not be overwritten.";
 }
 
+// What the user is told of work that went to a new file, because its own file could not take it.
+std::string KeptInNewFileText(const std::string& kind, const std::string& original, const std::string& kept) {
+    return StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.", kind.c_str(),
+                     original.c_str(), kept.c_str());
+}
+
 }  // namespace
 
 void CDatabaseFileGuard::LoadSucceeded() {
@@ -86,10 +92,7 @@ void CDatabaseFileGuard::GiveBackReservedFile(std::string& path) {
 
 void CDatabaseFileGuard::KeptInReservedFile(const std::string& path) {
     if (m_Reserved.empty() || path != m_Reserved) return;
-    if (m_KeptUnattended)
-        ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
-                              m_Kind.c_str(), m_KeptFrom.c_str(), path.c_str()),
-                    MsgIcon::Warning);
+    if (m_KeptUnattended) ShowMessage(KeptInNewFileText(m_Kind, m_KeptFrom, path), MsgIcon::Warning);
     // Said again at the next start: the file that could not be read still holds what it held, and
     // the work of this run is in another file now. A file the user chose is said as one.
     RememberWorkKeptElsewhere({m_Kind, m_KeptFrom, path, "", !m_KeptUnattended});
@@ -414,9 +417,7 @@ bool KeepElsewhere(const EndOfRunSave& file, const std::string& original) {
         folders.push_back({spare, true});
     const std::string kept = KeepWorkInNewFile(folders, FileNameOf(original), false, file.saveTo);
     if (!kept.empty()) {
-        ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
-                              file.kind.c_str(), original.c_str(), kept.c_str()),
-                    MsgIcon::Warning);
+        ShowMessage(KeptInNewFileText(file.kind, original, kept), MsgIcon::Warning);
         // Said again at the next start: at the end of a session nobody may have seen it.
         RememberWorkKeptElsewhere({file.kind, original, kept, ""});
         return true;

@@ -20,13 +20,6 @@ bool Fail(FileSaveError* error, FileSaveError::Step step, int code) {
     return false;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // The mode a file made with 0666 gets under this process's umask. Read from the kernel's status
 // of the process, because asking umask() means setting it, which another thread's new file might
 // meet half way.
@@ -111,11 +104,18 @@ bool PutInPlace(int fd, const std::string& temporary, const std::string& target,
     }
     // Until the folder reaches the disk, a power cut may bring the old name back; but the file is
     // in place now, and every later look at target finds the new bytes: the save is done.
-    NoteFolderSync(error, SyncFolder(FolderOf(target)));
+    NoteFolderSync(error, SyncFolder(FolderOfFile(target)));
     return true;
 }
 
 }  // namespace
+
+std::string FolderOfFile(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 std::string FileReplacedBySave(const std::string& path) {
     int error = 0;
@@ -159,7 +159,7 @@ std::string FileReplacedBySave(const std::string& path, int& error) {
     // The file a link names (also one yet to be made, a link's target that is missing), in its
     // folder named without links or "..", as every other way to reach it names it.
     const size_t slash = file.rfind('/');
-    const std::string folder = FolderOf(file);
+    const std::string folder = FolderOfFile(file);
     const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
     char resolved[PATH_MAX];
     if (name.empty() || name == "." || name == ".." || !::realpath(folder.c_str(), resolved)) return file;
@@ -187,7 +187,7 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail(error, FileSaveError::Step::Create, errno);
 
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOfFile(target);
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temporary = folder + "/." + name + ".XXXXXX";
@@ -251,7 +251,7 @@ bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigne
         ::unlink(path.c_str());
         return Fail(error, FileSaveError::Step::Write, code);
     }
-    NoteFolderSync(error, SyncFolder(FolderOf(path)));
+    NoteFolderSync(error, SyncFolder(FolderOfFile(path)));
     return true;
 }
 

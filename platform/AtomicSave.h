@@ -42,6 +42,10 @@ struct FileSaveError {
     bool Unconfirmed() const { return step == Step::SyncFolder; }
 };
 
+// The folder that holds the file at path, as path writes it: what comes before its last '/' ("/"
+// for a file of the root, "." for a name without a folder).
+std::string FolderOfFile(const std::string& path);
+
 // The file that a save to path replaces: path itself, or, when path is a symbolic link, the file
 // that the link names (through every link of a chain, each relative one read from its own folder,
 // as the system reads them), also when that file does not exist yet. Its folder is then given
