@@ -24,7 +24,8 @@ class CObjectResolver;
 // The first words of a common name stand for it ("omega Centauri" for "omega Cen Cluster"), with
 // a known type too when the object is of that type; so do the other ways the search box reads a
 // whole name ("Garnet Star", "Caldwell 14"). A name filed before that several objects carry
-// ("Cigar Galaxy") is the object the catalogue finds first under it, as when it was filed.
+// ("Cigar Galaxy", the stars' "Markab") is the object the catalogue finds first under it, as when
+// it was filed.
 //
 // Comets and asteroids are found in their catalogues' place lists, which the caller brings up to
 // date first. Names are Windows-1252.
@@ -42,9 +43,9 @@ struct TypedNameMatch {
     std::string Name;
     int Type = 0;
     // Several: the words begin the common names of several objects, or are the whole common name
-    // of several, one name per object in the order of the common-name file, as the search box
-    // offers them. Looking up the name the user picks finds it; a name that several carry is
-    // found by the designation beside it.
+    // of several (one name per object in the order of the common-name file) or the proper name of
+    // several stars (one per star), as the search box offers them. Looking up the name the user
+    // picks finds it; a name that several carry is found by the designation beside it.
     std::vector<CommonNameMatch> Choices;
 };
 

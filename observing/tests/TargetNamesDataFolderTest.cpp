@@ -8,7 +8,16 @@
 #include "ObservationNames.h"
 #include "TargetNames.h"
 
+#include "StarFileAccess.h"
+#include "TextHelpers.h"
+#include "Tycho2Catalog.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -251,6 +260,132 @@ TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
     int type = 1;
     double ra = 0, dec = 0;
     EXPECT_TRUE(ResolveTargetName(resolver, "Cigar Galaxy", type, ra, dec));
+}
+
+}  // namespace
+
+namespace {
+
+// The proper names that two or more stars of the folder's star file carry, each star by the
+// designation the program names it by elsewhere (its Bayer or Flamsteed name, else a catalogue
+// number where the proper name is its display name), in the order of the star file.
+struct SharedStarName {
+    const char* name;
+    std::vector<std::string> stars;
+};
+const SharedStarName kSharedStarNames[] = {
+    {"Muscida", {"pi1 Ursae Majoris", "omicron Ursae Majoris"}},
+    {"Castula", {"nu Cephei", "upsilon2 Cassiopeiae"}},
+    {"Marfak", {"theta Cassiopeiae", "mu Cassiopeiae"}},
+    {"Kuma", {"nu2 Draconis", "nu1 Draconis"}},
+    {"Fawaris", {"kappa Cygni", "delta Cygni"}},
+    {"Nembus", {"51 Andromedae", "48 Persei"}},
+    {"Ruchba", {"omega1 Cygni", "omega2 Cygni"}},
+    {"Atik", {"omicron Persei", "zeta Persei"}},
+    {"Propus", {"iota Geminorum", "1 Geminorum", "eta Geminorum"}},
+    {"Markab", {"alpha Pegasi", "HIP 37229"}},
+    {"Tarazed", {"gamma Aquilae", "eta Aquilae"}},
+    {"Menkar", {"lambda Ceti", "alpha Ceti"}},
+    {"Ukdah", {"iota Hydrae", "tau1 Hydrae"}},
+    {"Grafias", {"xi Scorpii", "zeta2 Scorpii"}},
+    {"Al Sharasif", {"kappa Hydrae", "beta Crateris"}},
+    {"Zubenelgenubi", {"alpha1 Librae", "alpha2 Librae"}},
+    {"Angetenar", {"tau2 Eridani", "tau4 Eridani"}},
+    {"Terebellum", {"omega Sagittarii", "62 Sagittarii", "59 Sagittarii", "60 Sagittarii"}},
+    {"Beemim", {"upsilon1 Eridani", "upsilon4 Eridani", "upsilon3 Eridani"}},
+    {"Markeb", {"HIP 45448", "kappa Velorum"}},
+    {"Alnair", {"zeta Centauri", "alpha Gruis"}},
+};
+
+// A proper name that several stars carry ("Markab": alpha Peg and HIP 37229 in Puppis) is offered
+// as a choice of every one of them in the search box and in every name box, as a common name that
+// several deep-sky objects carry is; the star picked is filed under its designation, which finds
+// it and no other. The table holds every such name of the star file. A name filed before still
+// finds the star the name alone finds; a name that one star carries finds it, as it always did.
+TEST_F(TargetNamesDataFolder, AProperNameSeveralStarsCarryOffersEachStar) {
+    FolderResolver sources(*observer);
+    sources.solar.ComputeAll(*observer);
+    const CObjectResolver& resolver = sources.resolver;
+
+    // The table is the star file's: every name that more than one of its stars carries.
+    std::map<std::string, int> carriers;
+    for (const std::string& name : StarProperNames())
+        ++carriers[SearchKeyOf(name)];
+    std::set<std::string> shared;
+    for (const auto& [key, count] : carriers)
+        if (count > 1) shared.insert(key);
+    std::set<std::string> listed;
+    for (const SharedStarName& c : kSharedStarNames)
+        listed.insert(SearchKeyOf(c.name));
+    EXPECT_EQ(shared, listed);
+
+    for (const SharedStarName& c : kSharedStarNames) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> offered;
+        for (const std::string& star : c.stars)
+            offered.push_back(std::string(c.name) + " (" + star + ")");
+        const auto offeredBy = [](const std::vector<CommonNameMatch>& choices) {
+            std::vector<std::string> texts;
+            for (const CommonNameMatch& choice : choices)
+                texts.push_back(choice.Name + " (" + choice.Designation + ")");
+            return texts;
+        };
+        // The search box, in the letters its box turns the text into.
+        const SearchBoxTarget target = resolver.ResolveSearchText(starfiles::ToUpperAscii(c.name));
+        EXPECT_EQ(target.What, SearchBoxTarget::SeveralObjects);
+        EXPECT_EQ(offeredBy(target.Choices), offered);
+        // The name boxes, of unknown type and with the type Star chosen; the observation editor.
+        for (const int type : {kObjectUnknown, kObjectStar}) {
+            const TypedNameMatch match = LookUpTypedName(resolver, c.name, type);
+            EXPECT_EQ(match.What, TypedNameMatch::Several) << type;
+            EXPECT_EQ(offeredBy(match.Choices), offered) << type;
+        }
+        ObservedObject logged;
+        EXPECT_FALSE(LookUpObservedObject(resolver, *observer, c.name, 0, logged));
+        EXPECT_EQ(offeredBy(logged.choices), offered);
+
+        // Each star picked: filed as a star under its designation, which the search box takes for
+        // that star alone; the stars are told apart, and the first is the one the name alone found.
+        std::vector<TargetObject> stars;
+        for (const std::string& designation : c.stars) {
+            SCOPED_TRACE(designation);
+            const TypedNameMatch picked = LookUpTypedName(resolver, designation, kObjectUnknown);
+            ASSERT_EQ(picked.What, TypedNameMatch::Found);
+            EXPECT_EQ(picked.Name, designation);
+            EXPECT_EQ(picked.Type, kObjectStar);
+            EXPECT_EQ(resolver.ResolveSearchText(designation).What, SearchBoxTarget::Star);
+            ObservedObject star;
+            ASSERT_TRUE(LookUpObservedObject(resolver, *observer, designation, 0, star));
+            EXPECT_EQ(star.name, designation);
+            EXPECT_TRUE(star.placed);
+            EXPECT_NE(star.magnitude, 9999);
+            stars.push_back(FindTargetObject(resolver, designation, kObjectStar));
+            ASSERT_EQ(stars.back().From, TargetObject::Star);
+            for (size_t other = 0; other + 1 < stars.size(); ++other)
+                EXPECT_FALSE(IsSameObject(stars[other], stars.back())) << c.stars[other];
+        }
+        int type = kObjectStar;
+        double ra = 0, dec = 0, firstRA = 0, firstDec = 0;
+        ASSERT_TRUE(ResolveTargetName(resolver, c.name, type, ra, dec));
+        ASSERT_TRUE(resolver.FindStarPosition(c.stars.front(), firstRA, firstDec, false));
+        EXPECT_EQ(ra, firstRA);
+        EXPECT_EQ(dec, firstDec);
+        type = kObjectUnknown;
+        ASSERT_TRUE(ResolveTargetName(resolver, c.name, type, ra, dec));
+        EXPECT_EQ(type, kObjectStar);
+        EXPECT_EQ(ra, firstRA);
+    }
+
+    // Names one star carries, as before.
+    for (const char* name : {"Vega", "Betelgeuse", "Scheat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(resolver.ResolveSearchText(name).What, SearchBoxTarget::Star);
+        const TypedNameMatch match = LookUpTypedName(resolver, name, kObjectUnknown);
+        EXPECT_EQ(match.What, TypedNameMatch::Found);
+        EXPECT_EQ(match.Name, name);
+        EXPECT_EQ(match.Type, kObjectStar);
+        EXPECT_EQ(LookUpTypedName(resolver, name, kObjectStar).What, TypedNameMatch::Found);
+    }
 }
 
 }  // namespace
