@@ -25,11 +25,13 @@ enum class Resolution { Nothing, Found, Several };
 // object the catalogue's own lookup finds, as it was when it was filed.
 enum class SharedNames { Offered, CataloguesFirst };
 
-// Whether several objects of a type carry the name: deep-sky objects a common name, stars (of a
-// star type) a proper name.
+// Whether several objects of a type carry the name the type's lookup found: stars (of a star type)
+// a proper name, catalogue objects a common name. A planet, comet or asteroid found by its name
+// is that body, which no common name of the catalogues stands for.
 bool CarriedBySeveral(const CObjectResolver& resolver, const std::string& name, int type) {
-    if (FindCommonNamesCalled(name).size() > 1) return true;
-    return IsStarType(type) && !resolver.StarsCalled(name).empty();
+    if (IsStarType(type)) return !resolver.StarsCalled(name).empty();
+    if (type == kObjectPlanet || type == kObjectComet || type == kObjectAsteroid) return false;
+    return FindCommonNamesCalled(name).size() > 1;
 }
 
 // With a type chosen: the name as the search box reads it, looked up as that type. Found under the
