@@ -21,8 +21,9 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
 enum class Resolution { Nothing, Found, Several };
 
 // A name that several objects carry whole ("Double Cluster", the stars' "Markab") in a name box is
-// theirs to choose from; a name already filed (a target list's entry going to the chart) stays the
-// object the catalogue's own lookup finds, as it was when it was filed.
+// theirs to choose from; a name already filed (a target list's entry going to the chart, to the
+// tour, or to the list's check for an object listed twice) stays the object the catalogue's own
+// lookup finds, as it was when it was filed.
 enum class SharedNames { Offered, CataloguesFirst };
 
 // Whether several objects of a type carry the name the type's lookup found: stars (of a star type)
@@ -196,7 +197,9 @@ TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string
     double ra = 0, dec = 0;
     std::string foundUnder;
     std::vector<CommonNameMatch> choices;
-    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::Offered) !=
+    // The object the row is drawn and toured at: a name that several objects carry is the one the
+    // catalogue finds first, which a list saved before or an imported line files under that name.
+    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::CataloguesFirst) !=
         Resolution::Found)
         return object;
     if (found == kObjectPlanet || found == kObjectComet || found == kObjectAsteroid) {
