@@ -21,15 +21,18 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
 enum class Resolution { Nothing, Found, Several };
 
 // A name that several objects carry whole ("Double Cluster", the stars' "Markab") in a name box is
-// theirs to choose from; a name already filed (a target list's entry going to the chart) stays the
-// object the catalogue's own lookup finds, as it was when it was filed.
+// theirs to choose from; a name already filed (a target list's entry going to the chart, to the
+// tour, or to the list's check for an object listed twice) stays the object the catalogue's own
+// lookup finds, as it was when it was filed.
 enum class SharedNames { Offered, CataloguesFirst };
 
-// Whether several objects of a type carry the name: deep-sky objects a common name, stars (of a
-// star type) a proper name.
+// Whether several objects of a type carry the name the type's lookup found: stars (of a star type)
+// a proper name, catalogue objects a common name. A planet, comet or asteroid found by its name
+// is that body, which no common name of the catalogues stands for.
 bool CarriedBySeveral(const CObjectResolver& resolver, const std::string& name, int type) {
-    if (FindCommonNamesCalled(name).size() > 1) return true;
-    return IsStarType(type) && !resolver.StarsCalled(name).empty();
+    if (IsStarType(type)) return !resolver.StarsCalled(name).empty();
+    if (type == kObjectPlanet || type == kObjectComet || type == kObjectAsteroid) return false;
+    return FindCommonNamesCalled(name).size() > 1;
 }
 
 // With a type chosen: the name as the search box reads it, looked up as that type. Found under the
@@ -194,7 +197,9 @@ TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string
     double ra = 0, dec = 0;
     std::string foundUnder;
     std::vector<CommonNameMatch> choices;
-    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::Offered) !=
+    // The object the row is drawn and toured at: a name that several objects carry is the one the
+    // catalogue finds first, which a list saved before or an imported line files under that name.
+    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::CataloguesFirst) !=
         Resolution::Found)
         return object;
     if (found == kObjectPlanet || found == kObjectComet || found == kObjectAsteroid) {

@@ -66,10 +66,12 @@ struct TargetObject {
     double RA = 0, Dec = 0;  // stars: the catalogue place (J2000), radians
 };
 
-// The object a target's name and type stand for, found as LookUpTypedName finds it: a body by its
-// name as written, a catalogue object by its record, a star by its catalogue place. Nothing when
-// nothing knows the name under that type, or when several objects carry it (which of them is
-// meant is not known, so it is none of them).
+// The object a target's name and type stand for, the one ResolveTargetName places the target at:
+// a body by its name as written, a catalogue object by its record, a star by its catalogue place.
+// A name that several objects carry, filed before or imported, is the object the catalogue finds
+// first under it, where the chart draws the target and the tour goes; a name box offers the
+// choice and files the one picked under its designation. Nothing when nothing knows the name
+// under that type, or when its words begin the common names of several objects.
 TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string& name, int type);
 
 // Both objects found, and one: the same body, the same record of the same catalogue, or stars

@@ -132,6 +132,11 @@ protected:
         writer.Add(MakeDeepSkyObject(35.583, 57.150, {"NGC 884"}, 3, 610));
         writer.AddPopularNameLine("Double Cluster|NGC 869");
         writer.AddPopularNameLine("Double Cluster|NGC 884");
+        // The Cigar Galaxy: the common name of NGC 4945 in Centaurus and of M 82, in that order.
+        writer.Add(MakeDeepSkyObject(196.364, -49.468, {"NGC 4945"}, 1, 860));
+        writer.Add(MakeDeepSkyObject(148.968, 69.680, {"NGC 3034", "M 82"}, 1, 840));
+        writer.AddPopularNameLine("Cigar Galaxy|NGC 4945");
+        writer.AddPopularNameLine("Cigar Galaxy|NGC 3034");
         ASSERT_TRUE(writer.Write(m_root, &e)) << e;
         FreeDeepSkyTables();
 
@@ -281,6 +286,82 @@ TEST_F(TargetListNames, AddKnowsAnObjectAlreadyListedUnderAnotherName) {
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0]->text(0).toStdString(), "M 104");
     EXPECT_FALSE(dlg->Changed);
+}
+
+// A row filed under a name that two objects carry, as a list saved before the name boxes offered
+// the choice holds it, is drawn at the object the catalogue finds first under the name: Add of that
+// object under its designation says it is listed already, under the row's name, and adds nothing;
+// the other object of the name is another target, and is added.
+TEST_F(TargetListNames, AddKnowsTheObjectARowOfASharedNameIsDrawnAt) {
+    const std::string puppis =
+        StrFormat("TYC %d-%d-%d", static_cast<int>(markab[1] / 1000000),
+                  static_cast<int>(markab[1] / 10 % 100000), static_cast<int>(markab[1] % 10));
+    const struct {
+        const char* listed;
+        int type;
+        std::string drawnAt;  // found first under the name: k Puppis comes first in the star file here
+        std::string other;
+    } cases[] = {
+        {"Cigar Galaxy", 1, "NGC 4945", "M 82"},
+        {"Double Cluster", 3, "NGC 869", "NGC 884"},
+        {"Markab", kObjectStar, puppis, "alpha Pegasi"},
+    };
+    NameTypes listed;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(list.Add(c.listed, c.type, false, false));
+        listed.emplace_back(c.listed, c.type);
+    }
+    auto dlg = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        bool done = false;
+        const auto add = [&](const std::string& typed) {
+            done = false;
+            messages.Clear();
+            WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+                QTest::keyClicks(entry->NameEdit(), QString::fromStdString(typed));
+                QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+                if (entry->isVisible()) {
+                    ADD_FAILURE() << "the entry dialog stayed open for " << typed;
+                    entry->reject();
+                }
+                done = true;
+            });
+            dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+            ASSERT_TRUE(WaitUntil([&done] { return done && !QApplication::activeModalWidget(); }));
+        };
+        add(c.drawnAt);
+        EXPECT_EQ(Listed(), listed);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0], "The object \"" + std::string(c.listed) +
+                                           "\" is already in the\ntarget list \"Untitled\".");
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+        const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0]->text(0).toStdString(), c.listed);
+
+        add(c.other);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information) << messages.Texts()[0];
+        ASSERT_FALSE(Listed().empty());
+        EXPECT_EQ(Listed().back(), (std::pair<std::string, int>{c.other, c.type}));
+        listed = Listed();
+    }
+}
+
+// An imported line offers no choice: a name that two objects carry is filed as it stands, with
+// the type the catalogue gives it, and is the object its row is drawn at; a later line naming that
+// object otherwise is a duplicate of it, a line naming the other object is not.
+TEST_F(TargetListNames, ImportFilesANameTwoObjectsCarryAsTheObjectItIsDrawnAt) {
+    auto dlg = Open();
+    ASSERT_TRUE(Import(*dlg, "Cigar Galaxy\nNGC 4945\nM 82\nDouble Cluster\nC 14\nNGC 884\n"));
+    EXPECT_EQ(Listed(), (NameTypes{{"Cigar Galaxy", 1}, {"M 82", 1}, {"Double Cluster", 3}, {"NGC 884", 3}}));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "4 objects were added to the target list.\n2 objects were duplicates of objects\nalready in the "
+        "target list and were not added.\n\nNot added:\n   NGC 4945 (listed as Cigar Galaxy)\n"
+        "   C 14 (listed as Double Cluster)");
 }
 
 // What a name box does with a typed name, seen through each box: the target list's Add and Edit,

@@ -253,13 +253,46 @@ TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
                                      FindTargetObject(resolver, choice.Designation, kObjectUnknown)));
         }
     }
-    // A name two objects carry is neither of them as a target: it is not the one the catalogue
-    // finds first. Filed before, it still goes where the catalogue's lookup takes it.
-    EXPECT_FALSE(IsSameObject(FindTargetObject(resolver, "Cigar Galaxy", 1),
-                              FindTargetObject(resolver, "NGC 4945", kObjectUnknown)));
-    int type = 1;
-    double ra = 0, dec = 0;
-    EXPECT_TRUE(ResolveTargetName(resolver, "Cigar Galaxy", type, ra, dec));
+}
+
+// A row filed under a name that several objects carry (a list saved before the name boxes offered
+// the choice, or a line of an imported file, which offers none) is drawn and toured at the object
+// the catalogue finds first under it; that is the row's object, so that the same object added
+// under its designation is known as listed, and the other object of the name is not. Of unknown
+// type the name is the same object.
+TEST_F(TargetNamesDataFolder, ANameSeveralObjectsCarryIsTheObjectItsRowIsDrawnAt) {
+    FolderResolver sources(*observer);
+    sources.solar.ComputeAll(*observer);
+    const CObjectResolver& resolver = sources.resolver;
+    struct Case {
+        const char* filed;
+        int type;
+        const char* drawnAt;  // the object the catalogue finds first under the name
+        const char* other;    // another object of the same name
+    } const cases[] = {
+        {"Cigar Galaxy", 1, "NGC 4945", "M 82"},           {"Double Cluster", 3, "NGC 869", "NGC 884"},
+        {"Butterfly Cluster", 3, "NGC 2447", "M 6"},       {"Whirlpool Galaxy", 1, "NGC 5195", "M 51"},
+        {"Markab", kObjectStar, "alpha Peg", "HIP 37229"}, {"Menkar", kObjectStar, "lambda Cet", "alpha Cet"},
+    };
+    for (const Case& c : cases) {
+        const int types[] = {c.type, kObjectUnknown};
+        for (const int type : types) {
+            SCOPED_TRACE(std::string(c.filed) + " " + std::to_string(type));
+            const TargetObject row = FindTargetObject(resolver, c.filed, type);
+            EXPECT_TRUE(IsSameObject(row, FindTargetObject(resolver, c.drawnAt, kObjectUnknown)));
+            EXPECT_FALSE(IsSameObject(row, FindTargetObject(resolver, c.other, kObjectUnknown)));
+            // Where the chart and the tour place the row: at that object.
+            int placedType = type, aloneType = kObjectUnknown;
+            double ra = 0, dec = 0, aloneRA = 0, aloneDec = 0;
+            ASSERT_TRUE(ResolveTargetName(resolver, c.filed, placedType, ra, dec));
+            ASSERT_TRUE(ResolveTargetName(resolver, c.drawnAt, aloneType, aloneRA, aloneDec));
+            EXPECT_EQ(placedType, c.type);
+            EXPECT_NEAR(ra, aloneRA, kOnePlaceRad);
+            EXPECT_NEAR(dec, aloneDec, kOnePlaceRad);
+        }
+        // Typed into a name box, the name is still the choice of its objects.
+        EXPECT_EQ(LookUpTypedName(resolver, c.filed, c.type).What, TypedNameMatch::Several) << c.filed;
+    }
 }
 
 }  // namespace
