@@ -469,6 +469,10 @@ bool CProfileFile::WriteFile(std::string& why) {
         why = SettingsErrorReason(made.value());
         return false;
     }
+    // Made before the lock, so that it ends after it: what the system could not confirm of the
+    // file, or of a copy of it kept on the way, is said with the lock let go, since the message
+    // waits for the user and the other writers need not.
+    CDeferredSaveReports reports;
     // The settings tools, and other copies of the program, write the file under the same lock.
     const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why);
     if (!lock) return false;
@@ -501,9 +505,7 @@ bool CProfileFile::WriteFile(std::string& why) {
     m_base = text;
     m_changes.clear();
     m_rewrite = false;
-    // Said with the lock let go: the message waits for the user, the other writers need not. Not
-    // said by a write at the very end, once the program has gone (nothing could show it).
-    lock->Unlock();
+    // Not said by a write at the very end, once the program has gone (nothing could show it).
     if (QCoreApplication::instance()) ReportUnconfirmedSave("settings file", path, failure);
     return true;
 }

@@ -113,12 +113,13 @@ std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string
 }
 
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
+    // Made before the lock, so that it ends after it: what the system could not confirm is said
+    // with the lock let go, since the message waits for the user and the other writers need not.
+    CDeferredSaveReports reports;
     const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, error);
     if (!lock) return false;
     FileSaveError failure;
     if (SaveFileAtomically(path, text, &failure)) {
-        // Said with the lock let go: the message waits for the user, the other writers need not.
-        lock->Unlock();
         ReportUnconfirmedSave("settings file", path, failure);
         return true;
     }
