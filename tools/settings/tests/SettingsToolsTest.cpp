@@ -805,6 +805,7 @@ public:
     CLockAtMessages() {
         m_Previous = SetMessageHandler([this](const MessageRequest& request) {
             m_Seen.push_back({request.text, ProfileLockAsAStartFindsIt(version)});
+            if (whileOpen) whileOpen(request.text);
             return SafeAnswer(request.buttons);
         });
     }
@@ -815,6 +816,8 @@ public:
     std::vector<std::pair<std::string, std::string>> Take() { return std::exchange(m_Seen, {}); }
 
     int version = 10;
+    // What the user does while a message is open.
+    std::function<void(const std::string&)> whileOpen;
 
 private:
     MessageHandler m_Previous;
@@ -827,7 +830,8 @@ private:
 // that the system could not confirm that the backup and the file reached the disk. A backup that
 // is removed again, the file not having changed, is not spoken of.
 TEST_F(SettingsToolsTest, TheToolsLetGoOfTheSettingsBeforeTheySaySo) {
-    enum class Room { Any, NoBackup, BackupOnly };
+    // BackupOnlyUntilTold: until the user, told that the settings could not be saved, makes room.
+    enum class Room { Any, NoBackup, BackupOnly, BackupOnlyUntilTold };
     const auto copy = [] {
         std::string backup;
         return CopyOlderSettings(9, backup);
@@ -860,6 +864,14 @@ TEST_F(SettingsToolsTest, TheToolsLetGoOfTheSettingsBeforeTheySaySo) {
          {"Unable to make a backup copy"}},
         // Room for the backup (the file as it is), not for the file with the copied values.
         {"a copy that cannot be saved", copy, 10, Room::BackupOnly, false, {"Unable to save the settings"}},
+        // What could not be saved is dropped: it is never written later, without the lock and
+        // after the backup has gone, once the user has made room.
+        {"a copy that cannot be saved until the user makes room",
+         copy,
+         10,
+         Room::BackupOnlyUntilTold,
+         false,
+         {"Unable to save the settings"}},
         // Each file is spoken of once a run: the backup removed is not, so it is the next case's.
         {"a copy that cannot be saved, on a disk that cannot confirm",
          copy,
@@ -897,18 +909,23 @@ TEST_F(SettingsToolsTest, TheToolsLetGoOfTheSettingsBeforeTheySaySo) {
         const rlim_t room = FileState::Of(FileOf(c.room == Room::NoBackup ? 9 : 10)).bytes.size();
         const FileState before = FileState::Of(FileOf(c.version));
         bool done = false;
+        std::optional<CScopedFileSizeLimit> full;
         CLockAtMessages seeing;
         seeing.version = c.version;
+        if (c.room == Room::BackupOnlyUntilTold)
+            seeing.whileOpen = [&full](const std::string& text) {
+                if (text.find("Unable to save") != std::string::npos) full.reset();
+            };
         {
             const std::string folder = fs::path(FileOf(c.version)).parent_path().string();
             CFileCallFaults disk(folder);
             if (c.syncFails) disk.FailEvery("fsync", folder, EIO);
-            std::optional<CScopedFileSizeLimit> full;
             if (c.room != Room::Any) {
                 full.emplace(room);
                 ASSERT_TRUE(full->Active());
             }
             done = c.run();
+            full.reset();
         }
         EXPECT_EQ(done, c.room == Room::Any) << c.what;
         const auto seen = seeing.Take();
@@ -922,7 +939,12 @@ TEST_F(SettingsToolsTest, TheToolsLetGoOfTheSettingsBeforeTheySaySo) {
                                               << seen[n].first;
         }
         if (!done) {
-            EXPECT_EQ(FileState::Of(FileOf(c.version)), before) << c.what;
+            const FileState after = FileState::Of(FileOf(c.version));
+            EXPECT_TRUE(after == before)
+                << c.what << ": the file was written after the tool said it was not:\n"
+                << std::string(after.bytes.begin(), after.bytes.end()).substr(0, 200);
+            EXPECT_FALSE(fs::exists(FileOf(c.version) + ".bak"))
+                << c.what << ": the backup of a file as it was";
         }
     }
 }
