@@ -322,6 +322,12 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
     }
     if (unclean) *unclean = dropped;
     if (dropped) {
+        // Not used, on any way out: a file damaged on disk is read again at every look at it.
+        if (taken) {
+            const QString name = taken->fileName();
+            taken.reset();
+            QFile::remove(name);
+        }
         if (!keep || readOnly) return false;
         // Damaged on disk since it was read: kept as it is before its clean lines are used.
         std::string copyWhy;
@@ -329,7 +335,6 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
             why = "part of the file does not read, and no copy of it could be made: " + copyWhy;
             return false;
         }
-        if (taken) QFile::remove(taken->fileName());
         taken = OpenPrivate(clean, "settings");
     }
     if (!taken) {

@@ -766,3 +766,75 @@ TEST(Profile, ChangesDroppedAfterAFailedSaveNeverReachTheFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(blocker)) << "the dropped change was written";
 }
+
+namespace {
+
+// Points the temporary folder (TMPDIR), where a profile keeps its working copies, at folder for
+// the profiles made while it lives.
+class CTemporaryFolderAt {
+public:
+    explicit CTemporaryFolderAt(const std::string& folder) {
+        const char* old = std::getenv("TMPDIR");
+        m_Old = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~CTemporaryFolderAt() {
+        if (m_Old)
+            setenv("TMPDIR", m_Old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    CTemporaryFolderAt(const CTemporaryFolderAt&) = delete;
+    CTemporaryFolderAt& operator=(const CTemporaryFolderAt&) = delete;
+
+private:
+    std::optional<std::string> m_Old;
+};
+
+// The files anywhere under folder.
+size_t FilesUnder(const std::string& folder) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files += entry.is_regular_file();
+    return files;
+}
+
+}  // namespace
+
+// A file that became damaged on disk after the profile read it is read again whenever the profile
+// looks at the file (a new profile object of it, a save with nothing to write) and at every save
+// that cannot keep a copy of it: each time the working copy made of it to check it goes again, and
+// the temporary folder does not fill up over a long night.
+TEST(Profile, AFileThatDoesNotReadLeavesNoWorkingCopiesBehind) {
+    const std::string temporary = MakeScratchFolder("profile working copies");
+    const CTemporaryFolderAt at(temporary);
+    const std::string application = "Working copies";
+    const std::string path = ProfileFilePath(application);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << kReadableSettings;
+    CProfile profile(application);
+    ASSERT_EQ(profile.GetInt("Preferences", "NewMap", 0), 1);
+    const size_t working = FilesUnder(temporary);
+    ASSERT_GE(working, 1u) << "the profile works on its settings in the temporary folder";
+
+    // Half of a UTF-16 pair: the settings class reads it, and cannot write it back.
+    const std::string damaged = std::string(kReadableSettings) + "Name=\\xd800\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    for (int look = 0; look < 5; ++look) {
+        EXPECT_TRUE(profile.Sync()) << "nothing to write";
+        const CProfile another(application);
+    }
+    EXPECT_EQ(FilesUnder(temporary), working) << "after looking at the damaged file";
+
+    // Every name for a copy of it taken: a save writes nothing, however often it is tried.
+    for (int n = 0; n <= 1000; ++n)
+        std::ofstream(path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
+            << "an older copy";
+    profile.WriteInt("Preferences", "NewMap", 2);
+    for (int save = 0; save < 5; ++save)
+        EXPECT_FALSE(profile.Sync());
+    EXPECT_EQ(FilesUnder(temporary), working) << "after saves that could keep no copy";
+    EXPECT_TRUE(WholeFileText(path) == damaged) << "the damaged file was written";
+    for (int n = 0; n <= 1000; ++n)
+        std::filesystem::remove(path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)));
+}
