@@ -117,12 +117,16 @@ public:
     bool damaged = false;
     std::string damagedCopy;
     std::string damagedCopyError;
-    bool WritesWithheld() const { return readOnly || (damaged && damagedCopy.empty()); }
+    bool DamagedNotCopied() const { return damaged && damagedCopy.empty(); }
+    bool WritesWithheld() const { return readOnly || DamagedNotCopied() || !unreadWhenOpened.empty(); }
     // Why the file could not be read when it was last looked at (errno); 0 when it was read or
     // there was none.
     int readError = 0;
     // Why the settings of the file, which was read, could not be taken from it; empty when they were.
     std::string unreadReason;
+    // Why the settings of the file that was there could not be taken from it when it was opened
+    // (it could not be read, or taken into a working copy); empty when they were.
+    std::string unreadWhenOpened;
 
 private:
     void Changed();
@@ -184,8 +188,9 @@ std::shared_ptr<CProfileFile> OpenProfileFile(const std::string& path) {
     return file;
 }
 
-// The settings file as it is now: its bytes, or none when it is missing. False, with the system's
-// error, when it is there but cannot be read.
+// The settings file as it is now: its bytes, or none when it is missing (also where a file stands
+// in the place of one of its folders). False, with the system's error, when it is there but cannot
+// be read.
 bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& error) {
     std::string bytes;
     error = 0;
@@ -194,7 +199,9 @@ bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& 
         now = std::move(bytes);
         return true;
     }
-    return error == ENOENT;
+    if (error != ENOENT && error != ENOTDIR) return false;
+    error = 0;
+    return true;
 }
 
 }  // namespace
@@ -202,34 +209,41 @@ bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& 
 CProfileFile::CProfileFile(std::string filePath, ProfileAccess access)
     : path(std::move(filePath)), readOnly(access == ProfileAccess::ReadOnly) {
     int error = 0;
-    // A file that could not be read (not one that is missing) is read again when the settings are
-    // saved, and never written over unread.
     m_seenKnown = ReadFileNow(path, m_seen, error);
     readError = m_seenKnown ? 0 : error;
     const std::string bytes = m_seen.value_or(std::string());
     std::string why;
     bool unclean = false;
-    if (TakeFile(m_seen, false, why, &unclean)) return;
-    if (!unclean) {
-        // No working copy could be made: the file is read again at the next save.
+    if (TakeFile(m_seen, false, why, &unclean)) {
+        // Read, or there is none.
+    } else if (!unclean) {
+        // No working copy could be made.
         unreadReason = why;
         UseSettings(nullptr);
         m_seenKnown = false;
-        return;
+    } else {
+        // Damage anywhere in the file shows before anything can write it: the file is kept as it
+        // was before its clean lines are written in its place.
+        damaged = true;
+        // Another program's file (an older version's, which a settings tool reads) is left as it
+        // is, and nothing is put beside it.
+        if (!readOnly) damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
+        m_rewrite = !damagedCopy.empty();
+        bool dropped = false;
+        const std::string clean = SettingsLinesThatRead(bytes, &dropped);
+        std::unique_ptr<QSettings> settings = OpenPrivate(clean, "settings");
+        if (!settings) unreadReason = m_privateError;
+        UseSettings(std::move(settings));
+        m_base = clean;
     }
-    // Damage anywhere in the file shows before anything can write it: the file is kept as it was
-    // before its clean lines are written in its place.
-    damaged = true;
-    // Another program's file (an older version's, which a settings tool reads) is left as it is,
-    // and nothing is put beside it.
-    if (!readOnly) damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
-    m_rewrite = !damagedCopy.empty();
-    bool dropped = false;
-    const std::string clean = SettingsLinesThatRead(bytes, &dropped);
-    std::unique_ptr<QSettings> settings = OpenPrivate(clean, "settings");
-    if (!settings) unreadReason = m_privateError;
-    UseSettings(std::move(settings));
-    m_base = clean;
+    // The settings of a file that is there but could not be read, or taken into a working copy
+    // (a full temporary folder), read as their defaults. The program writes back what it read, so
+    // a save once the file reads again would put those defaults over the user's own settings: the
+    // file is left as it is for the run.
+    if (readError != 0)
+        unreadWhenOpened = SettingsErrorReason(readError);
+    else if (m_seen && !unreadReason.empty())
+        unreadWhenOpened = unreadReason;
 }
 
 CProfileFile::~CProfileFile() {
@@ -418,9 +432,11 @@ bool CProfileFile::RemoveFile() {
 
 bool CProfileFile::Sync() {
     if (WritesWithheld()) {
-        // Left alone on purpose: the file as it was is the only copy of the settings it held, or
-        // the file is only read here.
-        syncError = readOnly ? std::string("the settings are only read here") : damagedCopyError;
+        // Left alone on purpose: the file as it was is the only copy of the settings it held, its
+        // settings were never read, or the file is only read here.
+        syncError = readOnly             ? std::string("the settings are only read here")
+                    : DamagedNotCopied() ? damagedCopyError
+                                         : unreadWhenOpened;
         m_fileBehind = true;
         return false;
     }
@@ -723,6 +739,10 @@ int CProfile::ReadError() const {
 
 const std::string& CProfile::UnreadReason() const {
     return m_file->unreadReason;
+}
+
+const std::string& CProfile::UnreadWhenOpened() const {
+    return m_file->unreadWhenOpened;
 }
 
 std::string ProfileFilePath(const std::string& application, const std::string& organisation) {

@@ -838,3 +838,79 @@ TEST(Profile, AFileThatDoesNotReadLeavesNoWorkingCopiesBehind) {
     for (int n = 0; n <= 1000; ++n)
         std::filesystem::remove(path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)));
 }
+
+namespace {
+
+// A settings file whose settings cannot be taken from it when the program starts, and what makes
+// them readable later in the run.
+struct UnreadCase {
+    const char* name;
+    mode_t mode;        // of the file at the start; 0644 once it is readable
+    rlim_t room;        // the largest file that can be written at the start (0: any)
+    bool ordinaryUser;  // root reads every file
+    std::string why;    // what the profile says of it
+};
+
+}  // namespace
+
+// The file holds NewMap=7. At the start its settings cannot be taken from it (a full temporary
+// folder, a file that may not be read), so they read as their defaults (NewMap 1), and the program
+// writes back what it read, as its exit does. Once the file reads again, that would put the
+// defaults over the user's own settings: the file is left as it is for the run, and every save
+// says why.
+TEST(Profile, SettingsThatCouldNotBeReadAtTheStartAreNeverWrittenBack) {
+    const std::string padding(2000, 'x');
+    const std::string text = "[Preferences]\nNewMap=7\n[Observer]\nName=" + padding + "\n";
+    const UnreadCase cases[] = {
+        {"a full temporary folder", 0644, 1000, false,
+         "no working copy could be made in the temporary folder: file too large"},
+        {"a file that may not be read", 0, 0, true, "permission denied"},
+    };
+    for (const UnreadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string application = std::string("Unread at start, ") + c.name;
+        const std::string path = ProfileFilePath(application);
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        std::filesystem::create_directories(folder);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        std::vector<std::string> said;
+        {
+            std::optional<CTestOrdinaryUserFolder> reach;
+            if (c.ordinaryUser) reach.emplace(folder, TestRoot());
+            const rlim_t room = c.room;
+            CTestChild run(
+                [&application, room](CTestChild& parent) {
+                    std::optional<CScopedFileSizeLimit> full;
+                    if (room != 0) full.emplace(room);
+                    CProfile profile(application);
+                    parent.Say(profile.ReadError() != 0 ? SettingsErrorReason(profile.ReadError())
+                                                        : profile.UnreadReason());
+                    const int newMap = profile.GetInt("Preferences", "NewMap", 1);
+                    parent.Say(std::to_string(newMap));
+                    profile.WriteInt("Preferences", "NewMap", newMap);
+                    parent.Say(profile.Sync() ? "saved" : "not saved");
+                    // The file reads again: room in the temporary folder, the file made readable.
+                    parent.Hear();
+                    full.reset();
+                    parent.Say(profile.Sync() ? "saved" : "not saved");
+                    parent.Say(profile.SyncError());
+                    parent.Say(profile.WritesWithheld() ? "withheld" : "written");
+                    return 0;
+                },
+                c.ordinaryUser);
+            for (int line = 0; line < 3; ++line)
+                said.push_back(run.Hear());
+            chmod(path.c_str(), 0644);
+            run.Say("readable");
+            for (std::string line = run.Hear(); !line.empty(); line = run.Hear())
+                said.push_back(line);
+            EXPECT_EQ(run.Wait(), 0);
+        }
+        EXPECT_EQ(said, (std::vector<std::string>{c.why, "1", "not saved", "not saved", c.why, "withheld"}));
+        const std::string after = WholeFileText(path);
+        const size_t newMap = after.find("NewMap=");
+        EXPECT_TRUE(after == text) << "the file was written: "
+                                   << (newMap == std::string::npos ? after : after.substr(newMap, 8));
+    }
+}
