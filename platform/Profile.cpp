@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -65,18 +66,36 @@ bool SameSettings(const QSettings& a, const QSettings& b, QStringList* differing
     return same;
 }
 
-// Whether the text the settings class wrote of `given` to a working copy, read back as `read`,
-// came out whole. A write cut short by a full disk can leave no mark on the settings object: the
-// text then stops inside a line (the settings class ends every line it writes), or lacks keys it
-// was given.
-bool WrittenWhole(const std::string& text, QSettings& given, QSettings& read) {
+// The values of a under keys, and no other key, in b.
+bool SameValues(const QSettings& a, const QStringList& keys, const QSettings& b) {
+    const QSet<QString> given(keys.begin(), keys.end());
+    for (const QString& key : b.allKeys())
+        if (!given.contains(key)) return false;
+    for (const QString& key : keys)
+        if (a.value(key) != b.value(key)) return false;
+    return true;
+}
+
+// Whether the text the settings class wrote of the keys given to a working copy, read back as
+// `read`, came out whole. A write cut short by a full disk can leave no mark on the settings
+// object: the text then stops inside a line (the settings class ends every line it writes), or
+// lacks keys it was given.
+bool WrittenWhole(const std::string& text, const QStringList& given, QSettings& read) {
     if (!text.empty() && text.back() != '\n') return false;
     const QStringList readKeys = read.allKeys();
     const QSet<QString> found(readKeys.begin(), readKeys.end());
+    for (const QString& key : given)
+        if (!found.contains(key)) return false;
+    return true;
+}
+
+// The same for every key of the settings given.
+bool WrittenWhole(const std::string& text, QSettings& given, QSettings& read) {
+    QStringList keys;
     for (const QString& key : given.allKeys())
         // A key that cannot be asked for by its name (read from "=1") is not written as it was read.
-        if (given.contains(key) && !found.contains(key)) return false;
-    return true;
+        if (given.contains(key)) keys << key;
+    return WrittenWhole(text, keys, read);
 }
 
 }  // namespace
@@ -133,9 +152,9 @@ private:
     // The settings of text in a settings object over a new private file; null when the private
     // folder cannot take it.
     std::unique_ptr<QSettings> OpenPrivate(const std::string& text, const char* purpose);
-    // Whether every value read into settings can be asked for by its name and comes back as it is
-    // once the settings class has written it and read it again.
-    bool ReadsBack(QSettings& settings);
+    // Whether every value read into settings from text can be asked for by its name and comes
+    // back as it is once the settings class has written it and read it again.
+    bool ReadsBack(QSettings& settings, std::string_view text);
     // Makes the settings those of the file's bytes now, with this run's changes over them. False
     // when the bytes do not read cleanly and `keep` is false, or no copy of them could be kept.
     // `unclean` (if given) says whether the bytes did not read cleanly.
@@ -283,17 +302,29 @@ std::unique_ptr<QSettings> CProfileFile::OpenPrivate(const std::string& text, co
     return settings;
 }
 
-bool CProfileFile::ReadsBack(QSettings& settings) {
+bool CProfileFile::ReadsBack(QSettings& settings, std::string_view text) {
     if (settings.status() != QSettings::NoError) return false;
     // A key of an empty name ("=1"), or in a section whose name starts or ends with a slash, is
     // read under a name that nothing can ask for.
-    const QStringList keys = settings.allKeys();
-    for (const QString& key : keys)
+    for (const QString& key : settings.allKeys())
         if (!settings.contains(key)) return false;
     // The settings class reads escapes it would never write: half of a UTF-16 pair ("\xd800")
-    // does not come back once written.
-    std::unique_ptr<QSettings> out = OpenPrivate(std::string(), "check");
+    // does not come back once written. What it reads of the lines that may not come back goes
+    // through a working copy written and read again (which the system syncs to the disk, at every
+    // start and every save after another program's change); the other lines come back as they are.
+    const std::string lines = SettingsLinesThatMayNotReadBack(text);
+    if (lines.empty()) return true;
     // Without a working copy nothing can be checked, and nothing is called damaged.
+    std::unique_ptr<QSettings> those = OpenPrivate(lines, "check");
+    if (!those) return true;
+    QStringList keys;
+    for (const QString& key : those->allKeys())
+        if (settings.contains(key)) keys << key;
+    const QString thoseFile = those->fileName();
+    those.reset();
+    QFile::remove(thoseFile);
+    if (keys.isEmpty()) return true;
+    std::unique_ptr<QSettings> out = OpenPrivate(std::string(), "check");
     if (!out) return true;
     for (const QString& key : keys)
         out->setValue(key, settings.value(key));
@@ -301,15 +332,17 @@ bool CProfileFile::ReadsBack(QSettings& settings) {
     const QString file = out->fileName();
     const bool written = out->status() == QSettings::NoError;
     out.reset();
-    std::string text;
-    const bool read = written && ReadSettingsFile(S(file), text);
+    std::string back;
+    const bool read = written && ReadSettingsFile(S(file), back);
     QFile::remove(file);
     if (!read) return true;
-    std::unique_ptr<QSettings> back = OpenPrivate(text, "check");
-    if (!back) return true;
-    const bool same = back->status() == QSettings::NoError &&
-                      (!WrittenWhole(text, settings, *back) || SameSettings(settings, *back));
-    QFile::remove(back->fileName());
+    std::unique_ptr<QSettings> again = OpenPrivate(back, "check");
+    if (!again) return true;
+    const bool same = again->status() == QSettings::NoError &&
+                      (!WrittenWhole(back, keys, *again) || SameValues(settings, keys, *again));
+    const QString againFile = again->fileName();
+    again.reset();
+    QFile::remove(againFile);
     return same;
 }
 
@@ -332,7 +365,7 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
     std::unique_ptr<QSettings> taken;
     if (!dropped) {
         taken = OpenPrivate(text, "settings");
-        dropped = taken && !ReadsBack(*taken);
+        dropped = taken && !ReadsBack(*taken, text);
     }
     if (unclean) *unclean = dropped;
     if (dropped) {

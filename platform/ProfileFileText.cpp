@@ -167,6 +167,42 @@ std::string SettingsLinesThatRead(std::string_view text, bool* dropped) {
     return kept;
 }
 
+std::string SettingsLinesThatMayNotReadBack(std::string_view text) {
+    const auto mayNotReadBack = [](std::string_view line) {
+        return line.find_first_of("\\%@") != std::string_view::npos ||
+               line.find("\xEF\xBB\xBF") != std::string_view::npos;
+    };
+    std::string lines;
+    std::string_view heading;
+    bool headingGiven = false;
+    bool wholeSection = false;
+    text = SettingsTextPastByteOrderMark(text);
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        const size_t start = line.find_first_not_of(" \t");
+        if (start != std::string_view::npos && line[start] == '[') {
+            heading = line;
+            headingGiven = false;
+            wholeSection = mayNotReadBack(line);
+        } else if (start != std::string_view::npos && line[start] != ';' &&
+                   (wholeSection || mayNotReadBack(line))) {
+            if (!headingGiven && !heading.empty()) {
+                lines.append(heading);
+                lines += '\n';
+                headingGiven = true;
+            }
+            lines.append(line);
+            lines += '\n';
+        }
+        if (end == std::string_view::npos) break;
+        size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
+    }
+    return lines;
+}
+
 namespace {
 
 std::string KeepCopy(const std::string& path, const char* data, size_t size, mode_t mode,

@@ -914,3 +914,113 @@ TEST(Profile, SettingsThatCouldNotBeReadAtTheStartAreNeverWrittenBack) {
                                    << (newMap == std::string::npos ? after : after.substr(newMap, 8));
     }
 }
+
+// The profile sends through a working copy, written and read again, only the lines that may not
+// come back (SettingsLinesThatMayNotReadBack); every other line it takes as it reads it. Lines made
+// at random of the characters that mean something to the settings class and of characters beyond
+// 127, alone or two of them, in names, in values and in section names, and lines where the
+// character of the byte-order mark follows a character written as an escape, another such
+// character or a comma, with no escape in sight (the settings class drops it there once it has
+// written it): the profile calls the file damaged exactly when the settings class cannot read back
+// what it would write of it.
+TEST(Profile, ARandomLineIsDamagedOnlyWhereTheSettingsClassCannotReadItBack) {
+    const std::string mark = "\xEF\xBB\xBF";
+    std::vector<std::string> lines = {"k=\x01" + mark,     "k=x\x1B" + mark + "y",   "k=" + mark + mark,
+                                      "k=a," + mark + "b", "k=\"\x7F" + mark + "\"", mark + "=\x01" + mark};
+    const std::vector<std::string> pieces = {"a",
+                                             "1",
+                                             "x",
+                                             "U",
+                                             "d",
+                                             "8",
+                                             "(",
+                                             ")",
+                                             " ",
+                                             "\t",
+                                             "=",
+                                             "\"",
+                                             ",",
+                                             ";",
+                                             "[",
+                                             "]",
+                                             "/",
+                                             "\\",
+                                             "%",
+                                             "@",
+                                             "\x01",
+                                             "\x1B",
+                                             "\x7F",
+                                             mark,
+                                             "\xC2\x80",
+                                             "\xC3\xA9",
+                                             "\xEF\xBF\xBD",
+                                             "\xF0\x9F\x94\xAD"};
+    // xorshift: the same lines in every run.
+    uint32_t state = 2463534242u;
+    const auto next = [&state](size_t below) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state % static_cast<uint32_t>(below);
+    };
+    for (int n = 0; n < 4000; ++n) {
+        std::string part;
+        for (uint32_t length = 1 + next(8); length > 0; --length)
+            part += pieces[next(pieces.size())];
+        const std::string forms[] = {part,
+                                     "k=" + part,
+                                     part + "=v",
+                                     "[" + part + "]\nk=v",
+                                     "k=\"" + part + "\"",
+                                     "k=" + part + "\nk=x" + part};
+        lines.push_back(forms[next(std::size(forms))]);
+    }
+    const CTemporaryFolderInMemory memory;
+    const std::string application = "Random lines";
+    const std::string path = ProfileFilePath(application);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    size_t tried = 0, damaged = 0;
+    for (const std::string& line : lines) {
+        const std::string text = "[S]\nbefore=1\n" + line + "\nafter=2\n";
+        bool dropped = false;
+        SettingsLinesThatRead(text, &dropped);
+        // A line that does not read as it stands is damaged whatever the settings class makes of
+        // it (the test above): only the lines that read are tried here.
+        if (dropped) continue;
+        ++tried;
+        std::string why;
+        const bool reads = SettingsClassReadsBack(line, why);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        const CProfile profile(application, kProfileOrganisation, ProfileAccess::ReadOnly);
+        EXPECT_EQ(profile.WasDamaged(), !reads)
+            << "the line " << Hex(line) << "(" << (reads ? "reads back" : why) << ")";
+        damaged += profile.WasDamaged();
+    }
+    EXPECT_GT(tried, 1500u);
+    EXPECT_GT(damaged, 20u) << "too few lines that cannot be read back were tried";
+}
+
+// Which lines go through the working copy: those that may not come back, under the section name
+// they stand under, and every line of a section whose name may not; comments, blank lines and the
+// rest stay out, and a file without any such line needs no working copy at all.
+TEST(Profile, OnlyTheLinesThatMayNotComeBackAreWrittenAndReadAgain) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string lines;
+    } cases[] = {
+        {"plain lines", "[Stars]\nMagLimit=650\nName=Mont Aigoual \xC3\xA9t\xC3\xA9\n; 50% seeing\n\n", ""},
+        {"an escape in a value", "[Stars]\nA=1\nQuote=\"say \\\"hi\\\"\"\nB=2\n[Planets]\nC=3\n",
+         "[Stars]\nQuote=\"say \\\"hi\\\"\"\n"},
+        {"an escaped section name", "[Stars]\nA=1\n[Recent%20File%20List]\nFile1=/m31.cvp\nFile2=/m42.cvp\n",
+         "[Recent%20File%20List]\nFile1=/m31.cvp\nFile2=/m42.cvp\n"},
+        {"an escaped name, a typed value, before any section", "%55TC=1\nA=@Invalid()\nB=2\n",
+         "%55TC=1\nA=@Invalid()\n"},
+        {"the character of the byte-order mark, CR LF line ends",
+         "\xEF\xBB\xBF[Stars]\r\nA=1\r\nB=\x01\xEF\xBB\xBF\r\n", "[Stars]\nB=\x01\xEF\xBB\xBF\n"},
+        {"the same section twice", "[Stars]\nA=\\x41\n[Planets]\nB=2\n[Stars]\nC=\\x43\n",
+         "[Stars]\nA=\\x41\n[Stars]\nC=\\x43\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsLinesThatMayNotReadBack(c.text), c.lines) << c.what;
+}
