@@ -20,7 +20,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CBinaryReader;
@@ -77,6 +80,53 @@ struct CommonNameMatch {
     std::string Name;
     std::string Designation;
 };
+
+// The common names of PopName.dat (some 1,200 lines in the data folder), each kept with the search
+// keys and the words that the name lookups compare, so that a lookup by name does not read and
+// split the file again. The lookups by name below use the table of the data folders in use
+// (DeepSkyCommonNames); a table made from a file's text answers the same on its own.
+class CDeepSkyCommonNames {
+public:
+    // No file: no common names.
+    CDeepSkyCommonNames() = default;
+    // The file's lines, in file order; comment lines (';') and lines without a bar are left out.
+    explicit CDeepSkyCommonNames(std::string_view fileText);
+
+    // The designation that the first line with this common name (up to letter case and blanks)
+    // stands for; null when no line has it.
+    const std::string* DesignationOf(const std::string& name) const;
+    // That line's common name as the file writes it; null when no line has it.
+    const std::string* WrittenAs(const std::string& name) const;
+    // As FindCommonNamesStartingWith and FindCommonNamesCalled.
+    std::vector<CommonNameMatch> StartingWith(const std::string& text) const;
+    std::vector<CommonNameMatch> Called(const std::string& text) const;
+    // As DeepSkyPopularNames.
+    std::vector<std::string> PopularNamesOf(const std::vector<std::string>& objectNames) const;
+    size_t LineCount() const { return m_Lines.size(); }
+
+private:
+    struct Line {
+        std::string Name;                    // the common name, as written
+        std::string Designation;             // without the line end
+        std::string ObjectKey;               // the designation's search key: one object per key
+        std::string NumberedKey;             // the same after the number rule ("224" -> "NGC224")
+        std::vector<std::string> Words;      // the name's words as the comparisons read them
+        std::vector<std::string> BareWords;  // the same without a leading "The"
+    };
+    std::vector<CommonNameMatch> Matching(const std::string& text, bool whole) const;
+
+    std::vector<Line> m_Lines;
+    std::unordered_map<std::string, size_t> m_FirstLine;  // a common name's search key -> its first line
+};
+
+// The common-name table of the data folders in use. Read once for the data root and data CD
+// folder, and again for new ones and after FreeDeepSkyTables; a missing file is looked for again
+// at the next call. While files in memory are installed (starfiles::SetMemoryDataFiles, which a
+// harness changes between runs without saying so) it is read at every call. No lock: the program
+// asks on one thread.
+std::shared_ptr<const CDeepSkyCommonNames> DeepSkyCommonNames();
+// Forgets the table read (FreeDeepSkyTables and FreeDeepSkyIndexes call it).
+void ForgetDeepSkyCommonNames();
 
 // The common names that begin with the words of a text, as people write them short ("omega Cen"
 // for "omega Cen Cluster"): whole words compared without regard to letter case, a constellation's

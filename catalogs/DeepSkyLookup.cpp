@@ -52,36 +52,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-// The lines of PopName.dat as (popular name, designation) pairs, comment lines (';') and lines
-// without a bar left out; none without the file.
-std::vector<std::pair<std::string, std::string>> ReadPopularNameLines() {
-    std::vector<std::pair<std::string, std::string>> lines;
-    std::vector<uint8_t> bytes;
-    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return lines;
-    std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.front() == ';') continue;
-        const size_t bar = line.find('|');
-        if (bar == std::string::npos) continue;
-        std::string designation = line.substr(bar + 1);
-        // The line end is no part of the designation (the search key would drop it anyway, but
-        // the number rule looks at the name as it stands).
-        while (!designation.empty() && (designation.back() == '\r' || designation.back() == '\n'))
-            designation.pop_back();
-        lines.emplace_back(line.substr(0, bar), std::move(designation));
-    }
-    return lines;
-}
-
-// The name a popular name in PopName.dat stands for, or the name itself.
-std::string TranslatePopularName(const std::string& name) {
-    const std::string wanted = SearchKeyOf(name);
-    for (const auto& [popular, designation] : ReadPopularNameLines())
-        if (SearchKeyOf(popular) == wanted) return designation;
-    return name;
-}
-
 // Number rule: a bare NGC number, with or without a final component letter, gets "NGC " in front.
 std::string WithNgcPrefix(std::string name) {
     bool allDigits = !name.empty();
@@ -134,10 +104,9 @@ std::vector<std::string> WithoutArticle(std::vector<std::string> words) {
 // Common names with one match per object, the first of its names in file order.
 class CommonNameList {
 public:
-    void Add(const std::string& name, const std::string& designation) {
-        std::string object = SearchKeyOf(designation);
-        if (std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end()) return;
-        m_Objects.push_back(std::move(object));
+    void Add(const std::string& name, const std::string& designation, const std::string& objectKey) {
+        if (std::find(m_Objects.begin(), m_Objects.end(), objectKey) != m_Objects.end()) return;
+        m_Objects.push_back(objectKey);
         m_Found.push_back({name, designation});
     }
     bool Empty() const { return m_Found.empty(); }
@@ -148,24 +117,30 @@ private:
     std::vector<std::string> m_Objects;  // the search keys of the designations found
 };
 
-// The common names of PopName.dat whose words begin with the words of a text (whole: are those
-// words), a leading article of either left out; for whole names, those with the article as typed
-// when there are any.
-std::vector<CommonNameMatch> CommonNamesMatching(const std::string& text, bool whole) {
-    const std::vector<std::string> typed = NameWords(text);
-    if (typed.empty()) return {};
-    const std::vector<std::string> wanted = WithoutArticle(typed);
-    CommonNameList asTyped, anyArticle;
-    for (const auto& [name, designation] : ReadPopularNameLines()) {
-        const std::vector<std::string> words = NameWords(name);
-        if (whole && words == typed) asTyped.Add(name, designation);
-        const std::vector<std::string> bare = WithoutArticle(words);
-        if (bare.size() < wanted.size() || (whole && bare.size() != wanted.size()) ||
-            !std::equal(wanted.begin(), wanted.end(), bare.begin()))
-            continue;
-        anyArticle.Add(name, designation);
-    }
-    return asTyped.Empty() ? anyArticle.Take() : asTyped.Take();
+// The table read, and the data folders it was read from.
+struct CommonNamesRead {
+    std::string root, cd;
+    std::shared_ptr<const CDeepSkyCommonNames> table;
+};
+
+CommonNamesRead& CommonNamesInUse() {
+    static CommonNamesRead read;
+    return read;
+}
+
+// PopName.dat of the data folders; null when it cannot be read.
+std::shared_ptr<const CDeepSkyCommonNames> ReadCommonNames() {
+    std::vector<uint8_t> bytes;
+    if (!starfiles::ReadDataFile(kDeepSkyPopularNameFile, bytes)) return nullptr;
+    return std::make_shared<const CDeepSkyCommonNames>(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// The designation a name is searched for in the database: the one a common name stands for, then
+// the number rule.
+std::string ResolvedName(const CDeepSkyCommonNames& commonNames, const std::string& name) {
+    const std::string* designation = commonNames.DesignationOf(name);
+    return WithNgcPrefix(designation ? *designation : name);
 }
 
 bool ReadRecordByName(const std::string& name, int type, int32_t& number, DeepSkyRecord& record) {
@@ -190,32 +165,124 @@ bool PassesRange(int mode, int value, int brighterOrLarger, int lower, int upper
 
 }  // namespace
 
-std::string ResolveDeepSkyName(const std::string& name) {
-    return WithNgcPrefix(TranslatePopularName(name));
+// ---- Common names ----
+
+CDeepSkyCommonNames::CDeepSkyCommonNames(std::string_view fileText) {
+    std::istringstream file{std::string(fileText)};
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.front() == ';') continue;
+        const size_t bar = line.find('|');
+        if (bar == std::string::npos) continue;
+        Line entry;
+        entry.Name = line.substr(0, bar);
+        entry.Designation = line.substr(bar + 1);
+        // The line end is no part of the designation (the search key would drop it anyway, but
+        // the number rule looks at the name as it stands).
+        while (!entry.Designation.empty() &&
+               (entry.Designation.back() == '\r' || entry.Designation.back() == '\n'))
+            entry.Designation.pop_back();
+        entry.ObjectKey = SearchKeyOf(entry.Designation);
+        entry.NumberedKey = SearchKeyOf(WithNgcPrefix(entry.Designation));
+        entry.Words = NameWords(entry.Name);
+        entry.BareWords = WithoutArticle(entry.Words);
+        m_FirstLine.emplace(SearchKeyOf(entry.Name), m_Lines.size());
+        m_Lines.push_back(std::move(entry));
+    }
 }
 
-std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames) {
+const std::string* CDeepSkyCommonNames::DesignationOf(const std::string& name) const {
+    const auto found = m_FirstLine.find(SearchKeyOf(name));
+    return found == m_FirstLine.end() ? nullptr : &m_Lines[found->second].Designation;
+}
+
+const std::string* CDeepSkyCommonNames::WrittenAs(const std::string& name) const {
+    const auto found = m_FirstLine.find(SearchKeyOf(name));
+    return found == m_FirstLine.end() ? nullptr : &m_Lines[found->second].Name;
+}
+
+// The common names whose words begin with the words of a text (whole: are those words), a
+// leading article of either left out; for whole names, those with the article as typed when there
+// are any.
+std::vector<CommonNameMatch> CDeepSkyCommonNames::Matching(const std::string& text, bool whole) const {
+    const std::vector<std::string> typed = NameWords(text);
+    if (typed.empty()) return {};
+    const std::vector<std::string> wanted = WithoutArticle(typed);
+    CommonNameList asTyped, anyArticle;
+    for (const Line& line : m_Lines) {
+        if (whole && line.Words == typed) asTyped.Add(line.Name, line.Designation, line.ObjectKey);
+        const std::vector<std::string>& bare = line.BareWords;
+        if (bare.size() < wanted.size() || (whole && bare.size() != wanted.size()) ||
+            !std::equal(wanted.begin(), wanted.end(), bare.begin()))
+            continue;
+        anyArticle.Add(line.Name, line.Designation, line.ObjectKey);
+    }
+    return asTyped.Empty() ? anyArticle.Take() : asTyped.Take();
+}
+
+std::vector<CommonNameMatch> CDeepSkyCommonNames::StartingWith(const std::string& text) const {
+    return Matching(text, false);
+}
+
+std::vector<CommonNameMatch> CDeepSkyCommonNames::Called(const std::string& text) const {
+    // A name written as typed comes before one that differs in its article ("Great Spiral" is
+    // M 31, "The Great Spiral" M 81).
+    return Matching(text, true);
+}
+
+std::vector<std::string> CDeepSkyCommonNames::PopularNamesOf(
+    const std::vector<std::string>& objectNames) const {
     std::vector<std::string> keys;
     for (const std::string& name : objectNames)
         if (std::string key = SearchKeyOf(name); !key.empty()) keys.push_back(std::move(key));
     std::vector<std::string> popularNames;
-    for (const auto& [popular, designation] : ReadPopularNameLines()) {
-        const std::string key = SearchKeyOf(WithNgcPrefix(designation));
-        if (popular.empty() || std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
-        if (std::find(popularNames.begin(), popularNames.end(), popular) == popularNames.end())
-            popularNames.push_back(popular);
+    for (const Line& line : m_Lines) {
+        if (line.Name.empty() || std::find(keys.begin(), keys.end(), line.NumberedKey) == keys.end())
+            continue;
+        if (std::find(popularNames.begin(), popularNames.end(), line.Name) == popularNames.end())
+            popularNames.push_back(line.Name);
     }
     return popularNames;
 }
 
+std::shared_ptr<const CDeepSkyCommonNames> DeepSkyCommonNames() {
+    static const auto none = std::make_shared<const CDeepSkyCommonNames>();
+    // Files in memory change between a harness's runs: read them each time.
+    if (starfiles::MemoryDataFilesInUse()) {
+        std::shared_ptr<const CDeepSkyCommonNames> table = ReadCommonNames();
+        return table ? table : none;
+    }
+    CommonNamesRead& read = CommonNamesInUse();
+    const char* root = GetDataPath();
+    const char* cd = GetCDPath();
+    if (!root) root = "";
+    if (!cd) cd = "";
+    if (!read.table || read.root != root || read.cd != cd) {
+        read.table = ReadCommonNames();
+        read.root = root;
+        read.cd = cd;
+    }
+    return read.table ? read.table : none;
+}
+
+void ForgetDeepSkyCommonNames() {
+    CommonNamesInUse() = CommonNamesRead{};
+}
+
+std::string ResolveDeepSkyName(const std::string& name) {
+    return ResolvedName(*DeepSkyCommonNames(), name);
+}
+
+std::vector<std::string> DeepSkyPopularNames(const std::vector<std::string>& objectNames) {
+    return DeepSkyCommonNames()->PopularNamesOf(objectNames);
+}
+
 std::vector<CommonNameMatch> FindCommonNamesStartingWith(const std::string& text) {
-    return CommonNamesMatching(text, false);
+    return DeepSkyCommonNames()->StartingWith(text);
 }
 
 std::vector<CommonNameMatch> FindCommonNamesCalled(const std::string& text) {
-    // A name written as typed comes before one that differs in its article ("Great Spiral" is
-    // M 31, "The Great Spiral" M 81).
-    return CommonNamesMatching(text, true);
+    return DeepSkyCommonNames()->Called(text);
 }
 
 // ---- Lookups ----
@@ -297,10 +364,10 @@ std::string CDeepSkyCatalog::GetNameAsWritten(const std::string& name, int type)
     const std::string wanted = SearchKeyOf(name);
     for (const std::string& own : names)
         if (SearchKeyOf(own) == wanted) return own;
-    for (const auto& [popular, designation] : ReadPopularNameLines())
-        if (SearchKeyOf(popular) == wanted) return popular;
+    const std::shared_ptr<const CDeepSkyCommonNames> commonNames = DeepSkyCommonNames();
+    if (const std::string* popular = commonNames->WrittenAs(name)) return *popular;
     // Found through the number rule: the designation it made.
-    const std::string designation = SearchKeyOf(ResolveDeepSkyName(name));
+    const std::string designation = SearchKeyOf(ResolvedName(*commonNames, name));
     for (const std::string& own : names)
         if (SearchKeyOf(own) == designation) return own;
     return names.front();

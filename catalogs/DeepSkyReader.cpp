@@ -1,5 +1,6 @@
 #include "DeepSkyReader.h"
 
+#include "DeepSkyCatalog.h"
 #include "DeepSkyFieldIo.h"
 #include "TextHelpers.h"
 #include "Utility.h"
@@ -137,6 +138,7 @@ bool LoadShapeIndex() {
 
 void FreeDeepSkyTables() {
     Tables() = DeepSkyTables();
+    ForgetDeepSkyCommonNames();
 }
 
 void FreeDeepSkyIndexes() {
@@ -144,6 +146,7 @@ void FreeDeepSkyIndexes() {
     std::vector<int32_t> zoneStart = std::move(tables.zoneStart);
     tables = DeepSkyTables();
     tables.zoneStart = std::move(zoneStart);
+    ForgetDeepSkyCommonNames();
 }
 
 std::span<const int32_t> ZoneStartTable() {

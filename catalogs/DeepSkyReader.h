@@ -7,7 +7,8 @@
 //
 // Three small tables (zone starts, popular-name index, outline index) are loaded by the first
 // operation that needs them and kept until FreeDeepSkyTables at program exit; a table whose file
-// was missing is tried again by the next operation.
+// was missing is tried again by the next operation. FreeDeepSkyTables and FreeDeepSkyIndexes also
+// forget the common names of PopName.dat that the lookups by name keep (DeepSkyCommonNames).
 //
 // Nothing here shows a message: a missing or damaged file gives false, -1 or nothing. Every count
 // and record number taken from a file is checked against the size of the file it points into.

@@ -307,6 +307,14 @@ Tycho2Id FindStarByProperName(const std::string& text) {
     return kNoTycho2Id;
 }
 
+std::vector<Tycho2Id> FindStarsByProperName(const std::string& text) {
+    if (!State().namesLoaded) LoadNames();
+    std::vector<Tycho2Id> stars;
+    for (const StarNameEntry& e : State().names)
+        if (EqualsNoCase(e.Name, text)) stars.push_back(e.Id);
+    return stars;
+}
+
 std::vector<std::string> StarProperNames() {
     if (!State().namesLoaded) LoadNames();
     std::vector<std::string> names;

@@ -198,6 +198,10 @@ std::vector<StarLabelEntry> FindStarBayerComponents(int letter, int constellatio
 Tycho2Id FindStarByFlamsteed(int number, int constellation);
 // The first name entry whose name equals the text without regard to case; -1.
 Tycho2Id FindStarByProperName(const std::string& text);
+// Every star whose proper name equals the text without regard to case, in file order (the first
+// is the one FindStarByProperName finds); several stars may carry one name ("Markab"). Reads
+// StarProp.dat when it is not loaded yet.
+std::vector<Tycho2Id> FindStarsByProperName(const std::string& text);
 // Every proper name of StarProp.dat, in file order (read once, also without StarLabl.dat); empty
 // when the file cannot be read.
 std::vector<std::string> StarProperNames();

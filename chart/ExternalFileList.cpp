@@ -40,6 +40,14 @@ bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records)
 }
 
 bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records, std::string* error) {
+    FileSaveError failure;
+    if (WriteFileList(path, records, &failure)) return true;
+    if (error) *error = failure.Reason();
+    return false;
+}
+
+bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records,
+                   FileSaveError* error) {
     CBinaryWriter writer;
     writer.WriteI16(kListVersion);
     writer.WriteI32(static_cast<int32_t>(records.size()));

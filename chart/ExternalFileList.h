@@ -10,6 +10,8 @@
 // a temporary file, so a failed write leaves the previous file as it was.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +49,9 @@ bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records)
 // Writes version 1, the count and the records; false (and the old file untouched) on failure.
 bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records,
                    std::string* error = nullptr);
+// The same; error says why a save failed, and after a save whether the system could not confirm it
+// (AtomicSave.h).
+bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records, FileSaveError* error);
 
 // The full names of the two files in the user's data folder.
 std::string UserCatalogListPath();

@@ -161,7 +161,7 @@ bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids) {
     return true;
 }
 
-bool WriteEphemerisItemFile(const std::string& path, const std::vector<int16_t>& ids) {
+bool WriteEphemerisItemFile(const std::string& path, const std::vector<int16_t>& ids, FileSaveError* error) {
     std::vector<uint8_t> bytes;
     bytes.reserve(ids.size() * 2);
     for (const int16_t id : ids) {
@@ -169,7 +169,7 @@ bool WriteEphemerisItemFile(const std::string& path, const std::vector<int16_t>&
         bytes.push_back(static_cast<uint8_t>(u & 0xFF));
         bytes.push_back(static_cast<uint8_t>(u >> 8));
     }
-    return SaveFileAtomically(path, bytes);
+    return SaveFileAtomically(path, bytes, error);
 }
 
 bool EphemerisItemFilePath(const std::string& name, std::string& path) {

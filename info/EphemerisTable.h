@@ -25,6 +25,8 @@
 // bytes remain; ids outside 0..31 are skipped on reading.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -147,8 +149,11 @@ public:
 std::vector<int16_t> ParseEphemerisItems(const uint8_t* data, size_t size);
 // Reads an item file; false when it cannot be opened or read.
 bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids);
-// Writes the ids as int16 values, replacing the file whole; false when it could not be written.
-bool WriteEphemerisItemFile(const std::string& path, const std::vector<int16_t>& ids);
+// Writes the ids as int16 values, replacing the file whole; false when it could not be written
+// (error, when given, says why, and after a save whether the system could not confirm it:
+// AtomicSave.h).
+bool WriteEphemerisItemFile(const std::string& path, const std::vector<int16_t>& ids,
+                            FileSaveError* error = nullptr);
 // The path of the item file of a selection name (UTF-8) in the user's data folder; false for a
 // name that could name a file elsewhere or no file at all: one holding '/' or '\', starting with
 // '.', or empty once blanks are trimmed.

@@ -261,8 +261,8 @@ std::string TableSourceLine() {
     return std::string("SOURCE Computed by Corvex Pro. See ") + CORVEX_WEB_ADDRESS + " for details";
 }
 
-bool SaveTableText(const std::string& path, const std::string& text) {
-    return SaveFileAtomically(path, std::string_view(text));
+bool SaveTableText(const std::string& path, const std::string& text, FileSaveError* error) {
+    return SaveFileAtomically(path, std::string_view(text), error);
 }
 
 std::string TableCreateFailureMessage(const std::string& path) {

@@ -14,6 +14,7 @@
 // that the table reader's date format takes, whatever the locale.
 #pragma once
 
+#include "AtomicSave.h"
 #include "EventSearch.h"
 
 #include <cstdint>
@@ -71,8 +72,9 @@ std::string EventTableText(const std::string& titleUtf8, int type, const std::ve
 // The credit line every exported table carries (the project's address is a build setting).
 std::string TableSourceLine();
 // Writes a table text whole through a temporary file beside path; false (nothing left behind)
-// on failure.
-bool SaveTableText(const std::string& path, const std::string& text);
+// on failure. error, when given, says why, and after a save whether the system could not confirm
+// it (AtomicSave.h).
+bool SaveTableText(const std::string& path, const std::string& text, FileSaveError* error = nullptr);
 // "Unable to create data table file\n\"%s\"" with the path (UTF-8).
 std::string TableCreateFailureMessage(const std::string& path);
 // English month abbreviation JAN..DEC of month 1..12.

@@ -120,6 +120,28 @@ std::string StoredStarName(const std::string& text) {
     return std::string();
 }
 
+// Whether a designation finds the star of a filled record: the same Tycho-2 record.
+bool NamesStar(const std::string& designation, const StarInfo& star, CObserverDoc& observer,
+               CSolarSystem* solarSystem) {
+    StarInfo found;
+    return FindStarInfo(designation, found, observer, solarSystem) && found.HasTycho &&
+           found.Tycho2Index == star.Tycho2Index;
+}
+
+// The designation under which the program names a star elsewhere and which finds that star alone:
+// its display name ("alpha Pegasi"), else the first of its designations that does ("HIP 12345");
+// never the proper name it shares with other stars. Empty when none finds it.
+std::string DesignationOfStar(const StarInfo& star, const std::string& properName, CObserverDoc& observer,
+                              CSolarSystem* solarSystem) {
+    std::vector<std::string> candidates = StarInfoDesignations(star);
+    candidates.insert(candidates.begin(), StarInfoDisplayName(star));
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty() || starfiles::EqualsNoCase(candidate, properName)) continue;
+        if (NamesStar(candidate, star, observer, solarSystem)) return candidate;
+    }
+    return std::string();
+}
+
 // The summary fields a comet's or asteroid's information record gives.
 void SmallBodySummary(const SmallBodyInfo& info, ObjectSummary& summary) {
     summary.RA = info.ra;
@@ -484,6 +506,23 @@ bool CObjectResolver::GetCometSummary(int index, ObjectSummary& summary) const {
 
 // ---- The search box ----
 
+std::vector<CommonNameMatch> CObjectResolver::StarsCalled(const std::string& name) const {
+    const std::vector<Tycho2Id> ids = FindStarsByProperName(name);
+    if (ids.size() < 2) return {};
+    std::vector<CommonNameMatch> stars;
+    for (const Tycho2Id id : ids) {
+        StarInfo star;
+        if (!FillStarInfoFromTychoId(id, star, m_Observer, &m_SolarSystem)) continue;
+        std::string written;
+        if (!GetStarProperName(id, written)) written = name;
+        std::string designation = DesignationOfStar(star, written, m_Observer, &m_SolarSystem);
+        if (!designation.empty()) stars.push_back({std::move(written), std::move(designation)});
+    }
+    // A star that cannot be read is no choice; one left is what the name alone finds.
+    if (stars.size() < 2) return {};
+    return stars;
+}
+
 namespace {
 
 // The common names that place a catalogue object, one per object (two designations of one record
@@ -544,6 +583,13 @@ SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) cons
         target.What = SearchBoxTarget::CatalogObject;
         return target;
     }
+    // A proper name that several stars carry ("Markab") is theirs to choose from: the star file's
+    // lookup takes the first.
+    if (std::vector<CommonNameMatch> stars = StarsCalled(text); !stars.empty()) {
+        target.What = SearchBoxTarget::SeveralObjects;
+        target.Choices = std::move(stars);
+        return target;
+    }
     if (FindStarPosition(text, target.RA, target.Dec, false)) {
         target.What = SearchBoxTarget::Star;
         return target;
@@ -564,11 +610,17 @@ SearchBoxTarget CObjectResolver::ResolveSearchText(const std::string& text) cons
         target.Name = std::move(prefixed);
         return target;
     }
-    if (std::string stored = StoredStarName(text);
-        !stored.empty() && FindStarPosition(stored, target.RA, target.Dec, false)) {
-        target.What = SearchBoxTarget::Star;
-        target.Name = std::move(stored);
-        return target;
+    if (std::string stored = StoredStarName(text); !stored.empty()) {
+        if (std::vector<CommonNameMatch> stars = StarsCalled(stored); !stars.empty()) {
+            target.What = SearchBoxTarget::SeveralObjects;
+            target.Choices = std::move(stars);
+            return target;
+        }
+        if (FindStarPosition(stored, target.RA, target.Dec, false)) {
+            target.What = SearchBoxTarget::Star;
+            target.Name = std::move(stored);
+            return target;
+        }
     }
     // Common names as people write them short ("omega Cen" for "omega Cen Cluster"): tried only
     // when no source knows the text itself, so an exact name always wins over a longer one.

@@ -40,7 +40,8 @@ struct CatalogObjectHit {
 };
 
 // What a text in the search box names, in the order the box tries its sources. SeveralObjects: the
-// text is the start of the common names of several objects, which the user chooses from.
+// text is the start of the common names of several objects, or the whole name of several, which
+// the user chooses from.
 struct SearchBoxTarget {
     enum Kind { Nothing, Planet, Constellation, Asteroid, Comet, CatalogObject, Star, SeveralObjects };
     Kind What = Nothing;
@@ -50,7 +51,8 @@ struct SearchBoxTarget {
     // first words were typed, "The Garnet Star" for "Garnet Star", "C 14" for "Caldwell 14"): that
     // name, which finds it; else empty.
     std::string Name;
-    // SeveralObjects: one common name per object, in the order of the common-name file.
+    // SeveralObjects: one common name per object, in the order of the common-name file; or one
+    // proper name per star, each with the designation that finds that star.
     std::vector<CommonNameMatch> Choices;
 };
 
@@ -106,13 +108,20 @@ public:
     std::string GetNameAsWritten(const std::string& name, int type) const;
 
     // ---- The search box ----
+    // The stars that carry a proper name when more than one does ("Markab": alpha Pegasi and
+    // HIP 37229, k Puppis), one choice each in the order of the star file (the first is the star the name
+    // alone finds): the name as the star file writes it, and the designation under which the
+    // program names the star elsewhere and which finds it alone (its display name, else the first
+    // of its designations that does). Empty when one star or none carries the name.
+    std::vector<CommonNameMatch> StarsCalled(const std::string& name) const;
+
     // Planet, constellation, asteroid, comet, catalogue object (type 0), star: the first source
-    // that knows the text; but a common name that several objects carry whole is offered as a
-    // choice of them. When no source knows the text, the name written as people write it: a
-    // common name or a star's proper name without its leading "The", a catalogue named in full
-    // ("Caldwell 14"), a star's proper name longer than the star file's name field; then the
-    // common names that begin with its words (whole words): one object is found, several are
-    // offered. An empty text names nothing.
+    // that knows the text; but a common name that several objects carry whole, or a proper name
+    // that several stars carry, is offered as a choice of them. When no source knows the text,
+    // the name written as people write it: a common name or a star's proper name without its
+    // leading "The", a catalogue named in full ("Caldwell 14"), a star's proper name longer than
+    // the star file's name field; then the common names that begin with its words (whole words):
+    // one object is found, several are offered. An empty text names nothing.
     SearchBoxTarget ResolveSearchText(const std::string& text) const;
 
 private:

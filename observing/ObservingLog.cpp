@@ -303,6 +303,12 @@ bool CObservingLog::Save() {
             Content theirs;
             Content base;
             if (!ParseFile(onDisk, theirs)) return false;
+            // What the file holds is the file's from the moment it is read, whether or not the
+            // write that follows succeeds: a delete here of one of its records is to be told
+            // when a later merge brings the record back.
+            const std::array<int32_t, kLogTableCount> inFile = NextIdsOf(theirs);
+            for (size_t t = 0; t < inFile.size(); ++t)
+                m_FileNextIds[t] = std::max(m_FileNextIds[t], inFile[t]);
             if (baseBytes.empty() || !ParseFile(baseBytes, base)) base = Content();
             MergeInto(theirs, base);
             return true;

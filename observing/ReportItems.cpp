@@ -128,8 +128,8 @@ bool ReadReportItemFile(const std::string& path, std::vector<int16_t>& items) {
     return true;
 }
 
-bool WriteReportItemFile(const std::string& path, const std::vector<int16_t>& items) {
-    return SaveFileAtomically(path, EncodeReportItems(items));
+bool WriteReportItemFile(const std::string& path, const std::vector<int16_t>& items, FileSaveError* error) {
+    return SaveFileAtomically(path, EncodeReportItems(items), error);
 }
 
 bool IsValidReportSetName(const std::string& name) {

@@ -12,6 +12,8 @@
 // list shows the shipped and the user's sets.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,8 +40,10 @@ std::vector<int16_t> DecodeReportItems(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> EncodeReportItems(const std::vector<int16_t>& items);
 // False when the file cannot be read (items empty).
 bool ReadReportItemFile(const std::string& path, std::vector<int16_t>& items);
-// Writes the file whole through a temporary file; false on failure (the old file unchanged).
-bool WriteReportItemFile(const std::string& path, const std::vector<int16_t>& items);
+// Writes the file whole through a temporary file; false on failure (the old file unchanged). error,
+// when given, says why, and after a save whether the system could not confirm it (AtomicSave.h).
+bool WriteReportItemFile(const std::string& path, const std::vector<int16_t>& items,
+                         FileSaveError* error = nullptr);
 
 // A set name that names a file inside the set folder: not empty, without '/', '\' or "..".
 bool IsValidReportSetName(const std::string& name);

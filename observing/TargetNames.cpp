@@ -20,10 +20,20 @@ int CatalogObjectType(const CObjectResolver& resolver, const std::string& name) 
 
 enum class Resolution { Nothing, Found, Several };
 
-// A name that several objects carry whole ("Double Cluster") in a name box is theirs to choose
-// from; a name already filed (a target list's entry going to the chart) stays the object the
-// catalogue's own lookup finds, as it was when it was filed.
+// A name that several objects carry whole ("Double Cluster", the stars' "Markab") in a name box is
+// theirs to choose from; a name already filed (a target list's entry going to the chart, to the
+// tour, or to the list's check for an object listed twice) stays the object the catalogue's own
+// lookup finds, as it was when it was filed.
 enum class SharedNames { Offered, CataloguesFirst };
+
+// Whether several objects of a type carry the name the type's lookup found: stars (of a star type)
+// a proper name, catalogue objects a common name. A planet, comet or asteroid found by its name
+// is that body, which no common name of the catalogues stands for.
+bool CarriedBySeveral(const CObjectResolver& resolver, const std::string& name, int type) {
+    if (IsStarType(type)) return !resolver.StarsCalled(name).empty();
+    if (type == kObjectPlanet || type == kObjectComet || type == kObjectAsteroid) return false;
+    return FindCommonNamesCalled(name).size() > 1;
+}
 
 // With a type chosen: the name as the search box reads it, looked up as that type. Found under the
 // name the search box found it under, or the name itself; several when the search box offers
@@ -40,22 +50,28 @@ Resolution LookUpAsType(const CObjectResolver& resolver, const std::string& name
         foundUnder = std::move(under);
         return Resolution::Found;
     }
-    CatalogObjectHit only;
+    // Each choice by its designation, as the type looks it up: a star's through the star
+    // catalogue, a catalogue object's in the catalogues.
+    double onlyRA = 0, onlyDec = 0;
     for (CommonNameMatch& choice : target.Choices) {
-        const CatalogObjectHit hit = resolver.FindCatalogObject(choice.Designation, type, false);
-        if (hit.From == CatalogObjectHit::None) continue;
-        if (choices.empty()) only = hit;
+        double a = 0, d = 0;
+        if (!resolver.GetObjectPosition(choice.Designation, type, a, d)) continue;
+        if (choices.empty()) {
+            onlyRA = a;
+            onlyDec = d;
+        }
         choices.push_back(std::move(choice));
     }
     if (choices.size() != 1) return choices.empty() ? Resolution::Nothing : Resolution::Several;
     foundUnder = std::move(choices.front().Name);
     // The one object of the type carries a name that another object carries too, which the
     // catalogue finds first: it goes under its designation, which finds it alone.
-    if (!resolver.GetObjectPosition(foundUnder, type, ra, dec))
+    double a = 0, d = 0;
+    if (!resolver.GetObjectPosition(foundUnder, type, a, d) || a != onlyRA || d != onlyDec)
         foundUnder = std::move(choices.front().Designation);
     choices.clear();
-    ra = only.RA;
-    dec = only.Dec;
+    ra = onlyRA;
+    dec = onlyDec;
     return Resolution::Found;
 }
 
@@ -72,7 +88,7 @@ Resolution Resolve(const CObjectResolver& resolver, const std::string& name, int
         // The catalogue finds the first of the objects that carry a common name: in a name box a
         // name that several carry is theirs to choose from.
         if (resolver.GetObjectPosition(name, type, ra, dec) &&
-            (shared == SharedNames::CataloguesFirst || FindCommonNamesCalled(name).size() < 2))
+            (shared == SharedNames::CataloguesFirst || !CarriedBySeveral(resolver, name, type)))
             return Resolution::Found;
         return LookUpAsType(resolver, name, resolver.ResolveSearchText(name), type, ra, dec, foundUnder,
                             choices);
@@ -103,10 +119,15 @@ Resolution Resolve(const CObjectResolver& resolver, const std::string& name, int
             dec = target.Dec;
             return Resolution::Found;
         case SearchBoxTarget::SeveralObjects:
-            if (shared == SharedNames::CataloguesFirst &&
-                resolver.FindObjectPosition(name, 0, ra, dec, false)) {
-                type = CatalogObjectType(resolver, name);
-                return Resolution::Found;
+            if (shared == SharedNames::CataloguesFirst) {
+                if (resolver.FindObjectPosition(name, 0, ra, dec, false)) {
+                    type = CatalogObjectType(resolver, name);
+                    return Resolution::Found;
+                }
+                if (resolver.FindStarPosition(name, ra, dec, false)) {
+                    type = kObjectStar;
+                    return Resolution::Found;
+                }
             }
             choices = std::move(target.Choices);
             return Resolution::Several;
@@ -176,7 +197,9 @@ TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string
     double ra = 0, dec = 0;
     std::string foundUnder;
     std::vector<CommonNameMatch> choices;
-    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::Offered) !=
+    // The object the row is drawn and toured at: a name that several objects carry is the one the
+    // catalogue finds first, which a list saved before or an imported line files under that name.
+    if (Resolve(resolver, name, found, ra, dec, foundUnder, choices, SharedNames::CataloguesFirst) !=
         Resolution::Found)
         return object;
     if (found == kObjectPlanet || found == kObjectComet || found == kObjectAsteroid) {

@@ -24,7 +24,8 @@ class CObjectResolver;
 // The first words of a common name stand for it ("omega Centauri" for "omega Cen Cluster"), with
 // a known type too when the object is of that type; so do the other ways the search box reads a
 // whole name ("Garnet Star", "Caldwell 14"). A name filed before that several objects carry
-// ("Cigar Galaxy") is the object the catalogue finds first under it, as when it was filed.
+// ("Cigar Galaxy", the stars' "Markab") is the object the catalogue finds first under it, as when
+// it was filed.
 //
 // Comets and asteroids are found in their catalogues' place lists, which the caller brings up to
 // date first. Names are Windows-1252.
@@ -42,9 +43,9 @@ struct TypedNameMatch {
     std::string Name;
     int Type = 0;
     // Several: the words begin the common names of several objects, or are the whole common name
-    // of several, one name per object in the order of the common-name file, as the search box
-    // offers them. Looking up the name the user picks finds it; a name that several carry is
-    // found by the designation beside it.
+    // of several (one name per object in the order of the common-name file) or the proper name of
+    // several stars (one per star), as the search box offers them. Looking up the name the user
+    // picks finds it; a name that several carry is found by the designation beside it.
     std::vector<CommonNameMatch> Choices;
 };
 
@@ -65,10 +66,12 @@ struct TargetObject {
     double RA = 0, Dec = 0;  // stars: the catalogue place (J2000), radians
 };
 
-// The object a target's name and type stand for, found as LookUpTypedName finds it: a body by its
-// name as written, a catalogue object by its record, a star by its catalogue place. Nothing when
-// nothing knows the name under that type, or when several objects carry it (which of them is
-// meant is not known, so it is none of them).
+// The object a target's name and type stand for, the one ResolveTargetName places the target at:
+// a body by its name as written, a catalogue object by its record, a star by its catalogue place.
+// A name that several objects carry, filed before or imported, is the object the catalogue finds
+// first under it, where the chart draws the target and the tour goes; a name box offers the
+// choice and files the one picked under its designation. Nothing when nothing knows the name
+// under that type, or when its words begin the common names of several objects.
 TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string& name, int type);
 
 // Both objects found, and one: the same body, the same record of the same catalogue, or stars

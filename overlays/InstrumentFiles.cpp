@@ -111,9 +111,10 @@ std::vector<OpticsEntry> ReadOpticsList(OpticsKind kind) {
     return ParseOpticsList(ReadText(shipped));
 }
 
-bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path) {
+bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path,
+                    FileSaveError* error) {
     path = UserCopyPath(kind);
-    return SaveFileAtomically(path, FormatOpticsList(entries, kind));
+    return SaveFileAtomically(path, std::string_view(FormatOpticsList(entries, kind)), error);
 }
 
 // ---- Finders ----
@@ -209,12 +210,12 @@ ListFileState ReadFrameList(std::vector<FrameRecord>& records) {
     return ReadList(FrameFilePath(), records, ParseFrameFile);
 }
 
-bool SaveFinderList(const std::vector<FinderRecord>& records) {
-    return SaveFileAtomically(FinderFilePath(), FormatFinderFile(records));
+bool SaveFinderList(const std::vector<FinderRecord>& records, FileSaveError* error) {
+    return SaveFileAtomically(FinderFilePath(), FormatFinderFile(records), error);
 }
 
-bool SaveFrameList(const std::vector<FrameRecord>& records) {
-    return SaveFileAtomically(FrameFilePath(), FormatFrameFile(records));
+bool SaveFrameList(const std::vector<FrameRecord>& records, FileSaveError* error) {
+    return SaveFileAtomically(FrameFilePath(), FormatFrameFile(records), error);
 }
 
 // ---- Numbers ----

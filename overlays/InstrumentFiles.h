@@ -26,6 +26,7 @@
 // this program writes is read as an empty list and never written over.
 #pragma once
 
+#include "AtomicSave.h"
 #include "InstrumentFields.h"
 
 #include <cstdint>
@@ -52,7 +53,10 @@ std::string FormatOpticsList(const std::vector<OpticsEntry>& entries, OpticsKind
 // The list: the user's saved copy, else the shipped one; empty when neither can be read.
 std::vector<OpticsEntry> ReadOpticsList(OpticsKind kind);
 // Saves the list as the user's copy; false when it could not be written (path names the file).
-bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path);
+// error, when given, says why, and after a save whether the system could not confirm it
+// (AtomicSave.h).
+bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path,
+                    FileSaveError* error = nullptr);
 
 // How a binary list file was found.
 enum class ListFileState {
@@ -79,9 +83,10 @@ std::string FinderFilePath();
 std::string FrameFilePath();
 ListFileState ReadFinderList(std::vector<FinderRecord>& records);
 ListFileState ReadFrameList(std::vector<FrameRecord>& records);
-// False when the file could not be written; the old file is then as it was.
-bool SaveFinderList(const std::vector<FinderRecord>& records);
-bool SaveFrameList(const std::vector<FrameRecord>& records);
+// False when the file could not be written; the old file is then as it was (error, when given,
+// says why, and after a save whether the system could not confirm it).
+bool SaveFinderList(const std::vector<FinderRecord>& records, FileSaveError* error = nullptr);
+bool SaveFrameList(const std::vector<FrameRecord>& records, FileSaveError* error = nullptr);
 
 // ---- The eyepiece dialog's numbers ----
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -65,18 +66,36 @@ bool SameSettings(const QSettings& a, const QSettings& b, QStringList* differing
     return same;
 }
 
-// Whether the text the settings class wrote of `given` to a working copy, read back as `read`,
-// came out whole. A write cut short by a full disk can leave no mark on the settings object: the
-// text then stops inside a line (the settings class ends every line it writes), or lacks keys it
-// was given.
-bool WrittenWhole(const std::string& text, QSettings& given, QSettings& read) {
+// The values of a under keys, and no other key, in b.
+bool SameValues(const QSettings& a, const QStringList& keys, const QSettings& b) {
+    const QSet<QString> given(keys.begin(), keys.end());
+    for (const QString& key : b.allKeys())
+        if (!given.contains(key)) return false;
+    for (const QString& key : keys)
+        if (a.value(key) != b.value(key)) return false;
+    return true;
+}
+
+// Whether the text the settings class wrote of the keys given to a working copy, read back as
+// `read`, came out whole. A write cut short by a full disk can leave no mark on the settings
+// object: the text then stops inside a line (the settings class ends every line it writes), or
+// lacks keys it was given.
+bool WrittenWhole(const std::string& text, const QStringList& given, QSettings& read) {
     if (!text.empty() && text.back() != '\n') return false;
     const QStringList readKeys = read.allKeys();
     const QSet<QString> found(readKeys.begin(), readKeys.end());
+    for (const QString& key : given)
+        if (!found.contains(key)) return false;
+    return true;
+}
+
+// The same for every key of the settings given.
+bool WrittenWhole(const std::string& text, QSettings& given, QSettings& read) {
+    QStringList keys;
     for (const QString& key : given.allKeys())
         // A key that cannot be asked for by its name (read from "=1") is not written as it was read.
-        if (given.contains(key) && !found.contains(key)) return false;
-    return true;
+        if (given.contains(key)) keys << key;
+    return WrittenWhole(text, keys, read);
 }
 
 }  // namespace
@@ -117,21 +136,25 @@ public:
     bool damaged = false;
     std::string damagedCopy;
     std::string damagedCopyError;
-    bool WritesWithheld() const { return readOnly || (damaged && damagedCopy.empty()); }
+    bool DamagedNotCopied() const { return damaged && damagedCopy.empty(); }
+    bool WritesWithheld() const { return readOnly || DamagedNotCopied() || !unreadWhenOpened.empty(); }
     // Why the file could not be read when it was last looked at (errno); 0 when it was read or
     // there was none.
     int readError = 0;
     // Why the settings of the file, which was read, could not be taken from it; empty when they were.
     std::string unreadReason;
+    // Why the settings of the file that was there could not be taken from it when it was opened
+    // (it could not be read, or taken into a working copy); empty when they were.
+    std::string unreadWhenOpened;
 
 private:
     void Changed();
     // The settings of text in a settings object over a new private file; null when the private
     // folder cannot take it.
     std::unique_ptr<QSettings> OpenPrivate(const std::string& text, const char* purpose);
-    // Whether every value read into settings can be asked for by its name and comes back as it is
-    // once the settings class has written it and read it again.
-    bool ReadsBack(QSettings& settings);
+    // Whether every value read into settings from text can be asked for by its name and comes
+    // back as it is once the settings class has written it and read it again.
+    bool ReadsBack(QSettings& settings, std::string_view text);
     // Makes the settings those of the file's bytes now, with this run's changes over them. False
     // when the bytes do not read cleanly and `keep` is false, or no copy of them could be kept.
     // `unclean` (if given) says whether the bytes did not read cleanly.
@@ -184,8 +207,9 @@ std::shared_ptr<CProfileFile> OpenProfileFile(const std::string& path) {
     return file;
 }
 
-// The settings file as it is now: its bytes, or none when it is missing. False, with the system's
-// error, when it is there but cannot be read.
+// The settings file as it is now: its bytes, or none when it is missing (also where a file stands
+// in the place of one of its folders). False, with the system's error, when it is there but cannot
+// be read.
 bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& error) {
     std::string bytes;
     error = 0;
@@ -194,7 +218,9 @@ bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& 
         now = std::move(bytes);
         return true;
     }
-    return error == ENOENT;
+    if (error != ENOENT && error != ENOTDIR) return false;
+    error = 0;
+    return true;
 }
 
 }  // namespace
@@ -202,34 +228,41 @@ bool ReadFileNow(const std::string& path, std::optional<std::string>& now, int& 
 CProfileFile::CProfileFile(std::string filePath, ProfileAccess access)
     : path(std::move(filePath)), readOnly(access == ProfileAccess::ReadOnly) {
     int error = 0;
-    // A file that could not be read (not one that is missing) is read again when the settings are
-    // saved, and never written over unread.
     m_seenKnown = ReadFileNow(path, m_seen, error);
     readError = m_seenKnown ? 0 : error;
     const std::string bytes = m_seen.value_or(std::string());
     std::string why;
     bool unclean = false;
-    if (TakeFile(m_seen, false, why, &unclean)) return;
-    if (!unclean) {
-        // No working copy could be made: the file is read again at the next save.
+    if (TakeFile(m_seen, false, why, &unclean)) {
+        // Read, or there is none.
+    } else if (!unclean) {
+        // No working copy could be made.
         unreadReason = why;
         UseSettings(nullptr);
         m_seenKnown = false;
-        return;
+    } else {
+        // Damage anywhere in the file shows before anything can write it: the file is kept as it
+        // was before its clean lines are written in its place.
+        damaged = true;
+        // Another program's file (an older version's, which a settings tool reads) is left as it
+        // is, and nothing is put beside it.
+        if (!readOnly) damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
+        m_rewrite = !damagedCopy.empty();
+        bool dropped = false;
+        const std::string clean = SettingsLinesThatRead(bytes, &dropped);
+        std::unique_ptr<QSettings> settings = OpenPrivate(clean, "settings");
+        if (!settings) unreadReason = m_privateError;
+        UseSettings(std::move(settings));
+        m_base = clean;
     }
-    // Damage anywhere in the file shows before anything can write it: the file is kept as it was
-    // before its clean lines are written in its place.
-    damaged = true;
-    // Another program's file (an older version's, which a settings tool reads) is left as it is,
-    // and nothing is put beside it.
-    if (!readOnly) damagedCopy = KeepSettingsBytesCopy(path, bytes, ".damaged", &damagedCopyError);
-    m_rewrite = !damagedCopy.empty();
-    bool dropped = false;
-    const std::string clean = SettingsLinesThatRead(bytes, &dropped);
-    std::unique_ptr<QSettings> settings = OpenPrivate(clean, "settings");
-    if (!settings) unreadReason = m_privateError;
-    UseSettings(std::move(settings));
-    m_base = clean;
+    // The settings of a file that is there but could not be read, or taken into a working copy
+    // (a full temporary folder), read as their defaults. The program writes back what it read, so
+    // a save once the file reads again would put those defaults over the user's own settings: the
+    // file is left as it is for the run.
+    if (readError != 0)
+        unreadWhenOpened = SettingsErrorReason(readError);
+    else if (m_seen && !unreadReason.empty())
+        unreadWhenOpened = unreadReason;
 }
 
 CProfileFile::~CProfileFile() {
@@ -269,17 +302,29 @@ std::unique_ptr<QSettings> CProfileFile::OpenPrivate(const std::string& text, co
     return settings;
 }
 
-bool CProfileFile::ReadsBack(QSettings& settings) {
+bool CProfileFile::ReadsBack(QSettings& settings, std::string_view text) {
     if (settings.status() != QSettings::NoError) return false;
     // A key of an empty name ("=1"), or in a section whose name starts or ends with a slash, is
     // read under a name that nothing can ask for.
-    const QStringList keys = settings.allKeys();
-    for (const QString& key : keys)
+    for (const QString& key : settings.allKeys())
         if (!settings.contains(key)) return false;
     // The settings class reads escapes it would never write: half of a UTF-16 pair ("\xd800")
-    // does not come back once written.
-    std::unique_ptr<QSettings> out = OpenPrivate(std::string(), "check");
+    // does not come back once written. What it reads of the lines that may not come back goes
+    // through a working copy written and read again (which the system syncs to the disk, at every
+    // start and every save after another program's change); the other lines come back as they are.
+    const std::string lines = SettingsLinesThatMayNotReadBack(text);
+    if (lines.empty()) return true;
     // Without a working copy nothing can be checked, and nothing is called damaged.
+    std::unique_ptr<QSettings> those = OpenPrivate(lines, "check");
+    if (!those) return true;
+    QStringList keys;
+    for (const QString& key : those->allKeys())
+        if (settings.contains(key)) keys << key;
+    const QString thoseFile = those->fileName();
+    those.reset();
+    QFile::remove(thoseFile);
+    if (keys.isEmpty()) return true;
+    std::unique_ptr<QSettings> out = OpenPrivate(std::string(), "check");
     if (!out) return true;
     for (const QString& key : keys)
         out->setValue(key, settings.value(key));
@@ -287,15 +332,17 @@ bool CProfileFile::ReadsBack(QSettings& settings) {
     const QString file = out->fileName();
     const bool written = out->status() == QSettings::NoError;
     out.reset();
-    std::string text;
-    const bool read = written && ReadSettingsFile(S(file), text);
+    std::string back;
+    const bool read = written && ReadSettingsFile(S(file), back);
     QFile::remove(file);
     if (!read) return true;
-    std::unique_ptr<QSettings> back = OpenPrivate(text, "check");
-    if (!back) return true;
-    const bool same = back->status() == QSettings::NoError &&
-                      (!WrittenWhole(text, settings, *back) || SameSettings(settings, *back));
-    QFile::remove(back->fileName());
+    std::unique_ptr<QSettings> again = OpenPrivate(back, "check");
+    if (!again) return true;
+    const bool same = again->status() == QSettings::NoError &&
+                      (!WrittenWhole(back, keys, *again) || SameValues(settings, keys, *again));
+    const QString againFile = again->fileName();
+    again.reset();
+    QFile::remove(againFile);
     return same;
 }
 
@@ -318,10 +365,16 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
     std::unique_ptr<QSettings> taken;
     if (!dropped) {
         taken = OpenPrivate(text, "settings");
-        dropped = taken && !ReadsBack(*taken);
+        dropped = taken && !ReadsBack(*taken, text);
     }
     if (unclean) *unclean = dropped;
     if (dropped) {
+        // Not used, on any way out: a file damaged on disk is read again at every look at it.
+        if (taken) {
+            const QString name = taken->fileName();
+            taken.reset();
+            QFile::remove(name);
+        }
         if (!keep || readOnly) return false;
         // Damaged on disk since it was read: kept as it is before its clean lines are used.
         std::string copyWhy;
@@ -329,7 +382,6 @@ bool CProfileFile::TakeFile(const std::optional<std::string>& now, bool keep, st
             why = "part of the file does not read, and no copy of it could be made: " + copyWhy;
             return false;
         }
-        if (taken) QFile::remove(taken->fileName());
         taken = OpenPrivate(clean, "settings");
     }
     if (!taken) {
@@ -413,9 +465,11 @@ bool CProfileFile::RemoveFile() {
 
 bool CProfileFile::Sync() {
     if (WritesWithheld()) {
-        // Left alone on purpose: the file as it was is the only copy of the settings it held, or
-        // the file is only read here.
-        syncError = readOnly ? std::string("the settings are only read here") : damagedCopyError;
+        // Left alone on purpose: the file as it was is the only copy of the settings it held, its
+        // settings were never read, or the file is only read here.
+        syncError = readOnly             ? std::string("the settings are only read here")
+                    : DamagedNotCopied() ? damagedCopyError
+                                         : unreadWhenOpened;
         m_fileBehind = true;
         return false;
     }
@@ -469,6 +523,10 @@ bool CProfileFile::WriteFile(std::string& why) {
         why = SettingsErrorReason(made.value());
         return false;
     }
+    // Made before the lock, so that it ends after it: what the system could not confirm of the
+    // file, or of a copy of it kept on the way, is said with the lock let go, since the message
+    // waits for the user and the other writers need not.
+    CDeferredSaveReports reports;
     // The settings tools, and other copies of the program, write the file under the same lock.
     const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why);
     if (!lock) return false;
@@ -501,9 +559,7 @@ bool CProfileFile::WriteFile(std::string& why) {
     m_base = text;
     m_changes.clear();
     m_rewrite = false;
-    // Said with the lock let go: the message waits for the user, the other writers need not. Not
-    // said by a write at the very end, once the program has gone (nothing could show it).
-    lock->Unlock();
+    // Not said by a write at the very end, once the program has gone (nothing could show it).
     if (QCoreApplication::instance()) ReportUnconfirmedSave("settings file", path, failure);
     return true;
 }
@@ -716,6 +772,10 @@ int CProfile::ReadError() const {
 
 const std::string& CProfile::UnreadReason() const {
     return m_file->unreadReason;
+}
+
+const std::string& CProfile::UnreadWhenOpened() const {
+    return m_file->unreadWhenOpened;
 }
 
 std::string ProfileFilePath(const std::string& application, const std::string& organisation) {

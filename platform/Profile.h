@@ -24,6 +24,9 @@
 //    (SettingsLinesThatRead: UTF-8, any character in it, quotes closed, no line carried on to the
 //    next), and every value it reads comes back the same once written and read again. A UTF-8
 //    byte-order mark before the first line is read past.
+//  - A file that is there but whose settings could not be read when the profile was opened (a
+//    file that may not be read, a full temporary folder) is never written for the profile's life:
+//    its settings read as their defaults, and written back they would go over the user's own.
 // Strings are UTF-8 (they are mostly paths and user texts); callers holding Windows-1252 file text
 // convert with Codec.h first.
 #pragma once
@@ -92,17 +95,25 @@ public:
     // then says why, in the system's words, and the file is left as it was).
     const std::string& DamagedCopy() const;
     const std::string& DamagedCopyError() const;
-    // The file did not read cleanly and could not be copied, or is only read (ReadOnly): it is left
-    // as it is, and the settings live only as long as the profile does.
+    // The file did not read cleanly and could not be copied, its settings could not be taken from
+    // it when the profile opened it (UnreadWhenOpened), or it is only read (ReadOnly): it is left as
+    // it is, and the settings live only as long as the profile does (Sync says false, and
+    // SyncError why).
     bool WritesWithheld() const;
-    // Why the file could not be read when this profile opened it (errno: a folder or a file that
-    // may not be read, a failing disk); 0 when it was read or there is none. The settings read as
-    // empty then, and the file is never written over unread.
+    // Why the file could not be read when this profile last looked at it (errno: a folder or a file
+    // that may not be read, a failing disk); 0 when it was read or there is none. The settings read
+    // as empty then, and the file is never written over unread.
     int ReadError() const;
     // Why the settings of a file that was read could not be taken from it: no working copy of them
     // could be made in the temporary folder (a full disk). Empty when they were. They read as empty
-    // then, and the file is read again at the next save.
+    // then.
     const std::string& UnreadReason() const;
+    // Why the settings of the file could not be taken from it when this profile opened it, though
+    // the file was there: it could not be read (ReadError, in the system's words), or taken into a
+    // working copy (UnreadReason). Empty when they were, or there was no file. They read as their
+    // defaults then, which the program would write back over the user's own settings once the
+    // file reads again: the file is left as it is for the profile's life (WritesWithheld).
+    const std::string& UnreadWhenOpened() const;
 
 private:
     std::shared_ptr<CProfileFile> m_file;

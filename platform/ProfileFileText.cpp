@@ -113,12 +113,13 @@ std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string
 }
 
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
+    // Made before the lock, so that it ends after it: what the system could not confirm is said
+    // with the lock let go, since the message waits for the user and the other writers need not.
+    CDeferredSaveReports reports;
     const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, error);
     if (!lock) return false;
     FileSaveError failure;
     if (SaveFileAtomically(path, text, &failure)) {
-        // Said with the lock let go: the message waits for the user, the other writers need not.
-        lock->Unlock();
         ReportUnconfirmedSave("settings file", path, failure);
         return true;
     }
@@ -164,6 +165,42 @@ std::string SettingsLinesThatRead(std::string_view text, bool* dropped) {
         text.remove_prefix(next);
     }
     return kept;
+}
+
+std::string SettingsLinesThatMayNotReadBack(std::string_view text) {
+    const auto mayNotReadBack = [](std::string_view line) {
+        return line.find_first_of("\\%@") != std::string_view::npos ||
+               line.find("\xEF\xBB\xBF") != std::string_view::npos;
+    };
+    std::string lines;
+    std::string_view heading;
+    bool headingGiven = false;
+    bool wholeSection = false;
+    text = SettingsTextPastByteOrderMark(text);
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        const size_t start = line.find_first_not_of(" \t");
+        if (start != std::string_view::npos && line[start] == '[') {
+            heading = line;
+            headingGiven = false;
+            wholeSection = mayNotReadBack(line);
+        } else if (start != std::string_view::npos && line[start] != ';' &&
+                   (wholeSection || mayNotReadBack(line))) {
+            if (!headingGiven && !heading.empty()) {
+                lines.append(heading);
+                lines += '\n';
+                headingGiven = true;
+            }
+            lines.append(line);
+            lines += '\n';
+        }
+        if (end == std::string_view::npos) break;
+        size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
+    }
+    return lines;
 }
 
 namespace {

@@ -39,6 +39,16 @@ std::string_view SettingsTextPastByteOrderMark(std::string_view text);
 // to it. `dropped` (if given) says whether any line was left out.
 std::string SettingsLinesThatRead(std::string_view text, bool* dropped = nullptr);
 
+// Of the lines of a settings file that read as they stand (SettingsLinesThatRead), those the
+// settings class may read otherwise than it writes back what it read, each ended by a line feed
+// and under the section name it stands under: a line with an escape ("\" in a value, "%" in a
+// name), a value of a type of the settings class's own ("@Variant(...)"), or the character of the
+// byte-order mark (U+FEFF), which the settings class drops where a run of text in a value begins;
+// and every line of a section whose name holds one. Every other line comes back as it was read,
+// whatever characters it holds (tried with every character in every place of a line). Empty when
+// there are none.
+std::string SettingsLinesThatMayNotReadBack(std::string_view text);
+
 // The system's words for an error number, as the middle of a sentence ("no space left on device").
 std::string SettingsErrorReason(int error);
 

@@ -14,7 +14,8 @@ struct StringResource {
     const char* text;
 };
 
-// Adds a table (sorted by id, static storage). Adding the same table twice has no effect.
+// Adds a table (static storage; kept sorted by id, though one out of order is put in order for the
+// search). Adding the same table twice has no effect.
 void AddStringTable(std::span<const StringResource> table);
 // Forgets every table (tests).
 void ClearStringTables();

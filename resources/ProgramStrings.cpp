@@ -79,6 +79,9 @@ constexpr StringResource kStrings[] = {
      "When Corvex last ended, some of your work could not be saved to its own file, and nobody could be "
      "asked where to save it, so it was kept in a new file:\n\n%sCorvex uses the new file from now on."},
     {IDS_WORK_KEPT_ITEM, "The %s could not be saved to\n\"%s\".\nIt is in\n\"%s\".\n"},
+    {IDS_SETTINGS_UNREAD,
+     "The settings file\n\"%s\"\ncould not be read:\n%s\n\nCorvex starts with its default settings and "
+     "leaves the file as it is: settings changed now are kept until Corvex ends."},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

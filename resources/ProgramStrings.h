@@ -53,6 +53,7 @@ enum : int {
     IDS_SETTINGS_NOT_COPIED = 1137,        // %s: the settings file; %s: why no copy could be made
     IDS_WORK_KEPT_ELSEWHERE = 1138,        // %s: the files, one IDS_WORK_KEPT_ITEM each
     IDS_WORK_KEPT_ITEM = 1139,             // %s: the work ("notes"); its own file; the new file
+    IDS_SETTINGS_UNREAD = 1140,            // %s: the settings file; %s: why it could not be read
     IDS_TIP_FILE_ABSENT = 32883,           // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,          // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,          // trouble reading the tips file

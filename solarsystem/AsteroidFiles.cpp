@@ -93,7 +93,7 @@ bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selec
 }
 
 bool WriteAsteroidCatalog(const std::string& path, const std::vector<AsteroidElements>& records,
-                          std::string* error) {
+                          FileSaveError* error) {
     return WriteRecordLines(path, records, 128, FormatAsteroidCatalogLine, error);
 }
 

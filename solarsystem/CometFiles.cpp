@@ -66,6 +66,6 @@ bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
 }
 
 bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
-                       std::string* error) {
+                       FileSaveError* error) {
     return WriteRecordLines(path, records, 112, FormatCometCatalogLine, error);
 }

@@ -19,6 +19,7 @@
 // record is kept with fields left unread.
 #pragma once
 
+#include "AtomicSave.h"
 #include "SmallBodyElements.h"
 
 #include <string>
@@ -60,9 +61,10 @@ std::string FormatAsteroidCatalogLine(const AsteroidElements& record);
 bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selection,
                          std::vector<AsteroidElements>& records, ElementFileSummary* summary = nullptr);
 // Writes every record in the writer layout, atomically; false with a reason when it failed (the
-// file is then as it was).
+// file is then as it was). error says too, after a save, whether the system could not confirm it
+// (AtomicSave.h).
 bool WriteAsteroidCatalog(const std::string& path, const std::vector<AsteroidElements>& records,
-                          std::string* error = nullptr);
+                          FileSaveError* error = nullptr);
 
 // ---- astorb.dat and mpcorb.dat ----
 
@@ -101,7 +103,7 @@ std::string FormatCometCatalogLine(const CometElements& record);
 bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
                       std::vector<CometElements>& records, ElementFileSummary* summary = nullptr);
 bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
-                       std::string* error = nullptr);
+                       FileSaveError* error = nullptr);
 
 // ---- The default catalogues ----
 

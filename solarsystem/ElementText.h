@@ -163,15 +163,16 @@ bool ReadRecordLines(const std::string& path, std::vector<Record>& records, Elem
 }
 
 // Writes every record as the line format(record) gives, atomically; false with a reason when it
-// failed (the file is then as it was).
+// failed (the file is then as it was). error says too, after a save, whether the system could not
+// confirm it.
 template <typename Record, typename Format>
 bool WriteRecordLines(const std::string& path, const std::vector<Record>& records, size_t lineLength,
-                      Format format, std::string* error) {
+                      Format format, FileSaveError* error) {
     std::string text;
     text.reserve(records.size() * lineLength);
     for (const Record& r : records)
         text += format(r);
-    return SaveFileAtomically(path, text, error);
+    return SaveFileAtomically(path, std::string_view(text), error);
 }
 
 }  // namespace elementtext

@@ -43,6 +43,14 @@ bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>&
 
 bool WriteEclipseLineFile(const std::string& path, const std::vector<EclipseLineEntry>& lines,
                           std::string* error) {
+    FileSaveError failure;
+    if (WriteEclipseLineFile(path, lines, &failure)) return true;
+    if (error) *error = failure.Reason();
+    return false;
+}
+
+bool WriteEclipseLineFile(const std::string& path, const std::vector<EclipseLineEntry>& lines,
+                          FileSaveError* error) {
     CBinaryWriter writer;
     WriteEclipseLines(writer, lines);
     return SaveFileAtomically(path, writer.Bytes(), error);

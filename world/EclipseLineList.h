@@ -8,6 +8,8 @@
 // A file with another magic holds no entries; trailing bytes short of a whole entry are ignored.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +56,10 @@ bool ReadEclipseLines(CBinaryReader& file, std::vector<EclipseLineEntry>& lines)
 bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines);
 bool WriteEclipseLineFile(const std::string& path, const std::vector<EclipseLineEntry>& lines,
                           std::string* error = nullptr);
+// The same; error says why a save failed, and after a save whether the system could not confirm it
+// (AtomicSave.h).
+bool WriteEclipseLineFile(const std::string& path, const std::vector<EclipseLineEntry>& lines,
+                          FileSaveError* error);
 
 // An entry as one item value of a list control: the type for types 0 to 4, 100 + percent for
 // type 5, 200 + minutes for type 6; and back.

@@ -114,7 +114,7 @@ std::string EclipseSearchFilePath() {
 }
 
 bool WriteEclipseSearchFile(const std::string& path, int startYear, int endYear,
-                            const std::vector<EclipseSearchResult>& results, std::string* error) {
+                            const std::vector<EclipseSearchResult>& results, FileSaveError* error) {
     return SaveFileAtomically(path, EncodeEclipseSearchResults(startYear, endYear, results), error);
 }
 

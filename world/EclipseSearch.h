@@ -9,6 +9,7 @@
 // central phase. Times are local civil Julian dates; -999 where there is none.
 #pragma once
 
+#include "AtomicSave.h"
 #include "EclipseList.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ bool DecodeEclipseSearchResults(std::span<const uint8_t> bytes, int& startYear, 
 std::string EclipseSearchFilePath();
 // Atomic; false with the reason when it failed.
 bool WriteEclipseSearchFile(const std::string& path, int startYear, int endYear,
-                            const std::vector<EclipseSearchResult>& results, std::string* error = nullptr);
+                            const std::vector<EclipseSearchResult>& results, FileSaveError* error = nullptr);
 bool ReadEclipseSearchFile(const std::string& path, int& startYear, int& endYear,
                            std::vector<EclipseSearchResult>& results);
 

@@ -11,6 +11,7 @@
 #include "Launch.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
+#include "SaveReports.h"
 #include "Utility.h"
 
 #include <QAction>
@@ -81,11 +82,11 @@ bool CAddInManager::Load(const std::string& path) {
     }
 }
 
-bool CAddInManager::Save(std::string* error) const {
+bool CAddInManager::Save(FileSaveError* error) const {
     return Save(FilePath(), error);
 }
 
-bool CAddInManager::Save(const std::string& path, std::string* error) const {
+bool CAddInManager::Save(const std::string& path, FileSaveError* error) const {
     CBinaryWriter file;
     file.WriteRawString(kMagic);
     file.WriteI32(1);
@@ -171,11 +172,14 @@ void CAddInManager::Configure(QWidget* parent) {
     CAddInListDlg dialog(m_Entries, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     SetEntries(dialog.Entries());
-    std::string error;
-    if (!Save(&error))
-        ShowMessage(
-            StrFormat("Unable to save the add-in list to\n\"%s\"\n%s", FilePath().c_str(), error.c_str()),
-            MsgIcon::Error);
+    const std::string path = FilePath();
+    FileSaveError error;
+    if (Save(path, &error))
+        ReportUnconfirmedSave("add-in list", path, error);
+    else
+        ShowMessage(SaveFailureText(StrFormat("Unable to save the add-in list to\n\"%s\"", path.c_str()),
+                                    path, error),
+                    MsgIcon::Error);
     BuildMenu(m_Menu);
 }
 

@@ -19,6 +19,7 @@
 
 #include "AddInEntry.h"
 #include "AddInTokens.h"
+#include "AtomicSave.h"
 
 #include <QPointer>
 
@@ -49,9 +50,10 @@ public:
     bool Load();
     bool Load(const std::string& path);
     // Writes the list to the user's "AddIns.dat" (or to path) in one piece; false, with the old
-    // file untouched and the reason in error, when it could not.
-    bool Save(std::string* error = nullptr) const;
-    bool Save(const std::string& path, std::string* error = nullptr) const;
+    // file untouched and the reason in error, when it could not (error says too, after a save,
+    // whether the system could not confirm it: AtomicSave.h).
+    bool Save(FileSaveError* error = nullptr) const;
+    bool Save(const std::string& path, FileSaveError* error = nullptr) const;
     // The full name of the user's "AddIns.dat".
     static std::string FilePath();
 

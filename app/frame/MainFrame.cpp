@@ -17,6 +17,7 @@
 #include "OverlayListDlg.h"
 #include "Profile.h"
 #include "ProgramStrings.h"
+#include "SaveReports.h"
 #include "SearchToolBar.h"
 #include "StringTable.h"
 #include "SubsystemHooks.h"
@@ -820,10 +821,15 @@ void CMainFrame::LoadOverlayList() {
 }
 
 namespace {
-bool SaveList(const std::string& path, const std::vector<FileListRecord>& records) {
-    std::string error;
-    if (WriteFileList(path, records, &error)) return true;
-    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+// A list that cannot be written is said with the reason; one the system could not confirm, too.
+bool SaveList(const std::string& path, const std::vector<FileListRecord>& records, const char* kind) {
+    FileSaveError error;
+    if (WriteFileList(path, records, &error)) {
+        ReportUnconfirmedSave(kind, path, error);
+        return true;
+    }
+    ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                MsgIcon::Error);
     return false;
 }
 }  // namespace
@@ -838,14 +844,14 @@ bool CMainFrame::SaveCatalogList() {
         if (std::none_of(UserCatalogList.begin(), UserCatalogList.end(),
                          [&r](const CatalogListEntry& e) { return e.Path == r.path; }))
             records.push_back(r);
-    return SaveList(UserCatalogListPath(), records);
+    return SaveList(UserCatalogListPath(), records, "list of user data catalogs");
 }
 
 bool CMainFrame::SaveOverlayList() {
     std::vector<FileListRecord> records;
     for (const ExternalFileEntry& e : OverlayList)
         records.push_back({e.path, e.LevelLow, e.LevelHigh});
-    return SaveList(OverlayListPath(), records);
+    return SaveList(OverlayListPath(), records, "list of overlay files");
 }
 
 // ---- Closing ----

@@ -113,6 +113,11 @@ public:
     bool CatalogListChanged = false;
     bool OverlayListChanged = false;
 
+    // Write "usercat.dat" and "overlay.dat" (at the close, when the lists changed): a file that
+    // cannot be written is said with the reason, and a save the system could not confirm is said.
+    bool SaveCatalogList();
+    bool SaveOverlayList();
+
 signals:
     void clockTick();
     void targetListChanged();
@@ -134,8 +139,6 @@ private:
     void UpdateWindowList(QMenu* menu);
     void LoadCatalogList();
     void LoadOverlayList();
-    bool SaveCatalogList();
-    bool SaveOverlayList();
     void WriteWindowPlacement();
     void OnActiveChildChanged();
     void OnSearchEnter();

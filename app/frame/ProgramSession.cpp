@@ -50,14 +50,18 @@ bool CProgramSession::ClaimProfile(CProfileLock& lock, int toolWaitMs) {
 
 void CProgramSession::ReportDamagedSettings() {
     const CProfile& profile = AppProfile();
-    if (!profile.WasDamaged()) return;
-    if (!profile.DamagedCopy().empty())
-        ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_DAMAGED).c_str(), profile.FilePath().c_str(),
-                              profile.DamagedCopy().c_str()),
-                    MsgIcon::Warning);
-    else
+    // In the order the exit's word on unsaved settings takes them (CommitSettings).
+    if (profile.WasDamaged() && profile.DamagedCopy().empty())
         ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_NOT_COPIED).c_str(), profile.FilePath().c_str(),
                               profile.DamagedCopyError().c_str()),
+                    MsgIcon::Warning);
+    else if (!profile.UnreadWhenOpened().empty())
+        ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_UNREAD).c_str(), profile.FilePath().c_str(),
+                              profile.UnreadWhenOpened().c_str()),
+                    MsgIcon::Warning);
+    else if (profile.WasDamaged())
+        ShowMessage(StrFormat(LoadResString(IDS_SETTINGS_DAMAGED).c_str(), profile.FilePath().c_str(),
+                              profile.DamagedCopy().c_str()),
                     MsgIcon::Warning);
 }
 

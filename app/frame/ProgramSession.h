@@ -49,7 +49,9 @@ public:
     // nothing, whatever it left behind.
     static bool ClaimProfile(CProfileLock& lock, int toolWaitMs = kSettingsToolWaitMs);
     // Says once, at the start, that the settings file did not read cleanly, and where the file as
-    // it was has been kept (CProfile::DamagedCopy).
+    // it was has been kept (CProfile::DamagedCopy), or that it could not be read at all, and why
+    // (CProfile::UnreadWhenOpened): the program then runs on its defaults and leaves the file as
+    // it is.
     static void ReportDamagedSettings();
 
     // Turns the signals that end a program from outside into EndUnattended, and the session

@@ -5,6 +5,7 @@
 #include "CommandTarget.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 #include "ShortcutListDlg.h"
 #include "Utility.h"
 
@@ -67,11 +68,16 @@ bool CShortcutTable::RunDialog(QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted) return false;
     m_Entries = dialog.Entries();
     const std::string path = FilePath();
-    if (!SaveTo(path)) ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    FileSaveError error;
+    if (SaveTo(path, &error))
+        ReportUnconfirmedSave("keyboard shortcut list", path, error);
+    else
+        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                    MsgIcon::Error);
     return true;
 }
 
-bool CShortcutTable::SaveTo(const std::string& path) const {
+bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {
     CBinaryWriter writer;
     writer.WriteI32(kFileVersion);
     writer.WriteI32(static_cast<int32_t>(m_Entries.size()));
@@ -82,7 +88,7 @@ bool CShortcutTable::SaveTo(const std::string& path) const {
         writer.WriteU8(e.alt ? 1 : 0);
         writer.WriteU8(e.shift ? 1 : 0);
     }
-    return SaveFileAtomically(path, writer.Bytes());
+    return SaveFileAtomically(path, writer.Bytes(), error);
 }
 
 void CShortcutTable::SetDefaults() {

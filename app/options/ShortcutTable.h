@@ -11,6 +11,7 @@
 //                     the reader takes exactly 1 as set)
 #pragma once
 
+#include "AtomicSave.h"
 #include "ShortcutKeys.h"
 
 #include <cstdint>
@@ -35,9 +36,12 @@ public:
     // Writes the whole file (temporary file and rename); false when it could not be written.
     bool Save() const;
     // The keyboard dialog on a copy of the table; OK takes the copy and saves it at once. A file
-    // that cannot be written is reported. True when the dialog was confirmed.
+    // that cannot be written is reported with the reason, and a save the system could not confirm
+    // is said (SaveReports.h). True when the dialog was confirmed.
     bool RunDialog(QWidget* parent);
-    bool SaveTo(const std::string& path) const;
+    // error, when given, says why a save failed, and after a save whether the system could not
+    // confirm it (AtomicSave.h).
+    bool SaveTo(const std::string& path, FileSaveError* error = nullptr) const;
     void SetDefaults();
 
     // The first entry, in table order, with this key and exactly these modifiers.

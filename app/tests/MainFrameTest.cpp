@@ -91,7 +91,8 @@ TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
     EXPECT_EQ(records[0].path, folder + "/one.cvo");
     EXPECT_EQ(records[0].LevelHigh, 3);
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, "Unable to create file\n\"" + UserCatalogListPath() + "\"");
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Unable to create file\n\"" + UserCatalogListPath() + "\"\nIs a directory");
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
     std::filesystem::remove_all(UserCatalogListPath());
 }

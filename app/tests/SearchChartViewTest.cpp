@@ -13,6 +13,7 @@
 #include "ChartCoreStrings.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
+#include "CommonNameChoiceDlg.h"
 #include "Constellation.h"
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyReader.h"
@@ -20,6 +21,7 @@
 #include "FindObjectDlgs.h"
 #include "FindSmallBodyDlg.h"
 #include "FindStarDlg.h"
+#include "Format.h"
 #include "InfoWindows.h"
 #include "LogWindowsRecorder.h"
 #include "QuickCatalogFile.h"
@@ -385,6 +387,56 @@ TEST_F(SearchChartView, TheSearchBoxAsksItsSourcesInOrder) {
     // The genitive is no name of the search.
     Search(view, "orionis");
     EXPECT_EQ(messages.Count(), 1u);
+}
+
+// A proper name that two stars carry: the search box offers both, each by the designation that
+// tells it from the other, where the star file's lookup alone would take the first. Go To goes to
+// the star picked; Information opens the window of that star.
+TEST_F(SearchChartView, AProperNameTwoStarsCarryIsAChoiceInTheSearchBox) {
+    // "Testar" for the fourth star too, which has no label and no proper name of its own: the
+    // program names it by its catalogue number.
+    std::string e;
+    ASSERT_TRUE(WriteStarNames(dataRoot, {{sky.ids[1], "Testar"}, {sky.ids[3], "Testar"}}, &e)) << e;
+    FreeStarNameTables();
+    CMapView* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = *chart;
+    const Tycho2Id fourth = sky.ids[3];
+    const std::string tyc = StrFormat("TYC %d-%d-%d", static_cast<int>(fourth / 1000000),
+                                      static_cast<int>(fourth / 10 % 100000), static_cast<int>(fourth % 10));
+    ASSERT_LT(sky.ids[1], fourth);
+
+    QStringList offered;
+    bool picked = false;
+    WhenModalOf<CCommonNameChoiceDlg>([&](CCommonNameChoiceDlg* dlg) {
+        for (int i = 0; i < dlg->List()->count(); ++i)
+            offered << dlg->List()->item(i)->text();
+        dlg->List()->setCurrentRow(1);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("buttonOK"), Qt::LeftButton);
+        picked = true;
+    });
+    Search(view, "testar");
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(offered.join(" | ").toStdString(), "Testar  (alpha Orionis) | Testar  (" + tyc + ")");
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
+    const QPoint star = StarPixel(view, 420);
+    EXPECT_LE(std::abs(star.x() - view.m_Projection.m_CentreX), 1);
+    EXPECT_LE(std::abs(star.y() - view.m_Projection.m_CentreY), 1);
+
+    // Information on the star picked, alpha Orionis this time.
+    std::string shown;
+    WhenModalOf<CCommonNameChoiceDlg>([&](CCommonNameChoiceDlg* dlg) {
+        WhenModalOf<CInfoStarDlg>([&shown](CInfoStarDlg* w) {
+            shown = w->Name;
+            w->reject();
+        });
+        dlg->List()->setCurrentRow(0);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("button324"), Qt::LeftButton);
+    });
+    Search(view, "testar");
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(shown, "alpha Orionis");
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : "");
 }
 
 TEST_F(SearchChartView, TheToolbarHistoryFile) {

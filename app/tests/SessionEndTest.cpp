@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -433,6 +434,50 @@ TEST(SessionEndChildTest, ADamagedSettingsFileThatCannotBeCopiedIsLeftAndTheExit
     EXPECT_EQ(errors.find("Unable to save the settings"), std::string::npos) << errors;
     EXPECT_NE(errors.find("The settings of this session have not been saved"), std::string::npos) << errors;
     EXPECT_NE(errors.find("could be made (file exists)"), std::string::npos) << errors;
+}
+
+// A full temporary folder at the start (here no file of more than some 4,000 bytes can be written
+// until the test makes room): the settings file's settings cannot be taken from it. The start says
+// so with the reason and runs on the defaults; once there is room again, the exit does not write
+// them over the user's own settings, and says that the session's settings were not saved, and why.
+TEST(SessionEndChildTest, SettingsThatCouldNotBeReadAtTheStartAreNotWrittenBackAtTheExit) {
+    CChildProgram child("unread-settings");
+    std::ofstream(child.settings, std::ios::app)
+        << "[Preferences]\nNewMap=7\n[Observer]\nName=" << std::string(6000, 'x') << "\n";
+    const std::string before = WholeFileText(child.settings);
+    child.process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit size{};
+        getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = 4000;
+        setrlimit(RLIMIT_FSIZE, &size);
+    });
+    ASSERT_TRUE(child.Start("idle"));
+    const std::string first = child.WaitForLine({"shown QMessageBox", "ready"});
+    const std::string why = "no working copy could be made in the temporary folder: file too large";
+    EXPECT_NE(first.find("The settings file|\"" + child.settings + "\"|could not be read:|" + why + "||"),
+              std::string::npos)
+        << "the start says: " << first;
+    // Room again.
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    ASSERT_EQ(prlimit(static_cast<pid_t>(child.process.processId()), RLIMIT_FSIZE, &room, nullptr), 0);
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    if (first != "ready") {
+        EXPECT_EQ(child.WaitForLine({"ready"}), "ready");
+    }
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_EQ(child.process.exitCode(), 0);
+
+    const std::string after = WholeFileText(child.settings);
+    const size_t newMap = after.find("NewMap=");
+    EXPECT_TRUE(after == before) << "the defaults were written over the settings: "
+                                 << (newMap == std::string::npos ? after : after.substr(newMap, 8));
+    EXPECT_NE(errors.find("The settings of this session have not been saved: the settings file\n\"" +
+                          child.settings + "\"\ncould not be read when Corvex started:\n" + why),
+              std::string::npos)
+        << errors;
 }
 
 // Whether the process holds the file at path open.

@@ -310,7 +310,8 @@ TEST_F(ShortcutDialogsTest, ConfirmingWritesTheFileAtOnceAndAFailureIsReported) 
     EXPECT_TRUE(table.RunDialog(nullptr));
     EXPECT_EQ(table.Entries().size(), 70u);
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Messages()[1].text, "Unable to create file\n\"" + CShortcutTable::FilePath() + "\"");
+    EXPECT_EQ(messages.Messages()[1].text,
+              "Unable to create file\n\"" + CShortcutTable::FilePath() + "\"\nIs a directory");
     EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Error);
 }
 

@@ -60,7 +60,8 @@ bool CCatforgeDoc::OnOpenDocument(const std::string& path) {
 bool CCatforgeDoc::OnSaveDocument(const std::string& path) {
     FileSaveError saved;
     if (!SaveFileAtomically(path, EncodeCatalogDefinition(m_Definition), &saved)) {
-        ShowError(StrFormat("Unable to open file \"%s\"\nfor writing.", path.c_str()));
+        ShowError(SaveFailureText(StrFormat("Unable to open file \"%s\"\nfor writing.", path.c_str()), path,
+                                  saved));
         return false;
     }
     m_PathName = path;
@@ -117,7 +118,8 @@ bool CCatforgeDoc::WriteDataCatalogFile(const std::string& path) {
     bytes.insert(bytes.end(), m_Records.begin(), m_Records.end());
     FileSaveError saved;
     if (!SaveFileAtomically(path, bytes, &saved)) {
-        ShowError(StrFormat("Unable to open file \"%s\"\nfor writing.", path.c_str()));
+        ShowError(SaveFailureText(StrFormat("Unable to open file \"%s\"\nfor writing.", path.c_str()), path,
+                                  saved));
         return false;
     }
     ReportUnconfirmedSave("data catalog file", path, saved);

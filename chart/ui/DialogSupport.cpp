@@ -23,13 +23,21 @@ bool CommitSettings(SettingsCommit when) {
     CProfile& profile = AppProfile();
     if (profile.Sync()) return true;
     if (profile.WritesWithheld()) {
-        if (when == SettingsCommit::AtExit)
-            ShowMessage(
-                StrFormat("The settings of this session have not been saved: part of the settings file\n"
-                          "\"%s\"\ncould not be read, and no copy of it as it was could be made (%s), "
-                          "so Corvex has left the file as it is.",
-                          profile.FilePath().c_str(), profile.SyncError().c_str()),
-                MsgIcon::Warning);
+        if (when == SettingsCommit::AtExit) {
+            if (profile.WasDamaged() && profile.DamagedCopy().empty())
+                ShowMessage(
+                    StrFormat("The settings of this session have not been saved: part of the settings file\n"
+                              "\"%s\"\ncould not be read, and no copy of it as it was could be made (%s), "
+                              "so Corvex has left the file as it is.",
+                              profile.FilePath().c_str(), profile.SyncError().c_str()),
+                    MsgIcon::Warning);
+            else
+                ShowMessage(StrFormat("The settings of this session have not been saved: the settings file\n"
+                                      "\"%s\"\ncould not be read when Corvex started:\n%s\n\nCorvex has "
+                                      "left the file as it is.",
+                                      profile.FilePath().c_str(), profile.SyncError().c_str()),
+                            MsgIcon::Warning);
+        }
         return false;
     }
     ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).",

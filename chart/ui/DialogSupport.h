@@ -16,6 +16,6 @@ enum class SettingsCommit { Now, AtExit };
 
 // Writes the profile's pending changes to its file now; when the file cannot be written the user
 // is told so, and why. False then. A settings file left as it was on purpose (it was damaged and
-// no copy of it could be kept, which the start said) is mentioned only as the program ends, when
-// the settings of the run are lost.
+// no copy of it could be kept, or it could not be read at the start, which the start said) is
+// mentioned only as the program ends, when the settings of the run are lost.
 bool CommitSettings(SettingsCommit when = SettingsCommit::Now);

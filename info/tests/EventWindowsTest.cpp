@@ -393,7 +393,8 @@ TEST_F(EventWindows, ResultsPageSortingSelectionGoToAndExport) {
     messages.Clear();
     Click(results.Button(IDC_EVENT_TABLE));
     EXPECT_EQ(messages.Texts(),
-              std::vector<std::string>{"Unable to create data table file\n\"/proc/no/such.tbl\""});
+              std::vector<std::string>{
+                  "Unable to create data table file\n\"/proc/no/such.tbl\"\nNo such file or directory"});
 
     // An edited title is kept by Go to; Go to hands back the event's UT.
     Type(results.TitleEdit(), "Venus 2019-2021");

@@ -542,7 +542,17 @@ int CChartObjects::OnSearchToolbarEnter() {
             break;
         case SearchBoxTarget::SeveralObjects: {
             CCommonNameChoiceDlg dlg(m_Chart.DialogParent(), text, std::move(target.Choices));
-            if (dlg.exec() == QDialog::Accepted && !dlg.Designation.empty())
+            if (dlg.exec() != QDialog::Accepted || dlg.Designation.empty()) break;
+            // The designation picked, as the box takes any text: a star's (of a proper name that
+            // several stars carry) through the star finder, else a catalogue object's.
+            SearchBoxTarget picked;
+            {
+                CWaitCursorScope wait;
+                picked = Resolver().ResolveSearchText(dlg.Designation);
+            }
+            if (picked.What == SearchBoxTarget::Star)
+                FindStar(dlg.Designation, 0, dlg.ShowInformation, 1);
+            else
                 FindAndShowObject(dlg.Designation, dlg.ShowInformation, 0, 1);
             break;
         }

@@ -1,10 +1,10 @@
 // The choice the search box offers when what was typed is the start of the common names of several
 // deep-sky objects ("eta Car": "eta Car Cluster", "eta Car Nebula"), or the name of several
-// ("Double Cluster": NGC 869, NGC 884): a list of those names, each with the designation it stands
-// for, the first selected. Go to (default) or Information (324); a
-// double click is Go to. After OK, Designation names the object picked and Name its common name
-// (both empty when none). A box where an object's name is typed offers the same choice to pick
-// a name: OK and Cancel only.
+// ("Double Cluster": NGC 869, NGC 884; the stars' "Markab": alpha Pegasi and HIP 37229): a list of
+// those names, each with the designation it stands for, the first selected. Go to (default) or
+// Information (324); a double click is Go to. After OK, Designation names the object picked and
+// Name its common name (both empty when none). A box where an object's name is typed offers the
+// same choice to pick a name: OK and Cancel only.
 #pragma once
 
 #include "DeepSkyCatalog.h"

@@ -6,6 +6,7 @@
 #include "EphemerisTable.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 #include "UpDown.h"
 
 #include <QApplication>
@@ -274,13 +275,16 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
             return false;
         }
     }
-    if (!WriteEphemerisItemFile(path, SelectedIds())) {
-        ShowMessage(CannotCreate(path), MsgIcon::Error);
+    FileSaveError error;
+    if (!WriteEphemerisItemFile(path, SelectedIds(), &error)) {
+        // The system's reason on a line of its own; a folder that takes no new file is named.
+        ShowMessage(SaveFailureText(CannotCreate(path), path, error), MsgIcon::Error);
         return false;
     }
     m_Changed = false;
     AddName(name);
     m_CurrentName = name;
+    ReportUnconfirmedSave("ephemeris item file", path, error);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "EventResults.h"
 #include "MessageBox.h"
 #include "SaveFileDialog.h"
+#include "SaveReports.h"
 #include "TableFile.h"
 
 #include <QObject>
@@ -34,9 +35,12 @@ bool ExportTableFile(QWidget* parent, const std::string& suggestedName, const st
         path = dialog.Choose().toStdString();
     }
     if (path.empty()) return false;
-    if (!SaveTableText(path, text)) {
-        ShowMessage(TableCreateFailureMessage(path), MsgIcon::Error);
+    FileSaveError error;
+    if (!SaveTableText(path, text, &error)) {
+        // The system's reason on a line of its own; a folder that takes no new file is named.
+        ShowMessage(SaveFailureText(TableCreateFailureMessage(path), path, error), MsgIcon::Error);
         return false;
     }
+    ReportUnconfirmedSave("data table file", path, error);
     return true;
 }

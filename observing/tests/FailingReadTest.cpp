@@ -302,4 +302,42 @@ INSTANTIATE_TEST_SUITE_P(Saves, NewFileNotWritten,
                                            FailedNewFile{"another_copy_holds_its_lock", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// A save that took the other copy's records in and then could not write the file (no space for the
+// new file): those records are the file's all the same. A site of the other copy, deleted here
+// after that save and then edited by the other copy, comes back at the next save, and the list is
+// told why, as for any site of the file deleted here.
+TEST(TwoCopiesFailedWrite, ARecordTakenInByASaveThatFailedIsToldWhenItComesBack) {
+    const std::string folder = fs::canonical(MakeScratchFolder("failed-write")).string();
+    const std::string path = FirstLog(folder);
+    CObservingLog a, b;
+    a.SetPath(path);
+    b.SetPath(path);
+    ASSERT_TRUE(a.Load());
+    ASSERT_TRUE(b.Load());
+    ASSERT_TRUE(b.AddSite("Hilltop", 51.5, 0.1, 45.0f, ""));
+    ASSERT_TRUE(b.SaveIfModified(false));
+
+    CMessageRecorder messages;
+    ObservationRecord m13 = Observation("M 13");
+    ASSERT_GE(a.AddObservation(m13), 0);
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("rename", path, ENOSPC);
+        EXPECT_FALSE(a.SaveIfModified(false));
+    }
+    ASSERT_EQ(a.GetSiteCount(), 1) << "the save took the other copy's site in before it failed";
+    SiteRecord site;
+    ASSERT_TRUE(a.GetSiteAt(0, site));
+    ASSERT_TRUE(a.DeleteSite(site.id));
+
+    ASSERT_TRUE(b.EditSite(site.id, "Hilltop (north field)", 51.5, 0.1, 45.0f, ""));
+    ASSERT_TRUE(b.SaveIfModified(false));
+    ASSERT_TRUE(a.SaveIfModified(false));
+    EXPECT_EQ(a.GetSiteCount(), 1) << "the other copy's edit keeps the site";
+    EXPECT_EQ(a.TakeRecordsBack(LogRecordTable::Sites),
+              (std::vector<LogRecordBack>{{LogRecordTable::Sites, site.id, false}}))
+        << "the site deleted here came back and nothing said so";
+}
+
 }  // namespace

@@ -6,12 +6,14 @@
 // observation editor's name) finds what the search box finds, the first words of a common name
 // included, and offers the search box's choice where those words begin several common names.
 #include "AsteroidCatalog.h"
+#include "ChartCoreStrings.h"
 #include "CometCatalog.h"
 #include "CommonNameChoiceDlg.h"
 #include "DataCatalogSet.h"
 #include "DeepSkyCatalog.h"
 #include "DeepSkyDatabaseWriter.h"
 #include "DeepSkyReader.h"
+#include "Format.h"
 #include "LeBytes.h"
 #include "MessageRecorder.h"
 #include "ObjectResolver.h"
@@ -66,7 +68,9 @@ protected:
         // Betelgeuse, also HIP 27989, and a star 7" from it; the Garnet Star under its name with
         // the article, and Hind's Crimson Star under the first 17 characters of its name, as the
         // star file's name field holds them.
-        std::vector<SkyStar> stars(4);
+        // Markab, the proper name of two stars: alpha Pegasi, and k Puppis with no label of its
+        // own, which the program names by its catalogue number.
+        std::vector<SkyStar> stars(6);
         stars[0] = {88.79, 7.41, 50};
         stars[0].flags = Tycho2FlagProperName | Tycho2FlagHipparcos;
         stars[1] = {88.792, 7.41, 900};
@@ -75,16 +79,28 @@ protected:
         stars[2].flags = Tycho2FlagProperName;
         stars[3] = {75.219, -14.799, 808};
         stars[3].flags = Tycho2FlagProperName;
+        stars[4] = {346.190, 15.205, 249};
+        stars[4].flags = Tycho2FlagProperName | Tycho2FlagLabel;
+        stars[5] = {114.708, -26.804, 380};
+        stars[5].flags = Tycho2FlagProperName;
         const WrittenSky sky = WriteSky(m_root, stars);
+        markab = {sky.ids[4], sky.ids[5]};
         std::string e;
         ASSERT_TRUE(WriteStarNames(m_root,
                                    {{sky.ids[0], "Betelgeuse"},
                                     {sky.ids[1], "Companion"},
                                     {sky.ids[2], "The Garnet Star"},
-                                    {sky.ids[3], "Hind's Crimson St"}},
+                                    {sky.ids[3], "Hind's Crimson St"},
+                                    {sky.ids[4], "Markab"},
+                                    {sky.ids[5], "Markab"}},
                                    &e))
             << e;
-        ASSERT_TRUE(WriteStarLabels(m_root, {}, &e)) << e;
+        int pegasus = 0;
+        while (pegasus < kConstellationCount && std::string(ConstellationAbbreviation(pegasus)) != "Peg")
+            ++pegasus;
+        // alpha Pegasi, also 54 Pegasi.
+        ASSERT_TRUE(WriteStarLabels(m_root, {{sky.ids[4], static_cast<uint8_t>(pegasus), 54, 0, 0}}, &e))
+            << e;
         ASSERT_TRUE(WriteStarNumberIndex(m_root, StarNumberCatalog::Hip, {{sky.ids[0], 27989}}, &e)) << e;
         HipparcosRecord hip;
         hip.Hip = 27989;
@@ -116,6 +132,11 @@ protected:
         writer.Add(MakeDeepSkyObject(35.583, 57.150, {"NGC 884"}, 3, 610));
         writer.AddPopularNameLine("Double Cluster|NGC 869");
         writer.AddPopularNameLine("Double Cluster|NGC 884");
+        // The Cigar Galaxy: the common name of NGC 4945 in Centaurus and of M 82, in that order.
+        writer.Add(MakeDeepSkyObject(196.364, -49.468, {"NGC 4945"}, 1, 860));
+        writer.Add(MakeDeepSkyObject(148.968, 69.680, {"NGC 3034", "M 82"}, 1, 840));
+        writer.AddPopularNameLine("Cigar Galaxy|NGC 4945");
+        writer.AddPopularNameLine("Cigar Galaxy|NGC 3034");
         ASSERT_TRUE(writer.Write(m_root, &e)) << e;
         FreeDeepSkyTables();
 
@@ -171,6 +192,7 @@ protected:
 
     std::unique_ptr<CObserverDoc> observer;
     std::unique_ptr<CSolarSystem> solar;
+    std::vector<Tycho2Id> markab;  // alpha Pegasi, k Puppis
     CDeepSkyCatalog deepSky;
     CDataCatalogSet dataCatalogs;
     CQuickCatalog quickCatalog;
@@ -264,6 +286,82 @@ TEST_F(TargetListNames, AddKnowsAnObjectAlreadyListedUnderAnotherName) {
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0]->text(0).toStdString(), "M 104");
     EXPECT_FALSE(dlg->Changed);
+}
+
+// A row filed under a name that two objects carry, as a list saved before the name boxes offered
+// the choice holds it, is drawn at the object the catalogue finds first under the name: Add of that
+// object under its designation says it is listed already, under the row's name, and adds nothing;
+// the other object of the name is another target, and is added.
+TEST_F(TargetListNames, AddKnowsTheObjectARowOfASharedNameIsDrawnAt) {
+    const std::string puppis =
+        StrFormat("TYC %d-%d-%d", static_cast<int>(markab[1] / 1000000),
+                  static_cast<int>(markab[1] / 10 % 100000), static_cast<int>(markab[1] % 10));
+    const struct {
+        const char* listed;
+        int type;
+        std::string drawnAt;  // found first under the name: k Puppis comes first in the star file here
+        std::string other;
+    } cases[] = {
+        {"Cigar Galaxy", 1, "NGC 4945", "M 82"},
+        {"Double Cluster", 3, "NGC 869", "NGC 884"},
+        {"Markab", kObjectStar, puppis, "alpha Pegasi"},
+    };
+    NameTypes listed;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(list.Add(c.listed, c.type, false, false));
+        listed.emplace_back(c.listed, c.type);
+    }
+    auto dlg = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        bool done = false;
+        const auto add = [&](const std::string& typed) {
+            done = false;
+            messages.Clear();
+            WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+                QTest::keyClicks(entry->NameEdit(), QString::fromStdString(typed));
+                QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+                if (entry->isVisible()) {
+                    ADD_FAILURE() << "the entry dialog stayed open for " << typed;
+                    entry->reject();
+                }
+                done = true;
+            });
+            dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+            ASSERT_TRUE(WaitUntil([&done] { return done && !QApplication::activeModalWidget(); }));
+        };
+        add(c.drawnAt);
+        EXPECT_EQ(Listed(), listed);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0], "The object \"" + std::string(c.listed) +
+                                           "\" is already in the\ntarget list \"Untitled\".");
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+        const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0]->text(0).toStdString(), c.listed);
+
+        add(c.other);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information) << messages.Texts()[0];
+        ASSERT_FALSE(Listed().empty());
+        EXPECT_EQ(Listed().back(), (std::pair<std::string, int>{c.other, c.type}));
+        listed = Listed();
+    }
+}
+
+// An imported line offers no choice: a name that two objects carry is filed as it stands, with
+// the type the catalogue gives it, and is the object its row is drawn at; a later line naming that
+// object otherwise is a duplicate of it, a line naming the other object is not.
+TEST_F(TargetListNames, ImportFilesANameTwoObjectsCarryAsTheObjectItIsDrawnAt) {
+    auto dlg = Open();
+    ASSERT_TRUE(Import(*dlg, "Cigar Galaxy\nNGC 4945\nM 82\nDouble Cluster\nC 14\nNGC 884\n"));
+    EXPECT_EQ(Listed(), (NameTypes{{"Cigar Galaxy", 1}, {"M 82", 1}, {"Double Cluster", 3}, {"NGC 884", 3}}));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "4 objects were added to the target list.\n2 objects were duplicates of objects\nalready in the "
+        "target list and were not added.\n\nNot added:\n   NGC 4945 (listed as Cigar Galaxy)\n"
+        "   C 14 (listed as Double Cluster)");
 }
 
 // What a name box does with a typed name, seen through each box: the target list's Add and Edit,
@@ -465,6 +563,89 @@ TEST_F(NameBoxes, ANameTwoObjectsCarryOffersBoth) {
     TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, "Double Cluster",
                   [&] { PickCommonName(0, offered, picked); });
     EXPECT_EQ(Listed(), (NameTypes{{"NGC 884", 3}, {"NGC 869", 3}}));
+}
+
+// "Markab" is the proper name of alpha Pegasi and of k Puppis: the search box and every name box
+// offer both, each star by the designation that tells it from the other (k Puppis, with no label,
+// by its catalogue number), where the star file's lookup alone would take the first. The star
+// picked is filed under that designation and placed there; the type Star chosen by hand leaves the
+// choice; the two are two targets. The stars come in the star file's order (by catalogue number:
+// k Puppis first on this sky), and the name filed before still goes to the first.
+TEST_F(NameBoxes, AProperNameTwoStarsCarryOffersBoth) {
+    const std::string puppis =
+        StrFormat("TYC %d-%d-%d", static_cast<int>(markab[1] / 1000000),
+                  static_cast<int>(markab[1] / 10 % 100000), static_cast<int>(markab[1] % 10));
+    ASSERT_LT(markab[1], markab[0]);
+    const std::string choices = "Markab  (" + puppis + ") | Markab  (alpha Pegasi)";
+    // The search box, in the capitals its box turns the text into.
+    const SearchBoxTarget searchBox = Resolver().ResolveSearchText("MARKAB");
+    ASSERT_EQ(searchBox.What, SearchBoxTarget::SeveralObjects);
+    {
+        const CCommonNameChoiceDlg choice(nullptr, "MARKAB", searchBox.Choices);
+        QStringList offered;
+        for (int i = 0; i < choice.List()->count(); ++i)
+            offered << choice.List()->item(i)->text();
+        EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+        const auto* caption = choice.findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toStdString(), "Several objects are called \"Markab\". &Choose one:");
+    }
+
+    // The editor: each star picked fills its designation, the type Star and its place.
+    const struct {
+        int row;
+        std::string filed;
+        const char* raHours;
+    } picks[] = {{0, puppis, "7"}, {1, "alpha Pegasi", "23"}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.filed);
+        const auto editor = Editor();
+        QStringList offered;
+        bool picked = false;
+        PickCommonName(pick.row, offered, picked);
+        TypeIntoEditor(*editor, "markab");
+        ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), pick.filed);
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(kObjectStar));
+        EXPECT_EQ(EditorText(*editor, "edit210").toStdString(), pick.raHours);
+    }
+
+    // The target list's Add: k Puppis picked; then alpha Pegasi, with the type Star chosen by hand.
+    auto dlg = Open();
+    QStringList offered;
+    bool picked = false;
+    TypeIntoEntry(*dlg, CTargetListDlg::ID_ADD, "Markab", [&] { PickCommonName(0, offered, picked); });
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+    EXPECT_EQ(Listed(), (NameTypes{{puppis, kObjectStar}}));
+    offered.clear();
+    picked = false;
+    WhenModalOf<CTargetEntryDlg>([&](CTargetEntryDlg* entry) {
+        ASSERT_TRUE(GiveFocus(entry->TypeBox()));
+        QTest::keyClicks(entry->TypeBox(), "Star");
+        EXPECT_EQ(entry->TypeBox()->currentData().toInt(), kObjectStar);
+        ASSERT_TRUE(GiveFocus(entry->NameEdit()));
+        QTest::keyClicks(entry->NameEdit(), "Markab");
+        PickCommonName(1, offered, picked);
+        QTest::keyClick(entry->NameEdit(), Qt::Key_Return);
+        if (entry->isVisible()) {
+            ADD_FAILURE() << "the entry dialog stayed open";
+            entry->reject();
+        }
+    });
+    dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return picked && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(offered.join(" | ").toStdString(), choices);
+    EXPECT_EQ(Listed(), (NameTypes{{puppis, kObjectStar}, {"alpha Pegasi", kObjectStar}}));
+
+    // Filed before, the name goes where the star file's lookup takes it: the first, k Puppis.
+    int type = kObjectStar;
+    double ra = 0, dec = 0, firstRA = 0, firstDec = 0;
+    ASSERT_TRUE(ResolveTargetName(Resolver(), "Markab", type, ra, dec));
+    ASSERT_TRUE(Resolver().FindStarPosition(puppis, firstRA, firstDec, false));
+    EXPECT_EQ(ra, firstRA);
+    EXPECT_EQ(dec, firstDec);
 }
 
 // A type the user chose by hand is the type of the object meant: a name of another type is not

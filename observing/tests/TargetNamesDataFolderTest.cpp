@@ -8,7 +8,16 @@
 #include "ObservationNames.h"
 #include "TargetNames.h"
 
+#include "StarFileAccess.h"
+#include "TextHelpers.h"
+#include "Tycho2Catalog.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -244,13 +253,172 @@ TEST_F(TargetNamesDataFolder, NamesWrittenOtherwiseAndNamesTwoObjectsShare) {
                                      FindTargetObject(resolver, choice.Designation, kObjectUnknown)));
         }
     }
-    // A name two objects carry is neither of them as a target: it is not the one the catalogue
-    // finds first. Filed before, it still goes where the catalogue's lookup takes it.
-    EXPECT_FALSE(IsSameObject(FindTargetObject(resolver, "Cigar Galaxy", 1),
-                              FindTargetObject(resolver, "NGC 4945", kObjectUnknown)));
-    int type = 1;
-    double ra = 0, dec = 0;
-    EXPECT_TRUE(ResolveTargetName(resolver, "Cigar Galaxy", type, ra, dec));
+}
+
+// A row filed under a name that several objects carry (a list saved before the name boxes offered
+// the choice, or a line of an imported file, which offers none) is drawn and toured at the object
+// the catalogue finds first under it; that is the row's object, so that the same object added
+// under its designation is known as listed, and the other object of the name is not. Of unknown
+// type the name is the same object.
+TEST_F(TargetNamesDataFolder, ANameSeveralObjectsCarryIsTheObjectItsRowIsDrawnAt) {
+    FolderResolver sources(*observer);
+    sources.solar.ComputeAll(*observer);
+    const CObjectResolver& resolver = sources.resolver;
+    struct Case {
+        const char* filed;
+        int type;
+        const char* drawnAt;  // the object the catalogue finds first under the name
+        const char* other;    // another object of the same name
+    } const cases[] = {
+        {"Cigar Galaxy", 1, "NGC 4945", "M 82"},           {"Double Cluster", 3, "NGC 869", "NGC 884"},
+        {"Butterfly Cluster", 3, "NGC 2447", "M 6"},       {"Whirlpool Galaxy", 1, "NGC 5195", "M 51"},
+        {"Markab", kObjectStar, "alpha Peg", "HIP 37229"}, {"Menkar", kObjectStar, "lambda Cet", "alpha Cet"},
+    };
+    for (const Case& c : cases) {
+        const int types[] = {c.type, kObjectUnknown};
+        for (const int type : types) {
+            SCOPED_TRACE(std::string(c.filed) + " " + std::to_string(type));
+            const TargetObject row = FindTargetObject(resolver, c.filed, type);
+            EXPECT_TRUE(IsSameObject(row, FindTargetObject(resolver, c.drawnAt, kObjectUnknown)));
+            EXPECT_FALSE(IsSameObject(row, FindTargetObject(resolver, c.other, kObjectUnknown)));
+            // Where the chart and the tour place the row: at that object.
+            int placedType = type, aloneType = kObjectUnknown;
+            double ra = 0, dec = 0, aloneRA = 0, aloneDec = 0;
+            ASSERT_TRUE(ResolveTargetName(resolver, c.filed, placedType, ra, dec));
+            ASSERT_TRUE(ResolveTargetName(resolver, c.drawnAt, aloneType, aloneRA, aloneDec));
+            EXPECT_EQ(placedType, c.type);
+            EXPECT_NEAR(ra, aloneRA, kOnePlaceRad);
+            EXPECT_NEAR(dec, aloneDec, kOnePlaceRad);
+        }
+        // Typed into a name box, the name is still the choice of its objects.
+        EXPECT_EQ(LookUpTypedName(resolver, c.filed, c.type).What, TypedNameMatch::Several) << c.filed;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The proper names that two or more stars of the folder's star file carry, each star by the
+// designation the program names it by elsewhere (its Bayer or Flamsteed name, else a catalogue
+// number where the proper name is its display name), in the order of the star file.
+struct SharedStarName {
+    const char* name;
+    std::vector<std::string> stars;
+};
+const SharedStarName kSharedStarNames[] = {
+    {"Muscida", {"pi1 Ursae Majoris", "omicron Ursae Majoris"}},
+    {"Castula", {"nu Cephei", "upsilon2 Cassiopeiae"}},
+    {"Marfak", {"theta Cassiopeiae", "mu Cassiopeiae"}},
+    {"Kuma", {"nu2 Draconis", "nu1 Draconis"}},
+    {"Fawaris", {"kappa Cygni", "delta Cygni"}},
+    {"Nembus", {"51 Andromedae", "48 Persei"}},
+    {"Ruchba", {"omega1 Cygni", "omega2 Cygni"}},
+    {"Atik", {"omicron Persei", "zeta Persei"}},
+    {"Propus", {"iota Geminorum", "1 Geminorum", "eta Geminorum"}},
+    {"Markab", {"alpha Pegasi", "HIP 37229"}},
+    {"Tarazed", {"gamma Aquilae", "eta Aquilae"}},
+    {"Menkar", {"lambda Ceti", "alpha Ceti"}},
+    {"Ukdah", {"iota Hydrae", "tau1 Hydrae"}},
+    {"Grafias", {"xi Scorpii", "zeta2 Scorpii"}},
+    {"Al Sharasif", {"kappa Hydrae", "beta Crateris"}},
+    {"Zubenelgenubi", {"alpha1 Librae", "alpha2 Librae"}},
+    {"Angetenar", {"tau2 Eridani", "tau4 Eridani"}},
+    {"Terebellum", {"omega Sagittarii", "62 Sagittarii", "59 Sagittarii", "60 Sagittarii"}},
+    {"Beemim", {"upsilon1 Eridani", "upsilon4 Eridani", "upsilon3 Eridani"}},
+    {"Markeb", {"HIP 45448", "kappa Velorum"}},
+    {"Alnair", {"zeta Centauri", "alpha Gruis"}},
+};
+
+// A proper name that several stars carry ("Markab": alpha Peg and HIP 37229 in Puppis) is offered
+// as a choice of every one of them in the search box and in every name box, as a common name that
+// several deep-sky objects carry is; the star picked is filed under its designation, which finds
+// it and no other. The table holds every such name of the star file. A name filed before still
+// finds the star the name alone finds; a name that one star carries finds it, as it always did.
+TEST_F(TargetNamesDataFolder, AProperNameSeveralStarsCarryOffersEachStar) {
+    FolderResolver sources(*observer);
+    sources.solar.ComputeAll(*observer);
+    const CObjectResolver& resolver = sources.resolver;
+
+    // The table is the star file's: every name that more than one of its stars carries.
+    std::map<std::string, int> carriers;
+    for (const std::string& name : StarProperNames())
+        ++carriers[SearchKeyOf(name)];
+    std::set<std::string> shared;
+    for (const auto& [key, count] : carriers)
+        if (count > 1) shared.insert(key);
+    std::set<std::string> listed;
+    for (const SharedStarName& c : kSharedStarNames)
+        listed.insert(SearchKeyOf(c.name));
+    EXPECT_EQ(shared, listed);
+
+    for (const SharedStarName& c : kSharedStarNames) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> offered;
+        for (const std::string& star : c.stars)
+            offered.push_back(std::string(c.name) + " (" + star + ")");
+        const auto offeredBy = [](const std::vector<CommonNameMatch>& choices) {
+            std::vector<std::string> texts;
+            for (const CommonNameMatch& choice : choices)
+                texts.push_back(choice.Name + " (" + choice.Designation + ")");
+            return texts;
+        };
+        // The search box, in the letters its box turns the text into.
+        const SearchBoxTarget target = resolver.ResolveSearchText(starfiles::ToUpperAscii(c.name));
+        EXPECT_EQ(target.What, SearchBoxTarget::SeveralObjects);
+        EXPECT_EQ(offeredBy(target.Choices), offered);
+        // The name boxes, of unknown type and with the type Star chosen; the observation editor.
+        for (const int type : {kObjectUnknown, kObjectStar}) {
+            const TypedNameMatch match = LookUpTypedName(resolver, c.name, type);
+            EXPECT_EQ(match.What, TypedNameMatch::Several) << type;
+            EXPECT_EQ(offeredBy(match.Choices), offered) << type;
+        }
+        ObservedObject logged;
+        EXPECT_FALSE(LookUpObservedObject(resolver, *observer, c.name, 0, logged));
+        EXPECT_EQ(offeredBy(logged.choices), offered);
+
+        // Each star picked: filed as a star under its designation, which the search box takes for
+        // that star alone; the stars are told apart, and the first is the one the name alone found.
+        std::vector<TargetObject> stars;
+        for (const std::string& designation : c.stars) {
+            SCOPED_TRACE(designation);
+            const TypedNameMatch picked = LookUpTypedName(resolver, designation, kObjectUnknown);
+            ASSERT_EQ(picked.What, TypedNameMatch::Found);
+            EXPECT_EQ(picked.Name, designation);
+            EXPECT_EQ(picked.Type, kObjectStar);
+            EXPECT_EQ(resolver.ResolveSearchText(designation).What, SearchBoxTarget::Star);
+            ObservedObject star;
+            ASSERT_TRUE(LookUpObservedObject(resolver, *observer, designation, 0, star));
+            EXPECT_EQ(star.name, designation);
+            EXPECT_TRUE(star.placed);
+            EXPECT_NE(star.magnitude, 9999);
+            stars.push_back(FindTargetObject(resolver, designation, kObjectStar));
+            ASSERT_EQ(stars.back().From, TargetObject::Star);
+            for (size_t other = 0; other + 1 < stars.size(); ++other)
+                EXPECT_FALSE(IsSameObject(stars[other], stars.back())) << c.stars[other];
+        }
+        int type = kObjectStar;
+        double ra = 0, dec = 0, firstRA = 0, firstDec = 0;
+        ASSERT_TRUE(ResolveTargetName(resolver, c.name, type, ra, dec));
+        ASSERT_TRUE(resolver.FindStarPosition(c.stars.front(), firstRA, firstDec, false));
+        EXPECT_EQ(ra, firstRA);
+        EXPECT_EQ(dec, firstDec);
+        type = kObjectUnknown;
+        ASSERT_TRUE(ResolveTargetName(resolver, c.name, type, ra, dec));
+        EXPECT_EQ(type, kObjectStar);
+        EXPECT_EQ(ra, firstRA);
+    }
+
+    // Names one star carries, as before.
+    for (const char* name : {"Vega", "Betelgeuse", "Scheat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(resolver.ResolveSearchText(name).What, SearchBoxTarget::Star);
+        const TypedNameMatch match = LookUpTypedName(resolver, name, kObjectUnknown);
+        EXPECT_EQ(match.What, TypedNameMatch::Found);
+        EXPECT_EQ(match.Name, name);
+        EXPECT_EQ(match.Type, kObjectStar);
+        EXPECT_EQ(LookUpTypedName(resolver, name, kObjectStar).What, TypedNameMatch::Found);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DialogControls.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -213,13 +214,16 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
         ShowMessage("The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?",
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    if (!WriteReportItemFile(path, ChosenItems())) {
-        ShowMessage(creationError, MsgIcon::Error);
+    FileSaveError error;
+    if (!WriteReportItemFile(path, ChosenItems(), &error)) {
+        // The system's reason on a line of its own; a folder that takes no new file is named.
+        ShowMessage(SaveFailureText(creationError, path, error), MsgIcon::Error);
         return false;
     }
     m_Modified = false;
     m_CurrentSet = name;
     RefreshSets();
+    ReportUnconfirmedSave("report item file", path, error);
     return true;
 }
 

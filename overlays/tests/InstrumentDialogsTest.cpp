@@ -285,7 +285,7 @@ TEST_F(InstrumentDialogsTest, FinderCirclesMustShrinkAndListsThatCannotBeWritten
     EXPECT_EQ(list.Result.Diameters, (std::array<int16_t, 3>{360, 90, 10}));
     EXPECT_EQ(GetProfileString("Annotation", "SelectedFinder"), "Binoculars");
     ASSERT_FALSE(messages.Texts().empty());
-    EXPECT_EQ(messages.Texts().back(), "Unable to create file\n\"" + FinderFilePath() + "\"");
+    EXPECT_EQ(messages.Texts().back(), "Unable to create file\n\"" + FinderFilePath() + "\"\nIs a directory");
 }
 
 TEST_F(InstrumentDialogsTest, AVersionOneFrameFileIsSavedAsVersionTwoOnAChange) {

@@ -5,6 +5,7 @@
 #include "InstrumentDlgSupport.h"
 #include "MessageBox.h"
 #include "OpticsDetailsDlg.h"
+#include "SaveReports.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -210,10 +211,14 @@ void CEyepieceFovDlg::Finish() {
     for (ListPart* part : {&m_EyepiecePart, &m_TelescopePart}) {
         if (!part->changed) continue;
         std::string path;
-        if (SaveOpticsList(part->kind, *part->entries, path))
+        FileSaveError error;
+        if (SaveOpticsList(part->kind, *part->entries, path, &error)) {
             part->changed = false;
-        else
-            ReportCannotCreate(path);
+            ReportUnconfirmedSave(part->kind == OpticsKind::Eyepiece ? "eyepiece list" : "telescope list",
+                                  path, error);
+        } else {
+            ReportCannotCreate(path, error);
+        }
     }
 }
 

@@ -203,6 +203,7 @@ void CFinderListDlg::accept() {
     WriteProfileString(kSection, "SelectedFinder", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Finder", Thickness, ScreenColour, PrinterColour);
     if (m_Changed)
-        SaveInstrumentList(m_State, FinderFilePath(), [this] { return SaveFinderList(m_Records); });
+        SaveInstrumentList(m_State, FinderFilePath(), "finder list",
+                           [this](FileSaveError* error) { return SaveFinderList(m_Records, error); });
     QDialog::accept();
 }

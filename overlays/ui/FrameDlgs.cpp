@@ -324,6 +324,8 @@ void CFrameListDlg::accept() {
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFrame", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Frame", Thickness, ScreenColour, PrinterColour);
-    if (m_Changed) SaveInstrumentList(m_State, FrameFilePath(), [this] { return SaveFrameList(m_Records); });
+    if (m_Changed)
+        SaveInstrumentList(m_State, FrameFilePath(), "frame list",
+                           [this](FileSaveError* error) { return SaveFrameList(m_Records, error); });
     QDialog::accept();
 }

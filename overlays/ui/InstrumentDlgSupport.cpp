@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveReports.h"
 #include "UpDown.h"
 
 #include <QColorDialog>
@@ -160,15 +161,24 @@ void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, C
     WriteProfileInt("Annotation", p + "Printer", int(printer));
 }
 
-void SaveInstrumentList(ListFileState state, const std::string& path, const std::function<bool()>& save) {
-    if (state == ListFileState::Newer)
+bool SaveInstrumentList(ListFileState state, const std::string& path, const char* kind,
+                        const std::function<bool(FileSaveError*)>& save) {
+    if (state == ListFileState::Newer) {
         ReportNewerListFile(path);
-    else if (!save())
-        ReportCannotCreate(path);
+        return false;
+    }
+    FileSaveError error;
+    if (!save(&error)) {
+        ReportCannotCreate(path, error);
+        return false;
+    }
+    ReportUnconfirmedSave(kind, path, error);
+    return true;
 }
 
-void ReportCannotCreate(const std::string& path) {
-    ShowMessage(StrFormat("Unable to create file\n\"%s\"", path.c_str()), MsgIcon::Error);
+void ReportCannotCreate(const std::string& path, const FileSaveError& error) {
+    ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                MsgIcon::Error);
 }
 
 void ReportNewerListFile(const std::string& path) {

@@ -85,11 +85,16 @@ CInstrumentStyleBox* LayOutInstrumentList(QDialog* dialog, QListWidget* list,
 // OK of a list dialog: the style's "<prefix>Thickness", "<prefix>Screen" and "<prefix>Printer" in
 // the profile's section "Annotation".
 void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, ColourRef printer);
-// Saves a changed list with save: a file that a newer version wrote is never written over (the
-// message of ReportNewerListFile), and one that cannot be written is said (ReportCannotCreate).
-void SaveInstrumentList(ListFileState state, const std::string& path, const std::function<bool()>& save);
+// Saves a changed list, the file at path, with save (which says why it failed, or that the system
+// could not confirm it, in its argument): a file that a newer version wrote is never written over
+// (the message of ReportNewerListFile), one that cannot be written is said (ReportCannotCreate),
+// and a save the system could not confirm is said of the <kind> ("finder list": SaveReports.h).
+// Whether the list was saved.
+bool SaveInstrumentList(ListFileState state, const std::string& path, const char* kind,
+                        const std::function<bool(FileSaveError*)>& save);
 
-// "Unable to create file\n\"<path>\"" (error).
-void ReportCannotCreate(const std::string& path);
+// "Unable to create file\n\"<path>\"" (error), for a file that is there into a folder that takes no
+// new file what could not be made; then the system's reason on a line of its own (SaveReports.h).
+void ReportCannotCreate(const std::string& path, const FileSaveError& error = {});
 // The change of a list whose file a newer version wrote: not saved (warning).
 void ReportNewerListFile(const std::string& path);

@@ -40,6 +40,18 @@ TEST(StringTable, LooksUpRegisteredIds) {
     EXPECT_FALSE(HasResString(225));
 }
 
+// A table whose entries were not kept in order of their ids (a string added at the end, say) still
+// gives every text: none is lost to the search.
+TEST(StringTable, ATableOutOfOrderGivesEveryText) {
+    static const StringResource table[] = {
+        {1138, "kept"}, {1140, "unread"}, {1139, "item"}, {1127, "several"}};
+    AddStringTable(table);
+    for (const StringResource& entry : table)
+        EXPECT_EQ(LoadResString(entry.id), entry.text) << entry.id;
+    EXPECT_FALSE(HasResString(1141));
+    ClearStringTables();
+}
+
 TEST(TempFile, CreatesDistinctFilesExclusively) {
     const std::string folder = MakeScratchFolder("tmp");
     const std::string a = MakeTempFile("IMG", ".fit", folder);

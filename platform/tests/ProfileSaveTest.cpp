@@ -4,8 +4,11 @@
 // does, what a full disk leaves in the file's place.
 #include "FileCallFaults.h"
 #include "FileSizeLimit.h"
+#include "LockFile.h"
+#include "MessageBox.h"
 #include "Profile.h"
 #include "SettingsFileBytes.h"
+#include "TestChild.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -140,4 +144,46 @@ TEST(ProfileSave, ASaveLeavesTheFilesBesideItAlone) {
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
     EXPECT_EQ(WholeFileText(other), "[Observer]\nLatitude=4410\n") << "another copy's file was taken";
+}
+
+// A file damaged on disk since the profile read it is kept as it was before the save writes it
+// clean. On a disk whose folder cannot be synced, the copy and the file are saved but the system
+// cannot confirm it: that is said once the settings file's lock is let go, so that another copy of
+// the program saving the same file meanwhile does not wait for the user to read it.
+TEST(ProfileSave, WhatCouldNotBeConfirmedIsSaidWithTheLockLetGo) {
+    CProfile profile("Settings unconfirmed");
+    profile.WriteInt("Preferences", "NewMap", 1);
+    ASSERT_TRUE(profile.Sync());
+    const std::string path = profile.FilePath();
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string damaged = DamagedSettingsText("[Preferences]\nNewMap=1\n");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+    // At each message, whether another copy of the program could take the file's lock to save.
+    const std::string lockPath = LockFilePathFor(path);
+    std::vector<std::pair<std::string, std::string>> seen;
+    const MessageHandler previous = SetMessageHandler([&](const MessageRequest& request) {
+        CTestChild other([lockPath](CTestChild& parent) {
+            CLockFile lock(lockPath);
+            parent.Say(lock.TryLock(0) ? "free" : "held");
+            return 0;
+        });
+        seen.emplace_back(request.text, other.Hear());
+        other.Wait();
+        return SafeAnswer(request.buttons);
+    });
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("fsync", folder, EIO);
+        profile.WriteInt("Preferences", "NewMap", 2);
+        EXPECT_TRUE(profile.Sync()) << profile.SyncError();
+    }
+    SetMessageHandler(previous);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first.rfind("The copy of the settings file was saved to\n\"" + path + ".damaged\"", 0),
+              0u)
+        << seen[0].first;
+    EXPECT_EQ(seen[0].second, "free") << "another copy's save waits for the message";
+    EXPECT_TRUE(WholeFileText(path + ".damaged") == damaged);
+    EXPECT_EQ(CProfile("Settings unconfirmed").GetInt("Preferences", "NewMap", 0), 2);
 }

@@ -766,3 +766,261 @@ TEST(Profile, ChangesDroppedAfterAFailedSaveNeverReachTheFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(blocker)) << "the dropped change was written";
 }
+
+namespace {
+
+// Points the temporary folder (TMPDIR), where a profile keeps its working copies, at folder for
+// the profiles made while it lives.
+class CTemporaryFolderAt {
+public:
+    explicit CTemporaryFolderAt(const std::string& folder) {
+        const char* old = std::getenv("TMPDIR");
+        m_Old = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~CTemporaryFolderAt() {
+        if (m_Old)
+            setenv("TMPDIR", m_Old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    CTemporaryFolderAt(const CTemporaryFolderAt&) = delete;
+    CTemporaryFolderAt& operator=(const CTemporaryFolderAt&) = delete;
+
+private:
+    std::optional<std::string> m_Old;
+};
+
+// The files anywhere under folder.
+size_t FilesUnder(const std::string& folder) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files += entry.is_regular_file();
+    return files;
+}
+
+}  // namespace
+
+// A file that became damaged on disk after the profile read it is read again whenever the profile
+// looks at the file (a new profile object of it, a save with nothing to write) and at every save
+// that cannot keep a copy of it: each time the working copy made of it to check it goes again, and
+// the temporary folder does not fill up over a long night.
+TEST(Profile, AFileThatDoesNotReadLeavesNoWorkingCopiesBehind) {
+    const std::string temporary = MakeScratchFolder("profile working copies");
+    const CTemporaryFolderAt at(temporary);
+    const std::string application = "Working copies";
+    const std::string path = ProfileFilePath(application);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << kReadableSettings;
+    CProfile profile(application);
+    ASSERT_EQ(profile.GetInt("Preferences", "NewMap", 0), 1);
+    const size_t working = FilesUnder(temporary);
+    ASSERT_GE(working, 1u) << "the profile works on its settings in the temporary folder";
+
+    // Half of a UTF-16 pair: the settings class reads it, and cannot write it back.
+    const std::string damaged = std::string(kReadableSettings) + "Name=\\xd800\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    for (int look = 0; look < 5; ++look) {
+        EXPECT_TRUE(profile.Sync()) << "nothing to write";
+        const CProfile another(application);
+    }
+    EXPECT_EQ(FilesUnder(temporary), working) << "after looking at the damaged file";
+
+    // Every name for a copy of it taken: a save writes nothing, however often it is tried.
+    for (int n = 0; n <= 1000; ++n)
+        std::ofstream(path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
+            << "an older copy";
+    profile.WriteInt("Preferences", "NewMap", 2);
+    for (int save = 0; save < 5; ++save)
+        EXPECT_FALSE(profile.Sync());
+    EXPECT_EQ(FilesUnder(temporary), working) << "after saves that could keep no copy";
+    EXPECT_TRUE(WholeFileText(path) == damaged) << "the damaged file was written";
+    for (int n = 0; n <= 1000; ++n)
+        std::filesystem::remove(path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)));
+}
+
+namespace {
+
+// A settings file whose settings cannot be taken from it when the program starts, and what makes
+// them readable later in the run.
+struct UnreadCase {
+    const char* name;
+    mode_t mode;        // of the file at the start; 0644 once it is readable
+    rlim_t room;        // the largest file that can be written at the start (0: any)
+    bool ordinaryUser;  // root reads every file
+    std::string why;    // what the profile says of it
+};
+
+}  // namespace
+
+// The file holds NewMap=7. At the start its settings cannot be taken from it (a full temporary
+// folder, a file that may not be read), so they read as their defaults (NewMap 1), and the program
+// writes back what it read, as its exit does. Once the file reads again, that would put the
+// defaults over the user's own settings: the file is left as it is for the run, and every save
+// says why.
+TEST(Profile, SettingsThatCouldNotBeReadAtTheStartAreNeverWrittenBack) {
+    const std::string padding(2000, 'x');
+    const std::string text = "[Preferences]\nNewMap=7\n[Observer]\nName=" + padding + "\n";
+    const UnreadCase cases[] = {
+        {"a full temporary folder", 0644, 1000, false,
+         "no working copy could be made in the temporary folder: file too large"},
+        {"a file that may not be read", 0, 0, true, "permission denied"},
+    };
+    for (const UnreadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string application = std::string("Unread at start, ") + c.name;
+        const std::string path = ProfileFilePath(application);
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        std::filesystem::create_directories(folder);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        std::vector<std::string> said;
+        {
+            std::optional<CTestOrdinaryUserFolder> reach;
+            if (c.ordinaryUser) reach.emplace(folder, TestRoot());
+            const rlim_t room = c.room;
+            CTestChild run(
+                [&application, room](CTestChild& parent) {
+                    std::optional<CScopedFileSizeLimit> full;
+                    if (room != 0) full.emplace(room);
+                    CProfile profile(application);
+                    parent.Say(profile.ReadError() != 0 ? SettingsErrorReason(profile.ReadError())
+                                                        : profile.UnreadReason());
+                    const int newMap = profile.GetInt("Preferences", "NewMap", 1);
+                    parent.Say(std::to_string(newMap));
+                    profile.WriteInt("Preferences", "NewMap", newMap);
+                    parent.Say(profile.Sync() ? "saved" : "not saved");
+                    // The file reads again: room in the temporary folder, the file made readable.
+                    parent.Hear();
+                    full.reset();
+                    parent.Say(profile.Sync() ? "saved" : "not saved");
+                    parent.Say(profile.SyncError());
+                    parent.Say(profile.WritesWithheld() ? "withheld" : "written");
+                    return 0;
+                },
+                c.ordinaryUser);
+            for (int line = 0; line < 3; ++line)
+                said.push_back(run.Hear());
+            chmod(path.c_str(), 0644);
+            run.Say("readable");
+            for (std::string line = run.Hear(); !line.empty(); line = run.Hear())
+                said.push_back(line);
+            EXPECT_EQ(run.Wait(), 0);
+        }
+        EXPECT_EQ(said, (std::vector<std::string>{c.why, "1", "not saved", "not saved", c.why, "withheld"}));
+        const std::string after = WholeFileText(path);
+        const size_t newMap = after.find("NewMap=");
+        EXPECT_TRUE(after == text) << "the file was written: "
+                                   << (newMap == std::string::npos ? after : after.substr(newMap, 8));
+    }
+}
+
+// The profile sends through a working copy, written and read again, only the lines that may not
+// come back (SettingsLinesThatMayNotReadBack); every other line it takes as it reads it. Lines made
+// at random of the characters that mean something to the settings class and of characters beyond
+// 127, alone or two of them, in names, in values and in section names, and lines where the
+// character of the byte-order mark follows a character written as an escape, another such
+// character or a comma, with no escape in sight (the settings class drops it there once it has
+// written it): the profile calls the file damaged exactly when the settings class cannot read back
+// what it would write of it.
+TEST(Profile, ARandomLineIsDamagedOnlyWhereTheSettingsClassCannotReadItBack) {
+    const std::string mark = "\xEF\xBB\xBF";
+    std::vector<std::string> lines = {"k=\x01" + mark,     "k=x\x1B" + mark + "y",   "k=" + mark + mark,
+                                      "k=a," + mark + "b", "k=\"\x7F" + mark + "\"", mark + "=\x01" + mark};
+    const std::vector<std::string> pieces = {"a",
+                                             "1",
+                                             "x",
+                                             "U",
+                                             "d",
+                                             "8",
+                                             "(",
+                                             ")",
+                                             " ",
+                                             "\t",
+                                             "=",
+                                             "\"",
+                                             ",",
+                                             ";",
+                                             "[",
+                                             "]",
+                                             "/",
+                                             "\\",
+                                             "%",
+                                             "@",
+                                             "\x01",
+                                             "\x1B",
+                                             "\x7F",
+                                             mark,
+                                             "\xC2\x80",
+                                             "\xC3\xA9",
+                                             "\xEF\xBF\xBD",
+                                             "\xF0\x9F\x94\xAD"};
+    // xorshift: the same lines in every run.
+    uint32_t state = 2463534242u;
+    const auto next = [&state](size_t below) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state % static_cast<uint32_t>(below);
+    };
+    for (int n = 0; n < 4000; ++n) {
+        std::string part;
+        for (uint32_t length = 1 + next(8); length > 0; --length)
+            part += pieces[next(pieces.size())];
+        const std::string forms[] = {part,
+                                     "k=" + part,
+                                     part + "=v",
+                                     "[" + part + "]\nk=v",
+                                     "k=\"" + part + "\"",
+                                     "k=" + part + "\nk=x" + part};
+        lines.push_back(forms[next(std::size(forms))]);
+    }
+    const CTemporaryFolderInMemory memory;
+    const std::string application = "Random lines";
+    const std::string path = ProfileFilePath(application);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    size_t tried = 0, damaged = 0;
+    for (const std::string& line : lines) {
+        const std::string text = "[S]\nbefore=1\n" + line + "\nafter=2\n";
+        bool dropped = false;
+        SettingsLinesThatRead(text, &dropped);
+        // A line that does not read as it stands is damaged whatever the settings class makes of
+        // it (the test above): only the lines that read are tried here.
+        if (dropped) continue;
+        ++tried;
+        std::string why;
+        const bool reads = SettingsClassReadsBack(line, why);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        const CProfile profile(application, kProfileOrganisation, ProfileAccess::ReadOnly);
+        EXPECT_EQ(profile.WasDamaged(), !reads)
+            << "the line " << Hex(line) << "(" << (reads ? "reads back" : why) << ")";
+        damaged += profile.WasDamaged();
+    }
+    EXPECT_GT(tried, 1500u);
+    EXPECT_GT(damaged, 20u) << "too few lines that cannot be read back were tried";
+}
+
+// Which lines go through the working copy: those that may not come back, under the section name
+// they stand under, and every line of a section whose name may not; comments, blank lines and the
+// rest stay out, and a file without any such line needs no working copy at all.
+TEST(Profile, OnlyTheLinesThatMayNotComeBackAreWrittenAndReadAgain) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string lines;
+    } cases[] = {
+        {"plain lines", "[Stars]\nMagLimit=650\nName=Mont Aigoual \xC3\xA9t\xC3\xA9\n; 50% seeing\n\n", ""},
+        {"an escape in a value", "[Stars]\nA=1\nQuote=\"say \\\"hi\\\"\"\nB=2\n[Planets]\nC=3\n",
+         "[Stars]\nQuote=\"say \\\"hi\\\"\"\n"},
+        {"an escaped section name", "[Stars]\nA=1\n[Recent%20File%20List]\nFile1=/m31.cvp\nFile2=/m42.cvp\n",
+         "[Recent%20File%20List]\nFile1=/m31.cvp\nFile2=/m42.cvp\n"},
+        {"an escaped name, a typed value, before any section", "%55TC=1\nA=@Invalid()\nB=2\n",
+         "%55TC=1\nA=@Invalid()\n"},
+        {"the character of the byte-order mark, CR LF line ends",
+         "\xEF\xBB\xBF[Stars]\r\nA=1\r\nB=\x01\xEF\xBB\xBF\r\n", "[Stars]\nB=\x01\xEF\xBB\xBF\n"},
+        {"the same section twice", "[Stars]\nA=\\x41\n[Planets]\nB=2\n[Stars]\nC=\\x43\n",
+         "[Stars]\nA=\\x41\n[Stars]\nC=\\x43\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsLinesThatMayNotReadBack(c.text), c.lines) << c.what;
+}

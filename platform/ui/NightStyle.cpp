@@ -174,6 +174,9 @@ QImage LayerOf(const QPainter* painter, const QRect& area, const QWidget* widget
     ++g_LayerDepth;
     draw(&inner);
     --g_LayerDepth;
+    // The drawing is finished before the image leaves: a copy made while a painter is still
+    // active on it would miss what the painter holds back.
+    inner.end();
     return layer;
 }
 

@@ -291,8 +291,8 @@ TEST(OwnCatalogues, AsteroidRecordsSurviveTheWriterAndSelections) {
     }
     SetSmallBodyName(records[0].name, "A name of thirty-one characters!!");  // cut to 31
     const std::string path = MakeScratchFolder("own") + "/asteroid.cat";
-    std::string error;
-    ASSERT_TRUE(WriteAsteroidCatalog(path, records, &error)) << error;
+    FileSaveError error;
+    ASSERT_TRUE(WriteAsteroidCatalog(path, records, &error)) << error.Reason();
     std::vector<AsteroidElements> back;
     ElementFileSummary summary;
     ASSERT_TRUE(ReadAsteroidCatalog(path, nullptr, back, &summary));

@@ -49,7 +49,8 @@ void AsteroidRecords::Read(const std::string& path, std::vector<Record>& records
     ReadAsteroidCatalog(path, nullptr, records, &summary);
 }
 
-bool AsteroidRecords::Write(const std::string& path, const std::vector<Record>& records, std::string* error) {
+bool AsteroidRecords::Write(const std::string& path, const std::vector<Record>& records,
+                            FileSaveError* error) {
     return WriteAsteroidCatalog(path, records, error);
 }
 

@@ -41,7 +41,7 @@ struct AsteroidRecords {
         "different catalog?";
     static constexpr bool kWaitWhileDeleting = true;
     static void Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary);
-    static bool Write(const std::string& path, const std::vector<Record>& records, std::string* error);
+    static bool Write(const std::string& path, const std::vector<Record>& records, FileSaveError* error);
     static QStringList Row(const Record& r);  // name, number
     static std::string DeleteQuestion(const Record& r);
     static std::string OpenTitle();

@@ -3,6 +3,7 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "SaveFileDialog.h"
+#include "SaveReports.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,8 +31,8 @@ bool ConfirmReplacingForeignLines(const std::string& path, int foreignLines, con
                        MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-void ReportSaveFailure(const std::string& path, const std::string& reason) {
-    ShowMessage(StrFormat("Unable to save the catalog\n\"%s\"\n%s", path.c_str(), reason.c_str()),
+void ReportSaveFailure(const std::string& path, const FileSaveError& error) {
+    ShowMessage(SaveFailureText(StrFormat("Unable to save the catalog\n\"%s\"", path.c_str()), path, error),
                 MsgIcon::Error);
 }
 

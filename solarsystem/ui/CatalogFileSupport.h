@@ -3,6 +3,8 @@
 // file they came from.
 #pragma once
 
+#include "AtomicSave.h"
+
 #include <functional>
 #include <string>
 
@@ -27,8 +29,9 @@ enum class SaveResult { Saved, Declined, Failed };
 // Before the records replace a file that held lines that are neither records nor ';' comments, the
 // user is asked; false when the answer is No.
 bool ConfirmReplacingForeignLines(const std::string& path, int foreignLines, const char* what);
-// Reports a save that failed, with the reason.
-void ReportSaveFailure(const std::string& path, const std::string& reason);
+// Reports a save that failed, with the reason (for a file that is there into a folder that takes
+// no new file, what could not be made: SaveReports.h).
+void ReportSaveFailure(const std::string& path, const FileSaveError& error);
 // The folder of a path with a trailing '/', as the "Paths" section keeps it.
 std::string FolderOf(const std::string& path);
 

@@ -43,7 +43,7 @@ void CometRecords::Read(const std::string& path, std::vector<Record>& records, E
     ReadCometCatalog(path, nullptr, records, &summary);
 }
 
-bool CometRecords::Write(const std::string& path, const std::vector<Record>& records, std::string* error) {
+bool CometRecords::Write(const std::string& path, const std::vector<Record>& records, FileSaveError* error) {
     return WriteCometCatalog(path, records, error);
 }
 

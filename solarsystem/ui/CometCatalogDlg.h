@@ -43,7 +43,7 @@ struct CometRecords {
         "different catalog?";
     static constexpr bool kWaitWhileDeleting = false;
     static void Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary);
-    static bool Write(const std::string& path, const std::vector<Record>& records, std::string* error);
+    static bool Write(const std::string& path, const std::vector<Record>& records, FileSaveError* error);
     static QStringList Row(const Record& c);  // the name
     static std::string DeleteQuestion(const Record& c);
     static std::string OpenTitle();

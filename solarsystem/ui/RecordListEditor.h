@@ -10,6 +10,7 @@
 #include "ElementFiles.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveReports.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,13 +47,14 @@ public:
     // Writes the records over the file (after asking when it held lines that are not records).
     SaveResult Save(const std::string& path) {
         if (!ConfirmReplacingForeignLines(path, m_ForeignLines, Kind::kWhat)) return SaveResult::Declined;
-        std::string error;
+        FileSaveError error;
         if (!Kind::Write(path, m_Records, &error)) {
             ReportSaveFailure(path, error);
             return SaveResult::Failed;
         }
         m_ForeignLines = 0;
         Modified = false;
+        ReportUnconfirmedSave(std::string(Kind::kWhat) + " catalog", path, error);
         return SaveResult::Saved;
     }
 

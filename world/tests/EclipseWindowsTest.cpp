@@ -49,6 +49,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Durations in days, exact binary fractions.
 EclipseSearchResult Result(bool solar, char type, double greatest, double magnitude, double altitude,
                            double partialDays, double centralDays) {
@@ -370,6 +372,33 @@ TEST_F(EclipseWindows, SearchCommandFromOptionsToGoto) {
     std::ofstream(EclipseSearchFilePath(), std::ios::binary | std::ios::trunc) << "EclipseSearch";
     (*host.Commands().FindHandler(cmd::MToolsEclipseSearchResults))(cmd::MToolsEclipseSearchResults);
     EXPECT_EQ(chart.size(), 1u);
+}
+
+// The search's results cannot be kept (a folder stands where the file goes): the search says why
+// in the system's words, and still shows what it found.
+TEST_F(EclipseWindows, ResultsThatCannotBeKeptAreSaidWithTheReason) {
+    StoreDataRoot((SourceRoot() + "/data/root").c_str());
+    CEclipseChartHost host;
+    EclipseChartView view;
+    RegisterEclipseCommands(host, view);
+    const std::string path = EclipseSearchFilePath();
+    std::remove(path.c_str());
+    fs::create_directories(path + "/in the way");
+    WhenModalOf<CEclipseSearchOptionsDlg>([](CEclipseSearchOptionsDlg* d) {
+        d->findChild<QLineEdit*>("edit109")->setText("2025");
+        d->findChild<QLineEdit*>("edit110")->setText("2025");
+        d->findChild<QPushButton*>("button1")->click();
+    });
+    int shown = 0;
+    WhenModalOf<CEclipseSearchResultsDlg>([&](CEclipseSearchResultsDlg* d) {
+        shown = d->List()->topLevelItemCount();
+        d->reject();
+    });
+    (*host.Commands().FindHandler(cmd::MToolsEclipseSearch))(cmd::MToolsEclipseSearch);
+    fs::remove_all(path);
+    EXPECT_EQ(shown, 3);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to create file\n\"" + path + "\"\nIs a directory");
 }
 
 // A chart that keeps the world maps it was asked to open.

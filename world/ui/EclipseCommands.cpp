@@ -13,6 +13,7 @@
 #include "LunarEclipseListDlg.h"
 #include "MessageBox.h"
 #include "ObserverDoc.h"
+#include "SaveReports.h"
 #include "SolarCircumstancesRecord.h"
 #include "SolarEclipse.h"
 #include "SolarEclipseListDlg.h"
@@ -82,8 +83,10 @@ bool CEclipseSearch::Run() {
         ShowMessage("No eclipses are visible during the specified time period.", MsgIcon::Information);
         return false;
     }
-    if (!WriteEclipseSearchFile(Path, StartYear, EndYear, Results))
-        ShowMessage(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), MsgIcon::Error);
+    FileSaveError error;
+    if (!WriteEclipseSearchFile(Path, StartYear, EndYear, Results, &error))
+        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), Path, error),
+                    MsgIcon::Error);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "EclipseNumberDlg.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
 #include "Utility.h"
 
 #include <QApplication>
@@ -200,11 +201,14 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
             Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path),
             MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return WriteResult::Declined;
-    if (!WriteEclipseLineFile(path, SelectedLines())) {
-        ShowMessage(Quoted(kCreateFailed, path), MsgIcon::Error);
+    FileSaveError error;
+    if (!WriteEclipseLineFile(path, SelectedLines(), &error)) {
+        // The system's reason on a line of its own; a folder that takes no new file is named.
+        ShowMessage(SaveFailureText(Quoted(kCreateFailed, path), path, error), MsgIcon::Error);
         return WriteResult::Failed;
     }
     Stored(name);
+    ReportUnconfirmedSave("eclipse line file", path, error);
     return WriteResult::Written;
 }
 

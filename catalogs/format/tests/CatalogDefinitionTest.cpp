@@ -244,7 +244,8 @@ TEST(CatforgeDoc, SavesAndOpensDefinitionFiles) {
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
-    EXPECT_EQ(messages.Texts()[0], "Unable to open file \"" + nowhere + "\"\nfor writing.");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to open file \"" + nowhere + "\"\nfor writing.\nNo such file or directory");
 }
 
 TEST(CatforgeDoc, RefusedFilesLeaveTheDocumentAsTheMessagesSay) {

@@ -786,7 +786,8 @@ TEST_F(Compiler, WritesTheCatalogWhereTheUserChooses) {
     const std::string nowhere = folder + "/no-such-folder/out.cvd";
     EXPECT_FALSE(doc.WriteDataCatalogFile(nowhere));
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to open file \"" + nowhere + "\"\nfor writing.");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to open file \"" + nowhere + "\"\nfor writing.\nNo such file or directory");
 
     // A user symbol with a number that would wrap its 16-bit code stops the writing.
     messages.Clear();

@@ -18,8 +18,10 @@
 #include "Profile.h"
 #include "TestEnvironment.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -264,6 +266,45 @@ TEST_F(CatforgeAppTest, OpenSaveAndSaveAs) {
 
 // The File menu keeps an Alt letter on every entry, the place of the recent files included while
 // there are none, and a recent file whose name has an "&" shows it.
+// A menu opened by its Alt letter closes at one Esc and leaves the menu bar: the view has the keys
+// again, and Down moves in it instead of opening the menu once more.
+TEST_F(CatforgeAppTest, OneEscLeavesTheMenuBar) {
+    Start();
+    ASSERT_TRUE(GiveFocus(Frame()->View()));
+    QWidget* had = QApplication::focusWidget();
+    ASSERT_NE(had, nullptr);
+    const auto holder = [] {
+        const QWidget* focus = QApplication::focusWidget();
+        return std::string("the keyboard is with ") +
+               (focus ? focus->metaObject()->className() + std::string(" \"") +
+                            focus->objectName().toStdString() + "\""
+                      : std::string("nobody"));
+    };
+    for (const Qt::Key letter : {Qt::Key_F, Qt::Key_O}) {
+        SCOPED_TRACE("Alt+" + QKeySequence(letter).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->windowHandle() && QGuiApplication::focusWindow() == menu->windowHandle();
+        })) << "Alt and the letter opened no menu";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(WaitUntil([&] {
+            return QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() == had;
+        })) << "after Esc "
+            << holder();
+        QWidget* keys = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_Down);
+        FlushEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Down opened the menu again";
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        ASSERT_TRUE(GiveFocus(had));
+    }
+}
+
 TEST_F(CatforgeAppTest, TheFileMenuHasItsLettersAndShowsTheNamesOfRecentFiles) {
     Start();
     QMenu* file = nullptr;

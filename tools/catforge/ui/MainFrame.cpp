@@ -5,6 +5,7 @@
 #include "CatforgeView.h"
 #include "CommandTable.h"
 #include "LockKeyState.h"
+#include "MenuBarEscape.h"
 #include "ToolbarIcons.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -237,6 +239,9 @@ void CMainFrame::UpdateLockPanes() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // A lock key may change with any key press, and while another window had the keyboard.
     const QEvent::Type type = event->type();
+    // One Esc closes a menu of the menu bar and leaves the bar: the view has the keys again.
+    if (type == QEvent::KeyPress && LeaveMenuBarOnEscape(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType())
         UpdateLockPanes();
     else if (type == QEvent::WindowActivate && watched == this)

@@ -6,6 +6,7 @@
 #include "Profile.h"
 #include "ProfileFileText.h"
 #include "ProfileLock.h"
+#include "SaveReports.h"
 #include "SettingsBackup.h"
 #include "SettingsLists.h"
 #include "SettingsLock.h"
@@ -66,6 +67,9 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
                     MsgIcon::Error);
         return false;
     }
+    // Made before the lock, so that it ends after it: a save the system could not confirm (the
+    // backup's, the file's) is said once Corvex32 may start, as every message of the tool is.
+    CDeferredSaveReports reports;
     CProfileLock lock(CProfileLock::PathFor(targetPath));
     if (!BeginSettingsChange(lock, targetPath, kTargetVersion, kNothingCopied, backupPath)) return false;
     CProfile target(VersionProfileName(kTargetVersion));
@@ -108,9 +112,11 @@ bool CopyOlderSettings(int sourceVersion, std::string& backupPath) {
         // The file is as it was, and stays so: its backup would only be one more copy of it.
         target.DropChanges();
         unlink(backupPath.c_str());
+        CDeferredSaveReports::Withdraw(backupPath);
     }
-    // The file is written: Corvex32 may start on it while the message below is open.
+    // The file is written: Corvex32 may start on it while the messages below are open.
     lock.Release();
+    reports.End();
     if (!saved) {
         backupPath.clear();
         ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).",

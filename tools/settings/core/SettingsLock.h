@@ -20,6 +20,8 @@ bool TakeSettingsLock(CProfileLock& lock, int version, const std::string& nothin
 // False, with the user told why and nothingDone closing the message, when any of them fails; the
 // lock is then let go before the message is shown. The caller lets it go as soon as the file is
 // written, before it says so: Corvex32 waits for a tool at work, and a start while the tool's
-// message is open would wait for the user to close it.
+// message is open would wait for the user to close it. For the same reason the caller holds a
+// CDeferredSaveReports (SaveReports.h), made before the lock, and ends it once the lock is let go:
+// the backup's and the file's saves that the system could not confirm are said then.
 bool BeginSettingsChange(CProfileLock& lock, const std::string& path, int version,
                          const std::string& nothingDone, std::string& backup);

@@ -6,6 +6,7 @@
 #include "Profile.h"
 #include "ProfileFileText.h"
 #include "ProfileLock.h"
+#include "SaveReports.h"
 #include "SettingsBackup.h"
 #include "SettingsLists.h"
 #include "SettingsLock.h"
@@ -27,13 +28,18 @@ bool ResetVersionSettings(int version) {
                     MsgIcon::Error);
         return false;
     }
+    // Made before the lock, so that it ends after it: a save the system could not confirm (the
+    // backup's, the file's) is said once Corvex32 may start, as every message of the tool is.
+    CDeferredSaveReports reports;
     CProfileLock lock(CProfileLock::PathFor(path));
     std::string backup;
     if (!BeginSettingsChange(lock, path, version, kNothingReset, backup)) return false;
     std::string text;
     if (int error = 0; !ReadSettingsFile(path, text, &error)) {
         unlink(backup.c_str());
+        CDeferredSaveReports::Withdraw(backup);
         lock.Release();
+        reports.End();
         // Gone since the backup was made, or unreadable: the system's reason for the second.
         ShowMessage(error == ENOENT
                         ? MissingSettingsMessage(path)
@@ -54,9 +60,13 @@ bool ResetVersionSettings(int version) {
     std::string why;
     const bool saved = SaveProfileFileText(path, IniTextWithout(text, sections, values), &why);
     // The file is as it was: its backup would only be one more copy of it.
-    if (!saved) unlink(backup.c_str());
-    // The file is written: Corvex32 may start on it while the message below is open.
+    if (!saved) {
+        unlink(backup.c_str());
+        CDeferredSaveReports::Withdraw(backup);
+    }
+    // The file is written: Corvex32 may start on it while the messages below are open.
     lock.Release();
+    reports.End();
     if (!saved) {
         ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).\n%s", path.c_str(),
                               why.c_str(), kNothingReset),

@@ -1,6 +1,7 @@
 // Prefcarry's copy and Cleanslate's reset on settings files written by the tests in the test run's
 // own configuration folder.
 #include "ConstellationLayer.h"
+#include "FileCallFaults.h"
 #include "FileSizeLimit.h"
 #include "FileState.h"
 #include "IniText.h"
@@ -14,6 +15,8 @@
 #include "TestChild.h"
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -21,11 +24,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -770,10 +775,10 @@ TEST_F(SettingsToolsTest, TheOlderVersionsFileIsOnlyRead) {
               (std::vector<std::string>{"Corvex Pro v10.ini", "Corvex Pro v10.ini.bak"}));
 }
 
-// What a copy of Corvex32 started now finds: "free" when it shares the settings' lock at once,
-// "held" when a settings tool holds it.
-std::string ProfileLockAsAStartFindsIt() {
-    const std::string lockPath = CProfileLock::PathFor(FileOf(10));
+// What a copy of Corvex32 started now on the settings of `version` finds: "free" when it shares
+// the settings' lock at once, "held" when a settings tool holds it.
+std::string ProfileLockAsAStartFindsIt(int version) {
+    const std::string lockPath = CProfileLock::PathFor(FileOf(version));
     CTestChild start([lockPath](CTestChild& parent) {
         // The test's stand-in for a full disk is the tool's, not this start's.
         rlimit size{};
@@ -793,12 +798,14 @@ std::string ProfileLockAsAStartFindsIt() {
     return found;
 }
 
-// Stands in for the user at the tools' messages, and looks at each whether Corvex32 could start.
+// Stands in for the user at the tools' messages, and looks at each whether Corvex32 could start
+// on the settings of the version the tool changes.
 class CLockAtMessages {
 public:
     CLockAtMessages() {
         m_Previous = SetMessageHandler([this](const MessageRequest& request) {
-            m_Seen.push_back({request.text, ProfileLockAsAStartFindsIt()});
+            m_Seen.push_back({request.text, ProfileLockAsAStartFindsIt(version)});
+            if (whileOpen) whileOpen(request.text);
             return SafeAnswer(request.buttons);
         });
     }
@@ -808,59 +815,136 @@ public:
     // Each message, and what a start found while it was open.
     std::vector<std::pair<std::string, std::string>> Take() { return std::exchange(m_Seen, {}); }
 
+    int version = 10;
+    // What the user does while a message is open.
+    std::function<void(const std::string&)> whileOpen;
+
 private:
     MessageHandler m_Previous;
     std::vector<std::pair<std::string, std::string>> m_Seen;
 };
 
 // The tools let go of the settings as soon as the file is written, or found not to be changed:
-// a copy of Corvex32 started while their message is open starts at once, whether the message
-// says they are done or why they did nothing.
+// a copy of Corvex32 started while any of their messages is open starts at once, whether the
+// message says they are done, why they did nothing, or (on a disk whose folder cannot be synced)
+// that the system could not confirm that the backup and the file reached the disk. A backup that
+// is removed again, the file not having changed, is not spoken of.
 TEST_F(SettingsToolsTest, TheToolsLetGoOfTheSettingsBeforeTheySaySo) {
-    enum class Room { Any, NoBackup, BackupOnly };
+    // BackupOnlyUntilTold: until the user, told that the settings could not be saved, makes room.
+    enum class Room { Any, NoBackup, BackupOnly, BackupOnlyUntilTold };
     const auto copy = [] {
         std::string backup;
         return CopyOlderSettings(9, backup);
     };
     const auto reset = [] { return ResetVersionSettings(10); };
+    const auto resetOlder = [] { return ResetVersionSettings(8); };
+    const std::string unconfirmedBackup = "The copy of the settings file was saved to";
+    const std::string unconfirmedFile = "The settings file was saved to";
     const struct {
         const char* what;
         std::function<bool()> run;
+        int version;  // whose settings the tool changes
         Room room;
-        std::string said;
+        bool syncFails;  // the settings folder cannot be synced
+        std::vector<std::string> said;
     } cases[] = {
-        {"a copy", copy, Room::Any, "have been copied"},
-        {"a reset", reset, Room::Any, "Successfully reset data."},
-        {"a copy without room for the backup", copy, Room::NoBackup, "Unable to make a backup copy"},
-        {"a reset without room for the backup", reset, Room::NoBackup, "Unable to make a backup copy"},
+        {"a copy", copy, 10, Room::Any, false, {"have been copied"}},
+        {"a reset", reset, 10, Room::Any, false, {"Successfully reset data."}},
+        {"a copy without room for the backup",
+         copy,
+         10,
+         Room::NoBackup,
+         false,
+         {"Unable to make a backup copy"}},
+        {"a reset without room for the backup",
+         reset,
+         10,
+         Room::NoBackup,
+         false,
+         {"Unable to make a backup copy"}},
         // Room for the backup (the file as it is), not for the file with the copied values.
-        {"a copy that cannot be saved", copy, Room::BackupOnly, "Unable to save the settings"},
+        {"a copy that cannot be saved", copy, 10, Room::BackupOnly, false, {"Unable to save the settings"}},
+        // What could not be saved is dropped: it is never written later, without the lock and
+        // after the backup has gone, once the user has made room.
+        {"a copy that cannot be saved until the user makes room",
+         copy,
+         10,
+         Room::BackupOnlyUntilTold,
+         false,
+         {"Unable to save the settings"}},
+        // Each file is spoken of once a run: the backup removed is not, so it is the next case's.
+        {"a copy that cannot be saved, on a disk that cannot confirm",
+         copy,
+         10,
+         Room::BackupOnly,
+         true,
+         {"Unable to save the settings"}},
+        {"a copy on a disk that cannot confirm",
+         copy,
+         10,
+         Room::Any,
+         true,
+         {unconfirmedBackup, unconfirmedFile, "have been copied"}},
+        {"a reset on a disk that cannot confirm",
+         resetOlder,
+         8,
+         Room::Any,
+         true,
+         {unconfirmedBackup, unconfirmedFile, "Successfully reset data."}},
     };
+    // As in the tools themselves: the settings file's save says what it could not confirm only
+    // while the program runs.
+    int argc = 1;
+    char name[] = "settings_core_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
     for (const auto& c : cases) {
         RemoveAllSettings();
         WriteSettings(9, CompleteSource(false));
+        WriteSettings(8, CompleteSource(false));
         // Larger than the older version's file, so that room for the backup is room enough to read
         // that file.
         WriteSettings(10, {{{"Stars", "MagLimit"}, "600"}, {{"Observer", "Name"}, std::string(8000, 'x')}});
         ASSERT_GT(FileState::Of(FileOf(10)).bytes.size(), FileState::Of(FileOf(9)).bytes.size());
         const rlim_t room = FileState::Of(FileOf(c.room == Room::NoBackup ? 9 : 10)).bytes.size();
-        const FileState before = FileState::Of(FileOf(10));
+        const FileState before = FileState::Of(FileOf(c.version));
         bool done = false;
+        std::optional<CScopedFileSizeLimit> full;
         CLockAtMessages seeing;
-        if (c.room == Room::Any) {
+        seeing.version = c.version;
+        if (c.room == Room::BackupOnlyUntilTold)
+            seeing.whileOpen = [&full](const std::string& text) {
+                if (text.find("Unable to save") != std::string::npos) full.reset();
+            };
+        {
+            const std::string folder = fs::path(FileOf(c.version)).parent_path().string();
+            CFileCallFaults disk(folder);
+            if (c.syncFails) disk.FailEvery("fsync", folder, EIO);
+            if (c.room != Room::Any) {
+                full.emplace(room);
+                ASSERT_TRUE(full->Active());
+            }
             done = c.run();
-        } else {
-            const CScopedFileSizeLimit full(room);
-            ASSERT_TRUE(full.Active());
-            done = c.run();
+            full.reset();
         }
         EXPECT_EQ(done, c.room == Room::Any) << c.what;
         const auto seen = seeing.Take();
-        ASSERT_EQ(seen.size(), 1u) << c.what;
-        EXPECT_NE(seen[0].first.find(c.said), std::string::npos) << c.what << ": " << seen[0].first;
-        EXPECT_EQ(seen[0].second, "free") << c.what << ": a start while the message was open";
+        EXPECT_EQ(seen.size(), c.said.size()) << c.what << ": " << (seen.empty() ? "" : seen[0].first);
+        for (size_t n = 0; n < seen.size(); ++n) {
+            if (n < c.said.size()) {
+                EXPECT_NE(seen[n].first.find(c.said[n]), std::string::npos)
+                    << c.what << ": " << seen[n].first;
+            }
+            EXPECT_EQ(seen[n].second, "free") << c.what << ": a start while this was open:\n"
+                                              << seen[n].first;
+        }
         if (!done) {
-            EXPECT_EQ(FileState::Of(FileOf(10)), before) << c.what;
+            const FileState after = FileState::Of(FileOf(c.version));
+            EXPECT_TRUE(after == before)
+                << c.what << ": the file was written after the tool said it was not:\n"
+                << std::string(after.bytes.begin(), after.bytes.end()).substr(0, 200);
+            EXPECT_FALSE(fs::exists(FileOf(c.version) + ".bak"))
+                << c.what << ": the backup of a file as it was";
         }
     }
 }
