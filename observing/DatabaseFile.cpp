@@ -334,6 +334,11 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         return SharedFileSave::WriteFailed;
     }
     CDatabaseFileLock lock(path);
+    // A look at the file that failed: whatever another copy wrote there cannot be read.
+    if (!lock.Locked() && lock.LookFailed()) {
+        why.code = lock.Error();
+        return SharedFileSave::ReadFailed;
+    }
     if (!lock.Locked()) {
         // Without the lock another copy may be between its look at the file and its write:
         // nothing is written, and the changes wait for the next save.

@@ -132,9 +132,10 @@ std::string FileReplacedBySave(const std::string& path, int& error) {
     for (;; ++links) {
         struct stat info {};
         if (::lstat(file.c_str(), &info) != 0) {
-            // Nothing there: path, or the file a link names, is made by the save. A look that
-            // fails otherwise cannot tell whether this is a link.
-            if (errno == ENOENT) break;
+            // Nothing there: path, or the file a link names, is made by the save (a folder on the
+            // way that is a file holds nothing either). A look that fails otherwise cannot tell
+            // whether this is a link.
+            if (errno == ENOENT || errno == ENOTDIR) break;
             error = errno;
             return std::string();
         }

@@ -90,6 +90,9 @@ public:
     int64_t HolderPid() const { return m_Holder; }
     bool HolderIsCopy() const { return m_HolderIsCopy; }
     int Error() const { return m_Error; }
+    // When not Locked: a look at the file failed (Error() says why), so that nobody can tell which
+    // file a save to it replaces, nor name its lock; the file may be there, and cannot be read.
+    bool LookFailed() const { return m_LookError != 0; }
     // When no lock file could be made beside a file that is there: the folder that took no new
     // file (as FileSaveError::folder, AtomicSave.h), for the message; empty otherwise.
     const std::string& NewFileFolder() const { return m_NewFileFolder; }

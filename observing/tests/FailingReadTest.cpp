@@ -302,7 +302,6 @@ INSTANTIATE_TEST_SUITE_P(Saves, NewFileNotWritten,
                                            FailedNewFile{"another_copy_holds_its_lock", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // A save that took the other copy's records in and then could not write the file (no space for the
 // new file): those records are the file's all the same. A site of the other copy, deleted here
 // after that save and then edited by the other copy, comes back at the next save, and the list is

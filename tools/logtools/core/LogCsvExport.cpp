@@ -126,13 +126,12 @@ bool ExportLogToCsv(CObservingLog& log, const std::string& logPath, const std::s
         return false;
     }
     // The program's message, and the system's reason on a line of its own: a folder that takes no
-    // new file and a full disk are told apart.
+    // new file and a full disk are told apart. Where the file is there already, what could not be
+    // made is the new file in its folder, and the message names that folder.
     FileSaveError saved;
     if (outputPath.empty() || !SaveFileAtomically(outputPath, FormatLogCsv(log, months), &saved)) {
-        std::string text = StrFormat("Unable to create output file\n\"%s\".", outputPath.c_str());
-        if (const std::string reason = saved.Reason(); !outputPath.empty() && !reason.empty())
-            text += "\n" + reason;
-        ShowMessage(text, MsgIcon::Error);
+        const std::string text = StrFormat("Unable to create output file\n\"%s\".", outputPath.c_str());
+        ShowMessage(outputPath.empty() ? text : SaveFailureText(text, outputPath, saved), MsgIcon::Error);
         return false;
     }
     ReportUnconfirmedSave("CSV file", outputPath, saved);

@@ -258,8 +258,12 @@ TEST_F(LogCsvExportTest, FailuresLeaveNoFileAndNoSuccessMessage) {
             exported = ExportLogToCsv(log, logPath, out, EnglishMonthNames());
         }
         EXPECT_FALSE(exported);
-        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to create output file\n\"" + out +
-                                                              "\".\nFile too large"}));
+        // Where the file is there, the new file beside it was what could not be made whole.
+        const std::string said = out == existing
+                                     ? "Unable to create a new file in the folder\n\"" + folder +
+                                           "\"\nto save \"existing.csv\"\nFile too large"
+                                     : "Unable to create output file\n\"" + out + "\".\nFile too large";
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{said}));
         expectUntouched("size limit " + out);
     }
 

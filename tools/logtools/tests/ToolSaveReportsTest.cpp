@@ -15,10 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -145,6 +149,51 @@ TEST(ToolSaveReports, TheLogToolsSayOnceWhatTheSystemCouldNotConfirm) {
                       {}});
 
     ExpectEverySaverSaysItOnce(savers, messages);
+}
+
+// A CSV file that is there already, in a folder that takes no new file: the message names the new
+// file the folder refused, not the file that is there, and gives the system's reason; a full disk
+// says its own reason. The file that was there stays as it was.
+TEST(ToolSaveReports, TallyoutNamesTheFolderThatTookNoNewFile) {
+    const std::string folder = fs::canonical(MakeScratchFolder("tallyout-folder")).string();
+    const std::string logPath = folder + "/Log.cdb";
+    {
+        CObservingLog first;
+        first.SetPath(logPath);
+        ObservationRecord m42 = Observation("M 42");
+        first.AddObservation(m42);
+        ASSERT_TRUE(first.Save());
+    }
+    fs::create_directory(folder + "/out");
+    const std::string csv = folder + "/out/Log.csv";
+    ASSERT_TRUE(SaveFileAtomically(csv, std::string_view("the old export")));
+
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"a folder made read-only", EACCES},
+        {"a disk that is full", ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessageRecorder messages;
+        CObservingLog log;
+        bool exported = true;
+        {
+            // As a read-only folder or a full disk refuses the new file (the tests may run as
+            // root, whom no permission stops).
+            CFileCallFaults disk(folder + "/out");
+            disk.FailEvery("open", "", c.error);
+            exported = ExportLogToCsv(log, logPath, csv, EnglishMonthNames());
+        }
+        EXPECT_FALSE(exported);
+        EXPECT_EQ(messages.Texts(),
+                  (std::vector<std::string>{"Unable to create a new file in the folder\n\"" + folder +
+                                            "/out\"\nto save \"Log.csv\"\n" + std::strerror(c.error)}));
+        std::ifstream kept(csv);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the old export");
+    }
 }
 
 }  // namespace
