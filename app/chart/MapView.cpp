@@ -367,9 +367,10 @@ void CMapView::OnFileSaveDefaults() {
     if (ShowMessage(LoadResString(IDS_SAVE_DEFAULTS_QUESTION), MsgIcon::Question, MsgButtons::YesNo) ==
         MsgAnswer::Yes) {
         SaveDefaults();
-        // Written now, not at the exit: a settings file that cannot be written is said at once,
-        // with the system's reason, while the user still knows what was asked.
-        CommitSettings();
+        // Written now, not at the exit: a settings file that cannot be written, or that is left as
+        // it is, is said at once, with the system's reason, while the user still knows what was
+        // asked.
+        CommitSettings(SettingsCommit::Asked);
         m_App.DefaultsSaved();
     }
 }

@@ -9,6 +9,8 @@
 //    prints the chart's title ("chart <title>") and "ready";
 //  - "idle": prints "ready";
 //  - "eyepiece": chooses another default eyepiece (a setting the exit writes) and prints "ready";
+//  - "save-defaults": File > Save Defaults on the chart, its question answered Yes; prints each
+//    message it gave ("said1 <text>", "said2 <text>"...) and "ready";
 //  - "late": prints "ready"; as the application goes it writes NewMap=7, as a window that writes
 //    its place when it closes would; once the program's main has ended it prints "released" and
 //    waits for a line on its input before the process ends;
@@ -16,6 +18,7 @@
 //    network folder would.
 // Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
 // text, its line breaks as "|"), so that the test knows which question is open.
+#include "CommandIds.h"
 #include "CorvexApp.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
@@ -42,6 +45,11 @@
 
 namespace {
 
+bool Step(const char* name) {
+    const char* step = std::getenv("CORVEX_TEST_STEP");
+    return step ? std::strcmp(step, name) == 0 : *name == '\0';
+}
+
 class CShownDialogs : public QObject {
 public:
     using QObject::QObject;
@@ -50,6 +58,8 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 std::printf("shown QMessageBox %s\n", box->text().replace('\n', '|').toUtf8().constData());
                 std::fflush(stdout);
+                // The start's word on the settings file is read and closed before the step.
+                if (Step("save-defaults")) QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
             } else if (qobject_cast<QDialog*>(watched)) {
                 std::printf("shown %s\n", watched->metaObject()->className());
                 std::fflush(stdout);
@@ -63,11 +73,6 @@ void WatchDialogs() {
     qApp->installEventFilter(new CShownDialogs(qApp));
 }
 Q_COREAPP_STARTUP_FUNCTION(WatchDialogs)
-
-bool Step(const char* name) {
-    const char* step = std::getenv("CORVEX_TEST_STEP");
-    return step ? std::strcmp(step, name) == 0 : *name == '\0';
-}
 
 void NoteAndEdit(CCorvexApp& app) {
     app.Notes.AddNote("M 31", 1, "Dust lane seen");
@@ -106,6 +111,20 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             } else if (Step("eyepiece")) {
                 app.DefaultEyepiece = "Panoptic 24 mm";
+                std::printf("ready\n");
+                std::fflush(stdout);
+            } else if (Step("save-defaults")) {
+                int said = 0;
+                const MessageHandler previous = SetMessageHandler([&said](const MessageRequest& request) {
+                    std::string text = request.text;
+                    for (char& c : text)
+                        if (c == '\n') c = '|';
+                    std::printf("said%d %s\n", ++said, text.c_str());
+                    return request.buttons == MsgButtons::YesNo ? MsgAnswer::Yes
+                                                                : SafeAnswer(request.buttons);
+                });
+                app.Commands().Dispatch(cmd::MFileSaveDefaults);
+                SetMessageHandler(previous);
                 std::printf("ready\n");
                 std::fflush(stdout);
             } else if (Step("late")) {

@@ -436,6 +436,34 @@ TEST(SessionEndChildTest, ADamagedSettingsFileThatCannotBeCopiedIsLeftAndTheExit
     EXPECT_NE(errors.find("could be made (file exists)"), std::string::npos) << errors;
 }
 
+// File > Save Defaults on such a file says at once that the defaults were not saved, and why, not
+// only at the exit; the file stays as it was. (The helper closes the start's message.)
+TEST(SessionEndChildTest, SaveDefaultsOnADamagedSettingsFileThatCannotBeCopiedSaysSoAtOnce) {
+    CChildProgram child("damaged-no-copy-defaults");
+    const std::string bytes = DamagedRunSettings({"seed1", 1, "[Coordinates]"});
+    std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
+    for (int n = 0; n <= 1000; ++n)
+        std::ofstream(child.settings + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
+            << "an older copy";
+    ASSERT_TRUE(child.Start("save-defaults"));
+    const std::string start = child.WaitForLine({"shown QMessageBox"});
+    EXPECT_NE(start.find("No copy of the file as it was could be made (file exists)"), std::string::npos)
+        << start;
+    EXPECT_EQ(child.WaitForLine({"ready"}), "ready");
+    EXPECT_EQ(child.lines["said1"],
+              "Do you want the settings of this chart to become the defaults|for every new chart?");
+    EXPECT_EQ(child.lines["said2"],
+              "The settings of this session have not been saved: part of the settings file|\"" +
+                  child.settings +
+                  "\"|could not be read, and no copy of it as it was could be made (file "
+                  "exists), so Corvex has left the file as it is.")
+        << "Save Defaults said nothing";
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    EXPECT_TRUE(WholeFileText(child.settings) == bytes) << "the damaged file was written";
+}
+
 // A full temporary folder at the start (here no file of more than some 4,000 bytes can be written
 // until the test makes room): the settings file's settings cannot be taken from it. The start says
 // so with the reason and runs on the defaults; once there is room again, the exit does not write

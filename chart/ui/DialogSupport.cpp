@@ -23,7 +23,7 @@ bool CommitSettings(SettingsCommit when) {
     CProfile& profile = AppProfile();
     if (profile.Sync()) return true;
     if (profile.WritesWithheld()) {
-        if (when == SettingsCommit::AtExit) {
+        if (when != SettingsCommit::Now) {
             if (profile.WasDamaged() && profile.DamagedCopy().empty())
                 ShowMessage(
                     StrFormat("The settings of this session have not been saved: part of the settings file\n"

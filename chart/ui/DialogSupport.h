@@ -11,11 +11,13 @@ class QLineEdit;
 // is false.
 bool ReadIntegerField(QLineEdit* edit, int low, int high, int& value);
 
-// When the settings are written: during the run, or as the program ends.
-enum class SettingsCommit { Now, AtExit };
+// When the settings are written: during the run, because the user asked for it (File > Save
+// Defaults), or as the program ends.
+enum class SettingsCommit { Now, Asked, AtExit };
 
 // Writes the profile's pending changes to its file now; when the file cannot be written the user
 // is told so, and why. False then. A settings file left as it was on purpose (it was damaged and
 // no copy of it could be kept, or it could not be read at the start, which the start said) is
-// mentioned only as the program ends, when the settings of the run are lost.
+// mentioned when the user asked for the settings to be written, and as the program ends, when the
+// settings of the run are lost.
 bool CommitSettings(SettingsCommit when = SettingsCommit::Now);

@@ -391,7 +391,8 @@ void CWorldView::OnSaveDefaults() {
     if (ShowMessage("Do you want to save the current map settings\nas the default for the world map?",
                     MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
         SaveDefaults();
-        // Written now: a settings file that cannot be written is said at once, with the reason.
-        CommitSettings();
+        // Written now: a settings file that cannot be written, or that is left as it is, is said at
+        // once, with the reason.
+        CommitSettings(SettingsCommit::Asked);
     }
 }
