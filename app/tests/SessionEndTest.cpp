@@ -408,16 +408,23 @@ INSTANTIATE_TEST_SUITE_P(StrayBytes, DamagedSettingsRunTest,
                                            DamagedRunCase{"seed3_at_the_end", 3, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Writes a damaged settings file at path, and takes every name a copy of it could have; gives the
+// file's bytes.
+std::string DamagedSettingsWithNoNameForACopy(const std::string& path) {
+    const std::string bytes = DamagedRunSettings({"seed1", 1, "[Coordinates]"});
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    for (int n = 0; n <= 1000; ++n)
+        std::ofstream(path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
+            << "an older copy";
+    return bytes;
+}
+
 // A damaged settings file of which no copy can be kept (every name for one is taken) is left as
 // it is: the start says so, and the exit says that the run's settings were not saved and why, not
 // that saving failed.
 TEST(SessionEndChildTest, ADamagedSettingsFileThatCannotBeCopiedIsLeftAndTheExitSaysSo) {
     CChildProgram child("damaged-no-copy");
-    const std::string bytes = DamagedRunSettings({"seed1", 1, "[Coordinates]"});
-    std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
-    for (int n = 0; n <= 1000; ++n)
-        std::ofstream(child.settings + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
-            << "an older copy";
+    const std::string bytes = DamagedSettingsWithNoNameForACopy(child.settings);
     ASSERT_TRUE(child.Start("eyepiece"));
     const std::string first = child.WaitForLine({"shown QMessageBox", "ready"});
     EXPECT_NE(first.find("No copy of the file as it was could be made (file exists)"), std::string::npos)
@@ -440,11 +447,7 @@ TEST(SessionEndChildTest, ADamagedSettingsFileThatCannotBeCopiedIsLeftAndTheExit
 // only at the exit; the file stays as it was. (The helper closes the start's message.)
 TEST(SessionEndChildTest, SaveDefaultsOnADamagedSettingsFileThatCannotBeCopiedSaysSoAtOnce) {
     CChildProgram child("damaged-no-copy-defaults");
-    const std::string bytes = DamagedRunSettings({"seed1", 1, "[Coordinates]"});
-    std::ofstream(child.settings, std::ios::binary | std::ios::trunc) << bytes;
-    for (int n = 0; n <= 1000; ++n)
-        std::ofstream(child.settings + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)))
-            << "an older copy";
+    const std::string bytes = DamagedSettingsWithNoNameForACopy(child.settings);
     ASSERT_TRUE(child.Start("save-defaults"));
     const std::string start = child.WaitForLine({"shown QMessageBox"});
     EXPECT_NE(start.find("No copy of the file as it was could be made (file exists)"), std::string::npos)
