@@ -367,7 +367,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     }
     std::vector<uint8_t> bytes = contents();
     FileSaveError error;
-    if (!SaveFileAtomically(path, bytes, &error)) {
+    if (!SaveFileAtomically(lock.File(), bytes, &error)) {
         why.code = error.code;
         why.folder = error.folder;
         return SharedFileSave::WriteFailed;
@@ -388,7 +388,7 @@ bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContent
     if (StateOf(path, error) != PathState::Absent) return false;
     CDatabaseFileLock lock(path);
     if (!lock.Locked() || StateOf(path, error) != PathState::Absent) return false;
-    return SaveFileAtomically(path, contents());
+    return SaveFileAtomically(lock.File(), contents());
 }
 
 DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath,

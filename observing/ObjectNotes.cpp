@@ -98,8 +98,9 @@ bool CObjectNotes::Load() {
     std::vector<uint8_t> bytes;
     std::vector<NoteEntry> entries;
     CStringPool pool;
-    if (!ReadDatabaseFile(m_Path, bytes) || !ParseFile(bytes, entries, pool)) {
-        m_Guard.LoadFailed(m_Path);
+    int error = 0;
+    if (!ReadDatabaseFile(m_Path, bytes, &error) || !ParseFile(bytes, entries, pool)) {
+        m_Guard.LoadFailed(m_Path, error);
         return false;
     }
     m_Entries = std::move(entries);

@@ -264,8 +264,9 @@ bool CObservingLog::ParseFile(const std::vector<uint8_t>& bytes, Content& conten
 bool CObservingLog::Load() {
     std::vector<uint8_t> bytes;
     Content content;
-    if (!ReadDatabaseFile(m_Path, bytes) || !ParseFile(bytes, content)) {
-        m_Guard.LoadFailed(m_Path);
+    int error = 0;
+    if (!ReadDatabaseFile(m_Path, bytes, &error) || !ParseFile(bytes, content)) {
+        m_Guard.LoadFailed(m_Path, error);
         return false;
     }
     m_Data = std::move(content);

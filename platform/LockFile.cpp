@@ -286,6 +286,12 @@ bool IsCopyOfThisProgram(int64_t pid) {
     return true;  // nothing tells: the lock files beside the databases are the program's own
 }
 
+std::string CDatabaseFileLock::File() const {
+    const std::string& lock = m_Lock.Path();
+    constexpr size_t kSuffix = sizeof ".lock" - 1;
+    return lock.size() > kSuffix ? lock.substr(0, lock.size() - kSuffix) : std::string();
+}
+
 CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(LockFilePathFor(path, m_LookError)) {
     // A database without a file has nothing to guard (and ".lock" would land in the current folder).
     if (path.empty()) {

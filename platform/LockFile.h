@@ -96,6 +96,10 @@ public:
     // When no lock file could be made beside a file that is there: the folder that took no new
     // file (as FileSaveError::folder, AtomicSave.h), for the message; empty otherwise.
     const std::string& NewFileFolder() const { return m_NewFileFolder; }
+    // The file this lock guards, as the save replaces it (the file a link names, for a link):
+    // what the save under this lock writes, so that the lock and the write name one file even
+    // when a link is pointed elsewhere meanwhile. Empty when the look failed.
+    std::string File() const;
 
     // How long a save waits for another copy's lock, in milliseconds (tests shorten it); the
     // previous bound is returned.
