@@ -2,6 +2,7 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
@@ -227,41 +228,11 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
 }
 
 bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes, int* error) {
-    int why = 0;
-    const auto fail = [error](int code) {
-        if (error) *error = code != 0 ? code : EIO;
-        return false;
-    };
-    if (path.empty()) return fail(ENOENT);
-    // Not blocking: a named pipe at the path must not hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return fail(errno);
     std::vector<uint8_t> read;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    } else {
-        read.resize(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1);
-        size_t filled = 0;
-        for (;;) {
-            if (filled == read.size()) read.resize(read.size() * 2);
-            const ssize_t n = ::read(fd, read.data() + filled, read.size() - filled);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                why = errno;
-                break;
-            }
-            if (n == 0) break;
-            filled += static_cast<size_t>(n);
-        }
-        read.resize(filled);
-    }
-    ::close(fd);
-    if (why != 0) return fail(why);
+    const FileLoad load = ReadUserFile(path, read);
+    if (error) *error = load.Read() ? 0 : load.code != 0 ? load.code : EIO;
+    if (!load.Read()) return false;
     bytes = std::move(read);
-    if (error) *error = 0;
     return true;
 }
 

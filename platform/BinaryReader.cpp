@@ -1,9 +1,9 @@
 #include "BinaryReader.h"
 
+#include "FileLoad.h"
+
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 static_assert(std::endian::native == std::endian::little, "the binary readers assume a little-endian host");
 
@@ -140,29 +140,8 @@ std::string CBinaryReader::ReadVarCountedString() {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
-    // A folder opens as a stream too, and reports a size of the largest offset there is.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (error) *error = "cannot open " + path;
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        if (error) *error = "cannot read " + path;
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        if (error) *error = "cannot read " + path;
-        bytes.clear();
-        return false;
-    }
-    return true;
+    const FileLoad load = ReadUserFile(path, bytes);
+    if (load.Read()) return true;
+    if (error) *error = "cannot read " + path + ": " + load.Reason();
+    return false;
 }

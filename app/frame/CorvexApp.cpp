@@ -104,7 +104,7 @@ bool IsMapWindowKind(const KeptElsewhere& k) {
 // could be asked, or because its own could not be read and the user chose the new file that the
 // question named; or work that no file could take: said once, at the first start that has someone
 // to tell. fileInUse names the file each kind of work is read from now.
-void ReportDatabasesKeptElsewhere(const std::function<std::string(const std::string& kind)>& fileInUse) {
+void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElsewhere& kept)>& fileInUse) {
     std::vector<KeptElsewhere> all = WorkKeptElsewhere();
     std::erase_if(all, IsMapWindowKind);
     if (all.empty()) return;
@@ -116,7 +116,7 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const std::str
     std::string inUse;
     std::string chosenInUse;
     const auto noteFileInUse = [&fileInUse](const KeptElsewhere& k, std::string& lines) {
-        const std::string now = fileInUse(k.kind);
+        const std::string now = fileInUse(k);
         if (!now.empty() && now != k.kept && lines.find("\"" + now + "\"") == std::string::npos)
             lines +=
                 StrFormat("Corvex uses\n\"%s\"\nas its %s from now on; the other files stay as they are.\n",
@@ -337,11 +337,13 @@ bool CCorvexApp::StartUp(const QStringList& arguments) {
     LoadDatabases();
     // Printing from the command line has nobody to read it.
     if (!m_CommandLine.print)
-        ReportDatabasesKeptElsewhere([this](const std::string& kind) {
-            if (kind == "observing log") return ObservingLog.GetPath();
-            if (kind == "notes") return Notes.GetPath();
-            if (kind == "target list") return CTargetList::FullPath(TargetList.GetPath());
-            return std::string();
+        ReportDatabasesKeptElsewhere([this](const KeptElsewhere& kept) {
+            if (kept.kind == "observing log") return ObservingLog.GetPath();
+            if (kept.kind == "notes") return Notes.GetPath();
+            if (kept.kind == "target list") return CTargetList::FullPath(TargetList.GetPath());
+            // A list whose file could not be read went to a new file beside it, but the program
+            // reads the list from its own file still.
+            return kept.original;
         });
     if (m_Hooks.TelescopeLoadDefaults) m_Hooks.TelescopeLoadDefaults();
     ReadConstellationNames();

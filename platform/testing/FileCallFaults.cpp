@@ -1,5 +1,6 @@
 #include "FileCallFaults.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -700,6 +701,73 @@ ssize_t getline(char** line, size_t* size, FILE* stream) {
     if (StreamFails(stream)) return -1;
     static const auto next = Next<ssize_t (*)(char**, size_t*, FILE*)>("getline");
     return next(line, size, stream);
+}
+
+// Links and folders: what a save reads to find the file a link names, and what a load or a search
+// for a free name reads of a folder. (The C library's realpath reads links inside itself, out of
+// sight: it is stood between as a whole.)
+
+ssize_t readlink(const char* path, char* target, size_t size) {
+    if (FailsOnPath("readlink", AT_FDCWD, path)) return -1;
+    static const auto next = Next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    return next(path, target, size);
+}
+
+ssize_t readlinkat(int dirfd, const char* path, char* target, size_t size) {
+    if (FailsOnPath("readlink", dirfd, path)) return -1;
+    static const auto next = Next<ssize_t (*)(int, const char*, char*, size_t)>("readlinkat");
+    return next(dirfd, path, target, size);
+}
+
+char* realpath(const char* path, char* resolved) {
+    if (FailsOnPath("realpath", AT_FDCWD, path)) return nullptr;
+    static const auto next = Next<char* (*)(const char*, char*)>("realpath");
+    return next(path, resolved);
+}
+
+char* __realpath_chk(const char* path, char* resolved, size_t room) {
+    if (FailsOnPath("realpath", AT_FDCWD, path)) return nullptr;
+    static const auto next = Next<char* (*)(const char*, char*, size_t)>("__realpath_chk");
+    return next(path, resolved, room);
+}
+
+char* canonicalize_file_name(const char* path) {
+    if (FailsOnPath("realpath", AT_FDCWD, path)) return nullptr;
+    static const auto next = Next<char* (*)(const char*)>("canonicalize_file_name");
+    return next(path);
+}
+
+DIR* opendir(const char* path) {
+    if (FailsOnPath("opendir", AT_FDCWD, path)) return nullptr;
+    static const auto next = Next<DIR* (*)(const char*)>("opendir");
+    DIR* folder = next(path);
+    if (folder) Opened(::dirfd(folder), AT_FDCWD, path);
+    return folder;
+}
+
+DIR* fdopendir(int fd) {
+    // The descriptor was opened (and counted) on its folder already.
+    if (FailsOnFd("opendir", fd)) return nullptr;
+    static const auto next = Next<DIR* (*)(int)>("fdopendir");
+    return next(fd);
+}
+
+struct dirent* readdir(DIR* folder) {
+    if (folder && FailsOnFd("readdir", ::dirfd(folder))) return nullptr;
+    static const auto next = Next<struct dirent* (*)(DIR*)>("readdir");
+    return next(folder);
+}
+
+struct dirent64* readdir64(DIR* folder) {
+    if (folder && FailsOnFd("readdir", ::dirfd(folder))) return nullptr;
+    static const auto next = Next<struct dirent64* (*)(DIR*)>("readdir64");
+    return next(folder);
+}
+
+int closedir(DIR* folder) {
+    if (folder) Closed(::dirfd(folder));
+    static const auto next = Next<int (*)(DIR*)>("closedir");
+    return next(folder);
 }
 
 int flock(int fd, int operation) {

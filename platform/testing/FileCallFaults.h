@@ -15,7 +15,9 @@
 //
 // Calls made by the C library inside itself (the open inside fopen, stdio's own reads and writes,
 // mkstemp's open) do not pass through here; fopen, the stream reads (fread, fgets, getc, getline)
-// and mkstemp and its kin are stood between as a whole instead. The C++ library's file streams
+// and mkstemp and its kin are stood between as a whole instead, and so are realpath (which reads
+// links inside itself) and opendir (which opens its folder inside itself): a folder's reads are
+// counted as "readdir" on that folder. The C++ library's file streams
 // open through fopen and read through read, so they are counted too.
 #pragma once
 
@@ -23,7 +25,8 @@
 #include <vector>
 
 // One call counted: its kind ("open", "read", "stat", "access", "write", "fsync", "close",
-// "rename", "link", "unlink", "mkdir", "lock", "ftruncate", "fchmod"), the file or folder it was
+// "rename", "link", "unlink", "mkdir", "lock", "ftruncate", "fchmod", "readlink", "realpath",
+// "opendir", "readdir"), the file or folder it was
 // made on (for a rename or a link, the new name, and from: the name it had), and whether it was
 // made to fail.
 struct FileCall {

@@ -1,0 +1,258 @@
+// The one answer of every load of a user's file (FileLoad.h), and the save of a list whose file
+// could not be read: never over that file. This program stands between the reads and the C
+// library's file calls (FileCallFaults.h), so that a read can fail as a failing disk, a process out
+// of file handles or a permission fails it, also for a test run as root.
+#include "FileCallFaults.h"
+#include "FileLoad.h"
+#include "KeptWork.h"
+#include "LoadFaults.h"
+#include "MessageRecorder.h"
+#include "Profile.h"
+#include "TestEnvironment.h"
+#include "UnattendedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(ReadUserFileText(path, text).Read()) << path;
+    return text;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// A small list of names, one a line, loaded and saved as the program's lists are.
+struct NameList {
+    std::string path;
+    FileLoad load;
+    std::vector<std::string> names;
+
+    void Load() {
+        std::string text;
+        load = ReadUserFileText(path, text);
+        ReportFileNotRead("list of names", load);
+        names.clear();
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find('\n', start);
+            names.push_back(text.substr(start, end - start));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+    }
+    std::string Bytes() const {
+        std::string text;
+        for (const std::string& name : names)
+            text += name + "\n";
+        return text;
+    }
+    const ListWriter Writer() const {
+        const std::string text = Bytes();
+        return [text](const std::string& file, FileSaveError* error) {
+            return SaveFileAtomically(file, std::string_view(text), error);
+        };
+    }
+    void Save() {
+        if (load.MayBeWrittenOver())
+            SaveFileAtomically(path, std::string_view(Bytes()));
+        else
+            SaveInsteadOfFileNotRead("list of names", load, Writer());
+    }
+};
+
+}  // namespace
+
+// Each way a read ends is one answer: the file read, none there, or one that could not be read
+// with the system's reason; none is taken for another.
+TEST(FileLoad, EachWayAReadEndsIsOneAnswer) {
+    const std::string folder = fs::canonical(MakeScratchFolder("answers")).string();
+    const std::string file = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("M 31\n")));
+    ASSERT_TRUE(SaveFileAtomically(folder + "/plain", std::string_view("x")));
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    fs::create_directory(folder + "/folder");
+
+    struct Case {
+        const char* what;
+        std::string path;
+        FileLoadState state;
+        int code;
+    } const cases[] = {
+        {"a file", file, FileLoadState::Read, 0},
+        {"an empty name", "", FileLoadState::Missing, ENOENT},
+        {"no file", folder + "/none.dat", FileLoadState::Missing, ENOENT},
+        {"a file where a folder should be", folder + "/plain/Finder.dat", FileLoadState::Missing, ENOTDIR},
+        {"a folder", folder + "/folder", FileLoadState::Unreadable, EISDIR},
+        // Opened without blocking: a named pipe never hangs the read.
+        {"a named pipe", folder + "/pipe", FileLoadState::Unreadable, EINVAL},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes{1, 2, 3};
+        const FileLoad load = ReadUserFile(c.path, bytes);
+        EXPECT_EQ(load.state, c.state) << c.what;
+        EXPECT_EQ(load.code, c.code) << c.what;
+        EXPECT_EQ(load.path, c.path) << c.what;
+        EXPECT_EQ(bytes.size(), c.state == FileLoadState::Read ? 5u : 0u) << c.what;
+        EXPECT_EQ(load.MayBeWrittenOver(), c.state != FileLoadState::Unreadable) << c.what;
+    }
+
+    // A disk that fails at each call of the read: the file could not be read, with the reason.
+    for (const int error : {EACCES, EIO, EMFILE, ENOSPC}) {
+        CFileCallFaults faults(folder);
+        faults.FailCall(0, 0);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadUserFile(file, bytes).Read());
+        const int calls = faults.Calls();
+        for (int n = 1; n <= calls; ++n) {
+            faults.FailCall(n, error);
+            const FileLoad load = ReadUserFile(file, bytes);
+            const std::string call = faults.FailedCall();
+            // A close that fails after the whole file was read loses nothing.
+            if (call.rfind("close", 0) == 0) continue;
+            EXPECT_EQ(load.state, FileLoadState::Unreadable) << call << ": " << ErrorText(error);
+            EXPECT_EQ(load.code, error) << call;
+            EXPECT_TRUE(bytes.empty()) << call;
+        }
+    }
+}
+
+// The user is told what was not read and why; a file that was read, or that is not there, is
+// nothing to tell.
+TEST(FileLoad, AFileNotReadIsSaidWithItsReason) {
+    CMessageRecorder messages;
+    ReportFileNotRead("finder list", FileLoad::Found("/home/u/Finder.dat"));
+    ReportFileNotRead("finder list", FileLoad::Absent("/home/u/Finder.dat", ENOENT));
+    EXPECT_EQ(messages.Count(), 0u);
+
+    ReportFileNotRead("finder list", FileLoad::Failed("/home/u/Finder.dat", EACCES));
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::string text = messages.Texts()[0];
+    EXPECT_NE(text.find("The finder list\n\"/home/u/Finder.dat\"\ncould not be read:\nPermission denied"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("empty because of that, not because the file is"), std::string::npos) << text;
+
+    messages.Clear();
+    ReportFileNotRead("keyboard shortcuts", FileLoad::NewerVersion("/home/u/keyboard.dat"),
+                      "Corvex uses its own shortcuts.");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The keyboard shortcuts\n\"/home/u/keyboard.dat\"\nwas written by a newer version of Corvex.\n\n"
+              "Corvex uses its own shortcuts.");
+}
+
+// A list whose file could not be read is saved to a new file beside it for the user alone, when
+// the user wants it; the file that was not read stays as it was, and a declined new file is given
+// back.
+TEST(FileLoad, AListWhoseFileWasNotReadGoesToANewFileOnlyWithTheUsersWord) {
+    const std::string folder = fs::canonical(MakeScratchFolder("instead")).string();
+    const std::string file = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n8x56\n")));
+    const FileLoad load = FileLoad::Failed(file, EIO);
+    const ListWriter write = [](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view("10x50\n"), error);
+    };
+
+    {
+        CMessageRecorder messages;
+        messages.Answer(MsgAnswer::No);
+        EXPECT_EQ(SaveInsteadOfFileNotRead("finder list", load, write), NotReadSave::Declined);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("Input/output error\nIt will not be overwritten."), std::string::npos)
+            << messages.Texts()[0];
+        EXPECT_NE(messages.Texts()[0].find("\"" + folder + "/Finder (1).dat\"?"), std::string::npos)
+            << messages.Texts()[0];
+        EXPECT_FALSE(fs::exists(folder + "/Finder (1).dat")) << "the declined new file is given back";
+    }
+    {
+        CMessageRecorder messages;
+        messages.Answer(MsgAnswer::Yes);
+        std::string kept;
+        EXPECT_EQ(SaveInsteadOfFileNotRead("finder list", load, write, &kept), NotReadSave::KeptInNewFile);
+        EXPECT_EQ(kept, folder + "/Finder (1).dat");
+        EXPECT_EQ(Text(kept), "10x50\n");
+        EXPECT_EQ(ModeOf(kept), 0600u) << "made for the user alone";
+    }
+    EXPECT_EQ(Text(file), "7x50\n8x56\n");
+}
+
+// At the end of a session nobody answers: the list goes to the new file all the same, the user is
+// told where, and the next start names it. A folder that takes no new file loses the change with a
+// word, never over the file.
+TEST(FileLoad, NobodyToAskKeepsTheListInTheNewFileAndAFolderThatTakesNoneSaysSo) {
+    const std::string folder = fs::canonical(MakeScratchFolder("unattended")).string();
+    const std::string file = folder + "/usercat.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("old")));
+    const FileLoad load = FileLoad::Failed(file, EMFILE);
+    const ListWriter write = [](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view("new"), error);
+    };
+    {
+        CMessageRecorder messages;
+        SetMessagesUnattended(true);
+        std::string kept;
+        const NotReadSave result = SaveInsteadOfFileNotRead("list of user data catalogs", load, write, &kept);
+        SetMessagesUnattended(false);
+        EXPECT_EQ(result, NotReadSave::KeptInNewFile);
+        EXPECT_EQ(Text(kept), "new");
+        const std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
+        ASSERT_FALSE(remembered.empty());
+        EXPECT_EQ(remembered.back().original, file);
+        EXPECT_EQ(remembered.back().kept, kept);
+        ForgetWorkKeptElsewhere(remembered);
+        fs::remove(kept);
+    }
+    {
+        CMessageRecorder messages;
+        CFileCallFaults faults(folder);
+        faults.FailEvery("open", "", EACCES);
+        EXPECT_EQ(SaveInsteadOfFileNotRead("list of user data catalogs", load, write), NotReadSave::Failed);
+        faults.StopFailing();
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("no new file could be made beside it either:\nPermission denied"),
+                  std::string::npos)
+            << messages.Texts()[0];
+    }
+    EXPECT_EQ(Text(file), "old");
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "usercat.dat");
+}
+
+// The run over every call of a load and the save after it, on a list that loads and saves as the
+// program's lists do: a read that fails never leads to a save over the file.
+TEST(FileLoad, EveryFailingReadOfALoadKeepsTheFile) {
+    CMessageRecorder messages;
+    NameList list;
+    const std::string folder = fs::canonical(MakeScratchFolder("loadfaults")).string();
+    LoadUnderTest test;
+    test.name = "list of names";
+    test.root = folder;
+    test.file = list.path = folder + "/names.txt";
+    test.prepare = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_TRUE(SaveFileAtomically(list.path, std::string_view("Caroline\nWilliam\n")));
+        list.names.clear();
+    };
+    test.load = [&] { list.Load(); };
+    test.loadedWhole = [&] { return list.names.size() == 2; };
+    test.change = [&] { list.names.push_back("Alexander"); };
+    test.save = [&] { list.Save(); };
+    test.saved = [&]() -> std::string {
+        const std::string text = Text(list.path);
+        return text == "Caroline\nWilliam\nAlexander\n" ? std::string() : "the file holds \"" + text + "\"";
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
