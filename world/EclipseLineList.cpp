@@ -31,9 +31,11 @@ bool ReadEclipseLines(CBinaryReader& file, std::vector<EclipseLineEntry>& lines)
     return true;
 }
 
-bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines) {
+bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines, FileLoad* load) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    const FileLoad found = ReadUserFile(path, bytes);
+    if (load) *load = found;
+    if (!found.Read()) return false;
     CBinaryReader reader(bytes);
     std::vector<EclipseLineEntry> read;
     if (!ReadEclipseLines(reader, read)) return false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 
 #include <cstdint>
 #include <string>
@@ -52,8 +53,10 @@ void WriteEclipseLines(CBinaryWriter& file, const std::vector<EclipseLineEntry>&
 bool ReadEclipseLines(CBinaryReader& file, std::vector<EclipseLineEntry>& lines);
 
 // The same on a file by path. Reading: false when the file cannot be read or its magic is
-// foreign (lines then unchanged). Writing: atomic; false (with the reason) when it failed.
-bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines);
+// foreign (lines then unchanged); load, when given, says how the read went (a foreign file is
+// read, but holds no list). Writing: atomic; false (with the reason) when it failed.
+bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines,
+                         FileLoad* load = nullptr);
 bool WriteEclipseLineFile(const std::string& path, const std::vector<EclipseLineEntry>& lines,
                           std::string* error = nullptr);
 // The same; error says why a save failed, and after a save whether the system could not confirm it

@@ -119,10 +119,15 @@ bool WriteEclipseSearchFile(const std::string& path, int startYear, int endYear,
 }
 
 bool ReadEclipseSearchFile(const std::string& path, int& startYear, int& endYear,
-                           std::vector<EclipseSearchResult>& results) {
+                           std::vector<EclipseSearchResult>& results, FileLoad* load) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
-    return DecodeEclipseSearchResults(bytes, startYear, endYear, results);
+    FileLoad read = ReadUserFile(path, bytes);
+    // The magic, then a version this program does not know.
+    if (read.Read() && bytes.size() >= kMagicSize + 2 && std::memcmp(bytes.data(), kMagic, kMagicSize) == 0 &&
+        static_cast<int16_t>(bytes[kMagicSize] | bytes[kMagicSize + 1] << 8) > kEclipseSearchVersion)
+        read = FileLoad::NewerVersion(path);
+    if (load) *load = read;
+    return read.Read() && DecodeEclipseSearchResults(bytes, startYear, endYear, results);
 }
 
 int EclipseSearchSteps(const EclipseSearchSettings& s) {

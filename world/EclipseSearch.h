@@ -11,6 +11,7 @@
 
 #include "AtomicSave.h"
 #include "EclipseList.h"
+#include "FileLoad.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,8 +65,11 @@ std::string EclipseSearchFilePath();
 // Atomic; false with the reason when it failed.
 bool WriteEclipseSearchFile(const std::string& path, int startYear, int endYear,
                             const std::vector<EclipseSearchResult>& results, FileSaveError* error = nullptr);
+// False, with nothing read, for a file that cannot be read, is damaged or comes from a newer
+// version; load, when given, says how the read went (Newer for a newer version's file, Read for a
+// damaged one).
 bool ReadEclipseSearchFile(const std::string& path, int& startYear, int& endYear,
-                           std::vector<EclipseSearchResult>& results);
+                           std::vector<EclipseSearchResult>& results, FileLoad* load = nullptr);
 
 // ---- The scan ----
 // The entries of list file 1..5 of a kind (the data folder's, or a test's).

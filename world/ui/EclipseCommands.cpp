@@ -19,8 +19,9 @@
 #include "SolarEclipseListDlg.h"
 #include "SolarSystem.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 void ShowSolarEclipseCircumstances(CChartHost& chart, const EclipseListEntry& entry) {
@@ -56,7 +57,11 @@ CEclipseSearch::CEclipseSearch(CChartHost& chart)
     : Settings(ReadEclipseSearchSettings()), Path(EclipseSearchFilePath()), m_Chart(chart) {}
 
 bool CEclipseSearch::ResultsFileExists() {
-    return QFileInfo::exists(QString::fromStdString(EclipseSearchFilePath()));
+    // A look that fails for another reason than "nothing there" is no proof that there are no
+    // results: the command is offered, and says why it cannot show them.
+    struct stat st {};
+    if (::stat(EclipseSearchFilePath().c_str(), &st) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 bool CEclipseSearch::OptionsDialog() {
@@ -91,7 +96,17 @@ bool CEclipseSearch::Run() {
 }
 
 int CEclipseSearch::ShowResults(EclipseSearchResult& chosen) {
-    if (Results.empty() && !ReadEclipseSearchFile(Path, StartYear, EndYear, Results)) return 0;
+    if (Results.empty()) {
+        FileLoad load;
+        if (!ReadEclipseSearchFile(Path, StartYear, EndYear, Results, &load)) {
+            // Results that could not be read, or that a newer version wrote, are said; the file
+            // stays as it is until a search replaces it. A damaged file shows nothing.
+            ReportFileNotRead("eclipse search results file", load,
+                              "The results of the last search are not shown because of that. A new search "
+                              "replaces them.");
+            return 0;
+        }
+    }
     CEclipseSearchResultsDlg dialog(StartYear, EndYear, Results,
                                     m_Chart.Program().ScreenFontTable()[kFontEclipseLineLabels],
                                     m_Chart.DialogParent());

@@ -47,11 +47,14 @@ public:
     // The options dialog on the settings; on OK they are stored in the profile. True on OK.
     bool OptionsDialog();
     // Searches; true when something was found (the results file is then written: a failed write
-    // is reported and the results are still held).
+    // is reported and the results are still held). The last search's results are replaced whether
+    // or not they could be read: they are the program's own, computed again by any search.
     bool Run();
     // The results window on the held results, or on the results file when none are held: 0 closed
-    // (or nothing to show), 1 Goto, 2 Map, with the chosen record.
+    // (or nothing to show), 1 Goto, 2 Map, with the chosen record. Results that could not be read
+    // (with the system's reason), or that a newer version wrote, are said and show nothing.
     int ShowResults(EclipseSearchResult& chosen);
+    // Whether results may be stored: the file is there, or a look at it failed.
     static bool ResultsFileExists();
 
     EclipseSearchSettings Settings;

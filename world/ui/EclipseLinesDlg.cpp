@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +20,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 const char* const kExtension = ".EclipseLine";
@@ -50,6 +53,15 @@ QTreeWidgetItem* LineItem(const EclipseLineEntry& entry) {
 
 std::string Quoted(const char* format, const std::string& path) {
     return StrFormat(format, path.c_str());
+}
+
+// Whether a save under path would replace a file. A look that fails for another reason than
+// "nothing there" (a folder that cannot be searched, a failing disk) is no proof that nothing is
+// there: the user is asked as for a file that is.
+bool MayReplaceAFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
 }
 
 constexpr const char* kCreateFailed =
@@ -196,7 +208,7 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
         ShowMessage(Quoted(kCreateFailed, path), MsgIcon::Error);
         return WriteResult::Failed;
     }
-    if (askOverwrite && QFileInfo::exists(QString::fromStdString(path)) &&
+    if (askOverwrite && MayReplaceAFile(path) &&
         ShowMessage(
             Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path),
             MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -257,8 +269,14 @@ void CEclipseLinesDlg::OnChooseList(const QString& name) {
     }
     const std::string path = PathOf(name);
     std::vector<EclipseLineEntry> lines;
-    if (!IsEclipseLineListName(name.toStdString()) || !ReadEclipseLineFile(path, lines)) {
-        ShowMessage(Quoted("Unable to open the eclipse line file\n\"%s\"", path), MsgIcon::Error);
+    FileLoad load;  // a name refused before any read gives no reason
+    if (!IsEclipseLineListName(name.toStdString()) || !ReadEclipseLineFile(path, lines, &load)) {
+        // A file that was there but could not be read says why, in the system's words. The list
+        // shown stays the user's, under its own name: a save goes there, not over the file that
+        // was not read.
+        std::string text = Quoted("Unable to open the eclipse line file\n\"%s\"", path);
+        if (!load.Read() && load.code != 0) text += "\n" + load.Reason();
+        ShowMessage(text, MsgIcon::Error);
         m_Names->setEditText(m_CurrentName);
         return;
     }
