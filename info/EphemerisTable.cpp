@@ -154,9 +154,11 @@ std::vector<int16_t> ParseEphemerisItems(const uint8_t* data, size_t size) {
     return ids;
 }
 
-bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids) {
+bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids, FileLoad* load) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    const FileLoad read = ReadUserFile(path, bytes);
+    if (load) *load = read;
+    if (!read.Read()) return false;
     ids = ParseEphemerisItems(bytes.data(), bytes.size());
     return true;
 }
@@ -218,7 +220,7 @@ CEphemerisTable::CEphemerisTable() {
     std::string path;
     GetDataFileName(kDefaultItemFile, path);
     std::vector<int16_t> ids;
-    if (!path.empty() && ReadEphemerisItemFile(path, ids)) Columns = std::move(ids);
+    if (!path.empty() && ReadEphemerisItemFile(path, ids, &m_DefaultLoad)) Columns = std::move(ids);
 }
 
 void CEphemerisTable::SaveSettings() const {
@@ -254,6 +256,13 @@ bool CEphemerisTable::RunOptions(CObserverDoc& observer) {
         int second, minute, hour;
         observer.GetLocalTime(second, minute, hour, StartDay, StartMonth, StartYear);
         DateInitialised = true;
+    }
+    // Told where the empty selection shows, not as each chart view is built; the file is never
+    // written but by the user's own Save.
+    if (!m_DefaultSaid && !m_DefaultLoad.MayBeWrittenOver()) {
+        m_DefaultSaid = true;
+        ReportFileNotRead("ephemeris item file", m_DefaultLoad,
+                          "No item is chosen for the ephemeris because of that. The file is left as it is.");
     }
     return OptionsWindow && OptionsWindow(*this);
 }

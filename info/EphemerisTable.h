@@ -3,8 +3,9 @@
 // one cell per chosen column.
 //
 // Each chart view owns one. It is built with the view, reading the profile section "Ephemeris"
-// and the column selection of "default.eph" (missing: no column chosen), and is saved with the
-// view's other settings. Generate asks for the options (the start moment is the observer's
+// and the column selection of "default.eph" (missing: no column chosen; could not be read: none
+// either, and the user is told why when the options first open), and is saved with the view's
+// other settings. Generate asks for the options (the start moment is the observer's
 // local date at 0:00 the first time), computes the rows and shows them, then forgets them.
 // The two windows are handed in by the window library (OptionsWindow, DisplayWindow), so that
 // this class stays free of any window code; without them Generate shows nothing.
@@ -26,6 +27,7 @@
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,8 +105,9 @@ public:
     // emptied. Nothing is shown for an index that names no object.
     void Generate(int kind, int index, CObserverDoc& observer, CSolarSystem& solarSystem,
                   CCometCatalog& comets, CAsteroidCatalog& asteroids);
-    // The first time, the start date becomes the observer's local date; then the options window.
-    // True when the user confirmed it.
+    // The first time, the start date becomes the observer's local date, and a "default.eph" that
+    // could not be read when the table was built is said, with the reason; then the options
+    // window. True when the user confirmed it.
     bool RunOptions(CObserverDoc& observer);
     // One row per entry from the start moment, one cell per chosen column; true (with the rows in
     // Cells) unless the object cannot be tabulated (an index out of its list's range). A small
@@ -140,6 +143,12 @@ public:
     std::string Title;                 // UTF-8
     std::vector<int16_t> Columns;      // chosen column ids, in display order
     std::vector<EphemerisCell> Cells;  // row after row, one per column
+
+private:
+    // How "default.eph" was read when the table was built, and whether the user has been told that
+    // it could not be.
+    FileLoad m_DefaultLoad;
+    bool m_DefaultSaid = false;
 };
 
 // ---- Ephemeris item files ----
@@ -147,8 +156,9 @@ public:
 // The column ids of an item file's bytes: int16 little-endian values up to the last whole pair;
 // ids outside 0..31 skipped.
 std::vector<int16_t> ParseEphemerisItems(const uint8_t* data, size_t size);
-// Reads an item file; false when it cannot be opened or read.
-bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids);
+// Reads an item file; false (ids unchanged) when it cannot be opened or read. load, when given,
+// says how the read went: read, no file, or could not be read with the system's reason.
+bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids, FileLoad* load = nullptr);
 // Writes the ids as int16 values, replacing the file whole; false when it could not be written
 // (error, when given, says why, and after a save whether the system could not confirm it:
 // AtomicSave.h).

@@ -246,7 +246,8 @@ TEST_F(EphemerisWindows, LoadingAfterEditingAsksToSave) {
     messages.Clear();
 
     // Changed without a name: the name dialog asks for one (an empty name is asked again). The
-    // file chosen has gone meanwhile: it cannot be opened, and the list stays.
+    // file chosen has gone meanwhile: it cannot be opened (the message says why), and the list
+    // stays.
     CEphemerisOptionsDlg fresh(table);
     fresh.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh, kTestDeadlineMs));
@@ -266,9 +267,10 @@ TEST_F(EphemerisWindows, LoadingAfterEditingAsksToSave) {
     EXPECT_EQ(names, 2);
     EXPECT_EQ(ReadBytes(folder + "Date twice.eph"), std::string("\x00\x00\x00\x00", 4));
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{
-                  question, "Unable to open the ephemeris item file\n\"" + folder + "Altitude.eph\""}));
+              (std::vector<std::string>{question, "Unable to open the ephemeris item file\n\"" + folder +
+                                                      "Altitude.eph\"\nNo such file or directory"}));
     EXPECT_EQ(fresh.SelectedIds(), Ids({kEphDate, kEphDate}));
+    EXPECT_EQ(fresh.SelectionCombo()->currentText(), "Date twice");  // the name of the list shown
 }
 
 // OK takes the fields with the class library's range messages, then checks the date: the days of

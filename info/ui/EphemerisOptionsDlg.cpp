@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 constexpr int kMaxField = 9999;
@@ -31,6 +34,15 @@ constexpr int kMaxSelectionName = 250;
 
 QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Whether a save under path would replace a file. A look that fails for another reason than
+// "nothing there" (a folder that cannot be searched, a failing disk) is no proof that nothing is
+// there: the user is asked as for a file that is.
+bool MayReplaceAFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
 }
 
 QListWidgetItem* ItemOf(int id) {
@@ -267,7 +279,7 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
         ShowMessage(CannotCreate(name + ".eph"), MsgIcon::Error);
         return false;
     }
-    if (QFileInfo::exists(QString::fromStdString(path))) {
+    if (MayReplaceAFile(path)) {
         const std::string question = StrFormat(
             "The ephemeris item file \"%s\"\nalready exists. Do you want to overwrite it?", path.c_str());
         if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
@@ -327,10 +339,17 @@ void CEphemerisOptionsDlg::OnSelectionChosen(const QString& chosen) {
     const std::string name = chosen.toStdString();
     std::string path;
     std::vector<int16_t> ids;
-    if (!EphemerisItemFilePath(name, path) || !ReadEphemerisItemFile(path, ids)) {
-        ShowMessage(
-            StrFormat("Unable to open the ephemeris item file\n\"%s\"", (path.empty() ? name : path).c_str()),
-            MsgIcon::Error);
+    FileLoad load;  // a name refused before any read gives no reason
+    if (!EphemerisItemFilePath(name, path) || !ReadEphemerisItemFile(path, ids, &load)) {
+        // A file that was there but could not be read says why, in the system's words. The
+        // selection shown stays the user's, under its own name: a save goes there, not over the
+        // file that was not read.
+        std::string text =
+            StrFormat("Unable to open the ephemeris item file\n\"%s\"", (path.empty() ? name : path).c_str());
+        if (!load.Read() && load.code != 0) text += "\n" + load.Reason();
+        ShowMessage(text, MsgIcon::Error);
+        m_Selection->setCurrentIndex(m_Selection->findText(Utf8(m_CurrentName), Qt::MatchExactly));
+        m_Selection->setEditText(Utf8(m_CurrentName));
         return;
     }
     SetSelected(ids, -1);
