@@ -147,6 +147,11 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CQuickCatalogDlg::exec() {
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CQuickCatalogDlg::OnInitDialog() {
     // Each column is as wide as the wider of its title and a sample of its longest text.
     const QFontMetrics metrics(m_List->font());
     const char* const samples[] = {"NGC 123456789012345  ", "Planetary Neb  ", "88.8  ", "888.0'x888.0'  "};
@@ -167,7 +172,6 @@ int CQuickCatalogDlg::exec() {
     ShowCaption();
     Modified = 0;
     SortList();
-    return QDialog::exec();
 }
 
 void CQuickCatalogDlg::ShowCaption() {

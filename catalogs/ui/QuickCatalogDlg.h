@@ -30,6 +30,8 @@ class CQuickCatalogDlg : public QDialog {
 public:
     explicit CQuickCatalogDlg(QWidget* parent = nullptr);
 
+    // The columns sized and the file at Path read into the list; exec does this first.
+    void OnInitDialog();
     int exec() override;
     void accept() override;
 

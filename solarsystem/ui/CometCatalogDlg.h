@@ -67,6 +67,8 @@ public:
     bool SelectionChanged() const { return m_Editor.SelectionChanged; }
     bool PathChanged() const { return m_Editor.PathChanged; }
 
+    // The values shown and the catalogue read into the list; exec does this first.
+    void OnInitDialog();
     int exec() override;
     void accept() override;
 
