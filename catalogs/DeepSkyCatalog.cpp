@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 namespace {
@@ -45,6 +44,9 @@ std::string CutTo(std::string text, size_t length) {
     if (text.size() > length) text.resize(length);
     return text;
 }
+
+// CatExt.dat as the user knows it.
+constexpr const char* kPrefixListName = "catalog prefix list";
 
 // The map block's skips: int16 values of older formats that are read and dropped.
 void SkipInt16(CBinaryReader& file, int count) {
@@ -104,14 +106,22 @@ void CDeepSkyCatalog::LoadPrefixes() {
     m_Prefixes.clear();
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return;
-    std::string line;
-    while (std::getline(file, line)) {
+    std::string text;
+    m_PrefixLoad = ReadUserFileText(path, text);
+    // Every line, empty ones too; the last one also without its line end.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         // A file written on another system may end its lines with CR LF.
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        m_Prefixes.push_back(line);
+        m_Prefixes.push_back(std::move(line));
+        start = end == std::string::npos ? text.size() : end + 1;
     }
+    m_PrefixesLoaded = m_Prefixes;
+    ReportFileNotRead(
+        kPrefixListName, m_PrefixLoad,
+        "Deep-sky objects are named by their first names until it can be read. The file is left "
+        "as it is and will not be overwritten.");
 }
 
 bool CDeepSkyCatalog::SavePrefixes() const {
@@ -122,6 +132,14 @@ bool CDeepSkyCatalog::SavePrefixes() const {
     }
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
+    if (path == m_PrefixLoad.path && !m_PrefixLoad.MayBeWrittenOver()) {
+        // The user was told at the load; with nothing changed since, there is nothing to keep.
+        if (m_Prefixes == m_PrefixesLoaded) return true;
+        const ListWriter write = [text](const std::string& file, FileSaveError* error) {
+            return SaveFileAtomically(file, std::string_view(text), error);
+        };
+        return SaveInsteadOfFileNotRead(kPrefixListName, m_PrefixLoad, write) != NotReadSave::Failed;
+    }
     return SaveFileAtomically(path, std::string_view(text));
 }
 

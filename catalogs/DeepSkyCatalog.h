@@ -16,6 +16,7 @@
 #include "CatalogSearch.h"
 #include "DeepSkyDetails.h"
 #include "DeepSkyFiles.h"
+#include "FileLoad.h"
 #include "LevelDefinition.h"
 
 #include <array>
@@ -147,9 +148,13 @@ public:
     // ---- Settings ----
     // Writes the profile section and CatExt.dat; false when either could not be written.
     bool SaveSettings() const;
-    // Replaces the prefixes by the lines of the per-user CatExt.dat (no file: no prefixes).
+    // Replaces the prefixes by the lines of the per-user CatExt.dat (no file: no prefixes). A file
+    // that could not be read gives no prefixes too, and the user is told why.
     void LoadPrefixes();
-    // Rewrites CatExt.dat with one prefix per line; false (and the old file kept) on failure.
+    // Rewrites CatExt.dat with one prefix per line; false (and the old file kept) on failure. A
+    // file that could not be read when the prefixes were loaded is never written over: prefixes
+    // changed since go to a new file beside it when the user wants them there; unchanged, nothing
+    // is written.
     bool SavePrefixes() const;
     // The view level changed (0..9) to one whose deep-sky magnitude limit (x 100) and size limit
     // (arcseconds) are given; 0 switches a limit off. Does not collect.
@@ -261,6 +266,10 @@ public:
 private:
     bool FillObjectInfo(int32_t record, const VisibleDeepSkyObject* visible, CObserverDoc& doc,
                         CSolarSystem* solarSystem, DeepSkyObjectInfo& info) const;
+
+    // How CatExt.dat was found when the prefixes were loaded, and the prefixes it gave.
+    FileLoad m_PrefixLoad;
+    std::vector<std::string> m_PrefixesLoaded;
 };
 
 // A profile or dialog value limited to the int16 range.

@@ -83,10 +83,17 @@ std::vector<uint8_t> EncodeQuickCatalog(const std::vector<QuickCatalogEntry>& en
     return std::move(out.Bytes());
 }
 
-QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries) {
+QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries,
+                                        FileLoad* load) {
     std::vector<uint8_t> bytes;
-    if (path.empty() || !ReadWholeFile(path, bytes)) return QuickCatalogStatus::CannotOpen;
-    return DecodeQuickCatalog(bytes, entries);
+    FileLoad found = ReadUserFile(path, bytes);
+    QuickCatalogStatus status = QuickCatalogStatus::NotRead;
+    if (found.Read()) {
+        status = DecodeQuickCatalog(bytes, entries);
+        if (status == QuickCatalogStatus::TooNew) found = FileLoad::NewerVersion(path);
+    }
+    if (load) *load = found;
+    return status;
 }
 
 bool WriteQuickCatalogFile(const std::string& path, const std::vector<QuickCatalogEntry>& entries,

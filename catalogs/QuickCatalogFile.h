@@ -23,6 +23,7 @@
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 
 #include <cstdint>
 #include <span>
@@ -48,7 +49,10 @@ struct QuickCatalogEntry {
     bool operator==(const QuickCatalogEntry&) const = default;
 };
 
-enum class QuickCatalogStatus { Ok, CannotOpen, WrongMagic, TooNew, Damaged };
+// What a file held: a whole quick catalog; nothing, because it was not read (no file, or one that
+// could not be read: its FileLoad says which); or bytes that are not a quick catalog this program
+// reads.
+enum class QuickCatalogStatus { Ok, NotRead, WrongMagic, TooNew, Damaged };
 
 // Reads a whole file's bytes: entries is filled only when the result is Ok.
 QuickCatalogStatus DecodeQuickCatalog(std::span<const uint8_t> bytes,
@@ -56,8 +60,10 @@ QuickCatalogStatus DecodeQuickCatalog(std::span<const uint8_t> bytes,
 // The file's bytes: version 1, every entry, the show flag written as 0 or 1.
 std::vector<uint8_t> EncodeQuickCatalog(const std::vector<QuickCatalogEntry>& entries);
 
-// Reads the file at path (CannotOpen when it cannot be read).
-QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries);
+// Reads the file at path. load, when given, says how the file was found: read (whatever its bytes
+// hold), not there, could not be read with the system's reason, or of a version above 1 (Newer).
+QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries,
+                                        FileLoad* load = nullptr);
 // Writes the file through a temporary file beside it and a rename; false, the old file as it was,
 // when that fails (error, when given, says why, and after a save whether the system could not
 // confirm it: AtomicSave.h).

@@ -4,7 +4,6 @@
 #include "ElementFiles.h"
 #include "ElementText.h"
 #include "Format.h"
-#include "MappedFile.h"
 #include "SmallBodyOrbit.h"
 
 #include <cmath>

@@ -11,8 +11,10 @@
 //   with "----"; fields in fixed columns, the epoch in the MPC's packed form.
 // - comet.cat: text lines; ';' begins a comment. Columns 0-30 the name; from column 45 the flag
 //   character, then perihelion year, month, day, q, e, omega, Omega, i, H, K.
-// Lines are read up to 255 characters. Every element file is read whole in one call (mapped, not
-// copied) and only the selected records are kept.
+// Lines are read up to 255 characters. Every element file is read whole in one call and only the
+// selected records are kept: astorb.dat and mpcorb.dat, large and read-only, are mapped; the two
+// catalogues the user edits are read (ReadUserFile), so that a read that fails is told from a file
+// that is not there and its reason is kept (FileLoad.h).
 //
 // Records that give no orbit are skipped when read: a field that cannot be read as a number, a
 // value that is not finite, e >= 1 or a <= 0 for an asteroid, q <= 0 or e < 0 for a comet. No
@@ -20,6 +22,7 @@
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 #include "SmallBodyElements.h"
 
 #include <string>
@@ -42,11 +45,11 @@ struct CometSelection {
 
 // What a reader met in a file.
 struct ElementFileSummary {
-    bool opened = false;  // the file could be opened and mapped
-    int records = 0;      // records that could be read (selected or not)
-    int comments = 0;     // ';' lines
-    int blank = 0;        // empty lines
-    int foreign = 0;      // lines that are neither: unreadable records or anything else
+    FileLoad load;     // how the file was found: read, not there, or could not be read and why
+    int records = 0;   // records that could be read (selected or not)
+    int comments = 0;  // ';' lines
+    int blank = 0;     // empty lines
+    int foreign = 0;   // lines that are neither: unreadable records or anything else
 };
 
 // ---- asteroid.cat ----
@@ -57,7 +60,8 @@ bool ParseAsteroidCatalogLine(std::string_view line, AsteroidElements& record);
 // The line the catalogue page writes for a record, with its "\n".
 std::string FormatAsteroidCatalogLine(const AsteroidElements& record);
 // Reads the records of the file that pass the selection (every record when selection is null)
-// into records (emptied first). False when the file cannot be opened (records empty).
+// into records (emptied first). False when the file was not read (records empty): summary's load
+// says whether there was none or why it could not be read.
 bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selection,
                          std::vector<AsteroidElements>& records, ElementFileSummary* summary = nullptr);
 // Writes every record in the writer layout, atomically; false with a reason when it failed (the

@@ -6,7 +6,6 @@
 
 #include "BinaryWriter.h"
 #include "ElementFiles.h"
-#include "MappedFile.h"
 
 #include <charconv>
 #include <climits>
@@ -129,19 +128,20 @@ inline bool FieldDouble(std::string_view field, double& value) {
 
 // A catalogue of record lines (asteroid.cat, comet.cat): every line but ';' comments and blank
 // ones is given to parse(line, record); a record it reads is counted and handed to take(record),
-// which says whether to read on. records is emptied first. False when the file cannot be opened.
+// which says whether to read on. records is emptied first. False when the file was not read (the
+// summary's load says why).
 template <typename Record, typename Parse, typename Take>
 bool ReadRecordLines(const std::string& path, std::vector<Record>& records, ElementFileSummary* summary,
                      Parse parse, Take take) {
     records.clear();
     ElementFileSummary counts;
-    CMappedFile file;
-    if (path.empty() || !file.Open(path)) {
+    std::vector<uint8_t> bytes;
+    counts.load = ReadUserFile(path, bytes);
+    if (!counts.load.Read()) {
         if (summary) *summary = counts;
         return false;
     }
-    counts.opened = true;
-    ForEachLine(file.Bytes(), [&](std::string_view line) {
+    ForEachLine(bytes, [&](std::string_view line) {
         if (!line.empty() && line.front() == ';') {
             ++counts.comments;
             return true;

@@ -177,8 +177,8 @@ TEST(QuickCatalogFile, SavesWholeOrNotAtAll) {
     EXPECT_EQ(read, TwoEntries());
     EXPECT_FALSE(WriteQuickCatalogFile(folder + "/missing/catalog.qct", TwoEntries()));
     EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
-    EXPECT_EQ(ReadQuickCatalogFile(folder + "/none.qct", read), QuickCatalogStatus::CannotOpen);
-    EXPECT_EQ(ReadQuickCatalogFile("", read), QuickCatalogStatus::CannotOpen);
+    EXPECT_EQ(ReadQuickCatalogFile(folder + "/none.qct", read), QuickCatalogStatus::NotRead);
+    EXPECT_EQ(ReadQuickCatalogFile("", read), QuickCatalogStatus::NotRead);
 }
 
 // ---- Epochs against ERFA ----

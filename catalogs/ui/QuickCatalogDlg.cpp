@@ -147,6 +147,11 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CQuickCatalogDlg::exec() {
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CQuickCatalogDlg::OnInitDialog() {
     // Each column is as wide as the wider of its title and a sample of its longest text.
     const QFontMetrics metrics(m_List->font());
     const char* const samples[] = {"NGC 123456789012345  ", "Planetary Neb  ", "88.8  ", "888.0'x888.0'  "};
@@ -157,17 +162,24 @@ int CQuickCatalogDlg::exec() {
     SortDirection = 1;
     if (!Path.empty()) {
         const std::string path = Path;
-        if (!LoadFile(path, false)) {
-            // A file that is there but does not read is never written over by this dialog.
-            if (QFileInfo::exists(PathText(path))) Path.clear();
+        FileLoad load;
+        if (!LoadFile(path, false, &load)) {
             Entries.clear();
             m_List->clear();
+            if (!load.MayBeWrittenOver()) {
+                // Not read, or of a newer version: said now, and the file stays the catalogue's
+                // (the chart goes on reading it), but no save goes over it.
+                m_Load = load;
+                ReportFileNotRead("quick catalog", load);
+            } else if (load.Read()) {
+                // Read, but no quick catalog: the dialog is untitled and never writes over it.
+                Path.clear();
+            }
         }
     }
     ShowCaption();
     Modified = 0;
     SortList();
-    return QDialog::exec();
 }
 
 void CQuickCatalogDlg::ShowCaption() {
@@ -277,15 +289,18 @@ void CQuickCatalogDlg::SortList() {
 
 // ---- Files ----
 
-bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages) {
+bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad* load) {
     std::vector<QuickCatalogEntry> read;
-    const QuickCatalogStatus status = ReadQuickCatalogFile(path, read);
+    FileLoad found;
+    const QuickCatalogStatus status = ReadQuickCatalogFile(path, read, &found);
+    if (load) *load = found;
     if (status != QuickCatalogStatus::Ok) {
         if (messages) {
             const char* name = path.c_str();
             switch (status) {
-                case QuickCatalogStatus::CannotOpen:
-                    ShowMessage(StrFormat("Unable to open file\n\"%s\"", name), MsgIcon::Error);
+                case QuickCatalogStatus::NotRead:
+                    ShowMessage(StrFormat("Unable to open file\n\"%s\"\n%s", name, found.Reason().c_str()),
+                                MsgIcon::Error);
                     break;
                 case QuickCatalogStatus::TooNew:
                     ShowMessage(
@@ -306,12 +321,23 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages) {
     for (size_t i = 0; i < Entries.size(); ++i)
         AddRow(static_cast<int>(i));
     Path = path;
+    m_Load = found;
     ShowCaption();
     Modified = 0;
     return true;
 }
 
 bool CQuickCatalogDlg::WriteFile() {
+    if (Path == m_Load.path && !m_Load.MayBeWrittenOver()) {
+        const std::vector<QuickCatalogEntry> entries = Entries;
+        const ListWriter write = [entries](const std::string& file, FileSaveError* error) {
+            return WriteQuickCatalogFile(file, entries, error);
+        };
+        const NotReadSave result = SaveInsteadOfFileNotRead("quick catalog", m_Load, write);
+        if (result == NotReadSave::Failed) return false;
+        if (result == NotReadSave::KeptInNewFile) Modified = 0;
+        return true;
+    }
     FileSaveError error;
     if (!WriteQuickCatalogFile(Path, Entries, &error)) {
         ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), Path, error),

@@ -8,9 +8,13 @@
 // Goto button (455) closes the dialog to centre the chart on the selected entry.
 //
 // Nothing is lost by a refusal: a file that does not read leaves the list and the file name as
-// they were; a save that fails keeps the catalogue marked as changed.
+// they were; a save that fails keeps the catalogue marked as changed. The dialog's own file that
+// could not be read as it opened (or that a newer version wrote) is said then, with the reason,
+// and stays the dialog's file, but no save goes over it: the entries go to a new file beside it
+// when the user wants them there (FileLoad.h).
 #pragma once
 
+#include "FileLoad.h"
 #include "QuickCatalogFile.h"
 
 #include <QDialog>
@@ -30,6 +34,8 @@ class CQuickCatalogDlg : public QDialog {
 public:
     explicit CQuickCatalogDlg(QWidget* parent = nullptr);
 
+    // The columns sized and the file at Path read into the list; exec does this first.
+    void OnInitDialog();
     int exec() override;
     void accept() override;
 
@@ -46,9 +52,12 @@ public:
     void SortByColumn(int column);
 
     // Reads the file into the list; with messages, a refusal is reported. False (and the list and
-    // Path as they were) when it does not read.
-    bool LoadFile(const std::string& path, bool messages);
-    // Writes Entries to Path; a failure is reported and leaves Modified set.
+    // Path as they were) when it does not read; load, when given, says how the file was found.
+    bool LoadFile(const std::string& path, bool messages, FileLoad* load = nullptr);
+    // Writes Entries to Path; a failure is reported and leaves Modified set. Path as the dialog
+    // opened it could not be read: it is not written over, and the entries go to a new file beside
+    // it with the user's word (true then, also when the user does not want it; false when no new
+    // file could take them).
     bool WriteFile();
 
     std::string Path;  // the file system's bytes; empty = untitled
@@ -85,6 +94,7 @@ private:
     QMenuBar* m_MenuBar = nullptr;
     QTreeWidget* m_List = nullptr;
     bool m_Filling = false;
+    FileLoad m_Load;  // how the file the list was last read from was found
 };
 
 // The size column's and tooltip's text of an entry: "---" without a size.

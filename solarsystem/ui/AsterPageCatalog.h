@@ -9,7 +9,9 @@
 // the file when they changed (atomically; a failed save is reported and the sheet stays open), and
 // a new catalogue type or file goes to the profile at once. A save goes only to the file the
 // records were read from or chosen with Open; when that file held lines other than records and
-// comments, the user is asked first.
+// comments, the user is asked first. A file that could not be read is said when the list is
+// loaded, with the reason, and never saved over: the records go to a new file beside it when the
+// user wants them there.
 #pragma once
 
 #include "CatalogFileSupport.h"

@@ -145,6 +145,11 @@ CCometCatalogDlg::CCometCatalogDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CCometCatalogDlg::exec() {
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CCometCatalogDlg::OnInitDialog() {
     LoadList();
     m_Editor.Modified = m_Editor.SelectionChanged = m_Editor.PathChanged = false;
     (SelectionMethod == 0 ? m_Flagged : m_Interval)->setChecked(true);
@@ -156,7 +161,6 @@ int CCometCatalogDlg::exec() {
     m_LabelMag->setChecked(LabelMag != 0);
     ShowInt(m_Low, m_LowSpin, LevelLow);
     ShowInt(m_High, m_HighSpin, LevelHigh);
-    return QDialog::exec();
 }
 
 void CCometCatalogDlg::LoadList() {

@@ -10,7 +10,8 @@
 // changed (atomically; a failed save is reported and the dialog stays open), writes a newly chosen
 // file to the profile at once and takes the values. A save goes only to the file the records were
 // read from or chosen with Open; when that file held lines other than records and comments, the
-// user is asked first.
+// user is asked first. A file that could not be read is said as the dialog opens, with the reason,
+// and never saved over: the records go to a new file beside it when the user wants them there.
 #pragma once
 
 #include "CatalogFileSupport.h"
@@ -67,6 +68,8 @@ public:
     bool SelectionChanged() const { return m_Editor.SelectionChanged; }
     bool PathChanged() const { return m_Editor.PathChanged; }
 
+    // The values shown and the catalogue read into the list; exec does this first.
+    void OnInitDialog();
     int exec() override;
     void accept() override;
 

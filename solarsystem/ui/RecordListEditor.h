@@ -3,11 +3,17 @@
 // each with its selection flag as a check box and its index in the records as the row's data;
 // reading them from a file, saving them over it, and Add, Edit, Delete, All, None and Open. A kind
 // of record (AsteroidRecords, CometRecords) names its files, rows, orbit dialog and texts.
+//
+// A catalogue that could not be read (a disk or network error, no file handles left, a permission)
+// opens as an empty list, and the user is told so with the system's reason when it is read. The
+// file stays as it is: a save of that list never goes over it, but to a new file beside it when the
+// user wants (FileLoad.h).
 #pragma once
 
 #include "CatalogFileSupport.h"
 #include "ElementCheckList.h"
 #include "ElementFiles.h"
+#include "FileLoad.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SaveReports.h"
@@ -31,21 +37,42 @@ public:
     void Attach(CElementCheckList* list) { m_List = list; }
 
     // Empties the records and the list and reads every record of the file into both; the first
-    // row is selected.
-    void Load(const std::string& path) {
+    // row is selected. A file that could not be read is said now, with the reason.
+    FileLoad Load(const std::string& path) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_List->clear();
         ElementFileSummary summary;
         Kind::Read(path, m_Records, summary);
+        m_Load = summary.load;
         m_ForeignLines = summary.foreign;
         for (size_t i = 0; i < m_Records.size(); ++i)
             m_List->AddRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i));
         if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
         QApplication::restoreOverrideCursor();
+        ReportFileNotRead(What(), m_Load);
+        return m_Load;
     }
 
-    // Writes the records over the file (after asking when it held lines that are not records).
+    // Writes the records over the file (after asking when it held lines that are not records). The
+    // file they were loaded from could not be read: it is left as it is, and the records go to a
+    // new file beside it when the user wants them there (then Saved; not wanted: Declined).
     SaveResult Save(const std::string& path) {
+        if (path == m_Load.path && !m_Load.MayBeWrittenOver()) {
+            const std::vector<Record> records = m_Records;
+            const ListWriter write = [records](const std::string& file, FileSaveError* error) {
+                return Kind::Write(file, records, error);
+            };
+            switch (SaveInsteadOfFileNotRead(What(), m_Load, write)) {
+                case NotReadSave::KeptInNewFile:
+                    Modified = false;
+                    return SaveResult::Saved;
+                case NotReadSave::Declined:
+                    return SaveResult::Declined;
+                case NotReadSave::Failed:
+                    break;
+            }
+            return SaveResult::Failed;
+        }
         if (!ConfirmReplacingForeignLines(path, m_ForeignLines, Kind::kWhat)) return SaveResult::Declined;
         FileSaveError error;
         if (!Kind::Write(path, m_Records, &error)) {
@@ -54,7 +81,9 @@ public:
         }
         m_ForeignLines = 0;
         Modified = false;
-        ReportUnconfirmedSave(std::string(Kind::kWhat) + " catalog", path, error);
+        // The file holds the records now.
+        if (path == m_Load.path) m_Load = FileLoad::Found(path);
+        ReportUnconfirmedSave(What(), path, error);
         return SaveResult::Saved;
     }
 
@@ -165,9 +194,13 @@ public:
     bool PathChanged = false;       // another file was chosen (or Open was tried)
 
 private:
+    // The file as the user knows it: "comet catalog".
+    static std::string What() { return std::string(Kind::kWhat) + " catalog"; }
+
     CElementCheckList* m_List = nullptr;
     std::vector<Record> m_Records;
     int m_ForeignLines = 0;
+    FileLoad m_Load;  // how the records' file was found when they were read
 };
 
 }  // namespace catalogfile
