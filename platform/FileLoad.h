@@ -38,7 +38,9 @@ struct FileLoad {
     std::string Reason() const;
 
     static FileLoad Found(const std::string& path) { return {FileLoadState::Read, 0, path}; }
-    static FileLoad Absent(const std::string& path, int code = 0) { return {FileLoadState::Missing, code, path}; }
+    static FileLoad Absent(const std::string& path, int code = 0) {
+        return {FileLoadState::Missing, code, path};
+    }
     static FileLoad Failed(const std::string& path, int code);
     static FileLoad NewerVersion(const std::string& path) { return {FileLoadState::Newer, 0, path}; }
 };

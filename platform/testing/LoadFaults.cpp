@@ -33,8 +33,8 @@ std::string Bytes(const std::string& path, bool& present) {
 std::set<std::string> Names(const std::string& root) {
     std::set<std::string> names;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (!it->is_directory()) names.insert(fs::relative(it->path(), root).string());
     return names;
 }
@@ -98,8 +98,8 @@ std::vector<std::string> FailEveryLoadCall(LoadUnderTest& test, CMessageRecorder
             const bool whole = test.loadedWhole();
             test.change();
             test.save();
-            const std::string where =
-                test.name + ", call " + std::to_string(n) + " (" + failedCall + ") fails with " + fault.name + ": ";
+            const std::string where = test.name + ", call " + std::to_string(n) + " (" + failedCall +
+                                      ") fails with " + fault.name + ": ";
             if (!failed) {
                 // The load made fewer calls this time (a cache, a look that was not needed): nothing
                 // was failed, and the save must simply keep everything.
@@ -116,13 +116,15 @@ std::vector<std::string> FailEveryLoadCall(LoadUnderTest& test, CMessageRecorder
                 bool nowPresent = false;
                 const std::string now = Bytes(test.file, nowPresent);
                 if (nowPresent != present || now != old)
-                    problems.push_back(where + "the list was loaded without the file's entries, and the save " +
-                                       (nowPresent ? "wrote over the file (" + std::to_string(now.size()) +
-                                                         " bytes where " + std::to_string(old.size()) + " were)"
-                                                   : std::string("removed the file")));
+                    problems.push_back(
+                        where + "the list was loaded without the file's entries, and the save " +
+                        (nowPresent ? "wrote over the file (" + std::to_string(now.size()) + " bytes where " +
+                                          std::to_string(old.size()) + " were)"
+                                    : std::string("removed the file")));
                 if (!ToldWhy(messages, fault.error))
-                    problems.push_back(where + "the list was loaded without the file's entries, and the user was not "
-                                               "told the system's reason (\"" +
+                    problems.push_back(where +
+                                       "the list was loaded without the file's entries, and the user was not "
+                                       "told the system's reason (\"" +
                                        ErrorText(fault.error) + "\"); said:" + Said(messages));
             }
             for (const std::string& name : Names(test.root))

@@ -149,9 +149,10 @@ TEST(FileLoad, AFileNotReadIsSaidWithItsReason) {
     ReportFileNotRead("keyboard shortcuts", FileLoad::NewerVersion("/home/u/keyboard.dat"),
                       "Corvex uses its own shortcuts.");
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0],
-              "The keyboard shortcuts\n\"/home/u/keyboard.dat\"\nwas written by a newer version of Corvex.\n\n"
-              "Corvex uses its own shortcuts.");
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "The keyboard shortcuts\n\"/home/u/keyboard.dat\"\nwas written by a newer version of Corvex.\n\n"
+        "Corvex uses its own shortcuts.");
 }
 
 // A list whose file could not be read is saved to a new file beside it for the user alone, when
@@ -171,7 +172,8 @@ TEST(FileLoad, AListWhoseFileWasNotReadGoesToANewFileOnlyWithTheUsersWord) {
         messages.Answer(MsgAnswer::No);
         EXPECT_EQ(SaveInsteadOfFileNotRead("finder list", load, write), NotReadSave::Declined);
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_NE(messages.Texts()[0].find("Input/output error\nIt will not be overwritten."), std::string::npos)
+        EXPECT_NE(messages.Texts()[0].find("Input/output error\nIt will not be overwritten."),
+                  std::string::npos)
             << messages.Texts()[0];
         EXPECT_NE(messages.Texts()[0].find("\"" + folder + "/Finder (1).dat\"?"), std::string::npos)
             << messages.Texts()[0];
