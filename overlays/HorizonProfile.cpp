@@ -10,19 +10,20 @@
 #include "SphericalMath.h"
 #include "Utility.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 
 using namespace sphere;
 
-bool ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+FileLoad ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes) {
+    std::vector<uint8_t> bytes;
+    const FileLoad load = ReadUserFile(path, bytes);
+    if (!load.Read()) return load;
     HorizonAltitudes read{};
-    file.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()));
-    if (file.bad()) return false;
+    std::memcpy(read.data(), bytes.data(), std::min(bytes.size(), read.size()));
     altitudes = read;
-    return true;
+    return load;
 }
 
 bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes, FileSaveError* error) {
@@ -32,7 +33,12 @@ bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes
 
 CHorizonProfile::CHorizonProfile() {
     m_FileName = GetProfileString("Horizon", "Filename", "");
-    if (!m_FileName.empty() && ReadHorizonFile(m_FileName, m_Altitudes)) m_Loaded = true;
+    if (m_FileName.empty()) return;
+    m_FileRead = ReadHorizonFile(m_FileName, m_Altitudes);
+    m_Loaded = m_FileRead.Read();
+    ReportFileNotRead("horizon file", m_FileRead,
+                      "The horizon line is not drawn because of that. The file is left as it is and will not "
+                      "be overwritten.");
 }
 
 void CHorizonProfile::Compute(CObserverDoc& observer, const CMapProjection& projection) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 #include "GridPoint.h"
 
 #include <array>
@@ -25,9 +26,9 @@ class CObserverDoc;
 
 using HorizonAltitudes = std::array<int8_t, 360>;
 
-// Reads the first 360 bytes of a horizon file; a shorter file leaves the rest 0. False when the
-// file cannot be opened (the altitudes are then untouched).
-bool ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes);
+// Reads the first 360 bytes of a horizon file; a shorter file leaves the rest 0. Unless the file
+// was read (no file, or one that could not be read, with the reason) the altitudes are untouched.
+FileLoad ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes);
 // Writes the 360 bytes (atomically); false when the file cannot be written (error, when given,
 // says why, and after a save whether the system could not confirm it: AtomicSave.h).
 bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes,
@@ -38,7 +39,8 @@ public:
     static constexpr int kMaxNameLength = 260;
 
     // Loads the horizon file named under "Horizon"/"Filename" of the profile: the profile is shown
-    // when it opens; otherwise every altitude is 0 and nothing is shown.
+    // when it is read; otherwise every altitude is 0 and nothing is shown. A file that is there but
+    // could not be read is said, with the reason.
     CHorizonProfile();
 
     void GetAltitudes(HorizonAltitudes& altitudes) const { altitudes = m_Altitudes; }
@@ -54,6 +56,11 @@ public:
         return m_Altitudes[static_cast<size_t>(((azimuth % 360) + 360) % 360)];
     }
     void SetLoaded(bool loaded) { m_Loaded = loaded; }
+    // How the horizon file was last read for this profile (its path; empty when none was named).
+    // A file that could not be read holds a profile nobody has seen: the horizon editor never
+    // saves over it.
+    const FileLoad& FileRead() const { return m_FileRead; }
+    void SetFileRead(const FileLoad& read) { m_FileRead = read; }
 
     // The horizon line on the chart's plane, computed only while a profile is loaded and the
     // polygon is stale (after Invalidate: a change of time, place or field, or a new profile).
@@ -72,6 +79,7 @@ private:
     std::vector<GridPlanePoint> m_Polygon;
     HorizonAltitudes m_Altitudes{};
     std::string m_FileName;
+    FileLoad m_FileRead;
     bool m_Loaded = false;
     bool m_PolygonValid = false;
 };

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -39,29 +38,14 @@ std::string CutName(const std::string& name) {
     return name.substr(0, std::min(name.size(), kMaxName));
 }
 
-std::string UserCopyPath(OpticsKind kind) {
-    std::string path;
-    GetDataFileName(OpticsFileName(kind), path);
-    return path;
-}
-
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string ReadText(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return {};
-    return std::string(bytes.begin(), bytes.end());
-}
-
 template <class Record, class Parse>
-ListFileState ReadList(const std::string& path, std::vector<Record>& records, Parse parse) {
+FileLoad ReadList(const std::string& path, std::vector<Record>& records, Parse parse) {
     records.clear();
     std::vector<uint8_t> bytes;
-    if (!IsFile(path) || !ReadWholeFile(path, bytes)) return ListFileState::Missing;
-    return parse(bytes, records);
+    const FileLoad load = ReadUserFile(path, bytes);
+    if (!load.Read()) return load;
+    if (parse(bytes, records) == ListFileState::Newer) return FileLoad::NewerVersion(path);
+    return load;
 }
 
 }  // namespace
@@ -103,17 +87,33 @@ std::string FormatOpticsList(const std::vector<OpticsEntry>& entries, OpticsKind
     return text;
 }
 
-std::vector<OpticsEntry> ReadOpticsList(OpticsKind kind) {
-    const std::string user = UserCopyPath(kind);
-    if (IsFile(user)) return ParseOpticsList(ReadText(user));
+std::string OpticsUserCopyPath(OpticsKind kind) {
+    std::string path;
+    GetDataFileName(OpticsFileName(kind), path);
+    return path;
+}
+
+FileLoad ReadOpticsList(OpticsKind kind, std::vector<OpticsEntry>& entries) {
+    entries.clear();
+    std::string text;
+    const FileLoad user = ReadUserFileText(OpticsUserCopyPath(kind), text);
+    // Only a copy that is not there leaves the list to the shipped one: one that could not be
+    // read may hold entries the shipped list lacks.
+    if (user.state != FileLoadState::Missing) {
+        if (user.Read()) entries = ParseOpticsList(text);
+        return user;
+    }
     std::string shipped;
-    if (!LocateDataFile(OpticsFileName(kind), shipped)) return {};
-    return ParseOpticsList(ReadText(shipped));
+    if (!LocateDataFile(OpticsFileName(kind), shipped)) return user;
+    const FileLoad load = ReadUserFileText(shipped, text);
+    if (load.Read()) entries = ParseOpticsList(text);
+    // A shipped list gone between the look and the read: no list, as when it was not found.
+    return load.state == FileLoadState::Missing ? user : load;
 }
 
 bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path,
                     FileSaveError* error) {
-    path = UserCopyPath(kind);
+    path = OpticsUserCopyPath(kind);
     return SaveFileAtomically(path, std::string_view(FormatOpticsList(entries, kind)), error);
 }
 
@@ -202,11 +202,11 @@ std::string FrameFilePath() {
     return path;
 }
 
-ListFileState ReadFinderList(std::vector<FinderRecord>& records) {
+FileLoad ReadFinderList(std::vector<FinderRecord>& records) {
     return ReadList(FinderFilePath(), records, ParseFinderFile);
 }
 
-ListFileState ReadFrameList(std::vector<FrameRecord>& records) {
+FileLoad ReadFrameList(std::vector<FrameRecord>& records) {
     return ReadList(FrameFilePath(), records, ParseFrameFile);
 }
 

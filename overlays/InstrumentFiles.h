@@ -22,11 +22,14 @@
 //   Frame record of version 1 or less, 92 bytes: the name, the five angles as uint16, the six
 //     doubles (from offset 42), the two bytes; widened to the record above when read.
 //
-// Files are saved whole through a temporary file renamed over them. A file of a newer version than
-// this program writes is read as an empty list and never written over.
+// Every read of a list gives one answer (FileLoad.h): read, no file, could not be read (with the
+// system's reason) or, for the binary lists, written by a newer version. A list whose file was not
+// read is empty because of that, and its file is never written over. Files are saved whole through
+// a temporary file renamed over them.
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 #include "InstrumentFields.h"
 
 #include <cstdint>
@@ -50,19 +53,25 @@ std::vector<OpticsEntry> ParseOpticsList(const std::string& text);
 // One line per entry: the name padded with blanks to column 33, then the values ("%.1f %.0f" for
 // eyepieces, "%.0f %.1f" for telescopes), in the C locale.
 std::string FormatOpticsList(const std::vector<OpticsEntry>& entries, OpticsKind kind);
-// The list: the user's saved copy, else the shipped one; empty when neither can be read.
-std::vector<OpticsEntry> ReadOpticsList(OpticsKind kind);
+// The user's copy of a list, in the per-user data folder: the file every save writes.
+std::string OpticsUserCopyPath(OpticsKind kind);
+// Reads the list into entries (emptied unless a file was read): the user's copy, else, when the
+// user has none, the shipped one. The answer names the file read or looked for: the user's copy
+// (read, or could not be read), the shipped list (read, or could not be read) or, with neither
+// there, the user's copy (missing). A user's copy that could not be read is not replaced by the
+// shipped list: the list is empty, and the copy is never written over.
+FileLoad ReadOpticsList(OpticsKind kind, std::vector<OpticsEntry>& entries);
 // Saves the list as the user's copy; false when it could not be written (path names the file).
 // error, when given, says why, and after a save whether the system could not confirm it
 // (AtomicSave.h).
 bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path,
                     FileSaveError* error = nullptr);
 
-// How a binary list file was found.
+// What the bytes of a binary list file hold.
 enum class ListFileState {
-    Missing,  // no file (or unreadable): an empty list, written when saved
-    Read,     // read (records that cannot be whole or valid are left out)
-    Newer,    // a version this program does not know: an empty list, never written over
+    Missing,  // too short to hold a version: no list
+    Read,     // a list (records that cannot be whole or valid are left out)
+    Newer,    // a version this program does not know: an empty list
 };
 
 constexpr int32_t kFinderFileVersion = 1;
@@ -81,8 +90,10 @@ std::vector<uint8_t> FormatFrameFile(const std::vector<FrameRecord>& records);
 // "Finder.dat" and "Frame.dat" in the per-user data folder.
 std::string FinderFilePath();
 std::string FrameFilePath();
-ListFileState ReadFinderList(std::vector<FinderRecord>& records);
-ListFileState ReadFrameList(std::vector<FrameRecord>& records);
+// Read, missing, could not be read, or Newer (a version this program does not know); records are
+// empty unless the file was read.
+FileLoad ReadFinderList(std::vector<FinderRecord>& records);
+FileLoad ReadFrameList(std::vector<FrameRecord>& records);
 // False when the file could not be written; the old file is then as it was (error, when given,
 // says why, and after a save whether the system could not confirm it).
 bool SaveFinderList(const std::vector<FinderRecord>& records, FileSaveError* error = nullptr);

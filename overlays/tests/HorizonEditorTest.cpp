@@ -223,14 +223,16 @@ TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {
         EXPECT_EQ(dlg->Readout(0), "A 90:30");
         EXPECT_TRUE(dlg->IsModified()) << "Open leaves the flag as it was";
 
-        // A file that exists but cannot be read: the message, and the editor keeps its state.
+        // A file that exists but cannot be read: the message with the system's reason, and the
+        // editor keeps its state.
         BoundSocket socket(folder + "/socket.hzn");
         ASSERT_TRUE(socket.Bound());
         messages.Answer(MsgAnswer::No);
         ChooseInFileDialog(folder + "/socket.hzn");
         dlg->Open();
         ASSERT_EQ(messages.Count(), 3u);
-        EXPECT_EQ(messages.Messages()[2].text, "Unable to open file\n\"" + folder + "/socket.hzn\"");
+        EXPECT_EQ(messages.Messages()[2].text,
+                  "Unable to open file\n\"" + folder + "/socket.hzn\"\nNo such device or address");
         EXPECT_EQ(messages.Messages()[2].icon, MsgIcon::Error);
         EXPECT_EQ(dlg->FileName, ramp);
         EXPECT_EQ(dlg->Altitudes, Ramp());
@@ -242,7 +244,7 @@ TEST_F(HorizonEditorTest, OpenAndSaveGoThroughTheFileDialogsAndReportFailures) {
         EXPECT_FALSE(dlg->IsModified());
         EXPECT_EQ(dlg->windowTitle(), "Horizon Editor - saved.hzn");
         HorizonAltitudes back{};
-        ASSERT_TRUE(ReadHorizonFile(folder + "/saved.hzn", back));
+        ASSERT_TRUE(ReadHorizonFile(folder + "/saved.hzn", back).Read());
         EXPECT_EQ(back[10], 77);
         EXPECT_EQ(std::filesystem::file_size(folder + "/saved.hzn"), 360u);
 
@@ -298,7 +300,7 @@ TEST_F(HorizonEditorTest, SaveAsksAboutTheFileWithItsExtension) {
         dlg->reject();
     });
     HorizonAltitudes back{};
-    ASSERT_TRUE(ReadHorizonFile(path, back));
+    ASSERT_TRUE(ReadHorizonFile(path, back).Read());
     EXPECT_EQ(back, Ramp());
     EXPECT_FALSE(std::filesystem::exists(horizons + "/ramp")) << "no file under the name as typed";
 }

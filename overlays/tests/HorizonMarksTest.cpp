@@ -105,7 +105,7 @@ TEST(HorizonProfile, FilesAreReadAsTheChartStarts) {
     ASSERT_TRUE(WriteHorizonFile(path, SampleProfile()));
     EXPECT_EQ(std::filesystem::file_size(path), 360u);
     HorizonAltitudes back{};
-    ASSERT_TRUE(ReadHorizonFile(path, back));
+    ASSERT_TRUE(ReadHorizonFile(path, back).Read());
     EXPECT_EQ(back, SampleProfile());
     EXPECT_FALSE(WriteHorizonFile(MakeScratchFolder("horizon") + "/no/such/folder/x.hzn", back));
 }

@@ -229,17 +229,20 @@ TEST_F(InstrumentDialogsTest, EditsActOnTheSelectedEntryAndAreSavedEvenOnCancel)
     });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     // Cancel saves the lists that changed, in the user's folder.
-    const std::vector<OpticsEntry> eyepieces = ReadOpticsList(OpticsKind::Eyepiece);
+    std::vector<OpticsEntry> eyepieces, scopes;
+    ASSERT_TRUE(ReadOpticsList(OpticsKind::Eyepiece, eyepieces).Read());
     ASSERT_EQ(eyepieces.size(), 2u);
-    const std::vector<OpticsEntry> scopes = ReadOpticsList(OpticsKind::Telescope);
+    ASSERT_TRUE(ReadOpticsList(OpticsKind::Telescope, scopes).Read());
     ASSERT_EQ(scopes.size(), 2u);
     EXPECT_EQ(scopes[1].Name, "New scope");
     EXPECT_DOUBLE_EQ(scopes[1].Value2, 6.3);
 }
 
 TEST_F(InstrumentDialogsTest, FinderCirclesMustShrinkAndListsThatCannotBeWrittenAreReported) {
-    // A folder where Finder.dat should be: the file cannot be written.
-    std::filesystem::create_directories(FinderFilePath());
+    // Finder.dat a link into a folder that is not there: no finders yet, and the file cannot be
+    // written.
+    const std::string gone = MakeScratchFolder("gone") + "/no-such-folder/Finder.dat";
+    std::filesystem::create_symlink(gone, FinderFilePath());
     CFinderListDlg list;
     WhenModalOf<CFinderListDlg>([&](CFinderListDlg* d) {
         // OK without a selection is refused.
@@ -285,7 +288,8 @@ TEST_F(InstrumentDialogsTest, FinderCirclesMustShrinkAndListsThatCannotBeWritten
     EXPECT_EQ(list.Result.Diameters, (std::array<int16_t, 3>{360, 90, 10}));
     EXPECT_EQ(GetProfileString("Annotation", "SelectedFinder"), "Binoculars");
     ASSERT_FALSE(messages.Texts().empty());
-    EXPECT_EQ(messages.Texts().back(), "Unable to create file\n\"" + FinderFilePath() + "\"\nIs a directory");
+    EXPECT_EQ(messages.Texts().back(),
+              "Unable to create file\n\"" + FinderFilePath() + "\"\nNo such file or directory");
 }
 
 TEST_F(InstrumentDialogsTest, AVersionOneFrameFileIsSavedAsVersionTwoOnAChange) {
@@ -327,6 +331,10 @@ TEST_F(InstrumentDialogsTest, AFrameFileOfANewerVersionIsNeverWrittenOver) {
     std::ofstream(FrameFilePath(), std::ios::binary).write(reinterpret_cast<const char*>(newer.data()), 10);
     CFrameListDlg list;
     WhenModalOf<CFrameListDlg>([this](CFrameListDlg* d) {
+        // Said as the dialog opens; the list is empty because of it.
+        const std::string said = messages.Count() == 1 ? messages.Texts()[0] : std::string();
+        EXPECT_NE(said.find("Frame.dat\"\nwas written by a newer version of Corvex."), std::string::npos)
+            << said;
         EXPECT_TRUE(Lines(d, "list182").isEmpty());
         Click(d, 275);
         EXPECT_EQ(messages.Texts().back(),

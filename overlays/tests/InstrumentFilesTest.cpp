@@ -81,12 +81,15 @@ TEST(OpticsListTest, TheUsersCopyIsSavedAndReadBeforeTheShippedOne) {
     std::filesystem::create_directories(root + "/Data");
     std::ofstream(root + "/Data/scope.dat") << "Shipped scope                    100 8.0\n";
     StoreDataRoot(root.c_str());
-    ASSERT_EQ(ReadOpticsList(OpticsKind::Telescope).size(), 1u);
-    EXPECT_EQ(ReadOpticsList(OpticsKind::Telescope)[0].Name, "Shipped scope");
+    std::vector<OpticsEntry> read;
+    ASSERT_TRUE(ReadOpticsList(OpticsKind::Telescope, read).Read());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Name, "Shipped scope");
     std::string path;
     ASSERT_TRUE(SaveOpticsList(OpticsKind::Telescope, {{"Mine", 150, 5}, {"Other", 80, 6}}, path));
     EXPECT_EQ(path.rfind(GetUserDataFolder(), 0), 0u) << "saved under the user's folder, not the data root";
-    const std::vector<OpticsEntry> read = ReadOpticsList(OpticsKind::Telescope);
+    EXPECT_EQ(path, OpticsUserCopyPath(OpticsKind::Telescope));
+    ASSERT_TRUE(ReadOpticsList(OpticsKind::Telescope, read).Read());
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].Name, "Mine");
     // The shipped file is untouched.
@@ -95,7 +98,8 @@ TEST(OpticsListTest, TheUsersCopyIsSavedAndReadBeforeTheShippedOne) {
     std::getline(shipped, line);
     EXPECT_EQ(line, "Shipped scope                    100 8.0");
     // A list with no file anywhere is empty.
-    EXPECT_TRUE(ReadOpticsList(OpticsKind::Eyepiece).empty());
+    EXPECT_EQ(ReadOpticsList(OpticsKind::Eyepiece, read).state, FileLoadState::Missing);
+    EXPECT_TRUE(read.empty());
     std::filesystem::remove(path);
 }
 

@@ -2,10 +2,10 @@
 
 #include "Codec.h"
 #include "DialogControls.h"
+#include "Format.h"
 #include "InstrumentDlgSupport.h"
 #include "MessageBox.h"
 #include "OpticsDetailsDlg.h"
-#include "SaveReports.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -24,6 +24,10 @@ namespace {
 
 // The question before an entry is removed.
 constexpr const char* kRemoveQuestion = "Do you want to remove \"%1\" from the list?";
+
+const char* ListName(OpticsKind kind) {
+    return kind == OpticsKind::Eyepiece ? "eyepiece list" : "telescope list";
+}
 
 double TypedNumber(const QString& text) {
     const std::string s = text.trimmed().toStdString();
@@ -101,9 +105,13 @@ CEyepieceFovDlg::CEyepieceFovDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CEyepieceFovDlg::exec() {
-    m_Eyepieces = ReadOpticsList(OpticsKind::Eyepiece);
-    m_Telescopes = ReadOpticsList(OpticsKind::Telescope);
-    m_EyepiecePart.changed = m_TelescopePart.changed = false;
+    LoadLists();
+    return QDialog::exec();
+}
+
+void CEyepieceFovDlg::LoadLists() {
+    Read(m_EyepiecePart);
+    Read(m_TelescopePart);
     Fill(m_EyepiecePart, -1);
     Fill(m_TelescopePart, -1);
     SelectByPrefix(m_EyepiecePart, CurrentEyepiece);
@@ -111,7 +119,21 @@ int CEyepieceFovDlg::exec() {
     ShowDouble(m_Barlow, Barlow);
     m_Style->Set(Thickness, ScreenColour, PrinterColour, SkyColour);
     Recompute();
-    return QDialog::exec();
+}
+
+void CEyepieceFovDlg::Read(ListPart& part) {
+    part.load = ReadOpticsList(part.kind, *part.entries);
+    part.changed = false;
+    const std::string own = OpticsUserCopyPath(part.kind);
+    if (part.load.path == own) {
+        ReportFileNotRead(ListName(part.kind), part.load);
+        return;
+    }
+    // The shipped list: the user has no list of their own yet, and loses nothing when one is made.
+    ReportFileNotRead(ListName(part.kind), part.load,
+                      StrFormat("The list is shown empty because of that. What you add to it is saved in "
+                                "your own list\n\"%s\".",
+                                own.c_str()));
 }
 
 void CEyepieceFovDlg::Fill(ListPart& part, int selectIndex) {
@@ -210,15 +232,9 @@ void CEyepieceFovDlg::Finish() {
     if (const OpticsEntry* t = Selected(m_TelescopePart)) CurrentTelescope = t->Name;
     for (ListPart* part : {&m_EyepiecePart, &m_TelescopePart}) {
         if (!part->changed) continue;
-        std::string path;
-        FileSaveError error;
-        if (SaveOpticsList(part->kind, *part->entries, path, &error)) {
+        if (SaveInstrumentList(part->load, OpticsUserCopyPath(part->kind), ListName(part->kind),
+                               FormatOpticsList(*part->entries, part->kind)))
             part->changed = false;
-            ReportUnconfirmedSave(part->kind == OpticsKind::Eyepiece ? "eyepiece list" : "telescope list",
-                                  path, error);
-        } else {
-            ReportCannotCreate(path, error);
-        }
     }
 }
 

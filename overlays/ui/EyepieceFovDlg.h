@@ -2,7 +2,8 @@
 // Barlow lens, and the magnification and true field they give, for an eyepiece circle on the
 // chart. Both lists are edited here (Add, Edit, Delete, a double-click edits); each list that
 // changed is saved when the dialog closes, by OK or Cancel, and the names chosen become the
-// application's current telescope and eyepiece.
+// application's current telescope and eyepiece. Each list whose file could not be read is said as
+// the dialog opens and is never saved over that file (InstrumentDlgSupport.h).
 //
 // The list boxes show the entries sorted by name; every line keeps the index of its entry, so
 // that entries of the same name stay apart.
@@ -28,8 +29,11 @@ class CEyepieceFovDlg : public QDialog {
 public:
     explicit CEyepieceFovDlg(QWidget* parent = nullptr);
 
-    // Reads both lists, selects the current names and computes the field before the dialog shows.
+    // LoadLists, then the dialog.
     int exec() override;
+    // What the dialog does as it opens: reads both lists (saying each one whose file could not be
+    // read), selects the current names and computes the field.
+    void LoadLists();
     void accept() override;
     void reject() override;
 
@@ -54,7 +58,9 @@ private:
         std::vector<OpticsEntry>* entries;
         QListWidget* list;
         bool changed = false;
+        FileLoad load;  // how its file was read
     };
+    void Read(ListPart& part);
     void Fill(ListPart& part, int selectIndex);
     void SelectByPrefix(ListPart& part, const std::string& prefix);
     const OpticsEntry* Selected(const ListPart& part) const;

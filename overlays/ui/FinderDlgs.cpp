@@ -144,11 +144,16 @@ CFinderListDlg::CFinderListDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CFinderListDlg::exec() {
-    m_State = ReadFinderList(m_Records);
+    LoadList();
+    return QDialog::exec();
+}
+
+void CFinderListDlg::LoadList() {
+    m_Load = ReadFinderList(m_Records);
+    ReportFileNotRead("finder list", m_Load);
     m_Changed = false;
     Fill(IndexOfName(m_Records, Utf8ToCp1252(GetProfileString(kSection, "SelectedFinder"))));
     m_Style->Set(Thickness, ScreenColour, PrinterColour, SkyColour);
-    return QDialog::exec();
 }
 
 void CFinderListDlg::Fill(int selectIndex) {
@@ -202,8 +207,6 @@ void CFinderListDlg::accept() {
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFinder", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Finder", Thickness, ScreenColour, PrinterColour);
-    if (m_Changed)
-        SaveInstrumentList(m_State, FinderFilePath(), "finder list",
-                           [this](FileSaveError* error) { return SaveFinderList(m_Records, error); });
+    if (m_Changed) SaveInstrumentList(m_Load, FinderFilePath(), "finder list", FormatFinderFile(m_Records));
     QDialog::accept();
 }

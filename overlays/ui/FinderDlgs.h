@@ -41,7 +41,11 @@ class CFinderListDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CFinderListDlg(QWidget* parent = nullptr);
+    // LoadList, then the dialog.
     int exec() override;
+    // What the dialog does as it opens: reads the list (a file that could not be read is said, and
+    // the list is empty) and selects the finder chosen last.
+    void LoadList();
     void accept() override;
 
     // In and out: the circles' line style; in: the sky's colour.
@@ -59,7 +63,7 @@ private:
     void Delete();
 
     std::vector<FinderRecord> m_Records;
-    ListFileState m_State = ListFileState::Missing;
+    FileLoad m_Load;
     bool m_Changed = false;
     QListWidget* m_List;
     CInstrumentStyleBox* m_Style;

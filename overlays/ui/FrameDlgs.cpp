@@ -256,11 +256,16 @@ CFrameListDlg::CFrameListDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int CFrameListDlg::exec() {
-    m_State = ReadFrameList(m_Records);
+    LoadList();
+    return QDialog::exec();
+}
+
+void CFrameListDlg::LoadList() {
+    m_Load = ReadFrameList(m_Records);
+    ReportFileNotRead("frame list", m_Load);
     m_Changed = false;
     Fill(IndexOfName(m_Records, Utf8ToCp1252(GetProfileString(kSection, "SelectedFrame"))));
     m_Style->Set(Thickness, ScreenColour, PrinterColour, SkyColour);
-    return QDialog::exec();
 }
 
 void CFrameListDlg::Fill(int selectIndex) {
@@ -324,8 +329,6 @@ void CFrameListDlg::accept() {
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFrame", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Frame", Thickness, ScreenColour, PrinterColour);
-    if (m_Changed)
-        SaveInstrumentList(m_State, FrameFilePath(), "frame list",
-                           [this](FileSaveError* error) { return SaveFrameList(m_Records, error); });
+    if (m_Changed) SaveInstrumentList(m_Load, FrameFilePath(), "frame list", FormatFrameFile(m_Records));
     QDialog::accept();
 }

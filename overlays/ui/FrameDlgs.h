@@ -54,7 +54,11 @@ class CFrameListDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CFrameListDlg(QWidget* parent = nullptr);
+    // LoadList, then the dialog.
     int exec() override;
+    // What the dialog does as it opens: reads the list (a file that could not be read is said, and
+    // the list is empty) and selects the frame chosen last.
+    void LoadList();
     void accept() override;
 
     int Thickness = 0;
@@ -72,7 +76,7 @@ private:
     void Delete();
 
     std::vector<FrameRecord> m_Records;
-    ListFileState m_State = ListFileState::Missing;
+    FileLoad m_Load;
     bool m_Changed = false;
     QListWidget* m_List;
     CInstrumentStyleBox* m_Style;

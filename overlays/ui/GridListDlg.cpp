@@ -123,6 +123,7 @@ int CGridListDlg::exec() {
     m_Grids = Grids;
     m_Altitudes = Altitudes;
     m_HorizonFile = HorizonFile;
+    m_HorizonFileRead = HorizonFileRead;
     m_HorizonChanged = false;
     m_List->clear();
     for (int row = 0; row < kRowCount; ++row) {
@@ -224,12 +225,14 @@ void CGridListDlg::OnEdit() {
         editor.LevelHigh = item.LevelHigh + 1;
         editor.Altitudes = m_Altitudes;
         editor.FileName = m_HorizonFile;
+        editor.FileRead = m_HorizonFileRead;
         editor.NightColours = NightColours;
         if (editor.exec() != QDialog::Accepted) return;
         item.LevelLow = static_cast<int16_t>(editor.LevelLow - 1);
         item.LevelHigh = static_cast<int16_t>(editor.LevelHigh - 1);
         m_Altitudes = editor.Altitudes;
         m_HorizonFile = editor.FileName;
+        m_HorizonFileRead = editor.FileRead;
         m_HorizonChanged = true;
     } else {
         if (!EditStoredLevelRange(this, item.LevelLow, item.LevelHigh)) return;
@@ -242,6 +245,7 @@ void CGridListDlg::accept() {
     Grids = m_Grids;
     Altitudes = m_Altitudes;
     HorizonFile = m_HorizonFile;
+    HorizonFileRead = m_HorizonFileRead;
     HorizonChanged = m_HorizonChanged;
     QDialog::accept();
 }
@@ -299,6 +303,7 @@ void RunGridList(CChartHost& chart, const GridListParts& parts) {
     CHorizonProfile& profile = parts.profile;
     profile.GetAltitudes(dialog.Altitudes);
     dialog.HorizonFile = profile.FileName();
+    dialog.HorizonFileRead = profile.FileRead();
     dialog.NightColours = chart.Program().ScreenColourMode() == kColourModeRed;
     if (dialog.exec() != QDialog::Accepted) return;
 
@@ -324,6 +329,7 @@ void RunGridList(CChartHost& chart, const GridListParts& parts) {
     PutGrid(dialog.Grids[Row::kGalacticGrid], grids.galactic);
     profile.SetAltitudes(dialog.Altitudes);
     profile.SetFileName(dialog.HorizonFile);
+    profile.SetFileRead(dialog.HorizonFileRead);
 
     RecomputeGrids(chart, grids);
     const CMapProjection& p = chart.Projection();

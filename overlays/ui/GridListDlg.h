@@ -80,6 +80,7 @@ public:
     std::array<GridListSettings, 4> Grids;  // rows 0 to 3
     HorizonAltitudes Altitudes{};
     std::string HorizonFile;
+    FileLoad HorizonFileRead;     // how the horizon file was last read (CHorizonProfile::FileRead)
     bool HorizonChanged = false;  // the horizon editor was closed with OK
     bool NightColours = false;
 
@@ -96,6 +97,7 @@ private:
     std::array<GridListSettings, 4> m_Grids;
     HorizonAltitudes m_Altitudes{};
     std::string m_HorizonFile;
+    FileLoad m_HorizonFileRead;
     bool m_HorizonChanged = false;
 };
 

@@ -51,6 +51,15 @@ QString HorizonFolder() {
     return QString::fromStdString(folder);
 }
 
+// Whether two names are one file: the same path, or two ways to the same file.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    if (a.empty() || b.empty()) return false;
+    if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
 // An up-down control without a position of its own: each click reports +1 or -1.
 CUpDown* MakeStepper(int id, QWidget* parent) {
     CUpDown* spin = MakeSpin(id, nullptr, -1000000, 1000000, parent);
@@ -405,12 +414,15 @@ void CHorizonEditorDlg::Open() {
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     const std::string path = files.selectedFiles().first().toStdString();
     HorizonAltitudes read{};
-    if (!ReadHorizonFile(path, read)) {
-        ShowMessage(StrFormat("Unable to open file\n\"%s\"", path.c_str()), MsgIcon::Error);
+    const FileLoad load = ReadHorizonFile(path, read);
+    if (!load.Read()) {
+        ShowMessage(StrFormat("Unable to open file\n\"%s\"\n%s", path.c_str(), load.Reason().c_str()),
+                    MsgIcon::Error);
         return;
     }
     Altitudes = read;
     FileName = path;
+    FileRead = load;
     UpdateCaption();
     LoadMarkerAltitudes();
     Refresh();
@@ -424,6 +436,21 @@ bool CHorizonEditorDlg::Save() {
     files.setObjectName("SaveHorizonFileDlg");
     const std::string path = files.Choose().toStdString();
     if (path.empty()) return false;
+    return SaveTo(path);
+}
+
+bool CHorizonEditorDlg::SaveTo(const std::string& path) {
+    if (!FileRead.MayBeWrittenOver() && SameFile(path, FileRead.path)) {
+        const HorizonAltitudes altitudes = Altitudes;
+        const ListWriter write = [altitudes](const std::string& file, FileSaveError* error) {
+            return WriteHorizonFile(file, altitudes, error);
+        };
+        if (SaveInsteadOfFileNotRead("horizon file", FileRead, write) != NotReadSave::KeptInNewFile)
+            return false;
+        // Saved beside it; the file that could not be read stays the one named.
+        m_Modified = false;
+        return true;
+    }
     FileSaveError error;
     if (!WriteHorizonFile(path, Altitudes, &error)) {
         ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),

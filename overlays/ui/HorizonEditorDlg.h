@@ -6,7 +6,9 @@
 // each marker's altitude arrows (651, 655) set the profile's altitude at its azimuth. Join (652)
 // draws a straight line from A to B, the raise/lower arrows (660) move A to B up or down a degree.
 // OK with unsaved changes asks whether to save them first; the caller receives the edited profile
-// whether or not it was saved to a file, and the file name becomes the one loaded at start-up.
+// whether or not it was saved to a file, and the file name becomes the one loaded at start-up. A
+// horizon file that could not be read is never saved over: the profile goes to a new file beside
+// it when the user wants it.
 #pragma once
 
 #include "HorizonProfile.h"
@@ -84,6 +86,7 @@ public:
     // In and out.
     HorizonAltitudes Altitudes{};
     std::string FileName;             // full path, may be empty
+    FileLoad FileRead;                // how the horizon file was last read (CHorizonProfile::FileRead)
     int LevelLow = 0, LevelHigh = 0;  // as shown: stored + 1
     bool NightColours = false;        // the night colour scheme of the program
 
@@ -103,6 +106,9 @@ public:
     void Open();
     // True when the profile was written to a file.
     bool Save();
+    // Save's work once the file is chosen: writes the profile to path, or, when path is the file
+    // whose read failed, offers a new file beside it. True when the profile was written.
+    bool SaveTo(const std::string& path);
 
 private:
     void Refresh();

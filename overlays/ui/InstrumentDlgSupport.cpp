@@ -161,29 +161,23 @@ void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, C
     WriteProfileInt("Annotation", p + "Printer", int(printer));
 }
 
-bool SaveInstrumentList(ListFileState state, const std::string& path, const char* kind,
-                        const std::function<bool(FileSaveError*)>& save) {
-    if (state == ListFileState::Newer) {
-        ReportNewerListFile(path);
-        return false;
-    }
+bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
+                        const std::string& bytes) {
+    const ListWriter write = [&bytes](const std::string& file, FileSaveError* error) {
+        return SaveFileAtomically(file, std::string_view(bytes), error);
+    };
+    if (!load.MayBeWrittenOver() && load.path == path)
+        return SaveInsteadOfFileNotRead(what, load, write) == NotReadSave::KeptInNewFile;
     FileSaveError error;
-    if (!save(&error)) {
+    if (!write(path, &error)) {
         ReportCannotCreate(path, error);
         return false;
     }
-    ReportUnconfirmedSave(kind, path, error);
+    ReportUnconfirmedSave(what, path, error);
     return true;
 }
 
 void ReportCannotCreate(const std::string& path, const FileSaveError& error) {
     ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
                 MsgIcon::Error);
-}
-
-void ReportNewerListFile(const std::string& path) {
-    ShowMessage(StrFormat("The list was not saved: the file\n\"%s\"\nwas written by a newer version of "
-                          "Corvex Pro.",
-                          path.c_str()),
-                MsgIcon::Warning);
 }

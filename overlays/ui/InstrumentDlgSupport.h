@@ -11,7 +11,7 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -85,16 +85,19 @@ CInstrumentStyleBox* LayOutInstrumentList(QDialog* dialog, QListWidget* list,
 // OK of a list dialog: the style's "<prefix>Thickness", "<prefix>Screen" and "<prefix>Printer" in
 // the profile's section "Annotation".
 void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, ColourRef printer);
-// Saves a changed list, the file at path, with save (which says why it failed, or that the system
-// could not confirm it, in its argument): a file that a newer version wrote is never written over
-// (the message of ReportNewerListFile), one that cannot be written is said (ReportCannotCreate),
-// and a save the system could not confirm is said of the <kind> ("finder list": SaveReports.h).
-// Whether the list was saved.
-bool SaveInstrumentList(ListFileState state, const std::string& path, const char* kind,
-                        const std::function<bool(FileSaveError*)>& save);
+// Saves a changed list, whose file is the one at path, as the bytes of that file; what names the
+// list for the user ("finder list"). The list was loaded so (load): a file that could not be read,
+// or that a newer version wrote, is never written over; the list as changed goes to a new file
+// beside it when the user wants it (SaveInsteadOfFileNotRead). Otherwise the file is saved: one that
+// cannot be written is said (ReportCannotCreate), and a save the system could not confirm is said
+// of the list (SaveReports.h). Whether the list was saved, in its file or in the new one.
+bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
+                        const std::string& bytes);
+inline bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
+                               const std::vector<uint8_t>& bytes) {
+    return SaveInstrumentList(load, path, what, std::string(bytes.begin(), bytes.end()));
+}
 
 // "Unable to create file\n\"<path>\"" (error), for a file that is there into a folder that takes no
 // new file what could not be made; then the system's reason on a line of its own (SaveReports.h).
 void ReportCannotCreate(const std::string& path, const FileSaveError& error = {});
-// The change of a list whose file a newer version wrote: not saved (warning).
-void ReportNewerListFile(const std::string& path);

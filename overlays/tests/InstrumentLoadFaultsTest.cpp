@@ -1,0 +1,563 @@
+// The instrument lists and the horizon file against a disk that fails on cue (FileCallFaults.h):
+// a list whose file could not be read is said when its dialog opens, with the system's reason, and
+// the dialog's OK never writes over that file; what the user added goes to a new file beside it
+// when the user wants it. Then the run over every file call of each load, each followed by the
+// user's change and the save after it (LoadFaults.h).
+#include "EyepieceFovDlg.h"
+#include "FileCallFaults.h"
+#include "FinderDlgs.h"
+#include "FrameDlgs.h"
+#include "HorizonEditorDlg.h"
+#include "HorizonProfile.h"
+#include "InstrumentFiles.h"
+#include "LoadFaults.h"
+#include "MessageRecorder.h"
+#include "OpticsDetailsDlg.h"
+#include "Profile.h"
+#include "QtTestWaits.h"
+#include "SaveDialogInput.h"
+#include "TestEnvironment.h"
+#include "Utility.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_TRUE(SaveFileAtomically(path, std::string_view(text)));
+}
+
+// The user's data folder, as the program names it (no trailing '/').
+std::string UserFolder() {
+    std::string folder = GetUserDataFolder();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string UserCopy(OpticsKind kind) {
+    std::string path;
+    GetDataFileName(OpticsFileName(kind), path);
+    return path;
+}
+
+void Click(QWidget* dialog, int id) {
+    auto* button = dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+void Type(QWidget* dialog, int id, const QString& text) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setText(text);
+}
+
+// Add in the list dialogs, as a person does it: the button, a name in the details, OK.
+void AddFinder(QWidget* list, const QString& name) {
+    WhenModalOf<CFinderDetailsDlg>([name](CFinderDetailsDlg* details) {
+        Type(details, 253, name);
+        details->accept();
+    });
+    Click(list, 274);
+}
+
+void AddFrame(QWidget* list, const QString& name) {
+    WhenModalOf<CFrameDetailsDlg>([name](CFrameDetailsDlg* details) {
+        Type(details, 253, name);
+        Click(details, 869);  // the angles of the default 36 x 24 mm sensor at 2000 mm
+        details->accept();
+    });
+    Click(list, 274);
+}
+
+void AddOptics(QWidget* dialog, OpticsKind kind, const QString& name) {
+    WhenModalOf<COpticsDetailsDlg>([name](COpticsDetailsDlg* details) {
+        Type(details, 253, name);
+        details->accept();
+    });
+    Click(dialog, kind == OpticsKind::Eyepiece ? 247 : 244);
+}
+
+FinderRecord Finder(const std::string& name, int16_t diameter) {
+    FinderRecord r;
+    r.Name = name;
+    r.Count = 1;
+    r.Diameters = {diameter, 0, 0};
+    return r;
+}
+
+FrameRecord Frame(const std::string& name, int32_t width, int32_t height) {
+    FrameRecord r;
+    r.Name = name;
+    r.Width = width;
+    r.Height = height;
+    return r;
+}
+
+const std::vector<FinderRecord> kFinders = {Finder("Finder 8x50", 360), Finder("Telrad", 240)};
+const std::vector<FrameRecord> kFrames = {Frame("DSLR", 3713, 2475), Frame("Webcam", 200, 150)};
+const std::vector<OpticsEntry> kEyepieces = {{"Plossl 25 mm", 25, 52}, {"Nagler 7 mm", 7, 82}};
+const std::vector<OpticsEntry> kTelescopes = {{"Refractor 80 mm", 80, 6}, {"Newtonian 200 mm", 200, 6}};
+
+// Altitudes 0..59 over and over: every byte of the file tells.
+HorizonAltitudes Ramp() {
+    HorizonAltitudes a{};
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<int8_t>(i % 60);
+    return a;
+}
+
+std::string HorizonText(const HorizonAltitudes& altitudes) {
+    return std::string(reinterpret_cast<const char*>(altitudes.data()), altitudes.size());
+}
+
+// The four lists as the user has them.
+void WriteLists() {
+    WriteText(FinderFilePath(), AsText(FormatFinderFile(kFinders)));
+    WriteText(FrameFilePath(), AsText(FormatFrameFile(kFrames)));
+    WriteText(UserCopy(OpticsKind::Eyepiece), FormatOpticsList(kEyepieces, OpticsKind::Eyepiece));
+    WriteText(UserCopy(OpticsKind::Telescope), FormatOpticsList(kTelescopes, OpticsKind::Telescope));
+}
+
+class InstrumentLoadFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppProfile().DeleteAll();
+        fs::remove_all(UserFolder());
+        // No shipped lists unless a test makes them.
+        dataRoot = MakeScratchFolder("root");
+        StoreDataRoot(dataRoot.c_str());
+    }
+
+    CMessageRecorder messages;
+    std::string dataRoot;
+};
+
+// A list whose file cannot be read (made unreadable, as chmod 0200 makes it for a user who is not
+// root), opened in its dialog, one entry added, OK: the user was told why when the dialog opened,
+// the file is as it was, and with the user's Yes the list as changed is in a new file beside it; the
+// rest of OK (the choice made) goes on.
+TEST_F(InstrumentLoadFaultsTest, AnUnreadableListIsSaidAtOpeningAndOkKeepsItsFile) {
+    WriteLists();
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string kept;                       // the new file beside it
+        std::function<void()> run;              // opens the dialog; adds one entry while it is open; OK
+        std::function<std::string()> keptText;  // what the new file holds: the entry added alone
+        std::function<void()> afterOk;
+    };
+    CFinderListDlg finders;
+    CFrameListDlg frames;
+    CEyepieceFovDlg eyepieces, telescopes;
+    // What had been said when the dialog showed.
+    size_t toldAtOpening = 0;
+    const auto opened = [&] { toldAtOpening = messages.Count(); };
+    const FinderRecord binoculars = Finder("Binoculars", 300);
+    const Case cases[] = {
+        {"finder list", FinderFilePath(), UserFolder() + "/Finder (1).dat",
+         [&] {
+             WhenModalOf<CFinderListDlg>([&](CFinderListDlg* d) {
+                 opened();
+                 EXPECT_TRUE(d->Records().empty());
+                 AddFinder(d, "Binoculars");
+                 messages.Answer(MsgAnswer::Yes);
+                 d->accept();
+             });
+             EXPECT_EQ(finders.exec(), QDialog::Accepted);
+         },
+         [&] { return AsText(FormatFinderFile({binoculars})); },
+         [&] {
+             EXPECT_EQ(finders.Result.Name, "Binoculars");
+             EXPECT_EQ(GetProfileString("Annotation", "SelectedFinder"), "Binoculars");
+         }},
+        {"frame list", FrameFilePath(), UserFolder() + "/Frame (1).dat",
+         [&] {
+             WhenModalOf<CFrameListDlg>([&](CFrameListDlg* d) {
+                 opened();
+                 EXPECT_TRUE(d->Records().empty());
+                 AddFrame(d, "Camera");
+                 messages.Answer(MsgAnswer::Yes);
+                 d->accept();
+             });
+             EXPECT_EQ(frames.exec(), QDialog::Accepted);
+         },
+         [&] { return AsText(FormatFrameFile({frames.Result})); },
+         [&] {
+             EXPECT_EQ(frames.Result.Name, "Camera");
+             EXPECT_EQ(frames.Result.Width, 3713);
+             EXPECT_EQ(GetProfileString("Annotation", "SelectedFrame"), "Camera");
+         }},
+        {"eyepiece list", UserCopy(OpticsKind::Eyepiece), UserFolder() + "/Data/eyepiece (1).dat",
+         [&] {
+             WhenModalOf<CEyepieceFovDlg>([&](CEyepieceFovDlg* d) {
+                 opened();
+                 EXPECT_TRUE(d->Eyepieces().empty());
+                 AddOptics(d, OpticsKind::Eyepiece, "Ortho 9 mm");
+                 messages.Answer(MsgAnswer::Yes);
+                 d->accept();
+             });
+             EXPECT_EQ(eyepieces.exec(), QDialog::Accepted);
+         },
+         [] {
+             return FormatOpticsList({{"Ortho 9 mm", 25, 50}}, OpticsKind::Eyepiece);
+         },
+         [&] {
+             EXPECT_EQ(eyepieces.CurrentEyepiece, "Ortho 9 mm");
+             EXPECT_EQ(FileText(UserCopy(OpticsKind::Telescope)),
+                       FormatOpticsList(kTelescopes, OpticsKind::Telescope));
+         }},
+        {"telescope list", UserCopy(OpticsKind::Telescope), UserFolder() + "/Data/scope (1).dat",
+         [&] {
+             WhenModalOf<CEyepieceFovDlg>([&](CEyepieceFovDlg* d) {
+                 opened();
+                 EXPECT_TRUE(d->Telescopes().empty());
+                 EXPECT_EQ(d->Eyepieces().size(), kEyepieces.size()) << "the other list is read";
+                 AddOptics(d, OpticsKind::Telescope, "Dobsonian");
+                 messages.Answer(MsgAnswer::Yes);
+                 d->accept();
+             });
+             EXPECT_EQ(telescopes.exec(), QDialog::Accepted);
+         },
+         [] {
+             return FormatOpticsList({{"Dobsonian", 200, 6.3}}, OpticsKind::Telescope);
+         },
+         [&] { EXPECT_EQ(telescopes.CurrentTelescope, "Dobsonian"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = FileText(c.file);
+        messages.Clear();
+        toldAtOpening = 0;
+        {
+            CFileCallFaults disk(UserFolder());
+            disk.FailEvery("open", c.file, EACCES);
+            c.run();
+        }
+        EXPECT_EQ(FileText(c.file), before) << "the file that could not be read is as it was";
+        ASSERT_GE(toldAtOpening, 1u) << "nothing said when the dialog opened";
+        const std::string first = messages.Texts()[0];
+        EXPECT_NE(first.find(std::string("The ") + c.what + "\n\"" + c.file +
+                             "\"\ncould not be read:\nPermission denied"),
+                  std::string::npos)
+            << first;
+        ASSERT_TRUE(fs::exists(c.kept)) << "the list as changed is kept beside the file";
+        EXPECT_EQ(FileText(c.kept), c.keptText());
+        c.afterOk();
+        fs::remove(c.kept);
+    }
+}
+
+// Each load of a list gives one answer: the file read, none there, one that could not be read
+// (with the system's reason) or one a newer version wrote; none is taken for another, and a list
+// whose file was not read is empty. A user's copy that could not be read is not replaced by the
+// shipped list.
+TEST_F(InstrumentLoadFaultsTest, EachLoadOfAListIsOneAnswer) {
+    const std::string shipped = dataRoot + "/Data/eyepiece.dat";
+    const std::string eyepieces = UserCopy(OpticsKind::Eyepiece);
+    const std::string horizon = MakeScratchFolder("answers") + "/Garden.hzn";
+    const auto ship = [shipped] {
+        WriteText(shipped, FormatOpticsList({{"Shipped 20 mm", 20, 50}}, OpticsKind::Eyepiece));
+    };
+    const auto finders = [](size_t& n) {
+        std::vector<FinderRecord> records{Finder("stale", 60)};
+        const FileLoad load = ReadFinderList(records);
+        n = records.size();
+        return load;
+    };
+    const auto frames = [](size_t& n) {
+        std::vector<FrameRecord> records(1);
+        const FileLoad load = ReadFrameList(records);
+        n = records.size();
+        return load;
+    };
+    const auto optics = [](size_t& n) {
+        std::vector<OpticsEntry> entries(1);
+        const FileLoad load = ReadOpticsList(OpticsKind::Eyepiece, entries);
+        n = entries.size();
+        return load;
+    };
+    // n: 1 when the file's altitudes were taken.
+    const auto altitudes = [horizon](size_t& n) {
+        HorizonAltitudes read{};
+        const FileLoad load = ReadHorizonFile(horizon, read);
+        n = read == Ramp() ? 1 : 0;
+        return load;
+    };
+    const auto none = [] {};
+    const struct {
+        const char* what;
+        std::function<void()> make;  // besides the four lists
+        std::string unreadable;      // a file whose every open fails with "Permission denied"
+        std::function<FileLoad(size_t&)> load;
+        FileLoadState state;
+        int code;
+        std::string path;
+        size_t entries;
+    } cases[] = {
+        {"finders", none, "", finders, FileLoadState::Read, 0, FinderFilePath(), kFinders.size()},
+        {"no finders", [] { fs::remove(FinderFilePath()); }, "", finders, FileLoadState::Missing, ENOENT,
+         FinderFilePath(), 0},
+        {"finders unreadable", none, FinderFilePath(), finders, FileLoadState::Unreadable, EACCES,
+         FinderFilePath(), 0},
+        {"finders of a newer version",
+         [] { WriteText(FinderFilePath(), AsText(FormatFinderFile(kFinders)).replace(0, 1, 1, '\2')); }, "",
+         finders, FileLoadState::Newer, 0, FinderFilePath(), 0},
+        {"frames unreadable", none, FrameFilePath(), frames, FileLoadState::Unreadable, EACCES,
+         FrameFilePath(), 0},
+        {"frames of a newer version",
+         [] { WriteText(FrameFilePath(), AsText(FormatFrameFile(kFrames)).replace(0, 1, 1, '\3')); }, "",
+         frames, FileLoadState::Newer, 0, FrameFilePath(), 0},
+        {"the user's eyepieces", ship, "", optics, FileLoadState::Read, 0, eyepieces, kEyepieces.size()},
+        {"the shipped eyepieces, the user having none",
+         [ship, eyepieces] {
+             ship();
+             fs::remove(eyepieces);
+         },
+         "", optics, FileLoadState::Read, 0, shipped, 1},
+        {"the user's eyepieces unreadable, a shipped list there", ship, eyepieces, optics,
+         FileLoadState::Unreadable, EACCES, eyepieces, 0},
+        {"the shipped eyepieces unreadable, the user having none",
+         [ship, eyepieces] {
+             ship();
+             fs::remove(eyepieces);
+         },
+         shipped, optics, FileLoadState::Unreadable, EACCES, shipped, 0},
+        {"no eyepieces anywhere", [eyepieces] { fs::remove(eyepieces); }, "", optics, FileLoadState::Missing,
+         ENOENT, eyepieces, 0},
+        {"a horizon", [horizon] { WriteText(horizon, HorizonText(Ramp())); }, "", altitudes,
+         FileLoadState::Read, 0, horizon, 1},
+        {"no horizon", none, "", altitudes, FileLoadState::Missing, ENOENT, horizon, 0},
+        {"a horizon unreadable", [horizon] { WriteText(horizon, HorizonText(Ramp())); }, horizon, altitudes,
+         FileLoadState::Unreadable, EACCES, horizon, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(UserFolder());
+        fs::remove_all(dataRoot + "/Data");
+        fs::remove(horizon);
+        WriteLists();
+        c.make();
+        CFileCallFaults disk(TestRoot());
+        if (!c.unreadable.empty()) disk.FailEvery("open", c.unreadable, EACCES);
+        size_t entries = 99;
+        const FileLoad load = c.load(entries);
+        EXPECT_EQ(load.state, c.state);
+        EXPECT_EQ(load.code, c.code);
+        EXPECT_EQ(load.path, c.path);
+        EXPECT_EQ(entries, c.entries);
+    }
+    EXPECT_EQ(messages.Count(), 0u) << "a read says nothing by itself";
+}
+
+// A horizon file that cannot be read as a chart is made is said, with the reason, and no line is
+// drawn from it. The horizon editor opened on that profile never saves over the file: with the
+// user's Yes the profile as edited goes to a new file beside it.
+TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndTheEditorNeverSavesOverIt) {
+    const std::string folder = fs::canonical(MakeScratchFolder("garden")).string();
+    const std::string file = folder + "/Garden.hzn";
+    WriteText(file, HorizonText(Ramp()));
+    WriteProfileString("Horizon", "Filename", file);
+    HorizonAltitudes edited{};
+    edited[90] = 45;
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("open", file, EIO);
+        CHorizonProfile profile;
+        EXPECT_FALSE(profile.IsLoaded());
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("The horizon file\n\"" + file +
+                                           "\"\ncould not be read:\nInput/output error"),
+                  std::string::npos)
+            << messages.Texts()[0];
+
+        // As the grids list opens the editor: OK with a change asks to save it first (Yes), the
+        // save dialog names the file (replace it: Yes), and the program asks about the new file.
+        CHorizonEditorDlg editor;
+        editor.Altitudes = profile.Altitudes();
+        editor.FileName = profile.FileName();
+        editor.FileRead = profile.FileRead();
+        WhenModalOf<CHorizonEditorDlg>([&](CHorizonEditorDlg* dlg) {
+            dlg->SetMarkerAltitude(0, 45);
+            messages.Answer(MsgAnswer::Yes);
+            messages.Answer(MsgAnswer::Yes);
+            TypeIntoNextSaveDialog(QString::fromStdString(folder), "Garden.hzn", QMessageBox::Yes);
+            dlg->accept();
+            EXPECT_FALSE(dlg->IsModified());
+            dlg->accept();
+        });
+        EXPECT_EQ(editor.exec(), QDialog::Accepted);
+        EXPECT_EQ(editor.Altitudes, edited);
+    }
+    EXPECT_EQ(FileText(file), HorizonText(Ramp())) << "the file that could not be read is as it was";
+    EXPECT_EQ(FileText(folder + "/Garden (1).hzn"), HorizonText(edited));
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_NE(messages.Texts()[2].find("\"" + folder + "/Garden (1).hzn\"?"), std::string::npos)
+        << messages.Texts()[2];
+    // The file that could not be read stays the one the next start reads.
+    EXPECT_EQ(GetProfileString("Horizon", "Filename", ""), file);
+}
+
+// ---- Every call of each load, then the user's change and the dialog's save ----
+
+TEST_F(InstrumentLoadFaultsTest, EveryFailingReadOfTheFinderListKeepsTheFile) {
+    std::unique_ptr<CFinderListDlg> dialog;
+    std::vector<FinderRecord> changed = kFinders;
+    changed.push_back(Finder("Binoculars", 300));
+    LoadUnderTest test;
+    test.name = "finder list";
+    test.root = UserFolder();
+    test.file = FinderFilePath();
+    test.prepare = [&] {
+        dialog.reset();
+        fs::remove_all(test.root);
+        WriteLists();
+    };
+    test.load = [&] {
+        dialog = std::make_unique<CFinderListDlg>();
+        dialog->LoadList();
+    };
+    test.loadedWhole = [&] { return dialog->Records().size() == kFinders.size(); };
+    test.change = [&] { AddFinder(dialog.get(), "Binoculars"); };
+    test.save = [&] { dialog->accept(); };
+    test.saved = [&]() -> std::string {
+        return FileText(test.file) == AsText(FormatFinderFile(changed)) ? "" : "the file lacks a finder";
+    };
+    test.finish = [&] { dialog.reset(); };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+TEST_F(InstrumentLoadFaultsTest, EveryFailingReadOfTheFrameListKeepsTheFile) {
+    std::unique_ptr<CFrameListDlg> dialog;
+    LoadUnderTest test;
+    test.name = "frame list";
+    test.root = UserFolder();
+    test.file = FrameFilePath();
+    test.prepare = [&] {
+        dialog.reset();
+        fs::remove_all(test.root);
+        WriteLists();
+    };
+    test.load = [&] {
+        dialog = std::make_unique<CFrameListDlg>();
+        dialog->LoadList();
+    };
+    test.loadedWhole = [&] { return dialog->Records().size() == kFrames.size(); };
+    test.change = [&] { AddFrame(dialog.get(), "Camera"); };
+    test.save = [&] { dialog->accept(); };
+    test.saved = [&]() -> std::string {
+        std::vector<FrameRecord> changed = kFrames;
+        changed.push_back(dialog->Result);
+        if (dialog->Result.Name != "Camera") return "the frame added is not the one chosen";
+        return FileText(test.file) == AsText(FormatFrameFile(changed)) ? "" : "the file lacks a frame";
+    };
+    test.finish = [&] { dialog.reset(); };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// The eyepiece dialog reads both lists as it opens; each run fails the calls of both reads, and
+// checks the list it changes.
+void RunOpticsLoad(OpticsKind kind, CMessageRecorder& messages) {
+    std::unique_ptr<CEyepieceFovDlg> dialog;
+    const bool eyepiece = kind == OpticsKind::Eyepiece;
+    const std::vector<OpticsEntry>& old = eyepiece ? kEyepieces : kTelescopes;
+    std::vector<OpticsEntry> changed = old;
+    changed.push_back(eyepiece ? OpticsEntry{"Ortho 9 mm", 25, 50} : OpticsEntry{"Dobsonian", 200, 6.3});
+    const auto entries = [&]() -> const std::vector<OpticsEntry>& {
+        return eyepiece ? dialog->Eyepieces() : dialog->Telescopes();
+    };
+    LoadUnderTest test;
+    test.name = eyepiece ? "eyepiece list" : "telescope list";
+    test.root = UserFolder();
+    test.file = UserCopy(kind);
+    test.prepare = [&] {
+        dialog.reset();
+        fs::remove_all(test.root);
+        WriteLists();
+    };
+    test.load = [&] {
+        dialog = std::make_unique<CEyepieceFovDlg>();
+        dialog->LoadLists();
+    };
+    test.loadedWhole = [&] { return entries().size() == old.size(); };
+    test.change = [&] { AddOptics(dialog.get(), kind, QString::fromStdString(changed.back().Name)); };
+    test.save = [&] { dialog->accept(); };
+    test.saved = [&]() -> std::string {
+        return FileText(test.file) == FormatOpticsList(changed, kind) ? "" : "the file lacks an entry";
+    };
+    test.finish = [&] { dialog.reset(); };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+TEST_F(InstrumentLoadFaultsTest, EveryFailingReadOfTheEyepieceListKeepsTheFile) {
+    RunOpticsLoad(OpticsKind::Eyepiece, messages);
+}
+
+TEST_F(InstrumentLoadFaultsTest, EveryFailingReadOfTheTelescopeListKeepsTheFile) {
+    RunOpticsLoad(OpticsKind::Telescope, messages);
+}
+
+// The horizon file named in the profile is read as a chart is made; the horizon editor, opened on
+// that profile from the grids list, raises the horizon at marker A and saves it to the file it came
+// from (the step after the save dialog, which is not run here).
+TEST_F(InstrumentLoadFaultsTest, EveryFailingReadOfTheHorizonFileKeepsTheFile) {
+    const std::string folder = fs::canonical(MakeScratchFolder("horizons")).string();
+    std::unique_ptr<CHorizonProfile> profile;
+    std::unique_ptr<CHorizonEditorDlg> editor;
+    HorizonAltitudes changed = Ramp();
+    changed[90] = 45;
+    LoadUnderTest test;
+    test.name = "horizon file";
+    test.root = folder;
+    test.file = folder + "/Garden.hzn";
+    test.prepare = [&] {
+        editor.reset();
+        profile.reset();
+        fs::remove_all(folder);
+        WriteText(test.file, HorizonText(Ramp()));
+        WriteProfileString("Horizon", "Filename", test.file);
+    };
+    test.load = [&] { profile = std::make_unique<CHorizonProfile>(); };
+    test.loadedWhole = [&] { return profile->IsLoaded() && profile->Altitudes() == Ramp(); };
+    test.change = [&] {
+        editor = std::make_unique<CHorizonEditorDlg>();
+        editor->Altitudes = profile->Altitudes();
+        editor->FileName = profile->FileName();
+        editor->FileRead = profile->FileRead();
+        editor->SetMarkerAltitude(0, 45);  // marker A stands at azimuth 90
+    };
+    test.save = [&] { editor->SaveTo(editor->FileName); };
+    test.saved = [&]() -> std::string {
+        return FileText(test.file) == HorizonText(changed) ? "" : "the file is not the profile as raised";
+    };
+    test.finish = [&] {
+        editor.reset();
+        profile.reset();
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+}  // namespace
