@@ -121,6 +121,7 @@ std::string RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
     WriteProfileString(kKeptSection, "From" + id, kept.original);
     if (!kept.Lost()) WriteProfileString(kKeptSection, "To" + id, kept.kept);
     if (kept.chosen) WriteProfileString(kKeptSection, "Chosen" + id, "1");
+    if (!kept.what.empty()) WriteProfileString(kKeptSection, "What" + id, kept.what);
     return id;
 }
 
@@ -135,8 +136,10 @@ std::vector<KeptElsewhere> WorkKeptElsewhere() {
     for (const std::string& id : ids) {
         KeptElsewhere k{GetProfileString(kKeptSection, "Kind" + id),
                         GetProfileString(kKeptSection, "From" + id),
-                        GetProfileString(kKeptSection, "To" + id), id,
-                        GetProfileString(kKeptSection, "Chosen" + id) == "1"};
+                        GetProfileString(kKeptSection, "To" + id),
+                        id,
+                        GetProfileString(kKeptSection, "Chosen" + id) == "1",
+                        GetProfileString(kKeptSection, "What" + id)};
         if (!k.kind.empty()) kept.push_back(std::move(k));
     }
     return kept;
@@ -144,6 +147,6 @@ std::vector<KeptElsewhere> WorkKeptElsewhere() {
 
 void ForgetWorkKeptElsewhere(const std::vector<KeptElsewhere>& told) {
     for (const KeptElsewhere& k : told)
-        for (const char* field : {"Kind", "From", "To", "Chosen"})
+        for (const char* field : {"Kind", "From", "To", "Chosen", "What"})
             AppProfile().DeleteKey(kKeptSection, field + k.id);
 }

@@ -81,6 +81,14 @@ bool CMapChildFrame::DocumentModified() const {
     return m_Doc->IsModified() != 0;
 }
 
+std::string CMapChildFrame::UnsavedMarks() const {
+    const bool annotations = m_Doc->AnnotationsModified();
+    const bool tracks = m_Doc->TracksModified();
+    if (annotations != tracks) return annotations ? "annotations" : "tracks";
+    // Both; or neither, when only the flag says the chart holds what its file lacks.
+    return annotations ? "annotations and tracks" : "annotations or tracks";
+}
+
 std::string CMapChildFrame::DocumentTitle() const {
     return m_Doc->GetTitle();
 }

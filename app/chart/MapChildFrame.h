@@ -24,6 +24,7 @@ public:
     bool PrintDocument(QPrinter& printer) override;
     void OnSearchEnter() override;
     std::string KeptKind() const override { return kKeptChartKind; }
+    std::string UnsavedMarks() const override;
 
     CMapDoc& Document() { return *m_Doc; }
     CMapView& View() { return *m_View; }

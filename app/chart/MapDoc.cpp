@@ -29,7 +29,10 @@ CMapDoc::~CMapDoc() = default;
 
 void CMapDoc::SetModifiedFlag(int modified) {
     m_Modified = modified;
-    if (!modified) m_SavedMarkEdits = MarkEdits();
+    if (!modified) {
+        m_SavedAnnotationEdits = m_Annotations.Edits();
+        m_SavedTrackEdits = m_Tracks.Edits();
+    }
 }
 
 void CMapDoc::SetTitle(const std::string& title) {

@@ -54,7 +54,11 @@ public:
     // 1 when the chart holds what its file lacks: marks or tracks added or removed since it was
     // opened or last saved (a change of time, place, zoom or direction changes no document), or
     // the flag set.
-    int IsModified() const { return m_Modified || MarkEdits() != m_SavedMarkEdits ? 1 : 0; }
+    int IsModified() const { return m_Modified || AnnotationsModified() || TracksModified() ? 1 : 0; }
+    // Whether the annotations, or the tracks, were added, changed or removed since the chart was
+    // opened or last saved.
+    bool AnnotationsModified() const { return m_Annotations.Edits() != m_SavedAnnotationEdits; }
+    bool TracksModified() const { return m_Tracks.Edits() != m_SavedTrackEdits; }
     // 0 says the chart is as its file holds it (after a save): its marks and tracks count as saved
     // too.
     void SetModifiedFlag(int modified = 1);
@@ -169,13 +173,11 @@ private:
             if (!m_Comets.PositionsComputed) m_Comets.ComputePositions(m_Observer, &m_SolarSystem);
             return LookUpObservedObject(Resolver(), m_Observer, name, type, found);
         }};
-    // The edits of the marks and the tracks together: each count only grows, so their sum changes
-    // whenever either changes.
-    uint64_t MarkEdits() const { return m_Annotations.Edits() + m_Tracks.Edits(); }
-
     int32_t m_Modified = 0;
-    // MarkEdits when the chart was last saved (a chart read from a file counts none).
-    uint64_t m_SavedMarkEdits = 0;
+    // The edits of the annotations and of the tracks when the chart was last saved (a chart read
+    // from a file counts none).
+    uint64_t m_SavedAnnotationEdits = 0;
+    uint64_t m_SavedTrackEdits = 0;
     std::string m_Title;
     std::string m_PathName;
 };

@@ -180,8 +180,9 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
     if (!MessagesUnattended()) ForgetWorkKeptElsewhere(all);
 }
 
-// Charts and world maps whose unsaved marks the last end from outside kept in new files, or could
-// not keep in any: named once, over the program's window.
+// Charts and world maps whose unsaved annotations or tracks the last end from outside kept in new
+// files, or could not keep in any: each named once, over the program's window, with what it held
+// that had not been saved.
 void ReportMapsKeptElsewhere() {
     std::vector<KeptElsewhere> all = WorkKeptElsewhere();
     std::erase_if(all, [](const KeptElsewhere& k) { return !IsMapWindowKind(k); });
@@ -189,25 +190,26 @@ void ReportMapsKeptElsewhere() {
     std::string kept;
     std::string lost;
     for (const KeptElsewhere& k : all) {
+        const std::string what = UnsavedMarksWords(k.kind, k.what);
         if (k.Lost())
             lost += StrFormat(
-                "\n\nThe %s \"%s\" held marks that had not been saved, and no folder could "
-                "take its file. Its marks are lost.",
-                k.kind.c_str(), k.original.c_str());
+                "\n\nThe %s \"%s\" held %s that had not been saved, and no folder could take its file. "
+                "Those %s are lost.",
+                k.kind.c_str(), k.original.c_str(), what.c_str(), what.c_str());
         else
-            kept += StrFormat("\n\nThe %s \"%s\" was saved to\n\"%s\"", k.kind.c_str(), k.original.c_str(),
-                              k.kept.c_str());
+            kept += StrFormat("\n\nThe %s \"%s\" held %s that had not been saved.\nIt was saved to\n\"%s\"",
+                              k.kind.c_str(), k.original.c_str(), what.c_str(), k.kept.c_str());
     }
     if (!kept.empty())
         ShowMessage(
-            "When Corvex was last ended from outside (at logout, for example), marks that had not "
-            "been saved were kept in new files:" +
+            "When Corvex was last ended from outside (at logout, for example), work that had not been "
+            "saved was kept in new files:" +
                 kept,
             MsgIcon::Information);
     if (!lost.empty())
         ShowMessage(
-            "When Corvex was last ended from outside (at logout, for example), marks that had not "
-            "been saved could not be kept:" +
+            "When Corvex was last ended from outside (at logout, for example), work that had not been "
+            "saved could not be kept:" +
                 lost,
             MsgIcon::Error);
     if (!MessagesUnattended()) ForgetWorkKeptElsewhere(all);

@@ -410,11 +410,13 @@ TEST_F(ChartCloseTest, TheCloseBoxAndTheExitAskForANewTrack) {
 
 class ChartCloseEndTest;
 
-// What the user put on the chart before the end came, and how the kept file shows it.
+// What the user put on the chart before the end came, how the kept file shows it, and what the
+// next start says the chart held.
 struct KeptWorkCase {
     const char* name;
     void (*place)(ChartCloseEndTest& t, CMapView& view);
     void (*check)(const CMapDoc& doc);
+    const char* held;
 };
 
 void PrintTo(const KeptWorkCase& c, std::ostream* out) {
@@ -429,7 +431,7 @@ public:
 
 // Told to end from outside, the program asks nothing: a chart with changed marks or tracks goes to
 // a new file in the folder charts were last saved to, beside what is there, and the next start
-// names it once.
+// names it once, with what it held that had not been saved: its annotations, its tracks, or both.
 TEST_P(ChartCloseEndTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheNextStart) {
     const std::string charts = MakeScratchFolder("my-charts");
     WriteProfileString("Paths", "MainFile", charts + "/");
@@ -456,7 +458,11 @@ TEST_P(ChartCloseEndTest, AnEndFromOutsideKeepsTheMarksInANewFileNamedOnceAtTheN
     app.reset();
     ASSERT_TRUE(Start());
     ASSERT_EQ(messages.Count(), 1u) << "the next start says nothing of the kept chart";
-    EXPECT_NE(messages.Texts()[0].find("\"" + kept + "\""), std::string::npos) << messages.Texts()[0];
+    EXPECT_EQ(messages.Texts()[0],
+              "When Corvex was last ended from outside (at logout, for example), work that had not been "
+              "saved was kept in new files:\n\nThe chart \"" +
+                  title + "\" held " + GetParam().held + " that had not been saved.\nIt was saved to\n\"" +
+                  kept + "\"");
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Information);
     CMapChildFrame* opened = Open(kept);
     ASSERT_NE(opened, nullptr);
@@ -478,7 +484,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const CMapDoc& doc) {
                                        ASSERT_EQ(doc.m_Annotations.Count(), 1);
                                        EXPECT_EQ(doc.m_Annotations.Annotations[0].Text, "Albireo");
-                                   }},
+                                   },
+                                   "annotations"},
                       KeptWorkCase{"a_planet_track",
                                    [](ChartCloseEndTest& t, CMapView& v) { t.AddMarsTrack(v); },
                                    [](const CMapDoc& doc) {
@@ -488,7 +495,18 @@ INSTANTIATE_TEST_SUITE_P(
                                        ASSERT_EQ(doc.m_Tracks.Tracks[0].Points.size(), 10u);
                                        EXPECT_TRUE(std::isfinite(doc.m_Tracks.Tracks[0].Points[9].RA));
                                        EXPECT_EQ(doc.m_Annotations.Count(), 0);
-                                   }}),
+                                   },
+                                   "tracks"},
+                      KeptWorkCase{"a_text_and_a_planet_track",
+                                   [](ChartCloseEndTest& t, CMapView& v) {
+                                       t.PlaceText(v, "Mars");
+                                       t.AddMarsTrack(v);
+                                   },
+                                   [](const CMapDoc& doc) {
+                                       EXPECT_EQ(doc.m_Annotations.Count(), 1);
+                                       EXPECT_EQ(doc.m_Tracks.Count(), 1);
+                                   },
+                                   "annotations and tracks"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An environment variable set for the length of a scope.
@@ -515,14 +533,34 @@ private:
 // Told to end from outside when no folder at all takes the chart's file (the folder charts were
 // last saved to, the documents, the program's data folder and the home folder all lie under a
 // plain file): the marks are lost, and the next start says so, once, as it says where kept marks
-// went; not only the error output, which nobody reads at a logout.
-TEST_F(ChartCloseTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStart) {
+// went; not only the error output, which nobody reads at a logout. Both say what was lost: the
+// chart's annotations, or its tracks.
+class ChartCloseLostTest;
+
+struct LostWorkCase {
+    const char* name;
+    void (*place)(ChartCloseLostTest& t, CMapView& view);
+    const char* held;
+};
+
+void PrintTo(const LostWorkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartCloseLostTest : public ChartCloseTest, public ::testing::WithParamInterface<LostWorkCase> {
+public:
+    using ChartCloseTest::AddMarsTrack;
+    using ChartCloseTest::PlaceText;
+};
+
+TEST_P(ChartCloseLostTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStart) {
     const std::string blocker = MakeScratchFolder("nowhere") + "/not-a-folder";
     std::ofstream(blocker) << "a plain file";
     WriteProfileString("Paths", "MainFile", blocker + "/charts/");
     CMapView& view = Chart(true);
     const std::string title = view.GetDocument().GetTitle();
-    PlaceText(view, "Albireo");
+    GetParam().place(*this, view);
+    const std::string held = GetParam().held;
     {
         const ScopedEnvironment home("HOME", blocker + "/home");
         const ScopedEnvironment data("XDG_DATA_HOME", blocker + "/data");
@@ -531,7 +569,11 @@ TEST_F(ChartCloseTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStart) {
         app->Session().EndUnattended();
         Flush();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("no folder could take its file"), std::string::npos) << said;
+        EXPECT_NE(said.find("The chart \"" + title + "\" held " + held +
+                            " that had not been saved,\nand no folder could take its file. Those " + held +
+                            " are lost."),
+                  std::string::npos)
+            << said;
     }
 
     SetMessagesUnattended(false);
@@ -541,13 +583,12 @@ TEST_F(ChartCloseTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStart) {
     messages.Clear();
     ASSERT_TRUE(Start());
     ASSERT_EQ(messages.Count(), 1u) << "the next start says nothing of the lost marks";
-    EXPECT_EQ(
-        messages.Texts()[0],
-        "When Corvex was last ended from outside (at logout, for example), marks that had not been saved "
-        "could not be kept:\n\nThe chart \"" +
-            title +
-            "\" held marks that had not been saved, and no folder could take its file. Its marks "
-            "are lost.");
+    EXPECT_EQ(messages.Texts()[0],
+              "When Corvex was last ended from outside (at logout, for example), work that had not been "
+              "saved could not be kept:\n\nThe chart \"" +
+                  title + "\" held " + held +
+                  " that had not been saved, and no folder could take its file. Those " + held +
+                  " are lost.");
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
     app->MainFrame()->close();
     Flush();
@@ -555,6 +596,67 @@ TEST_F(ChartCloseTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStart) {
     messages.Clear();
     ASSERT_TRUE(Start());
     EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, ChartCloseLostTest,
+    ::testing::Values(LostWorkCase{"a_text",
+                                   [](ChartCloseLostTest& t, CMapView& v) { t.PlaceText(v, "Albireo"); },
+                                   "annotations"},
+                      LostWorkCase{"a_planet_track",
+                                   [](ChartCloseLostTest& t, CMapView& v) { t.AddMarsTrack(v); }, "tracks"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the last runs remembered of a chart or a world map without saying what it held (an entry of
+// an earlier version) is named by what a window of its kind may hold: a chart's annotations or
+// tracks, a world map's annotations.
+TEST_F(ChartCloseTest, KeptMarksOfAnEarlierRunThatDoNotSayWhatAreNamedByTheirKind) {
+    if (app->MainFrame()) app->MainFrame()->close();
+    Flush();
+    app.reset();
+    RememberWorkKeptElsewhere({kKeptChartKind, "Map2", folder + "/Map2.cvp", ""});
+    RememberWorkKeptElsewhere({kKeptWorldMapKind, "World Map1", "", ""});
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{
+            "When Corvex was last ended from outside (at logout, for example), work that had not been "
+            "saved was kept in new files:\n\nThe chart \"Map2\" held annotations or tracks that had not "
+            "been saved.\nIt was saved to\n\"" +
+                folder + "/Map2.cvp\"",
+            "When Corvex was last ended from outside (at logout, for example), work that had not been "
+            "saved could not be kept:\n\nThe world map \"World Map1\" held annotations that had not "
+            "been saved, and no folder could take its file. Those annotations are lost."}));
+    EXPECT_TRUE(WorkKeptElsewhere().empty());
+}
+
+// A chart whose file's name holds characters that its title, kept in Windows-1252, cannot ("Ωtest"
+// is titled "?test") is kept beside that file under the file's own name, not under its title.
+TEST_F(ChartCloseTest, AnEndFromOutsideNamesTheKeptFileAfterTheChartsOwnFile) {
+    CMapChildFrame* chart = MarkedChart("\u03a9test");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->View().GetDocument().GetTitle(), "?test");
+    PlaceEyepiece(chart->View());
+    app->Session().Run();
+    app->Session().EndUnattended();
+    Flush();
+    const std::string kept = folder + "/\u03a9test (1).cvp";
+    EXPECT_EQ(KeptChartFiles(), std::vector<std::string>{kept});
+    EXPECT_FALSE(fs::exists(folder + "/?test.cvp"));
+
+    SetMessagesUnattended(false);
+    if (app->MainFrame()) app->MainFrame()->close();
+    Flush();
+    app.reset();
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("\"" + Path("\u03a9test") + "\" held annotations"), std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_NE(messages.Texts()[0].find("\"" + kept + "\""), std::string::npos) << messages.Texts()[0];
+    EXPECT_EQ(MarksInFile(kept), 2);
+    EXPECT_EQ(MarksInFile(Path("\u03a9test")), 1) << "the chart's own file changed";
 }
 
 // The end comes while the question is open (the box closes as its Escape would), or while the

@@ -284,6 +284,28 @@ TEST(HelpPagesTest, MenuCommandsAreNamedAsTheMenusNameThem) {
     EXPECT_GT(sectionNames, 10);
 }
 
+// View > Clean Up Map takes away more than its name says: where a page says what it removes, it
+// names all of it, the annotations as the command's menu tip does, and the background images.
+TEST(HelpPagesTest, EveryPageThatSaysWhatCleanUpMapRemovesNamesAllOfIt) {
+    const CommandText* command = FindCommandText(cmd::MViewCleanUpMap);
+    ASSERT_NE(command, nullptr);
+    ASSERT_NE(std::string(command->prompt).find("annotations"), std::string::npos);
+    int said = 0;
+    for (const QString& file : QDir(kHelpFolder).entryList({"*.htm"}, QDir::Files)) {
+        const std::string words = Unescape(PageWords(ReadText(kHelpFolder + "/" + file)));
+        for (size_t at = words.find("Clean Up Map removes"); at != std::string::npos;
+             at = words.find("Clean Up Map removes", at + 1)) {
+            ++said;
+            const std::string sentence = words.substr(at, words.find('.', at) - at);
+            for (const char* removed :
+                 {"annotations", "tracks", "search marker", "passes", "background images"})
+                EXPECT_NE(sentence.find(removed), std::string::npos)
+                    << file.toStdString() << ": \"" << sentence << "\" leaves out the " << removed;
+        }
+    }
+    EXPECT_GE(said, 2);
+}
+
 // The getting-started page tells a newcomer how the place and time are kept from one chart and one
 // start to the next, and which windows give local time and which UT, as their own pages say.
 TEST(HelpPagesTest, GettingStartedSaysHowPlaceAndTimeAreKeptAndWhichTimeEachWindowShows) {

@@ -261,7 +261,8 @@ TEST(SessionEndChildTest, AChartsUnsavedMarksGoToANewFileThatTheNextStartNames) 
     ASSERT_TRUE(fs::exists(kept)) << "the marks were dropped\n" << errors;
     EXPECT_EQ(WholeFileText(kept).substr(0, 7), std::string("Corvex\0", 7)) << "a map settings file";
     EXPECT_NE(errors.find("\"" + kept + "\""), std::string::npos) << errors;
-    // Remembered for the next start, as every work kept elsewhere is: kind, where from, where to.
+    // Remembered for the next start, as every work kept elsewhere is: kind, where from, where to;
+    // and what the chart held that had not been saved.
     QSettings written(QString::fromStdString(child.settings), QSettings::IniFormat);
     written.beginGroup("KeptElsewhere");
     QStringList remembered;
@@ -269,7 +270,8 @@ TEST(SessionEndChildTest, AChartsUnsavedMarksGoToANewFileThatTheNextStartNames) 
         remembered << key.left(key.indexOf(QRegularExpression("[0-9]"))) + "=" +
                           written.value(key).toString();
     remembered.sort();
-    EXPECT_EQ(remembered.join('|').toStdString(), "From=" + child.lines["chart"] + "|Kind=chart|To=" + kept);
+    EXPECT_EQ(remembered.join('|').toStdString(),
+              "From=" + child.lines["chart"] + "|Kind=chart|To=" + kept + "|What=annotations");
 
     ASSERT_TRUE(child.Start("idle"));
     const std::string shown = child.WaitForLine({"shown QMessageBox", "ready"});

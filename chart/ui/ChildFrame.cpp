@@ -16,19 +16,44 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
+#include <filesystem>
+
 namespace {
-// The name of a kept map's file from its title: what a file name cannot hold (a slash, a control
-// character, a leading dot that would hide it) becomes '_', and a long title is cut so that the
-// name with " (999).cvp" stays within a file name's 255 bytes.
-QString FileNameFromTitle(const std::string& title) {
-    constexpr qsizetype kMaxNameChars = 60;
-    QString name = FromCp1252(title).trimmed().left(kMaxNameChars);
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
-    if (name.startsWith(u'.')) name[0] = u'_';
-    return name.isEmpty() ? QStringLiteral("Map") : name;
+// A kept map's file name stays within a file name's 255 bytes with " (999).cvp" added.
+constexpr size_t kMaxStemBytes = 240;
+
+// The name of a kept map's file, without its extension. A map with a file is named after it: the
+// file's name holds every character the user gave it, where the title, which the map settings file
+// keeps in Windows-1252, holds a '?' for each one that code page lacks. A map without a file yet is
+// named after its title: what a file name cannot hold there (a slash, a control character) becomes
+// '_', and so does a '?', which is most often such a character lost (and a wildcard to the shell).
+// Either way a leading dot, which would hide the file, becomes '_', and a long name is cut.
+std::string KeptFileStem(const std::string& title, const std::string& path) {
+    std::string stem;
+    if (!path.empty()) {
+        stem = std::filesystem::path(path).stem().string();
+        if (stem.size() > kMaxStemBytes) {
+            // Cut before a character, not inside one.
+            size_t cut = kMaxStemBytes;
+            while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+                --cut;
+            stem.resize(cut);
+        }
+    } else {
+        QString name = FromCp1252(title).trimmed().left(static_cast<qsizetype>(kMaxStemBytes / 4));
+        for (QChar& c : name)
+            if (c == u'/' || c == u'\\' || c == u'?' || c.category() == QChar::Other_Control) c = u'_';
+        stem = name.toStdString();
+    }
+    if (!stem.empty() && stem[0] == '.') stem[0] = '_';
+    return stem.empty() ? std::string("Map") : stem;
 }
 }  // namespace
+
+std::string UnsavedMarksWords(const std::string& kind, const std::string& what) {
+    if (!what.empty()) return what;
+    return kind == kKeptWorldMapKind ? "annotations" : "annotations or tracks";
+}
 
 CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {}
 
@@ -86,20 +111,21 @@ std::string CChildFrame::KeepInNewFile() {
     const std::vector<uint8_t> bytes = DocumentFileBytes();
     const std::string title = Cp1252ToUtf8(DocumentTitle());
     const std::string kind = KeptKind();
+    const std::string what = UnsavedMarks();
     FileSaveError written;
     const std::string kept = KeepWorkInNewFile(
-        folders, (FileNameFromTitle(DocumentTitle()) + QStringLiteral(".cvp")).toStdString(), true,
+        folders, KeptFileStem(DocumentTitle(), path) + ".cvp", true,
         [&bytes, &written](const std::string& file) { return SaveFileAtomically(file, bytes, &written); });
     if (kept.empty()) {
-        ShowMessage(
-            StrFormat("The %s \"%s\" held marks that had not been saved,\nand no folder could take its "
-                      "file. Its marks are lost.",
-                      kind.c_str(), title.c_str()),
-            MsgIcon::Error);
+        ShowMessage(StrFormat("The %s \"%s\" held %s that had not been saved,\nand no folder could take "
+                              "its file. Those %s are lost.",
+                              kind.c_str(), title.c_str(), what.c_str(), what.c_str()),
+                    MsgIcon::Error);
         // Said at the next start too: at the end of a session nobody may have read it. Said once:
         // a second attempt at closing does not count the loss again.
         if (m_LossRemembered.empty())
-            m_LossRemembered = RememberWorkKeptElsewhere({kind, path.empty() ? title : path, "", ""});
+            m_LossRemembered =
+                RememberWorkKeptElsewhere({kind, path.empty() ? title : path, "", "", false, what});
         return std::string();
     }
     // Kept once: a second attempt at closing does not make a second file. Nor is a loss that an
@@ -111,9 +137,9 @@ std::string CChildFrame::KeepInNewFile() {
         ForgetWorkKeptElsewhere({loss});
         m_LossRemembered.clear();
     }
-    RememberWorkKeptElsewhere({kind, path.empty() ? title : path, kept, ""});
-    ShowMessage(StrFormat("The %s \"%s\" held marks that had not been saved.\nIt was saved to\n\"%s\"",
-                          kind.c_str(), title.c_str(), kept.c_str()),
+    RememberWorkKeptElsewhere({kind, path.empty() ? title : path, kept, "", false, what});
+    ShowMessage(StrFormat("The %s \"%s\" held %s that had not been saved.\nIt was saved to\n\"%s\"",
+                          kind.c_str(), title.c_str(), what.c_str(), kept.c_str()),
                 MsgIcon::Warning);
     ReportUnconfirmedSave(kind, kept, written);
     return kept;

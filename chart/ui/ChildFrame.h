@@ -16,6 +16,11 @@ inline constexpr const char* kKeptChartKind = "chart";
 inline constexpr const char* kKeptWorldMapKind = "world map";
 class QPrinter;
 
+// What a map window of this kind held that had not been saved, as its messages name it, from what
+// its entry of the kept work remembers ("annotations", "tracks", "annotations and tracks"). An
+// entry that does not say (one of an earlier run) is named by what a window of its kind may hold.
+std::string UnsavedMarksWords(const std::string& kind, const std::string& what);
+
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -48,6 +53,10 @@ public:
 
     // What a map window that nobody could be asked about is kept as ("chart", "world map").
     virtual std::string KeptKind() const { return kKeptChartKind; }
+    // What the document holds that its file lacks, as the messages name it: "annotations" (all a
+    // world map has), "tracks", "annotations and tracks", or "annotations or tracks" when the
+    // document cannot tell.
+    virtual std::string UnsavedMarks() const { return "annotations"; }
 
 protected:
     // Any other close (the window's close button, File > Close) asks first.
@@ -65,11 +74,13 @@ protected:
     // The document has been kept in a new file: it no longer holds changes that nothing holds.
     virtual void DocumentKept() {}
 
-    // Writes the document to the first new file that takes it ("Map1.cvp", "Map1 (1).cvp", ...):
-    // beside its own file, in the folder maps were last saved to, where Save As starts, then in the
-    // folders of the user's own (SpareFolders); never over a file that is there. Says where, and
-    // remembers it for the next start (WorkKeptElsewhere). The path, or empty when no folder took
-    // it: the marks are lost, and the next start says so too.
+    // Writes the document to the first new file that takes it, named after its own file ("Orion
+    // (1).cvp" beside "Orion.cvp") or, before it has one, after its title ("Map1.cvp"): beside its
+    // own file, in the folder maps were last saved to, where Save As starts, then in the folders of
+    // the user's own (SpareFolders); never over a file that is there. Says where and what it held
+    // that had not been saved (UnsavedMarks), and remembers both for the next start
+    // (WorkKeptElsewhere). The path, or empty when no folder took it: the marks are lost, and the
+    // next start says so too.
     std::string KeepInNewFile();
 
 private:

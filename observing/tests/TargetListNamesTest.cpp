@@ -387,9 +387,12 @@ protected:
         dlg.Action(command)->trigger();
         ASSERT_TRUE(WaitUntil([&done] { return done && !QApplication::activeModalWidget(); }));
     }
-    // The observation editor for a new observation with this chart's lookup.
-    std::unique_ptr<CObservationDlg> Editor() {
+    // The observation editor for a new observation with this chart's lookup, of the object named
+    // (as the chart opens it for an object picked on it) or of none.
+    std::unique_ptr<CObservationDlg> Editor(const std::string& name = {}, int type = -1) {
         ObservationForm form;
+        form.name = name;
+        form.type = type;
         form.chartObserver = observer.get();
         form.lookup = [this](const std::string& name, int type, ObservedObject& found) {
             return LookUpObservedObject(Resolver(), *observer, name, type, found);
@@ -649,8 +652,9 @@ TEST_F(NameBoxes, AProperNameTwoStarsCarryOffersBoth) {
 }
 
 // A type the user chose by hand is the type of the object meant: a name of another type is not
-// found. A type filled in for the user (by the name found before) is no such choice: the next
-// name is found whatever its type.
+// found. A type filled in for the user (by the chart, or by the name found before) is no such
+// choice: the next name is found whatever its type, and words that several objects' names begin
+// with offer them all, also where one of them is of the type filled in.
 TEST_F(NameBoxes, ATypeChosenByHandFiltersTheNameAFilledInTypeDoesNot) {
     {
         const auto editor = Editor();
@@ -674,6 +678,31 @@ TEST_F(NameBoxes, ATypeChosenByHandFiltersTheNameAFilledInTypeDoesNot) {
         EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "omega Centauri");
         EXPECT_EQ(EditorText(*editor, "edit210").toStdString(), "0");
         EXPECT_EQ(type->currentText().toStdString(), "Galaxy");
+    }
+    // A type filled in that the next name's objects share but one: the choice of both all the
+    // same, not the one of that type.
+    struct Filled {
+        const char* how;
+        const char* opened;  // the object the chart opened the editor for; empty: none
+        const char* before;  // the name found before; empty: none
+    } const filled[] = {
+        {"by the chart", "NGC 884", ""},
+        {"by the name found before", "", "Caldwell 14"},
+    };
+    for (const Filled& f : filled) {
+        SCOPED_TRACE(f.how);
+        const auto editor = Editor(f.opened, *f.opened ? 3 : -1);
+        if (*f.before) TypeIntoEditor(*editor, f.before);
+        ASSERT_EQ(EditorText(*editor, "combo623").toStdString(), "Open Cluster");
+        QStringList offered;
+        bool picked = false;
+        PickCommonName(1, offered, picked);
+        TypeIntoEditor(*editor, "30 Dor");
+        ASSERT_TRUE(WaitUntil([&picked] { return picked && !QApplication::activeModalWidget(); }))
+            << "no choice; filed as " << EditorText(*editor, "edit253").toStdString();
+        EXPECT_EQ(offered.join(" | ").toStdString(), "30 Dor Cluster  (NGC 2070) | 30 Dor B  (NGC 2060)");
+        EXPECT_EQ(EditorText(*editor, "edit253").toStdString(), "30 Dor B");
+        EXPECT_EQ(EditorText(*editor, "combo623").toStdString(), ObjectTypeName(9));
     }
     // The target list's Add with Galaxy chosen: the cluster is not found, and the user is asked.
     auto dlg = Open();

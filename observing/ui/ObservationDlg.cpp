@@ -325,13 +325,13 @@ void CObservationDlg::OnNameEntered() {
     // As the search box reads it: Greek letters spelt out, the first words of a common name.
     const std::string name = TypedObjectName(m_Name->text().trimmed().toStdString());
     if (name.empty()) return;
-    int type = std::max(ComboId(m_Type), 0);
+    // Only a type the user chose says what kind of object is meant. One the chart or the name
+    // found before filled in says nothing of the next name: were it to narrow the lookup, words that
+    // several objects' names begin with would find the one of that type without offering the others
+    // ("Lagoon Nebula" after an open cluster, "Helix" after a planetary nebula).
+    const int type = m_TypeChosen ? std::max(ComboId(m_Type), 0) : 0;
     ObservedObject found;
     bool known = m_Form.lookup(name, type, found);
-    if (!known && found.choices.empty() && !m_TypeChosen && type != 0 && type != kObjectUnknown) {
-        type = 0;
-        known = m_Form.lookup(name, type, found);
-    }
     if (!known && !found.choices.empty()) {
         const CommonNameMatch chosen = ChooseCommonName(this, name, std::move(found.choices));
         found = ObservedObject();

@@ -6,10 +6,10 @@
 // form's lookup when the field is left, as the search box looks it up: a known object fills its
 // name as its catalogue writes it, its type, place and magnitude; words that begin the common
 // names of several objects offer the search box's choice of them. A type the user chose filters
-// the lookup; a type the editor filled in (from the chart, or from the name found before) is tried
-// first and then any type. A name that finds nothing (or whose choice is cancelled) takes away
-// what the chart or the name found before filled in (type, place, magnitude), keeping what the
-// user typed by hand, and OK asks whether to log it all the same.
+// the lookup; a type the editor filled in (from the chart, or from the name found before) does
+// not: the name is looked up of any type. A name that finds nothing (or whose choice is
+// cancelled) takes away what the chart or the name found before filled in (type, place,
+// magnitude), keeping what the user typed by hand, and OK asks whether to log it all the same.
 //
 // An observation of the log goes back as it came where the user changed nothing: a site or
 // equipment ref that names no record shows "None" and is kept, a text longer than its field's
