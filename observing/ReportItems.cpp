@@ -6,7 +6,10 @@
 #include "NameCompare.h"
 #include "Utility.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -121,11 +124,15 @@ std::vector<uint8_t> EncodeReportItems(const std::vector<int16_t>& items) {
 }
 
 bool ReadReportItemFile(const std::string& path, std::vector<int16_t>& items) {
+    return LoadReportItemFile(path, items).Read();
+}
+
+FileLoad LoadReportItemFile(const std::string& path, std::vector<int16_t>& items) {
     std::vector<uint8_t> bytes;
     items.clear();
-    if (path.empty() || !ReadWholeFile(path, bytes)) return false;
-    items = DecodeReportItems(bytes);
-    return true;
+    const FileLoad load = ReadUserFile(path, bytes);
+    if (load.Read()) items = DecodeReportItems(bytes);
+    return load;
 }
 
 bool WriteReportItemFile(const std::string& path, const std::vector<int16_t>& items, FileSaveError* error) {
@@ -161,15 +168,26 @@ std::vector<std::string> ListReportSets(ReportKind kind) {
 
 std::string FindReportSet(ReportKind kind, const std::string& name) {
     if (!IsValidReportSetName(name)) return std::string();
-    std::error_code ec;
     const std::string user = ReportSetPath(kind, name);
-    if (fs::is_regular_file(user, ec)) return user;
+    // A look that fails (a disk error, no file handles left) is not "none of the user's": the
+    // shipped set of the same name must not stand in for the user's, which a save would then write
+    // over.
+    struct stat st {};
+    if (::stat(user.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return user;
     if (kind == ReportKind::Observations) {
         const std::string shipped = ShippedSetFolder();
         std::string found;
         if (!shipped.empty() && ResolvePathNoCase(shipped, Cp1252ToUtf8(name) + ".rep", found)) return found;
     }
     return std::string();
+}
+
+FileLoad LoadReportSet(ReportKind kind, const std::string& name, std::vector<int16_t>& items) {
+    items.clear();
+    const std::string path = FindReportSet(kind, name);
+    if (path.empty())
+        return FileLoad::Absent(IsValidReportSetName(name) ? ReportSetPath(kind, name) : name, ENOENT);
+    return LoadReportItemFile(path, items);
 }
 
 std::vector<int16_t> ReadDefaultReportItems(ReportKind kind) {

@@ -7,11 +7,15 @@
 #include "MessageBox.h"
 #include "NameCompare.h"
 #include "Profile.h"
+#include "SaveReports.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -29,9 +33,11 @@ constexpr size_t kNameColumns = 32;  // the name field of a line
 constexpr size_t kNameKept = 31;     // characters of it that are read back
 constexpr int kUntitledCandidates = 1000;
 
-bool PathExists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::path(path), ec);
+// Whether something may be at path: a file, or a link of that name. Only a look that finds nothing
+// says no; one that fails may hide a list of the user's.
+bool MayExist(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 // The file's lines without their line ends (LF or CR LF).
@@ -141,6 +147,8 @@ std::string CTargetList::FormatLine(const TargetListEntry& entry) {
 void CTargetList::LoadSettings() {
     m_Path = GetProfileString(kSection, "Path", "");
     m_bHasPath = !m_Path.empty();
+    m_Load = FileLoad();
+    m_NotRead = NotRead();
     Reset();
 }
 
@@ -163,21 +171,58 @@ void CTargetList::ParseFile(const std::vector<uint8_t>& bytes, std::string& titl
 
 bool CTargetList::Load() {
     Reset();
+    m_Load = FileLoad();
     if (m_Path.empty()) return false;
     std::vector<uint8_t> bytes;
     const std::string full = FullPath(m_Path);
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::path(full), ec) || !ReadWholeFile(full, bytes)) return false;
-    ParseFile(bytes, m_Title, m_Entries);
-    m_Base.Set(full, std::move(bytes));
+    const FileLoad load = ReadUserFile(full, bytes);
+    if (load.Read()) {
+        TakeFile(full, std::move(bytes));
+        return true;
+    }
+    m_Load = load;
+    // No file: a new list may take the path's place.
+    if (load.state == FileLoadState::Missing) return false;
+    // Something is there that could not be read. The list stays that file's, empty because of
+    // that, so that nothing this run does takes the user's list away: no new list in its place,
+    // no save over it, and the profile still names it for the next start.
+    m_NotRead = NotRead{full, {}, false};
+    m_Base = DatabaseFileBase();
     m_bHasList = true;
     m_bModified = false;
-    return true;
+    ReportFileNotRead("target list", load);
+    return false;
+}
+
+void CTargetList::TakeFile(const std::string& full, std::vector<uint8_t> bytes) {
+    ParseFile(bytes, m_Title, m_Entries);
+    m_Base.Set(full, std::move(bytes));
+    m_Load = FileLoad::Found(full);
+    m_NotRead = NotRead();
+    m_bHasList = true;
+    m_bModified = false;
+}
+
+bool CTargetList::FileNotRead() const {
+    return m_bHasList && !m_Load.MayBeWrittenOver() && m_Load.path == FullPath(m_Path);
+}
+
+std::vector<uint8_t> CTargetList::FileBytes() const {
+    std::string text = m_Title + "\r\n";
+    for (const TargetListEntry& entry : m_Entries)
+        text += FormatLine(entry) + "\r\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 bool CTargetList::Save(bool reportErrors) {
-    if (!m_bHasPath) return false;
+    return SaveList(reportErrors) == ListSave::Written;
+}
+
+CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
+    if (!m_bHasPath) return ListSave::Failed;
     const std::string full = FullPath(m_Path);
+    // The entries are not the file's: whatever it holds would be lost under them.
+    if (FileNotRead()) return SaveBesideFileNotRead(m_Load, reportErrors);
     bool merged = false;
     SaveFailure failure;
     const SharedFileSave saved = SaveSharedFile(
@@ -189,29 +234,70 @@ bool CTargetList::Save(bool reportErrors) {
             MergeInto(std::move(title), std::move(entries), base);
             return true;
         },
-        [this] {
-            std::string text = m_Title + "\r\n";
-            for (const TargetListEntry& entry : m_Entries)
-                text += FormatLine(entry) + "\r\n";
-            return std::vector<uint8_t>(text.begin(), text.end());
-        },
-        &failure);
+        [this] { return FileBytes(); }, &failure);
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
-    if (saved == SharedFileSave::ReadFailed) {
-        // Not written over: another copy's entries may be in it. The list stays modified, and the
-        // next save that can read the file takes them in.
-        if (reportErrors) ReportUnreadableFile("target list", full, failure.code);
-        return false;
-    }
+    // Not written over: another copy's entries may be in it. The next save that can read the file
+    // takes them in.
+    if (saved == SharedFileSave::ReadFailed)
+        return SaveBesideFileNotRead(FileLoad::Failed(full, failure.code), reportErrors);
     if (saved != SharedFileSave::Written) {
         if (reportErrors) ReportSaveFailure("target list", full, failure);
-        return false;
+        return ListSave::Failed;
     }
     if (reportErrors) ReportUnconfirmedSave("target list", full, failure);
+    // Read and written again: a new file that took the list meanwhile stays as it is.
+    if (m_NotRead.path == full) m_NotRead = NotRead();
     DeleteCache();
     m_bModified = false;
-    return true;
+    return ListSave::Written;
+}
+
+CTargetList::ListSave CTargetList::SaveBesideFileNotRead(const FileLoad& load, bool reportErrors) {
+    if (m_NotRead.path != load.path) m_NotRead = NotRead{load.path, {}, false};
+    // Not read at the load: the list holds only what was added since, and is never the file's. A
+    // file that only a save could not read is tried again at every save, and the end of the run
+    // keeps the changes that wait for it.
+    const bool notReadAtLoad = FileNotRead();
+    const std::vector<uint8_t> bytes = FileBytes();
+    const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, bytes, error);
+    };
+    if (!m_NotRead.keptIn.empty()) {
+        // The new file the user took for the list: this run's own, written whole.
+        const std::string& kept = m_NotRead.keptIn;
+        FileSaveError error;
+        if (!write(kept, &error)) {
+            if (reportErrors)
+                ShowMessage(
+                    SaveFailureText(StrFormat("Unable to create file\n\"%s\"", kept.c_str()), kept, error),
+                    MsgIcon::Error);
+            return ListSave::Failed;
+        }
+        if (reportErrors) ReportUnconfirmedSave("target list", kept, error);
+        m_bModified = false;
+        return ListSave::Written;
+    }
+    if (m_NotRead.declined) {
+        if (notReadAtLoad) return ListSave::Declined;
+        if (reportErrors) ReportUnreadableFile("target list", load.path, load.code);
+        return ListSave::Failed;
+    }
+    // The question needs someone to see it; a silent save writes nothing.
+    if (!reportErrors) return ListSave::Failed;
+    std::string kept;
+    switch (SaveInsteadOfFileNotRead("target list", load, write, &kept)) {
+        case NotReadSave::KeptInNewFile:
+            m_NotRead.keptIn = kept;
+            m_bModified = false;
+            return ListSave::Written;
+        case NotReadSave::Declined:
+            m_NotRead.declined = true;
+            return notReadAtLoad ? ListSave::Declined : ListSave::Failed;
+        case NotReadSave::Failed:
+            break;
+    }
+    return ListSave::Failed;
 }
 
 void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entries,
@@ -267,7 +353,8 @@ bool CTargetList::SaveAs() {
 
 bool CTargetList::SaveWithPrompt() {
     if (!m_bHasList) return true;
-    if (m_bHasPath) return Save(true);
+    // A list the user chose not to keep in a new file beside one that could not be read is let go.
+    if (m_bHasPath) return SaveList(true) != ListSave::Failed;
     if (MessagesUnattended()) return SaveUnattended();
     const MsgAnswer answer = ShowMessage(
         "The current target list does not have a filename.\nUnless you save the list to file, it will be "
@@ -304,7 +391,7 @@ bool CTargetList::SaveUnattended() {
 }
 
 bool CTargetList::IsUnusedNewList() const {
-    return m_Entries.empty() && m_Title == kUntitled && (!m_bHasPath || !PathExists(FullPath(m_Path)));
+    return m_Entries.empty() && m_Title == kUntitled && (!m_bHasPath || !MayExist(FullPath(m_Path)));
 }
 
 bool CTargetList::Open(QWidget* owner) {
@@ -312,9 +399,19 @@ bool CTargetList::Open(QWidget* owner) {
     const TargetListFileRequest request{TargetFolder(), std::string(), kOpenFilter, "tgl"};
     std::string chosen;
     if (!m_Host || !m_Host->ChooseOpenFile(request, owner, chosen) || chosen.empty()) return false;
+    // Read before the list shown is let go: a file that cannot be read leaves it as it was.
+    const std::string full = FullPath(chosen);
+    std::vector<uint8_t> bytes;
+    const FileLoad load = ReadUserFile(full, bytes);
+    if (!load.Read()) {
+        ShowMessage(FileNotReadText("target list", load) + "\n\nThe current target list is left as it was.",
+                    MsgIcon::Warning);
+        return false;
+    }
     m_Path = chosen;
     m_bHasPath = true;
     Reset();
+    TakeFile(full, std::move(bytes));
     Notify();
     return true;
 }
@@ -331,6 +428,8 @@ bool CTargetList::New() {
     // There is no file yet; should another copy of the program make one under this name first,
     // the two lists are merged when this one is saved.
     m_Base.SetAbsent(FullPath(m_Path));
+    m_Load = FileLoad::Absent(FullPath(m_Path));
+    m_NotRead = NotRead();
     Notify();
     return true;
 }
@@ -338,7 +437,7 @@ bool CTargetList::New() {
 std::string CTargetList::FreeUntitledName() {
     for (int n = 0; n < kUntitledCandidates; ++n) {
         const std::string candidate = n == 0 ? std::string("Untitled.tgl") : StrFormat("Untitled%d.tgl", n);
-        if (!PathExists(FullPath(candidate))) return candidate;
+        if (!MayExist(FullPath(candidate))) return candidate;
     }
     return std::string();
 }
@@ -351,6 +450,8 @@ bool CTargetList::OnAppClose() {
         // choose another file, and without anyone to ask it goes to a new file.
         if (!kept && m_bHasPath && m_bModified) kept = KeepAfterFailedSave(EndOfRun());
     }
+    // A list whose file could not be read is still that file's, wherever its changes went (see
+    // EndOfRun): the next start reads the user's list again.
     if (m_bHasPath) WriteProfileString(kSection, "Path", m_Path);
     return kept;
 }
@@ -370,8 +471,23 @@ EndOfRunSave CTargetList::EndOfRun() {
     EndOfRunSave file;
     file.kind = "target list";
     file.path = [this] { return FullPath(m_Path); };
-    file.save = [this] { return Save(true); };
-    file.saveTo = [this](const std::string& path) { return SaveTo(path); };
+    // Declined by the user, it is where the user wants it.
+    file.save = [this] { return SaveList(true) != ListSave::Failed; };
+    file.saveTo = [this](const std::string& path) {
+        if (!FileNotRead()) return SaveTo(path);
+        // The changes of a list whose file could not be read go to the other file, but the list
+        // stays its own file's: that file holds what the user had.
+        FileSaveError error;
+        if (!SaveFileAtomically(path, FileBytes(), &error)) {
+            ShowMessage(
+                SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                MsgIcon::Error);
+            return false;
+        }
+        ReportUnconfirmedSave("target list", path, error);
+        m_bModified = false;
+        return true;
+    };
     if (m_Host)
         file.chooseFile = [this] {
             const TargetListFileRequest request{TargetFolder(), FullPath(m_Path), kSaveFilter, "tgl"};

@@ -24,9 +24,18 @@
 // added, removed or marked, and the title) are applied to the list the file holds now, which this
 // copy then shows. An entry removed here stays when the other copy changed it since (marked it
 // observed or not observed): a change wins over a removal whichever copy saves first.
+//
+// A list file that is there but cannot be read (a disk or network error, no file handles left, a
+// permission) is never taken for a missing one, nor written over. The user is told why, once, and
+// the list shown is empty because of that; it stays that file's list, so the profile goes on naming
+// it and the next start reads it again. What the user adds meanwhile goes, with the user's word, to
+// a new file beside it, made for the user alone ("Spring (1).tgl"); so does a save whose look at
+// the file it replaces fails. A list the user opens that cannot be read leaves the list shown as it
+// was.
 #pragma once
 
 #include "DatabaseFile.h"
+#include "FileLoad.h"
 
 #include <cstdint>
 #include <string>
@@ -90,12 +99,17 @@ public:
     void LoadSettings();
     // No entries, title "Untitled", no list; path and flags stay.
     void Reset();
-    // Reads the list from its file (silently false when there is no path or no readable file).
+    // Reads the list from its file: false without a path or a file (silently: a new list may
+    // take its place). A file that is there but cannot be read is said with the system's reason,
+    // and the list is then that file's, empty, not modified (HasList); false too.
     bool Load();
     // Writes the list over its file and removes its position cache; when another copy of the
     // program wrote the file since this copy read it, this copy's changes are first merged into
     // the file's list (and the change notice sent). False without a path or when the file cannot
-    // be written ("Unable to create file" when reportErrors).
+    // be written ("Unable to create file" when reportErrors). A file that could not be read, at
+    // the load or now, is not written over: when reportErrors the user is asked whether the list
+    // goes to a new file beside it (true when it went there), once a run; later saves of the run
+    // write that new file. Without reportErrors nothing is written.
     bool Save(bool reportErrors);
     // Asks for a file and saves there. False when cancelled or when the save failed; the list
     // then stays modified.
@@ -105,8 +119,9 @@ public:
     // While nobody can answer (the session is ending), a list without a file name is saved under
     // a new "Untitled" name in the "Target" folder.
     bool SaveWithPrompt();
-    // Offers to save a modified list, then asks for a list file to open; the file is read on
-    // first use. False, with nothing changed, when cancelled.
+    // Offers to save a modified list, then asks for a list file to open and reads it. False, with
+    // the list shown as it was, when cancelled or when the file could not be read (said, with the
+    // system's reason).
     bool Open(QWidget* owner = nullptr);
     // Offers to save a modified list, then starts a new modified "Untitled" list. Its file is
     // "Untitled.tgl" in the "Target" folder or, when that exists, the first free "UntitledN.tgl".
@@ -116,7 +131,8 @@ public:
     // At the main frame's close: offers to save a modified list and stores the path. A list
     // whose file cannot be written is offered a retry or another file, or goes to a new file when
     // nobody can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
-    // saved although the user wanted it saved; the frame may stay open.
+    // saved although the user wanted it saved; the frame may stay open. A list whose file could
+    // not be read keeps that file as its own wherever its changes went: the profile names it.
     bool OnAppClose();
     // Saves the list to another file, which becomes its file; on failure the path stays.
     bool SaveTo(const std::string& path);
@@ -152,6 +168,9 @@ public:
     bool HasPath() const { return m_bHasPath; }
     bool HasList() const { return m_bHasList; }
     bool IsModified() const { return m_bModified; }
+    // The list was to be read from its file, which was there but could not be read: the entries
+    // are not the file's (nothing derived from them, such as the position cache, is the file's).
+    bool FileNotRead() const;
     const std::vector<TargetListEntry>& GetEntries() const { return m_Entries; }
 
     // The data folder "Target", ending with '/'.
@@ -170,6 +189,16 @@ public:
                           std::vector<TargetListEntry>& entries);
 
 private:
+    // How a save of the list came out.
+    enum class ListSave { Written, Declined, Failed };
+    ListSave SaveList(bool reportErrors);
+    // A save to a file that could not be read (load: how): to the new file beside it that the
+    // user took, or asked for, never over the file.
+    ListSave SaveBesideFileNotRead(const FileLoad& load, bool reportErrors);
+    // The whole list as its file holds it.
+    std::vector<uint8_t> FileBytes() const;
+    // The list read from its file (full path), as the load found it.
+    void TakeFile(const std::string& full, std::vector<uint8_t> bytes);
     // The list another copy wrote (title and entries), with this copy's changes since the file's
     // base contents applied, becomes the list.
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
@@ -195,4 +224,13 @@ private:
     int m_Cursor = 0;
     std::vector<TargetListEntry> m_Entries;
     DatabaseFileBase m_Base;  // the list's file (full path) as last read or written
+    // How the list's file was found when the list was last read from it: one that could not be
+    // read is never written over by this run.
+    FileLoad m_Load;
+    // A file of the list that a save (or the load) could not read, and what became of the list.
+    struct NotRead {
+        std::string path;       // the file (full path); empty: none
+        std::string keptIn;     // the new file beside it that the user took for the list
+        bool declined = false;  // the user did not want the list in a new file
+    } m_NotRead;
 };

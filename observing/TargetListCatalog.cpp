@@ -72,8 +72,9 @@ bool CTargetListCatalog::LoadCache(CTargetList& list, CTargetLookup& lookup,
         if (!found && type == 0) found = lookup.FindStarPosition(name, r.RA, r.Dec);
         if (found && std::isfinite(r.RA) && std::isfinite(r.Dec)) records.push_back(std::move(r));
     }
-    // A cache that cannot be written costs only time at the next compute.
-    WriteTargetCache(path, records);
+    // A cache that cannot be written costs only time at the next compute. A list whose file could
+    // not be read is not that file's: its places would stand for the file's targets later.
+    if (!list.FileNotRead()) WriteTargetCache(path, records);
     return true;
 }
 

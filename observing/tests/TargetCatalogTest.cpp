@@ -4,6 +4,7 @@
 #include "AstroHelpers.h"
 #include "LeBytes.h"
 #include "MapProjection.h"
+#include "MessageRecorder.h"
 #include "ObjectTypes.h"
 #include "ObserverFixture.h"
 #include "Profile.h"
@@ -169,6 +170,38 @@ TEST_F(TargetCatalogTest, AnUnknownTypeIsPlacedAsACatalogueObjectOrElseAStar) {
     EXPECT_EQ(records[1].Magnitude, 580);
     EXPECT_EQ(lookup.types, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(lookup.starQuestions, 2) << "Vega and Nowhere, after the catalogues";
+}
+
+// The list the profile names cannot be read (here a folder stands where the file should be): the
+// chart places what the list holds meanwhile, but keeps no cache of it, neither as the file's (it
+// would stand for the file's targets when the file reads again) nor as a new list's.
+TEST(TargetCatalogListNotRead, NoCacheIsKeptForAListWhoseFileCouldNotBeRead) {
+    const std::string folder = CTargetList::TargetFolder();
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+    fs::create_directory(folder + "Spring.tgl");
+    WriteProfileString("TargetList", "Path", "Spring.tgl");
+    CMessageRecorder messages;
+    CTargetList list;
+    list.LoadSettings();
+    FakeLookup lookup;
+    lookup.objects["M 13"] = {4.3777, 0.6369, 580, 1200, 1200};
+    std::vector<TargetCacheRecord> records;
+    ASSERT_TRUE(CTargetListCatalog::LoadCache(list, lookup, records));
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("could not be read:\nIs a directory"), std::string::npos)
+        << messages.Texts()[0];
+    list.Add("M 13", 4, false, true);
+    ASSERT_TRUE(CTargetListCatalog::LoadCache(list, lookup, records));
+    EXPECT_EQ(records.size(), 1u);
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"Spring.tgl"});
+    EXPECT_EQ(list.GetPath(), "Spring.tgl");
+    AppProfile().DeleteSection("TargetList");
 }
 
 TEST(TargetCatalogNoPath, NothingIsComputedWithoutAListPath) {

@@ -379,12 +379,15 @@ TEST_F(TargetListTest, AListThatCannotBeSavedAtTheCloseIsOfferedAnotherFile) {
     EXPECT_EQ(GetProfileString("TargetList", "Path"), folder + "Elsewhere.tgl");
 }
 
-TEST_F(TargetListTest, OpenReadsTheChosenFileOnFirstUse) {
+// The chosen file is read before the list shown is let go (one that cannot be read leaves it as it
+// was: TargetListLoadTest.cpp).
+TEST_F(TargetListTest, OpenReadsTheChosenFile) {
     WriteText(folder + "Caldwell.tgl", "Caldwell\r\n" + Line("C 14", "   3 0    0 00 00") + "\r\n");
     host.openAnswers.push_back(folder + "Caldwell.tgl");
     ASSERT_TRUE(list.Open());
     EXPECT_EQ(host.notices, 1);
-    EXPECT_FALSE(list.HasList());
+    EXPECT_TRUE(list.HasList());
+    EXPECT_FALSE(list.IsModified());
     EXPECT_EQ(host.requests[0].filter, "Target List Files (*.tgl)|*.tgl|All files (*.*)|*.*||");
     ASSERT_TRUE(list.Add("C 41", 3, false, false));
     EXPECT_EQ(list.GetTitle(), "Caldwell");

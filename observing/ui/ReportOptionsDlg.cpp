@@ -19,6 +19,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 
 std::function<void()> CReportOptionsDlg::Beep = [] { QApplication::beep(); };
@@ -209,8 +212,13 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
         return false;
     }
     const std::string path = ReportSetPath(m_Kind, name);
-    std::error_code ec;
-    if (askOverwrite && std::filesystem::exists(path, ec) &&
+    // A set this dialog could not read is not replaced: what the user chose it for did not happen.
+    if (m_SetNotRead.path == path && !m_SetNotRead.MayBeWrittenOver())
+        return WriteBesideSetNotRead(m_SetNotRead);
+    // A look that fails may hide the user's set: the question comes as for one that is there.
+    struct stat st {};
+    const bool mayExist = ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    if (askOverwrite && mayExist &&
         ShowMessage("The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?",
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
@@ -224,6 +232,26 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
     m_CurrentSet = name;
     RefreshSets();
     ReportUnconfirmedSave("report item file", path, error);
+    return true;
+}
+
+bool CReportOptionsDlg::WriteBesideSetNotRead(const FileLoad& load) {
+    const std::vector<int16_t> items = ChosenItems();
+    std::string kept;
+    const NotReadSave saved = SaveInsteadOfFileNotRead(
+        "report item file", load,
+        [&items](const std::string& file, FileSaveError* error) {
+            return WriteReportItemFile(file, items, error);
+        },
+        &kept);
+    if (saved != NotReadSave::KeptInNewFile) return false;
+    // The new set ("Evening (1)") is the one shown from now on.
+    std::string file = std::filesystem::path(kept).filename().string();
+    if (file.size() > 4) file.resize(file.size() - 4);
+    m_CurrentSet = Utf8ToCp1252(file);
+    m_Modified = false;
+    RefreshSets();
+    m_Sets->setEditText(QString::fromStdString(file));
     return true;
 }
 
@@ -260,11 +288,17 @@ void CReportOptionsDlg::LoadSet(const std::string& name) {
         m_CurrentSet.clear();  // asked for again on the next round
     }
     std::vector<int16_t> items;
-    const std::string path = FindReportSet(m_Kind, name);
-    if (path.empty() || !ReadReportItemFile(path, items)) {
-        ShowMessage("Unable to open the report item file\n\"" + Cp1252ToUtf8(name) + "\"", MsgIcon::Error);
+    const FileLoad load = LoadReportSet(m_Kind, name, items);
+    if (!load.Read()) {
+        // The items shown stay; a set that is there but could not be read is not written over by
+        // a save of this dialog.
+        if (!load.MayBeWrittenOver()) m_SetNotRead = load;
+        ShowMessage("Unable to open the report item file\n\"" + Cp1252ToUtf8(name) + "\"" +
+                        (load.code != 0 ? "\n" + load.Reason() : std::string()),
+                    MsgIcon::Error);
         return;
     }
+    if (m_SetNotRead.path == load.path) m_SetNotRead = FileLoad();
     m_Chosen->clear();
     for (int16_t item : items)
         AppendChosen(item);

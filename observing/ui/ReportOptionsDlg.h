@@ -66,6 +66,9 @@ public:
 private:
     void AppendChosen(int16_t item);
     bool WriteSet(const std::string& name, bool askOverwrite);
+    // The chosen items in a new set beside one that could not be read (load says why), with the
+    // user's word; true when they went there, and that set is the current one.
+    bool WriteBesideSetNotRead(const FileLoad& load);
     void RefreshSets();
 
     ReportKind m_Kind;
@@ -76,6 +79,9 @@ private:
     QRadioButton* m_All;
     QRadioButton* m_Selected;
     std::string m_CurrentSet;
+    // The last stored set this dialog could not read: never written over by it, as what the user
+    // chose it for did not happen.
+    FileLoad m_SetNotRead;
     bool m_Modified = false;
     bool m_Loading = false;
 };
