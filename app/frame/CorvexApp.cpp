@@ -240,6 +240,17 @@ std::string UserFolder(const char* name) {
     return path;
 }
 
+// The files the start read that could not be read, or that a newer Corvex wrote: each said once,
+// with the system's reason, in the order they were read, all before the splash screen and the tip
+// of the day, as the settings file is said. Each list is empty because of that, and its file is
+// never written over.
+void ReportFilesNotReadAtStart(CMainFrame& frame) {
+    frame.Shortcuts.ReportNotRead();
+    if (frame.SearchBar) frame.SearchBar->History().ReportNotRead();
+    ReportListsNotRead();
+    frame.AddIns.ReportNotRead();
+}
+
 }  // namespace
 
 CCorvexApp* TheApp() {
@@ -335,6 +346,7 @@ bool CCorvexApp::StartUp(const QStringList& arguments) {
     if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
     if (!CreateMainFrame()) return false;
     LoadDatabases();
+    ReportFilesNotReadAtStart(*m_MainFrame);
     // Printing from the command line has nobody to read it.
     if (!m_CommandLine.print)
         ReportDatabasesKeptElsewhere([this](const KeptElsewhere& kept) {
