@@ -214,6 +214,56 @@ TEST_F(UserListLoadsTest, EachListNotReadAtTheStartIsSaidOnceAndKeptAsItWas) {
         EXPECT_EQ(Bytes(files[i]), before[i]) << files[i] << " was written over";
 }
 
+// A log or notes file that is there but cannot be read at the start leaves the log's commands off
+// and the notes unavailable: the start says why, once, with the system's reason; nothing else
+// changes, and the files stay as they were.
+TEST_F(UserListLoadsTest, ALogOrNotesFileNotReadAtTheStartIsSaidWithItsReason) {
+    ASSERT_TRUE(Start());
+    const std::string log = app->ObservingLog.GetPath();
+    const std::string notes = app->Notes.GetPath();
+    EndProgram();
+    ASSERT_TRUE(fs::exists(log));
+    ASSERT_TRUE(fs::exists(notes));
+    const std::string logBytes = Bytes(log), notesBytes = Bytes(notes);
+
+    const struct {
+        const char* name;
+        std::vector<std::string> failing;
+        int error;
+    } cases[] = {
+        {"the log", {log}, EIO},
+        {"the notes", {notes}, EACCES},
+        {"both", {notes, log}, EMFILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        ASSERT_NO_FATAL_FAILURE(StartFailing(c.failing, c.error));
+        const bool logFails = std::count(c.failing.begin(), c.failing.end(), log) > 0;
+        const bool notesFail = std::count(c.failing.begin(), c.failing.end(), notes) > 0;
+        EXPECT_EQ(app->ObservingLog.IsLoaded(), !logFails);
+        EXPECT_EQ(app->Notes.IsLoaded(), !notesFail);
+        EXPECT_EQ(ToldNotRead(messages, log, c.error), logFails ? 1 : 0);
+        EXPECT_EQ(ToldNotRead(messages, notes, c.error), notesFail ? 1 : 0);
+        if (logFails && notesFail) {
+            // In the order the start reads them: the notes first.
+            const auto at = [&](const std::string& path) {
+                const std::vector<std::string> texts = messages.Texts();
+                return std::find_if(texts.begin(), texts.end(),
+                                    [&](const std::string& t) { return t.find(path) != std::string::npos; }) -
+                       texts.begin();
+            };
+            EXPECT_LT(at(notes), at(log));
+        }
+        const size_t said = messages.Count();
+        Frame()->OnTimer(CMainFrame::kSplashTimer);
+        EndProgram();
+        EXPECT_EQ(messages.Count(), said) << "said once, at the start";
+        EXPECT_EQ(Bytes(log), logBytes);
+        EXPECT_EQ(Bytes(notes), notesBytes);
+    }
+}
+
 // A list that could not be read is shown empty; the user's change confirmed in its dialog never
 // replaces the file: the user is asked about a new file beside it, and No writes nothing.
 TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
