@@ -12,31 +12,41 @@ int16_t CheckedLevel(int16_t level) {
 }
 }  // namespace
 
-bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records) {
+FileLoad LoadFileList(const std::string& path, std::vector<FileListRecord>& records, bool* damaged) {
     records.clear();
+    if (damaged) *damaged = false;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    const FileLoad load = ReadUserFile(path, bytes);
+    if (!load.Read()) return load;
+    bool whole = false;
     try {
         CBinaryReader reader(bytes);
         const int16_t version = reader.ReadI16();
-        if (version < 0 || version > kListVersion) return false;
+        if (version > kListVersion) return FileLoad::NewerVersion(path);
         const int32_t count = reader.ReadI32();
-        if (count < 0) return false;
-        reader.CheckCount(static_cast<uint64_t>(count), kFileListRecordSize);
-        std::vector<FileListRecord> read;
-        read.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
-            FileListRecord r;
-            r.path = reader.ReadFixedString(kFileListPathSize);
-            r.LevelLow = CheckedLevel(reader.ReadI16());
-            r.LevelHigh = CheckedLevel(reader.ReadI16());
-            read.push_back(std::move(r));
+        if (version >= 0 && count >= 0) {
+            reader.CheckCount(static_cast<uint64_t>(count), kFileListRecordSize);
+            std::vector<FileListRecord> read;
+            read.reserve(static_cast<size_t>(count));
+            for (int32_t i = 0; i < count; ++i) {
+                FileListRecord r;
+                r.path = reader.ReadFixedString(kFileListPathSize);
+                r.LevelLow = CheckedLevel(reader.ReadI16());
+                r.LevelHigh = CheckedLevel(reader.ReadI16());
+                read.push_back(std::move(r));
+            }
+            records = std::move(read);
+            whole = true;
         }
-        records = std::move(read);
-        return true;
     } catch (const CFileFormatError&) {
-        return false;
     }
+    if (damaged) *damaged = !whole;
+    return load;
+}
+
+bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records) {
+    bool damaged = false;
+    return LoadFileList(path, records, &damaged).Read() && !damaged;
 }
 
 bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records, std::string* error) {

@@ -7,10 +7,13 @@
 //                      int16 LevelLow, int16 LevelHigh (view levels 0-9, -1 never automatic)
 // A file is read whole and its count checked against its size before any record is taken; a file
 // that is cut short, or holds a version above 1, gives no records. A list is written whole through
-// a temporary file, so a failed write leaves the previous file as it was.
+// a temporary file, so a failed write leaves the previous file as it was. A file that could not be
+// read, or that a newer Corvex wrote, is told apart from one that is not there (LoadFileList), so
+// that the list shown empty because of it is never written over it.
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 
 #include <cstdint>
 #include <string>
@@ -43,8 +46,12 @@ struct FileListRecord {
 inline constexpr size_t kFileListPathSize = 260;
 inline constexpr size_t kFileListRecordSize = 264;
 
+// How the list file at path was found (FileLoad.h): Read, with its records; Missing; Unreadable,
+// with the system's reason; Newer when its version is above 1. A file that was read but is cut short
+// or damaged gives no records, and damaged (when given) says so. Levels outside -1..9 are read as
+// -1.
+FileLoad LoadFileList(const std::string& path, std::vector<FileListRecord>& records, bool* damaged = nullptr);
 // False, with no records, when the file cannot be read, is cut short or has a version above 1.
-// Levels outside -1..9 are read as -1.
 bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records);
 // Writes version 1, the count and the records; false (and the old file untouched) on failure.
 bool WriteFileList(const std::string& path, const std::vector<FileListRecord>& records,

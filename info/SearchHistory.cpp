@@ -1,6 +1,5 @@
 #include "SearchHistory.h"
 
-#include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Utility.h"
 
@@ -85,12 +84,21 @@ std::string CSearchHistory::Serialise() const {
 bool CSearchHistory::Load(const std::string& path) {
     m_Entries.clear();
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    m_Load = ReadUserFile(path, bytes);
+    if (!m_Load.Read()) return false;
     m_Entries = Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }
 
+void CSearchHistory::ReportNotRead() const {
+    ReportFileNotRead("search history", m_Load,
+                      "The history is shown empty because of that, not because the file is. The file is left "
+                      "as it is: the names searched for now are not added to it.");
+}
+
 bool CSearchHistory::Save(const std::string& path) const {
+    // The box was shown empty because of a read that failed: the file keeps what it holds.
+    if (!m_Load.MayBeWrittenOver() && m_Load.path == path) return false;
     return SaveFileAtomically(path, std::string_view(Serialise()));
 }
 

@@ -9,7 +9,13 @@
 // the 100th are dropped. The file is
 // replaced whole through a temporary file beside it, so a failed write keeps the old history.
 // Entries are Windows-1252 bytes, as the user typed them.
+//
+// A history file that could not be read (a disk error, no file handles left, a permission) leaves
+// the box empty; the user is told so, with the system's reason, where it was read, and the file is
+// never written over: the names searched for meanwhile are kept for the run only.
 #pragma once
+
+#include "FileLoad.h"
 
 #include <cstddef>
 #include <string>
@@ -35,7 +41,13 @@ public:
 
     // Reads the history from a file; a missing or unreadable file leaves it empty (false).
     bool Load(const std::string& path);
-    // Writes the history to a file; false, the old file untouched, when it cannot be written.
+    // How the last load found its file: read, missing, or not readable with the system's reason.
+    const FileLoad& LastLoad() const { return m_Load; }
+    // Says that the last load could not read its file, and why; nothing for a file that was read
+    // or is not there.
+    void ReportNotRead() const;
+    // Writes the history to a file; false, the old file untouched, when it cannot be written, and
+    // false, with nothing written, when it is the file the last load could not read.
     bool Save(const std::string& path) const;
     // The per-user file of that name (kToolbarHistoryFile ...).
     static std::string FilePath(const char* name);
@@ -49,4 +61,5 @@ public:
 
 private:
     std::vector<std::string> m_Entries;
+    FileLoad m_Load;
 };

@@ -100,6 +100,10 @@ public:
     // at once never name, nor write, the same file; declined, it is given back.
     bool MayWrite(std::string& path);
     bool HasFailedLoad() const { return !m_FailedPath.empty(); }
+    // After a load that failed: the file, and the system's reason it could not be read (ENOENT or
+    // ENOTDIR when there was none; 0 when it was read but held no database).
+    const std::string& FailedPath() const { return m_FailedPath; }
+    int FailedError() const { return m_FailedError; }
     // The user declined writing the file that could not be read at the start: nothing is saved
     // for the rest of the run, by the user's choice. (A file that could not be read at a save is
     // another matter: the changes wait for a save that can read it, and the end of the run keeps

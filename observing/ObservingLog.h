@@ -235,6 +235,9 @@ public:
     const std::string& GetPath() const { return m_Path; }
     void SetPath(const std::string& path) { m_Path = path; }
     bool IsLoaded() const { return m_bLoaded; }
+    // Why the last load did not take the file at the path: the system's reason (ENOENT when there
+    // was none), or 0 when it was loaded or was read but held no log.
+    int LoadError() const { return m_Guard.HasFailedLoad() ? m_Guard.FailedError() : 0; }
     // Whether the file at the path lacks changes made in this run: changes not saved yet (every
     // change sets the flag, a successful save or load clears it), or changes saved to another
     // file before the path was changed.

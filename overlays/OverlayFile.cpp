@@ -200,13 +200,19 @@ std::string_view StripLineEnd(std::string_view piece) {
 
 }  // namespace
 
-bool ReadOverlayTitle(const std::string& path, std::string& title) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+FileLoad LoadOverlayTitle(const std::string& path, std::string& title) {
+    std::string text;
+    const FileLoad load = ReadUserFileText(path, text);
+    if (!load.Read()) return load;
     // Lines are read in pieces of at most 1023 characters, as the file format has always been read.
-    char buffer[kTitleLine + 1];
-    while (std::fgets(buffer, sizeof buffer, file)) {
-        std::string line(buffer);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        const size_t length =
+            std::min((end == std::string::npos ? text.size() : end + 1) - start, kTitleLine);
+        std::string line = text.substr(start, length);
+        start += length;
+        // A piece read as a C string ends at a NUL.
+        line.resize(std::min(line.size(), line.find('\0')));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
         if (line.empty() || line[0] == ';') continue;
@@ -218,8 +224,11 @@ bool ReadOverlayTitle(const std::string& path, std::string& title) {
             title = FileTitle(path);
         break;
     }
-    std::fclose(file);
-    return true;
+    return load;
+}
+
+bool ReadOverlayTitle(const std::string& path, std::string& title) {
+    return LoadOverlayTitle(path, title).Read();
 }
 
 bool OverlayBuiltInColour(std::string_view name, ColourRef& colour) {

@@ -32,6 +32,7 @@
 #include "CatalogLevelRow.h"
 #include "ColourTables.h"
 #include "ExternalFileList.h"
+#include "FileLoad.h"
 #include "SkyPlane.h"
 
 #include <cstdint>
@@ -45,8 +46,12 @@ class CMapProjection;
 class CObserverDoc;
 class CSolarSystem;
 
-// False when the file cannot be opened; otherwise true, with the title set when the file's first
-// meaningful line gives one or names none (the file name), and unchanged when there is no such line.
+// The title of the overlay file at path: set when the file's first meaningful line gives one or
+// names none (the file name), unchanged when there is no such line. The answer says how the file
+// was found (FileLoad.h): the title is taken only from a file that was read whole, and one that is
+// not there is told apart from one that could not be read.
+FileLoad LoadOverlayTitle(const std::string& path, std::string& title);
+// The same: false when the file could not be read (or is not there).
 bool ReadOverlayTitle(const std::string& path, std::string& title);
 
 // One overlay file of a chart.

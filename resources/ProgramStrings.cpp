@@ -82,6 +82,12 @@ constexpr StringResource kStrings[] = {
     {IDS_SETTINGS_UNREAD,
      "The settings file\n\"%s\"\ncould not be read:\n%s\n\nCorvex starts with its default settings and "
      "leaves the file as it is: settings changed now are kept until Corvex ends."},
+    {IDS_LOG_NOT_READ,
+     "Log Observation, Query Log and the lists of sites and equipment are off because of that. The file "
+     "is left as it is and will not be overwritten."},
+    {IDS_NOTES_NOT_READ,
+     "Notes cannot be shown or written because of that. The file is left as it is and will not be "
+     "overwritten."},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

@@ -54,6 +54,8 @@ enum : int {
     IDS_WORK_KEPT_ELSEWHERE = 1138,        // %s: the files, one IDS_WORK_KEPT_ITEM each
     IDS_WORK_KEPT_ITEM = 1139,             // %s: the work ("notes"); its own file; the new file
     IDS_SETTINGS_UNREAD = 1140,            // %s: the settings file; %s: why it could not be read
+    IDS_LOG_NOT_READ = 1145,               // what an observing log not read at the start means
+    IDS_NOTES_NOT_READ = 1146,             // what a notes file not read at the start means
     IDS_TIP_FILE_ABSENT = 32883,           // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,          // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,          // trouble reading the tips file

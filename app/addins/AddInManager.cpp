@@ -62,11 +62,15 @@ bool CAddInManager::Load() {
 
 bool CAddInManager::Load(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    m_Load = ReadUserFile(path, bytes);
+    if (!m_Load.Read()) return false;
     try {
         CBinaryReader file(bytes);
         if (file.ReadRawString(std::char_traits<char>::length(kMagic)) != kMagic) return false;
-        if (file.ReadI32() > 1) return false;
+        if (file.ReadI32() > 1) {
+            m_Load = FileLoad::NewerVersion(path);
+            return false;
+        }
         std::vector<AddInEntry> entries;
         while (file.Remaining() >= kRecordSize && entries.size() < kMaxAddIns) {
             AddInEntry entry;
@@ -80,6 +84,10 @@ bool CAddInManager::Load(const std::string& path) {
     } catch (const CFileFormatError&) {
         return false;
     }
+}
+
+void CAddInManager::ReportNotRead() const {
+    ReportFileNotRead(kListName, m_Load);
 }
 
 bool CAddInManager::Save(FileSaveError* error) const {
@@ -172,15 +180,26 @@ void CAddInManager::Configure(QWidget* parent) {
     CAddInListDlg dialog(m_Entries, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     SetEntries(dialog.Entries());
-    const std::string path = FilePath();
+    SaveConfirmed();
+    BuildMenu(m_Menu);
+}
+
+void CAddInManager::SaveConfirmed() {
+    const std::string path = m_KeptIn.empty() ? FilePath() : m_KeptIn;
+    // An empty list stands in for a file that could not be read: it never replaces it.
+    if (m_KeptIn.empty() && !m_Load.MayBeWrittenOver() && m_Load.path == path) {
+        SaveInsteadOfFileNotRead(
+            kListName, m_Load,
+            [this](const std::string& file, FileSaveError* error) { return Save(file, error); }, &m_KeptIn);
+        return;
+    }
     FileSaveError error;
     if (Save(path, &error))
-        ReportUnconfirmedSave("add-in list", path, error);
+        ReportUnconfirmedSave(kListName, path, error);
     else
         ShowMessage(SaveFailureText(StrFormat("Unable to save the add-in list to\n\"%s\"", path.c_str()),
                                     path, error),
                     MsgIcon::Error);
-    BuildMenu(m_Menu);
 }
 
 void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,

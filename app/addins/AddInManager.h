@@ -10,7 +10,10 @@
 //              command line, each NUL-terminated (Windows-1252)
 // The reader takes at most ten records (the menu has ids for ten), ends each text at its NUL or at
 // the end of its field, and stops at the first incomplete record; any file it cannot take leaves
-// the list as it was.
+// the list as it was. A file that could not be read (a disk error, no file handles left, a
+// permission), or that a newer Corvex wrote, leaves the list empty; the start says so with the
+// system's reason, and the file is never written over: the list the user confirms in the dialog
+// goes to a new file beside it, with the user's word, and the later changes of the run to that file.
 //
 // An add-in runs without a shell: its expanded command line is split into the program and its
 // arguments; a web address or a document (a file that is not a program) opens with the desktop's
@@ -20,6 +23,7 @@
 #include "AddInEntry.h"
 #include "AddInTokens.h"
 #include "AtomicSave.h"
+#include "FileLoad.h"
 
 #include <QPointer>
 
@@ -44,11 +48,19 @@ public:
     static constexpr size_t kRecordSize = kMenuTextSize + kCommandSize;
     static constexpr const char* kFileName = "AddIns.dat";
     static constexpr const char* kMagic = "CorvexAddIns";
+    // The list as the user knows it, in the program's messages.
+    static constexpr const char* kListName = "add-in list";
 
     // Reads the list from the user's "AddIns.dat" (or from path); false, with the list unchanged,
     // when the file is missing or not one this version reads.
     bool Load();
     bool Load(const std::string& path);
+    // How the last load found its file: read (also one that is not an add-in file), missing, not
+    // readable with the system's reason, or of a newer version.
+    const FileLoad& LastLoad() const { return m_Load; }
+    // Says that "AddIns.dat" could not be read, or was written by a newer version, and why;
+    // nothing for a file that was read or is not there.
+    void ReportNotRead() const;
     // Writes the list to the user's "AddIns.dat" (or to path) in one piece; false, with the old
     // file untouched and the reason in error, when it could not (error says too, after a save,
     // whether the system could not confirm it: AtomicSave.h).
@@ -66,7 +78,8 @@ public:
     // Runs add-in index for the chart; an index outside the list does nothing. True when a
     // program was started or a document or address was handed to the desktop.
     bool Run(int index, const AddInChart& chart, QWidget* owner = nullptr) const;
-    // The add-in list dialog; on OK the list is replaced, saved and the menu rebuilt.
+    // The add-in list dialog; on OK the list is replaced, saved and the menu rebuilt. A file that
+    // could not be read is not written over (above).
     void Configure(QWidget* parent = nullptr);
     // The value of one placeholder for the chart.
     std::string ExpandToken(const std::string& token, const AddInChart& chart) const;
@@ -89,8 +102,13 @@ public:
 
 private:
     QAction* CommandAction(int id);
+    // The save after the dialog's OK.
+    void SaveConfirmed();
 
     std::vector<AddInEntry> m_Entries;
+    FileLoad m_Load;
+    // The new file beside an "AddIns.dat" not read that the user took for this run's changes.
+    std::string m_KeptIn;
     QPointer<QMenu> m_Menu;                               // the Tools menu last built
     std::array<QPointer<QAction>, kMaxAddIns> m_Actions;  // the ten commands' menu entries
 };

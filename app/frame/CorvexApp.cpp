@@ -61,6 +61,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -242,6 +243,27 @@ std::string UserFolder(const char* name) {
     return path;
 }
 
+// A database that is there but could not be read at the start (a disk error, no file handles
+// left, a permission): its commands stay off, and the start says why. A missing or foreign file is
+// no news (a first start makes the file).
+void ReportDatabaseNotRead(const char* what, bool loaded, const std::string& path, int error, int meaning) {
+    if (loaded || error == 0 || error == ENOENT || error == ENOTDIR) return;
+    ReportFileNotRead(what, FileLoad::Failed(path, error), LoadResString(meaning));
+}
+
+// The files the start read that could not be read, or that a newer Corvex wrote: each said once,
+// with the system's reason, in the order they were read, all before the splash screen and the tip
+// of the day, as the settings file is said. Each list is empty because of that, and its file is
+// never written over.
+void ReportFilesNotReadAtStart(CMainFrame& frame, const CObjectNotes& notes, const CObservingLog& log) {
+    frame.Shortcuts.ReportNotRead();
+    if (frame.SearchBar) frame.SearchBar->History().ReportNotRead();
+    ReportListsNotRead();
+    frame.AddIns.ReportNotRead();
+    ReportDatabaseNotRead("notes", notes.IsLoaded(), notes.GetPath(), notes.LoadError(), IDS_NOTES_NOT_READ);
+    ReportDatabaseNotRead("observing log", log.IsLoaded(), log.GetPath(), log.LoadError(), IDS_LOG_NOT_READ);
+}
+
 }  // namespace
 
 CCorvexApp* TheApp() {
@@ -337,6 +359,7 @@ bool CCorvexApp::StartUp(const QStringList& arguments) {
     if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
     if (!CreateMainFrame()) return false;
     LoadDatabases();
+    ReportFilesNotReadAtStart(*m_MainFrame, Notes, ObservingLog);
     // Printing from the command line has nobody to read it.
     if (!m_CommandLine.print)
         ReportDatabasesKeptElsewhere([this](const KeptElsewhere& kept) {

@@ -25,9 +25,11 @@ public:
     // Finds the box's edit field and watches it for Enter.
     void SubclassComboEdit();
     void UnsubclassComboEdit();
-    // Fills the box from the history file (an empty box when there is none).
+    // Fills the box from the history file (an empty box when there is none, or when it could not
+    // be read: the start says so, History().ReportNotRead).
     void LoadHistory();
-    // Writes the history file; false (the old file kept) when it cannot be written.
+    // Writes the history file; false (the old file kept) when it cannot be written, or when it
+    // could not be read when it was loaded (it is then left as it is).
     bool SaveHistory();
     // The current text (Windows-1252), put at the top of the history.
     std::string AddCurrentText();

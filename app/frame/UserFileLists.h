@@ -1,10 +1,20 @@
 // The user's data catalogs and overlay files, one list of each for the whole run: the main frame
 // reads them when it is created and writes back at its close what changed; each chart takes them
 // as they stand when the chart is made.
+//
+// A list whose file could not be read at the start (a disk or network error, no file handles left,
+// a permission), or that a newer Corvex wrote, is shown empty because of that, and the start says
+// so once, with the system's reason. Its file is never written over: what the user changed in the
+// list goes to a new file beside it, with the user's word (SaveInsteadOfFileNotRead). An entry
+// whose own file cannot be read (a catalogue or an overlay on a disk not mounted) is left out of
+// the list and the charts, and kept for the file.
 #pragma once
 
 #include "ExternalFileList.h"
+#include "FileLoad.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 extern std::vector<CatalogListEntry> UserCatalogList;
@@ -12,3 +22,31 @@ extern std::vector<CatalogListEntry> UserCatalogList;
 // not mounted): left out of the list and the charts, and written back as they were.
 extern std::vector<FileListRecord> UnreadCatalogRecords;
 extern std::vector<ExternalFileEntry> OverlayList;
+// The same for the overlay list: the records whose overlay file could not be read at start-up.
+extern std::vector<FileListRecord> UnreadOverlayRecords;
+// How "usercat.dat" and "overlay.dat" were found when they were read.
+extern FileLoad CatalogListLoad;
+extern FileLoad OverlayListLoad;
+
+// The two lists as the user knows them, in the program's messages.
+inline constexpr const char* kCatalogListName = "list of user data catalogs";
+inline constexpr const char* kOverlayListName = "list of overlay files";
+
+// A user data catalog's title and notes, read silently; false leaves the catalogue out of the list.
+using CatalogHeaderReader =
+    std::function<bool(const std::string& path, std::string& name, std::string& description)>;
+
+// Reads "usercat.dat" into UserCatalogList: the catalogues whose header reads, with their titles
+// and notes; the others go to UnreadCatalogRecords.
+void LoadCatalogListFile(const CatalogHeaderReader& readHeader);
+// Reads "overlay.dat" into OverlayList, each overlay with the title its file gives; the overlays
+// whose file cannot be read go to UnreadOverlayRecords.
+void LoadOverlayListFile();
+// Says, once for the start, each of the two list files that could not be read, and why.
+void ReportListsNotRead();
+// Write "usercat.dat" and "overlay.dat", with the records kept for the file: a file that cannot be
+// written is said with the reason, and a save the system could not confirm is said. A file that
+// could not be read when it was loaded is not written over: the user is asked whether to keep the
+// list in a new file beside it. True when the list was written (to its file or to the new one).
+bool SaveCatalogListFile();
+bool SaveOverlayListFile();

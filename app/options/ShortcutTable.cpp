@@ -16,6 +16,7 @@ constexpr int32_t kFileVersion = 1;
 }  // namespace
 
 CShortcutTable::CShortcutTable() {
+    // The start says when the file could not be read (ReportNotRead), with the other files it read.
     if (!Load()) SetDefaults();
 }
 
@@ -31,11 +32,15 @@ bool CShortcutTable::Load() {
 
 bool CShortcutTable::LoadFrom(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    m_Load = ReadUserFile(path, bytes);
+    if (!m_Load.Read()) return false;
     try {
         CBinaryReader reader(bytes);
         const int32_t version = reader.ReadI32();
-        if (version > kFileVersion) return false;
+        if (version > kFileVersion) {
+            m_Load = FileLoad::NewerVersion(path);
+            return false;
+        }
         const int32_t count = reader.ReadI32();
         if (count < 0) return false;
         reader.CheckCount(static_cast<uint64_t>(count), kRecordSize);
@@ -59,6 +64,12 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
     }
 }
 
+void CShortcutTable::ReportNotRead() const {
+    ReportFileNotRead(kListName, m_Load,
+                      "Corvex uses its default keyboard shortcuts because of that. The file is left as it is "
+                      "and will not be overwritten.");
+}
+
 bool CShortcutTable::Save() const {
     return SaveTo(FilePath());
 }
@@ -67,14 +78,25 @@ bool CShortcutTable::RunDialog(QWidget* parent) {
     CShortcutListDlg dialog(m_Entries, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     m_Entries = dialog.Entries();
-    const std::string path = FilePath();
+    SaveConfirmed();
+    return true;
+}
+
+void CShortcutTable::SaveConfirmed() {
+    const std::string path = m_KeptIn.empty() ? FilePath() : m_KeptIn;
+    // The defaults stand in for a file that could not be read: they never replace it.
+    if (m_KeptIn.empty() && !m_Load.MayBeWrittenOver() && m_Load.path == path) {
+        SaveInsteadOfFileNotRead(
+            kListName, m_Load,
+            [this](const std::string& file, FileSaveError* error) { return SaveTo(file, error); }, &m_KeptIn);
+        return;
+    }
     FileSaveError error;
     if (SaveTo(path, &error))
-        ReportUnconfirmedSave("keyboard shortcut list", path, error);
+        ReportUnconfirmedSave(kListName, path, error);
     else
         ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
                     MsgIcon::Error);
-    return true;
 }
 
 bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {

@@ -9,9 +9,15 @@
 //   int32 count
 //   count x 11 bytes: int32 command, int32 key, u8 ctrl, u8 alt, u8 shift (1 = must be held;
 //                     the reader takes exactly 1 as set)
+//
+// A file that could not be read (a disk error, no file handles left, a permission), or that a newer
+// Corvex wrote, leaves the program its default keys for the run; the start says so, with the
+// system's reason, and the file is never written over: what the user confirms in the dialog goes
+// to a new file beside it, with the user's word, and the later changes of the run to that file.
 #pragma once
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 #include "ShortcutKeys.h"
 
 #include <cstdint>
@@ -24,6 +30,8 @@ class QWidget;
 class CShortcutTable {
 public:
     static constexpr size_t kRecordSize = 11;
+    // The file as the user knows it, in the program's messages.
+    static constexpr const char* kListName = "keyboard shortcut list";
 
     // Loads keyboard.dat; without a readable file of a known version, the 71 defaults.
     CShortcutTable();
@@ -33,11 +41,18 @@ public:
     // otherwise the table holds the file's records (also none).
     bool Load();
     bool LoadFrom(const std::string& path);
+    // How the last load found its file: read (also a damaged file), missing, not readable with
+    // the system's reason, or of a newer version.
+    const FileLoad& LastLoad() const { return m_Load; }
+    // Says that keyboard.dat could not be read, or was written by a newer version, and that the
+    // default keys are in use; nothing for a file that was read or is not there.
+    void ReportNotRead() const;
     // Writes the whole file (temporary file and rename); false when it could not be written.
     bool Save() const;
     // The keyboard dialog on a copy of the table; OK takes the copy and saves it at once. A file
     // that cannot be written is reported with the reason, and a save the system could not confirm
-    // is said (SaveReports.h). True when the dialog was confirmed.
+    // is said (SaveReports.h); a file that could not be read is not written over (above). True
+    // when the dialog was confirmed.
     bool RunDialog(QWidget* parent);
     // error, when given, says why a save failed, and after a save whether the system could not
     // confirm it (AtomicSave.h).
@@ -58,5 +73,11 @@ public:
     static std::string FilePath();
 
 private:
+    // The save after the dialog's OK.
+    void SaveConfirmed();
+
     std::vector<ShortcutEntry> m_Entries;
+    FileLoad m_Load;
+    // The new file beside a keyboard.dat not read that the user took for this run's changes.
+    std::string m_KeptIn;
 };

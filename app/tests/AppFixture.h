@@ -47,6 +47,7 @@ protected:
         UserCatalogList.clear();
         UnreadCatalogRecords.clear();
         OverlayList.clear();
+        UnreadOverlayRecords.clear();
     }
 
     void TearDown() override {

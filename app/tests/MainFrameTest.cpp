@@ -76,6 +76,9 @@ TEST_F(MainFrameTest, CatalogListKeepsCataloguesWhoseHeaderReads) {
 }
 
 TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
+    // No list from an earlier test: an overlay whose file is gone would be kept for the file.
+    std::filesystem::remove(OverlayListPath());
+    std::filesystem::remove(UserCatalogListPath());
     ASSERT_TRUE(Start());
     OverlayList = {{"One", folder + "/one.cvo", 0, 3}};
     Frame()->OverlayListChanged = true;

@@ -258,6 +258,8 @@ CFindDeepSkyDlg::CFindDeepSkyDlg(QWidget* parent) : QDialog(parent) {
 
 int CFindDeepSkyDlg::exec() {
     m_History.Load(CSearchHistory::FilePath(kDeepSkyHistoryFile));
+    // Read each time the dialog opens: a history that could not be read is said at this opening.
+    m_History.ReportNotRead();
     ShowHistory(m_Name, m_History);
     m_Name->setEditText(QString());
     m_Type->setCurrentIndex(std::clamp(RememberedType, 0, 12));
@@ -274,7 +276,7 @@ void CFindDeepSkyDlg::accept() {
     Text = TypedObjectName(m_Name->currentText().toStdString());
     if (ToolbarHistory) ToolbarHistory(Text);
     if (!Text.empty()) m_History.Add(Text);
-    // A history that cannot be written is kept for the run only.
+    // A history that cannot be written, or whose file could not be read, is kept for the run only.
     m_History.Save(CSearchHistory::FilePath(kDeepSkyHistoryFile));
     Type = RememberedType = m_Type->currentIndex();
     QDialog::accept();

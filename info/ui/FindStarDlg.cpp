@@ -138,6 +138,8 @@ CFindStarDlg::CFindStarDlg(QWidget* parent) : QDialog(parent) {
 
 int CFindStarDlg::exec() {
     m_History.Load(CSearchHistory::FilePath(kStarHistoryFile));
+    // Read each time the dialog opens: a history that could not be read is said at this opening.
+    m_History.ReportNotRead();
     ShowHistory(m_Name, m_History);
     m_Name->setEditText(QString());
     m_ProperNames->clear();
@@ -189,7 +191,7 @@ void CFindStarDlg::accept() {
     Name = TypedObjectName(m_Name->currentText().toStdString());
     if (ToolbarHistory) ToolbarHistory(Name);
     if (!Name.empty()) m_History.Add(Name);
-    // A history that cannot be written is kept for the run only.
+    // A history that cannot be written, or whose file could not be read, is kept for the run only.
     m_History.Save(CSearchHistory::FilePath(kStarHistoryFile));
     QDialog::accept();
 }

@@ -1,0 +1,762 @@
+// The lists the program keeps for itself (the search histories, the data catalog and overlay lists,
+// the keyboard shortcuts, the add-ins) and the observing log and notes, read from a disk that
+// fails: a file that could not be read is said once at the start, with the system's reason, before
+// the tip of the day; the list is empty because of that, and its file is never written over, neither
+// at the exit nor after its dialog's OK. Then the run over every call of each list's load and the
+// save after it (LoadFaults.h). This program stands between the reads and the C library's file
+// calls (FileCallFaults.h), so that a read fails as a failing disk or a permission fails it, also
+// for a test run as root.
+#include "AddInListDlg.h"
+#include "AddInManager.h"
+#include "AppFixture.h"
+#include "CommandIds.h"
+#include "FileCallFaults.h"
+#include "FindObjectDlgs.h"
+#include "FindStarDlg.h"
+#include "LoadFaults.h"
+#include "ObjectNotes.h"
+#include "ObservingLog.h"
+#include "OverlayFile.h"
+#include "SearchHistory.h"
+#include "SearchToolBar.h"
+#include "ShortcutListDlg.h"
+#include "ShortcutTable.h"
+#include "UserFileLists.h"
+#include "Utility.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's bytes; "<none>" when there is no file.
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<none>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The user's data folder, where the program keeps its lists: the root whose calls are failed.
+std::string UserFolder() {
+    std::string folder = GetUserDataFolder();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// The files directly in the user's data folder and in its folders, emptied between two loads.
+void EmptyFolder(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+}
+
+// How many of the messages say that the file at path could not be read because of error.
+int ToldNotRead(const CMessageRecorder& messages, const std::string& path, int error) {
+    const std::string said = "\"" + path + "\"\ncould not be read:\n" + ErrorText(error);
+    const std::vector<std::string> texts = messages.Texts();
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find(said) != std::string::npos;
+    }));
+}
+
+std::set<std::string> PathsIn(const std::string& listFile) {
+    std::vector<FileListRecord> records;
+    std::set<std::string> paths;
+    if (!ReadFileList(listFile, records)) return {"<not a list>"};
+    for (const FileListRecord& r : records)
+        paths.insert(r.path);
+    return paths;
+}
+
+std::string Listed(const std::set<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths)
+        text += (text.empty() ? "" : ", ") + path;
+    return text;
+}
+
+const std::vector<ShortcutEntry> kTwoShortcuts = {{cmd::TZoomIn, 'Z', 0, 0, 0},
+                                                  {cmd::TZoomOut, 'Z', 0, 0, 1}};
+const std::vector<AddInEntry> kTwoAddIns = {{"Viewer", "viewer <radeg> <decdeg>"},
+                                            {"Atlas", "http://atlas/<rah>"}};
+
+std::string ShortcutFileBytes(std::vector<ShortcutEntry> entries) {
+    CShortcutTable table;
+    table.SetEntries(std::move(entries));
+    const std::string path = UserFolder() + "/shortcuts.tmp";
+    EXPECT_TRUE(table.SaveTo(path));
+    const std::string bytes = Bytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+std::string AddInFileBytes(std::vector<AddInEntry> entries) {
+    CAddInManager manager;
+    manager.SetEntries(std::move(entries));
+    const std::string path = UserFolder() + "/addins.tmp";
+    EXPECT_TRUE(manager.Save(path));
+    const std::string bytes = Bytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
+// The program started on lists of the user's own, each of whose files a disk error, a permission
+// or a process out of file handles keeps from being read.
+class UserListLoadsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        root = UserFolder();
+        fs::create_directories(root);
+        ASSERT_EQ(fs::canonical(root).string(), root) << "the fault layer compares paths as they are written";
+        folder = fs::canonical(MakeScratchFolder("userlists")).string();
+    }
+
+    // The lists' files as a user who has used the program for a while has them.
+    void WriteLists() {
+        WriteBytes(CShortcutTable::FilePath(), ShortcutFileBytes(kTwoShortcuts));
+        WriteBytes(CSearchHistory::FilePath(kToolbarHistoryFile), "M 31\nVega\n");
+        ASSERT_TRUE(WriteFileList(UserCatalogListPath(), {{folder + "/doubles.cvd", 1, 4}}));
+        WriteBytes(folder + "/orion.cvo", "title Orion\n");
+        ASSERT_TRUE(WriteFileList(OverlayListPath(), {{folder + "/orion.cvo", 2, 5}}));
+        WriteBytes(CAddInManager::FilePath(), AddInFileBytes(kTwoAddIns));
+    }
+
+    // Starts the program while every open of each of paths fails with error.
+    void StartFailing(const std::vector<std::string>& paths, int error) {
+        CFileCallFaults faults(root);
+        for (const std::string& path : paths)
+            faults.FailEvery("open", path, error);
+        const bool started = Start({}, [](CCorvexApp& a) {
+            // The catalogues of the list are read as the program reads them: their headers, here
+            // always readable.
+            a.Hooks().ReadCatalogHeader = [](const std::string& path, std::string& name, std::string& notes) {
+                name = fs::path(path).stem().string();
+                notes.clear();
+                return true;
+            };
+        });
+        faults.StopFailing();
+        ASSERT_TRUE(started);
+    }
+
+    // Closes the program and lets Qt delete it, so that the next start begins afresh.
+    void EndProgram() {
+        if (app && app->MainFrame()) app->MainFrame()->close();
+        Flush();
+        app.reset();
+        Flush();
+    }
+
+    std::string root;
+    std::string folder;
+};
+
+// Every list whose file could not be read at the start is said once, with the system's reason, in
+// the order they are read and before the tip of the day; and none of them is written over at the
+// exit, also when the user searched meanwhile.
+TEST_F(UserListLoadsTest, EachListNotReadAtTheStartIsSaidOnceAndKeptAsItWas) {
+    WriteLists();
+    // The log and the notes as a first start makes them.
+    ASSERT_TRUE(Start());
+    EndProgram();
+    const std::vector<std::string> files = {
+        CShortcutTable::FilePath(), CSearchHistory::FilePath(kToolbarHistoryFile), UserCatalogListPath(),
+        OverlayListPath(), CAddInManager::FilePath()};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(Bytes(file));
+
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartFailing(files, EACCES));
+    std::vector<size_t> order;
+    const std::vector<std::string> texts = messages.Texts();
+    for (const std::string& file : files) {
+        EXPECT_EQ(ToldNotRead(messages, file, EACCES), 1) << file;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].find("\"" + file + "\"\ncould not be read") != std::string::npos) order.push_back(i);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "said in the order the lists are read";
+    // The lists are empty because of that, and the keys are the program's own.
+    EXPECT_EQ(Frame()->Shortcuts.Entries(), DefaultShortcuts());
+    EXPECT_TRUE(Frame()->SearchBar->History().Entries().empty());
+    EXPECT_TRUE(UserCatalogList.empty());
+    EXPECT_TRUE(OverlayList.empty());
+    EXPECT_EQ(Frame()->AddIns.Count(), 0);
+
+    // The tip of the day follows start-up; nothing more is said of the files then, nor at the exit.
+    const size_t said = messages.Count();
+    Frame()->OnTimer(CMainFrame::kSplashTimer);
+    Frame()->SearchBar->AddToHistory("NGC 7000");
+    EndProgram();
+    for (const std::string& file : files)
+        EXPECT_EQ(ToldNotRead(messages, file, EACCES), 1) << file;
+    EXPECT_EQ(messages.Count(), said);
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(Bytes(files[i]), before[i]) << files[i] << " was written over";
+}
+
+// A log or notes file that is there but cannot be read at the start leaves the log's commands off
+// and the notes unavailable: the start says why, once, with the system's reason; nothing else
+// changes, and the files stay as they were.
+TEST_F(UserListLoadsTest, ALogOrNotesFileNotReadAtTheStartIsSaidWithItsReason) {
+    ASSERT_TRUE(Start());
+    const std::string log = app->ObservingLog.GetPath();
+    const std::string notes = app->Notes.GetPath();
+    EndProgram();
+    ASSERT_TRUE(fs::exists(log));
+    ASSERT_TRUE(fs::exists(notes));
+    const std::string logBytes = Bytes(log), notesBytes = Bytes(notes);
+
+    const struct {
+        const char* name;
+        std::vector<std::string> failing;
+        int error;
+    } cases[] = {
+        {"the log", {log}, EIO},
+        {"the notes", {notes}, EACCES},
+        {"both", {notes, log}, EMFILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        ASSERT_NO_FATAL_FAILURE(StartFailing(c.failing, c.error));
+        const bool logFails = std::count(c.failing.begin(), c.failing.end(), log) > 0;
+        const bool notesFail = std::count(c.failing.begin(), c.failing.end(), notes) > 0;
+        EXPECT_EQ(app->ObservingLog.IsLoaded(), !logFails);
+        EXPECT_EQ(app->Notes.IsLoaded(), !notesFail);
+        EXPECT_EQ(ToldNotRead(messages, log, c.error), logFails ? 1 : 0);
+        EXPECT_EQ(ToldNotRead(messages, notes, c.error), notesFail ? 1 : 0);
+        if (logFails && notesFail) {
+            // In the order the start reads them: the notes first.
+            const auto at = [&](const std::string& path) {
+                const std::vector<std::string> texts = messages.Texts();
+                return std::find_if(texts.begin(), texts.end(),
+                                    [&](const std::string& t) { return t.find(path) != std::string::npos; }) -
+                       texts.begin();
+            };
+            EXPECT_LT(at(notes), at(log));
+        }
+        const size_t said = messages.Count();
+        Frame()->OnTimer(CMainFrame::kSplashTimer);
+        EndProgram();
+        EXPECT_EQ(messages.Count(), said) << "said once, at the start";
+        EXPECT_EQ(Bytes(log), logBytes);
+        EXPECT_EQ(Bytes(notes), notesBytes);
+    }
+}
+
+// A list that could not be read is shown empty; the user's change confirmed in its dialog never
+// replaces the file: the user is asked about a new file beside it, and No writes nothing.
+TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
+    WriteLists();
+    const std::string keyboard = CShortcutTable::FilePath(), addIns = CAddInManager::FilePath();
+    const std::string keyboardBytes = Bytes(keyboard), addInBytes = Bytes(addIns);
+    ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EIO));
+    messages.Clear();
+
+    WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
+    EXPECT_TRUE(Frame()->Shortcuts.RunDialog(Frame()));
+    EXPECT_EQ(Bytes(keyboard), keyboardBytes) << "the keyboard shortcuts were written over";
+    EXPECT_EQ(ToldNotRead(messages, keyboard, EIO), 1);
+
+    WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) {
+        dialog->EditItem = [](AddInEntry& entry) {
+            entry = {"Sky", "sky <radeg>"};
+            return true;
+        };
+        dialog->OnAdd();
+        dialog->accept();
+    });
+    Frame()->AddIns.Configure(Frame());
+    EXPECT_EQ(Frame()->AddIns.Count(), 1) << "the change is taken for this run";
+    EXPECT_EQ(Bytes(addIns), addInBytes) << "the add-ins were written over";
+    EXPECT_EQ(ToldNotRead(messages, addIns, EIO), 1);
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_TRUE(entry.is_directory() ||
+                    entry.path().filename().string().find(" (1)") == std::string::npos)
+            << entry.path() << ": the declined new file is given back";
+}
+
+// Yes to the new file keeps the confirmed list there; the later OKs of the run write that file
+// again, without asking, and the file that could not be read stays as it was.
+TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
+    WriteLists();
+    const std::string keyboard = CShortcutTable::FilePath(), addIns = CAddInManager::FilePath();
+    const std::string keyboardBytes = Bytes(keyboard), addInBytes = Bytes(addIns);
+    ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EACCES));
+
+    for (const int addedKeys : {1, 2}) {
+        SCOPED_TRACE(addedKeys);
+        messages.Clear();
+        if (addedKeys == 1) messages.Answer(MsgAnswer::Yes);
+        WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
+        std::vector<ShortcutEntry> entries = Frame()->Shortcuts.Entries();
+        entries.push_back({cmd::TViewNorth, 'N', 1, 0, static_cast<uint8_t>(addedKeys - 1)});
+        Frame()->Shortcuts.SetEntries(entries);
+        EXPECT_TRUE(Frame()->Shortcuts.RunDialog(Frame()));
+        EXPECT_EQ(messages.Count(), addedKeys == 1 ? 1u : 0u) << "asked once, at the first OK";
+        CShortcutTable kept;
+        ASSERT_TRUE(kept.LoadFrom(root + "/keyboard (1).dat"));
+        EXPECT_EQ(kept.Entries(), entries);
+
+        messages.Clear();
+        if (addedKeys == 1) messages.Answer(MsgAnswer::Yes);
+        WhenModalOf<CAddInListDlg>([addedKeys](CAddInListDlg* dialog) {
+            dialog->EditItem = [addedKeys](AddInEntry& entry) {
+                entry = {"Sky " + std::to_string(addedKeys), "sky <radeg>"};
+                return true;
+            };
+            dialog->OnAdd();
+            dialog->accept();
+        });
+        Frame()->AddIns.Configure(Frame());
+        EXPECT_EQ(messages.Count(), addedKeys == 1 ? 1u : 0u);
+        CAddInManager keptAddIns;
+        ASSERT_TRUE(keptAddIns.Load(root + "/AddIns (1).dat"));
+        EXPECT_EQ(keptAddIns.Count(), addedKeys);
+    }
+    EXPECT_EQ(Bytes(keyboard), keyboardBytes);
+    EXPECT_EQ(Bytes(addIns), addInBytes);
+    EXPECT_FALSE(fs::exists(root + "/keyboard (2).dat"));
+    EXPECT_FALSE(fs::exists(root + "/AddIns (2).dat"));
+}
+
+// The catalog and overlay lists are written at the exit when they changed: one that could not be
+// read at the start keeps its file as it was, the user is asked about a new file beside it, and
+// Yes keeps the changed list there.
+TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        EmptyFolder(root);
+        WriteLists();
+        const std::string catalogs = UserCatalogListPath(), overlays = OverlayListPath();
+        const std::string catalogBytes = Bytes(catalogs), overlayBytes = Bytes(overlays);
+        ASSERT_NO_FATAL_FAILURE(StartFailing({catalogs, overlays}, EACCES));
+        UserCatalogList.push_back({"Galaxies", "", folder + "/galaxies.cvd", 0, 9});
+        Frame()->CatalogListChanged = true;
+        OverlayList.push_back({"Lyra", folder + "/lyra.cvo", -1, -1});
+        Frame()->OverlayListChanged = true;
+        messages.Clear();
+        messages.Answer(answer);
+        messages.Answer(answer);
+        EndProgram();
+        EXPECT_EQ(Bytes(catalogs), catalogBytes) << "the catalog list was written over";
+        EXPECT_EQ(Bytes(overlays), overlayBytes) << "the overlay list was written over";
+        EXPECT_EQ(ToldNotRead(messages, catalogs, EACCES), 1);
+        EXPECT_EQ(ToldNotRead(messages, overlays, EACCES), 1);
+        const std::string keptCatalogs = root + "/usercat (1).dat", keptOverlays = root + "/overlay (1).dat";
+        if (answer == MsgAnswer::Yes) {
+            EXPECT_EQ(PathsIn(keptCatalogs), std::set<std::string>{folder + "/galaxies.cvd"});
+            EXPECT_EQ(PathsIn(keptOverlays), std::set<std::string>{folder + "/lyra.cvo"});
+        } else {
+            EXPECT_FALSE(fs::exists(keptCatalogs));
+            EXPECT_FALSE(fs::exists(keptOverlays));
+        }
+    }
+}
+
+// A list file that a newer Corvex wrote is not one this version reads: the start says so, the list
+// is empty (the keys are the program's own), and neither the dialogs' OK nor the exit writes over
+// it.
+TEST_F(UserListLoadsTest, AListOfANewerVersionIsSaidAndKeptAsItWas) {
+    WriteLists();
+    // Each file with the version field above 1 and the rest as this version wrote it.
+    const auto newer = [](const std::string& path, size_t at, size_t width) {
+        std::string bytes = Bytes(path);
+        ASSERT_GE(bytes.size(), at + width);
+        bytes.replace(at, width,
+                      width == 2 ? std::string("\x02\x00", 2) : std::string("\x02\x00\x00\x00", 4));
+        WriteBytes(path, bytes);
+    };
+    const std::string keyboard = CShortcutTable::FilePath(), addIns = CAddInManager::FilePath();
+    const std::string catalogs = UserCatalogListPath(), overlays = OverlayListPath();
+    newer(keyboard, 0, 4);
+    newer(addIns, 12, 4);
+    newer(catalogs, 0, 2);
+    newer(overlays, 0, 2);
+    const std::vector<std::string> files = {keyboard, catalogs, overlays, addIns};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(Bytes(file));
+
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    for (const std::string& file : files) {
+        const std::string said = "\"" + file + "\"\nwas written by a newer version of Corvex.";
+        const std::vector<std::string> texts = messages.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& t) { return t.find(said) != std::string::npos; }),
+                  1)
+            << file;
+    }
+    EXPECT_EQ(Frame()->Shortcuts.Entries(), DefaultShortcuts());
+    EXPECT_EQ(Frame()->AddIns.Count(), 0);
+    EXPECT_TRUE(UserCatalogList.empty());
+    EXPECT_TRUE(OverlayList.empty());
+
+    WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
+    Frame()->Shortcuts.RunDialog(Frame());
+    WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) { dialog->accept(); });
+    Frame()->AddIns.Configure(Frame());
+    UserCatalogList.push_back({"Galaxies", "", folder + "/galaxies.cvd", 0, 9});
+    Frame()->CatalogListChanged = true;
+    OverlayList.push_back({"Lyra", folder + "/lyra.cvo", -1, -1});
+    Frame()->OverlayListChanged = true;
+    EndProgram();
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(Bytes(files[i]), before[i]) << files[i] << " was written over";
+}
+
+// An overlay whose file cannot be read at the start (a disk not mounted, a read that failed) is left
+// out of the list and the charts, but stays in the list's file when the list is next written.
+TEST_F(UserListLoadsTest, AnOverlayWhoseFileCannotBeReadStaysInTheList) {
+    WriteBytes(folder + "/orion.cvo", "title Orion\n");
+    WriteBytes(folder + "/lyra.cvo", "title Lyra\n");
+    const std::string unmounted = "/media/nothing-mounted/taurus.cvo";
+    ASSERT_TRUE(
+        WriteFileList(OverlayListPath(),
+                      {{folder + "/orion.cvo", 2, 5}, {unmounted, -1, -1}, {folder + "/lyra.cvo", 0, 9}}));
+    {
+        CFileCallFaults faults(folder);
+        faults.FailEvery("open", folder + "/orion.cvo", EIO);
+        ASSERT_TRUE(Start());
+    }
+    ASSERT_EQ(OverlayList.size(), 1u);
+    EXPECT_EQ(OverlayList[0].title, "Lyra");
+    OverlayList.push_back({"Cygnus", folder + "/cygnus.cvo", 1, 3});
+    Frame()->OverlayListChanged = true;
+    EndProgram();
+    EXPECT_EQ(PathsIn(OverlayListPath()),
+              (std::set<std::string>{folder + "/orion.cvo", unmounted, folder + "/lyra.cvo",
+                                     folder + "/cygnus.cvo"}));
+    std::vector<FileListRecord> records;
+    ASSERT_TRUE(ReadFileList(OverlayListPath(), records));
+    for (const FileListRecord& r : records)
+        if (r.path == folder + "/orion.cvo") {
+            EXPECT_EQ(r.LevelLow, 2);
+            EXPECT_EQ(r.LevelHigh, 5);
+        }
+}
+
+// The find dialogs read their histories each time they open: a history that could not be read is
+// said at that opening, with the reason, and the dialog's OK does not write over it.
+TEST_F(UserListLoadsTest, AFindDialogsHistoryNotReadIsSaidAndNotWrittenOver) {
+    const auto findDeepSky = [] {
+        CFindDeepSkyDlg dialog;
+        WhenModalOf<CFindDeepSkyDlg>([](CFindDeepSkyDlg* d) {
+            d->NameBox()->setEditText("NGC 7000");
+            d->accept();
+        });
+        dialog.exec();
+    };
+    const auto findStar = [] {
+        CFindStarDlg dialog;
+        WhenModalOf<CFindStarDlg>([](CFindStarDlg* d) {
+            d->NameBox()->setEditText("ALP LYR");
+            d->accept();
+        });
+        dialog.exec();
+    };
+    const struct {
+        const char* file;
+        std::function<void()> find;
+    } dialogs[] = {{kDeepSkyHistoryFile, findDeepSky}, {kStarHistoryFile, findStar}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.file);
+        const std::string path = CSearchHistory::FilePath(d.file);
+        WriteBytes(path, "M 31\nVega\n");
+        messages.Clear();
+        {
+            CFileCallFaults faults(root);
+            faults.FailEvery("open", path, EACCES);
+            d.find();
+        }
+        EXPECT_EQ(ToldNotRead(messages, path, EACCES), 1);
+        EXPECT_EQ(Bytes(path), "M 31\nVega\n");
+    }
+}
+
+// ---- Each list's load from a disk that fails at one call, and the save after it ----
+
+class UserListLoadFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = UserFolder();
+        fs::create_directories(root);
+        ASSERT_EQ(fs::canonical(root).string(), root);
+    }
+    void Prepare() {
+        EmptyFolder(root);
+        UserCatalogList.clear();
+        UnreadCatalogRecords.clear();
+        OverlayList.clear();
+        UnreadOverlayRecords.clear();
+        CatalogListLoad = OverlayListLoad = FileLoad();
+    }
+    CMessageRecorder messages;
+    std::string root;
+};
+
+// Each reader of a list the program keeps gives one answer for its load: the file read, none
+// there, one that could not be read (its open or its read failing) with the system's reason, or
+// one that a newer Corvex wrote.
+TEST_F(UserListLoadFaults, EachReaderSaysHowItFoundItsFile) {
+    const std::string file = root + "/list.dat";
+    std::vector<FileListRecord> records;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string newer;  // empty: the file has no version
+        std::function<FileLoad()> load;
+    } readers[] = {
+        {"keyboard shortcuts", ShortcutFileBytes(kTwoShortcuts),
+         ShortcutFileBytes(kTwoShortcuts).replace(0, 1, "\x02"),
+         [&] {
+             CShortcutTable table;
+             table.LoadFrom(file);
+             return table.LastLoad();
+         }},
+        {"add-ins", AddInFileBytes(kTwoAddIns), AddInFileBytes(kTwoAddIns).replace(12, 1, "\x02"),
+         [&] {
+             CAddInManager manager;
+             manager.Load(file);
+             return manager.LastLoad();
+         }},
+        {"search history", "M 31\n", "",
+         [&] {
+             CSearchHistory history;
+             history.Load(file);
+             return history.LastLoad();
+         }},
+        {"catalog or overlay list", std::string("\x01\x00\x00\x00\x00\x00", 6),
+         std::string("\x02\x00\x00\x00\x00\x00", 6), [&] { return LoadFileList(file, records); }},
+        {"overlay title", "title Orion\n", "",
+         [&] {
+             std::string title;
+             return LoadOverlayTitle(file, title);
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        const struct {
+            const char* what;
+            const char* failing;  // the call that fails, with error
+            int error;
+            FileLoadState state;
+            int code;
+        } cases[] = {
+            {"read", nullptr, 0, FileLoadState::Read, 0},
+            {"an open that fails", "open", EACCES, FileLoadState::Unreadable, EACCES},
+            {"a read that fails", "read", EIO, FileLoadState::Unreadable, EIO},
+            {"no file handles", "open", EMFILE, FileLoadState::Unreadable, EMFILE},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            WriteBytes(file, r.bytes);
+            CFileCallFaults faults(root);
+            if (c.failing) faults.FailEvery(c.failing, file, c.error);
+            const FileLoad load = r.load();
+            EXPECT_EQ(load.state, c.state);
+            EXPECT_EQ(load.code, c.code);
+            EXPECT_EQ(load.path, file);
+        }
+        fs::remove(file);
+        EXPECT_EQ(r.load().state, FileLoadState::Missing) << "no file";
+        if (r.newer.empty()) continue;
+        WriteBytes(file, r.newer);
+        EXPECT_EQ(r.load().state, FileLoadState::Newer);
+    }
+}
+
+// The search toolbar's history, as the frame reads it and writes it at its close.
+TEST_F(UserListLoadFaults, TheSearchHistory) {
+    const std::string path = CSearchHistory::FilePath(kToolbarHistoryFile);
+    std::unique_ptr<CSearchToolBar> bar;
+    LoadUnderTest test;
+    test.name = "search history";
+    test.root = root;
+    test.file = path;
+    test.prepare = [&] {
+        Prepare();
+        bar.reset();
+        WriteBytes(path, "M 31\nVega\n");
+    };
+    // The frame reads it, and the start says what it could not read.
+    test.load = [&] {
+        bar = std::make_unique<CSearchToolBar>("Misc");
+        bar->LoadHistory();
+        bar->History().ReportNotRead();
+    };
+    test.loadedWhole = [&] { return bar->History().Entries().size() == 2; };
+    test.change = [&] { bar->AddToHistory("NGC 7000"); };
+    test.save = [&] { bar->SaveHistory(); };
+    test.saved = [&]() -> std::string {
+        const std::string text = Bytes(path);
+        return text == "NGC 7000\nM 31\nVega\n" ? std::string() : "the file holds \"" + text + "\"";
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// The keyboard shortcuts, as the main frame reads them and the shortcut dialog's OK writes them.
+TEST_F(UserListLoadFaults, TheKeyboardShortcuts) {
+    const std::string path = CShortcutTable::FilePath();
+    std::unique_ptr<CShortcutTable> table;
+    const ShortcutEntry added{cmd::TViewNorth, 'N', 1, 0, 0};
+    LoadUnderTest test;
+    test.name = "keyboard shortcut list";
+    test.root = root;
+    test.file = path;
+    test.prepare = [&] {
+        Prepare();
+        table.reset();
+        WriteBytes(path, ShortcutFileBytes(kTwoShortcuts));
+    };
+    test.load = [&] {
+        table = std::make_unique<CShortcutTable>();
+        table->ReportNotRead();
+    };
+    test.loadedWhole = [&] { return table->Entries() == kTwoShortcuts; };
+    test.change = [&] {
+        std::vector<ShortcutEntry> entries = table->Entries();
+        entries.push_back(added);
+        table->SetEntries(entries);
+    };
+    test.save = [&] {
+        WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
+        table->RunDialog(nullptr);
+    };
+    test.saved = [&]() -> std::string {
+        CShortcutTable reread;
+        std::vector<ShortcutEntry> expected = kTwoShortcuts;
+        expected.push_back(added);
+        if (!reread.LoadFrom(path)) return "the file does not read";
+        return reread.Entries() == expected
+                   ? std::string()
+                   : "the file holds " + std::to_string(reread.Entries().size()) + " other shortcuts";
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// The add-ins, as the main frame reads them and the add-in dialog's OK writes them.
+TEST_F(UserListLoadFaults, TheAddIns) {
+    const std::string path = CAddInManager::FilePath();
+    std::unique_ptr<CAddInManager> manager;
+    LoadUnderTest test;
+    test.name = "add-in list";
+    test.root = root;
+    test.file = path;
+    test.prepare = [&] {
+        Prepare();
+        manager.reset();
+        WriteBytes(path, AddInFileBytes(kTwoAddIns));
+    };
+    test.load = [&] {
+        manager = std::make_unique<CAddInManager>();
+        manager->Load();
+        manager->ReportNotRead();
+    };
+    test.loadedWhole = [&] { return manager->Count() == 2; };
+    test.change = [&] {
+        std::vector<AddInEntry> entries = manager->Entries();
+        entries.push_back({"Sky", "sky <radeg>"});
+        manager->SetEntries(entries);
+    };
+    test.save = [&] {
+        WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) { dialog->accept(); });
+        manager->Configure(nullptr);
+    };
+    test.saved = [&]() -> std::string {
+        CAddInManager reread;
+        if (!reread.Load(path)) return "the file does not read";
+        std::vector<std::string> texts;
+        for (const AddInEntry& entry : reread.Entries())
+            texts.push_back(entry.MenuText);
+        return texts == std::vector<std::string>{"Viewer", "Atlas", "Sky"}
+                   ? std::string()
+                   : "the file holds " + std::to_string(texts.size()) + " other add-ins";
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// The user data catalog list, as the main frame reads it and writes it at its close when it changed.
+TEST_F(UserListLoadFaults, TheCatalogList) {
+    const std::string path = UserCatalogListPath();
+    const std::set<std::string> old = {"/cat/doubles.cvd", "/cat/variables.cvd"};
+    LoadUnderTest test;
+    test.name = "list of user data catalogs";
+    test.root = root;
+    test.file = path;
+    test.prepare = [&] {
+        Prepare();
+        ASSERT_TRUE(WriteFileList(path, {{"/cat/doubles.cvd", 1, 4}, {"/cat/variables.cvd", -1, -1}}));
+    };
+    test.load = [&] {
+        LoadCatalogListFile([](const std::string& file, std::string& name, std::string& notes) {
+            name = file;
+            notes.clear();
+            return true;
+        });
+        ReportListsNotRead();
+    };
+    test.loadedWhole = [&] { return UserCatalogList.size() == 2; };
+    test.change = [&] { UserCatalogList.push_back({"Galaxies", "", "/cat/galaxies.cvd", 0, 9}); };
+    test.save = [&] { SaveCatalogListFile(); };
+    test.saved = [&]() -> std::string {
+        std::set<std::string> expected = old;
+        expected.insert("/cat/galaxies.cvd");
+        const std::set<std::string> paths = PathsIn(path);
+        return paths == expected ? std::string() : "the file holds " + Listed(paths);
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// The overlay list, as the main frame reads it (the list, then the title of each overlay from its
+// own file) and writes it at its close when it changed.
+TEST_F(UserListLoadFaults, TheOverlayList) {
+    const std::string path = OverlayListPath();
+    const std::string orion = root + "/orion.cvo", lyra = root + "/lyra.cvo";
+    LoadUnderTest test;
+    test.name = "list of overlay files";
+    test.root = root;
+    test.file = path;
+    test.prepare = [&] {
+        Prepare();
+        WriteBytes(orion, "title Orion\n");
+        WriteBytes(lyra, "; the Lyre\ntitle Lyra\n");
+        ASSERT_TRUE(WriteFileList(path, {{orion, 2, 5}, {lyra, -1, -1}}));
+    };
+    test.load = [&] {
+        LoadOverlayListFile();
+        ReportListsNotRead();
+    };
+    // An overlay whose file could not be read is left out of the list, and kept for the file.
+    test.loadedWhole = [&] { return OverlayList.size() + UnreadOverlayRecords.size() == 2; };
+    test.change = [&] { OverlayList.push_back({"Cygnus", "/overlays/cygnus.cvo", 1, 3}); };
+    test.save = [&] { SaveOverlayListFile(); };
+    test.saved = [&]() -> std::string {
+        const std::set<std::string> expected = {orion, lyra, "/overlays/cygnus.cvo"};
+        const std::set<std::string> paths = PathsIn(path);
+        return paths == expected ? std::string() : "the file holds " + Listed(paths);
+    };
+    ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+}  // namespace
