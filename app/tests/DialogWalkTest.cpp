@@ -226,7 +226,14 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     EXPECT_GT(kinds["dot"], 10);
     EXPECT_GT(kinds["tick"], 10);
     EXPECT_GT(kinds["arrow"], 10);
-    for (const char* expected : {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow"})
+    // and what shows where a control is: the rings and boxes of radio buttons and check boxes that
+    // are not ticked (the print options' among them), the handles of scroll bars (the information
+    // window's, Find Star's lists) and the frames of fields; and the pictures of buttons.
+    for (const char* kind : {"ring", "box", "handle", "frame", "picture"})
+        EXPECT_GT(kinds[kind], 10) << kind;
+    for (const char* expected :
+         {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow", "Print Options: box",
+          "Solar Eclipses: ring", "About Jupiter: handle", "Find Star: handle", "Print Options: frame"})
         EXPECT_TRUE(marked.count(expected)) << expected << " not read";
     if (pageButtonsShown) EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";
     EXPECT_TRUE(walk.findings.empty())
@@ -235,12 +242,25 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     for (const std::string& d : walk.dialogsSeen)
         seen += "\n  " + d;
     RecordProperty("dialogs", seen);
-    // Every mark read, as "window | control | mark | contrast", for a person to compare.
+    // Every mark read, as "window | control | mark | contrast", for a person to compare; and the
+    // faintest of each kind, with how many were read.
     std::string marks;
-    for (const DialogWalk::MarkSeen& m : walk.marksSeen)
-        marks += "\n  " + m.window + " | " + m.control + " | " + (m.mark.greyed ? "greyed " : "") +
-                 m.mark.what.toStdString() + " | " + ContrastText(m.mark.contrast).toStdString();
+    std::map<std::string, std::pair<int, const DialogWalk::MarkSeen*>> faintest;
+    for (const DialogWalk::MarkSeen& m : walk.marksSeen) {
+        const std::string kind = (m.mark.greyed ? "greyed " : "") + m.mark.what.toStdString();
+        marks += "\n  " + m.window + " | " + m.control + " | " + kind + " | " +
+                 ContrastText(m.mark.contrast).toStdString();
+        auto& [count, faintestSeen] = faintest[kind];
+        ++count;
+        if (!faintestSeen || m.mark.contrast.ratio < faintestSeen->mark.contrast.ratio) faintestSeen = &m;
+    }
     RecordProperty("marks", marks);
+    std::string kindsRead;
+    for (const auto& [kind, read] : faintest)
+        kindsRead += "\n  " + kind + " | " + std::to_string(read.first) + " | " +
+                     ContrastText(read.second->mark.contrast).toStdString() + " | " + read.second->window +
+                     ": " + read.second->control;
+    RecordProperty("faintest", kindsRead);
 }
 
 // The main window in the night scheme, a chart in it maximised: every pixel red, the menu bar's

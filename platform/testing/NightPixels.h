@@ -270,11 +270,12 @@ inline QImage MarkPicture(const QSize& size, qreal ratio, const QColor& ground,
     return image;
 }
 
-// The palette in which an arrow is drawn in another colour than its own, to find it: the palette's
-// text colours next to no red.
+// The palette in which an arrow is drawn in another colour than its own, to find it: the colours
+// arrows are drawn in (the window's and the buttons' text colours) next to no red. (Not the
+// fields' text colour, which the frame of a spin box's or a drop-down list's field takes.)
 inline void InOtherInk(QPalette& palette) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
             palette.setColor(group, role, QColor(1, 0, 0));
 }
 
@@ -732,24 +733,30 @@ inline QString LostMark(const QImage& ownPicture, const QImage& nightPicture) {
 
 // The marks that say a control's state (the dot of a chosen radio button, the tick of a check box,
 // of a checkable group's title and of a list's rows) and its arrows (of spin boxes, drop-down
-// lists, scroll bars, tool buttons, a tree's branches and a sorted column's title), each drawn by
-// the control's style as it draws the control, enabled and greyed; and the picture of a greyed
-// tool button. A control without any gives none.
+// lists, scroll bars, tool buttons, a tree's branches and a sorted column's title); what shows
+// where a control is and what it holds: the ring of a radio button and the box of a check box (of
+// a checkable group's title, of a list's rows) that are not ticked, against the face around them,
+// the handle of a scroll bar against its groove, the frame of a field (a one-line field, a text
+// box, a list) against the face around it; and the pictures of push and tool buttons. Each drawn
+// by the control's style as it draws the control, enabled and greyed. A control without any
+// gives none.
 inline std::vector<MarkRead> MarksOf(QWidget* w) {
     std::vector<MarkRead> marks;
     QStyle* style = w->style();
     const qreal ratio = w->devicePixelRatioF();
     const QWidget* faceOwner = WindowFitFaceOf(w->parentWidget() ? w->parentWidget() : w);
     const QColor face = faceOwner->palette().color(faceOwner->backgroundRole());
+    // What is there whatever the control's state: not drawn at all, it reads at 1:1.
+    auto mustShow = [](const QString& what) {
+        return what == "ring" || what == "box" || what == "handle" || what == "frame";
+    };
     // Drawn with the mark (`shown`) and without it, or in another colour, as `change` makes `other`;
-    // enabled and greyed, or only as it is (`asItIs`).
+    // enabled and greyed.
     auto read = [&](const QString& what, const auto& option, bool leavesItOut, const auto& change,
-                    const auto& draw, bool asItIs = false) {
+                    const auto& draw) {
         for (bool greyed : {false, true}) {
             auto shown = option;
-            if (asItIs) {
-                if (greyed) break;
-            } else if (greyed) {
+            if (greyed) {
                 shown.state &= ~QStyle::State_Enabled;
                 shown.palette.setCurrentColorGroup(QPalette::Disabled);
             } else {
@@ -762,7 +769,10 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             const InkOnGround contrast = MarkOnGround(
                 MarkPicture(size, ratio, face, [&](QPainter& p) { draw(shown, p); }),
                 MarkPicture(size, ratio, face, [&](QPainter& p) { draw(other, p); }), leavesItOut);
-            if (contrast.found) marks.push_back({what, !(shown.state & QStyle::State_Enabled), contrast});
+            if (contrast.found)
+                marks.push_back({what, !(shown.state & QStyle::State_Enabled), contrast});
+            else if (mustShow(what))  // (not drawn at all: its ground where it should be)
+                marks.push_back({what, !(shown.state & QStyle::State_Enabled), {face, face, 1.0, true}});
         }
     };
     // A state mark: drawn on, and off.
@@ -771,10 +781,32 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         off.state = (off.state & ~(QStyle::State_On | QStyle::State_NoChange)) | QStyle::State_Off;
     };
     auto inOtherInk = [](auto&, auto& other) { InOtherInk(other.palette); };
+    // A box, ring or frame: drawn as it is (not ticked), and not at all (an empty place, where the
+    // drawings below draw nothing), so that all of it is the mark.
+    auto notTicked = [](auto& shown, auto& other) {
+        shown.state = (shown.state & ~(QStyle::State_On | QStyle::State_NoChange)) | QStyle::State_Off;
+        other.rect = QRect();
+    };
     auto primitive = [style, w](QStyle::PrimitiveElement element) {
         return [style, element, w](const auto& option, QPainter& p) {
-            style->drawPrimitive(element, &option, &p, w);
+            if (option.rect.isValid()) style->drawPrimitive(element, &option, &p, w);
         };
+    };
+    // A field's frame inside a control that draws more there (the field of a spin box, of a
+    // drop-down list one types in): its outermost line of pixels, where the frame lies, drawn.
+    auto outermost = [](auto draw) {
+        return [draw](const auto& option, QPainter& p) {
+            if (!option.rect.isValid()) return;
+            p.setClipRegion(QRegion(option.rect) - QRegion(option.rect.adjusted(1, 1, -1, -1)));
+            draw(option, p);
+        };
+    };
+    // A picture: drawn, and an empty one in its place (not none: a button without one shows its
+    // text elsewhere).
+    auto emptyPicture = [](auto&, auto& other) {
+        QPixmap empty(other.iconSize);
+        empty.fill(Qt::transparent);
+        other.icon = QIcon(empty);
     };
     auto control = [style, w](QStyle::ControlElement element) {
         return [style, element, w](const auto& option, QPainter& p) {
@@ -786,18 +818,31 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             style->drawComplexControl(element, &option, &p, w);
         };
     };
+    // The indicator of a check box or radio button alone, at its place in `option`.
+    auto indicator = [style, w](QStyle::SubElement element, auto option) {
+        option.rect = style->subElementRect(element, &option, w);
+        return option;
+    };
     if (auto* radio = qobject_cast<QRadioButton*>(w)) {
         QStyleOptionButton option;
         NightPixelsOptionOf<QRadioButton, QStyleOptionButton>::Init(radio, &option);
         read("dot", option, true, onAndOff, control(QStyle::CE_RadioButton));
+        read("ring", indicator(QStyle::SE_RadioButtonIndicator, option), true, notTicked,
+             primitive(QStyle::PE_IndicatorRadioButton));
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
         QStyleOptionButton option;
         NightPixelsOptionOf<QCheckBox, QStyleOptionButton>::Init(check, &option);
         read("tick", option, true, onAndOff, control(QStyle::CE_CheckBox));
+        read("box", indicator(QStyle::SE_CheckBoxIndicator, option), true, notTicked,
+             primitive(QStyle::PE_IndicatorCheckBox));
     } else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable()) {
         QStyleOptionGroupBox option;
         NightPixelsOptionOf<QGroupBox, QStyleOptionGroupBox>::Init(group, &option);
         read("tick", option, true, onAndOff, complex(QStyle::CC_GroupBox));
+        QStyleOptionButton box;
+        static_cast<QStyleOption&>(box) = option;  // (as the group's title draws its box)
+        box.rect = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, w);
+        read("box", box, true, notTicked, primitive(QStyle::PE_IndicatorCheckBox));
     } else if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->calendarPopup()) {
         // (drawn as a drop-down list one types in, as the field draws itself)
         QStyleOptionComboBox option;
@@ -807,36 +852,49 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         option.subControls =
             QStyle::SC_ComboBoxFrame | QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
         read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+        read("frame", option, true, notTicked, outermost(complex(QStyle::CC_ComboBox)));
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
         QStyleOptionSpinBox option;
         NightPixelsOptionOf<QAbstractSpinBox, QStyleOptionSpinBox>::Init(spin, &option);
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         if (spin->buttonSymbols() != QAbstractSpinBox::NoButtons)
             read("arrow", option, false, inOtherInk, complex(QStyle::CC_SpinBox));
+        if (option.frame) read("frame", option, true, notTicked, outermost(complex(QStyle::CC_SpinBox)));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QStyleOptionComboBox option;
         NightPixelsOptionOf<QComboBox, QStyleOptionComboBox>::Init(combo, &option);
         read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+        // (one that is typed in has a field's frame; any other is a button)
+        if (option.editable && option.frame)
+            read("frame", option, true, notTicked, outermost(complex(QStyle::CC_ComboBox)));
     } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
         QStyleOptionToolButton option;
         NightPixelsOptionOf<QToolButton, QStyleOptionToolButton>::Init(tool, &option);
         if (option.arrowType != Qt::NoArrow || (option.features & QStyleOptionToolButton::HasMenu))
             read("arrow", option, false, inOtherInk, complex(QStyle::CC_ToolButton));
-        if (!option.icon.isNull() && !tool->isEnabled())
-            read(
-                "picture", option, true,
-                [](auto&, auto& other) {
-                    // (an empty picture, not none: a button without one shows its text instead)
-                    QPixmap empty(other.iconSize);
-                    empty.fill(Qt::transparent);
-                    other.icon = QIcon(empty);
-                },
-                complex(QStyle::CC_ToolButton), true);
+        if (!option.icon.isNull())
+            read("picture", option, true, emptyPicture, complex(QStyle::CC_ToolButton));
+    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton option;
+        NightPixelsOptionOf<QPushButton, QStyleOptionButton>::Init(push, &option);
+        if (!option.icon.isNull())
+            read("picture", option, true, emptyPicture, control(QStyle::CE_PushButton));
     } else if (auto* bar = qobject_cast<QScrollBar*>(w)) {
         QStyleOptionSlider option;
         NightPixelsOptionOf<QScrollBar, QStyleOptionSlider>::Init(bar, &option);
         option.subControls = QStyle::SC_All;  // (as the scroll bar paints itself)
         read("arrow", option, false, inOtherInk, complex(QStyle::CC_ScrollBar));
+        // The handle, where it has somewhere to go: the scroll bar drawn with it, and without it
+        // (its groove where it lies).
+        if (option.maximum > option.minimum)
+            read(
+                "handle", option, true,
+                [](auto&, auto& other) { other.subControls &= ~QStyle::SC_ScrollBarSlider; },
+                complex(QStyle::CC_ScrollBar));
+    } else if (auto* field = qobject_cast<QLineEdit*>(w); field && field->hasFrame()) {
+        QStyleOptionFrame option;
+        NightPixelsOptionOf<QLineEdit, QStyleOptionFrame>::Init(field, &option);
+        read("frame", option, true, notTicked, primitive(QStyle::PE_FrameLineEdit));
     } else if (auto* header = qobject_cast<QHeaderView*>(w); header && header->isSortIndicatorShown()) {
         QStyleOptionHeader option;
         option.initFrom(header);
@@ -859,6 +917,7 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, view);
             option.rect = QRect(0, 0, side, side);
             read("tick", option, true, onAndOff, primitive(QStyle::PE_IndicatorItemViewItemCheck));
+            read("box", option, true, notTicked, primitive(QStyle::PE_IndicatorItemViewItemCheck));
         }
         auto* tree = qobject_cast<QTreeView*>(view);
         if (branches && tree && tree->rootIsDecorated()) {
@@ -868,6 +927,14 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             option.state |= QStyle::State_Item | QStyle::State_Children;
             read("arrow", option, false, inOtherInk, primitive(QStyle::PE_IndicatorBranch));
         }
+    }
+    // The frame of a text box or a list, as the frame alone draws it.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->frameWidth() > 0) {
+        QStyleOptionFrame option;
+        NightPixelsOptionOf<QFrame, QStyleOptionFrame>::Init(area, &option);
+        read("frame", option, true, notTicked, [style, w](const auto& o, QPainter& p) {
+            if (o.rect.isValid()) style->drawControl(QStyle::CE_ShapedFrame, &o, &p, w);
+        });
     }
     return marks;
 }

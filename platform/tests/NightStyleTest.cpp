@@ -396,28 +396,41 @@ TEST(NightStyle, ShadedPicturesKeepTheirMarks) {
     EXPECT_EQ(QColor(nightSky.pixel(16, 16)), QColor(255, 0, 0)) << "the star stays bright";
 }
 
-// A greyed picture's brightest part is drawn as bright as greyed text, whatever red the palette
-// gives greyed text and however bright the picture itself is (the page arrows of a print preview
-// are a light grey, not white), and the rest in proportion; a picture fainter than greyed text
-// keeps its own brightness (a greyed picture is never brighter than the same picture enabled).
-TEST(NightStyle, GreyedPicturesAreAsBrightAsGreyedText) {
+// A picture's brightest part is drawn as bright as the text beside it: full red on an enabled
+// button, menu item or tool button, the red of greyed text on a greyed one, whatever red the
+// palette gives greyed text and however bright or faint the picture itself is (the page arrows of
+// a print preview are a light grey, the style's own OK picture a mid grey), and the rest in
+// proportion. (Shaded by their brightness alone, the OK picture read at 2.5:1 enabled, and a
+// greyed picture fainter than greyed text kept its faintness.) A picture drawn for the night
+// (red alone) keeps its reds, greyed never brighter than greyed text.
+TEST(NightStyle, PicturesAreAsBrightAsTheTextBesideThem) {
     const struct {
-        int brightest, dim;  // the greys of the picture's brightest and of its dim part
-    } pictures[] = {{255, 128}, {215, 100}, {100, 50}};
+        int brightest, dim;  // the greys (or reds) of the picture's brightest and of its dim part
+        bool redAlone;
+    } pictures[] = {{255, 128, false}, {215, 100, false}, {160, 80, false},
+                    {100, 50, false},  {255, 128, true},  {100, 50, true}};
     for (const auto& picture : pictures) {
         QImage image(8, 8, QImage::Format_ARGB32);
-        image.fill(QColor(picture.dim, picture.dim, picture.dim));
-        image.setPixel(4, 4, qRgb(picture.brightest, picture.brightest, picture.brightest));
+        const auto grey = [&picture](int level) {
+            return picture.redAlone ? qRgb(level, 0, 0) : qRgb(level, level, level);
+        };
+        image.fill(grey(picture.dim));
+        image.setPixel(4, 4, grey(picture.brightest));
         const QIcon icon = NightIcon(QIcon(QPixmap::fromImage(image)));
-        for (int greyed : {161, 176}) {
+        for (int greyed : {0, 161, 176}) {
             SCOPED_TRACE(testing::Message()
-                         << "brightest " << picture.brightest << ", greyed text " << greyed);
+                         << "brightest " << picture.brightest << (picture.redAlone ? " red alone" : "")
+                         << ", " << (greyed ? "greyed, greyed text " + std::to_string(greyed) : "enabled"));
             QPalette p = NightPalette();
             for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-                p.setColor(QPalette::Disabled, role, QColor(greyed, 0, 0));
+                p.setColor(QPalette::Disabled, role, QColor(greyed ? greyed : 161, 0, 0));
             const NightPaletteOn palette(p);
-            const QImage drawn = icon.pixmap(QSize(8, 8), 1.0, QIcon::Disabled).toImage();
-            const int brightest = std::min(picture.brightest, greyed);
+            const QImage drawn =
+                icon.pixmap(QSize(8, 8), 1.0, greyed ? QIcon::Disabled : QIcon::Normal).toImage();
+            const int asText = greyed ? greyed : 255;
+            const int brightest = !picture.redAlone ? asText
+                                  : greyed          ? std::min(picture.brightest, greyed)
+                                                    : picture.brightest;
             EXPECT_EQ(QColor(drawn.pixel(4, 4)), QColor(brightest, 0, 0));
             const int dim =
                 static_cast<int>(std::lround(picture.dim * double(brightest) / picture.brightest));
@@ -454,7 +467,9 @@ TEST(NightStyle, ShadedPictures) {
 // radio button, a ticked check box and a checkable group, a spin box, drop-down lists (a date one
 // with its calendar among them), a list with ticks, a tree with branches and a sorted column, tool
 // buttons with an arrow and with a menu, a scroll bar, and a greyed tool button whose picture is a
-// light grey (no part of it white), as a print preview's page arrows are.
+// light grey (no part of it white), as a print preview's page arrows are; and fields with frames
+// (a one-line field, a text box, the list and the tree), and a push button with the style's own
+// OK picture.
 void MakeMarkedControls(QWidget* window) {
     auto* layout = new QGridLayout(window);
     auto* radio = new QRadioButton("Central eclipses only", window);
@@ -506,7 +521,11 @@ void MakeMarkedControls(QWidget* window) {
     page->setIconSize(QSize(24, 24));
     page->setEnabled(false);
     layout->addWidget(page, 7, 1);
-    window->resize(420, 360);
+    layout->addWidget(new QLineEdit("Vega", window), 8, 0);
+    auto* ok = new QPushButton(window->style()->standardIcon(QStyle::SP_DialogOkButton), "OK", window);
+    layout->addWidget(ok, 8, 1);
+    layout->addWidget(new QPlainTextEdit("Seeing 3", window), 9, 0, 1, 2);
+    window->resize(420, 460);
 }
 
 // The night palette with greyed text in the red the program's red scheme gives it.
@@ -520,8 +539,13 @@ QPalette ProgramNightPalette() {
 // In the night palette every mark that says a state and every arrow, enabled or greyed, reads as
 // well as greyed text does, at 2.5:1 at least against what it stands on (a dot and a tick against
 // the dark red of their disc and box, an arrow against its button), and so does the picture of a
-// greyed button; in menus too, their ticks and dots and the arrows of their submenus. (The wrapped
-// style draws them fainter than the text: the dot at 1.8:1, the arrows at 2.5:1 less a little.)
+// button; in menus too, their ticks and dots and the arrows of their submenus. So does what shows
+// where a control is: the ring of a radio button and the box of a check box that are not ticked,
+// against the face around them, the handle of a scroll bar against its groove, and the frame of a
+// field (a one-line field, a spin box, a drop-down list one types in, a text box, a list, a tree).
+// (The wrapped style draws them fainter than the text: the dot at 1.8:1, the arrows at 2.5:1 less
+// a little, the inside of a box or ring at 1.9:1 and a greyed one not at all, a handle at 1.06:1,
+// the frame of a field not at all, the OK picture at 2.5:1 less a little.)
 TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     constexpr double kAsGreyedText = 2.5;
     const NightPaletteOn palette(ProgramNightPalette());
@@ -534,13 +558,20 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     std::vector<std::pair<QString, MarkRead>> read;
     const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
     EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
-    // Each was read, enabled and greyed (the picture only greyed, as it is).
+    // Each was read, enabled and greyed.
     std::map<std::string, int> reads;
     for (const auto& [control, mark] : read)
         ++reads[QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString()];
-    const std::map<std::string, int> expected = {{"dot", 1},           {"greyed dot", 1}, {"tick", 3},
-                                                 {"greyed tick", 3},   {"arrow", 8},      {"greyed arrow", 8},
-                                                 {"greyed picture", 1}};
+    std::map<std::string, int> expected;
+    for (const auto& [what, count] : std::map<std::string, int>{{"dot", 1},
+                                                                {"tick", 3},
+                                                                {"arrow", 8},
+                                                                {"picture", 2},
+                                                                {"ring", 1},
+                                                                {"box", 3},
+                                                                {"handle", 1},
+                                                                {"frame", 6}})
+        expected[what] = expected["greyed " + what] = count;
     EXPECT_EQ(reads, expected);
 
     QMenu menu;

@@ -36,12 +36,28 @@ int GreyedRed() {
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText).red();
 }
 
-// A greyed picture in shades of red: its brightest part as bright as greyed text and the rest in
-// proportion, never brighter than the picture drawn enabled. (Shading every greyed picture by
-// the share greyed text has of full red would leave one whose brightest part is less than white
-// fainter than greyed text: a print preview's greyed page arrows at 2.2:1.)
-QImage GreyedShaded(const QImage& image, int greyedRed) {
-    QImage shaded = NightShaded(image);
+// Whether a picture is drawn for the night already: no pixel that shows has green or blue.
+bool RedAlone(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) > 0 && (qGreen(line[x]) > 0 || qBlue(line[x]) > 0)) return false;
+    }
+    return true;
+}
+
+// A picture as the night style draws it, in shades of red (NightShaded), its brightest part as
+// bright as the text beside it: full red drawn enabled, the red of greyed text (`greyedRed`)
+// greyed, and the rest in proportion. Shaded by its brightness alone, a picture whose brightest
+// part is a mid grey (the style's own OK and Cancel pictures) would read at 2.4:1 on a button
+// enabled and less greyed, fainter than greyed text; and a greyed picture shaded by the share
+// greyed text has of full red would leave one whose brightest part is less than white fainter
+// still (a print preview's greyed page arrows at 2.2:1). A picture drawn for the night (red alone)
+// keeps its reds, greyed no brighter than greyed text: their brightness is the program's choice.
+QImage StyleShaded(const QImage& image, int greyedRed) {
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    const bool forTheNight = RedAlone(source);
+    QImage shaded = NightShaded(source);
     // (each pixel as bright as it shows on black, its cover counted)
     int brightest = 0;
     for (int y = 0; y < shaded.height(); ++y) {
@@ -49,12 +65,16 @@ QImage GreyedShaded(const QImage& image, int greyedRed) {
         for (int x = 0; x < shaded.width(); ++x)
             brightest = std::max(brightest, qRed(line[x]) * qAlpha(line[x]) / 255);
     }
-    if (brightest <= greyedRed) return shaded;
-    const double strength = static_cast<double>(greyedRed) / brightest;
+    const int wanted = greyedRed > 0 ? greyedRed : 255;
+    if (brightest == 0 || brightest == wanted || (forTheNight && (greyedRed == 0 || brightest < wanted)))
+        return shaded;
+    const double strength = static_cast<double>(wanted) / brightest;
     for (int y = 0; y < shaded.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shaded.scanLine(y));
-        for (int x = 0; x < shaded.width(); ++x)
-            line[x] = qRgba(static_cast<int>(std::lround(qRed(line[x]) * strength)), 0, 0, qAlpha(line[x]));
+        for (int x = 0; x < shaded.width(); ++x) {
+            const int red = static_cast<int>(std::lround(qRed(line[x]) * strength));
+            line[x] = qRgba(std::min(red, 255), 0, 0, qAlpha(line[x]));
+        }
     }
     return shaded;
 }
@@ -67,8 +87,7 @@ QPixmap ShadedPixmap(const QPixmap& pixmap, int greyedRed = 0) {
     const QString key = QStringLiteral("corvex-night-%1-%2").arg(pixmap.cacheKey()).arg(greyedRed);
     QPixmap shaded;
     if (QPixmapCache::find(key, &shaded)) return shaded;
-    const QImage image = pixmap.toImage();
-    shaded = QPixmap::fromImage(greyedRed > 0 ? GreyedShaded(image, greyedRed) : NightShaded(image));
+    shaded = QPixmap::fromImage(StyleShaded(pixmap.toImage(), greyedRed));
     shaded.setDevicePixelRatio(pixmap.devicePixelRatio());
     QPixmapCache::insert(key, shaded);
     return shaded;
@@ -393,6 +412,47 @@ std::span<const QPalette::ColorRole> MarkInks(QStyle::PrimitiveElement element) 
     }
 }
 
+// What shows where a control is and what it holds, which the wrapped style draws in shades of
+// the face colour (a box or ring that is not ticked, the frame of a field, the handle of a scroll
+// bar): on the night's black faces they are not there at all, or fainter than greyed text (the
+// inside of a box, the dark red of the fields, at 1.9:1; a greyed box not at all; a scroll bar's
+// handle an outline at 1.06:1). Their edge is drawn over them in the text colour, full red, or
+// the dim red of greyed text for a greyed control, as the text beside them is.
+enum class Edge { None, Box, Ring, Frame };
+
+Edge EdgeOf(QStyle::PrimitiveElement element) {
+    switch (element) {
+        case QStyle::PE_IndicatorCheckBox:
+            return Edge::Box;
+        case QStyle::PE_IndicatorRadioButton:
+            return Edge::Ring;
+        case QStyle::PE_FrameLineEdit:
+        case QStyle::PE_Frame:
+            return Edge::Frame;
+        default:
+            return Edge::None;
+    }
+}
+
+// A line along the inside of `rect` in `ink`: a rectangle one pixel wide, or the circle the
+// rectangle holds, a little wider, so that its smoothed pixels still reach the ink.
+void DrawEdge(QPainter* painter, const QRect& rect, const QColor& ink, bool round) {
+    if (!rect.isValid()) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, round);
+    const qreal width = round ? 1.5 : 1.0;
+    painter->setPen(QPen(ink, width));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF inside = QRectF(rect).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    if (round) {
+        const qreal side = std::min(inside.width(), inside.height());
+        painter->drawEllipse(QRectF(inside.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    } else {
+        painter->drawRect(inside);
+    }
+    painter->restore();
+}
+
 // An icon whose pictures are shaded red while the night palette is on. The palette is read each
 // time a picture is asked for, so the icon follows a change of scheme.
 class CNightIconEngine : public QIconEngine {
@@ -453,7 +513,7 @@ QImage NightShaded(const QImage& image, double strength) {
     // white cross (the error sign) one plain red disc. A picture drawn dark for a light face (an
     // icon whose visible part is dark, with nothing about it: the black cross of a Close button)
     // would vanish on the night's black face; its brightness is turned over.
-    bool redAlone = true;
+    const bool redAlone = RedAlone(shaded);
     int visible = 0, clear = 0;
     double brightness = 0;
     for (int y = 0; y < shaded.height(); ++y) {
@@ -461,7 +521,6 @@ QImage NightShaded(const QImage& image, double strength) {
         for (int x = 0; x < shaded.width(); ++x) {
             const QRgb p = line[x];
             if (qAlpha(p) == 0) ++clear;
-            if (qAlpha(p) > 0 && (qGreen(p) > 0 || qBlue(p) > 0)) redAlone = false;
             if (qAlpha(p) >= 128) {
                 ++visible;
                 brightness += Brightness(p) / 255.0;
@@ -525,14 +584,16 @@ void CNightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     }
     // A state's mark (drawn in the text colour) or an arrow (in the window's), in full.
     const std::span<const QPalette::ColorRole> inks = MarkInks(element);
-    if (!inks.empty() && WithCopyOf(option, [&](const auto& copy) {
+    if (inks.empty() || !WithCopyOf(option, [&](const auto& copy) {
             DrawMarksInFull(painter, copy, widget, inks, [&](QPainter* p, const QStyleOption& o) {
                 QProxyStyle::drawPrimitive(element, &o, p, widget);
             });
         }))
-        return;
-    DrawInReds(painter, option->rect, widget,
-               [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
+        DrawInReds(painter, option->rect, widget,
+                   [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
+    // The edge of a box, a ring or a field, in the text colour.
+    if (const Edge edge = EdgeOf(element); edge != Edge::None)
+        DrawEdge(painter, option->rect, option->palette.color(QPalette::Text), edge == Edge::Ring);
 }
 
 void CNightStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -610,16 +671,25 @@ void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     const QStyleOptionComplex* drawn = button ? &*button : option;
     // The arrows of spin boxes, drop-down lists and scroll bars, which the wrapped style draws
     // itself, in full.
-    if ((control == CC_SpinBox || control == CC_ComboBox || control == CC_ScrollBar) &&
-        WithCopyOf(option, [&](const auto& copy) {
-            DrawMarksInFull(painter, copy, widget, kArrowInks, [&](QPainter* p, const auto& o) {
-                if constexpr (std::is_base_of_v<QStyleOptionComplex, std::decay_t<decltype(o)>>)
-                    QProxyStyle::drawComplexControl(control, &o, p, widget);
-            });
-        }))
-        return;
-    DrawInReds(painter, option->rect, widget,
-               [&](QPainter* p) { QProxyStyle::drawComplexControl(control, drawn, p, widget); });
+    if (!((control == CC_SpinBox || control == CC_ComboBox || control == CC_ScrollBar) &&
+          WithCopyOf(option, [&](const auto& copy) {
+              DrawMarksInFull(painter, copy, widget, kArrowInks, [&](QPainter* p, const auto& o) {
+                  if constexpr (std::is_base_of_v<QStyleOptionComplex, std::decay_t<decltype(o)>>)
+                      QProxyStyle::drawComplexControl(control, &o, p, widget);
+              });
+          })))
+        DrawInReds(painter, option->rect, widget,
+                   [&](QPainter* p) { QProxyStyle::drawComplexControl(control, drawn, p, widget); });
+    // The frame of a spin box's field, as any field's.
+    const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+    if (control == CC_SpinBox && spin && spin->frame)
+        DrawEdge(painter, option->rect, option->palette.color(QPalette::Text), false);
+    // The handle of a scroll bar that has somewhere to go, edged in the colour of its arrows.
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar && (bar->subControls & SC_ScrollBarSlider) &&
+        bar->maximum > bar->minimum)
+        DrawEdge(painter, proxy()->subControlRect(control, option, SC_ScrollBarSlider, widget),
+                 option->palette.color(kArrowInks[0]), false);
 }
 
 void CNightStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,

@@ -9,13 +9,17 @@
 //   row as an edge, not as a pale wash over the row;
 // - every picture it is given (the standard icons of message boxes and dialog buttons, the
 //   icons of buttons, menus, tabs, lists and trees) in shades of red: a picture drawn for the
-//   night (red alone) is unchanged, any other takes its brightness in red, so that its mark keeps
-//   its contrast (the white cross on the error sign's red disc); a greyed picture's brightest part
-//   is as bright as greyed text;
+//   night (red alone) keeps its reds, any other takes its brightness in red, so that its mark
+//   keeps its contrast (the white cross on the error sign's red disc), with its brightest part as
+//   bright as the text beside it (full red; a greyed picture's, the red of greyed text);
 // - the marks that say a state (the dot of a chosen radio button, a tick) and every arrow (of spin
 //   boxes, drop-down lists, scroll bars, menus, trees, tool buttons, sorted columns) in the text
 //   colour itself, as the text is (full red, the dim red of greyed text for a greyed control),
 //   where the wrapped style draws them fainter than the text;
+// - the edges of what shows where a control is, ticked or not, enabled or greyed (the box of a
+//   check box, the ring of a radio button, the frame of a field, a spin box, a list or a text box,
+//   the handle of a scroll bar), in the text colour too, where the wrapped style draws them in
+//   shades of the black face;
 // - whatever the wrapped style draws in colours of its own (the lines and grips of toolbars, the
 //   frames of ticked buttons, the pink edge it derives from the red highlight, the face of the
 //   default button) in reds: each element is drawn into a layer whose other colours are turned

@@ -1,10 +1,18 @@
 #include "ImportSteps.h"
 
+#include "AtomicSave.h"
 #include "Codec.h"
 #include "Format.h"
 #include "MessageBox.h"
+#include "SaveReports.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +50,30 @@ std::string Plural(int count, const char* one, const char* many) {
 }
 
 }  // namespace
+
+std::string WhyTargetCannotBeWritten(const std::string& newPath) {
+    // The file the save replaces (the one a link names), as the save finds it. A look that fails
+    // is left to the load, which says why the file cannot be read; so is a file that is not there
+    // (the tools never make one) and a folder in its place.
+    int lookError = 0;
+    const std::string target = FileReplacedBySave(newPath, lookError);
+    struct stat info {};
+    if (target.empty() || ::stat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::string();
+    // A file made read-only is not written over, by the save nor by anyone.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return StrFormat("Unable to write the file\n\"%s\"\n%s", newPath.c_str(), std::strerror(errno));
+    // The save puts a new file beside it in its place: a folder that takes no new file (read-only,
+    // or on a disk mounted read-only) keeps the file as it is.
+    const std::string folder = FolderOfFile(target);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        FileSaveError error;
+        error.step = FileSaveError::Step::Create;
+        error.code = errno;
+        error.folder = folder;
+        return SaveFailureText(std::string(), newPath, error);
+    }
+    return std::string();
+}
 
 std::string CStoredTexts::Store(const std::string& table, std::string_view text) {
     std::string stored = Utf8ToCp1252(text);
@@ -122,6 +154,10 @@ bool ConfirmImport(const std::string& oldPath, const std::string& newPath) {
     if (newPath.empty()) {
         ShowMessage("Please enter the name of the database file into which information is to be written.",
                     MsgIcon::Error);
+        return false;
+    }
+    if (const std::string why = WhyTargetCannotBeWritten(newPath); !why.empty()) {
+        ShowMessage(why, MsgIcon::Error);
         return false;
     }
     const std::string warning = StrFormat(

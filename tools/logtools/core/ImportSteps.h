@@ -46,8 +46,16 @@ std::string StoredTextsSummary(const CStoredTexts& texts, const char* database);
 // The caption of the closing message of a successful import.
 inline constexpr const char* kImportSuccessCaption = "Data Import Successful";
 
-// Checks that both paths are given and asks whether the target database may be replaced. False
-// when a path is missing (after its message) or the user answered No.
+// Why the target database at newPath cannot be written, as a message: a file that is there but
+// may not be written ("Unable to write the file\n\"<path>\"\n<reason>"), or whose folder takes no
+// new file to put in its place, as the save would say it. Empty when the save can write it, and
+// when nothing can be told before the load reads it (no file, a look that fails): the load says
+// that.
+std::string WhyTargetCannotBeWritten(const std::string& newPath);
+
+// Checks that both paths are given and that the target can be written, and asks whether the target
+// database may be replaced. False when a path is missing or the target cannot be written (after
+// its message, before the question), or the user answered No.
 bool ConfirmImport(const std::string& oldPath, const std::string& newPath);
 
 // Opens the old database; null, after a message naming it and the reason, when it cannot.

@@ -466,6 +466,35 @@ bool RunInChild(const std::function<void(CSink&)>& work, std::vector<uint8_t>& r
     return !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Why the file at path cannot be read, as the reading child would find it: opened, a file (not
+// a folder, a pipe or a device), its first byte read. Empty when it can be read. Only where
+// nothing is there is the file said not to exist; a look that fails for another reason (a folder
+// on the way that may not be searched, a file that may not be read, a failing disk) gives the
+// system's reason.
+std::string WhyFileCannotBeRead(const std::string& path) {
+    const std::string missing = "The file does not exist.";
+    if (path.empty()) return missing;
+    // Not blocking: a named pipe at the path must not hang the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int code = errno;
+        return code == ENOENT || code == ENOTDIR ? missing : std::string(std::strerror(code));
+    }
+    std::string why;
+    struct stat info {};
+    char first = 0;
+    if (fstat(fd, &info) != 0)
+        why = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        why = std::strerror(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        why = "It is not a file.";
+    else if (pread(fd, &first, 1, 0) < 0)
+        why = std::strerror(errno);
+    close(fd);
+    return why;
+}
+
 }  // namespace
 
 long long CMdbOldDatabase::SetChildMemoryLimit(long long bytes) {
@@ -473,15 +502,8 @@ long long CMdbOldDatabase::SetChildMemoryLimit(long long bytes) {
 }
 
 std::unique_ptr<COldDatabase> CMdbOldDatabase::Open(const std::string& path, std::string& error) {
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "The file does not exist.";
-        return nullptr;
-    }
-    if (access(path.c_str(), R_OK) != 0) {
-        error = "The file cannot be read.";
-        return nullptr;
-    }
+    error = WhyFileCannotBeRead(path);
+    if (!error.empty()) return nullptr;
     std::vector<uint8_t> received;
     if (!RunInChild([&path](CSink& out) { ChildOpen(path, out); }, received)) {
         error = "The file is not a database that can be read.";

@@ -32,7 +32,9 @@ class CMdbOldDatabase : public COldDatabase {
 public:
     static constexpr size_t kMaxMemoBytes = 1 << 20;
 
-    // Opens the file (read-only) and reads its catalogue; null with the reason when it cannot.
+    // Opens the file (read-only) and reads its catalogue; null with the reason when it cannot: the
+    // system's reason when the file cannot be looked at or read ("Permission denied"), "The file
+    // does not exist." only where nothing is there.
     static std::unique_ptr<COldDatabase> Open(const std::string& path, std::string& error);
 
     std::shared_ptr<const OldTable> ReadTable(std::string_view name, std::string& error) override;
