@@ -111,6 +111,8 @@ void CDatabaseFileGuard::GiveBackReservedFile(std::string& path) {
 
 void CDatabaseFileGuard::KeptInReservedFile(const std::string& path) {
     if (m_Reserved.empty() || path != m_Reserved) return;
+    // The database is in it now: it is no longer a reservation for the next start to remove.
+    ForgetReservedFile(path);
     if (m_KeptUnattended) ShowMessage(KeptInNewFileText(m_Kind, m_KeptFrom, path), MsgIcon::Warning);
     // Said again at the next start: the file that could not be read still holds what it held, and
     // the work of this run is in another file now. A file the user chose is said as one.

@@ -92,12 +92,15 @@ namespace {
 bool WriteReserved(const std::string& what, const std::string& reserved, const ListWriter& write) {
     FileSaveError error;
     if (write(reserved, &error)) {
+        // The list is in it now: it is no longer a reservation for the next start to remove.
+        ForgetReservedFile(reserved);
         ReportUnconfirmedSave(what, reserved, error);
         return true;
     }
     ReleaseReservedFile(reserved);
-    ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", reserved.c_str()), reserved, error),
-                MsgIcon::Error);
+    ShowMessage(
+        SaveFailureText(StrFormat("Unable to create file\n\"%s\"", reserved.c_str()), reserved, error),
+        MsgIcon::Error);
     return false;
 }
 
@@ -134,9 +137,10 @@ NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& lo
     if (MessagesUnattended()) return keepUnattended();
     const std::string question =
         FileNotReadText(what, load) +
-        StrFormat("\nIt will not be overwritten.\n\nDo you want to save the %s as you changed it to the new "
-                  "file\n\"%s\"?\n(Corvex goes on reading the %s from\n\"%s\".)",
-                  what.c_str(), reserved.c_str(), what.c_str(), load.path.c_str());
+        StrFormat(
+            "\nIt will not be overwritten.\n\nDo you want to save the %s as you changed it to the new "
+            "file\n\"%s\"?\n(Corvex goes on reading the %s from\n\"%s\".)",
+            what.c_str(), reserved.c_str(), what.c_str(), load.path.c_str());
     const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
     if (MessagesUnattended()) return keepUnattended();
     if (answer != MsgAnswer::Yes) {
