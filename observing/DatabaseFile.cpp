@@ -42,6 +42,24 @@ PathState StateOf(const std::string& path, int& error) {
     return error == ENOENT ? PathState::Absent : PathState::Unknown;
 }
 
+// What a look at the database at path before a save finds (DatabaseFileBase::ChangedOnDisk), read
+// from file: the file a save to path replaces, as the save's lock names it.
+DatabaseFileBase::Look LookAtFile(const DatabaseFileBase& base, const std::string& path,
+                                  const std::string& file, std::vector<uint8_t>& onDisk, int& error) {
+    using Look = DatabaseFileBase::Look;
+    error = 0;
+    if (base.path.empty() || path != base.path) return Look::Unchanged;
+    if (!ReadDatabaseFile(file, onDisk, &error)) {
+        // Gone: there is nothing to lose. Anything else that stops the read leaves the file unknown.
+        if (error == ENOENT) {
+            error = 0;
+            return Look::Unchanged;
+        }
+        return Look::Unreadable;
+    }
+    return !base.existed || onDisk != base.bytes ? Look::Changed : Look::Unchanged;
+}
+
 // The first lines of every message about a database file that could not be read: the system's
 // reason on a line of its own, when it is known.
 std::string CouldNotBeRead(const std::string& kind, const std::string& path, int error) {
@@ -93,6 +111,8 @@ void CDatabaseFileGuard::GiveBackReservedFile(std::string& path) {
 
 void CDatabaseFileGuard::KeptInReservedFile(const std::string& path) {
     if (m_Reserved.empty() || path != m_Reserved) return;
+    // The database is in it now: it is no longer a reservation for the next start to remove.
+    ForgetReservedFile(path);
     if (m_KeptUnattended) ShowMessage(KeptInNewFileText(m_Kind, m_KeptFrom, path), MsgIcon::Warning);
     // Said again at the next start: the file that could not be read still holds what it held, and
     // the work of this run is in another file now. A file the user chose is said as one.
@@ -238,17 +258,22 @@ bool ReadDatabaseFile(const std::string& path, std::vector<uint8_t>& bytes, int*
 
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure) {
     if (failure.locked) {
+        // The lock is that of the file a save replaces: for a link, the file it links to.
+        const std::string file =
+            !failure.lockedFile.empty() && failure.lockedFile != path
+                ? StrFormat("the file it links to,\n\"%s\",\n", failure.lockedFile.c_str())
+                : std::string();
+        const std::string saved = file.empty() ? "it\n" : file;
+        const std::string lockFile = file.empty() ? "its lock file\n" : "the lock file of " + file;
         std::string holder;
         if (failure.holderPid != 0 && failure.holderIsCopy)
-            holder =
-                StrFormat("another copy of Corvex (process %lld) is saving it\nand did not finish in time",
-                          static_cast<long long>(failure.holderPid));
+            holder = StrFormat("another copy of Corvex (process %lld) is saving %sand did not finish in time",
+                               static_cast<long long>(failure.holderPid), saved.c_str());
         else if (failure.holderPid != 0)
-            holder =
-                StrFormat("another program (process %lld) holds its lock file\nand did not let it go in time",
-                          static_cast<long long>(failure.holderPid));
+            holder = StrFormat("another program (process %lld) holds %sand did not let it go in time",
+                               static_cast<long long>(failure.holderPid), lockFile.c_str());
         else
-            holder = "another program holds its lock file\nand did not let it go in time";
+            holder = StrFormat("another program holds %sand did not let it go in time", lockFile.c_str());
         ShowMessage(StrFormat("The %s\n\"%s\"\nwas not saved: %s. Nothing was written.\n"
                               "Your changes are kept and saved with the next change or when Corvex ends.",
                               kind.c_str(), path.c_str(), holder.c_str()),
@@ -316,13 +341,18 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         why.locked = lock.Held();
         why.holderPid = lock.HolderPid();
         why.holderIsCopy = lock.HolderIsCopy();
+        why.lockedFile = lock.File();
         why.code = lock.Error();
         why.folder = lock.NewFileFolder();
         return why.locked ? SharedFileSave::Locked : SharedFileSave::WriteFailed;
     }
+    // The file is named once, as the lock names it (the file a link names, for a link): the look at
+    // what another copy wrote and the write are of that one file, even when a link is pointed
+    // elsewhere meanwhile.
+    const std::string file = lock.File();
     std::vector<uint8_t> onDisk;
     int readError = 0;
-    switch (base.ChangedOnDisk(path, onDisk, readError)) {
+    switch (LookAtFile(base, path, file, onDisk, readError)) {
         case DatabaseFileBase::Look::Unchanged:
             break;
         case DatabaseFileBase::Look::Unreadable:
@@ -338,7 +368,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     }
     std::vector<uint8_t> bytes = contents();
     FileSaveError error;
-    if (!SaveFileAtomically(lock.File(), bytes, &error)) {
+    if (!SaveFileAtomically(file, bytes, &error)) {
         why.code = error.code;
         why.folder = error.folder;
         return SharedFileSave::WriteFailed;
@@ -358,23 +388,16 @@ bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContent
     int error = 0;
     if (StateOf(path, error) != PathState::Absent) return false;
     CDatabaseFileLock lock(path);
-    if (!lock.Locked() || StateOf(path, error) != PathState::Absent) return false;
-    return SaveFileAtomically(lock.File(), contents());
+    if (!lock.Locked()) return false;
+    // The file the lock guards (the file a link names): the one looked at is the one made.
+    const std::string file = lock.File();
+    if (StateOf(file, error) != PathState::Absent) return false;
+    return SaveFileAtomically(file, contents());
 }
 
 DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath,
                                                        std::vector<uint8_t>& onDisk, int& error) const {
-    error = 0;
-    if (path.empty() || filePath != path) return Look::Unchanged;
-    if (!ReadDatabaseFile(filePath, onDisk, &error)) {
-        // Gone: there is nothing to lose. Anything else that stops the read leaves the file unknown.
-        if (error == ENOENT) {
-            error = 0;
-            return Look::Unchanged;
-        }
-        return Look::Unreadable;
-    }
-    return !existed || onDisk != bytes ? Look::Changed : Look::Unchanged;
+    return LookAtFile(*this, filePath, filePath, onDisk, error);
 }
 
 namespace {

@@ -67,10 +67,14 @@ struct SaveFailure {
     // After a save that wrote the file: why its folder could not be synced (errno), so that the
     // system could not confirm that the new file reaches the disk; 0 when it could.
     int unconfirmed = 0;
+    // When locked: the file whose lock it held, the file the save replaces (the file a link
+    // names, for a link), which the message names when it is not the database's path.
+    std::string lockedFile;
 };
 
 // Says that the database (kind: "observing log", "notes", "target list") was not saved to path:
-// which copy of the program, or which other program, holds its lock, or "Unable to create file"
+// which copy of the program, or which other program, holds its lock (and, for a link, the file it
+// links to, whose lock that is), or "Unable to create file"
 // (or, for a file that is there, the new file its folder could not take: SaveFailureText) with the
 // system's reason.
 void ReportSaveFailure(const std::string& kind, const std::string& path, const SaveFailure& failure);

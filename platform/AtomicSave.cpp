@@ -207,12 +207,18 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
             if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
                 // Not this process's to give: the file becomes its own, as any new file.
             }
-        // Not as new files are made: a file only the user may read stays so.
+        // Not as new files are made: a file only the user may read stays so. The new file was made
+        // for the user alone; a file system that keeps no modes, or refuses to change one (some
+        // network and FUSE mounts), leaves it so, which is no more open than the old file, unless
+        // the old one was closed even to its owner (r--------): then it is not replaced.
         if (::fchmod(fd, old.st_mode & 07777) != 0) {
             const int code = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return Fail(error, FileSaveError::Step::Create, code);
+            struct stat made {};
+            if (::fstat(fd, &made) != 0 || (made.st_mode & 07777 & ~(old.st_mode & 07777)) != 0) {
+                ::close(fd);
+                ::unlink(temporary.c_str());
+                return Fail(error, FileSaveError::Step::Create, code);
+            }
         }
     } else {
         ::fchmod(fd, NewFileMode());

@@ -5,8 +5,10 @@
 // ("No space left on device", "Permission denied").
 //
 // A file the user made read-only is not replaced (writing it in place would be refused too); the
-// new file takes the mode, owner and group of the file it replaces, and a symbolic link keeps
-// pointing at the file it names, which is the one replaced (made, when it is not there yet).
+// new file takes the mode, owner and group of the file it replaces (where the file system cannot
+// give it a mode, it stays as it was made, for the user alone, when that is no more open than the
+// old file), and a symbolic link keeps pointing at the file it names, which is the one replaced
+// (made, when it is not there yet).
 #pragma once
 
 #include <cstddef>

@@ -92,6 +92,8 @@ namespace {
 bool WriteReserved(const std::string& what, const std::string& reserved, const ListWriter& write) {
     FileSaveError error;
     if (write(reserved, &error)) {
+        // The list is in it now: it is no longer a reservation for the next start to remove.
+        ForgetReservedFile(reserved);
         ReportUnconfirmedSave(what, reserved, error);
         return true;
     }

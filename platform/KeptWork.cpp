@@ -1,18 +1,24 @@
 #include "KeptWork.h"
 
 #include "AtomicSave.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "Profile.h"
 #include "TempFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -29,6 +35,144 @@ std::string WithoutTrailingSlash(std::string folder) {
     return folder;
 }
 
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A new file this process has reserved and not yet written or given back. It stays open and locked
+// (flock) while it is reserved: a copy of the program that starts meanwhile finds the lock and
+// leaves the file alone, and the kernel lets go of it when this process ends, however it ends. A
+// note of it waits for the next start, in case this process is killed first.
+struct Reservation {
+    int fd = -1;
+    bool known = false;  // device and inode were seen
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string note;  // the note's file; empty when none could be made
+};
+
+std::mutex g_ReservationsMutex;
+
+std::map<std::string, Reservation>& Reservations() {
+    static std::map<std::string, Reservation> reservations;
+    return reservations;
+}
+
+bool IsFile(const struct stat& st, dev_t device, ino_t inode) {
+    return st.st_dev == device && st.st_ino == inode;
+}
+
+// Where the reserved files are noted until they are written or given back: a folder of the
+// program's own data folder (as the utility library names it).
+std::string NotesFolder() {
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        base = data;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return std::string();
+    return WithoutTrailingSlash(base) + "/" + kProfileOrganisation + "/" + kProfileApplication + "/Reserved";
+}
+
+// Notes the reserved file at path, as it was made (st), for the next start: a file of its own,
+// named by when and by which process it was made, that is there whole or not at all, and reaches
+// the disk before this returns. Its path; empty when no note could be made.
+std::string NoteReservation(const std::string& path, const struct stat& st) {
+    const std::string folder = NotesFolder();
+    if (folder.empty()) return std::string();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    static int notedThisRun = 0;
+    const std::string note =
+        folder + "/" + StrFormat("%014lld-%07d-%03d", NowMs(), static_cast<int>(::getpid()), ++notedThisRun);
+    const std::string text = StrFormat("%llu %llu\n", static_cast<unsigned long long>(st.st_dev),
+                                       static_cast<unsigned long long>(st.st_ino)) +
+                             path;
+    return SaveFileAtomically(note, std::string_view(text)) ? note : std::string();
+}
+
+// Ends the reservation of it->first: the file is no longer held, nor noted.
+void Forget(std::map<std::string, Reservation>::iterator it) {
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    if (!it->second.note.empty()) ::unlink(it->second.note.c_str());
+    Reservations().erase(it);
+}
+
+// Forgets the reservations whose file is no longer the empty file reserved at its name (a save has
+// put the work in its place, or it was removed): they are nobody's reservation any more.
+void ForgetWhatIsNoLongerReserved() {
+    auto& reservations = Reservations();
+    for (auto it = reservations.begin(); it != reservations.end();) {
+        struct stat st {};
+        const bool same = it->second.known && ::lstat(it->first.c_str(), &st) == 0 &&
+                          IsFile(st, it->second.device, it->second.inode) && st.st_size == 0;
+        if (same) {
+            ++it;
+            continue;
+        }
+        const auto next = std::next(it);
+        Forget(it);
+        it = next;
+    }
+}
+
+// Holds the file just reserved at path and notes it for the next start.
+void HoldReservation(const std::string& path) {
+    auto& reservations = Reservations();
+    if (const auto old = reservations.find(path); old != reservations.end()) Forget(old);
+    Reservation reservation;
+    reservation.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    struct stat st {};
+    if (reservation.fd >= 0 && ::fstat(reservation.fd, &st) == 0) {
+        // On a file system without locks the note and the look at the file still tell the next
+        // start what to remove; only a copy that starts while this one asks could not tell.
+        ::flock(reservation.fd, LOCK_EX | LOCK_NB);
+        reservation.known = true;
+        reservation.device = st.st_dev;
+        reservation.inode = st.st_ino;
+        reservation.note = NoteReservation(path, st);
+    }
+    reservations[path] = std::move(reservation);
+}
+
+enum class LeftBehind {
+    Removed,   // the empty file the note names was removed
+    NotThere,  // nothing, or something else, is at the name now: the note is done with
+    InUse,     // another copy that runs holds it: its question is open
+    Unknown,   // the file could not be looked at: the note waits for another start
+};
+
+// The file a note names, reserved at path as device and inode: removed when it is still that
+// file, empty, for this user alone, and held by nobody.
+LeftBehind RemoveIfLeftBehind(const std::string& path, dev_t device, ino_t inode) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        // Nothing there (or a link in its place, which O_NOFOLLOW refuses): nothing to remove.
+        const int code = errno;
+        return code == ENOENT || code == ENOTDIR || code == ELOOP ? LeftBehind::NotThere
+                                                                  : LeftBehind::Unknown;
+    }
+    LeftBehind result = LeftBehind::NotThere;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        result = errno == EWOULDBLOCK ? LeftBehind::InUse : LeftBehind::Unknown;
+    } else {
+        // Locked here: no copy holds it, and none can reserve its name while it is there. Removed
+        // only while it is still the one at the name.
+        struct stat held {};
+        struct stat there {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == 0 &&
+            held.st_uid == ::geteuid() && (held.st_mode & 07777 & ~0600) == 0 &&
+            IsFile(held, device, inode) && ::lstat(path.c_str(), &there) == 0 &&
+            IsFile(there, held.st_dev, held.st_ino))
+            result = ::unlink(path.c_str()) == 0 ? LeftBehind::Removed : LeftBehind::Unknown;
+    }
+    ::close(fd);
+    return result;
+}
+
 }  // namespace
 
 std::string NewFileNameBeside(const std::string& path) {
@@ -38,7 +182,10 @@ std::string NewFileNameBeside(const std::string& path) {
     for (int n = 1; n <= 1000; ++n) {
         const fs::path candidate =
             original.parent_path() / StrFormat("%s (%d)%s", stem.c_str(), n, extension.c_str());
-        if (std::error_code ec; !fs::exists(candidate, ec)) return candidate.string();
+        // Free when nothing at all is there: a link that names nothing holds its name too (a new
+        // file cannot be made at it), and a look that fails leaves the making to say why.
+        struct stat st {};
+        if (::lstat(candidate.c_str(), &st) != 0) return candidate.string();
     }
     return std::string();
 }
@@ -46,12 +193,17 @@ std::string NewFileNameBeside(const std::string& path) {
 std::string ReserveNewFile(const std::string& folder, const std::string& name, bool plainName, int* error) {
     const std::string path = (fs::path(folder) / name).string();
     int why = EEXIST;
+    const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
+    ForgetWhatIsNoLongerReserved();
     // A name found free may be taken by another copy before this one makes it: the next is tried.
     for (int attempt = 0; attempt < 10; ++attempt) {
         const std::string candidate = plainName && attempt == 0 ? path : NewFileNameBeside(path);
         if (candidate.empty()) break;
         FileSaveError failure;
-        if (SaveNewFile(candidate, "", 0, 0600, &failure)) return candidate;
+        if (SaveNewFile(candidate, "", 0, 0600, &failure)) {
+            HoldReservation(candidate);
+            return candidate;
+        }
         why = failure.code;
         if (failure.step != FileSaveError::Step::Create || failure.code != EEXIST) break;
     }
@@ -65,9 +217,64 @@ std::string ReserveNewFileBeside(const std::string& path, int* error) {
 }
 
 void ReleaseReservedFile(const std::string& path) {
+    if (path.empty()) return;
+    const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
+    auto& reservations = Reservations();
+    const auto it = reservations.find(path);
     struct stat st {};
-    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    // Removed while it is still held here, so that no other copy takes the name meanwhile; and
+    // only while it is still the empty file reserved.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+        (it == reservations.end() || !it->second.known || IsFile(st, it->second.device, it->second.inode)))
         ::unlink(path.c_str());
+    if (it != reservations.end()) Forget(it);
+}
+
+void ForgetReservedFile(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
+    if (const auto it = Reservations().find(path); it != Reservations().end()) Forget(it);
+}
+
+void RemoveReservedFilesLeftBehind() {
+    const std::string folder = NotesFolder();
+    if (folder.empty()) return;
+    std::vector<std::string> notes;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        // A name that starts with a dot is a note still being written.
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] != '.') notes.push_back(it->path().string());
+    }
+    std::sort(notes.begin(), notes.end());
+    const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
+    for (const std::string& note : notes) {
+        // This process's own reservations are live.
+        if (std::any_of(Reservations().begin(), Reservations().end(),
+                        [&note](const auto& r) { return r.second.note == note; }))
+            continue;
+        std::string text;
+        if (!ReadUserFileText(note, text).Read()) continue;
+        unsigned long long device = 0, inode = 0;
+        int used = 0;
+        const size_t end = text.find('\n');
+        if (end == std::string::npos ||
+            std::sscanf(text.c_str(), "%llu %llu%n", &device, &inode, &used) != 2 ||
+            static_cast<size_t>(used) != end || end + 1 >= text.size()) {
+            ::unlink(note.c_str());  // no note of a reservation
+            continue;
+        }
+        const std::string path = text.substr(end + 1);
+        switch (RemoveIfLeftBehind(path, static_cast<dev_t>(device), static_cast<ino_t>(inode))) {
+            case LeftBehind::Removed:
+            case LeftBehind::NotThere:
+                ::unlink(note.c_str());
+                break;
+            case LeftBehind::InUse:
+            case LeftBehind::Unknown:
+                break;
+        }
+    }
 }
 
 std::vector<std::string> SpareFolders(const std::string& defaultFolder, const std::string& userDataFolder) {
@@ -99,10 +306,14 @@ std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const s
         if (folder.make) fs::create_directories(folder.path, ec);
         const std::string candidate = ReserveNewFile(folder.path, name, plainName);
         if (candidate.empty()) continue;
-        if (write(candidate)) return candidate;
+        if (write(candidate)) {
+            ForgetReservedFile(candidate);
+            return candidate;
+        }
         // Left as it was reserved, or the whole file the failed write left in its place: either
         // way it holds nothing of the work.
         fs::remove(candidate, ec);
+        ForgetReservedFile(candidate);
     }
     return std::string();
 }
@@ -113,10 +324,8 @@ std::string RememberWorkKeptElsewhere(const KeptElsewhere& kept) {
     // saves merge their keys, and neither entry may take the other's place. The names sort in the
     // order the work was kept.
     static int keptThisRun = 0;
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    const std::string id = StrFormat("%014lld-%07d-%03d", ms, static_cast<int>(::getpid()), ++keptThisRun);
+    const std::string id =
+        StrFormat("%014lld-%07d-%03d", NowMs(), static_cast<int>(::getpid()), ++keptThisRun);
     WriteProfileString(kKeptSection, "Kind" + id, kept.kind);
     WriteProfileString(kKeptSection, "From" + id, kept.original);
     if (!kept.Lost()) WriteProfileString(kKeptSection, "To" + id, kept.kept);

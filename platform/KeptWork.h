@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-// A name for a new file beside path that does not exist yet ("Log (1).cdb", "Log (2).cdb", ...);
-// empty when none of the first thousand candidates is free. Only a name: another copy of the
-// program may take it the next moment; ReserveNewFile takes it.
+// A name for a new file beside path that nothing holds yet, neither a file nor a link (also one
+// that names nothing): "Log (1).cdb", "Log (2).cdb", ...; empty when none of the first thousand
+// candidates is free. Only a name: another copy of the program may take it the next moment;
+// ReserveNewFile takes it.
 std::string NewFileNameBeside(const std::string& path);
 
 // Reserves a new file of folder for kept work: named name when plainName is set and that name is
@@ -21,12 +22,24 @@ std::string NewFileNameBeside(const std::string& path);
 // that keep work at the same moment never share a name, and neither writes over the other's file)
 // and for the user alone, with the permissions the work keeps when a save replaces it. The path;
 // empty when the folder takes no new file (error, when given, receives the system's reason).
+// Until the work is written to it (ForgetReservedFile) or it is given back (ReleaseReservedFile),
+// this process holds it, so that another copy starting meanwhile leaves it alone, and it is noted,
+// on the disk, for the next start, which removes it if this process is killed before either
+// (RemoveReservedFilesLeftBehind).
 std::string ReserveNewFile(const std::string& folder, const std::string& name, bool plainName,
                            int* error = nullptr);
 // The same beside path, named as NewFileNameBeside names one.
 std::string ReserveNewFileBeside(const std::string& path, int* error = nullptr);
 // Gives back a reserved file that nothing was written to: removed while it is still empty.
 void ReleaseReservedFile(const std::string& path);
+// The reserved file holds the work now (or the caller has removed it): it is the caller's, and no
+// longer a reservation to remove at the next start.
+void ForgetReservedFile(const std::string& path);
+// At the start: removes every file that a run of the program reserved and never wrote, because it
+// was ended (killed, the machine stopped) while the question that named the file was open: what is
+// still the empty file, for the user alone, that the run made at that name. A file another copy
+// that runs now has reserved is left alone, and so is anything else at that name.
+void RemoveReservedFilesLeftBehind();
 
 // The folders of the user's own where work whose own place is defaultFolder may go, in this order:
 // that folder, the program's data folder (userDataFolder), the home folder; without the system's

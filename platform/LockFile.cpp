@@ -315,7 +315,8 @@ CDatabaseFileLock::CDatabaseFileLock(const std::string& path) : m_Lock(LockFileP
         // No lock file is there: none could be made, and the file it guards is there, so what
         // the folder refused is a new file beside it.
         struct stat info {};
-        if (::lstat(m_Lock.Path().c_str(), &info) != 0 && errno == ENOENT && ::stat(path.c_str(), &info) == 0)
+        if (::lstat(m_Lock.Path().c_str(), &info) != 0 && errno == ENOENT &&
+            ::stat(File().c_str(), &info) == 0)
             m_NewFileFolder = FolderOfFile(m_Lock.Path());
         return;
     }

@@ -527,12 +527,16 @@ bool CProfileFile::WriteFile(std::string& why) {
     // file, or of a copy of it kept on the way, is said with the lock let go, since the message
     // waits for the user and the other writers need not.
     CDeferredSaveReports reports;
-    // The settings tools, and other copies of the program, write the file under the same lock.
-    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why);
+    // The settings tools, and other copies of the program, write the file under the same lock. The
+    // file is named once, as the lock names it (the file a link names, for a link): the look at
+    // what another program wrote, the write and the look at what was written are all of that one
+    // file, even when a link is pointed elsewhere meanwhile.
+    std::string file;
+    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why, &file);
     if (!lock) return false;
     std::optional<std::string> now;
     int error = 0;
-    if (!ReadFileNow(path, now, error)) {
+    if (!ReadFileNow(file, now, error)) {
         why = SettingsErrorReason(error);
         return false;
     }
@@ -540,13 +544,13 @@ bool CProfileFile::WriteFile(std::string& why) {
     std::string text;
     if (!Serialize(text, why)) return false;
     FileSaveError failure;
-    if (!SaveFileAtomically(path, text, &failure)) {
+    if (!SaveFileAtomically(file, text, &failure)) {
         why = SettingsErrorReason(failure.code);
         return false;
     }
     // What is in the file now is what was meant to be written, byte for byte.
     std::string back;
-    if (!ReadSettingsFile(path, back, &error)) {
+    if (!ReadSettingsFile(file, back, &error)) {
         why = SettingsErrorReason(error);
         return false;
     }

@@ -15,13 +15,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // How long to wait for a settings object elsewhere (the program itself, when it was left
 // running) to finish writing the same file.
-constexpr int kLockWaitMs = 10000;
+int g_LockWaitMs = 10000;
 // How many numbered copies beside one settings file are tried before giving up.
 constexpr int kMostCopies = 1000;
 
@@ -102,24 +103,48 @@ std::string SettingsErrorReason(int error) {
     return Reason(error);
 }
 
-std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error) {
-    auto lock = std::make_unique<CLockFile>(LockFilePathFor(path));
-    if (lock->TryLock(kLockWaitMs)) return lock;
-    // Held by another writer past the wait, or no lock file could be made (a full disk, a folder
-    // that takes no new file): the system's reason.
-    if (error)
-        *error = lock->Error() != 0 ? Reason(lock->Error()) : std::string("another program is writing it");
+std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error, std::string* file) {
+    if (file) file->clear();
+    // The lock of the file a save replaces (the file a link names). A look that fails cannot tell
+    // which file that is: a lock beside the link would not be the one that a writer reaching the
+    // file another way takes, and one settings file would have two locks. No lock, then.
+    int lookError = 0;
+    const std::string lockPath = LockFilePathFor(path, lookError);
+    if (lockPath.empty()) {
+        if (error) *error = Reason(lookError != 0 ? lookError : EIO);
+        return nullptr;
+    }
+    const std::string locked = lockPath.substr(0, lockPath.size() - (sizeof ".lock" - 1));
+    if (file) *file = locked;
+    auto lock = std::make_unique<CLockFile>(lockPath);
+    if (lock->TryLock(g_LockWaitMs)) return lock;
+    // Held by another writer past the wait (of the file it names, for a link), or no lock file
+    // could be made (a full disk, a folder that takes no new file): the system's reason.
+    if (error) {
+        if (lock->Error() != 0)
+            *error = Reason(lock->Error());
+        else if (locked == path)
+            *error = "another program is writing it";
+        else
+            *error = "another program is writing the file it links to,\n\"" + locked + "\"";
+    }
     return nullptr;
+}
+
+int SetSettingsFileLockWaitMs(int waitMs) {
+    return std::exchange(g_LockWaitMs, waitMs);
 }
 
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error) {
     // Made before the lock, so that it ends after it: what the system could not confirm is said
     // with the lock let go, since the message waits for the user and the other writers need not.
     CDeferredSaveReports reports;
-    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, error);
+    // The file is named once: the one whose lock is held is the one written.
+    std::string file;
+    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, error, &file);
     if (!lock) return false;
     FileSaveError failure;
-    if (SaveFileAtomically(path, text, &failure)) {
+    if (SaveFileAtomically(file, text, &failure)) {
         ReportUnconfirmedSave("settings file", path, failure);
         return true;
     }

@@ -16,11 +16,20 @@ class CLockFile;
 bool SaveProfileFileText(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 // Takes the lock file that every writer of the settings file at path holds while it reads and
-// replaces the file (path + ".lock", LockFile.h): the settings tools, and every copy of the program
-// as it saves. Waits a few seconds for another writer; a lock file left by a writer that has gone
-// is taken over. Null when the lock could not be had, with the reason in error (the system's words
-// when no lock file could be made). The lock goes with the object returned.
-std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error = nullptr);
+// replaces the file (path + ".lock", LockFile.h; beside the file a link names, for a link): the
+// settings tools, and every copy of the program as it saves. Waits a few seconds for another
+// writer; a lock file left by a writer that has gone is taken over. Null when the lock could not be
+// had, with the reason in error: the system's words when no lock file could be made, or when a
+// look at path fails so that nobody can tell which file a save to it replaces (no lock is then
+// taken beside a link); else that another program is writing the file whose lock it holds. file,
+// when given, receives the file the lock guards, as the save replaces it: what the writer under the
+// lock reads and writes, so that the lock, the read and the write name one file even when a link is
+// pointed elsewhere meanwhile (empty when the look failed). The lock goes with the object returned.
+std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error = nullptr,
+                                            std::string* file = nullptr);
+// How long a writer of a settings file waits for another writer's lock, in milliseconds (tests
+// shorten it); the previous bound is returned.
+int SetSettingsFileLockWaitMs(int waitMs);
 
 // The whole of a file; false when it cannot be read, with the system's error number in error
 // (ENOENT when there is no file, EISDIR when a folder stands there).

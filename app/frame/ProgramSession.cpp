@@ -2,6 +2,7 @@
 
 #include "DialogSupport.h"
 #include "Format.h"
+#include "KeptWork.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "ProfileLock.h"
@@ -28,6 +29,7 @@ bool CProgramSession::ClaimProfile(CProfileLock& lock, int toolWaitMs) {
     switch (lock.ShareForProgram(toolWaitMs, holders)) {
         case CProfileLock::Result::Unavailable:
             // Without a lock file there is nobody to warn of (nobody else can lock it either).
+            RemoveReservedFilesLeftBehind();
             return true;
         case CProfileLock::Result::Busy:
             // Prefcarry or Cleanslate is changing the settings; a start now would read them half
@@ -39,13 +41,17 @@ bool CProgramSession::ClaimProfile(CProfileLock& lock, int toolWaitMs) {
         case CProfileLock::Result::Taken:
             break;
     }
-    if (holders.copies.empty()) return true;
-    const MsgAnswer answer = ShowMessage(
-        StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), ProcessNames(holders.copies).c_str()),
-        MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No);
-    if (answer == MsgAnswer::Yes && !MessagesUnattended()) return true;
-    lock.Release();
-    return false;
+    if (!holders.copies.empty()) {
+        const MsgAnswer answer = ShowMessage(
+            StrFormat(LoadResString(IDS_ALREADY_RUNNING).c_str(), ProcessNames(holders.copies).c_str()),
+            MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No);
+        if (answer != MsgAnswer::Yes || MessagesUnattended()) {
+            lock.Release();
+            return false;
+        }
+    }
+    RemoveReservedFilesLeftBehind();
+    return true;
 }
 
 void CProgramSession::ReportDamagedSettings() {

@@ -46,7 +46,9 @@ public:
     // copies run, the user is told which and asked whether to start this copy all the same; false
     // when the answer is No. A settings tool at work is waited for up to toolWaitMs; when it is
     // still at work the user is told so and the start ends (false). A copy that has ended holds
-    // nothing, whatever it left behind.
+    // nothing, whatever it left behind; a new file it had reserved for a question that was open
+    // when it was killed, and never wrote, is removed once the profile is claimed (a file another
+    // copy that runs holds stays).
     static bool ClaimProfile(CProfileLock& lock, int toolWaitMs = kSettingsToolWaitMs);
     // Says once, at the start, that the settings file did not read cleanly, and where the file as
     // it was has been kept (CProfile::DamagedCopy), or that it could not be read at all, and why

@@ -6,7 +6,8 @@
 // denied, an I/O error and no file handles left. The saves that take in another copy's changes run
 // a second time with such a change waiting in the file, so that the read before the merge is among
 // the calls that fail. After each failure:
-//   - the file on disk is the old one or the new one, whole, with the mode it had;
+//   - the file on disk is the old one or the new one, whole, with the mode it had (or, where the
+//     file system could not give the new file that mode, never more open than it was);
 //   - a save that says it is done left the new file; one that failed kept the work in memory and
 //     told the user why, in the system's words;
 //   - another copy's change in the file is still there;
@@ -163,7 +164,13 @@ std::vector<std::string> FailEveryCall(SaveUnderTest& save, CMessageRecorder& me
                                                 run.c_str(), n, failedCall.c_str(), fault.name);
             const std::string disk = save.disk();
             if (disk != "old" && disk != "new") problems.push_back(where + "the file on disk is " + disk);
-            if (!save.file.empty() && ModeOf(save.file) != kFileMode)
+            // A file system that cannot give the new file the old one's mode leaves it as it was
+            // made, for the user alone: never more open than the old file.
+            const bool modeRefused = failedCall.rfind("fchmod ", 0) == 0 && disk == "new";
+            if (!save.file.empty() && modeRefused && (ModeOf(save.file) & ~kFileMode) != 0)
+                problems.push_back(where + StrFormat("the file's mode is %o, more open than %o",
+                                                     ModeOf(save.file), static_cast<unsigned>(kFileMode)));
+            else if (!save.file.empty() && !modeRefused && ModeOf(save.file) != kFileMode)
                 problems.push_back(where + StrFormat("the file's mode is %o, not %o", ModeOf(save.file),
                                                      static_cast<unsigned>(kFileMode)));
             if (saved && disk != "new")
@@ -276,19 +283,27 @@ protected:
     std::string root;
 };
 
-TEST_F(DatabaseSaveFaults, TheObservingLogKeepsEveryObservationOnce) {
+// The observing log at root/Log.cdb; with linked, that is a relative link to real/Log.cdb, as a
+// profile's log kept in a folder of the user's own is reached.
+void ExpectEveryLogFaultKeepsTheWork(const std::string& root, bool linked, CMessageRecorder& messages) {
     const std::string path = root + "/Log.cdb";
+    const std::string file = linked ? root + "/real/Log.cdb" : path;
     std::unique_ptr<CObservingLog> log;
     SaveUnderTest save;
-    save.name = "observing log";
+    save.name = linked ? "observing log through a link" : "observing log";
     save.root = root;
-    save.file = path;
+    save.file = file;
     save.files = {"Log.cdb"};
+    if (linked) save.files.insert("real/Log.cdb");
     save.mayStay = [&](const std::string& name) { return UnheldLockFile(root, name); };
     save.prepare = [&] {
         EmptyFolder(root);
+        if (linked) {
+            fs::create_directory(root + "/real");
+            fs::create_symlink("real/Log.cdb", path);
+        }
         CObservingLog first;
-        first.SetPath(path);
+        first.SetPath(file);
         ObservationRecord m31 = Observation("M 31");
         first.AddObservation(m31);
         ASSERT_TRUE(first.Save());
@@ -328,9 +343,20 @@ TEST_F(DatabaseSaveFaults, TheObservingLogKeepsEveryObservationOnce) {
     save.once = [&]() -> std::string {
         if (save.disk() != "new") return "the file is " + save.disk();
         if (state(*log) != "new") return "the log in memory is " + state(*log);
+        if (linked && !fs::is_symlink(path)) return "the link was replaced by a file";
         return std::string();
     };
     ExpectEveryFaultKeepsTheWork(save, messages);
+}
+
+TEST_F(DatabaseSaveFaults, TheObservingLogKeepsEveryObservationOnce) {
+    ExpectEveryLogFaultKeepsTheWork(root, false, messages);
+}
+
+// Through a link the save also reads the link and resolves the folder of the file it names: each
+// of those calls fails in turn too.
+TEST_F(DatabaseSaveFaults, TheObservingLogReachedThroughALinkKeepsEveryObservationOnce) {
+    ExpectEveryLogFaultKeepsTheWork(root, true, messages);
 }
 
 TEST_F(DatabaseSaveFaults, TheNotesKeepEveryNoteOnce) {
@@ -519,21 +545,33 @@ protected:
     std::string folder;
 };
 
-TEST_F(SettingsSaveFaults, TheSettingsFileKeepsEveryValue) {
+// The settings file; with linked, a relative link to dotfiles/<name> beside it, as a user who keeps
+// the settings with other files of theirs has it.
+void ExpectEverySettingsFaultKeepsTheValues(const std::string& folder, bool linked,
+                                            CMessageRecorder& messages) {
     const std::string path = AppProfile().FilePath();
     const std::string name = fs::path(path).filename().string();
+    const std::string target = linked ? folder + "/dotfiles/" + name : path;
     SaveUnderTest save;
-    save.name = "settings";
+    save.name = linked ? "settings through a link" : "settings";
     save.root = folder;
-    save.file = path;
+    save.file = target;
     save.files = {name};
+    if (linked) save.files.insert("dotfiles/" + name);
     save.mayStay = [&](const std::string& file) { return UnheldLockFile(folder, file); };
     save.prepare = [&] {
         AppProfile().DeleteAll();
+        std::error_code ec;
+        fs::remove_all(folder + "/dotfiles", ec);
         for (int i = 0; i < kFillerValues; ++i)
             WriteProfileInt("Filler", StrFormat("Value%02d", i), 1000 + i);
         WriteProfileString("ObsLog", "ObserverName", "Caroline");
         ASSERT_TRUE(AppProfile().Sync());
+        if (linked) {
+            fs::create_directory(folder + "/dotfiles");
+            fs::rename(path, target);
+            fs::create_symlink("dotfiles/" + name, path);
+        }
         WriteProfileString("ObsLog", "ObserverName", "William");
     };
     // Another copy of the program saved a setting of its own meanwhile.
@@ -548,10 +586,24 @@ TEST_F(SettingsSaveFaults, TheSettingsFileKeepsEveryValue) {
     save.held = [&] { return GetProfileString("ObsLog", "ObserverName") == "William"; };
     save.once = [&]() -> std::string {
         const std::string state = save.disk();
-        return state == "new" ? std::string() : "the file is " + state;
+        if (state != "new") return "the file is " + state;
+        if (linked && !fs::is_symlink(path)) return "the link was replaced by a file";
+        return std::string();
     };
     ExpectEveryFaultKeepsTheWork(save, messages);
     AppProfile().DeleteAll();
+    std::error_code ec;
+    fs::remove_all(folder + "/dotfiles", ec);
+}
+
+TEST_F(SettingsSaveFaults, TheSettingsFileKeepsEveryValue) {
+    ExpectEverySettingsFaultKeepsTheValues(folder, false, messages);
+}
+
+// Through a link the save also reads the link and resolves the folder of the file it names: each
+// of those calls fails in turn too.
+TEST_F(SettingsSaveFaults, TheSettingsFileReachedThroughALinkKeepsEveryValue) {
+    ExpectEverySettingsFaultKeepsTheValues(folder, true, messages);
 }
 
 // Cleanslate's reset of an older version's settings: its backup, then the file.

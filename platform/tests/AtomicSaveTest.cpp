@@ -336,3 +336,68 @@ TEST(AtomicSave, ALinkThatALookCannotTellAboutIsNeitherLockedNorReplaced) {
         EXPECT_EQ(WholeFileText(file), "old");
     }
 }
+
+// A file system that keeps no modes, or refuses to change one (some network and FUSE mounts),
+// fails every fchmod. The new file is made for the user alone before it is given the old file's
+// mode, so the save goes on where that leaves it no more open than the old file, and says nothing
+// more than any save; where the old file is closed even to its owner in a way the new one is not
+// (r-------- or ---------), the save fails with the system's reason and the old file stays. A look
+// at the old file that fails is a failed save as ever.
+TEST(AtomicSave, AModeTheFileSystemCannotGiveNeverLeavesTheNewFileMoreOpenThanTheOld) {
+    const struct {
+        const char* name;
+        mode_t oldMode;
+        const char* failing;  // the call that fails for every file of the folder
+        bool saved;
+        int code;  // why, when not saved
+    } cases[] = {
+        {"rw-r----- with fchmod refused", 0640, "fchmod", true, 0},
+        {"rw-r--r-- with fchmod refused", 0644, "fchmod", true, 0},
+        {"rw------- with fchmod refused", 0600, "fchmod", true, 0},
+        {"r-------- with fchmod refused", 0400, "fchmod", false, EPERM},
+        {"--------- with fchmod refused", 0000, "fchmod", false, EPERM},
+        {"rw-r----- with the look at it failing", 0640, "stat", false, EIO},
+    };
+    // Root may write a file whatever its mode; any other user may not write r-------- at all.
+    const bool root = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = fs::canonical(MakeScratchFolder("mode-refused")).string();
+        const std::string path = folder + "/Log.cdb";
+        ASSERT_TRUE(SaveFileAtomically(path, std::string_view("old")));
+        ASSERT_EQ(::chmod(path.c_str(), c.oldMode), 0);
+        FileSaveError error;
+        bool saved = false;
+        {
+            CFileCallFaults disk(folder);
+            disk.FailEvery(c.failing, std::string(c.failing) == "stat" ? path : "",
+                           std::string(c.failing) == "stat" ? EIO : EPERM);
+            saved = SaveFileAtomically(path, std::string_view("new"), &error);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        const mode_t mode = st.st_mode & 07777;
+        if (!root && !c.saved) {
+            EXPECT_FALSE(saved);
+        } else {
+            EXPECT_EQ(saved, c.saved) << error.Reason();
+            if (!c.saved) {
+                EXPECT_EQ(error.code, c.code);
+            }
+        }
+        EXPECT_EQ(mode & ~c.oldMode, 0u) << "the file is more open than it was: " << std::oct << mode;
+        if (saved) {
+            EXPECT_EQ(error.step, FileSaveError::Step::None);
+            EXPECT_EQ(WholeFileText(path), "new");
+            EXPECT_EQ(mode, 0600u & c.oldMode) << "the new file is left as it was made: " << std::oct << mode;
+        } else {
+            ::chmod(path.c_str(), 0600);
+            EXPECT_EQ(WholeFileText(path), "old");
+            EXPECT_EQ(mode, c.oldMode);
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"Log.cdb"});
+    }
+}

@@ -7,6 +7,7 @@
 #include "LockFile.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProfileFileText.h"
 #include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
@@ -186,4 +187,126 @@ TEST(ProfileSave, WhatCouldNotBeConfirmedIsSaidWithTheLockLetGo) {
     EXPECT_EQ(seen[0].second, "free") << "another copy's save waits for the message";
     EXPECT_TRUE(WholeFileText(path + ".damaged") == damaged);
     EXPECT_EQ(CProfile("Settings unconfirmed").GetInt("Preferences", "NewMap", 0), 2);
+}
+
+namespace {
+
+// A profile whose settings file is a symbolic link (how) to a file in another folder, as a user
+// who keeps the settings with other files of theirs has it; the file the link names.
+std::string LinkedSettings(const std::string& application, const std::string& how) {
+    CProfile profile(application);
+    profile.WriteString("Observer", "Name", "Mauna Kea");
+    EXPECT_TRUE(profile.Sync());
+    const std::string path = profile.FilePath();
+    const std::string folder = fs::canonical(MakeScratchFolder("dotfiles " + application)).string();
+    const std::string file = folder + "/settings.ini";
+    fs::rename(path, file);
+    if (how == "absolute") {
+        fs::create_symlink(file, path);
+    } else {
+        // A relative link to a second link beside the file.
+        fs::create_symlink("settings.ini", folder + "/current.ini");
+        fs::create_symlink(fs::relative(folder + "/current.ini", fs::path(path).parent_path()), path);
+    }
+    return file;
+}
+
+}  // namespace
+
+// A save of the settings names the file it replaces once: the lock, the look at what another
+// program wrote, the new file, and the look at what was written are all of the file the link names
+// as the save found it, so that a link pointed elsewhere meanwhile cannot make it read one file and
+// write another. After the lock is taken no call goes through the link again.
+TEST(ProfileSave, ASaveThroughALinkReadsLocksAndWritesTheOneFileItNames) {
+    for (const std::string how : {"absolute", "relative through a second link"}) {
+        SCOPED_TRACE(how);
+        const std::string application = "Settings read once " + how.substr(0, 8);
+        const std::string file = LinkedSettings(application, how);
+        CProfile profile(application);
+        const std::string link = profile.FilePath();
+        profile.WriteString("Observer", "Name", "La Palma");
+
+        CFileCallFaults calls(TestRoot());
+        ASSERT_TRUE(profile.Sync()) << profile.SyncError();
+        const std::vector<FileCall> made = calls.Made();
+        const int locked = calls.Find("open", file + ".lock");
+        ASSERT_GE(locked, 0) << calls.Listing();
+        const std::vector<std::string> links{link, fs::path(file).parent_path().string() + "/current.ini"};
+        std::vector<std::string> throughLinks;
+        for (size_t i = static_cast<size_t>(locked); i < made.size(); ++i)
+            if (std::count(links.begin(), links.end(), made[i].path) != 0)
+                throughLinks.push_back(made[i].call + " " + made[i].path);
+        EXPECT_EQ(throughLinks, std::vector<std::string>{}) << calls.Listing();
+        EXPECT_GE(calls.Find("rename", file, locked), 0) << calls.Listing();
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_NE(WholeFileText(file).find("Name=La Palma"), std::string::npos);
+    }
+}
+
+// A look at the file a link names that fails (a folder the user may not search, a read error of the
+// disk) cannot tell which file a save replaces: the settings are then neither locked beside the
+// link, where no writer that reaches the file itself looks, nor saved. The user hears the system's
+// reason, and the file stays as it was.
+TEST(ProfileSave, ALinkedSettingsFileWhoseLookFailsIsNeitherLockedBesideTheLinkNorSaved) {
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {{"a folder the user may not search", EACCES}, {"a read error of the disk", EIO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string application = std::string("Settings unlooked ") + std::to_string(c.error);
+        const std::string file = LinkedSettings(application, "absolute");
+        CProfile profile(application);
+        const std::string link = profile.FilePath();
+        const std::string before = WholeFileText(file);
+        profile.WriteString("Observer", "Name", "Paranal");
+
+        CFileCallFaults disk(TestRoot());
+        // Every look at the file the link names fails; the link itself is seen.
+        disk.FailEvery("stat", file, c.error);
+        std::string error;
+        const std::unique_ptr<CLockFile> lock = LockSettingsFile(link, &error);
+        EXPECT_EQ(lock, nullptr) << "locked at " << lock->Path();
+        EXPECT_EQ(error, SettingsErrorReason(c.error));
+        EXPECT_FALSE(profile.Sync());
+        EXPECT_EQ(profile.SyncError(), SettingsErrorReason(c.error));
+        EXPECT_EQ(disk.Find("open", link + ".lock"), -1) << disk.Listing();
+        disk.StopFailing();
+        EXPECT_EQ(WholeFileText(file), before);
+        EXPECT_FALSE(fs::exists(link + ".lock"));
+    }
+}
+
+// Another program that holds the lock of the settings file past the wait: the reason names the file
+// whose lock it holds, which for a link is the file the link names.
+TEST(ProfileSave, ALockHeldElsewhereIsSaidOfTheFileWhoseLockItIs) {
+    const std::string file = LinkedSettings("Settings held", "absolute");
+    const std::string link = CProfile("Settings held").FilePath();
+    CTestChild writer([&file](CTestChild& parent) {
+        CLockFile lock(file + ".lock");
+        parent.Say(lock.TryLock(0) ? "holding" : "not held");
+        parent.Hear();
+        return 0;
+    });
+    ASSERT_EQ(writer.Hear(), "holding");
+    const int wait = SetSettingsFileLockWaitMs(100);  // the writer never lets go meanwhile
+    const struct {
+        const char* name;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"the file itself", file, "another program is writing it"},
+        {"a link to it", link, "another program is writing the file it links to,\n\"" + file + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::string locked;
+        EXPECT_EQ(LockSettingsFile(c.path, &error, &locked), nullptr);
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(locked, file);
+    }
+    SetSettingsFileLockWaitMs(wait);
+    writer.Say("end");
+    EXPECT_EQ(writer.Wait(), 0);
 }

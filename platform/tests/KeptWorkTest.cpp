@@ -1,0 +1,206 @@
+// New files for kept work: a free name beside a file, and the file reserved under it before a
+// question names it, which a run that is killed while the question is open leaves behind empty.
+// The next start removes it, unless another copy that runs now holds it, or it is no longer the
+// empty file the run made.
+#include "AtomicSave.h"
+#include "KeptWork.h"
+#include "SettingsFileBytes.h"
+#include "TestChild.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file reserved beside path by a copy of the program that is then killed while its question is
+// open: it ends without giving the file back.
+std::string ReservedByACopyThatWasKilled(const std::string& path) {
+    CTestChild copy([&path](CTestChild& parent) {
+        parent.Say(ReserveNewFileBeside(path));
+        parent.Hear();
+        return 0;
+    });
+    const std::string reserved = copy.Hear();
+    EXPECT_FALSE(reserved.empty());
+    // As kill -9 ends it: nothing of the copy runs any more.
+    ::kill(copy.Pid(), SIGKILL);
+    copy.Wait();
+    return reserved;
+}
+
+}  // namespace
+
+// A name beside a file is free when neither a file nor a link holds it: a link to nothing holds
+// its name as much as a file does (a new file cannot be made there), so the search goes on to the
+// next name, and the folder still takes the work.
+TEST(KeptWork, AFreeNameIsOneThatNeitherAFileNorALinkHolds) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& at)> make;
+    } cases[] = {
+        {"a link to nothing", [](const std::string& at) { fs::create_symlink("gone/Orion.cvp", at); }},
+        {"a link to a file", [](const std::string& at) { fs::create_symlink("Orion.cvp", at); }},
+        {"a file", [](const std::string& at) { ASSERT_TRUE(SaveFileAtomically(at, std::string_view("x"))); }},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = fs::canonical(MakeScratchFolder("free-name")).string();
+        const std::string chart = folder + "/Orion.cvp";
+        ASSERT_TRUE(SaveFileAtomically(chart, std::string_view("the chart")));
+        c.make(folder + "/Orion (1).cvp");
+        EXPECT_EQ(NewFileNameBeside(chart), folder + "/Orion (2).cvp");
+
+        int error = 0;
+        const std::string reserved = ReserveNewFile(folder, "Orion.cvp", false, &error);
+        EXPECT_EQ(reserved, folder + "/Orion (2).cvp") << "error " << error;
+        ReleaseReservedFile(reserved);
+
+        // Kept work goes to the first folder that takes it: this one.
+        const std::string spare = MakeScratchFolder("free-name-spare");
+        const std::string kept = KeepWorkInNewFile(
+            {{folder, false}, {spare, true}}, "Orion.cvp", true,
+            [](const std::string& file) { return SaveFileAtomically(file, std::string_view("marks")); });
+        EXPECT_EQ(kept, folder + "/Orion (2).cvp");
+        EXPECT_EQ(WholeFileText(chart), "the chart");
+    }
+}
+
+// What a killed run left at the name it reserved, as the next start finds it: only the empty file
+// the run made, for the user alone, is removed. A file written since, a file made anew at the name,
+// a file opened to others or given to another user, or a link put in its place is somebody's: it
+// stays as it is.
+TEST(KeptWork, TheNextStartRemovesAReservedFileThatWasNeverWritten) {
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::function<void(const std::string& reserved)> since;
+        bool removed;
+    } cases[] = {
+        {"left as it was reserved", [](const std::string&) {}, true},
+        {"written in place",
+         [](const std::string& reserved) {
+             const int fd = ::open(reserved.c_str(), O_WRONLY | O_APPEND);
+             ASSERT_EQ(::write(fd, "M 31\n", 5), 5);
+             ::close(fd);
+         },
+         false},
+        {"made anew, empty",
+         [](const std::string& reserved) {
+             // Made before the old one goes, as a save makes it: another file, not the one reserved.
+             ASSERT_TRUE(SaveNewFile(reserved + ".new", "", 0, 0600));
+             fs::rename(reserved + ".new", reserved);
+         },
+         false},
+        {"opened to others", [](const std::string& reserved) { ::chmod(reserved.c_str(), 0644); }, false},
+        {"a link in its place",
+         [](const std::string& reserved) {
+             fs::rename(reserved, reserved + ".moved");
+             fs::create_symlink(fs::path(reserved + ".moved").filename(), reserved);
+         },
+         false},
+        {"removed by the user", [](const std::string& reserved) { fs::remove(reserved); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = fs::canonical(MakeScratchFolder("left-behind")).string();
+        const std::string log = folder + "/Log.cdb";
+        ASSERT_TRUE(SaveFileAtomically(log, std::string_view("unreadable for a moment")));
+        const std::string reserved = ReservedByACopyThatWasKilled(log);
+        ASSERT_EQ(reserved, folder + "/Log (1).cdb");
+        c.since(reserved);
+        const std::vector<std::string> before = Names(folder);
+
+        RemoveReservedFilesLeftBehind();
+        std::vector<std::string> expected = before;
+        if (c.removed) std::erase(expected, "Log (1).cdb");
+        EXPECT_EQ(Names(folder), expected);
+        EXPECT_EQ(WholeFileText(log), "unreadable for a moment");
+        // Said once: a file made at the name later is nobody's reservation.
+        if (c.removed) {
+            ASSERT_TRUE(SaveNewFile(reserved, "", 0, 0600));
+            RemoveReservedFilesLeftBehind();
+            EXPECT_TRUE(fs::exists(reserved));
+        }
+    }
+    if (root) {
+        SCOPED_TRACE("given to another user");
+        const std::string folder = fs::canonical(MakeScratchFolder("left-behind-chown")).string();
+        const std::string reserved = ReservedByACopyThatWasKilled(folder + "/Log.cdb");
+        ASSERT_EQ(::chown(reserved.c_str(), kTestOrdinaryUser, kTestOrdinaryUser), 0);
+        RemoveReservedFilesLeftBehind();
+        EXPECT_TRUE(fs::exists(reserved));
+    }
+}
+
+// Two copies on one profile: a copy that starts while another has a question open does not remove
+// the file that question names, though it is empty and made for the user alone; once that copy is
+// killed with the question open, the next start does. A file given back or written by a copy that
+// runs on is no reservation any more.
+TEST(KeptWork, ACopyThatStartsLeavesTheFileAnotherCopyHasReservedAlone) {
+    const std::string folder = fs::canonical(MakeScratchFolder("two-copies")).string();
+    const std::string log = folder + "/Log.cdb";
+    ASSERT_TRUE(SaveFileAtomically(log, std::string_view("the log")));
+    CTestChild asking([&log](CTestChild& parent) {
+        const std::string reserved = ReserveNewFileBeside(log);
+        parent.Say(reserved);
+        // The question stays open until the test says.
+        parent.Hear();
+        return 0;
+    });
+    const std::string reserved = asking.Hear();
+    ASSERT_EQ(reserved, folder + "/Log (1).cdb");
+
+    // This copy starts, and reserves a name of its own meanwhile.
+    RemoveReservedFilesLeftBehind();
+    EXPECT_TRUE(fs::exists(reserved)) << "the other copy's question names a file that is gone";
+    const std::string mine = ReserveNewFileBeside(log);
+    EXPECT_EQ(mine, folder + "/Log (2).cdb");
+    // A third copy starts while both questions are open.
+    CTestChild third([](CTestChild& parent) {
+        RemoveReservedFilesLeftBehind();
+        parent.Say("started");
+        return 0;
+    });
+    EXPECT_EQ(third.Hear(), "started");
+    EXPECT_EQ(third.Wait(), 0);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Log (1).cdb", "Log (2).cdb", "Log.cdb"}));
+
+    ::kill(asking.Pid(), SIGKILL);
+    asking.Wait();
+    RemoveReservedFilesLeftBehind();
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Log (2).cdb", "Log.cdb"}))
+        << "the killed copy's file stays, or this copy's live one went";
+    // This copy's work goes to its file, which then is the work's own.
+    ASSERT_TRUE(SaveFileAtomically(mine, std::string_view("")));
+    ForgetReservedFile(mine);
+    CTestChild next([](CTestChild& parent) {
+        RemoveReservedFilesLeftBehind();
+        parent.Say("started");
+        return 0;
+    });
+    EXPECT_EQ(next.Hear(), "started");
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_TRUE(fs::exists(mine)) << "a written file was taken for a reservation";
+}
