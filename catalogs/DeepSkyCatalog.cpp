@@ -118,7 +118,7 @@ void CDeepSkyCatalog::LoadPrefixes() {
         start = end == std::string::npos ? text.size() : end + 1;
     }
     m_PrefixesLoaded = m_Prefixes;
-    ReportFileNotRead(
+    ReportFileNotReadOnce(
         kPrefixListName, m_PrefixLoad,
         "Deep-sky objects are named by their first names until it can be read. The file is left "
         "as it is and will not be overwritten.");

@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "NameCompare.h"
@@ -11,11 +12,8 @@
 #include "UnattendedMessages.h"
 #include "Utility.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -32,13 +30,6 @@ constexpr const char* kOpenFilter = "Target List Files (*.tgl)|*.tgl|All files (
 constexpr size_t kNameColumns = 32;  // the name field of a line
 constexpr size_t kNameKept = 31;     // characters of it that are read back
 constexpr int kUntitledCandidates = 1000;
-
-// Whether something may be at path: a file, or a link of that name. Only a look that finds nothing
-// says no; one that fails may hide a list of the user's.
-bool MayExist(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
 
 // The file's lines without their line ends (LF or CR LF).
 std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
@@ -386,12 +377,14 @@ bool CTargetList::SaveUnattended() {
         ReleaseReservedFile(reserved);
         return false;
     }
+    // It holds the list now: no longer a reservation for the next start to clear away.
+    ForgetReservedFile(reserved);
     RememberWorkKeptElsewhere({"target list", "", FullPath(m_Path), ""});
     return true;
 }
 
 bool CTargetList::IsUnusedNewList() const {
-    return m_Entries.empty() && m_Title == kUntitled && (!m_bHasPath || !MayExist(FullPath(m_Path)));
+    return m_Entries.empty() && m_Title == kUntitled && (!m_bHasPath || !SomethingMayBeAt(FullPath(m_Path)));
 }
 
 bool CTargetList::Open(QWidget* owner) {
@@ -437,7 +430,7 @@ bool CTargetList::New() {
 std::string CTargetList::FreeUntitledName() {
     for (int n = 0; n < kUntitledCandidates; ++n) {
         const std::string candidate = n == 0 ? std::string("Untitled.tgl") : StrFormat("Untitled%d.tgl", n);
-        if (!MayExist(FullPath(candidate))) return candidate;
+        if (!SomethingMayBeAt(FullPath(candidate))) return candidate;
     }
     return std::string();
 }

@@ -36,9 +36,10 @@ CHorizonProfile::CHorizonProfile() {
     if (m_FileName.empty()) return;
     m_FileRead = ReadHorizonFile(m_FileName, m_Altitudes);
     m_Loaded = m_FileRead.Read();
-    ReportFileNotRead("horizon file", m_FileRead,
-                      "The horizon line is not drawn because of that. The file is left as it is and will not "
-                      "be overwritten.");
+    ReportFileNotReadOnce(
+        "horizon file", m_FileRead,
+        "The horizon line is not drawn because of that. The file is left as it is and will not "
+        "be overwritten.");
 }
 
 void CHorizonProfile::Compute(CObserverDoc& observer, const CMapProjection& projection) {

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 std::string FileLoad::Reason() const {
     return code != 0 ? std::string(std::strerror(code)) : std::string();
@@ -63,6 +66,13 @@ FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return FileLoad::Found(path);
 }
 
+bool SomethingMayBeAt(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return true;
+    // Nothing there, a file where a folder on the way should be, or a name no file can have.
+    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
+}
+
 FileLoad ReadUserFileText(const std::string& path, std::string& text) {
     std::vector<uint8_t> bytes;
     const FileLoad load = ReadUserFile(path, bytes);
@@ -84,6 +94,17 @@ void ReportFileNotRead(const std::string& what, const FileLoad& load, const std:
                               "left as it is and will not be overwritten."
                             : consequence;
     ShowMessage(FileNotReadText(what, load) + "\n\n" + after, MsgIcon::Warning);
+}
+
+void ReportFileNotReadOnce(const std::string& what, const FileLoad& load, const std::string& consequence) {
+    if (load.MayBeWrittenOver()) return;
+    static std::mutex mutex;
+    static std::set<std::tuple<std::string, FileLoadState, int>> told;
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        if (!told.emplace(load.path, load.state, load.code).second) return;
+    }
+    ReportFileNotRead(what, load, consequence);
 }
 
 namespace {

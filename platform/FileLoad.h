@@ -54,6 +54,12 @@ FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes);
 // The same, as text (the file's bytes as they are).
 FileLoad ReadUserFileText(const std::string& path, std::string& text);
 
+// Whether anything may be at path: a file, a folder or a link (also one that names nothing). Only
+// a look that finds nothing there says no; a look that fails otherwise (a folder that may not be
+// searched, an I/O error, no file handles) may hide a file of the user's, so a save asks before it
+// replaces one, and a name is not taken for a free one.
+bool SomethingMayBeAt(const std::string& path);
+
 // The first lines of every message about a file that was not read: "The <what>\n"<path>"\ncould
 // not be read:\n<reason>" or "...\nwas written by a newer version of Corvex.". what names the
 // file for the user ("finder list", "comet catalog", "search history").
@@ -63,6 +69,10 @@ std::string FileNotReadText(const std::string& what, const FileLoad& load);
 // consequence, on lines of its own (empty: the list shown is empty because of that, and the file is
 // left as it is). Nothing for a file that was read or missing.
 void ReportFileNotRead(const std::string& what, const FileLoad& load, const std::string& consequence = {});
+// The same, once a run for each file and reason: for a file that every chart reads again as it is
+// made (a horizon profile, the catalogue prefix list), which would otherwise be said at each chart.
+void ReportFileNotReadOnce(const std::string& what, const FileLoad& load,
+                           const std::string& consequence = {});
 
 // How a save of a list whose file was not read came out.
 enum class NotReadSave {

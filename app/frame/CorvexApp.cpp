@@ -359,8 +359,8 @@ bool CCorvexApp::StartUp(const QStringList& arguments) {
     if (m_Hooks.TargetListLoadSettings) m_Hooks.TargetListLoadSettings();
     if (!CreateMainFrame()) return false;
     LoadDatabases();
-    ReportFilesNotReadAtStart(*m_MainFrame, Notes, ObservingLog);
-    // Printing from the command line has nobody to read it.
+    // Printing from the command line has nobody to read it: the next start that has says it.
+    if (!m_CommandLine.print) ReportFilesNotReadAtStart(*m_MainFrame, Notes, ObservingLog);
     if (!m_CommandLine.print)
         ReportDatabasesKeptElsewhere([this](const KeptElsewhere& kept) {
             if (kept.kind == "observing log") return ObservingLog.GetPath();

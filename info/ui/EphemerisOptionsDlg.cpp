@@ -4,6 +4,7 @@
 #include "DialogControls.h"
 #include "DialogExchange.h"
 #include "EphemerisTable.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
@@ -22,10 +23,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 namespace {
 
 constexpr int kMaxField = 9999;
@@ -34,15 +31,6 @@ constexpr int kMaxSelectionName = 250;
 
 QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// Whether a save under path would replace a file. A look that fails for another reason than
-// "nothing there" (a folder that cannot be searched, a failing disk) is no proof that nothing is
-// there: the user is asked as for a file that is.
-bool MayReplaceAFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return true;
-    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
 }
 
 QListWidgetItem* ItemOf(int id) {
@@ -279,7 +267,7 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
         ShowMessage(CannotCreate(name + ".eph"), MsgIcon::Error);
         return false;
     }
-    if (MayReplaceAFile(path)) {
+    if (SomethingMayBeAt(path)) {
         const std::string question = StrFormat(
             "The ephemeris item file \"%s\"\nalready exists. Do you want to overwrite it?", path.c_str());
         if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "DialogControls.h"
+#include "FileLoad.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
 
@@ -19,9 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <filesystem>
 
 std::function<void()> CReportOptionsDlg::Beep = [] { QApplication::beep(); };
@@ -216,9 +214,7 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
     if (m_SetNotRead.path == path && !m_SetNotRead.MayBeWrittenOver())
         return WriteBesideSetNotRead(m_SetNotRead);
     // A look that fails may hide the user's set: the question comes as for one that is there.
-    struct stat st {};
-    const bool mayExist = ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
-    if (askOverwrite && mayExist &&
+    if (askOverwrite && SomethingMayBeAt(path) &&
         ShowMessage("The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?",
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;

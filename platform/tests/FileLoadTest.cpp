@@ -155,6 +155,35 @@ TEST(FileLoad, AFileNotReadIsSaidWithItsReason) {
         "Corvex uses its own shortcuts.");
 }
 
+// A file that every chart reads again as it is made is said once a run, not at each chart; another
+// file, or the same file failing for another reason, is said again.
+TEST(FileLoad, AFileEveryChartReadsIsSaidOnceARun) {
+    CMessageRecorder messages;
+    const FileLoad denied = FileLoad::Failed("/home/u/west.hzn", EACCES);
+    for (int chart = 0; chart < 3; ++chart)
+        ReportFileNotReadOnce("horizon file", denied);
+    EXPECT_EQ(messages.Count(), 1u);
+    ReportFileNotReadOnce("horizon file", FileLoad::Failed("/home/u/west.hzn", EIO));
+    ReportFileNotReadOnce("horizon file", FileLoad::Failed("/home/u/east.hzn", EACCES));
+    ReportFileNotReadOnce("horizon file", FileLoad::Found("/home/u/south.hzn"));
+    EXPECT_EQ(messages.Count(), 3u);
+}
+
+// A name is free only when a look finds nothing there: a link that names nothing holds it, and a
+// look that fails may hide a file of the user's.
+TEST(FileLoad, ANameIsFreeOnlyWhenALookFindsNothing) {
+    const std::string folder = fs::canonical(MakeScratchFolder("names")).string();
+    ASSERT_TRUE(SaveFileAtomically(folder + "/Spring.tgl", std::string_view("M 13\n")));
+    fs::create_symlink(folder + "/gone/Autumn.tgl", folder + "/Autumn.tgl");
+    EXPECT_TRUE(SomethingMayBeAt(folder + "/Spring.tgl"));
+    EXPECT_TRUE(SomethingMayBeAt(folder + "/Autumn.tgl")) << "a link that names nothing";
+    EXPECT_FALSE(SomethingMayBeAt(folder + "/Winter.tgl"));
+    EXPECT_FALSE(SomethingMayBeAt(folder + "/Spring.tgl/Winter.tgl")) << "a file where a folder should be";
+    CFileCallFaults faults(folder);
+    faults.FailEvery("stat", folder + "/Summer.tgl", EIO);
+    EXPECT_TRUE(SomethingMayBeAt(folder + "/Summer.tgl")) << "a look that fails";
+}
+
 // A list whose file could not be read is saved to a new file beside it for the user alone, when
 // the user wants it; the file that was not read stays as it was, and a declined new file is given
 // back.

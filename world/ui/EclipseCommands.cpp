@@ -7,6 +7,7 @@
 #include "EclipseSearchOptionsDlg.h"
 #include "EclipseSearchProgressDlg.h"
 #include "EclipseSearchResultsDlg.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "InfoLocalCircumstancesDlg.h"
 #include "InfoLunarCircumstancesDlg.h"
@@ -19,9 +20,6 @@
 #include "SolarEclipseListDlg.h"
 #include "SolarSystem.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 
 void ShowSolarEclipseCircumstances(CChartHost& chart, const EclipseListEntry& entry) {
@@ -59,9 +57,7 @@ CEclipseSearch::CEclipseSearch(CChartHost& chart)
 bool CEclipseSearch::ResultsFileExists() {
     // A look that fails for another reason than "nothing there" is no proof that there are no
     // results: the command is offered, and says why it cannot show them.
-    struct stat st {};
-    if (::stat(EclipseSearchFilePath().c_str(), &st) == 0) return true;
-    return errno != ENOENT && errno != ENOTDIR;
+    return SomethingMayBeAt(EclipseSearchFilePath());
 }
 
 bool CEclipseSearch::OptionsDialog() {

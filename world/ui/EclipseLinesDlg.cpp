@@ -3,6 +3,7 @@
 #include "DialogControls.h"
 #include "EclipseLineNameDlg.h"
 #include "EclipseNumberDlg.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
@@ -20,10 +21,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
-
-#include <cerrno>
 
 namespace {
 const char* const kExtension = ".EclipseLine";
@@ -53,15 +50,6 @@ QTreeWidgetItem* LineItem(const EclipseLineEntry& entry) {
 
 std::string Quoted(const char* format, const std::string& path) {
     return StrFormat(format, path.c_str());
-}
-
-// Whether a save under path would replace a file. A look that fails for another reason than
-// "nothing there" (a folder that cannot be searched, a failing disk) is no proof that nothing is
-// there: the user is asked as for a file that is.
-bool MayReplaceAFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return true;
-    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
 }
 
 constexpr const char* kCreateFailed =
@@ -208,7 +196,7 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
         ShowMessage(Quoted(kCreateFailed, path), MsgIcon::Error);
         return WriteResult::Failed;
     }
-    if (askOverwrite && MayReplaceAFile(path) &&
+    if (askOverwrite && SomethingMayBeAt(path) &&
         ShowMessage(
             Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path),
             MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
