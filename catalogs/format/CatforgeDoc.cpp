@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "FileLoad.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
@@ -34,8 +35,10 @@ void CCatforgeDoc::DeleteContents() {
 
 bool CCatforgeDoc::OnOpenDocument(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowError(StrFormat("Unable to open file \"%s\"\nfor reading.", path.c_str()));
+    if (const FileLoad load = ReadUserFile(path, bytes); !load.Read()) {
+        // The system's reason on a line of its own: "No such file or directory", "Permission denied".
+        ShowError(
+            StrFormat("Unable to open file \"%s\"\nfor reading.\n%s", path.c_str(), load.Reason().c_str()));
         return false;
     }
     DeleteContents();

@@ -248,6 +248,19 @@ TEST(CatforgeDoc, SavesAndOpensDefinitionFiles) {
               "Unable to open file \"" + nowhere + "\"\nfor writing.\nNo such file or directory");
 }
 
+// A definition that is there but cannot be read is said with the system's reason, and the document
+// stays as it was.
+TEST(CatforgeDoc, AFileThatCannotBeReadIsSaidWithItsReason) {
+    const std::string folder = MakeScratchFolder("cdd-unreadable");
+    CMessageRecorder messages;
+    CCatforgeDoc doc;
+    doc.m_Definition = FullDefinition();
+    EXPECT_FALSE(doc.OnOpenDocument(folder));
+    EXPECT_EQ(doc.m_Definition, FullDefinition());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to open file \"" + folder + "\"\nfor reading.\nIs a directory");
+}
+
 TEST(CatforgeDoc, RefusedFilesLeaveTheDocumentAsTheMessagesSay) {
     const std::string folder = MakeScratchFolder("cdd-refuse");
     CMessageRecorder messages;
@@ -259,7 +272,8 @@ TEST(CatforgeDoc, RefusedFilesLeaveTheDocumentAsTheMessagesSay) {
     EXPECT_FALSE(doc.OnOpenDocument(missing));
     EXPECT_EQ(doc.m_Definition, FullDefinition());
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to open file \"" + missing + "\"\nfor reading.");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to open file \"" + missing + "\"\nfor reading.\nNo such file or directory");
 
     // Another kind of file resets the definition to its defaults.
     const std::string other = folder + "/other.cdd";

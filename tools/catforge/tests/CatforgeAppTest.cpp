@@ -258,10 +258,11 @@ TEST_F(CatforgeAppTest, OpenSaveAndSaveAs) {
     Menu("File", "Open...");
     EXPECT_EQ(app.Document().m_Definition, CatalogDefinition());
     EXPECT_EQ(Frame()->windowTitle(), "Untitled - Catforge");
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{
-                  "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.",
-                  "File \"" + folder + "/other.cdd\"\nis not a Catforge catalog definition file."}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{
+            "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.\nNo such file or directory",
+            "File \"" + folder + "/other.cdd\"\nis not a Catforge catalog definition file."}));
 }
 
 // The File menu keeps an Alt letter on every entry, the place of the recent files included while
@@ -375,7 +376,8 @@ TEST_F(CatforgeAppTest, TheCommandLineAndDroppedFilesOpenDefinitions) {
     // A file on the command line that cannot be opened ends the program after its message.
     CCatforgeApp refused;
     EXPECT_FALSE(refused.InitInstance({"catforge", QString::fromStdString(folder + "/missing.cdd")}));
-    EXPECT_EQ(messages.Texts().back(), "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.");
+    EXPECT_EQ(messages.Texts().back(),
+              "Unable to open file \"" + folder + "/missing.cdd\"\nfor reading.\nNo such file or directory");
 }
 
 // The desktop learns the file type from installed files: the MIME type knows definitions by their
