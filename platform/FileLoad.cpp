@@ -127,6 +127,30 @@ bool WriteReserved(const std::string& what, const std::string& reserved, const L
 
 }  // namespace
 
+ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
+                      const ListWriter& write, std::string* kept, const std::string& cannotCreate) {
+    if (!load.MayBeWrittenOver() && load.path == path) {
+        switch (SaveInsteadOfFileNotRead(what, load, write, kept)) {
+            case NotReadSave::KeptInNewFile:
+                return ListSave::KeptInNewFile;
+            case NotReadSave::Declined:
+                return ListSave::Declined;
+            case NotReadSave::Failed:
+                return ListSave::Failed;
+        }
+    }
+    if (kept) kept->clear();
+    FileSaveError error;
+    if (!write(path, &error)) {
+        const std::string words =
+            cannotCreate.empty() ? StrFormat("Unable to create file\n\"%s\"", path.c_str()) : cannotCreate;
+        ShowMessage(SaveFailureText(words, path, error), MsgIcon::Error);
+        return ListSave::Failed;
+    }
+    ReportUnconfirmedSave(what, path, error);
+    return ListSave::Saved;
+}
+
 NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,
                                      std::string* kept) {
     if (kept) kept->clear();

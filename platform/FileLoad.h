@@ -94,3 +94,19 @@ using ListWriter = std::function<bool(const std::string& path, FileSaveError* er
 // program reads it again next time.
 NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,
                                      std::string* kept = nullptr);
+
+// How one save of a list came out.
+enum class ListSave {
+    Saved,          // its file holds the list
+    KeptInNewFile,  // its file was not read: the list is in a new file beside it (kept)
+    Declined,       // its file was not read, and the user chose not to save the list elsewhere
+    Failed,         // nothing was written; the user was told why
+};
+
+// One save of a list, loaded as load, to its file at path. A file that was not read is never
+// written over (SaveInsteadOfFileNotRead). Otherwise write(path) replaces it: a failure is said in
+// the program's words (cannotCreate; empty: "Unable to create file\n\"<path>\"") with the system's
+// reason, and a save the system could not confirm is said of the list (SaveReports.h).
+ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
+                      const ListWriter& write, std::string* kept = nullptr,
+                      const std::string& cannotCreate = {});

@@ -185,21 +185,18 @@ void CAddInManager::Configure(QWidget* parent) {
 }
 
 void CAddInManager::SaveConfirmed() {
+    // An empty list stands in for a file that could not be read: it never replaces it. Once the
+    // user has taken a new file for it, the run's later changes go there.
+    const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+        return Save(file, error);
+    };
     const std::string path = m_KeptIn.empty() ? FilePath() : m_KeptIn;
-    // An empty list stands in for a file that could not be read: it never replaces it.
-    if (m_KeptIn.empty() && !m_Load.MayBeWrittenOver() && m_Load.path == path) {
-        SaveInsteadOfFileNotRead(
-            kListName, m_Load,
-            [this](const std::string& file, FileSaveError* error) { return Save(file, error); }, &m_KeptIn);
+    const std::string cannotSave = StrFormat("Unable to save the add-in list to\n\"%s\"", path.c_str());
+    if (!m_KeptIn.empty()) {
+        SaveUserList(kListName, FileLoad::Found(path), path, write, nullptr, cannotSave);
         return;
     }
-    FileSaveError error;
-    if (Save(path, &error))
-        ReportUnconfirmedSave(kListName, path, error);
-    else
-        ShowMessage(SaveFailureText(StrFormat("Unable to save the add-in list to\n\"%s\"", path.c_str()),
-                                    path, error),
-                    MsgIcon::Error);
+    SaveUserList(kListName, m_Load, path, write, &m_KeptIn, cannotSave);
 }
 
 void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,

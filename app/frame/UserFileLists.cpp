@@ -69,18 +69,11 @@ std::vector<FileListRecord> WithKeptRecords(std::vector<FileListRecord> records,
 // list whose file was not read goes to a new file beside it, with the user's word, never over it.
 bool SaveList(const std::string& path, const std::vector<FileListRecord>& records, const char* kind,
               const FileLoad& load) {
-    if (!load.MayBeWrittenOver() && load.path == path)
-        return SaveInsteadOfFileNotRead(kind, load, [records](const std::string& file, FileSaveError* error) {
-                   return WriteFileList(file, records, error);
-               }) == NotReadSave::KeptInNewFile;
-    FileSaveError error;
-    if (WriteFileList(path, records, &error)) {
-        ReportUnconfirmedSave(kind, path, error);
-        return true;
-    }
-    ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
-                MsgIcon::Error);
-    return false;
+    const ListSave saved =
+        SaveUserList(kind, load, path, [&records](const std::string& file, FileSaveError* error) {
+            return WriteFileList(file, records, error);
+        });
+    return saved == ListSave::Saved || saved == ListSave::KeptInNewFile;
 }
 
 }  // namespace

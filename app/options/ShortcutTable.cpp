@@ -83,20 +83,16 @@ bool CShortcutTable::RunDialog(QWidget* parent) {
 }
 
 void CShortcutTable::SaveConfirmed() {
-    const std::string path = m_KeptIn.empty() ? FilePath() : m_KeptIn;
-    // The defaults stand in for a file that could not be read: they never replace it.
-    if (m_KeptIn.empty() && !m_Load.MayBeWrittenOver() && m_Load.path == path) {
-        SaveInsteadOfFileNotRead(
-            kListName, m_Load,
-            [this](const std::string& file, FileSaveError* error) { return SaveTo(file, error); }, &m_KeptIn);
+    // The defaults stand in for a file that could not be read: they never replace it. Once the
+    // user has taken a new file for them, the run's later changes go there.
+    const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+        return SaveTo(file, error);
+    };
+    if (!m_KeptIn.empty()) {
+        SaveUserList(kListName, FileLoad::Found(m_KeptIn), m_KeptIn, write);
         return;
     }
-    FileSaveError error;
-    if (SaveTo(path, &error))
-        ReportUnconfirmedSave(kListName, path, error);
-    else
-        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
-                    MsgIcon::Error);
+    SaveUserList(kListName, m_Load, FilePath(), write, &m_KeptIn);
 }
 
 bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {

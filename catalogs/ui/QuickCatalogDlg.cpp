@@ -328,25 +328,21 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad
 }
 
 bool CQuickCatalogDlg::WriteFile() {
-    if (Path == m_Load.path && !m_Load.MayBeWrittenOver()) {
-        const std::vector<QuickCatalogEntry> entries = Entries;
-        const ListWriter write = [entries](const std::string& file, FileSaveError* error) {
-            return WriteQuickCatalogFile(file, entries, error);
-        };
-        const NotReadSave result = SaveInsteadOfFileNotRead("quick catalog", m_Load, write);
-        if (result == NotReadSave::Failed) return false;
-        if (result == NotReadSave::KeptInNewFile) Modified = 0;
-        return true;
+    const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+        return WriteQuickCatalogFile(file, Entries, error);
+    };
+    switch (SaveUserList("quick catalog", m_Load, Path, write)) {
+        case ListSave::Saved:
+        case ListSave::KeptInNewFile:
+            Modified = 0;
+            return true;
+        case ListSave::Declined:
+            // Nothing written, by the user's choice: the catalogue stays unsaved here.
+            return true;
+        case ListSave::Failed:
+            break;
     }
-    FileSaveError error;
-    if (!WriteQuickCatalogFile(Path, Entries, &error)) {
-        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", Path.c_str()), Path, error),
-                    MsgIcon::Error);
-        return false;
-    }
-    Modified = 0;
-    ReportUnconfirmedSave("quick catalog", Path, error);
-    return true;
+    return false;
 }
 
 bool CQuickCatalogDlg::ConfirmDiscard() {

@@ -166,18 +166,6 @@ bool SaveInstrumentList(const FileLoad& load, const std::string& path, const cha
     const ListWriter write = [&bytes](const std::string& file, FileSaveError* error) {
         return SaveFileAtomically(file, std::string_view(bytes), error);
     };
-    if (!load.MayBeWrittenOver() && load.path == path)
-        return SaveInsteadOfFileNotRead(what, load, write) == NotReadSave::KeptInNewFile;
-    FileSaveError error;
-    if (!write(path, &error)) {
-        ReportCannotCreate(path, error);
-        return false;
-    }
-    ReportUnconfirmedSave(what, path, error);
-    return true;
-}
-
-void ReportCannotCreate(const std::string& path, const FileSaveError& error) {
-    ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
-                MsgIcon::Error);
+    const ListSave saved = SaveUserList(what, load, path, write);
+    return saved == ListSave::Saved || saved == ListSave::KeptInNewFile;
 }

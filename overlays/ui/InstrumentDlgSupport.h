@@ -88,16 +88,12 @@ void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, C
 // Saves a changed list, whose file is the one at path, as the bytes of that file; what names the
 // list for the user ("finder list"). The list was loaded so (load): a file that could not be read,
 // or that a newer version wrote, is never written over; the list as changed goes to a new file
-// beside it when the user wants it (SaveInsteadOfFileNotRead). Otherwise the file is saved: one that
-// cannot be written is said (ReportCannotCreate), and a save the system could not confirm is said
-// of the list (SaveReports.h). Whether the list was saved, in its file or in the new one.
+// beside it when the user wants it (SaveUserList). Otherwise the file is saved: one that cannot be
+// written is said, and a save the system could not confirm is said of the list (SaveReports.h).
+// Whether the list was saved, in its file or in the new one.
 bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
                         const std::string& bytes);
 inline bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
                                const std::vector<uint8_t>& bytes) {
     return SaveInstrumentList(load, path, what, std::string(bytes.begin(), bytes.end()));
 }
-
-// "Unable to create file\n\"<path>\"" (error), for a file that is there into a folder that takes no
-// new file what could not be made; then the system's reason on a line of its own (SaveReports.h).
-void ReportCannotCreate(const std::string& path, const FileSaveError& error = {});
