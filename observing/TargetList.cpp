@@ -537,6 +537,10 @@ int CTargetList::FindExact(const std::string& name, int type) const {
     return -1;
 }
 
+void CTargetList::ReadAtStart() {
+    if (!m_bHasList && m_bHasPath) Load();
+}
+
 void CTargetList::EnsureList() {
     if (!m_bHasList && m_bHasPath) Load();
     if (!m_bHasList) New();

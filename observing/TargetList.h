@@ -167,6 +167,10 @@ public:
     const std::string& GetPath() const { return m_Path; }
     bool HasPath() const { return m_bHasPath; }
     bool HasList() const { return m_bHasList; }
+    // At the start: the list the profile names is read now rather than at its first use, so that
+    // a file that is there but cannot be read is said with the start's other words about the
+    // user's files (a missing one still begins a new list at first use).
+    void ReadAtStart();
     bool IsModified() const { return m_bModified; }
     // The list was to be read from its file, which was there but could not be read: the entries
     // are not the file's (nothing derived from them, such as the position cache, is the file's).

@@ -255,13 +255,15 @@ void ReportDatabaseNotRead(const char* what, bool loaded, const std::string& pat
 // with the system's reason, in the order they were read, all before the splash screen and the tip
 // of the day, as the settings file is said. Each list is empty because of that, and its file is
 // never written over.
-void ReportFilesNotReadAtStart(CMainFrame& frame, const CObjectNotes& notes, const CObservingLog& log) {
+void ReportFilesNotReadAtStart(CMainFrame& frame, const CObjectNotes& notes, const CObservingLog& log,
+                               CTargetList& targets) {
     frame.Shortcuts.ReportNotRead();
     if (frame.SearchBar) frame.SearchBar->History().ReportNotRead();
     ReportListsNotRead();
     frame.AddIns.ReportNotRead();
     ReportDatabaseNotRead("notes", notes.IsLoaded(), notes.GetPath(), notes.LoadError(), IDS_NOTES_NOT_READ);
     ReportDatabaseNotRead("observing log", log.IsLoaded(), log.GetPath(), log.LoadError(), IDS_LOG_NOT_READ);
+    targets.ReadAtStart();
 }
 
 }  // namespace
@@ -360,7 +362,7 @@ bool CCorvexApp::StartUp(const QStringList& arguments) {
     if (!CreateMainFrame()) return false;
     LoadDatabases();
     // Printing from the command line has nobody to read it: the next start that has says it.
-    if (!m_CommandLine.print) ReportFilesNotReadAtStart(*m_MainFrame, Notes, ObservingLog);
+    if (!m_CommandLine.print) ReportFilesNotReadAtStart(*m_MainFrame, Notes, ObservingLog, TargetList);
     if (!m_CommandLine.print)
         ReportDatabasesKeptElsewhere([this](const KeptElsewhere& kept) {
             if (kept.kind == "observing log") return ObservingLog.GetPath();

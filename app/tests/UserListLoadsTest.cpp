@@ -21,6 +21,7 @@
 #include "SearchToolBar.h"
 #include "ShortcutListDlg.h"
 #include "ShortcutTable.h"
+#include "TargetList.h"
 #include "UserFileLists.h"
 #include "Utility.h"
 
@@ -262,6 +263,27 @@ TEST_F(UserListLoadsTest, ALogOrNotesFileNotReadAtTheStartIsSaidWithItsReason) {
         EXPECT_EQ(Bytes(log), logBytes);
         EXPECT_EQ(Bytes(notes), notesBytes);
     }
+}
+
+// The target list the profile names, there but unreadable at the start, is said with the start's
+// other words and the system's reason; the profile goes on naming it, and the exit writes no new
+// Untitled list in its place, nor anything over it.
+TEST_F(UserListLoadsTest, ATargetListNotReadAtTheStartIsSaidAndStaysTheProfilesList) {
+    const std::string list = CTargetList::FullPath("Spring.tgl");
+    fs::create_directories(fs::path(list).parent_path());
+    const std::string bytes = "Spring galaxies\r\nM 51                               1 0    0 00 00\r\n";
+    WriteBytes(list, bytes);
+    WriteProfileString("TargetList", "Path", "Spring.tgl");
+
+    ASSERT_NO_FATAL_FAILURE(StartFailing({list}, EIO));
+    EXPECT_EQ(ToldNotRead(messages, list, EIO), 1) << "said at the start";
+    const size_t said = messages.Count();
+    Frame()->OnTimer(CMainFrame::kSplashTimer);
+    EndProgram();
+    EXPECT_EQ(messages.Count(), said) << "said once";
+    EXPECT_EQ(GetProfileString("TargetList", "Path"), "Spring.tgl");
+    EXPECT_FALSE(fs::exists(CTargetList::FullPath("Untitled.tgl")));
+    EXPECT_EQ(Bytes(list), bytes);
 }
 
 // A list that could not be read is shown empty; the user's change confirmed in its dialog never
