@@ -62,16 +62,16 @@ std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const s
 // Work that a run kept in another file than its own, or could not keep in any file, because its
 // own file could not take it.
 struct KeptElsewhere {
-    std::string kind;      // "observing log", "notes", "target list", "chart", "world map"
-    std::string original;  // the file it could not be saved to (a map window: its file, or its title;
-                           // empty for a target list that had no file yet)
-    std::string kept;      // the file that holds it now; empty when no file could take it: lost
-    std::string id;        // which entry of the profile remembers it (WorkKeptElsewhere)
-    bool chosen = false;   // the user chose the new file, asked while the program ran; else it was
-                           // kept where nobody could be asked
-    std::string what;      // what it held that had not been saved, as the kind's messages name it (a
-                           // map window: "annotations", "tracks", "annotations and tracks"); empty
-                           // where the kind says it, and in entries of runs that did not say
+    std::string kind;       // "observing log", "notes", "target list", "chart", "world map"
+    std::string original;   // the file it could not be saved to (a map window: its file, or its title;
+                            // empty for a target list that had no file yet)
+    std::string kept;       // the file that holds it now; empty when no file could take it: lost
+    std::string id;         // which entry of the profile remembers it (WorkKeptElsewhere)
+    bool chosen = false;    // the user chose the new file, asked while the program ran; else it was
+                            // kept where nobody could be asked
+    std::string what = {};  // what it held that had not been saved, as the kind's messages name it (a
+                            // map window: "annotations", "tracks", "annotations and tracks"); empty
+                            // where the kind says it, and in entries of runs that did not say
     bool Lost() const { return kept.empty(); }
 };
 // Remembers it in the program's profile, so that the next start says where it went, or that it

@@ -58,7 +58,7 @@ private:
         std::vector<OpticsEntry>* entries;
         QListWidget* list;
         bool changed = false;
-        FileLoad load;  // how its file was read
+        FileLoad load = {};  // how its file was read
     };
     void Read(ListPart& part);
     void Fill(ListPart& part, int selectIndex);

@@ -704,7 +704,8 @@ ssize_t getline(char** line, size_t* size, FILE* stream) {
 }
 
 // Links and folders: what a save reads to find the file a link names, and what a load or a search
-// for a free name reads of a folder. (The C library's realpath reads links inside itself, out of
+// for a free name reads of a folder. (A folder stream is never null here: the C library's own
+// calls take none.) (The C library's realpath reads links inside itself, out of
 // sight: it is stood between as a whole.)
 
 ssize_t readlink(const char* path, char* target, size_t size) {
@@ -753,19 +754,19 @@ DIR* fdopendir(int fd) {
 }
 
 struct dirent* readdir(DIR* folder) {
-    if (folder && FailsOnFd("readdir", ::dirfd(folder))) return nullptr;
+    if (FailsOnFd("readdir", ::dirfd(folder))) return nullptr;
     static const auto next = Next<struct dirent* (*)(DIR*)>("readdir");
     return next(folder);
 }
 
 struct dirent64* readdir64(DIR* folder) {
-    if (folder && FailsOnFd("readdir", ::dirfd(folder))) return nullptr;
+    if (FailsOnFd("readdir", ::dirfd(folder))) return nullptr;
     static const auto next = Next<struct dirent64* (*)(DIR*)>("readdir64");
     return next(folder);
 }
 
 int closedir(DIR* folder) {
-    if (folder) Closed(::dirfd(folder));
+    Closed(::dirfd(folder));
     static const auto next = Next<int (*)(DIR*)>("closedir");
     return next(folder);
 }
