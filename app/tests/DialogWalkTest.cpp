@@ -235,7 +235,9 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
          {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow", "Print Options: box",
           "Solar Eclipses: ring", "About Jupiter: handle", "Find Star: handle", "Print Options: frame"})
         EXPECT_TRUE(marked.count(expected)) << expected << " not read";
-    if (pageButtonsShown) EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";
+    if (pageButtonsShown) {
+        EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";
+    }
     EXPECT_TRUE(walk.findings.empty())
         << walk.findings.size() << " texts read wrongly:" << walk.FindingsText();
     std::string seen;
