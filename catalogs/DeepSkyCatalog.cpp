@@ -117,7 +117,6 @@ void CDeepSkyCatalog::LoadPrefixes() {
         m_Prefixes.push_back(std::move(line));
         start = end == std::string::npos ? text.size() : end + 1;
     }
-    m_PrefixesLoaded = m_Prefixes;
     ReportFileNotReadOnce(
         kPrefixListName, m_PrefixLoad,
         "Deep-sky objects are named by their first names until it can be read. The file is left "
@@ -133,8 +132,9 @@ bool CDeepSkyCatalog::SavePrefixes() const {
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
     if (path == m_PrefixLoad.path && !m_PrefixLoad.MayBeWrittenOver()) {
-        // The user was told at the load; with nothing changed since, there is nothing to keep.
-        if (m_Prefixes == m_PrefixesLoaded) return true;
+        // The user was told at the load, which gave no prefixes: with none added since, there is
+        // nothing to keep.
+        if (m_Prefixes.empty()) return true;
         const ListWriter write = [text](const std::string& file, FileSaveError* error) {
             return SaveFileAtomically(file, std::string_view(text), error);
         };

@@ -267,9 +267,8 @@ private:
     bool FillObjectInfo(int32_t record, const VisibleDeepSkyObject* visible, CObserverDoc& doc,
                         CSolarSystem* solarSystem, DeepSkyObjectInfo& info) const;
 
-    // How CatExt.dat was found when the prefixes were loaded, and the prefixes it gave.
+    // How CatExt.dat was found when the prefixes were loaded.
     FileLoad m_PrefixLoad;
-    std::vector<std::string> m_PrefixesLoaded;
 };
 
 // A profile or dialog value limited to the int16 range.

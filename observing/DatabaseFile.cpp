@@ -42,24 +42,6 @@ PathState StateOf(const std::string& path, int& error) {
     return error == ENOENT ? PathState::Absent : PathState::Unknown;
 }
 
-// What a look at the database at path before a save finds (DatabaseFileBase::ChangedOnDisk), read
-// from file: the file a save to path replaces, as the save's lock names it.
-DatabaseFileBase::Look LookAtFile(const DatabaseFileBase& base, const std::string& path,
-                                  const std::string& file, std::vector<uint8_t>& onDisk, int& error) {
-    using Look = DatabaseFileBase::Look;
-    error = 0;
-    if (base.path.empty() || path != base.path) return Look::Unchanged;
-    if (!ReadDatabaseFile(file, onDisk, &error)) {
-        // Gone: there is nothing to lose. Anything else that stops the read leaves the file unknown.
-        if (error == ENOENT) {
-            error = 0;
-            return Look::Unchanged;
-        }
-        return Look::Unreadable;
-    }
-    return !base.existed || onDisk != base.bytes ? Look::Changed : Look::Unchanged;
-}
-
 // The first lines of every message about a database file that could not be read: the system's
 // reason on a line of its own, when it is known.
 std::string CouldNotBeRead(const std::string& kind, const std::string& path, int error) {
@@ -352,7 +334,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     const std::string file = lock.File();
     std::vector<uint8_t> onDisk;
     int readError = 0;
-    switch (LookAtFile(base, path, file, onDisk, readError)) {
+    switch (base.ChangedOnDisk(path, file, onDisk, readError)) {
         case DatabaseFileBase::Look::Unchanged:
             break;
         case DatabaseFileBase::Look::Unreadable:
@@ -395,9 +377,19 @@ bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContent
     return SaveFileAtomically(file, contents());
 }
 
-DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath,
+DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath, const std::string& file,
                                                        std::vector<uint8_t>& onDisk, int& error) const {
-    return LookAtFile(*this, filePath, filePath, onDisk, error);
+    error = 0;
+    if (path.empty() || filePath != path) return Look::Unchanged;
+    if (!ReadDatabaseFile(file, onDisk, &error)) {
+        // Gone: there is nothing to lose. Anything else that stops the read leaves the file unknown.
+        if (error == ENOENT) {
+            error = 0;
+            return Look::Unchanged;
+        }
+        return Look::Unreadable;
+    }
+    return !existed || onDisk != bytes ? Look::Changed : Look::Unchanged;
 }
 
 namespace {

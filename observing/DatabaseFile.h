@@ -46,7 +46,10 @@ struct DatabaseFileBase {
         Unreadable,  // a file is there, but it could not be read (error: the system's reason), so
                      // nobody can tell what it holds: it must not be written over
     };
-    Look ChangedOnDisk(const std::string& filePath, std::vector<uint8_t>& onDisk, int& error) const;
+    // filePath is the database's path; file is the file a save to it replaces, as the save's lock
+    // names it (the file a link names, for a link), which is the one read.
+    Look ChangedOnDisk(const std::string& filePath, const std::string& file, std::vector<uint8_t>& onDisk,
+                       int& error) const;
 };
 
 // Takes another copy's changes in: merge(onDisk, baseBytes), false when onDisk cannot be read.

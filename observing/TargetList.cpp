@@ -244,31 +244,29 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     return ListSave::Written;
 }
 
+bool CTargetList::WriteWholeTo(const std::string& path, bool reportErrors) {
+    FileSaveError error;
+    if (!SaveFileAtomically(path, FileBytes(), &error)) {
+        if (reportErrors)
+            ShowMessage(
+                SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
+                MsgIcon::Error);
+        return false;
+    }
+    if (reportErrors) ReportUnconfirmedSave("target list", path, error);
+    m_bModified = false;
+    return true;
+}
+
 CTargetList::ListSave CTargetList::SaveBesideFileNotRead(const FileLoad& load, bool reportErrors) {
     if (m_NotRead.path != load.path) m_NotRead = NotRead{load.path, {}, false};
     // Not read at the load: the list holds only what was added since, and is never the file's. A
     // file that only a save could not read is tried again at every save, and the end of the run
     // keeps the changes that wait for it.
     const bool notReadAtLoad = FileNotRead();
-    const std::vector<uint8_t> bytes = FileBytes();
-    const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
-        return SaveFileAtomically(path, bytes, error);
-    };
-    if (!m_NotRead.keptIn.empty()) {
-        // The new file the user took for the list: this run's own, written whole.
-        const std::string& kept = m_NotRead.keptIn;
-        FileSaveError error;
-        if (!write(kept, &error)) {
-            if (reportErrors)
-                ShowMessage(
-                    SaveFailureText(StrFormat("Unable to create file\n\"%s\"", kept.c_str()), kept, error),
-                    MsgIcon::Error);
-            return ListSave::Failed;
-        }
-        if (reportErrors) ReportUnconfirmedSave("target list", kept, error);
-        m_bModified = false;
-        return ListSave::Written;
-    }
+    // The new file the user took for the list: this run's own, written whole.
+    if (!m_NotRead.keptIn.empty())
+        return WriteWholeTo(m_NotRead.keptIn, reportErrors) ? ListSave::Written : ListSave::Failed;
     if (m_NotRead.declined) {
         if (notReadAtLoad) return ListSave::Declined;
         if (reportErrors) ReportUnreadableFile("target list", load.path, load.code);
@@ -276,6 +274,10 @@ CTargetList::ListSave CTargetList::SaveBesideFileNotRead(const FileLoad& load, b
     }
     // The question needs someone to see it; a silent save writes nothing.
     if (!reportErrors) return ListSave::Failed;
+    const std::vector<uint8_t> bytes = FileBytes();
+    const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, bytes, error);
+    };
     std::string kept;
     switch (SaveInsteadOfFileNotRead("target list", load, write, &kept)) {
         case NotReadSave::KeptInNewFile:
@@ -470,16 +472,7 @@ EndOfRunSave CTargetList::EndOfRun() {
         if (!FileNotRead()) return SaveTo(path);
         // The changes of a list whose file could not be read go to the other file, but the list
         // stays its own file's: that file holds what the user had.
-        FileSaveError error;
-        if (!SaveFileAtomically(path, FileBytes(), &error)) {
-            ShowMessage(
-                SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
-                MsgIcon::Error);
-            return false;
-        }
-        ReportUnconfirmedSave("target list", path, error);
-        m_bModified = false;
-        return true;
+        return WriteWholeTo(path, true);
     };
     if (m_Host)
         file.chooseFile = [this] {

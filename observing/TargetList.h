@@ -201,6 +201,10 @@ private:
     ListSave SaveBesideFileNotRead(const FileLoad& load, bool reportErrors);
     // The whole list as its file holds it.
     std::vector<uint8_t> FileBytes() const;
+    // Writes the whole list to path, a file other than the one it was read from (no merge): the
+    // list is then saved. A failure, or a save the system could not confirm, is said when
+    // reportErrors.
+    bool WriteWholeTo(const std::string& path, bool reportErrors);
     // The list read from its file (full path), as the load found it.
     void TakeFile(const std::string& full, std::vector<uint8_t> bytes);
     // The list another copy wrote (title and entries), with this copy's changes since the file's

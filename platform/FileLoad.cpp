@@ -129,6 +129,11 @@ bool WriteReserved(const std::string& what, const std::string& reserved, const L
 
 ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
                       const ListWriter& write, std::string* kept, const std::string& cannotCreate) {
+    // The new file the user took for the list earlier in the run: its own, written whole.
+    if (kept && !kept->empty()) {
+        const std::string keptIn = *kept;
+        return SaveUserList(what, FileLoad::Found(keptIn), keptIn, write, nullptr, cannotCreate);
+    }
     if (!load.MayBeWrittenOver() && load.path == path) {
         switch (SaveInsteadOfFileNotRead(what, load, write, kept)) {
             case NotReadSave::KeptInNewFile:
@@ -139,11 +144,11 @@ ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::
                 return ListSave::Failed;
         }
     }
-    if (kept) kept->clear();
     FileSaveError error;
     if (!write(path, &error)) {
         const std::string words =
-            cannotCreate.empty() ? StrFormat("Unable to create file\n\"%s\"", path.c_str()) : cannotCreate;
+            StrFormat("%s\n\"%s\"", cannotCreate.empty() ? "Unable to create file" : cannotCreate.c_str(),
+                      path.c_str());
         ShowMessage(SaveFailureText(words, path, error), MsgIcon::Error);
         return ListSave::Failed;
     }

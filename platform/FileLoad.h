@@ -104,9 +104,11 @@ enum class ListSave {
 };
 
 // One save of a list, loaded as load, to its file at path. A file that was not read is never
-// written over (SaveInsteadOfFileNotRead). Otherwise write(path) replaces it: a failure is said in
-// the program's words (cannotCreate; empty: "Unable to create file\n\"<path>\"") with the system's
-// reason, and a save the system could not confirm is said of the list (SaveReports.h).
+// written over (SaveInsteadOfFileNotRead): the new file the user takes for the list is given in
+// kept, and while kept names one the run's later saves of the list go there, never to path.
+// Otherwise write replaces the file: a failure is said in the program's words (cannotCreate, before
+// the file's name; empty: "Unable to create file") with the system's reason, and a save the system
+// could not confirm is said of the list (SaveReports.h).
 ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
                       const ListWriter& write, std::string* kept = nullptr,
                       const std::string& cannotCreate = {});

@@ -109,14 +109,13 @@ std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string
     // which file that is: a lock beside the link would not be the one that a writer reaching the
     // file another way takes, and one settings file would have two locks. No lock, then.
     int lookError = 0;
-    const std::string lockPath = LockFilePathFor(path, lookError);
-    if (lockPath.empty()) {
+    const std::string locked = FileReplacedBySave(path, lookError);
+    if (locked.empty()) {
         if (error) *error = Reason(lookError != 0 ? lookError : EIO);
         return nullptr;
     }
-    const std::string locked = lockPath.substr(0, lockPath.size() - (sizeof ".lock" - 1));
     if (file) *file = locked;
-    auto lock = std::make_unique<CLockFile>(lockPath);
+    auto lock = std::make_unique<CLockFile>(locked + ".lock");
     if (lock->TryLock(g_LockWaitMs)) return lock;
     // Held by another writer past the wait (of the file it names, for a link), or no lock file
     // could be made (a full disk, a folder that takes no new file): the system's reason.

@@ -190,13 +190,7 @@ void CAddInManager::SaveConfirmed() {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return Save(file, error);
     };
-    const std::string path = m_KeptIn.empty() ? FilePath() : m_KeptIn;
-    const std::string cannotSave = StrFormat("Unable to save the add-in list to\n\"%s\"", path.c_str());
-    if (!m_KeptIn.empty()) {
-        SaveUserList(kListName, FileLoad::Found(path), path, write, nullptr, cannotSave);
-        return;
-    }
-    SaveUserList(kListName, m_Load, path, write, &m_KeptIn, cannotSave);
+    SaveUserList(kListName, m_Load, FilePath(), write, &m_KeptIn, "Unable to save the add-in list to");
 }
 
 void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,

@@ -88,10 +88,6 @@ void CShortcutTable::SaveConfirmed() {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return SaveTo(file, error);
     };
-    if (!m_KeptIn.empty()) {
-        SaveUserList(kListName, FileLoad::Found(m_KeptIn), m_KeptIn, write);
-        return;
-    }
     SaveUserList(kListName, m_Load, FilePath(), write, &m_KeptIn);
 }
 

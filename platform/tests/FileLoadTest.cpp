@@ -220,6 +220,41 @@ TEST(FileLoad, AListWhoseFileWasNotReadGoesToANewFileOnlyWithTheUsersWord) {
     EXPECT_EQ(Text(file), "7x50\n8x56\n");
 }
 
+// SaveUserList: once the user has taken a new file for a list whose file was not read, the run's
+// later saves of the list go to that new file, never to the one not read; a failure there is said
+// in the caller's words with the new file's name.
+TEST(FileLoad, AListKeptInANewFileTakesTheLaterSavesThere) {
+    const std::string folder = fs::canonical(MakeScratchFolder("kept-later")).string();
+    const std::string file = folder + "/keyboard.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("mine")));
+    const FileLoad load = FileLoad::Failed(file, EACCES);
+    std::string bytes = "first";
+    const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view(bytes), error);
+    };
+    CMessageRecorder messages;
+    std::string kept;
+    messages.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(SaveUserList("keyboard shortcut list", load, file, write, &kept), ListSave::KeptInNewFile);
+    EXPECT_EQ(kept, folder + "/keyboard (1).dat");
+    messages.Clear();
+    bytes = "second";
+    EXPECT_EQ(SaveUserList("keyboard shortcut list", load, file, write, &kept), ListSave::Saved);
+    EXPECT_EQ(messages.Count(), 0u) << "nothing asked again";
+    EXPECT_EQ(Text(kept), "second");
+    EXPECT_EQ(Text(file), "mine");
+    // The new file made a folder meanwhile: said with its name and the caller's words.
+    fs::remove(kept);
+    fs::create_directory(kept);
+    EXPECT_EQ(SaveUserList("keyboard shortcut list", load, file, write, &kept, "Unable to save the list to"),
+              ListSave::Failed);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("Unable to save the list to\n\"" + kept + "\"", 0), 0u)
+        << messages.Texts()[0];
+    EXPECT_EQ(kept, folder + "/keyboard (1).dat") << "still the list's new file";
+    EXPECT_EQ(Text(file), "mine");
+}
+
 // At the end of a session nobody answers: the list goes to the new file all the same, the user is
 // told where, and the next start names it. A folder that takes no new file loses the change with a
 // word, never over the file.

@@ -58,9 +58,8 @@ public:
     // new file beside it when the user wants them there (then Saved; not wanted: Declined).
     SaveResult Save(const std::string& path) {
         if (path == m_Load.path && !m_Load.MayBeWrittenOver()) {
-            const std::vector<Record> records = m_Records;
-            const ListWriter write = [records](const std::string& file, FileSaveError* error) {
-                return Kind::Write(file, records, error);
+            const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+                return Kind::Write(file, m_Records, error);
             };
             switch (SaveInsteadOfFileNotRead(What(), m_Load, write)) {
                 case NotReadSave::KeptInNewFile:
