@@ -362,19 +362,48 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     return SharedFileSave::Written;
 }
 
-bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents) {
+bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents, int* error) {
+    int none = 0;
+    int& why = error ? *error : none;
+    why = 0;
     // Two first starts at once both find no file; the lock makes the look and the write one step,
     // so the second finds the first one's file and keeps it. A file already there needs no lock
     // (and no wait while another copy saves it).
     // A file whose presence a look cannot tell is taken as there: never written over unread.
-    int error = 0;
-    if (StateOf(path, error) != PathState::Absent) return false;
+    int lookError = 0;
+    if (StateOf(path, lookError) != PathState::Absent) return false;
     CDatabaseFileLock lock(path);
-    if (!lock.Locked()) return false;
+    if (!lock.Locked()) {
+        // Held by another copy, which is making or saving the file: whatever it leaves is read.
+        if (!lock.Held()) why = lock.Error() != 0 ? lock.Error() : EIO;
+        return false;
+    }
     // The file the lock guards (the file a link names): the one looked at is the one made.
     const std::string file = lock.File();
-    if (StateOf(file, error) != PathState::Absent) return false;
-    return SaveFileAtomically(file, contents());
+    if (StateOf(file, lookError) != PathState::Absent) return false;
+    FileSaveError saveError;
+    if (SaveFileAtomically(file, contents(), &saveError)) return true;
+    why = saveError.code != 0 ? saveError.code : EIO;
+    return false;
+}
+
+bool NamesSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    const fs::path pathA = fs::absolute(a, ec);
+    if (ec) return false;
+    const fs::path pathB = fs::absolute(b, ec);
+    if (ec) return false;
+    const fs::path nameA = pathA.filename(), nameB = pathB.filename();
+    if (nameA.empty() || nameA == "." || nameA == ".." || nameA != nameB) return false;
+    // The folders as the file system knows them: a link or a second mount of one folder is that
+    // folder, and a ".." after a link leads where the system takes it, not where the text does.
+    struct stat folderA {};
+    struct stat folderB {};
+    if (::stat(pathA.parent_path().c_str(), &folderA) == 0 &&
+        ::stat(pathB.parent_path().c_str(), &folderB) == 0)
+        return folderA.st_dev == folderB.st_dev && folderA.st_ino == folderB.st_ino;
+    return pathA.lexically_normal() == pathB.lexically_normal();
 }
 
 DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath, const std::string& file,

@@ -175,8 +175,16 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
 // Makes the first file of a database at path, as a fresh profile starts with it, under the file's
 // lock like every save: true when this call made it. A file that is there already, or that another
 // copy makes while this one waits for the lock, is left as it is, and so is one whose presence
-// cannot be told (a look at it fails); nothing is made without the lock.
-bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents);
+// cannot be told (a look at it fails); nothing is made without the lock. When a missing file could
+// not be made, error (when given) receives the system's reason; it is 0 otherwise.
+bool CreateDatabaseFileIfAbsent(const std::string& path, const SharedFileContents& contents,
+                                int* error = nullptr);
+
+// Whether two paths name one file in one folder, whether or not the file is there: the same name
+// in the same folder, however each path reaches that folder (a link, a bind mount, "..", a doubled
+// "/"). The folders are compared as the file system knows them when both are there, and by their
+// written paths (made absolute and normal) when either is missing.
+bool NamesSameFile(const std::string& a, const std::string& b);
 
 // Reads a whole regular file; false when it is missing, not a regular file or unreadable, with the
 // system's reason in error when given (ENOENT: there is no file).

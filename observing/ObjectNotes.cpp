@@ -59,12 +59,16 @@ std::string CObjectNotes::CutName(const std::string& name) {
 
 void CObjectNotes::LoadSettings() {
     m_Path = GetProfileString(kSection, "dbNotes", "");
-    if (m_Path.empty()) {
-        // The per-user database starts out empty, as installed, so that notes can be kept from
-        // the first start.
-        m_Path = DefaultPath();
-        CreateDatabaseFileIfAbsent(m_Path, [] { return CObjectNotes().SaveToBytes(); });
-    }
+    const std::string defaultPath = DefaultPath();
+    if (m_Path.empty()) m_Path = defaultPath;
+    // The per-user database starts out empty, as installed, so that notes can be kept from the
+    // first start; one deleted since, or lost with a disk, is made again empty. A file the user
+    // chose elsewhere is never made here: its drive may only be unmounted.
+    m_bDefaultPlace = NamesSameFile(m_Path, defaultPath);
+    m_MakeError = 0;
+    if (m_bDefaultPlace)
+        CreateDatabaseFileIfAbsent(
+            m_Path, [] { return CObjectNotes().SaveToBytes(); }, &m_MakeError);
 }
 
 void CObjectNotes::SaveSettings() const {

@@ -46,8 +46,14 @@ public:
     CObjectNotes& operator=(const CObjectNotes&) = delete;
 
     // Path from profile "ObsLog" "dbNotes"; without one the notes live in the user's data folder
-    // as "Database/Notes.cdb", where an empty database is created on the first start.
+    // as "Database/Notes.cdb" (DefaultPath). When the file there is missing (the first start, or
+    // notes deleted since), an empty database is created. A missing file anywhere else is left
+    // missing (Load fails; the start says so).
     void LoadSettings();
+    // As LoadSettings found the path: whether it names the default file, which is made when
+    // missing; and why it could not be made (errno; 0 when it was, or did not need to be).
+    bool AtDefaultPlace() const { return m_bDefaultPlace; }
+    int MakeError() const { return m_MakeError; }
     void SaveSettings() const;
     // Reads the file into a separate copy, which replaces the notes only when the whole file was
     // read and checked; otherwise false with nothing changed. Sets the loaded flag on success.
@@ -121,6 +127,8 @@ private:
     bool m_bModified = false;
     bool m_bSavedChanges = false;  // changes of this run that reached the file
     bool m_bSaveEachChange = false;
-    DatabaseFileBase m_Base;  // the file as last read or written
+    bool m_bDefaultPlace = false;  // LoadSettings found the default file's path
+    int m_MakeError = 0;           // why LoadSettings could not make the default file
+    DatabaseFileBase m_Base;       // the file as last read or written
     CDatabaseFileGuard m_Guard{"notes"};
 };

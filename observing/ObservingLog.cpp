@@ -137,19 +137,26 @@ std::string CObservingLog::DefaultPath() {
 
 void CObservingLog::LoadSettings() {
     m_Path = GetProfileString(kSection, "dbLog", "");
+    const std::string defaultPath = DefaultPath();
+    if (m_Path.empty()) m_Path = defaultPath;
     // A database made on this start: the equipment it offers replaces whatever the profile
     // remembers of an earlier log, whose ids mean nothing in the new one.
     bool created = false;
     CObservingLog first;
-    if (m_Path.empty()) {
-        // The per-user database starts with the first entries, so that logging works from the
-        // first start.
-        m_Path = DefaultPath();
-        created = CreateDatabaseFileIfAbsent(m_Path, [&first] {
-            first.AddFirstEntries();
-            return first.SaveToBytes();
-        });
-    }
+    // The per-user database starts with the first entries, so that logging works from the first
+    // start; one deleted to begin a new log, or lost with a disk, is made again the same way. The
+    // profile names it by the full path the last exit wrote. A file the user chose elsewhere is
+    // never made here: its drive may only be unmounted, and the log on it comes back with it.
+    m_bDefaultPlace = NamesSameFile(m_Path, defaultPath);
+    m_MakeError = 0;
+    if (m_bDefaultPlace)
+        created = CreateDatabaseFileIfAbsent(
+            m_Path,
+            [&first] {
+                first.AddFirstEntries();
+                return first.SaveToBytes();
+            },
+            &m_MakeError);
     m_Editor.duration = GetProfileInt(kSection, "Duration", 10);
     m_Editor.site = GetProfileInt(kSection, "SiteID", -1);
     m_Editor.seeing = GetProfileInt(kSection, "Seeing", 3);

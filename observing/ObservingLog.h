@@ -186,10 +186,17 @@ public:
 
     // Reads profile section "ObsLog" (path, remembered editor values, time option) and resets the
     // search criteria. Without a stored path the log lives in the user's data folder as
-    // "Database/Log.cdb"; on the first start a database holding the first entries (AddFirstEntries)
-    // is created there, and the editor offers its instrument, eyepiece and Barlow lens (written to
-    // the profile at once).
+    // "Database/Log.cdb" (DefaultPath). When the file there is missing (the first start, or a log
+    // deleted since), a database holding the first entries (AddFirstEntries) is created, and the
+    // editor offers its instrument, eyepiece and Barlow lens (written to the profile at once). A
+    // missing file anywhere else is left missing (Load fails; the start says so).
     void LoadSettings();
+    // As LoadSettings found the path: whether it names the default file (DefaultPath), which is
+    // made when missing.
+    bool AtDefaultPlace() const { return m_bDefaultPlace; }
+    // Why LoadSettings could not make the missing default file (errno); 0 when it made it, or
+    // did not need to.
+    int MakeError() const { return m_MakeError; }
     // Writes "dbLog", "Duration", "SiteID", "Seeing", "InstrumentID", "EyepieceID", "BarlowID" and
     // "ObserverName" to "ObsLog".
     void SaveSettings() const;
@@ -503,7 +510,9 @@ private:
     bool m_bModified = false;
     bool m_bSavedChanges = false;  // changes of this run that reached the file
     bool m_bSaveEachChange = false;
-    DatabaseFileBase m_Base;  // the file as last read or written
+    bool m_bDefaultPlace = false;  // LoadSettings found the default file's path
+    int m_MakeError = 0;           // why LoadSettings could not make the default file
+    DatabaseFileBase m_Base;       // the file as last read or written
     LogEditorDefaults m_Editor;
     LogSearchCriteria m_Search;
     // The ids of records of the file deleted here, table by table, since the log was read; and

@@ -88,6 +88,26 @@ constexpr StringResource kStrings[] = {
     {IDS_NOTES_NOT_READ,
      "Notes cannot be shown or written because of that. The file is left as it is and will not be "
      "overwritten."},
+    // A file the user chose that is not there: said at each start while it is missing. Nothing is
+    // made in its place, so that the user's own file is found again when its drive is back.
+    {IDS_LOG_MISSING,
+     "The observing log\n\"%s\"\nwas not found. The drive it is on may not be mounted, or the file or its "
+     "folder may have been moved or deleted.\n\nLog Observation, Query Log and the lists of sites and "
+     "equipment are off until it is there again; Corvex makes no new file in its place.\nTo use another "
+     "file, choose it under File > Preferences > Observing Log > Database Configuration."},
+    {IDS_NOTES_MISSING,
+     "The notes file\n\"%s\"\nwas not found. The drive it is on may not be mounted, or the file or its "
+     "folder may have been moved or deleted.\n\nNotes cannot be shown or written until it is there again; "
+     "Corvex makes no new file in its place.\nTo use another file, choose it under File > Preferences > "
+     "Observing Log > Database Configuration."},
+    {IDS_LOG_NOT_MADE,
+     "A new observing log could not be made at\n\"%s\":\n%s\n\nLog Observation, Query Log and the lists of "
+     "sites and equipment are off because of that. Corvex tries again at its next start.\nTo use another "
+     "file, choose it under File > Preferences > Observing Log > Database Configuration."},
+    {IDS_NOTES_NOT_MADE,
+     "A new notes file could not be made at\n\"%s\":\n%s\n\nNotes cannot be shown or written because of "
+     "that. Corvex tries again at its next start.\nTo use another file, choose it under File > "
+     "Preferences > Observing Log > Database Configuration."},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

@@ -56,6 +56,10 @@ enum : int {
     IDS_SETTINGS_UNREAD = 1140,            // %s: the settings file; %s: why it could not be read
     IDS_LOG_NOT_READ = 1145,               // what an observing log not read at the start means
     IDS_NOTES_NOT_READ = 1146,             // what a notes file not read at the start means
+    IDS_LOG_MISSING = 1147,                // %s: a log file the user chose, not there at the start
+    IDS_NOTES_MISSING = 1148,              // %s: a notes file the user chose, not there at the start
+    IDS_LOG_NOT_MADE = 1149,               // %s: the default log file; %s: why it could not be made
+    IDS_NOTES_NOT_MADE = 1150,             // %s: the default notes file; %s: why it could not be made
     IDS_TIP_FILE_ABSENT = 32883,           // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,          // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,          // trouble reading the tips file

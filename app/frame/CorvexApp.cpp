@@ -65,6 +65,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 const char* const CCorvexApp::kDefaultURLComet =
@@ -245,10 +246,28 @@ std::string UserFolder(const char* name) {
 
 // A database that is there but could not be read at the start (a disk error, no file handles
 // left, a permission): its commands stay off, and the start says why. A missing or foreign file is
-// no news (a first start makes the file).
+// no news here (ReportDatabaseMissing says a missing one).
 void ReportDatabaseNotRead(const char* what, bool loaded, const std::string& path, int error, int meaning) {
     if (loaded || error == 0 || error == ENOENT || error == ENOTDIR) return;
     ReportFileNotRead(what, FileLoad::Failed(path, error), LoadResString(meaning));
+}
+
+// A database whose file was not there at the start. The default file is made by the start, as on
+// the first start, so only one that could not be made is news (notMade: the path and the reason).
+// A file the user chose elsewhere is said with its path, what is off and where another is chosen
+// (missing); the start makes nothing there.
+template <class Database>
+void ReportDatabaseMissing(const Database& database, int missing, int notMade) {
+    const int error = database.LoadError();
+    if (database.IsLoaded() || (error != ENOENT && error != ENOTDIR)) return;
+    const std::string& path = database.GetPath();
+    if (!database.AtDefaultPlace()) {
+        ShowMessage(StrFormat(LoadResString(missing).c_str(), path.c_str()), MsgIcon::Warning);
+        return;
+    }
+    const int why = database.MakeError() != 0 ? database.MakeError() : error;
+    ShowMessage(StrFormat(LoadResString(notMade).c_str(), path.c_str(), std::strerror(why)),
+                MsgIcon::Warning);
 }
 
 // The files the start read that could not be read, or that a newer Corvex wrote: each said once,
@@ -262,7 +281,9 @@ void ReportFilesNotReadAtStart(CMainFrame& frame, const CObjectNotes& notes, con
     ReportListsNotRead();
     frame.AddIns.ReportNotRead();
     ReportDatabaseNotRead("notes", notes.IsLoaded(), notes.GetPath(), notes.LoadError(), IDS_NOTES_NOT_READ);
+    ReportDatabaseMissing(notes, IDS_NOTES_MISSING, IDS_NOTES_NOT_MADE);
     ReportDatabaseNotRead("observing log", log.IsLoaded(), log.GetPath(), log.LoadError(), IDS_LOG_NOT_READ);
+    ReportDatabaseMissing(log, IDS_LOG_MISSING, IDS_LOG_NOT_MADE);
     targets.ReadAtStart();
 }
 

@@ -1,15 +1,20 @@
 // The observing log as the program saves it: every change the user confirms reaches the file at
 // once, the observation editor's choices reach the profile when an observation is stored, and a
 // log that cannot be saved at the end is offered a retry or another file while the main window is
-// there, or kept in a new file when nobody can answer.
+// there, or kept in a new file when nobody can answer. And the log's and the notes' files as the
+// start finds them: missing from the default place, they are made again; missing from a place the
+// user chose, they are said once, and nothing is made there.
 #include "AppFixture.h"
+#include "CommandIds.h"
 #include "KeptWork.h"
 #include "LogListDlg.h"
 #include "LogWindows.h"
+#include "ObjectNotes.h"
 #include "ObsSearchResultsDlg.h"
 #include "ObservationForm.h"
 #include "ObserverDoc.h"
 #include "ObservingLog.h"
+#include "ProgramMenus.h"
 #include "ProgramSession.h"
 #include "UnattendedMessages.h"
 
@@ -17,8 +22,12 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +80,38 @@ std::string SettingOnDisk(const std::string& section, const std::string& key) {
             return line.substr(key.size() + 1);
     }
     return std::string();
+}
+
+// The way to a command through a chart's menus, as the user reads it: "File > Preferences > ...",
+// without the mnemonics' "&" and the "..." of a command that opens a dialog.
+std::string MenuPathTo(int command) {
+    const auto plain = [](std::string text) {
+        std::erase(text, '&');
+        if (text.ends_with("...")) text.resize(text.size() - 3);
+        return text;
+    };
+    std::vector<std::string> popups;
+    for (const MenuEntry& entry : MenuLayout(MenuKind::Chart)) {
+        popups.resize(static_cast<size_t>(entry.depth));
+        if (entry.id == kMenuPopup) {
+            popups.push_back(plain(entry.text));
+        } else if (entry.id == command) {
+            std::string path;
+            for (const std::string& popup : popups)
+                path += popup + " > ";
+            return path + plain(FindCommandText(command)->text);
+        }
+    }
+    return "(not in the menus)";
+}
+
+// The messages that name path between double quotes.
+std::vector<std::string> Naming(const CMessageRecorder& messages, const std::string& path) {
+    std::vector<std::string> texts = messages.Texts();
+    std::erase_if(texts, [&path](const std::string& text) {
+        return text.find("\"" + path + "\"") == std::string::npos;
+    });
+    return texts;
 }
 
 class DatabaseSaves : public AppFixture {
@@ -363,4 +404,112 @@ TEST_F(DatabaseSaves, EditsAndDeletionsReachTheFileWhenConfirmed) {
     onDisk = LogOnDisk(path);
     ASSERT_TRUE(onDisk);
     EXPECT_FALSE(HasSite(*onDisk, "Garden")) << "the site list's deletion waits for the exit";
+}
+
+// ---- The files as the start finds them ----
+
+// A user who deletes Log.cdb and Notes.cdb after a run to begin afresh finds both made again at the
+// next start, the log with its first entries, and Log Observation and Query Log on; nothing is said.
+TEST_F(DatabaseSaves, ALogAndNotesDeletedAfterARunAreMadeAgainAtTheNextStart) {
+    CMapView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithChart(view));
+    const std::string log = app->ObservingLog.GetPath();
+    const std::string notes = app->Notes.GetPath();
+    CloseFrame();
+    app->ExitInstance();
+    app.reset();
+    // The exit remembers the full paths.
+    ASSERT_EQ(SettingOnDisk("ObsLog", "dbLog"), log);
+    ASSERT_EQ(SettingOnDisk("ObsLog", "dbNotes"), notes);
+    ASSERT_TRUE(fs::remove(log));
+    ASSERT_TRUE(fs::remove(notes));
+
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartWithChart(view));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>());
+    EXPECT_TRUE(fs::exists(log));
+    EXPECT_TRUE(fs::exists(notes));
+    EXPECT_TRUE(app->ObservingLog.IsLoaded());
+    EXPECT_TRUE(app->Notes.IsLoaded());
+    Frame()->OnTimer(CMainFrame::kFrameTimer);
+    EXPECT_TRUE(app->Commands().Action(cmd::MPlanningLog)->isEnabled());
+    EXPECT_TRUE(app->Commands().Action(cmd::MPlanningQuery)->isEnabled());
+
+    // Log Observation stores the observation in the new log, with the first entries' equipment.
+    {
+        const EditorAnswer editor([](ObservationForm& form) {
+            form.name = "M 13";
+            form.type = 4;
+        });
+        app->Commands().Action(cmd::MPlanningLog)->trigger();
+    }
+    const std::unique_ptr<CObservingLog> saved = LogOnDisk(log);
+    ASSERT_TRUE(saved);
+    const int m13 = saved->FindObservationByName("M 13");
+    ASSERT_GE(m13, 0);
+    ObservationRecord record;
+    ASSERT_TRUE(saved->GetObservationAt(m13, record));
+    InstrumentInfo instrument;
+    ASSERT_TRUE(saved->GetInstrumentById(record.instrument, instrument));
+    EXPECT_EQ(instrument.name, "Naked eye");
+    EXPECT_TRUE(app->Notes.AddNote("M 13", 4, "Propeller easy at 200x"));
+}
+
+// A log and notes on a drive that is not mounted: the start says each once, with its path, what is
+// off and where another file is chosen; nothing is made there, the commands stay off, nothing more is
+// said in the run, and the profile goes on naming the user's files for when the drive is back.
+TEST_F(DatabaseSaves, ALogAndNotesOnADriveNotMountedAreSaidOnceAndNothingIsMadeThere) {
+    const std::string drive = MakeScratchFolder("media") + "/usb-stick";
+    const std::string log = drive + "/Astronomy/Log.cdb";
+    const std::string notes = drive + "/Astronomy/Notes.cdb";
+    WriteProfileString("ObsLog", "dbLog", log);
+    WriteProfileString("ObsLog", "dbNotes", notes);
+
+    ASSERT_TRUE(Start());
+    const std::vector<std::string> said = messages.Texts();
+    const std::vector<std::string> aboutLog = Naming(messages, log);
+    const std::vector<std::string> aboutNotes = Naming(messages, notes);
+    ASSERT_EQ(aboutLog.size(), 1u) << "the log's file is said once";
+    ASSERT_EQ(aboutNotes.size(), 1u) << "the notes' file is said once";
+    const std::string where = "choose it under " + MenuPathTo(cmd::MFilePrefDataConfigure) + ".";
+    EXPECT_NE(aboutLog[0].find("Log Observation, Query Log"), std::string::npos) << aboutLog[0];
+    EXPECT_NE(aboutLog[0].find(where), std::string::npos) << aboutLog[0] << "\n-- not: " << where;
+    EXPECT_NE(aboutNotes[0].find("Notes cannot be shown or written"), std::string::npos) << aboutNotes[0];
+    EXPECT_NE(aboutNotes[0].find(where), std::string::npos) << aboutNotes[0];
+    // In the order the start reads them: the notes first.
+    EXPECT_LT(std::find(said.begin(), said.end(), aboutNotes[0]),
+              std::find(said.begin(), said.end(), aboutLog[0]));
+    EXPECT_FALSE(fs::exists(drive)) << "the start made the drive's folder";
+    EXPECT_FALSE(app->ObservingLog.IsLoaded());
+    EXPECT_FALSE(app->Notes.IsLoaded());
+
+    Frame()->OnTimer(CMainFrame::kSplashTimer);
+    Frame()->OnTimer(CMainFrame::kFrameTimer);
+    EXPECT_FALSE(app->Commands().Action(cmd::MPlanningLog)->isEnabled());
+    EXPECT_FALSE(app->Commands().Action(cmd::MPlanningQuery)->isEnabled());
+    CloseFrame();
+    app->ExitInstance();
+    EXPECT_EQ(messages.Texts(), said) << "said once, at the start";
+    EXPECT_FALSE(fs::exists(drive)) << "the exit made the drive's folder";
+    EXPECT_EQ(SettingOnDisk("ObsLog", "dbLog"), log);
+    EXPECT_EQ(SettingOnDisk("ObsLog", "dbNotes"), notes);
+}
+
+// A log missing from the default place that cannot be made there is said with the system's reason,
+// rather than leaving Log Observation off without a word.
+TEST_F(DatabaseSaves, ALogThatCannotBeMadeAtTheDefaultPlaceIsSaidWithWhy) {
+    const std::string log = CObservingLog::DefaultPath();
+    fs::remove(log);
+    fs::remove_all(log + ".lock");
+    fs::create_directory(log + ".lock");  // no lock file can be made there, even by root
+
+    ASSERT_TRUE(Start());
+    const std::vector<std::string> aboutLog = Naming(messages, log);
+    fs::remove(log + ".lock");
+    ASSERT_EQ(aboutLog.size(), 1u);
+    EXPECT_NE(aboutLog[0].find("could not be made"), std::string::npos) << aboutLog[0];
+    EXPECT_NE(aboutLog[0].find(std::strerror(EISDIR)), std::string::npos) << aboutLog[0];
+    EXPECT_NE(aboutLog[0].find("Log Observation, Query Log"), std::string::npos) << aboutLog[0];
+    EXPECT_FALSE(app->ObservingLog.IsLoaded());
+    EXPECT_TRUE(app->Notes.IsLoaded());
 }
