@@ -88,6 +88,7 @@ constexpr StringResource kStrings[] = {
     {IDS_NOTES_NOT_READ,
      "Notes cannot be shown or written because of that. The file is left as it is and will not be "
      "overwritten."},
+    {IDS_SETTINGS_WAIT, "Waiting for another program to finish writing the settings file..."},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

@@ -56,6 +56,8 @@ enum : int {
     IDS_SETTINGS_UNREAD = 1140,            // %s: the settings file; %s: why it could not be read
     IDS_LOG_NOT_READ = 1145,               // what an observing log not read at the start means
     IDS_NOTES_NOT_READ = 1146,             // what a notes file not read at the start means
+    IDS_SETTINGS_WAIT = 1147,              // the main window's word while Corvex ends, waiting for
+                                           // another program that writes the settings file
     IDS_TIP_FILE_ABSENT = 32883,           // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,          // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,          // trouble reading the tips file
