@@ -133,6 +133,17 @@ public:
     // Only read: the file, and the folder it is in, are never written.
     const bool readOnly;
     std::string syncError;
+    // Of the last Sync that the system refused: the file that refused, or whose folder did (the
+    // file a link names, for a link), and the refusal; no error number after any other Sync.
+    std::string syncFailedFile;
+    FileSaveError syncFailure;
+    // The failure the user was told of (FailureSaid), until a Sync saves.
+    std::string toldFailure;
+    // What tells one failure from another, so that the same one is told once.
+    std::string FailureSaid() const {
+        return syncError + '\n' + syncFailedFile + '\n' + std::to_string(static_cast<int>(syncFailure.step)) +
+               ' ' + std::to_string(syncFailure.code) + '\n' + syncFailure.folder;
+    }
     bool damaged = false;
     std::string damagedCopy;
     std::string damagedCopyError;
@@ -161,7 +172,12 @@ private:
     bool TakeFile(const std::optional<std::string>& now, bool keep, std::string& why,
                   bool* unclean = nullptr);
     void UseSettings(std::unique_ptr<QSettings> settings);
+    // Writes the file; false with why, and, when the system refused, the file and the refusal
+    // (syncFailedFile, syncFailure).
     bool WriteFile(std::string& why);
+    // The system refused the save of file: why in its words, and the refusal as a save's is told.
+    void Refused(const std::string& file, const FileSaveError& failure, std::string& why);
+    void Saved();
     bool Serialize(std::string& bytes, std::string& why);
 
     // Where this profile keeps its own files: the settings as it works on them, and the copies it
@@ -445,6 +461,8 @@ bool CProfileFile::CanWriteFile() const {
 
 bool CProfileFile::RemoveFile() {
     if (WritesWithheld()) return false;
+    syncFailure = FileSaveError();
+    syncFailedFile.clear();
     if (access(std::filesystem::path(path).parent_path().c_str(), F_OK) == 0) {
         const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &syncError);
         if (!lock) return false;
@@ -459,11 +477,13 @@ bool CProfileFile::RemoveFile() {
     m_base.clear();
     m_seen.reset();
     m_seenKnown = true;
-    syncError.clear();
+    Saved();
     return true;
 }
 
 bool CProfileFile::Sync() {
+    syncFailure = FileSaveError();
+    syncFailedFile.clear();
     if (WritesWithheld()) {
         // Left alone on purpose: the file as it was is the only copy of the settings it held, its
         // settings were never read, or the file is only read here.
@@ -475,8 +495,7 @@ bool CProfileFile::Sync() {
     }
     if (m_changes.empty() && !m_rewrite) {
         Refresh();
-        syncError.clear();
-        m_fileBehind = false;
+        Saved();
         return true;
     }
     std::string why;
@@ -485,9 +504,22 @@ bool CProfileFile::Sync() {
         m_fileBehind = true;
         return false;
     }
-    syncError.clear();
-    m_fileBehind = false;
+    Saved();
     return true;
+}
+
+void CProfileFile::Saved() {
+    syncError.clear();
+    syncFailure = FileSaveError();
+    syncFailedFile.clear();
+    toldFailure.clear();
+    m_fileBehind = false;
+}
+
+void CProfileFile::Refused(const std::string& file, const FileSaveError& failure, std::string& why) {
+    syncFailedFile = file;
+    syncFailure = failure;
+    why = SettingsErrorReason(failure.code);
 }
 
 void CProfileFile::Refresh() {
@@ -517,12 +549,19 @@ void CProfileFile::DropChanges() {
 }
 
 bool CProfileFile::WriteFile(std::string& why) {
+    // A failure of the system names what refused: the file, or the folder that took no new file
+    // beside it, of the file a link names.
+    const auto refused = [&](const std::string& file, int code, const std::string& folder = std::string()) {
+        FileSaveError failure;
+        failure.step = FileSaveError::Step::Create;
+        failure.code = code;
+        failure.folder = folder;
+        Refused(file, failure, why);
+        return false;
+    };
     std::error_code made;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
-    if (made) {
-        why = SettingsErrorReason(made.value());
-        return false;
-    }
+    if (made) return refused(path, made.value());
     // Made before the lock, so that it ends after it: what the system could not confirm of the
     // file, or of a copy of it kept on the way, is said with the lock let go, since the message
     // waits for the user and the other writers need not.
@@ -532,28 +571,27 @@ bool CProfileFile::WriteFile(std::string& why) {
     // what another program wrote, the write and the look at what was written are all of that one
     // file, even when a link is pointed elsewhere meanwhile.
     std::string file;
-    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why, &file);
-    if (!lock) return false;
-    std::optional<std::string> now;
-    int error = 0;
-    if (!ReadFileNow(file, now, error)) {
-        why = SettingsErrorReason(error);
+    FileSaveError lockFailure;
+    const std::unique_ptr<CLockFile> lock = LockSettingsFile(path, &why, &file, &lockFailure);
+    if (!lock) {
+        // A look that failed names no file but the one asked for.
+        if (lockFailure.code != 0) Refused(file.empty() ? path : file, lockFailure, why);
         return false;
     }
+    std::optional<std::string> now;
+    int error = 0;
+    if (!ReadFileNow(file, now, error)) return refused(file, error);
     if ((!m_seenKnown || now != m_seen) && !TakeFile(now, true, why)) return false;
     std::string text;
     if (!Serialize(text, why)) return false;
     FileSaveError failure;
     if (!SaveFileAtomically(file, text, &failure)) {
-        why = SettingsErrorReason(failure.code);
+        Refused(file, failure, why);
         return false;
     }
     // What is in the file now is what was meant to be written, byte for byte.
     std::string back;
-    if (!ReadSettingsFile(file, back, &error)) {
-        why = SettingsErrorReason(error);
-        return false;
-    }
+    if (!ReadSettingsFile(file, back, &error)) return refused(file, error);
     if (back != text) {
         why = "the file read back differs from what was written";
         return false;
@@ -752,6 +790,22 @@ void CProfile::DropChanges() {
 
 const std::string& CProfile::SyncError() const {
     return m_file->syncError;
+}
+
+const std::string& CProfile::SyncFailedFile() const {
+    return m_file->syncFailedFile;
+}
+
+const FileSaveError& CProfile::SyncFailure() const {
+    return m_file->syncFailure;
+}
+
+bool CProfile::SyncFailureTold() const {
+    return !m_file->syncError.empty() && m_file->toldFailure == m_file->FailureSaid();
+}
+
+void CProfile::SetSyncFailureTold() {
+    if (!m_file->syncError.empty()) m_file->toldFailure = m_file->FailureSaid();
 }
 
 bool CProfile::WasDamaged() const {

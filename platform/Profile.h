@@ -36,6 +36,7 @@
 #include <vector>
 
 class CProfileFile;
+struct FileSaveError;
 
 inline constexpr const char* kProfileOrganisation = "Corvex Software";
 inline constexpr const char* kProfileApplication = "Corvex Pro v10";
@@ -85,6 +86,18 @@ public:
     // Why the last Sync did not write the file, in the system's words in lower case ("no space
     // left on device"); empty after one that did.
     const std::string& SyncError() const;
+    // When the system refused the last Sync (SyncFailure().code, an errno; 0 after any other Sync):
+    // what refused, for the user to be told as any save's failure is (SaveFailureText,
+    // SaveReports.h). SyncFailedFile is the file that could not be read, made or replaced (the
+    // file a link names, for a link); SyncFailure().folder, when not empty, is the folder of that
+    // file which took no new file beside it (the lock file or the file that was to replace it).
+    const std::string& SyncFailedFile() const;
+    const FileSaveError& SyncFailure() const;
+    // Whether the user has been told of the failure of the last Sync (SetSyncFailureTold): told
+    // once, it is not news when a later Sync fails the same way, with no Sync that saved between.
+    // False after a Sync that saved.
+    bool SyncFailureTold() const;
+    void SetSyncFailureTold();
     // Forgets this run's changes that have not reached the file: none of them is written, and the
     // settings read as the file holds them. For a settings tool that has said its save failed.
     void DropChanges();

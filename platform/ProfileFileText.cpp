@@ -1,6 +1,7 @@
 #include "ProfileFileText.h"
 
 #include "AtomicSave.h"
+#include "BusyCursor.h"
 #include "LockFile.h"
 #include "SaveReports.h"
 
@@ -103,31 +104,66 @@ std::string SettingsErrorReason(int error) {
     return Reason(error);
 }
 
-std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error, std::string* file) {
+std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error, std::string* file,
+                                            FileSaveError* failure) {
     if (file) file->clear();
+    if (failure) *failure = FileSaveError();
+    const auto refused = [&](int code, const std::string& folder) {
+        if (error) *error = Reason(code);
+        if (failure) {
+            failure->step = FileSaveError::Step::Create;
+            failure->code = code;
+            failure->folder = folder;
+        }
+    };
     // The lock of the file a save replaces (the file a link names). A look that fails cannot tell
     // which file that is: a lock beside the link would not be the one that a writer reaching the
     // file another way takes, and one settings file would have two locks. No lock, then.
     int lookError = 0;
     const std::string locked = FileReplacedBySave(path, lookError);
     if (locked.empty()) {
-        if (error) *error = Reason(lookError != 0 ? lookError : EIO);
+        refused(lookError != 0 ? lookError : EIO, std::string());
         return nullptr;
     }
     if (file) *file = locked;
     auto lock = std::make_unique<CLockFile>(locked + ".lock");
-    if (lock->TryLock(g_LockWaitMs)) return lock;
-    // Held by another writer past the wait (of the file it names, for a link), or no lock file
-    // could be made (a full disk, a folder that takes no new file): the system's reason.
+    if (lock->TryLock(0)) return lock;
+    if (lock->Error() == 0 && g_LockWaitMs > 0) {
+        // Another writer is at work: the user sees that the program waits for it.
+        const CBusyCursor busy;
+        if (lock->TryLock(g_LockWaitMs)) return lock;
+    }
+    if (lock->Error() != 0) {
+        // No lock file could be made (a full disk, a folder that takes no new file): the system's
+        // reason. When none is there and the file it guards is, what the folder refused is a new
+        // file beside that file, in the folder of the file a link names.
+        struct stat info {};
+        const bool newFileRefused = ::lstat(lock->Path().c_str(), &info) != 0 && errno == ENOENT &&
+                                    ::stat(locked.c_str(), &info) == 0;
+        refused(lock->Error(), newFileRefused ? FolderOfFile(locked) : std::string());
+        return nullptr;
+    }
+    // Held by another writer past the wait (of the file it names, for a link).
     if (error) {
-        if (lock->Error() != 0)
-            *error = Reason(lock->Error());
-        else if (locked == path)
+        if (locked == path)
             *error = "another program is writing it";
         else
             *error = "another program is writing the file it links to,\n\"" + locked + "\"";
     }
     return nullptr;
+}
+
+bool WaitForSettingsFileWriter(const std::string& path, const std::function<void()>& waiting) {
+    int lookError = 0;
+    const std::string locked = FileReplacedBySave(path, lookError);
+    if (locked.empty()) return true;
+    // Taken and let go at once: a writer that comes now is a moment's wait for the save.
+    CLockFile lock(locked + ".lock");
+    if (lock.TryLock(0) || lock.Error() != 0) return true;
+    if (g_LockWaitMs <= 0) return false;
+    if (waiting) waiting();
+    const CBusyCursor busy;
+    return lock.TryLock(g_LockWaitMs) || lock.Error() != 0;
 }
 
 int SetSettingsFileLockWaitMs(int waitMs) {

@@ -3,11 +3,13 @@
 // file before anything changes it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class CLockFile;
+struct FileSaveError;
 
 // Replaces the settings file at path with text, as it stands, holding the lock file the settings
 // class takes while it writes (path + ".lock"), so that no settings object of this or another
@@ -18,15 +20,25 @@ bool SaveProfileFileText(const std::string& path, std::string_view text, std::st
 // Takes the lock file that every writer of the settings file at path holds while it reads and
 // replaces the file (path + ".lock", LockFile.h; beside the file a link names, for a link): the
 // settings tools, and every copy of the program as it saves. Waits a few seconds for another
-// writer; a lock file left by a writer that has gone is taken over. Null when the lock could not be
-// had, with the reason in error: the system's words when no lock file could be made, or when a
-// look at path fails so that nobody can tell which file a save to it replaces (no lock is then
-// taken beside a link); else that another program is writing the file whose lock it holds. file,
-// when given, receives the file the lock guards, as the save replaces it: what the writer under the
-// lock reads and writes, so that the lock, the read and the write name one file even when a link is
-// pointed elsewhere meanwhile (empty when the look failed). The lock goes with the object returned.
+// writer, with the busy pointer shown (BusyCursor.h); a lock file left by a writer that has gone is
+// taken over. Null when the lock could not be had, with the reason in error: the system's words
+// when no lock file could be made, or when a look at path fails so that nobody can tell which file
+// a save to it replaces (no lock is then taken beside a link); else that another program is
+// writing the file whose lock it holds. file, when given, receives the file the lock guards, as the
+// save replaces it: what the writer under the lock reads and writes, so that the lock, the read and
+// the write name one file even when a link is pointed elsewhere meanwhile (empty when the look
+// failed). failure, when given, receives the system's refusal as a save's is told
+// (SaveFailureText, SaveReports.h): its error number, and, when the file is there but its folder
+// took no lock file beside it, that folder (of the file a link names, for a link); no error number
+// when another program holds the lock. The lock goes with the object returned.
 std::unique_ptr<CLockFile> LockSettingsFile(const std::string& path, std::string* error = nullptr,
-                                            std::string* file = nullptr);
+                                            std::string* file = nullptr, FileSaveError* failure = nullptr);
+// Waits, as a save of the settings file at path waits for the file's lock (LockSettingsFile), for
+// another program that holds it to let it go, with the busy pointer shown; waiting, when given, is
+// called first when there is a wait. Nothing is written. True when the lock is free now, or when no
+// lock can be had here at all (a save says why); false when another program still holds it after
+// the wait.
+bool WaitForSettingsFileWriter(const std::string& path, const std::function<void()>& waiting = {});
 // How long a writer of a settings file waits for another writer's lock, in milliseconds (tests
 // shorten it); the previous bound is returned.
 int SetSettingsFileLockWaitMs(int waitMs);

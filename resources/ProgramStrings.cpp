@@ -108,6 +108,7 @@ constexpr StringResource kStrings[] = {
      "A new notes file could not be made at\n\"%s\":\n%s\n\nNotes cannot be shown or written because of "
      "that. Corvex tries again at its next start.\nTo use another file, choose it under File > "
      "Preferences > Observing Log > Database Configuration."},
+    {IDS_SETTINGS_WAIT, "Waiting for another program to finish writing the settings file..."},
     {IDS_TIP_FILE_ABSENT, "The tips file \"Data\\tips.dat\" was not found, so no tips can be shown."},
     {IDS_TIP_DID_YOU_KNOW, "Did you know..."},
     {IDS_TIP_FILE_CORRUPT, "There was a problem reading the tips file \"Data\\tips.dat\"."},

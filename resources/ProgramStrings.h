@@ -60,6 +60,8 @@ enum : int {
     IDS_NOTES_MISSING = 1148,              // %s: a notes file the user chose, not there at the start
     IDS_LOG_NOT_MADE = 1149,               // %s: the default log file; %s: why it could not be made
     IDS_NOTES_NOT_MADE = 1150,             // %s: the default notes file; %s: why it could not be made
+    IDS_SETTINGS_WAIT = 1151,              // the main window's word while Corvex ends, waiting for
+                                           // another program that writes the settings file
     IDS_TIP_FILE_ABSENT = 32883,           // the tips file was not found
     IDS_TIP_DID_YOU_KNOW = 32886,          // the tip dialog's heading
     IDS_TIP_FILE_CORRUPT = 32887,          // trouble reading the tips file

@@ -16,6 +16,7 @@
 #include "OverlayFile.h"
 #include "OverlayListDlg.h"
 #include "Profile.h"
+#include "ProfileFileText.h"
 #include "ProgramStrings.h"
 #include "SaveReports.h"
 #include "SearchToolBar.h"
@@ -862,10 +863,30 @@ bool CMainFrame::CloseFrame() {
     return true;
 }
 
+namespace {
+
+// The settings reach their file as the program ends, once this window has gone. Another program
+// that holds the file's lock then (a settings tool at work, a copy of Corvex saving) is waited for
+// now, while the window is there to say so, rather than over an empty screen; the save at the end
+// then takes the lock at once. One that still holds it after the wait is not waited for again: the
+// end says at once that the settings were not saved.
+void WaitForSettingsWriter(QStatusBar* bar) {
+    const bool free = WaitForSettingsFileWriter(AppProfile().FilePath(), [bar] {
+        bar->showMessage(QString::fromStdString(LoadResString(IDS_SETTINGS_WAIT)));
+        // Painted now: nothing runs the event loop while the program waits.
+        bar->repaint();
+    });
+    if (!free) SetSettingsFileLockWaitMs(0);
+}
+
+}  // namespace
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_Closing || CloseFrame()) {
+        const bool decided = !m_Closing;
         m_Closing = true;
         m_FrameTimer->stop();
+        if (decided) WaitForSettingsWriter(statusBar());
         event->accept();
     } else {
         event->ignore();

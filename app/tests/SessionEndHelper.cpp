@@ -15,9 +15,13 @@
 //    its place when it closes would; once the program's main has ended it prints "released" and
 //    waits for a line on its input before the process ends;
 //  - "hung": prints "ready" and then never returns to the event loop, as a save stuck on a
-//    network folder would.
+//    network folder would;
+//  - "settings-held": a settings save waits a fifth of a second for another program that holds
+//    the settings file's lock, and prints each wait as the busy pointer comes ("wait1 shown
+//    <the main window's status text>", or "wait1 gone" without the main window); prints "ready".
 // Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
 // text, its line breaks as "|"), so that the test knows which question is open.
+#include "BusyCursor.h"
 #include "CommandIds.h"
 #include "CorvexApp.h"
 #include "MainFrame.h"
@@ -26,12 +30,15 @@
 #include "MapView.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "ProfileFileText.h"
 #include "ProgramMain.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <unistd.h>
@@ -41,6 +48,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -130,6 +138,24 @@ int main(int argc, char** argv) {
             } else if (Step("late")) {
                 QObject::connect(&app, &QObject::destroyed,
                                  [] { WriteProfileInt("Preferences", "NewMap", 7); });
+                std::printf("ready\n");
+                std::fflush(stdout);
+            } else if (Step("settings-held")) {
+                SetSettingsFileLockWaitMs(200);
+                const QPointer<CMainFrame> frame = app.MainFrame();
+                auto waits = std::make_shared<int>(0);
+                auto previous = std::make_shared<BusyCursorHandler>();
+                *previous = SetBusyCursorHandler([frame, waits, previous](bool busy) {
+                    if (busy) {
+                        if (frame && frame->isVisible())
+                            std::printf("wait%d shown %s\n", ++*waits,
+                                        frame->statusBar()->currentMessage().toUtf8().constData());
+                        else
+                            std::printf("wait%d gone\n", ++*waits);
+                        std::fflush(stdout);
+                    }
+                    if (*previous) (*previous)(busy);
+                });
                 std::printf("ready\n");
                 std::fflush(stdout);
             } else if (Step("hung")) {

@@ -8,6 +8,7 @@
 // process that took it).
 #include "AppFixture.h"
 #include "Format.h"
+#include "LockFile.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
 #include "ProfileFileText.h"
@@ -582,6 +583,34 @@ TEST(SessionEndChildTest, TheSettingsAreWrittenBeforeTheProfileIsLetGo) {
     EXPECT_NE(WholeFileText(child.settings).find("NewMap=5"), std::string::npos)
         << "the tool's value was undone:\n"
         << WholeFileText(child.settings);
+}
+
+// Another program that holds the settings file's lock as the program ends (here the test) is waited
+// for once, while the main window is there and says what it waits for; the end then says at once
+// that the settings were not saved, and neither it nor the program's last save waits again, with no
+// window on the screen.
+TEST(SessionEndChildTest, AWriterThatHoldsTheSettingsAtTheEndIsWaitedForOnceWithTheWindowShown) {
+    CChildProgram child("settings-held");
+    ASSERT_TRUE(child.Start("settings-held"));
+    ASSERT_EQ(child.WaitForLine({"shown QMessageBox", "ready"}), "ready");
+    CLockFile writer(LockFilePathFor(child.settings));
+    ASSERT_TRUE(writer.TryLock(0));
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    std::string errors;
+    ASSERT_TRUE(child.Finish(errors));
+    writer.Unlock();
+    EXPECT_EQ(child.process.exitCode(), 0);
+    // Everything it printed (no line starts so).
+    child.WaitForLine({"(the end)"});
+    EXPECT_EQ(child.lines["wait1"],
+              "shown Waiting for another program to finish writing the settings file...");
+    EXPECT_EQ(child.lines.count("wait2"), 0u) << "waited again: " << child.lines["wait2"];
+    EXPECT_NE(
+        errors.find("Unable to save the settings to the file\n\"" + child.settings +
+                    "\"\n(another program is writing it).\n\nThe settings of this session have not been "
+                    "saved."),
+        std::string::npos)
+        << errors;
 }
 
 class SessionEndTest : public AppFixture {};

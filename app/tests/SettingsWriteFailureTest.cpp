@@ -1,5 +1,6 @@
-// A settings file that cannot be written is reported, with the system's reason. Kept in a program of its own:
-// once the profile has failed to write, it answers every later write as failed, for the rest of the run.
+// A settings file that cannot be written is reported, with the system's reason in its own words and what it
+// means for the session's settings. Kept in a program of its own: once the profile has failed to write, it
+// answers every later write as failed, for the rest of the run.
 #include "AppFixture.h"
 #include "CommandIds.h"
 #include "MapChildFrame.h"
@@ -14,6 +15,14 @@ namespace {
 
 class SettingsWriteFailureTest : public AppFixture {};
 
+// A folder where the settings file belongs, as the user reads it during the run and at the end.
+std::string IsADirectory(const std::string& file) {
+    return "Unable to save the settings to the file\n\"" + file + "\"\nIs a directory";
+}
+const std::string kKeptUntilTheEnd =
+    "\n\nCorvex keeps the settings you change until it ends, but they will not be saved unless the file "
+    "can be written by then.";
+
 TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(Start());
     // A folder where the profile's file belongs: nothing can be written there.
@@ -27,8 +36,7 @@ TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenIsReported) {
         dlg->accept();
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefStatusBar));
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to save the settings to the file\n\"" +
-                                                          file + "\"\n(is a directory)."}));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{IsADirectory(file) + kKeptUntilTheEnd}));
     EXPECT_EQ(app->PaneLST, 1) << "the program still takes the setting";
     std::filesystem::remove_all(file);
 }
@@ -51,7 +59,8 @@ TEST_F(SettingsWriteFailureTest, SaveDefaultsThatCannotBeWrittenIsReportedAtOnce
             std::filesystem::remove_all(path, ec);
         }
     } const removed{file};
-    const std::string failed = "Unable to save the settings to the file\n\"" + file + "\"\n(is a directory).";
+    // Asked for, the save is answered every time.
+    const std::string failed = IsADirectory(file) + kKeptUntilTheEnd;
 
     // Each map's question, then the failure with its reason.
     const struct {
@@ -92,8 +101,9 @@ TEST_F(SettingsWriteFailureTest, ASettingsFileThatCannotBeWrittenAtExitIsReporte
     CloseFrame();
     messages.Clear();
     app->ExitInstance();
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to save the settings to the file\n\"" +
-                                                          file + "\"\n(is a directory)."}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{IsADirectory(file) +
+                                        "\n\nThe settings of this session have not been saved."}));
     std::filesystem::remove_all(file);
     app.reset();
 }

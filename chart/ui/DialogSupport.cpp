@@ -3,6 +3,7 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SaveReports.h"
 
 #include <QLineEdit>
 
@@ -40,8 +41,25 @@ bool CommitSettings(SettingsCommit when) {
         }
         return false;
     }
-    ShowMessage(StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).",
-                          profile.FilePath().c_str(), profile.SyncError().c_str()),
-                MsgIcon::Error);
+    // Said once: a file that refuses every save (one the user may not write) would otherwise be
+    // said at every click that keeps a setting, and again as Corvex ends. What the user asked for
+    // is answered every time.
+    if (when != SettingsCommit::Asked && profile.SyncFailureTold()) return false;
+    const FileSaveError& failure = profile.SyncFailure();
+    const std::string& file = profile.SyncFailedFile();
+    // A refusal of the system names the file or the folder that refused (of the file a link names,
+    // for a link), with the system's reason, as every save says it.
+    std::string text =
+        failure.code != 0
+            ? SaveFailureText(StrFormat("Unable to save the settings to the file\n\"%s\"", file.c_str()),
+                              file, failure)
+            : StrFormat("Unable to save the settings to the file\n\"%s\"\n(%s).", profile.FilePath().c_str(),
+                        profile.SyncError().c_str());
+    text += when == SettingsCommit::AtExit
+                ? "\n\nThe settings of this session have not been saved."
+                : "\n\nCorvex keeps the settings you change until it ends, but they will not be saved "
+                  "unless the file can be written by then.";
+    profile.SetSyncFailureTold();
+    ShowMessage(text, MsgIcon::Error);
     return false;
 }

@@ -16,7 +16,9 @@ bool ReadIntegerField(QLineEdit* edit, int low, int high, int& value);
 enum class SettingsCommit { Now, Asked, AtExit };
 
 // Writes the profile's pending changes to its file now; when the file cannot be written the user
-// is told so, and why. False then. A settings file left as it was on purpose (it was damaged and
+// is told so, why, and what it means for the session's settings. False then. A failure is told
+// once: a later save that fails the same way, with none saved between, says nothing more, unless
+// the user asked for the save. A settings file left as it was on purpose (it was damaged and
 // no copy of it could be kept, or it could not be read at the start, which the start said) is
 // mentioned when the user asked for the settings to be written, and as the program ends, when the
 // settings of the run are lost.

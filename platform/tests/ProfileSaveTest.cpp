@@ -2,6 +2,8 @@
 // profile and the C library's file calls (FileCallFaults.h), so that a test can tell whether the new
 // file and its name were made durable and, failing every link as a file system without hard links
 // does, what a full disk leaves in the file's place.
+#include "AtomicSave.h"
+#include "BusyCursor.h"
 #include "FileCallFaults.h"
 #include "FileSizeLimit.h"
 #include "LockFile.h"
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -309,4 +312,89 @@ TEST(ProfileSave, ALockHeldElsewhereIsSaidOfTheFileWhoseLockItIs) {
     SetSettingsFileLockWaitMs(wait);
     writer.Say("end");
     EXPECT_EQ(writer.Wait(), 0);
+}
+
+// A save that the system refuses says what refused: the file a link names, or that file's folder
+// when it took no new file beside the file (here the lock file); never the link. The settings
+// tools' words of it stay as they were. The failure is told once: the same one again is no news
+// until a save goes through.
+TEST(ProfileSave, ARefusedSaveNamesWhatRefusedAndIsToldOnce) {
+    const std::string file = LinkedSettings("Settings refused", "absolute");
+    const std::string folder = fs::path(file).parent_path().string();
+    CProfile profile("Settings refused");
+    const struct {
+        const char* name;
+        std::function<void(CFileCallFaults&)> refuse;
+        std::string folder;
+    } cases[] = {
+        {"a folder that takes no lock file",
+         [](CFileCallFaults& disk) { disk.FailEvery("open", "", EACCES); }, folder},
+        {"a file the user may not write",
+         [&file](CFileCallFaults& disk) { disk.FailEvery("access", file, EACCES); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.WriteString("Observer", "Name", c.name);
+        {
+            CFileCallFaults disk(folder);
+            c.refuse(disk);
+            EXPECT_FALSE(profile.Sync());
+            EXPECT_EQ(profile.SyncFailedFile(), file);
+            EXPECT_EQ(profile.SyncFailure().code, EACCES);
+            EXPECT_EQ(profile.SyncFailure().folder, c.folder);
+            EXPECT_EQ(profile.SyncError(), "permission denied");
+            EXPECT_FALSE(profile.SyncFailureTold());
+            profile.SetSyncFailureTold();
+            EXPECT_FALSE(profile.Sync());
+            EXPECT_TRUE(profile.SyncFailureTold()) << "the same failure again was taken for news";
+        }
+        EXPECT_TRUE(profile.Sync()) << profile.SyncError();
+        EXPECT_EQ(profile.SyncFailure().code, 0);
+        EXPECT_TRUE(profile.SyncFailedFile().empty());
+        EXPECT_FALSE(profile.SyncFailureTold());
+    }
+    EXPECT_TRUE(fs::is_symlink(profile.FilePath()));
+}
+
+// A save that waits for another writer's lock shows the busy pointer while it waits; so does the
+// wait for that writer alone, which says when it begins, writes nothing, and tells whether the
+// writer let go in time.
+TEST(ProfileSave, AWaitForAnotherWriterShowsTheBusyPointer) {
+    CProfile profile("Settings waited for");
+    profile.WriteInt("Preferences", "NewMap", 1);
+    ASSERT_TRUE(profile.Sync());
+    const std::string path = profile.FilePath();
+    const std::string before = WholeFileText(path);
+    std::vector<bool> pointer;
+    const BusyCursorHandler previous =
+        SetBusyCursorHandler([&pointer](bool busy) { pointer.push_back(busy); });
+    const int wait = SetSettingsFileLockWaitMs(100);  // the writer never lets go meanwhile
+    int begun = 0;
+    {
+        CTestChild writer([&path](CTestChild& parent) {
+            CLockFile lock(LockFilePathFor(path));
+            parent.Say(lock.TryLock(0) ? "holding" : "not held");
+            parent.Hear();
+            return 0;
+        });
+        ASSERT_EQ(writer.Hear(), "holding");
+        profile.WriteInt("Preferences", "NewMap", 2);
+        EXPECT_FALSE(profile.Sync());
+        EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+        pointer.clear();
+        EXPECT_FALSE(WaitForSettingsFileWriter(path, [&begun] { ++begun; }));
+        EXPECT_EQ(begun, 1);
+        EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+        writer.Say("end");
+        EXPECT_EQ(writer.Wait(), 0);
+    }
+    pointer.clear();
+    begun = 0;
+    EXPECT_TRUE(WaitForSettingsFileWriter(path, [&begun] { ++begun; }));
+    EXPECT_EQ(begun, 0) << "a wait was said with nobody to wait for";
+    EXPECT_EQ(pointer, std::vector<bool>{});
+    EXPECT_EQ(WholeFileText(path), before) << "the wait wrote the file";
+    SetSettingsFileLockWaitMs(wait);
+    SetBusyCursorHandler(previous);
+    EXPECT_TRUE(profile.Sync());
 }
