@@ -12,8 +12,11 @@
 //
 // Every menu of the three menu bars (no window, a chart, a world map) is opened in the night
 // scheme as well, and every item, greyed ones too, must read as well against the menu as drawn.
-// In the night scheme every pixel of each window walked is red as well (NightPixels.h), the print
-// preview's included, and so is the main window with a chart in it.
+// In the night scheme every pixel of each window walked is red as well (NightPixels.h: no green or
+// blue at all, not even a faint grey line), the print preview's included, and so is the main window
+// with a chart in it; and every edge that shows where a control is (a field's or a group's frame, a
+// sheet's tabs and page, a push button, a drop-down list, a scroll bar's groove and handle) reads
+// at least as well as that dimmest red.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 // The walk runs again at QT_SCALE_FACTOR=2 (dialog_walk_tests_scale2).
@@ -231,9 +234,16 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
     // window's, Find Star's lists) and the frames of fields; and the pictures of buttons.
     for (const char* kind : {"ring", "box", "handle", "frame", "picture"})
         EXPECT_GT(kinds[kind], 10) << kind;
+    // and the edges that show where the rest is: the frames of groups (General Options'), the tabs
+    // of sheets and the frames of their pages (the print options'), push buttons, drop-down lists
+    // one cannot type in (the file dialogs') and the grooves of scroll bars.
+    for (const char* kind : {"group frame", "tab", "tab page", "button", "drop-down", "groove"})
+        EXPECT_GT(kinds[kind], 10) << kind;
     for (const char* expected :
          {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow", "Print Options: box",
-          "Solar Eclipses: ring", "About Jupiter: handle", "Find Star: handle", "Print Options: frame"})
+          "Solar Eclipses: ring", "About Jupiter: handle", "Find Star: handle", "Print Options: frame",
+          "General Options: group frame", "Print Options: tab", "Print Options: tab page",
+          "Print Options: button", "Save As: drop-down", "About Jupiter: groove", "Find Star: groove"})
         EXPECT_TRUE(marked.count(expected)) << expected << " not read";
     if (pageButtonsShown) {
         EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";

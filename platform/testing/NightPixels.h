@@ -32,6 +32,8 @@
 #include <QStyleHints>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <cxxabi.h>
@@ -44,12 +46,11 @@
 
 // ---- Pixels ----
 
-// A pixel of another hue than red: green or blue above 32. (A style's faint grey edge lines on
-// black, a few steps above black, pass: they are black to the eye; any colour or grey that can be
-// seen as such does not, nor a pink that a style derives from a red highlight, as (255, 65, 65).)
+// A pixel of another hue than red: any green or blue at all. A grey, however faint (a style's
+// edge line at (22, 22, 22) on black), is not red, nor a pink that a style derives from a red
+// highlight, as (255, 65, 65); the night has red and black alone.
 inline bool NotRedPixel(QRgb p) {
-    constexpr int kBound = 32;
-    return qGreen(p) > kBound || qBlue(p) > kBound;
+    return qGreen(p) > 0 || qBlue(p) > 0;
 }
 
 // A ground dark enough to be called black: at most 1.5:1 against black (the darkest reds, up to
@@ -269,6 +270,14 @@ inline QImage MarkPicture(const QSize& size, qreal ratio, const QColor& ground,
     draw(painter);
     return image;
 }
+
+// The style option a tab bar paints a tab with (the bar's own, protected, function).
+class NightPixelsTabOption : public QTabBar {
+public:
+    static void Init(const QTabBar* bar, QStyleOptionTab* option, int tab) {
+        (bar->*(&NightPixelsTabOption::initStyleOption))(option, tab);
+    }
+};
 
 // The palette in which an arrow is drawn in another colour than its own, to find it: the colours
 // arrows are drawn in (the window's and the buttons' text colours) next to no red. (Not the
@@ -737,9 +746,12 @@ inline QString LostMark(const QImage& ownPicture, const QImage& nightPicture) {
 // where a control is and what it holds: the ring of a radio button and the box of a check box (of
 // a checkable group's title, of a list's rows) that are not ticked, against the face around them,
 // the handle of a scroll bar against its groove, the frame of a field (a one-line field, a text
-// box, a list) against the face around it; and the pictures of push and tool buttons. Each drawn
-// by the control's style as it draws the control, enabled and greyed. A control without any
-// gives none.
+// box, a list) against the face around it; the edges that show where the rest is, against the face
+// around them: the frame of a group ("group frame"), the shape of a page's tab ("tab") and the frame
+// of the page under the tabs ("tab page"), a push button as its bevel draws it ("button"), the frame
+// of a drop-down list one cannot type in ("drop-down") and the groove of a scroll bar ("groove");
+// and the pictures of push and tool buttons. Each drawn by the control's style as it draws the
+// control, enabled and greyed. A control without any gives none.
 inline std::vector<MarkRead> MarksOf(QWidget* w) {
     std::vector<MarkRead> marks;
     QStyle* style = w->style();
@@ -748,7 +760,9 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
     const QColor face = faceOwner->palette().color(faceOwner->backgroundRole());
     // What is there whatever the control's state: not drawn at all, it reads at 1:1.
     auto mustShow = [](const QString& what) {
-        return what == "ring" || what == "box" || what == "handle" || what == "frame";
+        static const QStringList always = {"ring", "box",      "handle", "frame",     "group frame",
+                                           "tab",  "tab page", "button", "drop-down", "groove"};
+        return always.contains(what);
     };
     // Drawn with the mark (`shown`) and without it, or in another colour, as `change` makes `other`;
     // enabled and greyed.
@@ -787,6 +801,8 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         shown.state = (shown.state & ~(QStyle::State_On | QStyle::State_NoChange)) | QStyle::State_Off;
         other.rect = QRect();
     };
+    // An edge drawn as it is, and not at all.
+    auto absent = [](auto&, auto& other) { other.rect = QRect(); };
     auto primitive = [style, w](QStyle::PrimitiveElement element) {
         return [style, element, w](const auto& option, QPainter& p) {
             if (option.rect.isValid()) style->drawPrimitive(element, &option, &p, w);
@@ -810,12 +826,12 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
     };
     auto control = [style, w](QStyle::ControlElement element) {
         return [style, element, w](const auto& option, QPainter& p) {
-            style->drawControl(element, &option, &p, w);
+            if (option.rect.isValid()) style->drawControl(element, &option, &p, w);
         };
     };
     auto complex = [style, w](QStyle::ComplexControl element) {
         return [style, element, w](const auto& option, QPainter& p) {
-            style->drawComplexControl(element, &option, &p, w);
+            if (option.rect.isValid()) style->drawComplexControl(element, &option, &p, w);
         };
     };
     // The indicator of a check box or radio button alone, at its place in `option`.
@@ -835,14 +851,20 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         read("tick", option, true, onAndOff, control(QStyle::CE_CheckBox));
         read("box", indicator(QStyle::SE_CheckBoxIndicator, option), true, notTicked,
              primitive(QStyle::PE_IndicatorCheckBox));
-    } else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable()) {
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         QStyleOptionGroupBox option;
         NightPixelsOptionOf<QGroupBox, QStyleOptionGroupBox>::Init(group, &option);
-        read("tick", option, true, onAndOff, complex(QStyle::CC_GroupBox));
-        QStyleOptionButton box;
-        static_cast<QStyleOption&>(box) = option;  // (as the group's title draws its box)
-        box.rect = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, w);
-        read("box", box, true, notTicked, primitive(QStyle::PE_IndicatorCheckBox));
+        if (group->isCheckable()) {
+            read("tick", option, true, onAndOff, complex(QStyle::CC_GroupBox));
+            QStyleOptionButton box;
+            static_cast<QStyleOption&>(box) = option;  // (as the group's title draws its box)
+            box.rect = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, w);
+            read("box", box, true, notTicked, primitive(QStyle::PE_IndicatorCheckBox));
+        }
+        // The frame alone, without the title.
+        QStyleOptionGroupBox frame = option;
+        frame.subControls = QStyle::SC_GroupBoxFrame;
+        read("group frame", frame, true, absent, complex(QStyle::CC_GroupBox));
     } else if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->calendarPopup()) {
         // (drawn as a drop-down list one types in, as the field draws itself)
         QStyleOptionComboBox option;
@@ -864,9 +886,12 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         QStyleOptionComboBox option;
         NightPixelsOptionOf<QComboBox, QStyleOptionComboBox>::Init(combo, &option);
         read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
-        // (one that is typed in has a field's frame; any other is a button)
+        // (one that is typed in has a field's frame; any other is a button, whose edge is its
+        // outermost line of pixels, as a field's frame is, not its arrow)
         if (option.editable && option.frame)
             read("frame", option, true, notTicked, outermost(complex(QStyle::CC_ComboBox)));
+        else if (!option.editable)
+            read("drop-down", option, true, absent, outermost(complex(QStyle::CC_ComboBox)));
     } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
         QStyleOptionToolButton option;
         NightPixelsOptionOf<QToolButton, QStyleOptionToolButton>::Init(tool, &option);
@@ -879,6 +904,9 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         NightPixelsOptionOf<QPushButton, QStyleOptionButton>::Init(push, &option);
         if (!option.icon.isNull())
             read("picture", option, true, emptyPicture, control(QStyle::CE_PushButton));
+        // Its face and frame, as its bevel draws them (a flat button shows none until pressed).
+        if (!(option.features & QStyleOptionButton::Flat))
+            read("button", option, true, absent, control(QStyle::CE_PushButtonBevel));
     } else if (auto* bar = qobject_cast<QScrollBar*>(w)) {
         QStyleOptionSlider option;
         NightPixelsOptionOf<QScrollBar, QStyleOptionSlider>::Init(bar, &option);
@@ -891,6 +919,26 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
                 "handle", option, true,
                 [](auto&, auto& other) { other.subControls &= ~QStyle::SC_ScrollBarSlider; },
                 complex(QStyle::CC_ScrollBar));
+        // The groove the handle runs in: the scroll bar drawn with it, and without it.
+        read(
+            "groove", option, true,
+            [](auto&, auto& other) { other.subControls &= ~QStyle::SC_ScrollBarGroove; },
+            complex(QStyle::CC_ScrollBar));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        QStyleOptionTabWidgetFrame option;
+        NightPixelsOptionOf<QTabWidget, QStyleOptionTabWidgetFrame>::Init(tabs, &option);
+        read("tab page", option, true, absent, primitive(QStyle::PE_FrameTabWidget));
+    } else if (auto* tabBar = qobject_cast<QTabBar*>(w); tabBar && tabBar->count() > 0) {
+        // The shape of the current tab and of the first other one (they differ: the current one
+        // joins its page).
+        std::vector<int> shapes = {std::max(tabBar->currentIndex(), 0)};
+        for (int i = 0; i < tabBar->count() && shapes.size() < 2; ++i)
+            if (i != shapes.front()) shapes.push_back(i);
+        for (int i : shapes) {
+            QStyleOptionTab option;
+            NightPixelsTabOption::Init(tabBar, &option, i);
+            read("tab", option, true, absent, control(QStyle::CE_TabBarTabShape));
+        }
     } else if (auto* field = qobject_cast<QLineEdit*>(w); field && field->hasFrame()) {
         QStyleOptionFrame option;
         NightPixelsOptionOf<QLineEdit, QStyleOptionFrame>::Init(field, &option);

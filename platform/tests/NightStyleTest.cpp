@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -43,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -570,7 +572,11 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
                                                                 {"ring", 1},
                                                                 {"box", 3},
                                                                 {"handle", 1},
-                                                                {"frame", 6}})
+                                                                {"frame", 6},
+                                                                {"group frame", 1},
+                                                                {"button", 1},
+                                                                {"drop-down", 1},
+                                                                {"groove", 1}})
         expected[what] = expected["greyed " + what] = count;
     EXPECT_EQ(reads, expected);
 
@@ -601,21 +607,220 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     EXPECT_GE(menuRead.marks, 6);
 }
 
-// Outside the night palette the marks and arrows are the wrapped style's own.
+// A window with a control of every kind whose edges show where it is and what belongs to it:
+// groups (with a title, ticked by their title, greyed, and one as large as a window's middle, whose
+// inside the style draws as it is), a sheet's tabs and page, push buttons (the default one, another,
+// a greyed one, and one as large as a window's middle), drop-down lists one cannot type in (one of
+// them greyed) and a list long enough for a scroll bar.
+void MakeEdgedControls(QWidget* window) {
+    auto* layout = new QGridLayout(window);
+    auto* tabs = new QTabWidget(window);
+    auto* general = new QWidget(tabs);
+    auto* page = new QVBoxLayout(general);
+    auto* charts = new QGroupBox("Charts", general);
+    (new QVBoxLayout(charts))->addWidget(new QCheckBox("Show object tooltips", charts));
+    page->addWidget(charts);
+    auto* menu = new QGroupBox("Object menu items", general);
+    menu->setCheckable(true);
+    (new QVBoxLayout(menu))->addWidget(new QCheckBox("Picture", menu));
+    page->addWidget(menu);
+    auto* greyed = new QGroupBox("Telescope", general);
+    (new QVBoxLayout(greyed))->addWidget(new QLabel("Not connected", greyed));
+    greyed->setEnabled(false);
+    page->addWidget(greyed);
+    tabs->addTab(general, "General");
+    tabs->addTab(new QWidget(tabs), "Notes");
+    tabs->addTab(new QWidget(tabs), "Layout");
+    layout->addWidget(tabs, 0, 0, 1, 3);
+    auto* units = new QComboBox(window);
+    units->addItems({"Hours", "Days"});
+    layout->addWidget(units, 1, 0);
+    auto* greyedUnits = new QComboBox(window);
+    greyedUnits->addItems({"Hours", "Days"});
+    greyedUnits->setEnabled(false);
+    layout->addWidget(greyedUnits, 1, 1);
+    auto* list = new QListWidget(window);
+    for (int i = 0; i < 40; ++i)
+        list->addItem(QString("Level %1").arg(i + 1));
+    layout->addWidget(list, 2, 0, 1, 3);
+    auto* large = new QGroupBox("Horizon", window);
+    auto* inside = new QVBoxLayout(large);
+    auto* big = new QPushButton("Fill", large);
+    big->setMinimumSize(300, 150);
+    inside->addWidget(big);
+    layout->addWidget(large, 3, 0, 1, 3);
+    auto* ok = new QPushButton("OK", window);
+    ok->setDefault(true);
+    layout->addWidget(ok, 4, 0);
+    layout->addWidget(new QPushButton("Cancel", window), 4, 1);
+    auto* apply = new QPushButton("Apply", window);
+    apply->setEnabled(false);
+    layout->addWidget(apply, 4, 2);
+    window->resize(420, 720);
+}
+
+// The style option a tab bar paints a tab with (the bar's own, protected, function).
+class TabOption : public QTabBar {
+public:
+    static void Init(const QTabBar* bar, QStyleOptionTab* option, int tab) {
+        (bar->*(&TabOption::initStyleOption))(option, tab);
+    }
+};
+
+// The sides of an edge that are not whole in `shown` (a window's picture on the night's black):
+// the edge is the outermost line of the pixels within `area` (device pixels) that read at
+// `minimum` or more against black; each of its `sides` ("left", "top", "right", "bottom") must so
+// read along all its length. As "top: 12 of 180 pixels faint"; "no edge" when nothing reads.
+QStringList BrokenSides(const QImage& shown, const QRect& area, double minimum, const QStringList& sides) {
+    const auto reads = [&](int x, int y) {
+        return ContrastRatio(QColor::fromRgb(shown.pixel(x, y)), Qt::black) >= minimum;
+    };
+    QRect edge;
+    const QRect inside = area & shown.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (reads(x, y)) edge |= QRect(x, y, 1, 1);
+    if (edge.isEmpty()) return {"no edge"};
+    QStringList broken;
+    for (const QString& side : sides) {
+        const bool across = side == "top" || side == "bottom";
+        const int fixed = side == "left"    ? edge.left()
+                          : side == "right" ? edge.right()
+                          : side == "top"   ? edge.top()
+                                            : edge.bottom();
+        const int from = across ? edge.left() : edge.top(), to = across ? edge.right() : edge.bottom();
+        int faint = 0;
+        for (int i = from; i <= to; ++i)
+            if (!(across ? reads(i, fixed) : reads(fixed, i))) ++faint;
+        if (faint > 0) broken << QString("%1: %2 of %3 pixels faint").arg(side).arg(faint).arg(to - from + 1);
+    }
+    return broken;
+}
+
+// In the night palette every edge is red, and the edges that show where a control is (the frame
+// of a group, the tabs of a sheet and the frame of their page, a push button that is not the
+// default, a drop-down list one cannot type in, the groove of a scroll bar) read at least as well
+// as greyed text, 2.5:1 against the face around them, enabled or greyed, as the frames of fields
+// do; each a whole line along its sides. (The wrapped style draws them in shades of the black
+// face: at 1.06:1, a drop-down list's and a groove's outer line not at all, and a large group's
+// frame, drawn as it is, grey (22, 22, 22); a large default button's face a grey pink.)
+TEST(NightStyle, EveryEdgeIsRedAndReadsAtLeastAsGreyedText) {
+    constexpr double kAsGreyedText = 2.5;
+    const NightPaletteOn palette(ProgramNightPalette());
+    CNightStyle night(QApplication::style()->name());
+    QWidget window;
+    MakeEdgedControls(&window);
+    SetStyleOfAll(&window, &night);
+    window.show();
+    FlushEvents();
+    const QStringList notRed = NotRedInWindow(&window);
+    EXPECT_TRUE(notRed.isEmpty()) << notRed.join("\n").toStdString();
+    std::vector<std::pair<QString, MarkRead>> read;
+    const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
+    std::set<std::string> kinds;
+    for (const auto& [control, mark] : read)
+        kinds.insert(QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString());
+    for (const char* kind : {"group frame", "tab", "tab page", "button", "drop-down", "groove"}) {
+        EXPECT_TRUE(kinds.count(kind)) << kind << " not read";
+        EXPECT_TRUE(kinds.count(std::string("greyed ") + kind)) << "greyed " << kind << " not read";
+    }
+
+    // Each edge whole, as the window shows it.
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal ratio = window.devicePixelRatioF();
+    const auto pixels = [&window, ratio](const QWidget* w, QRect rect) {
+        rect.translate(w->mapTo(&window, QPoint(0, 0)));
+        return QRect((QPointF(rect.topLeft()) * ratio).toPoint(), (QSizeF(rect.size()) * ratio).toSize());
+    };
+    const QStringList all = {"left", "top", "right", "bottom"};
+    int edges = 0;
+    const auto expectWhole = [&](const QWidget* w, const QRect& rect, const QStringList& sides) {
+        ++edges;
+        const QStringList broken = BrokenSides(shown, pixels(w, rect), kAsGreyedText, sides);
+        EXPECT_TRUE(broken.isEmpty())
+            << WindowFitName(w).toStdString() << ": " << broken.join("; ").toStdString();
+    };
+    for (QGroupBox* group : window.findChildren<QGroupBox*>()) {
+        // (below its title)
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (group->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        if (group->isCheckable())
+            title |= group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox,
+                                                    group);
+        QRect frame = group->rect();
+        frame.setTop(title.bottom() + 1);
+        expectWhole(group, frame, all);
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        expectWhole(button, button->rect(), all);
+    for (QComboBox* combo : window.findChildren<QComboBox*>())
+        expectWhole(combo, combo->rect(), all);
+    // A tab, as the style draws its shape alone (in the window its neighbours and its page's frame
+    // touch it): open towards its page.
+    auto* tabs = window.findChild<QTabWidget*>();
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        QStyleOptionTab option;
+        TabOption::Init(bar, &option, i);
+        option.rect.moveTopLeft(QPoint(0, 0));
+        QImage alone((QSizeF(option.rect.size()) * ratio).toSize(), QImage::Format_ARGB32);
+        alone.setDevicePixelRatio(ratio);
+        alone.fill(Qt::black);
+        QPainter painter(&alone);
+        bar->style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, bar);
+        painter.end();
+        ++edges;
+        const QStringList broken = BrokenSides(alone, alone.rect(), kAsGreyedText, {"left", "top", "right"});
+        EXPECT_TRUE(broken.isEmpty()) << "tab " << i << ": " << broken.join("; ").toStdString();
+    }
+    // (the page's frame below the tabs; above, the current tab is open to its page)
+    QRect page = tabs->rect();
+    page.setTop(bar->geometry().bottom() + 1);
+    expectWhole(tabs, page, {"left", "right", "bottom"});
+    auto* scrollBar = window.findChild<QListWidget*>()->verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(scrollBar);
+    option.orientation = Qt::Vertical;
+    option.minimum = scrollBar->minimum();
+    option.maximum = scrollBar->maximum();
+    option.pageStep = scrollBar->pageStep();
+    option.sliderPosition = option.sliderValue = scrollBar->value();
+    option.subControls = QStyle::SC_All;
+    expectWhole(scrollBar,
+                scrollBar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove,
+                                                   scrollBar),
+                all);
+    EXPECT_EQ(edges, 15);
+}
+
+// Outside the night palette the marks, arrows and edges are the wrapped style's own.
 TEST(NightStyle, MarksAndArrowsOutsideTheNightPaletteAreTheWrappedStyles) {
     ASSERT_FALSE(IsNightPalette(QApplication::palette()));
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(QApplication::style()->name()));
     CNightStyle night(QApplication::style()->name());
-    QWidget window;
-    MakeMarkedControls(&window);
-    window.show();
-    std::vector<QImage> drawn;
-    for (QStyle* style : {static_cast<QStyle*>(plain.get()), static_cast<QStyle*>(&night)}) {
-        SetStyleOfAll(&window, style);
-        FlushEvents();
-        drawn.push_back(window.grab().toImage());
+    const struct {
+        const char* name;
+        void (*make)(QWidget*);
+    } windows[] = {{"marked controls", MakeMarkedControls}, {"edged controls", MakeEdgedControls}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget window;
+        w.make(&window);
+        window.show();
+        std::vector<QImage> drawn;
+        for (QStyle* style : {static_cast<QStyle*>(plain.get()), static_cast<QStyle*>(&night)}) {
+            SetStyleOfAll(&window, style);
+            FlushEvents();
+            drawn.push_back(window.grab().toImage());
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
     }
-    EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -231,18 +232,20 @@ bool TakesLayers(const QPainter* painter) {
 
 // Runs `draw` (the wrapped style drawing an element within `rect`, in the painter's logical
 // coordinates) with what it draws turned to reds: drawn into a layer of its own, turned, and
-// laid onto the painter (for a large element, its edges so; kWholeLayerPixels). A painter that is
-// not a raster one (a printer, a recorded picture), or one that scales or turns, gets the drawing
-// as it is.
+// laid onto the painter (for a large element, its edges so; kWholeLayerPixels; unless `whole`: a
+// face the wrapped style shades in colours of its own, as it does the default button's, is turned
+// whole at any size). A painter that is not a raster one (a printer, a recorded picture), or one
+// that scales or turns, gets the drawing as it is.
 template <typename Draw>
-void DrawInReds(QPainter* painter, const QRect& rect, const QWidget* widget, Draw&& draw) {
+void DrawInReds(QPainter* painter, const QRect& rect, const QWidget* widget, Draw&& draw,
+                bool whole = false) {
     if (g_LayerDepth > 0 || !TakesLayers(painter)) {
         draw(painter);
         return;
     }
     const QRect around = rect.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin);
     const QRect inside = rect.adjusted(kEdgeBand, kEdgeBand, -kEdgeBand, -kEdgeBand);
-    if (static_cast<qint64>(rect.width()) * rect.height() <= kWholeLayerPixels || inside.isEmpty()) {
+    if (whole || static_cast<qint64>(rect.width()) * rect.height() <= kWholeLayerPixels || inside.isEmpty()) {
         DrawLayer(painter, around, widget, draw);
         return;
     }
@@ -413,44 +416,120 @@ std::span<const QPalette::ColorRole> MarkInks(QStyle::PrimitiveElement element) 
 }
 
 // What shows where a control is and what it holds, which the wrapped style draws in shades of
-// the face colour (a box or ring that is not ticked, the frame of a field, the handle of a scroll
-// bar): on the night's black faces they are not there at all, or fainter than greyed text (the
-// inside of a box, the dark red of the fields, at 1.9:1; a greyed box not at all; a scroll bar's
-// handle an outline at 1.06:1). Their edge is drawn over them in the text colour, full red, or
-// the dim red of greyed text for a greyed control, as the text beside them is.
+// the face colour (a box or ring that is not ticked, the frame of a field, the handle and the
+// groove of a scroll bar, the frame of a tab page, the face of a push button that is not the
+// default and of a drop-down list one cannot type in): on the night's black faces they are not
+// there at all, or fainter than greyed text (the inside of a box, the dark red of the fields, at
+// 1.9:1; a greyed box not at all; a scroll bar's handle, a tab page's frame and a button's edge
+// lines at 1.06:1). Their edge is drawn over them in the colour of the text they hold or stand
+// beside, full red, or the dim red of greyed text for a greyed control, as that text is.
 enum class Edge { None, Box, Ring, Frame };
 
-Edge EdgeOf(QStyle::PrimitiveElement element) {
+struct EdgeAndInk {
+    Edge edge = Edge::None;
+    QPalette::ColorRole ink = QPalette::Text;
+};
+
+EdgeAndInk EdgeOf(QStyle::PrimitiveElement element) {
     switch (element) {
         case QStyle::PE_IndicatorCheckBox:
-            return Edge::Box;
+            return {Edge::Box, QPalette::Text};
         case QStyle::PE_IndicatorRadioButton:
-            return Edge::Ring;
+            return {Edge::Ring, QPalette::Text};
         case QStyle::PE_FrameLineEdit:
         case QStyle::PE_Frame:
-            return Edge::Frame;
+            return {Edge::Frame, QPalette::Text};
+        // (the face of a push button, of a drop-down list one cannot type in, and of a tool
+        // button that is raised, pressed or ticked)
+        case QStyle::PE_PanelButtonCommand:
+            return {Edge::Frame, QPalette::ButtonText};
+        case QStyle::PE_FrameTabWidget:
+            return {Edge::Frame, QPalette::WindowText};
         default:
-            return Edge::None;
+            return {};
     }
+}
+
+// The sides of a rectangle, for edges drawn along some of them.
+enum Side { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8, kAllSides = 15 };
+
+// Lines one pixel wide along the inside of `rect` in `ink`, on the `sides` given. (Filled, not
+// stroked: a stroked rectangle that reaches far beyond a layer, as a group's frame does beyond
+// the layer of its edge band, loses its corner pixel where the stroke is cut to the layer.)
+void DrawSides(QPainter* painter, const QRect& rect, const QColor& ink, int sides) {
+    if (!rect.isValid()) return;
+    if (sides & kTop) painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), ink);
+    if (sides & kBottom) painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), ink);
+    if (sides & kLeft) painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), ink);
+    if (sides & kRight) painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), ink);
 }
 
 // A line along the inside of `rect` in `ink`: a rectangle one pixel wide, or the circle the
 // rectangle holds, a little wider, so that its smoothed pixels still reach the ink.
 void DrawEdge(QPainter* painter, const QRect& rect, const QColor& ink, bool round) {
     if (!rect.isValid()) return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, round);
-    const qreal width = round ? 1.5 : 1.0;
-    painter->setPen(QPen(ink, width));
-    painter->setBrush(Qt::NoBrush);
-    const QRectF inside = QRectF(rect).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-    if (round) {
-        const qreal side = std::min(inside.width(), inside.height());
-        painter->drawEllipse(QRectF(inside.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
-    } else {
-        painter->drawRect(inside);
+    if (!round) {
+        DrawSides(painter, rect, ink, kAllSides);
+        return;
     }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    constexpr qreal kWidth = 1.5;
+    painter->setPen(QPen(ink, kWidth));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF inside = QRectF(rect).adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
+    const qreal side = std::min(inside.width(), inside.height());
+    painter->drawEllipse(QRectF(inside.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
     painter->restore();
+}
+
+// The bounds of what `draw` draws within `area` of the painter (logical coordinates), as far as
+// anything of it covers a pixel; empty when it draws nothing there or no layer could be made.
+template <typename Draw>
+QRect DrawnBounds(const QPainter* painter, const QRect& area, const QWidget* widget, Draw&& draw) {
+    if (area.isEmpty() || !TakesLayers(painter)) return {};
+    const QImage layer = LayerOf(painter, area, widget, draw);
+    if (layer.isNull()) return {};
+    int left = layer.width(), top = layer.height(), right = -1, bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x)
+            if (qAlpha(line[x]) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) return {};
+    // (from the layer's device pixels to the logical pixels they lie in)
+    const qreal ratio = layer.devicePixelRatio();
+    const auto logical = [ratio](int pixel) { return static_cast<int>(std::floor(pixel / ratio)); };
+    return QRect(QPoint(logical(left), logical(top)), QPoint(logical(right), logical(bottom)))
+        .translated(area.topLeft());
+}
+
+// The edges of a page's tab, along the inside of `rect`, in `ink`: every side but the one that
+// faces the page, where the current tab is open to its page and the others stand on the page's
+// frame.
+void DrawTabEdge(QPainter* painter, const QRect& rect, QTabBar::Shape shape, const QColor& ink) {
+    switch (shape) {
+        case QTabBar::RoundedSouth:
+        case QTabBar::TriangularSouth:
+            DrawSides(painter, rect, ink, kLeft | kBottom | kRight);
+            break;
+        case QTabBar::RoundedWest:
+        case QTabBar::TriangularWest:
+            DrawSides(painter, rect, ink, kTop | kLeft | kBottom);
+            break;
+        case QTabBar::RoundedEast:
+        case QTabBar::TriangularEast:
+            DrawSides(painter, rect, ink, kTop | kRight | kBottom);
+            break;
+        default:  // (the tabs above their pages)
+            DrawSides(painter, rect, ink, kLeft | kTop | kRight);
+            break;
+    }
 }
 
 // An icon whose pictures are shaded red while the night palette is on. The palette is read each
@@ -578,6 +657,21 @@ void CNightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         painter->restore();
         return;
     }
+    if (element == PE_FrameGroupBox) {
+        // The frame of a group, which the wrapped style draws in a shade of the black face (a
+        // grey, where the group is large enough to be drawn as it is inside its edge band), is an
+        // edge in the colour of the window's text, where the wrapped style puts it (below the
+        // title, where the style sets the title above the frame). A painter that takes no layers
+        // gets the wrapped style's frame.
+        const QRect bounds = DrawnBounds(painter, option->rect, widget, [&](QPainter* p) {
+            QProxyStyle::drawPrimitive(element, option, p, widget);
+        });
+        if (bounds.isValid())
+            DrawEdge(painter, bounds, option->palette.color(QPalette::WindowText), false);
+        else if (!TakesLayers(painter))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
     if (element == PE_PanelItemViewItem && !(option->state & State_Enabled)) {
         // A greyed row stands on the ground of a greyed field.
         painter->fillRect(option->rect, option->palette.brush(QPalette::Disabled, QPalette::Base));
@@ -589,11 +683,13 @@ void CNightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
                 QProxyStyle::drawPrimitive(element, &o, p, widget);
             });
         }))
-        DrawInReds(painter, option->rect, widget,
-                   [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
-    // The edge of a box, a ring or a field, in the text colour.
-    if (const Edge edge = EdgeOf(element); edge != Edge::None)
-        DrawEdge(painter, option->rect, option->palette.color(QPalette::Text), edge == Edge::Ring);
+        DrawInReds(
+            painter, option->rect, widget,
+            [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); },
+            element == PE_PanelButtonCommand);
+    // The edge of a box, a ring, a field, a button or a tab page, in the colour of its text.
+    if (const EdgeAndInk edge = EdgeOf(element); edge.edge != Edge::None)
+        DrawEdge(painter, option->rect, option->palette.color(edge.ink), edge.edge == Edge::Ring);
 }
 
 void CNightStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -655,6 +751,36 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
     if (!drawn)
         DrawInReds(painter, option->rect, widget,
                    [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
+    // The edges of a tab, where the wrapped style draws its shape (the current tab stands taller
+    // than the others), in the colour of its text.
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element == CE_TabBarTabShape && tab) {
+        QRect shape = DrawnBounds(painter, option->rect, widget,
+                                  [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
+        // The current tab reaches over the edge of its page's frame to hide it; its sides end
+        // on that edge, the first line of the frame the tab bar overlaps.
+        if (option->state & State_Selected) {
+            const int over = std::max(0, proxy()->pixelMetric(PM_TabBarBaseOverlap, option, widget) - 1);
+            switch (tab->shape) {
+                case QTabBar::RoundedSouth:
+                case QTabBar::TriangularSouth:
+                    shape.setTop(std::min(shape.top() + over, shape.bottom()));
+                    break;
+                case QTabBar::RoundedWest:
+                case QTabBar::TriangularWest:
+                    shape.setRight(std::max(shape.right() - over, shape.left()));
+                    break;
+                case QTabBar::RoundedEast:
+                case QTabBar::TriangularEast:
+                    shape.setLeft(std::min(shape.left() + over, shape.right()));
+                    break;
+                default:
+                    shape.setBottom(std::max(shape.bottom() - over, shape.top()));
+                    break;
+            }
+        }
+        DrawTabEdge(painter, shape, tab->shape, option->palette.color(QPalette::WindowText));
+    }
 }
 
 void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -680,12 +806,16 @@ void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
           })))
         DrawInReds(painter, option->rect, widget,
                    [&](QPainter* p) { QProxyStyle::drawComplexControl(control, drawn, p, widget); });
+    // The groove of a scroll bar, where its handle runs, edged in the colour of its arrows.
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar && (bar->subControls & SC_ScrollBarGroove))
+        DrawEdge(painter, proxy()->subControlRect(control, option, SC_ScrollBarGroove, widget),
+                 option->palette.color(kArrowInks[0]), false);
     // The frame of a spin box's field, as any field's.
     const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
     if (control == CC_SpinBox && spin && spin->frame)
         DrawEdge(painter, option->rect, option->palette.color(QPalette::Text), false);
     // The handle of a scroll bar that has somewhere to go, edged in the colour of its arrows.
-    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control == CC_ScrollBar && bar && (bar->subControls & SC_ScrollBarSlider) &&
         bar->maximum > bar->minimum)
         DrawEdge(painter, proxy()->subControlRect(control, option, SC_ScrollBarSlider, widget),

@@ -18,8 +18,10 @@
 //   where the wrapped style draws them fainter than the text;
 // - the edges of what shows where a control is, ticked or not, enabled or greyed (the box of a
 //   check box, the ring of a radio button, the frame of a field, a spin box, a list or a text box,
-//   the handle of a scroll bar), in the text colour too, where the wrapped style draws them in
-//   shades of the black face;
+//   the handle and the groove of a scroll bar, the frame of a group, the tabs of a sheet and the
+//   frame of their page, a push button, a drop-down list one cannot type in), in the colour of
+//   their text too, where the wrapped style draws them in shades of the black face (a group's
+//   frame a grey); a group's frame and a tab where the wrapped style puts them;
 // - whatever the wrapped style draws in colours of its own (the lines and grips of toolbars, the
 //   frames of ticked buttons, the pink edge it derives from the red highlight, the face of the
 //   default button) in reds: each element is drawn into a layer whose other colours are turned
