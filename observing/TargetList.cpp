@@ -74,6 +74,14 @@ bool ScanInt(const std::string& text, size_t& pos, int& value) {
     return true;
 }
 
+// The name of a list file without its folder and extension ("Spring" for ".../Spring.tgl"), as a
+// title (Windows-1252, as titles are kept).
+std::string TitleOfFileName(const std::string& path) {
+    const fs::path name = fs::path(path).filename();
+    const std::string stem = name.stem().string();
+    return Utf8ToCp1252(stem.empty() ? name.string() : stem);
+}
+
 }  // namespace
 
 CTargetList::CTargetList() = default;
@@ -181,6 +189,9 @@ bool CTargetList::Load() {
     m_Base = DatabaseFileBase();
     m_bHasList = true;
     m_bModified = false;
+    // Its own title is the file's first line, which could not be read: the list goes by its file's
+    // name, in the window, in the words of an object added and in a new file that takes its changes.
+    m_Title = TitleOfFileName(full);
     ReportFileNotRead("target list", load);
     return false;
 }

@@ -27,8 +27,9 @@
 //
 // A list file that is there but cannot be read (a disk or network error, no file handles left, a
 // permission) is never taken for a missing one, nor written over. The user is told why, once, and
-// the list shown is empty because of that; it stays that file's list, so the profile goes on naming
-// it and the next start reads it again. What the user adds meanwhile goes, with the user's word, to
+// the list shown is empty because of that, titled after its file ("Spring" for Spring.tgl), as its
+// own title cannot be read; it stays that file's list, so the profile goes on naming it and the
+// next start reads it again. What the user adds meanwhile goes, with the user's word, to
 // a new file beside it, made for the user alone ("Spring (1).tgl"); so does a save whose look at
 // the file it replaces fails. A list the user opens that cannot be read leaves the list shown as it
 // was.
@@ -101,7 +102,8 @@ public:
     void Reset();
     // Reads the list from its file: false without a path or a file (silently: a new list may
     // take its place). A file that is there but cannot be read is said with the system's reason,
-    // and the list is then that file's, empty, not modified (HasList); false too.
+    // and the list is then that file's, empty, titled after the file, not modified (HasList);
+    // false too.
     bool Load();
     // Writes the list over its file and removes its position cache; when another copy of the
     // program wrote the file since this copy read it, this copy's changes are first merged into
