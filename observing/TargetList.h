@@ -39,6 +39,7 @@
 #include "FileLoad.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,9 @@ public:
     // "Untitled" and no file yet (a new list never used), which leaves no empty file behind.
     bool New();
     // At the main frame's close: offers to save a modified list and stores the path. A list
-    // whose file cannot be written is offered a retry or another file, or goes to a new file when
-    // nobody can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
+    // whose file cannot be written is offered a retry or another file, in a question that says
+    // why the write failed (said once: not before it as well), or goes to a new file when nobody
+    // can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
     // saved although the user wanted it saved; the frame may stay open. A list whose file could
     // not be read keeps that file as its own wherever its changes went: the profile names it.
     bool OnAppClose();
@@ -214,6 +216,14 @@ private:
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
+    // Runs save with a write of the list that fails held in failure (emptied first), not said.
+    bool HoldingWriteFailure(std::string& failure, const std::function<bool()>& save);
+    // The end of the run after a save that failed (failure: the write that failed, empty when it
+    // was said already or was not a write): the user is asked to try again, to choose another file
+    // or to keep Corvex open, the question saying the failure, so that it is said once; a failure
+    // of a retry or of the other file is said in the next question. Without anyone to ask, the
+    // failure is said and the list goes to a new file (KeepAfterFailedSave).
+    bool AskAfterFailedSave(std::string failure);
     // No entries, the title "Untitled" and no file: a new list that was never used.
     bool IsUnusedNewList() const;
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
@@ -237,6 +247,9 @@ private:
     // How the list's file was found when the list was last read from it: one that could not be
     // read is never written over by this run.
     FileLoad m_Load;
+    // While set (at the end of the run), a write of the list that fails is held here for the
+    // question that follows it rather than said on its own.
+    std::string* m_HeldFailure = nullptr;
     // A file of the list that a save (or the load) could not read, and what became of the list.
     struct NotRead {
         std::string path;       // the file (full path); empty: none
