@@ -260,6 +260,7 @@ void ReportFilesNotReadAtStart(CMainFrame& frame, const CObjectNotes& notes, con
     frame.Shortcuts.ReportNotRead();
     if (frame.SearchBar) frame.SearchBar->History().ReportNotRead();
     ReportListsNotRead();
+    ReportOverlaysNotRead();
     frame.AddIns.ReportNotRead();
     ReportDatabaseNotRead("notes", notes.IsLoaded(), notes.GetPath(), notes.LoadError(), IDS_NOTES_NOT_READ);
     ReportDatabaseNotRead("observing log", log.IsLoaded(), log.GetPath(), log.LoadError(), IDS_LOG_NOT_READ);
