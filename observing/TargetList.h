@@ -27,8 +27,9 @@
 //
 // A list file that is there but cannot be read (a disk or network error, no file handles left, a
 // permission) is never taken for a missing one, nor written over. The user is told why, once, and
-// the list shown is empty because of that; it stays that file's list, so the profile goes on naming
-// it and the next start reads it again. What the user adds meanwhile goes, with the user's word, to
+// the list shown is empty because of that, titled after its file ("Spring" for Spring.tgl), as its
+// own title cannot be read; it stays that file's list, so the profile goes on naming it and the
+// next start reads it again. What the user adds meanwhile goes, with the user's word, to
 // a new file beside it, made for the user alone ("Spring (1).tgl"); so does a save whose look at
 // the file it replaces fails. A list the user opens that cannot be read leaves the list shown as it
 // was.
@@ -38,6 +39,7 @@
 #include "FileLoad.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,8 @@ public:
     void Reset();
     // Reads the list from its file: false without a path or a file (silently: a new list may
     // take its place). A file that is there but cannot be read is said with the system's reason,
-    // and the list is then that file's, empty, not modified (HasList); false too.
+    // and the list is then that file's, empty, titled after the file, not modified (HasList);
+    // false too.
     bool Load();
     // Writes the list over its file and removes its position cache; when another copy of the
     // program wrote the file since this copy read it, this copy's changes are first merged into
@@ -129,8 +132,9 @@ public:
     // "Untitled" and no file yet (a new list never used), which leaves no empty file behind.
     bool New();
     // At the main frame's close: offers to save a modified list and stores the path. A list
-    // whose file cannot be written is offered a retry or another file, or goes to a new file when
-    // nobody can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
+    // whose file cannot be written is offered a retry or another file, in a question that says
+    // why the write failed (said once: not before it as well), or goes to a new file when nobody
+    // can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
     // saved although the user wanted it saved; the frame may stay open. A list whose file could
     // not be read keeps that file as its own wherever its changes went: the profile names it.
     bool OnAppClose();
@@ -212,6 +216,14 @@ private:
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
+    // Runs save with a write of the list that fails held in failure (emptied first), not said.
+    bool HoldingWriteFailure(std::string& failure, const std::function<bool()>& save);
+    // The end of the run after a save that failed (failure: the write that failed, empty when it
+    // was said already or was not a write): the user is asked to try again, to choose another file
+    // or to keep Corvex open, the question saying the failure, so that it is said once; a failure
+    // of a retry or of the other file is said in the next question. Without anyone to ask, the
+    // failure is said and the list goes to a new file (KeepAfterFailedSave).
+    bool AskAfterFailedSave(std::string failure);
     // No entries, the title "Untitled" and no file: a new list that was never used.
     bool IsUnusedNewList() const;
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.
@@ -235,6 +247,9 @@ private:
     // How the list's file was found when the list was last read from it: one that could not be
     // read is never written over by this run.
     FileLoad m_Load;
+    // While set (at the end of the run), a write of the list that fails is held here for the
+    // question that follows it rather than said on its own.
+    std::string* m_HeldFailure = nullptr;
     // A file of the list that a save (or the load) could not read, and what became of the list.
     struct NotRead {
         std::string path;       // the file (full path); empty: none

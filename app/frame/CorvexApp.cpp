@@ -279,6 +279,7 @@ void ReportFilesNotReadAtStart(CMainFrame& frame, const CObjectNotes& notes, con
     frame.Shortcuts.ReportNotRead();
     if (frame.SearchBar) frame.SearchBar->History().ReportNotRead();
     ReportListsNotRead();
+    ReportOverlaysNotRead();
     frame.AddIns.ReportNotRead();
     ReportDatabaseNotRead("notes", notes.IsLoaded(), notes.GetPath(), notes.LoadError(), IDS_NOTES_NOT_READ);
     ReportDatabaseMissing(notes, IDS_NOTES_MISSING, IDS_NOTES_NOT_MADE);

@@ -5,17 +5,62 @@
 #include "OverlayFile.h"
 #include "SaveReports.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 std::vector<FileListRecord> UnreadOverlayRecords;
 FileLoad CatalogListLoad;
 FileLoad OverlayListLoad;
+
+namespace {
+
+// The two list files' records as the start read them, in the files' order: the places of the
+// records kept for the files (UnreadCatalogRecords, UnreadOverlayRecords).
+std::vector<FileListRecord> CatalogFileRecords;
+std::vector<FileListRecord> OverlayFileRecords;
+
+// An overlay of the list whose file the start could not read, and why, for the start's words.
+struct OverlayNotRead {
+    std::string path;
+    std::string why;
+};
+std::vector<OverlayNotRead> OverlaysNotRead;
+
+// Whether an overlay file that a read did not find (load: Missing) is not there at all, so that it
+// leaves the list: only when its folder is there and the file is not in it. A folder missing on
+// the way may be a drive or a network folder that is not mounted now, and a folder that a look
+// cannot reach tells nothing: such an overlay may come back, and is kept. why says what keeps it.
+bool OverlayGone(const std::string& path, const FileLoad& load, std::string& why) {
+    why = load.Reason();
+    if (load.state != FileLoadState::Missing) return false;
+    // A file where a folder on the way should be: nothing says the overlay is gone for good.
+    if (load.code != ENOENT) return false;
+    const std::string folder = FolderOfFile(path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        why = std::strerror(ENOTDIR);
+        return false;
+    }
+    const int error = errno;
+    why =
+        error == ENOENT || error == ENOTDIR
+            ? StrFormat("Its folder\n\"%s\"\nis not there. Is the drive it is on connected?", folder.c_str())
+            : std::string(std::strerror(error));
+    return false;
+}
+
+}  // namespace
 
 void LoadCatalogListFile(const CatalogHeaderReader& readHeader) {
     UserCatalogList.clear();
     UnreadCatalogRecords.clear();
     std::vector<FileListRecord> records;
     CatalogListLoad = LoadFileList(UserCatalogListPath(), records);
+    CatalogFileRecords = records;
     for (const FileListRecord& r : records) {
         CatalogListEntry entry;
         entry.Path = r.path;
@@ -32,18 +77,26 @@ void LoadCatalogListFile(const CatalogHeaderReader& readHeader) {
 void LoadOverlayListFile() {
     OverlayList.clear();
     UnreadOverlayRecords.clear();
+    OverlaysNotRead.clear();
     std::vector<FileListRecord> records;
     OverlayListLoad = LoadFileList(OverlayListPath(), records);
+    OverlayFileRecords = records;
     for (const FileListRecord& r : records) {
         ExternalFileEntry entry;
         entry.path = r.path;
         entry.LevelLow = r.LevelLow;
         entry.LevelHigh = r.LevelHigh;
-        // An overlay whose file cannot be read now is left out without a word, and kept for the file.
-        if (LoadOverlayTitle(r.path, entry.title).Read())
+        const FileLoad load = LoadOverlayTitle(r.path, entry.title);
+        if (load.Read()) {
             OverlayList.push_back(entry);
-        else
-            UnreadOverlayRecords.push_back(r);
+            continue;
+        }
+        // An overlay whose file is gone leaves the list; one that cannot be read now is left out of
+        // the list and the charts, said at the start, and kept for the file in its place.
+        std::string why;
+        if (OverlayGone(r.path, load, why)) continue;
+        UnreadOverlayRecords.push_back(r);
+        OverlaysNotRead.push_back({r.path, why});
     }
 }
 
@@ -52,16 +105,69 @@ void ReportListsNotRead() {
     ReportFileNotRead(kOverlayListName, OverlayListLoad);
 }
 
+void ReportOverlaysNotRead() {
+    std::vector<const OverlayNotRead*> kept;
+    for (const OverlayNotRead& o : OverlaysNotRead)
+        if (std::any_of(UnreadOverlayRecords.begin(), UnreadOverlayRecords.end(),
+                        [&o](const FileListRecord& r) { return r.path == o.path; }))
+            kept.push_back(&o);
+    if (kept.empty()) return;
+    std::string text;
+    if (kept.size() == 1) {
+        text = StrFormat("The overlay file\n\"%s\"\ncould not be read:\n%s\n\n", kept[0]->path.c_str(),
+                         kept[0]->why.c_str()) +
+               "It is left out of the Overlays list and the charts until Corvex can read it at a later "
+               "start. The list keeps its place.";
+    } else {
+        text = "These overlay files could not be read:";
+        for (const OverlayNotRead* o : kept)
+            text += StrFormat("\n\n\"%s\"\n%s", o->path.c_str(), o->why.c_str());
+        text +=
+            "\n\nThey are left out of the Overlays list and the charts until Corvex can read them at a later "
+            "start. The list keeps their places.";
+    }
+    ShowMessage(text, MsgIcon::Warning);
+}
+
 namespace {
 
-// The list's records, then those kept for the file that the list does not name again.
+bool SameRecord(const FileListRecord& a, const FileListRecord& b) {
+    return a.path == b.path && a.LevelLow == b.LevelLow && a.LevelHigh == b.LevelHigh;
+}
+
+// The list's records with those kept for the file that the list does not name again, each in its
+// place: after the nearest record before it in the file (file: its records as read) that is still
+// written, or first when there is none. A kept record that the file did not hold goes last.
 std::vector<FileListRecord> WithKeptRecords(std::vector<FileListRecord> records,
-                                            const std::vector<FileListRecord>& kept) {
-    const size_t listed = records.size();
-    for (const FileListRecord& r : kept)
-        if (std::none_of(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(listed),
-                         [&r](const FileListRecord& e) { return e.path == r.path; }))
+                                            const std::vector<FileListRecord>& kept,
+                                            const std::vector<FileListRecord>& file) {
+    // Where a record of path is in a list; its size when there is none.
+    const auto indexOf = [](const std::vector<FileListRecord>& in, const std::string& path) {
+        return static_cast<size_t>(
+            std::find_if(in.begin(), in.end(), [&path](const FileListRecord& e) { return e.path == path; }) -
+            in.begin());
+    };
+    const std::vector<FileListRecord> listed = records;
+    // Each of the file's records stands for one kept record at most (a file may name a path twice).
+    std::vector<bool> placed(file.size(), false);
+    for (const FileListRecord& r : kept) {
+        if (indexOf(listed, r.path) < listed.size()) continue;
+        size_t at = 0;
+        while (at < file.size() && (placed[at] || !SameRecord(file[at], r)))
+            ++at;
+        if (at == file.size()) {
             records.push_back(r);
+            continue;
+        }
+        placed[at] = true;
+        size_t where = 0;
+        for (size_t i = at; i-- > 0;)
+            if (const size_t before = indexOf(records, file[i].path); before < records.size()) {
+                where = before + 1;
+                break;
+            }
+        records.insert(records.begin() + static_cast<std::ptrdiff_t>(where), r);
+    }
     return records;
 }
 
@@ -82,9 +188,10 @@ bool SaveCatalogListFile() {
     std::vector<FileListRecord> records;
     for (const CatalogListEntry& e : UserCatalogList)
         records.push_back({e.Path, e.LevelLow, e.LevelHigh});
-    // The catalogues that could not be read at start-up follow unchanged, unless the list names
-    // their file again.
-    return SaveList(UserCatalogListPath(), WithKeptRecords(std::move(records), UnreadCatalogRecords),
+    // The catalogues that could not be read at start-up are written back unchanged in their places,
+    // unless the list names their file again.
+    return SaveList(UserCatalogListPath(),
+                    WithKeptRecords(std::move(records), UnreadCatalogRecords, CatalogFileRecords),
                     kCatalogListName, CatalogListLoad);
 }
 
@@ -93,6 +200,7 @@ bool SaveOverlayListFile() {
     for (const ExternalFileEntry& e : OverlayList)
         records.push_back({e.path, e.LevelLow, e.LevelHigh});
     // So do the overlays whose file could not be read.
-    return SaveList(OverlayListPath(), WithKeptRecords(std::move(records), UnreadOverlayRecords),
+    return SaveList(OverlayListPath(),
+                    WithKeptRecords(std::move(records), UnreadOverlayRecords, OverlayFileRecords),
                     kOverlayListName, OverlayListLoad);
 }

@@ -7,7 +7,9 @@
 // so once, with the system's reason. Its file is never written over: what the user changed in the
 // list goes to a new file beside it, with the user's word (SaveInsteadOfFileNotRead). An entry
 // whose own file cannot be read (a catalogue or an overlay on a disk not mounted) is left out of
-// the list and the charts, and kept for the file.
+// the list and the charts, and kept for the file in its place; the start says each such overlay,
+// with the reason (a catalogue is left out silently). An overlay whose file is not there at all
+// (its folder is there, the file is not) leaves the list, silently.
 #pragma once
 
 #include "ExternalFileList.h"
@@ -22,7 +24,8 @@ extern std::vector<CatalogListEntry> UserCatalogList;
 // not mounted): left out of the list and the charts, and written back as they were.
 extern std::vector<FileListRecord> UnreadCatalogRecords;
 extern std::vector<ExternalFileEntry> OverlayList;
-// The same for the overlay list: the records whose overlay file could not be read at start-up.
+// The same for the overlay list: the records whose overlay file could not be read at start-up
+// (not those whose file is gone).
 extern std::vector<FileListRecord> UnreadOverlayRecords;
 // How "usercat.dat" and "overlay.dat" were found when they were read.
 extern FileLoad CatalogListLoad;
@@ -40,13 +43,20 @@ using CatalogHeaderReader =
 // and notes; the others go to UnreadCatalogRecords.
 void LoadCatalogListFile(const CatalogHeaderReader& readHeader);
 // Reads "overlay.dat" into OverlayList, each overlay with the title its file gives; the overlays
-// whose file cannot be read go to UnreadOverlayRecords.
+// whose file cannot be read go to UnreadOverlayRecords, and those whose file is gone are dropped.
+// A file is gone only when a look finds its folder and the file not in it: one whose folder is
+// missing (a drive or network folder not mounted) or cannot be looked at is kept.
 void LoadOverlayListFile();
 // Says, once for the start, each of the two list files that could not be read, and why.
 void ReportListsNotRead();
-// Write "usercat.dat" and "overlay.dat", with the records kept for the file: a file that cannot be
-// written is said with the reason, and a save the system could not confirm is said. A file that
-// could not be read when it was loaded is not written over: the user is asked whether to keep the
-// list in a new file beside it. True when the list was written (to its file or to the new one).
+// Says, once for the start, the overlays of the list whose file could not be read, and why, in
+// one message.
+void ReportOverlaysNotRead();
+// Write "usercat.dat" and "overlay.dat", with the records kept for the file in their places (after
+// the record that came before each in the file, as far as the list still names it): a file that
+// cannot be written is said with the reason, and a save the system could not confirm is said. A
+// file that could not be read when it was loaded is not written over: the user is asked whether to
+// keep the list in a new file beside it. True when the list was written (to its file or to the new
+// one).
 bool SaveCatalogListFile();
 bool SaveOverlayListFile();

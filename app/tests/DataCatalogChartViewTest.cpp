@@ -124,18 +124,19 @@ TEST_F(CatalogListFrame, CataloguesThatCannotBeReadAreKeptForTheFile) {
     EXPECT_EQ(view->GetDocument().m_DataCatalogs.Entries[1].Name, "Other catalogue");
     EXPECT_EQ(view->GetDocument().m_DataCatalogs.Entries[1].Loaded, 1);
 
-    // At close the file holds the list and, unchanged, the catalogue that could not be read.
+    // At close the file holds the list and, unchanged and in its place (first), the catalogue that
+    // could not be read.
     CloseFrame();
     std::vector<FileListRecord> records;
     ASSERT_TRUE(ReadFileList(UserCatalogListPath(), records));
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].path, ngc);
-    EXPECT_EQ(records[1].path, added);
-    EXPECT_EQ(records[1].LevelLow, 0);
-    EXPECT_EQ(records[1].LevelHigh, 9);
-    EXPECT_EQ(records[2].path, unmounted);
-    EXPECT_EQ(records[2].LevelLow, 3);
-    EXPECT_EQ(records[2].LevelHigh, 6);
+    EXPECT_EQ(records[0].path, unmounted);
+    EXPECT_EQ(records[0].LevelLow, 3);
+    EXPECT_EQ(records[0].LevelHigh, 6);
+    EXPECT_EQ(records[1].path, ngc);
+    EXPECT_EQ(records[2].path, added);
+    EXPECT_EQ(records[2].LevelLow, 0);
+    EXPECT_EQ(records[2].LevelHigh, 9);
 }
 
 TEST_F(CatalogListFrame, CancelChangesNothing) {

@@ -102,13 +102,15 @@ TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
 
 TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {
     ASSERT_TRUE(Start());
-    OverlayList = {{"One", "/o/one.cvo", 0, 3}};
+    // Overlays in a folder that is there: the list written at the close would otherwise name a
+    // folder that is missing, which the next test's start would keep and say.
+    OverlayList = {{"One", folder + "/one.cvo", 0, 3}};
     for (bool ok : {false, true}) {
-        QTimer::singleShot(20, [ok] {
+        QTimer::singleShot(20, [ok, this] {
             auto* dlg = qobject_cast<COverlayListDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
             ASSERT_EQ(dlg->OverlayList.size(), 1u);
-            dlg->OverlayList.push_back({"Two", "/o/two.cvo", -1, -1});
+            dlg->OverlayList.push_back({"Two", folder + "/two.cvo", -1, -1});
             ok ? dlg->accept() : dlg->reject();
         });
         ASSERT_TRUE(app->Commands().Dispatch(cmd::MFilePrefExternOverlay));

@@ -13,6 +13,7 @@
 #include "FileCallFaults.h"
 #include "FindObjectDlgs.h"
 #include "FindStarDlg.h"
+#include "Format.h"
 #include "LoadFaults.h"
 #include "ObjectNotes.h"
 #include "ObservingLog.h"
@@ -33,10 +34,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -448,14 +451,18 @@ TEST_F(UserListLoadsTest, AListOfANewerVersionIsSaidAndKeptAsItWas) {
 }
 
 // An overlay whose file cannot be read at the start (a disk not mounted, a read that failed) is left
-// out of the list and the charts, but stays in the list's file when the list is next written.
+// out of the list and the charts, said at the start with the other files the start could not read,
+// in one message with the reasons, and stays in its place in the list's file when the list is next
+// written. One whose file is not there at all (its folder is, the file is not) leaves the list
+// without a word.
 TEST_F(UserListLoadsTest, AnOverlayWhoseFileCannotBeReadStaysInTheList) {
     WriteBytes(folder + "/orion.cvo", "title Orion\n");
     WriteBytes(folder + "/lyra.cvo", "title Lyra\n");
     const std::string unmounted = "/media/nothing-mounted/taurus.cvo";
-    ASSERT_TRUE(
-        WriteFileList(OverlayListPath(),
-                      {{folder + "/orion.cvo", 2, 5}, {unmounted, -1, -1}, {folder + "/lyra.cvo", 0, 9}}));
+    const std::string gone = folder + "/gone.cvo";
+    ASSERT_TRUE(WriteFileList(
+        OverlayListPath(),
+        {{folder + "/orion.cvo", 2, 5}, {unmounted, -1, -1}, {gone, 0, 9}, {folder + "/lyra.cvo", 0, 9}}));
     {
         CFileCallFaults faults(folder);
         faults.FailEvery("open", folder + "/orion.cvo", EIO);
@@ -463,19 +470,32 @@ TEST_F(UserListLoadsTest, AnOverlayWhoseFileCannotBeReadStaysInTheList) {
     }
     ASSERT_EQ(OverlayList.size(), 1u);
     EXPECT_EQ(OverlayList[0].title, "Lyra");
+    const std::string said =
+        "These overlay files could not be read:\n\n\"" + folder + "/orion.cvo\"\nInput/output error\n\n\"" +
+        unmounted +
+        "\"\nIts folder\n\"/media/nothing-mounted\"\nis not there. Is the drive it is on connected?\n\nThey "
+        "are left out of the Overlays list and the charts until Corvex can read them at a later start. The "
+        "list keeps their places.";
+    const auto told = [&] {
+        const std::vector<MessageRequest>& all = messages.Messages();
+        return std::count_if(all.begin(), all.end(), [&](const MessageRequest& m) {
+            return m.text == said && m.icon == MsgIcon::Warning;
+        });
+    };
+    EXPECT_EQ(told(), 1) << "the start did not say the overlays it could not read";
+    const size_t count = messages.Count();
     OverlayList.push_back({"Cygnus", folder + "/cygnus.cvo", 1, 3});
     Frame()->OverlayListChanged = true;
+    Frame()->OnTimer(CMainFrame::kSplashTimer);
     EndProgram();
-    EXPECT_EQ(PathsIn(OverlayListPath()),
-              (std::set<std::string>{folder + "/orion.cvo", unmounted, folder + "/lyra.cvo",
-                                     folder + "/cygnus.cvo"}));
+    EXPECT_EQ(messages.Count(), count) << "said once, at the start";
     std::vector<FileListRecord> records;
     ASSERT_TRUE(ReadFileList(OverlayListPath(), records));
+    std::vector<std::string> written;
     for (const FileListRecord& r : records)
-        if (r.path == folder + "/orion.cvo") {
-            EXPECT_EQ(r.LevelLow, 2);
-            EXPECT_EQ(r.LevelHigh, 5);
-        }
+        written.push_back(StrFormat("%s %d %d", r.path.c_str(), r.LevelLow, r.LevelHigh));
+    EXPECT_EQ(written, (std::vector<std::string>{folder + "/orion.cvo 2 5", unmounted + " -1 -1",
+                                                 folder + "/lyra.cvo 0 9", folder + "/cygnus.cvo 1 3"}));
 }
 
 // The find dialogs read their histories each time they open: a history that could not be read is
@@ -779,6 +799,113 @@ TEST_F(UserListLoadFaults, TheOverlayList) {
         return paths == expected ? std::string() : "the file holds " + Listed(paths);
     };
     ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// The records of a list file in order, each as "name low high" (name: the path less root's).
+std::vector<std::string> RecordsIn(const std::string& listFile, const std::string& root) {
+    std::vector<FileListRecord> records;
+    if (!ReadFileList(listFile, records)) return {"<not a list>"};
+    std::vector<std::string> written;
+    for (const FileListRecord& r : records) {
+        const std::string name = r.path.rfind(root + "/", 0) == 0 ? r.path.substr(root.size() + 1) : r.path;
+        written.push_back(StrFormat("%s %d %d", name.c_str(), r.LevelLow, r.LevelHigh));
+    }
+    return written;
+}
+
+// The overlays the start could not read go back to the list's file each in its place, after the
+// record before it as far as the user kept that one, whatever the user did to the list meanwhile;
+// an overlay whose file is gone (its folder is there) leaves the file, while one whose folder is
+// missing (a drive not mounted) is kept.
+TEST_F(UserListLoadFaults, OverlaysLeftOutKeepTheirPlacesInTheFile) {
+    const std::string path = OverlayListPath();
+    const struct {
+        const char* name;
+        std::function<void()> edit;  // on the list as read: Orion, Cepheus
+        std::vector<std::string> written;
+    } cases[] = {
+        {"an overlay added",
+         [&] {
+             OverlayList.push_back({"Draco", root + "/draco.cvo", 0, 9});
+         },
+         {"orion.cvo 2 5", "lyra.cvo 1 3", "usb/cygnus.cvo -1 -1", "cepheus.cvo 4 6", "draco.cvo 0 9"}},
+        {"the overlay before them removed",
+         [&] { OverlayList.erase(OverlayList.begin()); },
+         {"lyra.cvo 1 3", "usb/cygnus.cvo -1 -1", "cepheus.cvo 4 6"}},
+        {"the list in another order",
+         [&] { std::swap(OverlayList[0], OverlayList[1]); },
+         {"cepheus.cvo 4 6", "orion.cvo 2 5", "lyra.cvo 1 3", "usb/cygnus.cvo -1 -1"}},
+        {"one of them named again by the user",
+         [&] {
+             OverlayList.push_back({"Lyra", root + "/lyra.cvo", 7, 8});
+         },
+         {"orion.cvo 2 5", "cepheus.cvo 4 6", "lyra.cvo 7 8", "usb/cygnus.cvo -1 -1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        WriteBytes(root + "/orion.cvo", "title Orion\n");
+        WriteBytes(root + "/lyra.cvo", "title Lyra\n");
+        WriteBytes(root + "/cepheus.cvo", "title Cepheus\n");
+        ASSERT_TRUE(WriteFileList(path, {{root + "/orion.cvo", 2, 5},
+                                         {root + "/lyra.cvo", 1, 3},
+                                         {root + "/gone.cvo", 0, 9},
+                                         {root + "/usb/cygnus.cvo", -1, -1},
+                                         {root + "/cepheus.cvo", 4, 6}}));
+        {
+            CFileCallFaults faults(root);
+            faults.FailEvery("open", root + "/lyra.cvo", EACCES);
+            LoadOverlayListFile();
+        }
+        ASSERT_EQ(OverlayList.size(), 2u);
+        c.edit();
+        ASSERT_TRUE(SaveOverlayListFile());
+        EXPECT_EQ(RecordsIn(path, root), c.written);
+    }
+}
+
+// One overlay that the start could not read is said alone, as the start says every file it could
+// not read: its name and the system's reason.
+TEST_F(UserListLoadFaults, AnOverlayNotReadIsSaidWithItsReason) {
+    Prepare();
+    WriteBytes(root + "/orion.cvo", "title Orion\n");
+    WriteBytes(root + "/lyra.cvo", "title Lyra\n");
+    ASSERT_TRUE(WriteFileList(OverlayListPath(), {{root + "/orion.cvo", 2, 5}, {root + "/lyra.cvo", 1, 3}}));
+    {
+        CFileCallFaults faults(root);
+        faults.FailEvery("open", root + "/lyra.cvo", EIO);
+        LoadOverlayListFile();
+    }
+    ReportListsNotRead();
+    ReportOverlaysNotRead();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The overlay file\n\"" + root +
+                  "/lyra.cvo\"\ncould not be read:\nInput/output error\n\nIt is left out of "
+                  "the Overlays list and the charts until Corvex can read it at a later "
+                  "start. The list keeps its place.");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+}
+
+// A data catalog whose header does not read is left out of the list without a word, as ever, and
+// goes back to the list's file in its place.
+TEST_F(UserListLoadFaults, CataloguesLeftOutKeepTheirPlacesInTheFile) {
+    Prepare();
+    const std::string path = UserCatalogListPath();
+    ASSERT_TRUE(WriteFileList(path, {{"/cat/a.cvd", 0, 9}, {"/cat/b.cvd", 1, 4}, {"/cat/c.cvd", 2, 5}}));
+    LoadCatalogListFile([](const std::string& file, std::string& name, std::string& notes) {
+        name = file;
+        notes.clear();
+        return file != "/cat/b.cvd";
+    });
+    ReportListsNotRead();
+    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(UserCatalogList.size(), 2u);
+    UserCatalogList.erase(UserCatalogList.begin());
+    UserCatalogList.push_back({"D", "", "/cat/d.cvd", 3, 6});
+    ASSERT_TRUE(SaveCatalogListFile());
+    EXPECT_EQ(RecordsIn(path, root),
+              (std::vector<std::string>{"/cat/b.cvd 1 4", "/cat/c.cvd 2 5", "/cat/d.cvd 3 6"}));
 }
 
 }  // namespace

@@ -173,6 +173,61 @@ void PrintTo(const NotReadAtSave& c, std::ostream* out) {
 
 class TargetListNotReadBySave : public ::testing::TestWithParam<NotReadAtSave> {};
 
+struct FileName {
+    const char* name;
+    const char* file;   // the list's file in the "Target" folder
+    const char* title;  // the title the list then goes by (Windows-1252)
+    const char* shown;  // the title as the user reads it
+};
+
+void PrintTo(const FileName& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TargetListNamedAfterItsFile : public ::testing::TestWithParam<FileName> {};
+
+// A list whose file cannot be read has no title of its own to show (the title is the file's first
+// line): it goes by its file's name, in the window's Title field, in the words of an object added
+// and in the new file that takes the user's changes, never by "Untitled".
+TEST_P(TargetListNamedAfterItsFile, AListNotReadGoesByItsFileName) {
+    const FileName& c = GetParam();
+    const std::string folder = EmptyTargetFolder();
+    const std::string path = folder + "/" + c.file;
+    WriteText(path, kSpring);
+    WriteProfileString("TargetList", "Path", c.file);
+
+    CMessageRecorder messages;
+    CTargetList list;
+    list.LoadSettings();
+    CFileCallFaults disk(folder);
+    disk.FailEvery("open", path, EACCES);
+    EXPECT_FALSE(FirstEntry(list));
+    EXPECT_EQ(list.GetTitle(), c.title);
+    EXPECT_FALSE(list.IsModified()) << "its name is not a change of the list";
+
+    messages.Clear();
+    ASSERT_TRUE(list.Add("M 13", 4, true, true));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              std::string("The object \"M 13\" has been added to the\ntarget list \"") + c.shown + "\".");
+    messages.Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(list.Save(true));
+    disk.StopFailing();
+    const std::string kept =
+        folder + "/" + fs::path(c.file).stem().string() + " (1)" + fs::path(c.file).extension().string();
+    EXPECT_EQ(Text(kept), std::string(c.title) + "\r\n" + Line("M 13", "   4 0    0 00 00"));
+    EXPECT_EQ(Text(path), kSpring);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TargetListNamedAfterItsFile,
+    ::testing::Values(FileName{"plain", "Spring.tgl", "Spring", "Spring"},
+                      FileName{"dots_and_blanks", "Spring 2024.v2.tgl", "Spring 2024.v2", "Spring 2024.v2"},
+                      // A file name is UTF-8; a title is Windows-1252.
+                      FileName{"accented", "Fr\xC3\xBChling.tgl", "Fr\xFChling", "Fr\xC3\xBChling"},
+                      FileName{"no_extension", "Spring", "Spring", "Spring"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A save whose file cannot be read offers a new file beside it, made for the user alone; Yes puts
 // the list there and leaves the file as it was. The list's file stays Spring.tgl, and later saves of
 // the run go on to the new file without asking again.
@@ -204,7 +259,8 @@ TEST_P(TargetListNotReadBySave, YesPutsTheListInANewFileBesideIt) {
     EXPECT_NE(messages.Texts()[0].find("to the new file\n\"" + newFile + "\"?"), std::string::npos)
         << messages.Texts()[0];
     EXPECT_EQ(Text(path), kSpring);
-    const std::string kept = c.atStart ? "Untitled\r\n" + Line("M 13", "   4 0    0 00 00")
+    // A list not read at the start goes by its file's name, its own title being unread.
+    const std::string kept = c.atStart ? "Spring\r\n" + Line("M 13", "   4 0    0 00 00")
                                        : kSpring + Line("M 13", "   4 0    0 00 00");
     EXPECT_EQ(Text(newFile), kept);
     EXPECT_EQ(ModeOf(newFile), 0600u) << "others may read the new file";
@@ -284,7 +340,7 @@ TEST(TargetListUnreadableAtStart, AtTheEndOfASessionTheChangeGoesToANewFileAndTh
 
     EXPECT_TRUE(closed);
     EXPECT_EQ(Text(path), kSpring);
-    EXPECT_EQ(Text(folder + "/Spring (1).tgl"), "Untitled\r\n" + Line("M 13", "   4 0    0 00 00"));
+    EXPECT_EQ(Text(folder + "/Spring (1).tgl"), "Spring\r\n" + Line("M 13", "   4 0    0 00 00"));
     EXPECT_EQ(GetProfileString("TargetList", "Path"), "Spring.tgl");
     EXPECT_FALSE(fs::exists(folder + "/Untitled.tgl"));
     const std::vector<KeptElsewhere> kept = WorkKeptElsewhere();

@@ -346,7 +346,8 @@ TEST_F(TargetListTest, ChoosingToSaveAndThenCancellingKeepsTheList) {
 }
 
 // At the close, a list whose file cannot be written (the disk is full) is offered a retry or
-// another file; the file chosen then is the list's from now on.
+// another file, in a question that says why (said once: not in a box of its own before it); the
+// file chosen then is the list's from now on.
 TEST_F(TargetListTest, AListThatCannotBeSavedAtTheCloseIsOfferedAnotherFile) {
     WriteText(folder + "Planets.tgl", "Planets\r\n");
     host.openAnswers.push_back(folder + "Planets.tgl");
@@ -367,12 +368,18 @@ TEST_F(TargetListTest, AListThatCannotBeSavedAtTheCloseIsOfferedAnotherFile) {
     SetMessageHandler(previous);
 
     EXPECT_TRUE(closed);
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 1u);
     // The list's file is there: what the full disk could not take is a new file beside it.
-    EXPECT_EQ(asked[0].text, "Unable to create a new file in the folder\n\"" +
-                                 folder.substr(0, folder.size() - 1) +
-                                 "\"\nto save \"Planets.tgl\"\nFile too large");
-    EXPECT_EQ(asked[1].buttons, MsgButtons::RetrySaveAsCancel);
+    EXPECT_EQ(asked[0].buttons, MsgButtons::RetrySaveAsCancel);
+    EXPECT_EQ(
+        asked[0].text.rfind("The target list could not be saved:\nUnable to create a new file in the "
+                            "folder\n\"" +
+                                folder.substr(0, folder.size() - 1) +
+                                "\"\nto save \"Planets.tgl\"\nFile too large\nYour changes are still in "
+                                "Corvex.\n",
+                            0),
+        0u)
+        << asked[0].text;
     EXPECT_EQ(FileText(folder + "Planets.tgl"), "Planets\r\n");
     EXPECT_EQ(FileText(folder + "Elsewhere.tgl"), "Planets\r\n" + Line("Mars", " 100 0    0 00 00") + "\r\n");
     EXPECT_FALSE(list.IsModified());
