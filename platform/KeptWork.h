@@ -72,8 +72,9 @@ struct KeptElsewhere {
     bool chosen = false;    // the user chose the new file, asked while the program ran; else it was
                             // kept where nobody could be asked
     std::string what = {};  // what it held that had not been saved, as the kind's messages name it (a
-                            // map window: "annotations", "tracks", "annotations and tracks"); empty
-                            // where the kind says it, and in entries of runs that did not say
+                            // map window: "annotations", "annotations and tracks", or what became of
+                            // the marks its file held: "tracks removed"); empty where the kind says
+                            // it, and in entries of runs that did not say
     bool Lost() const { return kept.empty(); }
 };
 // Remembers it in the program's profile, so that the next start says where it went, or that it
