@@ -7,6 +7,7 @@
 #include "TempFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,27 +78,101 @@ std::string NotesFolder() {
     return WithoutTrailingSlash(base) + "/" + kProfileOrganisation + "/" + kProfileApplication + "/Reserved";
 }
 
-// Notes the reserved file at path, as it was made (st), for the next start: a file of its own,
-// named by when and by which process it was made, that is there whole or not at all, and reaches
-// the disk before this returns. Its path; empty when no note could be made.
-std::string NoteReservation(const std::string& path, const struct stat& st) {
+// The notes folder, closed to everyone but the user: each note names a file of the user's, and the
+// folder it lies in. Made (rwx------) when make is set and it is missing; one that an earlier run
+// made open to others (rwxr-xr-x) is closed. Empty when there is none, or it is no folder of the
+// user's own that can be closed (a link, another user's, a file system that keeps no modes): then
+// no note goes there and none is taken from there.
+std::string PrivateNotesFolder(bool make) {
     const std::string folder = NotesFolder();
     if (folder.empty()) return std::string();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (make) {
+        std::error_code ec;
+        fs::create_directories(fs::path(folder).parent_path(), ec);
+        ::mkdir(folder.c_str(), 0700);
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::string();
+    struct stat st {};
+    bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    // Made under the umask, or by an earlier run: set whole, as the umask cannot narrow a chmod.
+    if (own && (st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) own = false;
+    ::close(fd);
+    return own ? folder : std::string();
+}
+
+// Removes the notes folder when no note is left in it: a copy of the program whose reservation is
+// noted there keeps it (a folder that holds anything is not removed).
+void RemoveNotesFolderIfEmpty(const std::string& folder) {
+    if (!folder.empty()) ::rmdir(folder.c_str());
+}
+
+bool WriteAllTo(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool Sync(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Notes the reserved file at path, as it was made (st), for the next start: a file of its own, for
+// the user alone, named by when and by which process it was made, that is there whole or not at
+// all, and reaches the disk before this returns. Its path; empty when no note could be made.
+std::string NoteReservation(const std::string& path, const struct stat& st) {
     static int notedThisRun = 0;
-    const std::string note =
-        folder + "/" + StrFormat("%014lld-%07d-%03d", NowMs(), static_cast<int>(::getpid()), ++notedThisRun);
+    const std::string name =
+        StrFormat("%014lld-%07d-%03d", NowMs(), static_cast<int>(::getpid()), ++notedThisRun);
     const std::string text = StrFormat("%llu %llu\n", static_cast<unsigned long long>(st.st_dev),
                                        static_cast<unsigned long long>(st.st_ino)) +
                              path;
-    return SaveFileAtomically(note, std::string_view(text)) ? note : std::string();
+    // Another copy whose last note went removes the empty folder: it may go between being made here
+    // and the note being begun in it, and is made again. Once the note is begun, the folder holds it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::string folder = PrivateNotesFolder(true);
+        if (folder.empty()) return std::string();
+        const std::string note = folder + "/" + name;
+        // Written under a name that starts with a dot, which a start passes over while the note is
+        // held (locked) by its writer, and renamed when whole.
+        const std::string writing = folder + "/." + name;
+        const int fd = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            return std::string();
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        ::fchmod(fd, 0600);
+        const bool whole = WriteAllTo(fd, text) && Sync(fd) && ::rename(writing.c_str(), note.c_str()) == 0;
+        if (!whole) ::unlink(writing.c_str());
+        ::close(fd);
+        if (!whole) return std::string();
+        // The new name reaches the disk too.
+        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            Sync(dir);
+            ::close(dir);
+        }
+        return note;
+    }
+    return std::string();
 }
 
 // Ends the reservation of it->first: the file is no longer held, nor noted.
 void Forget(std::map<std::string, Reservation>::iterator it) {
     if (it->second.fd >= 0) ::close(it->second.fd);
-    if (!it->second.note.empty()) ::unlink(it->second.note.c_str());
+    if (!it->second.note.empty()) {
+        ::unlink(it->second.note.c_str());
+        RemoveNotesFolderIfEmpty(fs::path(it->second.note).parent_path().string());
+    }
     Reservations().erase(it);
 }
 
@@ -236,23 +311,53 @@ void ForgetReservedFile(const std::string& path) {
 }
 
 void RemoveReservedFilesLeftBehind() {
-    const std::string folder = NotesFolder();
+    // An earlier run may have left the folder open to others: closed before any note is read.
+    const std::string folder = PrivateNotesFolder(false);
     if (folder.empty()) return;
     std::vector<std::string> notes;
+    std::vector<std::string> unfinished;
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         // A name that starts with a dot is a note still being written.
         const std::string name = it->path().filename().string();
-        if (!name.empty() && name[0] != '.') notes.push_back(it->path().string());
+        if (name.empty()) continue;
+        (name[0] == '.' ? unfinished : notes).push_back(it->path().string());
     }
     std::sort(notes.begin(), notes.end());
     const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
+    for (const std::string& writing : unfinished) {
+        // A note being written is held (locked) by its writer until it is renamed whole. One that
+        // nobody holds, begun by a process that has ended, was left by a copy killed while it wrote
+        // it, and notes nothing. (The writer's process is looked for as well: its hold begins a
+        // moment after the file is made.)
+        long long ms = 0;
+        int pid = 0;
+        if (std::sscanf(fs::path(writing).filename().c_str(), ".%lld-%d-", &ms, &pid) != 2 || pid <= 0 ||
+            ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const int fd = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(writing.c_str());
+        ::close(fd);
+    }
     for (const std::string& note : notes) {
         // This process's own reservations are live.
         if (std::any_of(Reservations().begin(), Reservations().end(),
                         [&note](const auto& r) { return r.second.note == note; }))
             continue;
+        // A note that stays (its file is held by a copy that runs) is the user's alone too, as an
+        // earlier run may have made it open to others.
+        if (const int fd = ::open(note.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+            fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                (st.st_mode & 07777) != 0600)
+                ::fchmod(fd, 0600);
+            ::close(fd);
+        }
         std::string text;
         if (!ReadUserFileText(note, text).Read()) continue;
         unsigned long long device = 0, inode = 0;
@@ -275,6 +380,7 @@ void RemoveReservedFilesLeftBehind() {
                 break;
         }
     }
+    RemoveNotesFolderIfEmpty(folder);
 }
 
 std::vector<std::string> SpareFolders(const std::string& defaultFolder, const std::string& userDataFolder) {

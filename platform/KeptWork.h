@@ -25,7 +25,8 @@ std::string NewFileNameBeside(const std::string& path);
 // Until the work is written to it (ForgetReservedFile) or it is given back (ReleaseReservedFile),
 // this process holds it, so that another copy starting meanwhile leaves it alone, and it is noted,
 // on the disk, for the next start, which removes it if this process is killed before either
-// (RemoveReservedFilesLeftBehind).
+// (RemoveReservedFilesLeftBehind). The notes name the user's files: they lie in a folder of the
+// program's data folder that only the user may open, which goes again once it holds no note.
 std::string ReserveNewFile(const std::string& folder, const std::string& name, bool plainName,
                            int* error = nullptr);
 // The same beside path, named as NewFileNameBeside names one.
@@ -38,7 +39,8 @@ void ForgetReservedFile(const std::string& path);
 // At the start: removes every file that a run of the program reserved and never wrote, because it
 // was ended (killed, the machine stopped) while the question that named the file was open: what is
 // still the empty file, for the user alone, that the run made at that name. A file another copy
-// that runs now has reserved is left alone, and so is anything else at that name.
+// that runs now has reserved is left alone, and so is anything else at that name. The notes'
+// folder, and the notes that stay, are closed to others where an earlier run left them open.
 void RemoveReservedFilesLeftBehind();
 
 // The folders of the user's own where work whose own place is defaultFolder may go, in this order:
@@ -70,8 +72,9 @@ struct KeptElsewhere {
     bool chosen = false;    // the user chose the new file, asked while the program ran; else it was
                             // kept where nobody could be asked
     std::string what = {};  // what it held that had not been saved, as the kind's messages name it (a
-                            // map window: "annotations", "tracks", "annotations and tracks"); empty
-                            // where the kind says it, and in entries of runs that did not say
+                            // map window: "annotations", "annotations and tracks", or what became of
+                            // the marks its file held: "tracks removed"); empty where the kind says
+                            // it, and in entries of runs that did not say
     bool Lost() const { return kept.empty(); }
 };
 // Remembers it in the program's profile, so that the next start says where it went, or that it

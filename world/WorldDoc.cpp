@@ -79,6 +79,7 @@ void CWorldDoc::ReadMapFile(CBinaryReader& file) {
     m_Grid.ReadMapFile(file);
     m_Eclipse.ReadMapFile(file);
     m_Annotations.ReadMapFile(file);
+    m_SavedAnnotationCount = m_Annotations.Count();
     m_Computed = false;
     m_Fresh = true;
 }

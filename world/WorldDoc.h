@@ -86,7 +86,16 @@ public:
     bool m_LayersValid = false;
     char m_EclipseType = ' ';
     double m_EclipseJD = 0;
+    // The map's marks were placed or cleaned up since it was opened or saved, so that they are not
+    // what its file holds (a map without a file: not what a new map holds, none).
     bool m_Modified = false;
+    // The annotations the map's file holds, as it was read or last saved (0 before it has a file).
+    int m_SavedAnnotationCount = 0;
+    // The map is as its file holds it now (saved, or kept in a new file).
+    void MarksSaved() {
+        m_Modified = false;
+        m_SavedAnnotationCount = m_Annotations.Count();
+    }
 
 private:
     std::string m_Title;

@@ -82,11 +82,12 @@ bool CMapChildFrame::DocumentModified() const {
 }
 
 std::string CMapChildFrame::UnsavedMarks() const {
-    const bool annotations = m_Doc->AnnotationsModified();
-    const bool tracks = m_Doc->TracksModified();
-    if (annotations != tracks) return annotations ? "annotations" : "tracks";
-    // Both; or neither, when only the flag says the chart holds what its file lacks.
-    return annotations ? "annotations and tracks" : "annotations or tracks";
+    // Neither, when only the flag says the chart holds what its file lacks: the words then name
+    // what a chart may hold.
+    return UnsavedMarksText(
+        ChangeOfMarks(m_Doc->AnnotationsModified(), m_Doc->SavedAnnotationCount(),
+                      m_Doc->m_Annotations.Count()),
+        ChangeOfMarks(m_Doc->TracksModified(), m_Doc->SavedTrackCount(), m_Doc->m_Tracks.Count()));
 }
 
 std::string CMapChildFrame::DocumentTitle() const {

@@ -29,10 +29,14 @@ CMapDoc::~CMapDoc() = default;
 
 void CMapDoc::SetModifiedFlag(int modified) {
     m_Modified = modified;
-    if (!modified) {
-        m_SavedAnnotationEdits = m_Annotations.Edits();
-        m_SavedTrackEdits = m_Tracks.Edits();
-    }
+    if (!modified) MarksSaved();
+}
+
+void CMapDoc::MarksSaved() {
+    m_SavedAnnotationEdits = m_Annotations.Edits();
+    m_SavedTrackEdits = m_Tracks.Edits();
+    m_SavedAnnotationCount = m_Annotations.Count();
+    m_SavedTrackCount = m_Tracks.Count();
 }
 
 void CMapDoc::SetTitle(const std::string& title) {
@@ -68,6 +72,8 @@ void CMapDoc::ReadMapFile(CBinaryReader& file, int version) {
     m_GalacticGrid.ReadMapFile(file, version);
     m_Annotations.ReadMapFile(file, version);
     m_HorizonProfile.ReadMapFile(file, version);
+    // The chart holds what its file does.
+    MarksSaved();
 }
 
 // ---- Settings ----

@@ -51,14 +51,25 @@ public:
 
     // A new chart takes its contents from the parts' profile defaults.
     bool OnNewDocument() { return true; }
-    // 1 when the chart holds what its file lacks: marks or tracks added or removed since it was
-    // opened or last saved (a change of time, place, zoom or direction changes no document), or
-    // the flag set.
+    // 1 when the chart's marks or tracks are not what its file holds (a change of time, place,
+    // zoom or direction changes no document), or the flag is set.
     int IsModified() const { return m_Modified || AnnotationsModified() || TracksModified() ? 1 : 0; }
     // Whether the annotations, or the tracks, were added, changed or removed since the chart was
-    // opened or last saved.
-    bool AnnotationsModified() const { return m_Annotations.Edits() != m_SavedAnnotationEdits; }
-    bool TracksModified() const { return m_Tracks.Edits() != m_SavedTrackEdits; }
+    // opened or last saved, so that they are not what its file holds. A chart without a file is
+    // held against a new chart, which holds none: once every mark it was given is removed again,
+    // it holds nothing the user made. A chart whose file holds no annotations (or no tracks) is as
+    // its file holds it again once it holds none.
+    bool AnnotationsModified() const {
+        return MarksModified(m_Annotations.Edits(), m_Annotations.Count(), m_SavedAnnotationEdits,
+                             m_SavedAnnotationCount);
+    }
+    bool TracksModified() const {
+        return MarksModified(m_Tracks.Edits(), m_Tracks.Count(), m_SavedTrackEdits, m_SavedTrackCount);
+    }
+    // How many annotations, and tracks, the chart's file holds, as it was read or last saved (0
+    // before the chart has a file).
+    int SavedAnnotationCount() const { return m_SavedAnnotationCount; }
+    int SavedTrackCount() const { return m_SavedTrackCount; }
     // 0 says the chart is as its file holds it (after a save): its marks and tracks count as saved
     // too.
     void SetModifiedFlag(int modified = 1);
@@ -174,10 +185,20 @@ private:
             return LookUpObservedObject(Resolver(), m_Observer, name, type, found);
         }};
     int32_t m_Modified = 0;
-    // The edits of the annotations and of the tracks when the chart was last saved (a chart read
-    // from a file counts none).
+    // Marks of one kind differ from what the file holds when they were edited since, unless the
+    // file holds none and the chart holds none again.
+    static bool MarksModified(uint64_t edits, int count, uint64_t savedEdits, int savedCount) {
+        return edits != savedEdits && (savedCount > 0 || count > 0);
+    }
+    // Takes the marks and tracks the chart holds now for what its file holds.
+    void MarksSaved();
+
+    // The edits and counts of the annotations and of the tracks when the chart was read from its
+    // file or last saved.
     uint64_t m_SavedAnnotationEdits = 0;
     uint64_t m_SavedTrackEdits = 0;
+    int m_SavedAnnotationCount = 0;
+    int m_SavedTrackCount = 0;
     std::string m_Title;
     std::string m_PathName;
 };

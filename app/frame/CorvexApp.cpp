@@ -184,7 +184,7 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
 
 // Charts and world maps whose unsaved annotations or tracks the last end from outside kept in new
 // files, or could not keep in any: each named once, over the program's window, with what it held
-// that had not been saved.
+// that had not been saved, or what became of the marks its file holds.
 void ReportMapsKeptElsewhere() {
     std::vector<KeptElsewhere> all = WorkKeptElsewhere();
     std::erase_if(all, [](const KeptElsewhere& k) { return !IsMapWindowKind(k); });
@@ -192,15 +192,13 @@ void ReportMapsKeptElsewhere() {
     std::string kept;
     std::string lost;
     for (const KeptElsewhere& k : all) {
-        const std::string what = UnsavedMarksWords(k.kind, k.what);
+        const MarksWords words = UnsavedMarksWords(k.kind, k.what);
         if (k.Lost())
-            lost += StrFormat(
-                "\n\nThe %s \"%s\" held %s that had not been saved, and no folder could take its file. "
-                "Those %s are lost.",
-                k.kind.c_str(), k.original.c_str(), what.c_str(), what.c_str());
+            lost += StrFormat("\n\nThe %s \"%s\" %s, and no folder could take its file. %s", k.kind.c_str(),
+                              k.original.c_str(), words.said.c_str(), words.lost.c_str());
         else
-            kept += StrFormat("\n\nThe %s \"%s\" held %s that had not been saved.\nIt was saved to\n\"%s\"",
-                              k.kind.c_str(), k.original.c_str(), what.c_str(), k.kept.c_str());
+            kept += StrFormat("\n\nThe %s \"%s\" %s.\nIt was saved to\n\"%s\"", k.kind.c_str(),
+                              k.original.c_str(), words.said.c_str(), k.kept.c_str());
     }
     if (!kept.empty())
         ShowMessage(

@@ -631,6 +631,139 @@ TEST_F(ChartCloseTest, KeptMarksOfAnEarlierRunThatDoNotSayWhatAreNamedByTheirKin
     EXPECT_TRUE(WorkKeptElsewhere().empty());
 }
 
+// ---- Marks cleaned away ----
+
+// Marks cleaned away leave nothing to keep when the chart's file holds none of them (a chart without
+// a file holds none): the chart then holds nothing the user made, so an end from outside makes no
+// file and the next start says nothing. Marks the file holds that were cleaned away or added to are
+// the user's change: kept, and named by what became of them, not by what the chart no longer holds.
+class ChartCloseCleanUpTest;
+
+enum class ChartFile { None, Marked, Tracked };
+
+struct CleanUpCase {
+    const char* name;
+    ChartFile file;  // the chart's file holds one eyepiece circle (Marked) or one track of Mars
+    void (*steps)(ChartCloseCleanUpTest& t, CMapView& view);
+    const char* said;  // what the next start says after "The chart \"...\" "; null: nothing is kept
+    int marksKept = 0;
+    int tracksKept = 0;
+};
+
+void PrintTo(const CleanUpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartCloseCleanUpTest : public ChartCloseTest, public ::testing::WithParamInterface<CleanUpCase> {
+public:
+    using ChartCloseTest::AddMarsTrack;
+    using ChartCloseTest::PlaceText;
+    using ChartCloseTest::Run;
+
+    // Deletes the chart's first mark through the delete dialog.
+    void DeleteFirstMark() {
+        WhenModalOf<CDeleteAnnotationsDlg>([](CDeleteAnnotationsDlg* d) {
+            d->List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        ASSERT_TRUE(Run(cmd::MViewDeleteAnnotations));
+    }
+};
+
+TEST_P(ChartCloseCleanUpTest, AnEndFromOutsideKeepsWhatDiffersFromTheChartsFile) {
+    const std::string charts = MakeScratchFolder("cleaned-charts");
+    WriteProfileString("Paths", "MainFile", charts + "/");
+    CMapChildFrame* chart = nullptr;
+    switch (GetParam().file) {
+        case ChartFile::None:
+            Chart(true);
+            chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+            break;
+        case ChartFile::Marked:
+            chart = MarkedChart("cleaned");
+            break;
+        case ChartFile::Tracked:
+            chart = TrackedChart("cleaned");
+            break;
+    }
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    ASSERT_TRUE(GiveFocus(&view));
+    const std::string title = view.GetDocument().GetTitle();
+    const std::string own = view.GetDocument().GetPathName();
+    GetParam().steps(*this, view);
+    Flush();
+    const bool keeps = GetParam().said != nullptr;
+    EXPECT_EQ(view.GetDocument().IsModified(), keeps ? 1 : 0);
+
+    app->Session().Run();
+    app->Session().EndUnattended();
+    Flush();
+    const std::string kept = own.empty() ? charts + "/" + title + ".cvp" : Path("cleaned (1)");
+    EXPECT_EQ(KeptChartFiles(), keeps ? std::vector<std::string>{kept} : std::vector<std::string>{});
+    EXPECT_EQ(fs::exists(kept), keeps);
+
+    SetMessagesUnattended(false);
+    if (app->MainFrame()) app->MainFrame()->close();
+    Flush();
+    app.reset();
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    if (!keeps) {
+        EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
+        return;
+    }
+    ASSERT_EQ(messages.Count(), 1u) << "the next start says nothing of the kept chart";
+    EXPECT_EQ(messages.Texts()[0],
+              "When Corvex was last ended from outside (at logout, for example), work that had not been "
+              "saved was kept in new files:\n\nThe chart \"" +
+                  (own.empty() ? title : own) + "\" " + GetParam().said + ".\nIt was saved to\n\"" + kept +
+                  "\"");
+    CMapChildFrame* opened = Open(kept);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->View().GetDocument().m_Annotations.Count(), GetParam().marksKept);
+    EXPECT_EQ(opened->View().GetDocument().m_Tracks.Count(), GetParam().tracksKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ChartCloseCleanUpTest,
+    ::testing::Values(
+        CleanUpCase{"a_text_cleaned_up_on_a_chart_without_a_file", ChartFile::None,
+                    [](ChartCloseCleanUpTest& t, CMapView& v) {
+                        t.PlaceText(v, "Albireo");
+                        ASSERT_TRUE(t.Run(cmd::MViewCleanUpMap));
+                    },
+                    nullptr},
+        CleanUpCase{"a_text_and_a_track_cleaned_up_on_a_chart_without_a_file", ChartFile::None,
+                    [](ChartCloseCleanUpTest& t, CMapView& v) {
+                        t.PlaceText(v, "Mars");
+                        t.AddMarsTrack(v);
+                        ASSERT_TRUE(t.Run(cmd::MViewCleanUpMap));
+                    },
+                    nullptr},
+        CleanUpCase{"a_text_placed_and_deleted_where_the_file_holds_no_marks", ChartFile::Tracked,
+                    [](ChartCloseCleanUpTest& t, CMapView& v) {
+                        t.PlaceText(v, "Albireo");
+                        t.DeleteFirstMark();
+                    },
+                    nullptr},
+        CleanUpCase{"the_files_mark_cleaned_up", ChartFile::Marked,
+                    [](ChartCloseCleanUpTest& t, CMapView&) { ASSERT_TRUE(t.Run(cmd::MViewCleanUpMap)); },
+                    "had its annotations removed since it was last saved", 0, 0},
+        CleanUpCase{"a_text_added_to_the_files_mark", ChartFile::Marked,
+                    [](ChartCloseCleanUpTest& t, CMapView& v) { t.PlaceText(v, "Albireo"); },
+                    "had its annotations changed since it was last saved", 2, 0},
+        CleanUpCase{"the_files_track_cleaned_up_and_a_text_placed", ChartFile::Tracked,
+                    [](ChartCloseCleanUpTest& t, CMapView& v) {
+                        ASSERT_TRUE(t.Run(cmd::MViewCleanUpMap));
+                        t.PlaceText(v, "Albireo");
+                    },
+                    "held annotations that had not been saved, and had its tracks removed since it was last "
+                    "saved",
+                    1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A chart whose file's name holds characters that its title, kept in Windows-1252, cannot ("Ωtest"
 // is titled "?test") is kept beside that file under the file's own name, not under its title.
 TEST_F(ChartCloseTest, AnEndFromOutsideNamesTheKeptFileAfterTheChartsOwnFile) {
@@ -652,7 +785,9 @@ TEST_F(ChartCloseTest, AnEndFromOutsideNamesTheKeptFileAfterTheChartsOwnFile) {
     messages.Clear();
     ASSERT_TRUE(Start());
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_NE(messages.Texts()[0].find("\"" + Path("\u03a9test") + "\" held annotations"), std::string::npos)
+    // A mark added to the one its file holds: its annotations changed.
+    EXPECT_NE(messages.Texts()[0].find("\"" + Path("\u03a9test") + "\" had its annotations changed"),
+              std::string::npos)
         << messages.Texts()[0];
     EXPECT_NE(messages.Texts()[0].find("\"" + kept + "\""), std::string::npos) << messages.Texts()[0];
     EXPECT_EQ(MarksInFile(kept), 2);

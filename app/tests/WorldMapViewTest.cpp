@@ -443,6 +443,79 @@ TEST_F(WorldMapViewTest, AMapWithUnsavedMarksAsksBeforeItClosesAndIsKeptWhenNobo
     SetMessagesUnattended(false);
 }
 
+// A world map's marks cleaned up again leave nothing to keep when its file holds none (a map without
+// a file holds none): it closes without asking, and an end from outside keeps nothing of it. The
+// marks of a map's file cleaned up are the user's change: the end keeps the map, and the next start
+// says its annotations were removed, not that it held annotations.
+TEST_F(WorldMapViewTest, MarksCleanedUpAreKeptOnlyWhereTheMapsFileHeldSome) {
+    WriteProfileString("Paths", "MainFile", folder + "/");
+    const auto placeText = [this](CWorldView& view, const char* text) {
+        WhenModalOf<CTextAnnotationDlg>([text](CTextAnnotationDlg* dlg) {
+            dlg->findChild<QPlainTextEdit*>("edit183")->setPlainText(text);
+            dlg->accept();
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
+        ASSERT_TRUE(GiveFocus(&view));
+        QTest::keyClick(&view, Qt::Key_Return);
+        ASSERT_EQ(view.Tracker(), nullptr);
+    };
+
+    CWorldChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Totality"));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewCleanUpMap));
+    messages.Clear();
+    EXPECT_TRUE(frame->close()) << "asked about marks that are gone";
+    Flush();
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
+
+    // A map saved with one mark, opened again from its file, and cleaned up.
+    frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Umbra"));
+    const std::string path = folder + "/umbra.cvp";
+    frame->Document().SetPathName(path);
+    ASSERT_TRUE(frame->View().SaveFile());
+    EXPECT_TRUE(frame->close());
+    Flush();
+    app->OpenDocumentFile(path);
+    CWorldChildFrame* saved = qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->Document().m_Annotations.Count(), 1);
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewCleanUpMap));
+    ASSERT_EQ(saved->Document().m_Annotations.Count(), 0);
+    // And, open at the end too, a map without a file whose mark was cleaned up.
+    frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const std::string untitled = frame->Document().GetTitle();
+    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Penumbra"));
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewCleanUpMap));
+
+    messages.Clear();
+    app->Session().Run();
+    app->Session().EndUnattended();
+    Flush();
+    const std::string kept = folder + "/umbra (1).cvp";
+    EXPECT_TRUE(fs::exists(kept)) << "the removal was dropped";
+    EXPECT_FALSE(fs::exists(folder + "/" + untitled + ".cvp")) << "a map that holds nothing was kept";
+    const std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0].kept, kept);
+
+    SetMessagesUnattended(false);
+    if (app->MainFrame()) app->MainFrame()->close();
+    Flush();
+    app.reset();
+    messages.Clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "When Corvex was last ended from outside (at logout, for example), work that had not been "
+                  "saved was kept in new files:\n\nThe world map \"" +
+                  path + "\" had its annotations removed since it was last saved.\nIt was saved to\n\"" +
+                  kept + "\""});
+}
+
 // The number of pixels of a picture that are not white.
 int InkedPixels(const QImage& image) {
     int n = 0;

@@ -141,3 +141,83 @@ TEST(ChildFrame, TheKeptFileIsNamedAfterTheChartsOwnFile) {
     }
     ForgetWorkKeptElsewhere(WorkKeptElsewhere());
 }
+
+// A kind of marks modified since the map was opened or saved stands against its file: marks the
+// file never held are unsaved, however many; of those it holds, the map holds them changed or none
+// any more. Marks the file never held that are gone again leave the map as its file holds it.
+TEST(ChildFrame, ChangeOfMarksAgainstTheFile) {
+    const struct {
+        bool modified;
+        int saved, count;
+        MarksChange change;
+    } cases[] = {
+        {false, 2, 2, MarksChange::None},   {true, 0, 0, MarksChange::None},
+        {true, 0, 3, MarksChange::Unsaved}, {true, 2, 0, MarksChange::Removed},
+        {true, 2, 2, MarksChange::Changed}, {true, 2, 5, MarksChange::Changed},
+        {true, 1, 0, MarksChange::Removed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangeOfMarks(c.modified, c.saved, c.count), c.change)
+            << c.modified << " " << c.saved << " " << c.count;
+}
+
+// What a map held that had not been saved, as its entry of the kept work remembers it and as the
+// messages say it: marks its file never held are held; of those its file holds, what became of
+// them is said, not what the map no longer holds. Whatever was changed or removed is lost as
+// changes.
+TEST(ChildFrame, UnsavedMarksAreSaidAsWhatBecameOfThem) {
+    using C = MarksChange;
+    const char* chart = kKeptChartKind;
+    const char* world = kKeptWorldMapKind;
+    const struct {
+        C annotations, tracks;
+        const char* kind;
+        const char* what;
+        const char* said;
+        const char* lost;
+    } cases[] = {
+        {C::Unsaved, C::None, chart, "annotations", "held annotations that had not been saved",
+         "Those annotations are lost."},
+        {C::None, C::Unsaved, chart, "tracks", "held tracks that had not been saved",
+         "Those tracks are lost."},
+        {C::Unsaved, C::Unsaved, chart, "annotations and tracks",
+         "held annotations and tracks that had not been saved", "Those annotations and tracks are lost."},
+        {C::Removed, C::None, chart, "annotations removed",
+         "had its annotations removed since it was last saved", "Those changes are lost."},
+        {C::None, C::Changed, chart, "tracks changed", "had its tracks changed since it was last saved",
+         "Those changes are lost."},
+        {C::Removed, C::Removed, chart, "annotations removed, tracks removed",
+         "had its annotations and tracks removed since it was last saved", "Those changes are lost."},
+        {C::Removed, C::Changed, chart, "annotations removed, tracks changed",
+         "had its tracks changed and its annotations removed since it was last saved",
+         "Those changes are lost."},
+        {C::Unsaved, C::Removed, chart, "annotations unsaved, tracks removed",
+         "held annotations that had not been saved, and had its tracks removed since it was last saved",
+         "Those changes are lost."},
+        {C::Removed, C::None, world, "annotations removed",
+         "had its annotations removed since it was last saved", "Those changes are lost."},
+        {C::Unsaved, C::None, world, "annotations", "held annotations that had not been saved",
+         "Those annotations are lost."},
+        // Only the modified flag says: named by what a window of the kind may hold.
+        {C::None, C::None, chart, "", "held annotations or tracks that had not been saved",
+         "Those annotations or tracks are lost."},
+        {C::None, C::None, world, "", "held annotations that had not been saved",
+         "Those annotations are lost."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UnsavedMarksText(c.annotations, c.tracks), c.what);
+        const MarksWords words = UnsavedMarksWords(c.kind, c.what);
+        EXPECT_EQ(words.said, c.said);
+        EXPECT_EQ(words.lost, c.lost);
+    }
+    // What an earlier run wrote for a chart that could not tell, and what no run writes: named by
+    // what a chart may hold, never repeated as it stands in the profile.
+    for (const char* what : {"annotations or tracks", "comets", "annotations gone", "annotations removed, ",
+                             "annotations removed, annotations changed", "tracks removed and annotations"}) {
+        SCOPED_TRACE(what);
+        const MarksWords words = UnsavedMarksWords(chart, what);
+        EXPECT_EQ(words.said, "held annotations or tracks that had not been saved");
+        EXPECT_EQ(words.lost, "Those annotations or tracks are lost.");
+    }
+}

@@ -17,6 +17,8 @@
 #include <QMdiArea>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 // A kept map's file name stays within a file name's 255 bytes with " (999).cvp" added.
@@ -48,11 +50,94 @@ std::string KeptFileStem(const std::string& title, const std::string& path) {
     if (!stem.empty() && stem[0] == '.') stem[0] = '_';
     return stem.empty() ? std::string("Map") : stem;
 }
+
+constexpr const char* kMarksNames[] = {"annotations", "tracks"};
+constexpr const char* kChangeNames[] = {"", "unsaved", "changed", "removed"};
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return joined;
+}
+
+// What a kept work's entry says of each kind of marks; false when it says what no run writes.
+bool ParseUnsavedMarks(const std::string& what, MarksChange (&changes)[2]) {
+    changes[0] = changes[1] = MarksChange::None;
+    for (const char* all : {"annotations", "tracks", "annotations and tracks"})
+        if (what == all) {
+            for (int k = 0; k < 2; ++k)
+                if (what.find(kMarksNames[k]) != std::string::npos) changes[k] = MarksChange::Unsaved;
+            return true;
+        }
+    for (size_t start = 0;;) {
+        const size_t end = what.find(", ", start);
+        const std::string item = what.substr(start, end == std::string::npos ? end : end - start);
+        bool known = false;
+        for (int k = 0; k < 2 && !known; ++k)
+            for (int c = 1; c < 4 && !known; ++c)
+                if (item == std::string(kMarksNames[k]) + " " + kChangeNames[c] &&
+                    changes[k] == MarksChange::None) {
+                    changes[k] = static_cast<MarksChange>(c);
+                    known = true;
+                }
+        if (!known) return false;
+        if (end == std::string::npos) return true;
+        start = end + 2;
+    }
+}
 }  // namespace
 
-std::string UnsavedMarksWords(const std::string& kind, const std::string& what) {
-    if (!what.empty()) return what;
-    return kind == kKeptWorldMapKind ? "annotations" : "annotations or tracks";
+MarksChange ChangeOfMarks(bool modified, int savedCount, int count) {
+    if (!modified) return MarksChange::None;
+    if (savedCount <= 0) return count > 0 ? MarksChange::Unsaved : MarksChange::None;
+    return count > 0 ? MarksChange::Changed : MarksChange::Removed;
+}
+
+std::string UnsavedMarksText(MarksChange annotations, MarksChange tracks) {
+    const MarksChange changes[2] = {annotations, tracks};
+    std::vector<std::string> unsaved;
+    std::vector<std::string> items;
+    for (int k = 0; k < 2; ++k) {
+        if (changes[k] == MarksChange::None) continue;
+        if (changes[k] == MarksChange::Unsaved) unsaved.push_back(kMarksNames[k]);
+        items.push_back(std::string(kMarksNames[k]) + " " + kChangeNames[static_cast<int>(changes[k])]);
+    }
+    // Marks that are all unsaved are remembered as earlier runs remember them.
+    if (unsaved.size() == items.size()) return JoinedNames(unsaved);
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+MarksWords UnsavedMarksWords(const std::string& kind, const std::string& what) {
+    MarksChange changes[2];
+    if (!ParseUnsavedMarks(what, changes)) {
+        const std::string held = kind == kKeptWorldMapKind ? "annotations" : "annotations or tracks";
+        return {"held " + held + " that had not been saved", "Those " + held + " are lost."};
+    }
+    std::vector<std::string> unsaved, changed, removed;
+    for (int k = 0; k < 2; ++k) {
+        if (changes[k] == MarksChange::Unsaved) unsaved.push_back(kMarksNames[k]);
+        if (changes[k] == MarksChange::Changed) changed.push_back(kMarksNames[k]);
+        if (changes[k] == MarksChange::Removed) removed.push_back(kMarksNames[k]);
+    }
+    // Marks the file never held are held now; of those it holds, what became of them is said, not
+    // what the map no longer holds.
+    std::string said;
+    if (!unsaved.empty()) said = "held " + JoinedNames(unsaved) + " that had not been saved";
+    if (!changed.empty() || !removed.empty()) {
+        std::string had = "had";
+        if (!changed.empty()) had += " its " + JoinedNames(changed) + " changed";
+        if (!removed.empty())
+            had += std::string(changed.empty() ? "" : " and") + " its " + JoinedNames(removed) + " removed";
+        said += (said.empty() ? "" : ", and ") + had + " since it was last saved";
+    }
+    const std::string lost = changed.empty() && removed.empty()
+                                 ? "Those " + JoinedNames(unsaved) + " are lost."
+                                 : std::string("Those changes are lost.");
+    return {said, lost};
 }
 
 CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {}
@@ -112,14 +197,14 @@ std::string CChildFrame::KeepInNewFile() {
     const std::string title = Cp1252ToUtf8(DocumentTitle());
     const std::string kind = KeptKind();
     const std::string what = UnsavedMarks();
+    const MarksWords words = UnsavedMarksWords(kind, what);
     FileSaveError written;
     const std::string kept = KeepWorkInNewFile(
         folders, KeptFileStem(DocumentTitle(), path) + ".cvp", true,
         [&bytes, &written](const std::string& file) { return SaveFileAtomically(file, bytes, &written); });
     if (kept.empty()) {
-        ShowMessage(StrFormat("The %s \"%s\" held %s that had not been saved,\nand no folder could take "
-                              "its file. Those %s are lost.",
-                              kind.c_str(), title.c_str(), what.c_str(), what.c_str()),
+        ShowMessage(StrFormat("The %s \"%s\" %s,\nand no folder could take its file. %s", kind.c_str(),
+                              title.c_str(), words.said.c_str(), words.lost.c_str()),
                     MsgIcon::Error);
         // Said at the next start too: at the end of a session nobody may have read it. Said once:
         // a second attempt at closing does not count the loss again.
@@ -138,8 +223,8 @@ std::string CChildFrame::KeepInNewFile() {
         m_LossRemembered.clear();
     }
     RememberWorkKeptElsewhere({kind, path.empty() ? title : path, kept, "", false, what});
-    ShowMessage(StrFormat("The %s \"%s\" held %s that had not been saved.\nIt was saved to\n\"%s\"",
-                          kind.c_str(), title.c_str(), what.c_str(), kept.c_str()),
+    ShowMessage(StrFormat("The %s \"%s\" %s.\nIt was saved to\n\"%s\"", kind.c_str(), title.c_str(),
+                          words.said.c_str(), kept.c_str()),
                 MsgIcon::Warning);
     ReportUnconfirmedSave(kind, kept, written);
     return kept;

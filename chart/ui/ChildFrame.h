@@ -16,10 +16,34 @@ inline constexpr const char* kKeptChartKind = "chart";
 inline constexpr const char* kKeptWorldMapKind = "world map";
 class QPrinter;
 
-// What a map window of this kind held that had not been saved, as its messages name it, from what
-// its entry of the kept work remembers ("annotations", "tracks", "annotations and tracks"). An
-// entry that does not say (one of an earlier run) is named by what a window of its kind may hold.
-std::string UnsavedMarksWords(const std::string& kind, const std::string& what);
+// How one kind of a map's marks (its annotations, its tracks) stands against the map's file; a map
+// without a file yet stands against a new map, which holds none.
+enum class MarksChange {
+    None,     // as the file holds them
+    Unsaved,  // the file holds none of them, the map some: every one is unsaved
+    Changed,  // the file holds some, and the map holds them added to, changed or cut down
+    Removed,  // the file holds some, the map none any more
+};
+// The change of marks that were modified (added, changed or removed since the map was opened or
+// saved) when the file holds savedCount of them and the map count.
+MarksChange ChangeOfMarks(bool modified, int savedCount, int count);
+
+// What a map's entry of the kept work remembers of its unsaved marks: "annotations", "tracks" or
+// "annotations and tracks" when every mark of those kinds is unsaved (as entries of earlier runs
+// say it); otherwise what became of each kind, "annotations changed, tracks removed" ("unsaved",
+// "changed", "removed"). Empty when neither kind says (only the modified flag does).
+std::string UnsavedMarksText(MarksChange annotations, MarksChange tracks);
+
+// How the messages say what a map window held that had not been saved, after "The chart
+// \"Orion\" ": said "held annotations that had not been saved", "had its annotations removed since
+// it was last saved"; lost "Those annotations are lost.", "Those changes are lost.". From what its
+// entry of the kept work remembers (UnsavedMarksText); an entry that does not say (one of an
+// earlier run), or that says what no run writes, is named by what a window of its kind may hold.
+struct MarksWords {
+    std::string said;
+    std::string lost;
+};
+MarksWords UnsavedMarksWords(const std::string& kind, const std::string& what);
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -53,10 +77,9 @@ public:
 
     // What a map window that nobody could be asked about is kept as ("chart", "world map").
     virtual std::string KeptKind() const { return kKeptChartKind; }
-    // What the document holds that its file lacks, as the messages name it: "annotations" (all a
-    // world map has), "tracks", "annotations and tracks", or "annotations or tracks" when the
-    // document cannot tell.
-    virtual std::string UnsavedMarks() const { return "annotations"; }
+    // What the document holds that its file lacks, as its kept work remembers it
+    // (UnsavedMarksText); empty when the document cannot tell.
+    virtual std::string UnsavedMarks() const { return std::string(); }
 
 protected:
     // Any other close (the window's close button, File > Close) asks first.

@@ -3,7 +3,9 @@
 // The next start removes it, unless another copy that runs now holds it, or it is no longer the
 // empty file the run made.
 #include "AtomicSave.h"
+#include "Format.h"
 #include "KeptWork.h"
+#include "Profile.h"
 #include "SettingsFileBytes.h"
 #include "TestChild.h"
 #include "TestEnvironment.h"
@@ -49,7 +51,166 @@ std::string ReservedByACopyThatWasKilled(const std::string& path) {
     return reserved;
 }
 
+// Where reserved files are noted for the next start: a folder of the program's data folder.
+std::string NotesFolder() {
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/" + kProfileOrganisation + "/" +
+           kProfileApplication + "/Reserved";
+}
+
+// The permission bits of what is at path, not following a link; -1 when nothing is there.
+int ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+std::vector<std::string> NotesIn(const std::string& folder) {
+    std::vector<std::string> notes;
+    for (const std::string& name : Names(folder))
+        notes.push_back(folder + "/" + name);
+    return notes;
+}
+
+// The common umask, under which a folder or file made without a mode of its own is open to
+// everyone's reading (rwxr-xr-x, rw-r--r--).
+class CommonUmask {
+public:
+    CommonUmask() : m_Old(::umask(022)) {}
+    ~CommonUmask() { ::umask(m_Old); }
+    CommonUmask(const CommonUmask&) = delete;
+    CommonUmask& operator=(const CommonUmask&) = delete;
+
+private:
+    mode_t m_Old;
+};
+
+// A copy of the program that reserves a file beside path and holds it (its question stays open)
+// until told "release", when it gives it back, or until it is killed.
+struct HoldingCopy {
+    explicit HoldingCopy(const std::string& path)
+        : copy([path](CTestChild& parent) {
+              const std::string reserved = ReserveNewFileBeside(path);
+              parent.Say(reserved);
+              if (parent.Hear() == "release") ReleaseReservedFile(reserved);
+              parent.Say("released");
+              parent.Hear();
+              return 0;
+          }),
+          reserved(copy.Hear()) {}
+    void Release() {
+        copy.Say("release");
+        EXPECT_EQ(copy.Hear(), "released");
+        copy.Say("end");
+        EXPECT_EQ(copy.Wait(), 0);
+    }
+    CTestChild copy;
+    std::string reserved;
+};
+
 }  // namespace
+
+// A note names a file of the user's and the folder it lies in: it is for the user alone
+// (rw-------), in a folder only the user may open (rwx------), whatever the umask would give. The
+// folder goes once it holds no note again, but not while another copy's reservation is noted in it.
+TEST(KeptWork, TheNotesOfReservedFilesAreTheUsersAloneAndTheirFolderGoesWhenEmpty) {
+    const CommonUmask umask;
+    const std::string notes = NotesFolder();
+    fs::remove_all(notes);
+    const std::string folder = fs::canonical(MakeScratchFolder("private-notes")).string();
+    const std::string log = folder + "/Log.cdb";
+    ASSERT_TRUE(SaveFileAtomically(log, std::string_view("the log")));
+
+    const std::string first = ReserveNewFileBeside(log);
+    const std::string second = ReserveNewFileBeside(log);
+    ASSERT_EQ(second, folder + "/Log (2).cdb");
+    EXPECT_EQ(ModeOf(notes), 0700);
+    const std::vector<std::string> noted = NotesIn(notes);
+    ASSERT_EQ(noted.size(), 2u);
+    for (const std::string& note : noted) {
+        EXPECT_EQ(ModeOf(note), 0600) << note;
+        EXPECT_NE(WholeFileText(note).find(folder + "/Log ("), std::string::npos)
+            << "no note of a reservation";
+    }
+
+    // Given back, and written: no note is left, and the folder goes.
+    ReleaseReservedFile(first);
+    EXPECT_EQ(NotesIn(notes).size(), 1u);
+    ASSERT_TRUE(SaveFileAtomically(second, std::string_view("the log, kept")));
+    ForgetReservedFile(second);
+    EXPECT_FALSE(fs::exists(notes)) << "an empty notes folder was left";
+
+    // Another copy's reservation keeps the folder that this copy's last note leaves.
+    HoldingCopy other(log);
+    ASSERT_EQ(other.reserved, folder + "/Log (1).cdb");
+    const std::string mine = ReserveNewFileBeside(log);
+    ReleaseReservedFile(mine);
+    RemoveReservedFilesLeftBehind();
+    ASSERT_EQ(NotesIn(notes).size(), 1u) << "the other copy's note went";
+    EXPECT_EQ(ModeOf(notes), 0700);
+    EXPECT_TRUE(fs::exists(other.reserved));
+    other.Release();
+    EXPECT_FALSE(fs::exists(other.reserved));
+    EXPECT_FALSE(fs::exists(notes)) << "the other copy's last note left its folder";
+}
+
+// An earlier version made the notes folder and its notes open to everyone's reading (rwxr-xr-x,
+// rw-r--r--). The next start closes them, leaving the note of a copy that runs on, and the first
+// reservation closes the folder too; a note that a copy killed while writing it began, under a
+// name that starts with a dot, goes, so that the folder does once nothing is noted in it.
+TEST(KeptWork, NotesThatAnEarlierRunLeftOpenToOthersAreClosed) {
+    const CommonUmask umask;
+    const std::string notes = NotesFolder();
+    const std::string folder = fs::canonical(MakeScratchFolder("open-notes")).string();
+    const std::string log = folder + "/Log.cdb";
+    ASSERT_TRUE(SaveFileAtomically(log, std::string_view("the log")));
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        bool noteClosed;
+    } cases[] = {
+        {"the next start", [] { RemoveReservedFilesLeftBehind(); }, true},
+        {"a reservation of this copy",
+         [&log] {
+             const std::string mine = ReserveNewFileBeside(log);
+             ASSERT_FALSE(mine.empty());
+             ReleaseReservedFile(mine);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(notes);
+        HoldingCopy other(log);
+        ASSERT_FALSE(other.reserved.empty());
+        const std::vector<std::string> noted = NotesIn(notes);
+        ASSERT_EQ(noted.size(), 1u);
+        ASSERT_EQ(::chmod(notes.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(noted[0].c_str(), 0644), 0);
+        // Begun by a copy that has ended since: no process has its number any more.
+        CTestChild ended([](CTestChild&) { return 0; });
+        ASSERT_EQ(ended.Wait(), 0);
+        const std::string unfinished = notes + "/." + StrFormat("%014lld-%07d-001", 1LL, ended.Pid());
+        ASSERT_TRUE(SaveNewFile(unfinished, "12 34\n", 6, 0600));
+        // Begun by a copy that runs (this one): still being written.
+        const std::string writing = notes + "/." + StrFormat("%014lld-%07d-001", 2LL, ::getpid());
+        ASSERT_TRUE(SaveNewFile(writing, "", 0, 0600));
+
+        c.step();
+        EXPECT_EQ(ModeOf(notes), 0700);
+        if (c.noteClosed) {
+            EXPECT_EQ(ModeOf(noted[0]), 0600);
+            EXPECT_FALSE(fs::exists(unfinished)) << "a note begun by a copy that ended stays";
+        }
+        EXPECT_TRUE(fs::exists(noted[0])) << "the note of a copy that runs went";
+        EXPECT_TRUE(fs::exists(writing)) << "a note being written went";
+        EXPECT_TRUE(fs::exists(other.reserved));
+
+        // Both copies done: the next start leaves nothing.
+        other.Release();
+        fs::remove(writing);
+        RemoveReservedFilesLeftBehind();
+        EXPECT_FALSE(fs::exists(notes)) << "the notes folder stays with nothing noted in it";
+    }
+}
 
 // A name beside a file is free when neither a file nor a link holds it: a link to nothing holds
 // its name as much as a file does (a new file cannot be made there), so the search goes on to the

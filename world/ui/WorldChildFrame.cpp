@@ -78,6 +78,12 @@ bool CWorldChildFrame::DocumentModified() const {
     return m_Doc->m_Modified;
 }
 
+std::string CWorldChildFrame::UnsavedMarks() const {
+    return UnsavedMarksText(
+        ChangeOfMarks(m_Doc->m_Modified, m_Doc->m_SavedAnnotationCount, m_Doc->m_Annotations.Count()),
+        MarksChange::None);
+}
+
 std::string CWorldChildFrame::DocumentTitle() const {
     return m_Doc->GetTitle();
 }
@@ -95,7 +101,7 @@ std::vector<uint8_t> CWorldChildFrame::DocumentFileBytes() const {
 }
 
 void CWorldChildFrame::DocumentKept() {
-    m_Doc->m_Modified = false;
+    m_Doc->MarksSaved();
 }
 
 void CWorldChildFrame::OnFileSendMail() {

@@ -25,6 +25,8 @@ public:
     void OnInitialUpdate() override;
     bool PrintDocument(QPrinter& printer) override;
     std::string KeptKind() const override { return kKeptWorldMapKind; }
+    // Its annotations, all unsaved, changed or removed (a world map has no tracks).
+    std::string UnsavedMarks() const override;
 
     CWorldView& View() { return *m_View; }
     CWorldDoc& Document() { return *m_Doc; }

@@ -454,7 +454,7 @@ bool CWorldView::SaveFile() {
                     MsgIcon::Error);
         return false;
     }
-    m_Doc.m_Modified = false;
+    m_Doc.MarksSaved();
     ReportUnconfirmedSave("world map", path, error);
     return true;
 }

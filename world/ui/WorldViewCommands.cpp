@@ -326,9 +326,10 @@ void CWorldView::DropTracker() {
 }
 
 void CWorldView::CleanMap() {
-    // Marks removed are a change the map's file does not hold yet.
-    if (m_Doc.m_Annotations.Count() > 0) m_Doc.m_Modified = true;
     m_Doc.m_Annotations.RemoveAll();
+    // With no mark left, the map differs from its file only when the file holds some: a map whose
+    // file holds none (or that has no file yet) holds nothing the user made.
+    m_Doc.m_Modified = m_Doc.m_SavedAnnotationCount > 0;
     m_AnnotationsView.RemoveAll();
     m_Tracker.reset();
     m_ImageValid = false;
