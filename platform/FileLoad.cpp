@@ -112,6 +112,13 @@ std::string ListFileOfRun(const std::string& path) {
     return it == lists.keptIn.end() ? path : it->second;
 }
 
+void BeginListFilesOfRun() {
+    ListsOfRun& lists = RunLists();
+    const std::lock_guard<std::mutex> hold(lists.mutex);
+    lists.keptIn.clear();
+    lists.replaced.clear();
+}
+
 FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes) {
     return ReadUserFile(ListFileOfRun(path), bytes);
 }

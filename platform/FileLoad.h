@@ -61,6 +61,8 @@ FileLoad ReadUserFileText(const std::string& path, std::string& text);
 // A list's file for the rest of the run: the new file beside the list's own file (path) that took
 // the list earlier in this run, because its own could not be read or written; path otherwise.
 std::string ListFileOfRun(const std::string& path);
+// A new run of the program begins (the program's start): no list has gone to a new file yet.
+void BeginListFilesOfRun();
 // Reads the list whose own file is at path from the file that holds it this run (ListFileOfRun),
 // as ReadUserFile reads: the answer names the file read.
 FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes);

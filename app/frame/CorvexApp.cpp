@@ -359,6 +359,8 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CCorvexApp::StartUp(const QStringList& arguments) {
+    // Lists the user gave new files to belong to the run that took them.
+    BeginListFilesOfRun();
     m_CommandLine = ParseCommandLine(arguments);
     StartupComplete = 0;
 
