@@ -289,9 +289,14 @@ std::string RefusedSaveText(const std::string& path, const FileSaveError& error,
     int lookError = 0;
     std::string refused = FileReplacedBySave(path, lookError);
     if (refused.empty()) refused = path;
-    const std::string words = !cannotCreate.empty()       ? cannotCreate
-                              : SomethingMayBeAt(refused) ? std::string("Unable to write file")
-                                                          : std::string("Unable to create file");
+    // A file that is there could not be written; where nothing is, or a folder stands in its
+    // place, none could be made.
+    struct stat st {};
+    const bool fileThere =
+        ::lstat(refused.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : SomethingMayBeAt(refused);
+    const std::string words = !cannotCreate.empty() ? cannotCreate
+                              : fileThere           ? std::string("Unable to write file")
+                                                    : std::string("Unable to create file");
     return SaveFailureText(StrFormat("%s\n\"%s\"", words.c_str(), refused.c_str()), refused, error);
 }
 
