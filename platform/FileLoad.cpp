@@ -74,6 +74,8 @@ namespace {
 struct ListsOfRun {
     std::mutex mutex;
     std::map<std::string, std::string> keptIn;
+    // What the next start is to say of each (WorkKeptElsewhere), by the list's own file.
+    std::map<std::string, KeptElsewhere> remembered;
     std::set<std::string> replaced;
 };
 
@@ -82,10 +84,11 @@ ListsOfRun& RunLists() {
     return lists;
 }
 
-void KeepListInFileForRun(const std::string& path, const std::string& kept) {
+void KeepListInFileForRun(const KeptElsewhere& kept) {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
-    lists.keptIn[path] = kept;
+    lists.keptIn[kept.original] = kept.kept;
+    lists.remembered[kept.original] = kept;
 }
 
 bool ReplacedThisRun(const std::string& path) {
@@ -116,7 +119,23 @@ void BeginListFilesOfRun() {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
     lists.keptIn.clear();
+    lists.remembered.clear();
     lists.replaced.clear();
+}
+
+void ListFileIsItsOwnAgain(const std::string& path) {
+    std::vector<KeptElsewhere> told;
+    {
+        ListsOfRun& lists = RunLists();
+        const std::lock_guard<std::mutex> hold(lists.mutex);
+        lists.keptIn.erase(path);
+        if (const auto it = lists.remembered.find(path); it != lists.remembered.end()) {
+            told.push_back(it->second);
+            lists.remembered.erase(it);
+        }
+    }
+    // The new file no longer holds the list as it is: nothing to say of it at the next start.
+    if (!told.empty()) ForgetWorkKeptElsewhere(told);
 }
 
 FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -235,8 +254,9 @@ NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path,
         return NotReadSave::Failed;
     }
     const auto keep = [&](bool chosen) {
-        KeepListInFileForRun(path, reserved);
-        RememberWorkKeptElsewhere({what, path, reserved, "", chosen});
+        KeptElsewhere entry{what, path, reserved, "", chosen};
+        entry.id = RememberWorkKeptElsewhere(entry);
+        KeepListInFileForRun(entry);
         if (kept) *kept = reserved;
         return NotReadSave::KeptInNewFile;
     };

@@ -63,6 +63,10 @@ FileLoad ReadUserFileText(const std::string& path, std::string& text);
 std::string ListFileOfRun(const std::string& path);
 // A new run of the program begins (the program's start): no list has gone to a new file yet.
 void BeginListFilesOfRun();
+// The list's own file at path holds the list again (the user chose it in a save dialog and agreed
+// to replace it): the rest of the run reads and saves the list there, and the next start says
+// nothing of the new file it went to before.
+void ListFileIsItsOwnAgain(const std::string& path);
 // Reads the list whose own file is at path from the file that holds it this run (ListFileOfRun),
 // as ReadUserFile reads: the answer names the file read.
 FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes);

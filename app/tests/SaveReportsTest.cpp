@@ -776,7 +776,8 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
                                                           "the keyboard shortcuts",
                                                           "the add-ins",
                                                           "the list of user data catalogs",
-                                                          "the list of overlay files"};
+                                                          "the list of overlay files",
+                                                          "an asteroid catalogue"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = WholeFileText(c.folder + "/" + c.file);

@@ -352,19 +352,8 @@ bool CQuickCatalogDlg::WriteFile(bool replaceConfirmed) {
         // also for the file this dialog could not read. One it could not make sense of is still
         // kept as it is beside it first, as the message at its load said.
         if (load.state != FileLoadState::Newer || load.path != Path) load = FileLoad::Found(Path);
-        // The catalogue went to a new file earlier in the run, which holds it until the run ends:
-        // the file chosen is replaced, and that one (below) follows, so that the catalogue read
-        // from now on is the one saved.
-        if (ListFileOfRun(Path) != Path) {
-            FileSaveError error;
-            if (!write(Path, &error)) {
-                ShowMessage(
-                    SaveFailureText(StrFormat("Unable to write file\n\"%s\"", Path.c_str()), Path, error),
-                    MsgIcon::Error);
-                return false;
-            }
-            ReportUnconfirmedSave("quick catalog", Path, error);
-        }
+        // A new file that took the catalogue earlier in the run gives way to the file chosen.
+        ListFileIsItsOwnAgain(Path);
     }
     switch (SaveUserList("quick catalog", load, Path, write)) {
         case ListSave::Saved:

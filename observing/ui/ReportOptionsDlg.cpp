@@ -227,12 +227,9 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
             return false;
         }
         ReportUnconfirmedSave("report item file", path, error);
-        // The set went to a new file earlier in the run, which holds it until the run ends: that
-        // one follows, so that the set read from now on is the one saved.
+        // The set holds what was saved now: a new file that took it earlier in the run gives way.
         const std::string ofRun = ListFileOfRun(path);
-        if (ofRun != path &&
-            SaveUserList("report item file", FileLoad::Found(path), path, write) != ListSave::Saved)
-            return false;
+        ListFileIsItsOwnAgain(path);
         if (m_SetNotRead.path == path || m_SetNotRead.path == ofRun) m_SetNotRead = FileLoad();
     } else {
         // The current set, saved as it is before another is loaded, without a question: a set this

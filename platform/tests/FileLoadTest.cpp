@@ -455,3 +455,28 @@ TEST(FileLoad, AListFileANewerVersionWroteOrThatIsDamagedIsReplacedAfterACopy) {
     EXPECT_FALSE(fs::exists(file + ".old.2")) << "kept once";
     EXPECT_EQ(messages.Count(), 0u);
 }
+
+// A list's own file that the user chose again in a save dialog, and agreed to replace, holds the
+// list once more: the rest of the run reads it there, and the next start has nothing to say.
+TEST(FileLoad, AListsOwnFileChosenAgainIsItsFileOnceMore) {
+    const std::string folder = fs::canonical(MakeScratchFolder("own-again")).string();
+    const std::string file = folder + "/Garden.qct";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("as it was")));
+    const ListWriter write = [](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view("M 13"), error);
+    };
+    CMessageRecorder messages;
+    messages.Answer(MsgAnswer::Yes);
+    ASSERT_EQ(SaveUserList("quick catalog", FileLoad::Failed(file, EIO), file, write),
+              ListSave::KeptInNewFile);
+    const size_t rememberedBefore = WorkKeptElsewhere().size();
+    ASSERT_GE(rememberedBefore, 1u);
+
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("M 13")));
+    ListFileIsItsOwnAgain(file);
+    EXPECT_EQ(ListFileOfRun(file), file);
+    EXPECT_EQ(WorkKeptElsewhere().size(), rememberedBefore - 1);
+    EXPECT_EQ(SaveUserList("quick catalog", FileLoad::Found(file), file, write), ListSave::Saved);
+    EXPECT_EQ(Text(file), "M 13");
+    EXPECT_EQ(messages.Count(), 1u);
+}
