@@ -152,6 +152,8 @@ struct InstrumentLists {
             ChooseFirstLine(d, "list182");
             if (refuse) refuse();
             d->accept();
+            // A change its file did not take keeps the dialog open: the user leaves it.
+            CloseIfStillOpen(d);
         });
         return dialog.exec() == QDialog::Accepted;
     }
@@ -162,6 +164,7 @@ struct InstrumentLists {
             Press(d, 307);
             if (refuse) refuse();
             d->accept();
+            CloseIfStillOpen(d);
         });
         return dialog.exec() == QDialog::Accepted;
     }
@@ -175,14 +178,21 @@ struct InstrumentLists {
             Press(d, button);
             if (refuse) refuse();
             d->reject();
+            CloseIfStillOpen(d);
         });
         return dialog.exec() == QDialog::Rejected;
+    }
+    void CloseIfStillOpen(QDialog* d) {
+        stayedOpen = d->isVisible();
+        if (stayedOpen) d->done(QDialog::Rejected);
     }
 
     CMessageRecorder& messages;
     std::string eyepieces, telescopes;
     // Called just before a dialog saves (the tests of a folder that takes no new file).
     std::function<void()> refuse;
+    // Whether the last dialog stayed open after its OK or Cancel.
+    bool stayedOpen = false;
 };
 
 // A line selection in the eclipse line dialog, saved under a name in folder (asked whether to
@@ -808,6 +818,10 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
         const std::string tail =
             "\n\nAnd no new file could be made beside it either:\nPermission denied\nYour "
             "changes to the ";
+        const std::string name = c.name;
+        if (name == "the finder list" || name == "the frame list" || name == "the eyepiece list" ||
+            name == "the telescope list")
+            EXPECT_TRUE(instruments.stayedOpen) << "the dialog closed on a change that was not saved";
         if (offersNewFile) {
             EXPECT_EQ(said[0].rfind(refused(c.folder, c.file) + tail, 0), 0u) << said[0];
             EXPECT_EQ(said[0].substr(said[0].size() - 15), " are not saved.") << said[0];

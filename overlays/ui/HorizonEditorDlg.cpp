@@ -477,9 +477,9 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
     FileName = path;
     UpdateCaption();
     m_Modified = false;
-    // This run keeps the horizon of that name in a new file (taken when a save could not go to
-    // it), which new charts read: it takes the profile too.
-    if (ListFileOfRun(path) != path) SaveUserList(kHorizonFile, FileLoad::Found(path), path, write);
+    // A new file that took the horizon of that name earlier in the run gives way: new charts read
+    // this one.
+    ListFileIsItsOwnAgain(path);
     return true;
 }
 
