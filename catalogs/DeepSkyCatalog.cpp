@@ -107,7 +107,8 @@ void CDeepSkyCatalog::LoadPrefixes() {
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
     std::string text;
-    m_PrefixLoad = ReadUserFileText(path, text);
+    // From the new file that took the list earlier in the run, when it went there.
+    m_PrefixLoad = ReadUserListText(path, text);
     // Every line, empty ones too; the last one also without its line end.
     for (size_t start = 0; start < text.size();) {
         const size_t end = text.find('\n', start);
@@ -124,6 +125,9 @@ void CDeepSkyCatalog::LoadPrefixes() {
 }
 
 bool CDeepSkyCatalog::SavePrefixes() const {
+    // The user was told at a load that failed, which gave no prefixes: with none added since, there
+    // is nothing to keep.
+    if (!m_PrefixLoad.MayBeWrittenOver() && m_Prefixes.empty()) return true;
     std::string text;
     for (const std::string& prefix : m_Prefixes) {
         text += prefix;
@@ -131,16 +135,11 @@ bool CDeepSkyCatalog::SavePrefixes() const {
     }
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
-    if (path == m_PrefixLoad.path && !m_PrefixLoad.MayBeWrittenOver()) {
-        // The user was told at the load, which gave no prefixes: with none added since, there is
-        // nothing to keep.
-        if (m_Prefixes.empty()) return true;
-        const ListWriter write = [text](const std::string& file, FileSaveError* error) {
-            return SaveFileAtomically(file, std::string_view(text), error);
-        };
-        return SaveInsteadOfFileNotRead(kPrefixListName, m_PrefixLoad, write) != NotReadSave::Failed;
-    }
-    return SaveFileAtomically(path, std::string_view(text));
+    const ListWriter write = [&text](const std::string& file, FileSaveError* error) {
+        return SaveFileAtomically(file, std::string_view(text), error);
+    };
+    // The user who chose not to have the prefixes in a new file was asked: the chart keeps them.
+    return SaveUserList(kPrefixListName, m_PrefixLoad, path, write) != ListSave::Failed;
 }
 
 void CDeepSkyCatalog::SetLevel(int level, int dsMagLimit, int dsSizeLimit) {

@@ -86,11 +86,14 @@ std::vector<uint8_t> EncodeQuickCatalog(const std::vector<QuickCatalogEntry>& en
 QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries,
                                         FileLoad* load) {
     std::vector<uint8_t> bytes;
-    FileLoad found = ReadUserFile(path, bytes);
+    FileLoad found = ReadUserList(path, bytes);
     QuickCatalogStatus status = QuickCatalogStatus::NotRead;
     if (found.Read()) {
         status = DecodeQuickCatalog(bytes, entries);
-        if (status == QuickCatalogStatus::TooNew) found = FileLoad::NewerVersion(path);
+        // A quick catalog this program cannot make sense of: a newer version wrote it, or it is
+        // damaged. Not a file of another kind, which was never a quick catalog.
+        if (status == QuickCatalogStatus::TooNew || status == QuickCatalogStatus::Damaged)
+            found = FileLoad::NewerVersion(found.path);
     }
     if (load) *load = found;
     return status;

@@ -60,8 +60,11 @@ QuickCatalogStatus DecodeQuickCatalog(std::span<const uint8_t> bytes,
 // The file's bytes: version 1, every entry, the show flag written as 0 or 1.
 std::vector<uint8_t> EncodeQuickCatalog(const std::vector<QuickCatalogEntry>& entries);
 
-// Reads the file at path. load, when given, says how the file was found: read (whatever its bytes
-// hold), not there, could not be read with the system's reason, or of a version above 1 (Newer).
+// Reads the quick catalog at path, from the file that holds it this run (a new file beside it when
+// the catalogue went there earlier in the run: ReadUserList). load, when given, says how the file
+// was found, and names it: read, not there, could not be read with the system's reason, or a quick
+// catalog this program cannot make sense of, of a version above 1 or damaged (Newer). A file of
+// another kind (WrongMagic) counts as read: it was never a quick catalog.
 QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<QuickCatalogEntry>& entries,
                                         FileLoad* load = nullptr);
 // Writes the file through a temporary file beside it and a rename; false, the old file as it was,

@@ -16,13 +16,14 @@ FileLoad LoadFileList(const std::string& path, std::vector<FileListRecord>& reco
     records.clear();
     if (damaged) *damaged = false;
     std::vector<uint8_t> bytes;
-    const FileLoad load = ReadUserFile(path, bytes);
+    // From the new file the list went to earlier in the run, when its own could not take it.
+    const FileLoad load = ReadUserList(path, bytes);
     if (!load.Read()) return load;
     bool whole = false;
     try {
         CBinaryReader reader(bytes);
         const int16_t version = reader.ReadI16();
-        if (version > kListVersion) return FileLoad::NewerVersion(path);
+        if (version > kListVersion) return FileLoad::NewerVersion(load.path);
         const int32_t count = reader.ReadI32();
         if (version >= 0 && count >= 0) {
             reader.CheckCount(static_cast<uint64_t>(count), kFileListRecordSize);

@@ -130,7 +130,7 @@ bool ReadReportItemFile(const std::string& path, std::vector<int16_t>& items) {
 FileLoad LoadReportItemFile(const std::string& path, std::vector<int16_t>& items) {
     std::vector<uint8_t> bytes;
     items.clear();
-    const FileLoad load = ReadUserFile(path, bytes);
+    const FileLoad load = ReadUserList(path, bytes);
     if (load.Read()) items = DecodeReportItems(bytes);
     return load;
 }
@@ -169,6 +169,8 @@ std::vector<std::string> ListReportSets(ReportKind kind) {
 std::string FindReportSet(ReportKind kind, const std::string& name) {
     if (!IsValidReportSetName(name)) return std::string();
     const std::string user = ReportSetPath(kind, name);
+    // The set went to a new file beside the user's earlier in the run: it is read from there.
+    if (ListFileOfRun(user) != user) return user;
     // A look that fails (a disk error, no file handles left) is not "none of the user's": the
     // shipped set of the same name must not stand in for the user's, which a save would then write
     // over.

@@ -42,6 +42,8 @@ std::vector<uint8_t> EncodeReportItems(const std::vector<int16_t>& items);
 // False when the file cannot be read (items empty).
 bool ReadReportItemFile(const std::string& path, std::vector<int16_t>& items);
 // The same with the read's one answer (FileLoad.h): read, no file, or could not be read and why.
+// A set that went to a new file beside path earlier in the run is read from there (ReadUserList);
+// the answer names the file read.
 FileLoad LoadReportItemFile(const std::string& path, std::vector<int16_t>& items);
 // Writes the file whole through a temporary file; false on failure (the old file unchanged). error,
 // when given, says why, and after a save whether the system could not confirm it (AtomicSave.h).
@@ -57,9 +59,10 @@ std::string ReportSetPath(ReportKind kind, const std::string& name);
 // The names of the stored sets: the user's "*.rep" files and, for observation sets, the shipped
 // ones too; sorted without regard to case, each name once (the user's file wins).
 std::vector<std::string> ListReportSets(ReportKind kind);
-// The path of a set to read: the user's file, else for observation sets the shipped one; empty
-// when neither exists. A file of the user's that a look cannot reach is the user's all the same
-// (its read says why): only a look that finds nothing there passes it over.
+// The path of a set to read: the user's file (also when the set is kept in a new file beside it
+// this run), else for observation sets the shipped one; empty when neither exists. A file of the
+// user's that a look cannot reach is the user's all the same (its read says why): only a look that
+// finds nothing there passes it over.
 std::string FindReportSet(ReportKind kind, const std::string& name);
 // Reads the set FindReportSet names; Missing, with the user's path, when there is none.
 FileLoad LoadReportSet(ReportKind kind, const std::string& name, std::vector<int16_t>& items);

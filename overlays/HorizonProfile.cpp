@@ -16,14 +16,29 @@
 
 using namespace sphere;
 
-FileLoad ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes) {
-    std::vector<uint8_t> bytes;
-    const FileLoad load = ReadUserFile(path, bytes);
+namespace {
+
+// The altitudes of a horizon file's bytes, when they were read.
+FileLoad TakeHorizon(const FileLoad& load, const std::vector<uint8_t>& bytes, HorizonAltitudes& altitudes) {
     if (!load.Read()) return load;
     HorizonAltitudes read{};
     std::memcpy(read.data(), bytes.data(), std::min(bytes.size(), read.size()));
     altitudes = read;
     return load;
+}
+
+}  // namespace
+
+FileLoad ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes) {
+    std::vector<uint8_t> bytes;
+    const FileLoad load = ReadUserFile(path, bytes);
+    return TakeHorizon(load, bytes, altitudes);
+}
+
+FileLoad ReadHorizonFileOfRun(const std::string& path, HorizonAltitudes& altitudes) {
+    std::vector<uint8_t> bytes;
+    const FileLoad load = ReadUserList(path, bytes);
+    return TakeHorizon(load, bytes, altitudes);
 }
 
 bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes, FileSaveError* error) {
@@ -34,7 +49,7 @@ bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes
 CHorizonProfile::CHorizonProfile() {
     m_FileName = GetProfileString("Horizon", "Filename", "");
     if (m_FileName.empty()) return;
-    m_FileRead = ReadHorizonFile(m_FileName, m_Altitudes);
+    m_FileRead = ReadHorizonFileOfRun(m_FileName, m_Altitudes);
     m_Loaded = m_FileRead.Read();
     ReportFileNotReadOnce(
         "horizon file", m_FileRead,

@@ -29,6 +29,10 @@ using HorizonAltitudes = std::array<int8_t, 360>;
 // Reads the first 360 bytes of a horizon file; a shorter file leaves the rest 0. Unless the file
 // was read (no file, or one that could not be read, with the reason) the altitudes are untouched.
 FileLoad ReadHorizonFile(const std::string& path, HorizonAltitudes& altitudes);
+// The same for the horizon whose file is at path, read from the file that holds it this run: the
+// new file beside it that took the horizon when a save could not go to path (ListFileOfRun). The
+// answer names the file read.
+FileLoad ReadHorizonFileOfRun(const std::string& path, HorizonAltitudes& altitudes);
 // Writes the 360 bytes (atomically); false when the file cannot be written (error, when given,
 // says why, and after a save whether the system could not confirm it: AtomicSave.h).
 bool WriteHorizonFile(const std::string& path, const HorizonAltitudes& altitudes,
@@ -38,9 +42,10 @@ class CHorizonProfile {
 public:
     static constexpr int kMaxNameLength = 260;
 
-    // Loads the horizon file named under "Horizon"/"Filename" of the profile: the profile is shown
-    // when it is read; otherwise every altitude is 0 and nothing is shown. A file that is there but
-    // could not be read is said, with the reason.
+    // Loads the horizon file named under "Horizon"/"Filename" of the profile (from the new file
+    // that holds it this run, when the horizon went to one): the profile is shown when it is read;
+    // otherwise every altitude is 0 and nothing is shown. A file that is there but could not be
+    // read is said, with the reason.
     CHorizonProfile();
 
     void GetAltitudes(HorizonAltitudes& altitudes) const { altitudes = m_Altitudes; }

@@ -38,13 +38,15 @@ std::string CutName(const std::string& name) {
     return name.substr(0, std::min(name.size(), kMaxName));
 }
 
+// The list whose own file is at path, from the file that holds it this run (a new file the user
+// took for it, when a save could not go to its own).
 template <class Record, class Parse>
 FileLoad ReadList(const std::string& path, std::vector<Record>& records, Parse parse) {
     records.clear();
     std::vector<uint8_t> bytes;
-    const FileLoad load = ReadUserFile(path, bytes);
+    const FileLoad load = ReadUserList(path, bytes);
     if (!load.Read()) return load;
-    if (parse(bytes, records) == ListFileState::Newer) return FileLoad::NewerVersion(path);
+    if (parse(bytes, records) == ListFileState::Newer) return FileLoad::NewerVersion(load.path);
     return load;
 }
 
@@ -96,7 +98,7 @@ std::string OpticsUserCopyPath(OpticsKind kind) {
 FileLoad ReadOpticsList(OpticsKind kind, std::vector<OpticsEntry>& entries) {
     entries.clear();
     std::string text;
-    const FileLoad user = ReadUserFileText(OpticsUserCopyPath(kind), text);
+    const FileLoad user = ReadUserListText(OpticsUserCopyPath(kind), text);
     // Only a copy that is not there leaves the list to the shipped one: one that could not be
     // read may hold entries the shipped list lacks.
     if (user.state != FileLoadState::Missing) {

@@ -23,9 +23,11 @@
 //     doubles (from offset 42), the two bytes; widened to the record above when read.
 //
 // Every read of a list gives one answer (FileLoad.h): read, no file, could not be read (with the
-// system's reason) or, for the binary lists, written by a newer version. A list whose file was not
-// read is empty because of that, and its file is never written over. Files are saved whole through
-// a temporary file renamed over them.
+// system's reason) or, for the binary lists, written by a newer version (or damaged). A list whose
+// file was not read is empty because of that; a file that could not be read is never written over,
+// and one a newer version wrote is kept as it is beside it before a save replaces it. A list that went
+// to a new file earlier in the run (its own could not be read, or refused a save) is read from that
+// file for the rest of the run. Files are saved whole through a temporary file renamed over them.
 #pragma once
 
 #include "AtomicSave.h"
@@ -55,13 +57,15 @@ std::vector<OpticsEntry> ParseOpticsList(const std::string& text);
 std::string FormatOpticsList(const std::vector<OpticsEntry>& entries, OpticsKind kind);
 // The user's copy of a list, in the per-user data folder: the file every save writes.
 std::string OpticsUserCopyPath(OpticsKind kind);
-// Reads the list into entries (emptied unless a file was read): the user's copy, else, when the
-// user has none, the shipped one. The answer names the file read or looked for: the user's copy
+// Reads the list into entries (emptied unless a file was read): the user's copy (from the new file
+// that holds it this run, when it went to one), else, when the user has none, the shipped one. The
+// answer names the file read or looked for: the user's copy or the file that holds it this run
 // (read, or could not be read), the shipped list (read, or could not be read) or, with neither
 // there, the user's copy (missing). A user's copy that could not be read is not replaced by the
 // shipped list: the list is empty, and the copy is never written over.
 FileLoad ReadOpticsList(OpticsKind kind, std::vector<OpticsEntry>& entries);
-// Saves the list as the user's copy; false when it could not be written (path names the file).
+// Saves the list as the user's copy, at its own name (the dialogs save through SaveUserList
+// instead); false when it could not be written (path names the file).
 // error, when given, says why, and after a save whether the system could not confirm it
 // (AtomicSave.h).
 bool SaveOpticsList(OpticsKind kind, const std::vector<OpticsEntry>& entries, std::string& path,
@@ -90,12 +94,14 @@ std::vector<uint8_t> FormatFrameFile(const std::vector<FrameRecord>& records);
 // "Finder.dat" and "Frame.dat" in the per-user data folder.
 std::string FinderFilePath();
 std::string FrameFilePath();
-// Read, missing, could not be read, or Newer (a version this program does not know); records are
-// empty unless the file was read.
+// Read, missing, could not be read, or Newer (a version this program does not know, or damage
+// that reads as one); records are empty unless the file was read. The list is read from the file
+// that holds it this run (ListFileOfRun), which the answer names.
 FileLoad ReadFinderList(std::vector<FinderRecord>& records);
 FileLoad ReadFrameList(std::vector<FrameRecord>& records);
-// False when the file could not be written; the old file is then as it was (error, when given,
-// says why, and after a save whether the system could not confirm it).
+// Write the list's own file (the dialogs save through SaveUserList instead). False when the file
+// could not be written; the old file is then as it was (error, when given, says why, and after a
+// save whether the system could not confirm it).
 bool SaveFinderList(const std::vector<FinderRecord>& records, FileSaveError* error = nullptr);
 bool SaveFrameList(const std::vector<FrameRecord>& records, FileSaveError* error = nullptr);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -66,6 +67,102 @@ FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return FileLoad::Found(path);
 }
 
+namespace {
+
+// The lists of this run that went to a new file (their own file -> the new file), and the list
+// files a newer version wrote, or that were damaged, which a save has kept a copy of and replaced.
+struct ListsOfRun {
+    std::mutex mutex;
+    std::map<std::string, std::string> keptIn;
+    // What the next start is to say of each (WorkKeptElsewhere), by the list's own file.
+    std::map<std::string, KeptElsewhere> remembered;
+    std::set<std::string> replaced;
+};
+
+ListsOfRun& RunLists() {
+    static ListsOfRun lists;
+    return lists;
+}
+
+void KeepListInFileForRun(const KeptElsewhere& kept) {
+    ListsOfRun& lists = RunLists();
+    const std::lock_guard<std::mutex> hold(lists.mutex);
+    lists.keptIn[kept.original] = kept.kept;
+    lists.remembered[kept.original] = kept;
+}
+
+bool ReplacedThisRun(const std::string& path) {
+    ListsOfRun& lists = RunLists();
+    const std::lock_guard<std::mutex> hold(lists.mutex);
+    return lists.replaced.count(path) != 0;
+}
+
+void MarkReplacedThisRun(const std::string& path) {
+    ListsOfRun& lists = RunLists();
+    const std::lock_guard<std::mutex> hold(lists.mutex);
+    lists.replaced.insert(path);
+}
+
+constexpr const char* kCopySuffix = ".old";
+constexpr int kMostCopies = 99;
+
+}  // namespace
+
+std::string ListFileOfRun(const std::string& path) {
+    ListsOfRun& lists = RunLists();
+    const std::lock_guard<std::mutex> hold(lists.mutex);
+    const auto it = lists.keptIn.find(path);
+    return it == lists.keptIn.end() ? path : it->second;
+}
+
+void BeginListFilesOfRun() {
+    ListsOfRun& lists = RunLists();
+    const std::lock_guard<std::mutex> hold(lists.mutex);
+    lists.keptIn.clear();
+    lists.remembered.clear();
+    lists.replaced.clear();
+}
+
+void ListFileIsItsOwnAgain(const std::string& path) {
+    std::vector<KeptElsewhere> told;
+    {
+        ListsOfRun& lists = RunLists();
+        const std::lock_guard<std::mutex> hold(lists.mutex);
+        lists.keptIn.erase(path);
+        if (const auto it = lists.remembered.find(path); it != lists.remembered.end()) {
+            told.push_back(it->second);
+            lists.remembered.erase(it);
+        }
+    }
+    // The new file no longer holds the list as it is: nothing to say of it at the next start.
+    if (!told.empty()) ForgetWorkKeptElsewhere(told);
+}
+
+FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes) {
+    return ReadUserFile(ListFileOfRun(path), bytes);
+}
+
+FileLoad ReadUserListText(const std::string& path, std::string& text) {
+    return ReadUserFileText(ListFileOfRun(path), text);
+}
+
+std::string CopyNameBeforeReplace(const std::string& path) {
+    for (int n = 0; n <= kMostCopies; ++n) {
+        const std::string name =
+            n == 0 ? path + kCopySuffix : StrFormat("%s%s.%d", path.c_str(), kCopySuffix, n);
+        if (!SomethingMayBeAt(name)) return name;
+    }
+    return path + kCopySuffix;
+}
+
+std::string NewerFileSaveNote(const std::string& what, const FileLoad& load) {
+    if (load.state != FileLoadState::Newer) return std::string();
+    return StrFormat(
+        "If you change the %s, the file as it is now is first kept as\n\"%s\"\nand the %s is "
+        "saved in its place.",
+        what.c_str(), CopyNameBeforeReplace(load.path).c_str(), what.c_str());
+}
+
 bool SomethingMayBeAt(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) return true;
@@ -82,17 +179,21 @@ FileLoad ReadUserFileText(const std::string& path, std::string& text) {
 
 std::string FileNotReadText(const std::string& what, const FileLoad& load) {
     std::string text = StrFormat("The %s\n\"%s\"\n", what.c_str(), load.path.c_str());
-    if (load.state == FileLoadState::Newer) return text + "was written by a newer version of Corvex.";
+    if (load.state == FileLoadState::Newer)
+        return text + "was written by a newer version of Corvex, or is damaged.";
     text += "could not be read";
     return load.code != 0 ? text + ":\n" + load.Reason() : text + ".";
 }
 
 void ReportFileNotRead(const std::string& what, const FileLoad& load, const std::string& consequence) {
     if (load.MayBeWrittenOver()) return;
-    const std::string after =
-        consequence.empty() ? "The list is shown empty because of that, not because the file is. The file is "
-                              "left as it is and will not be overwritten."
-                            : consequence;
+    std::string after = consequence;
+    if (after.empty())
+        after = load.state == FileLoadState::Newer
+                    ? "The list is shown empty because of that. " + NewerFileSaveNote(what, load)
+                    : std::string(
+                          "The list is shown empty because of that, not because the file is. The file "
+                          "is left as it is and will not be overwritten.");
     ShowMessage(FileNotReadText(what, load) + "\n\n" + after, MsgIcon::Warning);
 }
 
@@ -125,72 +226,60 @@ bool WriteReserved(const std::string& what, const std::string& reserved, const L
     return false;
 }
 
-}  // namespace
+// Why a list's own file cannot take it, as the offer of a new file says it: the lines that say why,
+// then what joins them to the question, and to the words that not even a new file could be made.
+struct WhyNotItsFile {
+    std::string lines;
+    std::string beforeQuestion;
+    std::string beforeNoNewFile;
+};
 
-ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
-                      const ListWriter& write, std::string* kept, const std::string& cannotCreate) {
-    // The new file the user took for the list earlier in the run: its own, written whole.
-    if (kept && !kept->empty()) {
-        const std::string keptIn = *kept;
-        return SaveUserList(what, FileLoad::Found(keptIn), keptIn, write, nullptr, cannotCreate);
-    }
-    if (!load.MayBeWrittenOver() && load.path == path) {
-        switch (SaveInsteadOfFileNotRead(what, load, write, kept)) {
-            case NotReadSave::KeptInNewFile:
-                return ListSave::KeptInNewFile;
-            case NotReadSave::Declined:
-                return ListSave::Declined;
-            case NotReadSave::Failed:
-                return ListSave::Failed;
-        }
-    }
-    FileSaveError error;
-    if (!write(path, &error)) {
-        const std::string words =
-            StrFormat("%s\n\"%s\"", cannotCreate.empty() ? "Unable to create file" : cannotCreate.c_str(),
-                      path.c_str());
-        ShowMessage(SaveFailureText(words, path, error), MsgIcon::Error);
-        return ListSave::Failed;
-    }
-    ReportUnconfirmedSave(what, path, error);
-    return ListSave::Saved;
-}
-
-NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,
-                                     std::string* kept) {
+// Offers the user a new file beside the list's own file (path), which cannot take the list. The
+// new file is reserved before the question names it; Yes writes the list to it and makes it the
+// list's file for the rest of the run, and the next start says where it is. While nobody can
+// answer, the list goes there unasked.
+NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path, const WhyNotItsFile& why,
+                               const ListWriter& write, std::string* kept) {
     if (kept) kept->clear();
     // Made before the question names it: another copy asking at the same moment names another.
     int reserveError = 0;
-    const std::string reserved = ReserveNewFileBeside(load.path, &reserveError);
+    const std::string reserved = ReserveNewFileBeside(path, &reserveError);
     if (reserved.empty()) {
-        ShowMessage(FileNotReadText(what, load) +
-                        StrFormat("\nIt will not be overwritten, and no new file could be made beside it "
-                                  "either:\n%s\nYour changes to the %s are not saved.",
-                                  std::strerror(reserveError != 0 ? reserveError : EIO), what.c_str()),
-                    MsgIcon::Error);
+        ShowMessage(
+            why.lines + why.beforeNoNewFile +
+                StrFormat("no new file could be made beside it either:\n%s\nYour changes to the %s are "
+                          "not saved.",
+                          std::strerror(reserveError != 0 ? reserveError : EIO), what.c_str()),
+            MsgIcon::Error);
         return NotReadSave::Failed;
     }
+    const auto keep = [&](bool chosen) {
+        KeptElsewhere entry{what, path, reserved, "", chosen};
+        entry.id = RememberWorkKeptElsewhere(entry);
+        KeepListInFileForRun(entry);
+        if (kept) *kept = reserved;
+        return NotReadSave::KeptInNewFile;
+    };
     // Nobody can answer (the end of a session), or the end came while the question was open: the
     // changes go to the new file, and the next start names it.
     const auto keepUnattended = [&] {
         if (!WriteReserved(what, reserved, write)) {
-            RememberWorkKeptElsewhere({what, load.path, "", ""});
+            RememberWorkKeptElsewhere({what, path, "", ""});
             return NotReadSave::Failed;
         }
         ShowMessage(StrFormat("The %s could not be saved to\n\"%s\".\nIt was saved to\n\"%s\"\ninstead.",
-                              what.c_str(), load.path.c_str(), reserved.c_str()),
+                              what.c_str(), path.c_str(), reserved.c_str()),
                     MsgIcon::Warning);
-        RememberWorkKeptElsewhere({what, load.path, reserved, ""});
-        if (kept) *kept = reserved;
-        return NotReadSave::KeptInNewFile;
+        return keep(false);
     };
     if (MessagesUnattended()) return keepUnattended();
     const std::string question =
-        FileNotReadText(what, load) +
+        why.lines + why.beforeQuestion +
         StrFormat(
-            "\nIt will not be overwritten.\n\nDo you want to save the %s as you changed it to the new "
-            "file\n\"%s\"?\n(Corvex goes on reading the %s from\n\"%s\".)",
-            what.c_str(), reserved.c_str(), what.c_str(), load.path.c_str());
+            "Do you want to save the %s as you changed it to the new file\n\"%s\"?\n(Corvex keeps the %s "
+            "there until it ends. At its next start it reads\n\"%s\"\nagain, and tells you where the "
+            "new file is.)",
+            what.c_str(), reserved.c_str(), what.c_str(), path.c_str());
     const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
     if (MessagesUnattended()) return keepUnattended();
     if (answer != MsgAnswer::Yes) {
@@ -198,6 +287,121 @@ NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& lo
         return NotReadSave::Declined;
     }
     if (!WriteReserved(what, reserved, write)) return NotReadSave::Failed;
-    if (kept) *kept = reserved;
-    return NotReadSave::KeptInNewFile;
+    return keep(true);
+}
+
+ListSave FromNotReadSave(NotReadSave saved) {
+    switch (saved) {
+        case NotReadSave::KeptInNewFile:
+            return ListSave::KeptInNewFile;
+        case NotReadSave::Declined:
+            return ListSave::Declined;
+        case NotReadSave::Failed:
+            break;
+    }
+    return ListSave::Failed;
+}
+
+// The words of a save to path that failed: the file that refused (for a link, the file it names),
+// or the folder that took no new file, and the system's reason on a line of its own.
+std::string RefusedSaveText(const std::string& path, const FileSaveError& error,
+                            const std::string& cannotCreate) {
+    int lookError = 0;
+    std::string refused = FileReplacedBySave(path, lookError);
+    if (refused.empty()) refused = path;
+    // A file that is there could not be written; where nothing is, or a folder stands in its
+    // place, none could be made.
+    struct stat st {};
+    const bool fileThere =
+        ::lstat(refused.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : SomethingMayBeAt(refused);
+    const std::string words = !cannotCreate.empty() ? cannotCreate
+                              : fileThere           ? std::string("Unable to write file")
+                                                    : std::string("Unable to create file");
+    return SaveFailureText(StrFormat("%s\n\"%s\"", words.c_str(), refused.c_str()), refused, error);
+}
+
+// Keeps bytes, the file at path as it is now, in a new file beside it (CopyNameBeforeReplace), with
+// the file's permissions. The copy's name; empty when none could be made (why: the system's reason).
+std::string KeepCopy(const std::string& what, const std::string& path, const std::vector<uint8_t>& bytes,
+                     int& why) {
+    struct stat st {};
+    const unsigned mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
+    for (int n = 0; n <= kMostCopies; ++n) {
+        const std::string name =
+            n == 0 ? path + kCopySuffix : StrFormat("%s%s.%d", path.c_str(), kCopySuffix, n);
+        FileSaveError failure;
+        if (SaveNewFile(name, bytes.data(), bytes.size(), mode, &failure)) {
+            ReportUnconfirmedSave(StrFormat("copy of the %s", what.c_str()), name, failure);
+            return name;
+        }
+        // An earlier copy is never written over.
+        if (failure.step == FileSaveError::Step::Create && failure.code == EEXIST) continue;
+        why = failure.code != 0 ? failure.code : EIO;
+        return std::string();
+    }
+    why = EEXIST;
+    return std::string();
+}
+
+}  // namespace
+
+ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
+                      const ListWriter& write, std::string* kept, const std::string& cannotCreate) {
+    if (kept) kept->clear();
+    // The new file that took the list earlier in the run: its own, written whole. One new file a
+    // list and run: one that fails now is said, and the change waits for the user.
+    const std::string file = ListFileOfRun(path);
+    if (file != path) {
+        if (kept) *kept = file;
+        FileSaveError error;
+        if (!write(file, &error)) {
+            ShowMessage(RefusedSaveText(file, error, cannotCreate), MsgIcon::Error);
+            return ListSave::Failed;
+        }
+        ReportUnconfirmedSave(what, file, error);
+        return ListSave::Saved;
+    }
+    std::string copy;
+    if (load.path == path && !ReplacedThisRun(path)) {
+        if (load.state == FileLoadState::Unreadable)
+            return FromNotReadSave(SaveInsteadOfFileNotRead(what, load, write, kept));
+        if (load.state == FileLoadState::Newer) {
+            // The program cannot make sense of it. The user's change replaces it, but only once it is
+            // kept as it is, in case it holds something of worth.
+            std::vector<uint8_t> bytes;
+            const FileLoad now = ReadUserFile(path, bytes);
+            if (now.state == FileLoadState::Unreadable)
+                return FromNotReadSave(SaveInsteadOfFileNotRead(what, now, write, kept));
+            if (now.Read()) {
+                int why = 0;
+                copy = KeepCopy(what, path, bytes, why);
+                if (copy.empty()) {
+                    ShowMessage(
+                        FileNotReadText(what, load) +
+                            StrFormat("\nNo copy of it could be made beside it:\n%s\nso it is left as it "
+                                      "is, and your changes to the %s are not saved.",
+                                      std::strerror(why), what.c_str()),
+                        MsgIcon::Error);
+                    return ListSave::Failed;
+                }
+            }
+        }
+    }
+    FileSaveError error;
+    if (write(path, &error)) {
+        ReportUnconfirmedSave(what, path, error);
+        if (load.state == FileLoadState::Newer) MarkReplacedThisRun(path);
+        return ListSave::Saved;
+    }
+    // Not replaced: the file is still as the copy holds it.
+    if (!copy.empty()) ::unlink(copy.c_str());
+    return FromNotReadSave(OfferNewFileBeside(
+        what, path, {RefusedSaveText(path, error, cannotCreate), "\n\n", "\n\nAnd "}, write, kept));
+}
+
+NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,
+                                     std::string* kept) {
+    return OfferNewFileBeside(
+        what, load.path, {FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and "},
+        write, kept);
 }

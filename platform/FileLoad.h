@@ -11,7 +11,11 @@
 // A list opened from a file that was not read is empty because of that, not because the file is:
 // the user is told so, with the system's reason (ReportFileNotRead). A save of that list leaves
 // the file as it is and offers the user a new file beside it for what they changed
-// (SaveInsteadOfFileNotRead), as the observing log does.
+// (SaveInsteadOfFileNotRead), as the observing log does. A file that a newer version wrote, or
+// that is damaged, is kept as it is in a copy beside it before a save replaces it. A list whose
+// file takes no save (a read-only file, a folder that refuses new files) is offered the new file
+// beside it too. Once a list has gone to a new file, that file is the list's for the rest of the
+// run: it is read from there (ReadUserList) and saved there, and the next start says where it is.
 #pragma once
 
 #include "AtomicSave.h"
@@ -54,6 +58,29 @@ FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes);
 // The same, as text (the file's bytes as they are).
 FileLoad ReadUserFileText(const std::string& path, std::string& text);
 
+// A list's file for the rest of the run: the new file beside the list's own file (path) that took
+// the list earlier in this run, because its own could not be read or written; path otherwise.
+std::string ListFileOfRun(const std::string& path);
+// A new run of the program begins (the program's start): no list has gone to a new file yet.
+void BeginListFilesOfRun();
+// The list's own file at path holds the list again (the user chose it in a save dialog and agreed
+// to replace it): the rest of the run reads and saves the list there, and the next start says
+// nothing of the new file it went to before.
+void ListFileIsItsOwnAgain(const std::string& path);
+// Reads the list whose own file is at path from the file that holds it this run (ListFileOfRun),
+// as ReadUserFile reads: the answer names the file read.
+FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes);
+FileLoad ReadUserListText(const std::string& path, std::string& text);
+
+// The name under which the file at path is kept, as it is, before a save replaces a list file
+// that a newer version wrote or that is damaged: "Finder.dat.old", or "Finder.dat.old.1", ... when
+// that name is taken (an earlier copy is never written over).
+std::string CopyNameBeforeReplace(const std::string& path);
+// What a save does to such a file (load: Newer), in the words of the messages that say it was not
+// read: "If you change the <what>, the file as it is now is first kept as\n"<copy>"\nand the <what>
+// is saved in its place."; empty for any other load.
+std::string NewerFileSaveNote(const std::string& what, const FileLoad& load);
+
 // Whether anything may be at path: a file, a folder or a link (also one that names nothing). Only
 // a look that finds nothing there says no; a look that fails otherwise (a folder that may not be
 // searched, an I/O error, no file handles) may hide a file of the user's, so a save asks before it
@@ -61,13 +88,14 @@ FileLoad ReadUserFileText(const std::string& path, std::string& text);
 bool SomethingMayBeAt(const std::string& path);
 
 // The first lines of every message about a file that was not read: "The <what>\n"<path>"\ncould
-// not be read:\n<reason>" or "...\nwas written by a newer version of Corvex.". what names the
-// file for the user ("finder list", "comet catalog", "search history").
+// not be read:\n<reason>" or "...\nwas written by a newer version of Corvex, or is damaged.". what
+// names the file for the user ("finder list", "comet catalog", "search history").
 std::string FileNotReadText(const std::string& what, const FileLoad& load);
 
 // Tells the user, once for this load, that the file was not read and why, and what that means:
 // consequence, on lines of its own (empty: the list shown is empty because of that, and the file is
-// left as it is). Nothing for a file that was read or missing.
+// left as it is; for a file a newer version wrote, or that is damaged, what a save of the list does
+// to it, NewerFileSaveNote). Nothing for a file that was read or missing.
 void ReportFileNotRead(const std::string& what, const FileLoad& load, const std::string& consequence = {});
 // The same, once a run for each file and reason: for a file that every chart reads again as it is
 // made (a horizon profile, the catalogue prefix list), which would otherwise be said at each chart.
@@ -90,25 +118,36 @@ using ListWriter = std::function<bool(const std::string& path, FileSaveError* er
 // (ReserveNewFileBeside: "Finder (1).dat") before the question names it, and the user is asked
 // whether to save the list there; Yes writes it (declined, the new file is given back). While
 // nobody can answer (the end of a session) the list goes to the new file unasked, the user is told
-// where, and the next start says it again. The file that was not read stays the list's file: the
-// program reads it again next time.
+// where. Either way the new file is the list's for the rest of the run (ListFileOfRun), and the
+// next start says where it is. The file that was not read stays the list's own file: the program
+// reads it again at the next start.
 NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,
                                      std::string* kept = nullptr);
 
 // How one save of a list came out.
 enum class ListSave {
     Saved,          // its file holds the list
-    KeptInNewFile,  // its file was not read: the list is in a new file beside it (kept)
-    Declined,       // its file was not read, and the user chose not to save the list elsewhere
+    KeptInNewFile,  // its file was not read, or refused the save: the list is in a new file beside it
+    Declined,       // its file was not read, or refused the save, and the user chose not to save the
+                    // list elsewhere: nothing was written
     Failed,         // nothing was written; the user was told why
 };
 
-// One save of a list, loaded as load, to its file at path. A file that was not read is never
-// written over (SaveInsteadOfFileNotRead): the new file the user takes for the list is given in
-// kept, and while kept names one the run's later saves of the list go there, never to path.
-// Otherwise write replaces the file: a failure is said in the program's words (cannotCreate, before
-// the file's name; empty: "Unable to create file") with the system's reason, and a save the system
-// could not confirm is said of the list (SaveReports.h).
+// One save of a list, loaded as load, to its own file at path:
+//   - a list that went to a new file earlier in the run is saved there (ListFileOfRun), never to
+//     path; a failure there is said;
+//   - a file that could not be read is never written over (SaveInsteadOfFileNotRead);
+//   - a file that a newer version wrote, or that is damaged, is first kept as it is beside it
+//     (CopyNameBeforeReplace), once a run, then replaced; no copy, no save;
+//   - otherwise write replaces the file. When the file, or its folder, refuses (a read-only file, a
+//     link into a folder that is not there), the failure is said with the file or folder that
+//     refused (for a link, the file it names) and the system's reason, in the program's words
+//     (cannotCreate, before the file's name; empty: "Unable to write file" for a file that is
+//     there, "Unable to create file" for one that is not), and the user is offered the new file
+//     beside path for the list, as for a file not read.
+// A save the system could not confirm is said of the list (SaveReports.h). kept, when given,
+// receives the new file that holds the list for the rest of the run (taken in this save or an
+// earlier one); it is emptied while the list has none.
 ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
                       const ListWriter& write, std::string* kept = nullptr,
                       const std::string& cannotCreate = {});

@@ -13,8 +13,9 @@
 //   character, then perihelion year, month, day, q, e, omega, Omega, i, H, K.
 // Lines are read up to 255 characters. Every element file is read whole in one call and only the
 // selected records are kept: astorb.dat and mpcorb.dat, large and read-only, are mapped; the two
-// catalogues the user edits are read (ReadUserFile), so that a read that fails is told from a file
-// that is not there and its reason is kept (FileLoad.h).
+// catalogues the user edits are read (ReadUserList), so that a read that fails is told from a file
+// that is not there and its reason is kept, and a catalogue whose changes went to a new file beside
+// it earlier in the run is read from there, by the chart as by the dialogs (FileLoad.h).
 //
 // Records that give no orbit are skipped when read: a field that cannot be read as a number, a
 // value that is not finite, e >= 1 or a <= 0 for an asteroid, q <= 0 or e < 0 for a comet. No

@@ -128,7 +128,9 @@ inline bool FieldDouble(std::string_view field, double& value) {
 
 // A catalogue of record lines (asteroid.cat, comet.cat): every line but ';' comments and blank
 // ones is given to parse(line, record); a record it reads is counted and handed to take(record),
-// which says whether to read on. records is emptied first. False when the file was not read (the
+// which says whether to read on. records is emptied first. The catalogue is read from the file that
+// holds it this run: a new file beside path when the user's changes went there earlier in the run
+// (ReadUserList); the summary's load names the file read. False when the file was not read (the
 // summary's load says why).
 template <typename Record, typename Parse, typename Take>
 bool ReadRecordLines(const std::string& path, std::vector<Record>& records, ElementFileSummary* summary,
@@ -136,7 +138,7 @@ bool ReadRecordLines(const std::string& path, std::vector<Record>& records, Elem
     records.clear();
     ElementFileSummary counts;
     std::vector<uint8_t> bytes;
-    counts.load = ReadUserFile(path, bytes);
+    counts.load = ReadUserList(path, bytes);
     if (!counts.load.Read()) {
         if (summary) *summary = counts;
         return false;

@@ -62,13 +62,14 @@ bool CAddInManager::Load() {
 
 bool CAddInManager::Load(const std::string& path) {
     std::vector<uint8_t> bytes;
-    m_Load = ReadUserFile(path, bytes);
+    // From the new file the list went to earlier in the run, when its own could not take it.
+    m_Load = ReadUserList(path, bytes);
     if (!m_Load.Read()) return false;
     try {
         CBinaryReader file(bytes);
         if (file.ReadRawString(std::char_traits<char>::length(kMagic)) != kMagic) return false;
         if (file.ReadI32() > 1) {
-            m_Load = FileLoad::NewerVersion(path);
+            m_Load = FileLoad::NewerVersion(m_Load.path);
             return false;
         }
         std::vector<AddInEntry> entries;
@@ -190,7 +191,7 @@ void CAddInManager::SaveConfirmed() {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return Save(file, error);
     };
-    SaveUserList(kListName, m_Load, FilePath(), write, &m_KeptIn, "Unable to save the add-in list to");
+    SaveUserList(kListName, m_Load, FilePath(), write, nullptr, "Unable to save the add-in list to");
 }
 
 void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,

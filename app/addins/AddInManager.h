@@ -107,8 +107,6 @@ private:
 
     std::vector<AddInEntry> m_Entries;
     FileLoad m_Load;
-    // The new file beside an "AddIns.dat" not read that the user took for this run's changes.
-    std::string m_KeptIn;
     QPointer<QMenu> m_Menu;                               // the Tools menu last built
     std::array<QPointer<QAction>, kMaxAddIns> m_Actions;  // the ten commands' menu entries
 };

@@ -124,10 +124,17 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
                 StrFormat("Corvex uses\n\"%s\"\nas its %s from now on; the other files stay as they are.\n",
                           now.c_str(), k.kind.c_str());
     };
+    // Lists that went to a new file beside their own, which the program reads again all the same.
+    std::string lists;
     for (const KeptElsewhere& k : all) {
         if (k.Lost()) {
             lost += StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file.\n",
                               k.kind.c_str(), k.original.c_str());
+            continue;
+        }
+        if (!k.original.empty() && fileInUse(k) == k.original) {
+            lists += StrFormat("The %s could not be saved to\n\"%s\".\nYour changes are in\n\"%s\".\n\n",
+                               k.kind.c_str(), k.original.c_str(), k.kept.c_str());
             continue;
         }
         // A target list that had no file yet was given one.
@@ -172,6 +179,14 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
         }
         ShowMessage(text, MsgIcon::Warning);
     }
+    if (!lists.empty())
+        ShowMessage(
+            "When Corvex last ran, some of your lists could not be saved to their own files, so your "
+            "changes were saved to new files beside them:\n\n" +
+                lists +
+                "Corvex reads each list from its own file again, so those changes are not shown now. To "
+                "use them, put the new file in the place of the list's own file.",
+            MsgIcon::Warning);
     if (!lost.empty())
         ShowMessage(
             "When Corvex last ended, some of your work could not be saved to its own file, nor "
@@ -364,6 +379,8 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CCorvexApp::StartUp(const QStringList& arguments) {
+    // Lists the user gave new files to belong to the run that took them.
+    BeginListFilesOfRun();
     m_CommandLine = ParseCommandLine(arguments);
     StartupComplete = 0;
 

@@ -32,13 +32,14 @@ bool CShortcutTable::Load() {
 
 bool CShortcutTable::LoadFrom(const std::string& path) {
     std::vector<uint8_t> bytes;
-    m_Load = ReadUserFile(path, bytes);
+    // From the new file the list went to earlier in the run, when its own could not take it.
+    m_Load = ReadUserList(path, bytes);
     if (!m_Load.Read()) return false;
     try {
         CBinaryReader reader(bytes);
         const int32_t version = reader.ReadI32();
         if (version > kFileVersion) {
-            m_Load = FileLoad::NewerVersion(path);
+            m_Load = FileLoad::NewerVersion(m_Load.path);
             return false;
         }
         const int32_t count = reader.ReadI32();
@@ -65,9 +66,13 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
 }
 
 void CShortcutTable::ReportNotRead() const {
-    ReportFileNotRead(kListName, m_Load,
-                      "Corvex uses its default keyboard shortcuts because of that. The file is left as it is "
-                      "and will not be overwritten.");
+    ReportFileNotRead(
+        kListName, m_Load,
+        m_Load.state == FileLoadState::Newer
+            ? "Corvex uses its default keyboard shortcuts because of that. " +
+                  NewerFileSaveNote(kListName, m_Load)
+            : std::string("Corvex uses its default keyboard shortcuts because of that. The file is "
+                          "left as it is and will not be overwritten."));
 }
 
 bool CShortcutTable::Save() const {
@@ -88,7 +93,7 @@ void CShortcutTable::SaveConfirmed() {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return SaveTo(file, error);
     };
-    SaveUserList(kListName, m_Load, FilePath(), write, &m_KeptIn);
+    SaveUserList(kListName, m_Load, FilePath(), write);
 }
 
 bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {

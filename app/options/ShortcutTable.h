@@ -78,6 +78,4 @@ private:
 
     std::vector<ShortcutEntry> m_Entries;
     FileLoad m_Load;
-    // The new file beside a keyboard.dat not read that the user took for this run's changes.
-    std::string m_KeptIn;
 };

@@ -84,9 +84,11 @@ TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
     Frame()->OverlayListChanged = true;
     UserCatalogList = {{"Cat", "", folder + "/cat.cvd", -1, -1}};
     Frame()->CatalogListChanged = true;
-    // The catalogue list's file cannot be replaced: a folder stands where it would go.
+    // The catalogue list's file cannot be replaced: a folder stands where it would go. The list
+    // is offered a new file beside it, and keeps the change there.
     std::filesystem::remove(UserCatalogListPath());
     std::filesystem::create_directories(UserCatalogListPath());
+    messages.Answer(MsgAnswer::Yes);
     CloseFrame();
     std::vector<FileListRecord> records;
     ASSERT_TRUE(ReadFileList(OverlayListPath(), records));
@@ -94,10 +96,21 @@ TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
     EXPECT_EQ(records[0].path, folder + "/one.cvo");
     EXPECT_EQ(records[0].LevelHigh, 3);
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text,
-              "Unable to create file\n\"" + UserCatalogListPath() + "\"\nIs a directory");
-    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Error);
+    const std::string kept = std::filesystem::path(UserCatalogListPath()).replace_filename("usercat (1).dat");
+    EXPECT_EQ(
+        messages.Messages()[0].text.rfind("Unable to create file\n\"" + UserCatalogListPath() +
+                                              "\"\nIs a directory\n\nDo you want to save the list of user "
+                                              "data catalogs as you changed it to the new file\n\"" +
+                                              kept + "\"?",
+                                          0),
+        0u)
+        << messages.Messages()[0].text;
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+    ASSERT_TRUE(ReadFileList(kept, records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].path, folder + "/cat.cvd");
     std::filesystem::remove_all(UserCatalogListPath());
+    std::filesystem::remove(kept);
 }
 
 TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {

@@ -73,6 +73,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,8 @@ struct InstrumentLists {
             ChooseFirstLine(d, "list182");
             if (refuse) refuse();
             d->accept();
+            // A change its file did not take keeps the dialog open: the user leaves it.
+            CloseIfStillOpen(d);
         });
         return dialog.exec() == QDialog::Accepted;
     }
@@ -161,6 +164,7 @@ struct InstrumentLists {
             Press(d, 307);
             if (refuse) refuse();
             d->accept();
+            CloseIfStillOpen(d);
         });
         return dialog.exec() == QDialog::Accepted;
     }
@@ -174,14 +178,21 @@ struct InstrumentLists {
             Press(d, button);
             if (refuse) refuse();
             d->reject();
+            CloseIfStillOpen(d);
         });
         return dialog.exec() == QDialog::Rejected;
+    }
+    void CloseIfStillOpen(QDialog* d) {
+        stayedOpen = d->isVisible();
+        if (stayedOpen) d->done(QDialog::Rejected);
     }
 
     CMessageRecorder& messages;
     std::string eyepieces, telescopes;
     // Called just before a dialog saves (the tests of a folder that takes no new file).
     std::function<void()> refuse;
+    // Whether the last dialog stayed open after its OK or Cancel.
+    bool stayedOpen = false;
 };
 
 // A line selection in the eclipse line dialog, saved under a name in folder (asked whether to
@@ -767,6 +778,16 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
         {"the list of overlay files", data, inData(OverlayListPath()),
          [&] { return Frame()->SaveOverlayList(); }},
     };
+    const std::set<std::string> kListsOfferingANewFile = {"the quick catalog",
+                                                          "the finder list",
+                                                          "the frame list",
+                                                          "the eyepiece list",
+                                                          "the telescope list",
+                                                          "the keyboard shortcuts",
+                                                          "the add-ins",
+                                                          "the list of user data catalogs",
+                                                          "the list of overlay files",
+                                                          "an asteroid catalogue"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = WholeFileText(c.folder + "/" + c.file);
@@ -790,7 +811,23 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
         std::vector<std::string> said;
         for (const MessageRequest& m : messages.Messages())
             if (m.icon != MsgIcon::Question) said.push_back(m.text);
-        EXPECT_EQ(said, std::vector<std::string>{refused(c.folder, c.file)});
+        // A list that its file cannot take is offered a new file beside it; here the folder takes
+        // none either, and the user is told the change is not saved.
+        const bool offersNewFile = kListsOfferingANewFile.count(c.name) != 0;
+        ASSERT_EQ(said.size(), 1u);
+        const std::string tail =
+            "\n\nAnd no new file could be made beside it either:\nPermission denied\nYour "
+            "changes to the ";
+        const std::string name = c.name;
+        if (name == "the finder list" || name == "the frame list" || name == "the eyepiece list" ||
+            name == "the telescope list")
+            EXPECT_TRUE(instruments.stayedOpen) << "the dialog closed on a change that was not saved";
+        if (offersNewFile) {
+            EXPECT_EQ(said[0].rfind(refused(c.folder, c.file) + tail, 0), 0u) << said[0];
+            EXPECT_EQ(said[0].substr(said[0].size() - 15), " are not saved.") << said[0];
+        } else {
+            EXPECT_EQ(said[0], refused(c.folder, c.file));
+        }
         EXPECT_EQ(WholeFileText(c.folder + "/" + c.file), before);
     }
     SetTablePathPrompt(nullptr);

@@ -3,6 +3,7 @@
 // which saves keyboard.dat at once and says so when it cannot.
 #include "AppFixture.h"
 #include "CommandIds.h"
+#include "FileLoad.h"
 #include "KeyCaptureDlg.h"
 #include "ShortcutAssignDlg.h"
 #include "ShortcutListDlg.h"
@@ -295,7 +296,7 @@ TEST_F(ShortcutDialogsTest, ConfirmingWritesTheFileAtOnceAndAFailureIsReported) 
     messages.Clear();
 
     // A file that cannot be written (a folder stands in its place) is reported; the table still
-    // takes the dialog's list.
+    // takes the dialog's list, and the user may keep it in a new file beside the folder.
     std::filesystem::remove(CShortcutTable::FilePath());
     std::filesystem::create_directories(CShortcutTable::FilePath());
     WhenModal([](QWidget* w) {
@@ -307,12 +308,26 @@ TEST_F(ShortcutDialogsTest, ConfirmingWritesTheFileAtOnceAndAFailureIsReported) 
         dlg->accept();
     });
     messages.Answer(MsgAnswer::Yes);
+    messages.Answer(MsgAnswer::Yes);
     EXPECT_TRUE(table.RunDialog(nullptr));
     EXPECT_EQ(table.Entries().size(), 70u);
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Messages()[1].text,
-              "Unable to create file\n\"" + CShortcutTable::FilePath() + "\"\nIs a directory");
-    EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Error);
+    const std::string kept =
+        std::filesystem::path(CShortcutTable::FilePath()).replace_filename("keyboard (1).dat");
+    EXPECT_EQ(messages.Messages()[1].text.rfind("Unable to create file\n\"" + CShortcutTable::FilePath() +
+                                                    "\"\nIs a directory\n\nDo you want to save the keyboard "
+                                                    "shortcut list as you changed it to the new file\n\"" +
+                                                    kept + "\"?",
+                                                0),
+              0u)
+        << messages.Messages()[1].text;
+    EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Question);
+    CShortcutTable keptTable;
+    ASSERT_TRUE(keptTable.LoadFrom(kept));
+    EXPECT_EQ(keptTable.Entries().size(), 70u);
+    std::filesystem::remove(kept);
+    // The next test is another run of the program.
+    BeginListFilesOfRun();
 }
 
 }  // namespace

@@ -363,6 +363,27 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
     EXPECT_EQ(Bytes(addIns), addInBytes);
     EXPECT_FALSE(fs::exists(root + "/keyboard (2).dat"));
     EXPECT_FALSE(fs::exists(root + "/AddIns (2).dat"));
+
+    // The next start says where each list went, once; the lists are read from their own files.
+    EndProgram();
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EACCES));
+    const std::vector<std::string> texts = messages.Texts();
+    const auto where = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.rfind("When Corvex last ran, some of your lists could not be saved to their own files", 0) ==
+               0;
+    });
+    ASSERT_NE(where, texts.end());
+    EXPECT_NE(where->find("The keyboard shortcut list could not be saved to\n\"" + keyboard +
+                          "\".\nYour changes are in\n\"" + root + "/keyboard (1).dat\"."),
+              std::string::npos)
+        << *where;
+    EXPECT_NE(where->find("\"" + root + "/AddIns (1).dat\""), std::string::npos) << *where;
+    EndProgram();
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    for (const std::string& text : messages.Texts())
+        EXPECT_EQ(text.find("could not be saved to their own files"), std::string::npos) << "said once";
 }
 
 // The catalog and overlay lists are written at the exit when they changed: one that could not be
@@ -399,55 +420,85 @@ TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
     }
 }
 
-// A list file that a newer Corvex wrote is not one this version reads: the start says so, the list
-// is empty (the keys are the program's own), and neither the dialogs' OK nor the exit writes over
-// it.
-TEST_F(UserListLoadsTest, AListOfANewerVersionIsSaidAndKeptAsItWas) {
+// A list file that this version cannot make sense of (a newer Corvex wrote it, or damage left text
+// where its version should be) is said at every start as one or the other, with the name under
+// which a change keeps it: the list is empty (the keys are the program's own), and the first change
+// the user saves keeps the file as it was beside it, then replaces it; the next start says nothing.
+TEST_F(UserListLoadsTest, AListOfANewerVersionOrDamagedIsReplacedOnceACopyIsKept) {
     WriteLists();
-    // Each file with the version field above 1 and the rest as this version wrote it.
-    const auto newer = [](const std::string& path, size_t at, size_t width) {
-        std::string bytes = Bytes(path);
-        ASSERT_GE(bytes.size(), at + width);
-        bytes.replace(at, width,
-                      width == 2 ? std::string("\x02\x00", 2) : std::string("\x02\x00\x00\x00", 4));
-        WriteBytes(path, bytes);
-    };
     const std::string keyboard = CShortcutTable::FilePath(), addIns = CAddInManager::FilePath();
     const std::string catalogs = UserCatalogListPath(), overlays = OverlayListPath();
-    newer(keyboard, 0, 4);
-    newer(addIns, 12, 4);
-    newer(catalogs, 0, 2);
-    newer(overlays, 0, 2);
+    // Each file with its version field overwritten: by a newer version (2), or by text.
+    const auto overwrite = [](const std::string& path, size_t at, const std::string& with) {
+        std::string bytes = Bytes(path);
+        ASSERT_GE(bytes.size(), at + with.size());
+        bytes.replace(at, with.size(), with);
+        WriteBytes(path, bytes);
+    };
+    overwrite(keyboard, 0, "KEYS");
+    overwrite(addIns, 12, std::string("\x02\x00\x00\x00", 4));
+    overwrite(catalogs, 0, "  ");
+    overwrite(overlays, 0, "  ");
     const std::vector<std::string> files = {keyboard, catalogs, overlays, addIns};
     std::vector<std::string> before;
     for (const std::string& file : files)
         before.push_back(Bytes(file));
+    const auto toldOf = [this](const std::string& file) {
+        const std::string said = "\"" + file + "\"\nwas written by a newer version of Corvex, or is damaged.";
+        const std::vector<std::string> texts = messages.Texts();
+        return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.find(said) != std::string::npos &&
+                   t.find("first kept as\n\"" + file + ".old\"") != std::string::npos;
+        });
+    };
 
     ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
-    for (const std::string& file : files) {
-        const std::string said = "\"" + file + "\"\nwas written by a newer version of Corvex.";
-        const std::vector<std::string> texts = messages.Texts();
-        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                                [&](const std::string& t) { return t.find(said) != std::string::npos; }),
-                  1)
-            << file;
-    }
+    for (const std::string& file : files)
+        EXPECT_EQ(toldOf(file), 1) << file;
     EXPECT_EQ(Frame()->Shortcuts.Entries(), DefaultShortcuts());
     EXPECT_EQ(Frame()->AddIns.Count(), 0);
     EXPECT_TRUE(UserCatalogList.empty());
     EXPECT_TRUE(OverlayList.empty());
 
+    messages.Clear();
     WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
     Frame()->Shortcuts.RunDialog(Frame());
-    WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) { dialog->accept(); });
+    WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) {
+        dialog->EditItem = [](AddInEntry& entry) {
+            entry = {"Sky", "sky <radeg>"};
+            return true;
+        };
+        dialog->OnAdd();
+        dialog->accept();
+    });
     Frame()->AddIns.Configure(Frame());
+    // A second change of the run: the copy is made once.
+    WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
+    Frame()->Shortcuts.RunDialog(Frame());
     UserCatalogList.push_back({"Galaxies", "", folder + "/galaxies.cvd", 0, 9});
     Frame()->CatalogListChanged = true;
     OverlayList.push_back({"Lyra", folder + "/lyra.cvo", -1, -1});
     Frame()->OverlayListChanged = true;
     EndProgram();
-    for (size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(Bytes(files[i]), before[i]) << files[i] << " was written over";
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(Bytes(files[i] + ".old"), before[i]) << files[i] << " was not kept as it was";
+        EXPECT_FALSE(fs::exists(files[i] + ".old.1")) << files[i];
+    }
+    CShortcutTable keys;
+    EXPECT_TRUE(keys.LoadFrom(keyboard));
+    EXPECT_EQ(keys.Entries(), DefaultShortcuts());
+    CAddInManager tools;
+    EXPECT_TRUE(tools.Load(addIns));
+    EXPECT_EQ(tools.Count(), 1);
+    EXPECT_EQ(PathsIn(catalogs), std::set<std::string>{folder + "/galaxies.cvd"});
+    EXPECT_EQ(PathsIn(overlays), std::set<std::string>{folder + "/lyra.cvo"});
+
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    for (const std::string& file : files)
+        EXPECT_EQ(toldOf(file), 0) << file;
+    EXPECT_EQ(Frame()->AddIns.Count(), 1);
 }
 
 // An overlay whose file cannot be read at the start (a disk not mounted, a read that failed) is left

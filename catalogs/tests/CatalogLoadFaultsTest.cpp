@@ -1,6 +1,7 @@
 // The quick catalog and the catalogue prefix list, read on a disk that fails on cue
-// (FileCallFaults.h): a file that could not be read, or that a newer version wrote, is said once
-// with the system's reason, and no save of what was shown goes over it. This program stands between
+// (FileCallFaults.h): a file that could not be read is said once with the system's reason, and no
+// save of what was shown goes over it; one this program cannot make sense of is kept as it is
+// beside it before a save replaces it. This program stands between
 // the whole process and the C library's file calls, so a read can fail as a failing disk, a process
 // out of file handles or a permission fails it, also for a test run as root.
 #include "BinaryReader.h"
@@ -9,12 +10,18 @@
 #include "FileCallFaults.h"
 #include "LoadFaults.h"
 #include "MessageRecorder.h"
+#include "Profile.h"
 #include "QtTestWaits.h"
+#include "QuickCatalog.h"
 #include "QuickCatalogDlg.h"
 #include "QuickCatalogEntryDlg.h"
 #include "QuickCatalogFile.h"
+#include "SaveDialogInput.h"
 #include "TestEnvironment.h"
 #include "Utility.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +84,8 @@ std::string EmptyUserDataFolder() {
 }  // namespace
 
 // Each way a read of a quick catalog ends is one answer: how the file was found (read, no file,
-// could not be read with the system's reason, written by a newer version) and what it held.
+// could not be read with the system's reason, one this program cannot make sense of: a newer
+// version's or damaged) and what it held.
 TEST(QuickCatalogReader, EachWayAReadEndsIsOneAnswer) {
     const std::string folder = fs::canonical(MakeScratchFolder("qct-answers")).string();
     const std::string file = folder + "/Galaxies.qct", newer = folder + "/Newer.qct",
@@ -104,8 +112,9 @@ TEST(QuickCatalogReader, EachWayAReadEndsIsOneAnswer) {
         {"not opened", file, "open", EACCES, QuickCatalogStatus::NotRead, FileLoadState::Unreadable, EACCES},
         {"not read", file, "read", EIO, QuickCatalogStatus::NotRead, FileLoadState::Unreadable, EIO},
         {"newer", newer, nullptr, 0, QuickCatalogStatus::TooNew, FileLoadState::Newer, 0},
-        // Read whole: what the bytes hold is the reader's to say.
-        {"damaged", damaged, nullptr, 0, QuickCatalogStatus::Damaged, FileLoadState::Read, 0},
+        // A quick catalog's magic and version, then too few bytes: the user's quick catalog, which
+        // this program cannot make sense of, as a newer version's.
+        {"damaged", damaged, nullptr, 0, QuickCatalogStatus::Damaged, FileLoadState::Newer, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,32 +131,38 @@ TEST(QuickCatalogReader, EachWayAReadEndsIsOneAnswer) {
     }
 }
 
-// The quick catalog dialog opened on its file when the file could not be read, or was written by a
-// newer version: the user is told why at once, and an entry added and OK leave the file as it was;
-// the catalogue as changed goes to a new file beside it only with the user's word.
+// The quick catalog dialog opened on its file when the file could not be read: the user is told why
+// at once, and an entry added and OK leave the file as it was; the catalogue as changed goes to a
+// new file beside it only with the user's word. A file a newer version wrote, or that is damaged, is
+// said with the name of the copy a save makes of it; OK keeps it there as it is and replaces it,
+// asked nothing.
 TEST(QuickCatalogDialogLoads, AFileNotReadIsSaidAndNeverWrittenOver) {
-    const std::string folder = fs::canonical(MakeScratchFolder("qct-not-read")).string();
+    const std::vector<uint8_t> whole = EncodeQuickCatalog(kEntries);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
         int error;  // the open fails with it while the dialog opens; 0 none
         std::string said;
-        MsgAnswer answer;  // to the question at OK
+        bool asked;  // OK asks about a new file (and is answered No)
     } const cases[] = {
-        {"could not be read", EncodeQuickCatalog(kEntries), EACCES, "could not be read:\nPermission denied\n",
-         MsgAnswer::No},
+        {"could not be read", whole, EACCES, "could not be read:\nPermission denied\n", true},
         {"newer",
-         [] {
-             std::vector<uint8_t> bytes = EncodeQuickCatalog(kEntries);
+         [&] {
+             std::vector<uint8_t> bytes = whole;
              bytes[kQuickCatalogMagicSize] = 2;
              return bytes;
          }(),
-         0, "was written by a newer version of Corvex.\n", MsgAnswer::Yes},
+         0, "was written by a newer version of Corvex, or is damaged.\n", false},
+        {"damaged", std::vector<uint8_t>(whole.begin(), whole.end() - 3), 0,
+         "was written by a newer version of Corvex, or is damaged.\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A folder each: a file is kept in a copy once a run.
+        const std::string folder = fs::canonical(MakeScratchFolder("qct-not-read")).string();
         CMessageRecorder messages;
         const std::string file = folder + "/Galaxies.qct";
+        const std::string copy = file + ".old";
         ASSERT_TRUE(SaveFileAtomically(file, c.bytes));
         CQuickCatalogDlg dlg;
         dlg.Path = file;
@@ -158,27 +173,122 @@ TEST(QuickCatalogDialogLoads, AFileNotReadIsSaidAndNeverWrittenOver) {
             dlg.OnInitDialog();
         }
         EXPECT_TRUE(dlg.Entries.empty());
-        ASSERT_GE(messages.Count(), 1u);
+        EXPECT_EQ(dlg.Path, file) << "the file stays the catalogue's";
+        ASSERT_EQ(messages.Count(), 1u);
         EXPECT_EQ(messages.Texts()[0].rfind("The quick catalog\n\"" + file + "\"\n" + c.said, 0), 0u)
             << messages.Texts()[0];
+        if (!c.asked) {
+            EXPECT_NE(messages.Texts()[0].find("first kept as\n\"" + copy + "\""), std::string::npos)
+                << messages.Texts()[0];
+        }
         AddEntry(dlg);
-        messages.Answer(c.answer);
         dlg.accept();
         std::vector<uint8_t> after;
         ASSERT_TRUE(ReadWholeFile(file, after));
-        EXPECT_EQ(after, c.bytes) << "every entry the user had";
-        const std::string kept = folder + "/Galaxies (1).qct";
-        if (c.answer == MsgAnswer::Yes) {
-            std::vector<QuickCatalogEntry> entries;
-            EXPECT_EQ(ReadQuickCatalogFile(kept, entries), QuickCatalogStatus::Ok);
-            EXPECT_EQ(NamesOf(entries), std::vector<std::string>{"New object"});
-            EXPECT_EQ(dlg.Path, file) << "the file not read stays the catalogue's";
+        if (c.asked) {
+            ASSERT_EQ(messages.Count(), 2u);
+            EXPECT_EQ(after, c.bytes) << "every entry the user had";
+            EXPECT_FALSE(fs::exists(folder + "/Galaxies (1).qct"))
+                << "nothing beside it without the user's word";
+            EXPECT_EQ(dlg.Modified, 1) << "the entry added is not dropped";
         } else {
-            EXPECT_FALSE(fs::exists(kept)) << "nothing beside it without the user's word";
+            EXPECT_EQ(messages.Count(), 1u) << "asked nothing";
+            std::vector<uint8_t> kept;
+            ASSERT_TRUE(ReadWholeFile(copy, kept));
+            EXPECT_EQ(kept, c.bytes) << "the file as it was, kept beside it";
+            std::vector<QuickCatalogEntry> entries;
+            EXPECT_EQ(ReadQuickCatalogFile(file, entries), QuickCatalogStatus::Ok);
+            EXPECT_EQ(NamesOf(entries), std::vector<std::string>{"New object"});
+            EXPECT_EQ(dlg.Modified, 0);
         }
-        fs::remove(file);
-        fs::remove(kept);
     }
+}
+
+// The quick catalog that stays unreadable (a permission), an entry added, OK and Yes: the new file
+// beside it holds the catalogue for the rest of the run. Opened again on the same file, as the chart
+// keeps it, the dialog shows the entry without a second warning, and the chart reads it from there
+// too; a second entry goes to the same file, asked nothing. The profile keeps naming the own file,
+// which is left as it is.
+TEST(QuickCatalogDialogLoads, ACatalogueKeptInANewFileIsTheOneShownAndDrawnForTheRestOfTheRun) {
+    const std::string folder = fs::canonical(MakeScratchFolder("qct-kept")).string();
+    const std::string file = folder + "/Galaxies.qct", kept = folder + "/Galaxies (1).qct";
+    ASSERT_TRUE(WriteQuickCatalogFile(file, kEntries));
+    const std::vector<uint8_t> before = EncodeQuickCatalog(kEntries);
+    CMessageRecorder messages;
+    CFileCallFaults faults(folder);
+    faults.FailEvery("open", file, EACCES);
+    {
+        CQuickCatalogDlg dlg;
+        dlg.Path = file;
+        dlg.OnInitDialog();
+        ASSERT_EQ(messages.Count(), 1u) << "the warning";
+        AddEntry(dlg);
+        messages.Answer(MsgAnswer::Yes);
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.Path, file);
+    }
+    EXPECT_EQ(GetProfileString("QuickCat", "Path", ""), file);
+    messages.Clear();
+    {
+        CQuickCatalogDlg dlg;
+        dlg.Path = file;
+        dlg.OnInitDialog();
+        EXPECT_EQ(messages.Count(), 0u) << "no second warning";
+        EXPECT_EQ(NamesOf(dlg.Entries), std::vector<std::string>{"New object"});
+        WhenModalOf<CQuickCatalogEntryDlg>([](CQuickCatalogEntryDlg* entry) {
+            entry->findChild<QLineEdit*>("edit253")->setText("Second object");
+            entry->accept();
+        });
+        dlg.OnAdd();
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(messages.Count(), 0u) << "saved where the first entry went, asked nothing";
+    }
+    EXPECT_FALSE(fs::exists(folder + "/Galaxies (2).qct"));
+    // The chart's quick catalog, on the file the profile names.
+    CQuickCatalog chart;
+    chart.Path = GetProfileString("QuickCat", "Path", "");
+    ASSERT_TRUE(chart.Load());
+    EXPECT_EQ(NamesOf(chart.Entries), (std::vector<std::string>{"New object", "Second object"}));
+    faults.StopFailing();
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(file, after));
+    EXPECT_EQ(after, before);
+}
+
+// Save on the quick catalog that could not be read: the user who chooses that very file in the save
+// dialog and agrees there to replace it has it replaced, with no question more and no new file.
+TEST(QuickCatalogDialogLoads, TheFileNotReadChosenAndConfirmedInSaveIsReplaced) {
+    const std::string folder = fs::canonical(MakeScratchFolder("qct-save-as")).string();
+    const std::string file = folder + "/Galaxies.qct";
+    ASSERT_TRUE(WriteQuickCatalogFile(file, kEntries));
+    CMessageRecorder messages;
+    CQuickCatalogDlg dlg;
+    dlg.Path = file;
+    {
+        CFileCallFaults faults(folder);
+        faults.FailEvery("open", file, EIO);
+        dlg.OnInitDialog();
+    }
+    ASSERT_EQ(messages.Count(), 1u) << "the warning";
+    AddEntry(dlg);
+    const auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Galaxies", QMessageBox::Yes);
+    EXPECT_TRUE(dlg.OnSave());
+    EXPECT_EQ(run->question.toStdString(), "Galaxies.qct already exists.\nDo you want to replace it?");
+    EXPECT_EQ(messages.Count(), 1u) << "no second question";
+    std::vector<QuickCatalogEntry> entries;
+    ASSERT_EQ(ReadQuickCatalogFile(file, entries), QuickCatalogStatus::Ok);
+    EXPECT_EQ(NamesOf(entries), std::vector<std::string>{"New object"});
+    EXPECT_FALSE(fs::exists(folder + "/Galaxies (1).qct"));
+    EXPECT_EQ(dlg.Modified, 0);
+    // Saved since, the catalogue is the file's: OK writes it, asked nothing.
+    AddEntry(dlg);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.Count(), 1u);
+    ASSERT_EQ(ReadQuickCatalogFile(file, entries), QuickCatalogStatus::Ok);
+    EXPECT_EQ(entries.size(), 2u);
 }
 
 // Open on another file that could not be read: said with the reason; the list and its file stay.
@@ -203,44 +313,6 @@ TEST(QuickCatalogDialogLoads, OpenOnAFileNotReadSaysWhyAndKeepsTheList) {
     EXPECT_EQ(messages.Texts()[0], "Unable to open file\n\"" + other + "\"\nPermission denied");
     EXPECT_EQ(NamesOf(dlg.Entries), NamesOf(kEntries));
     EXPECT_EQ(dlg.Path, mine);
-}
-
-// CatExt.dat that could not be read when a chart opens: said with the reason; the chart's save of
-// its defaults leaves the file as it is, also after a prefix was added.
-TEST(CatalogPrefixLoads, APrefixListNotReadIsSaidAndNeverWrittenOver) {
-    const std::string folder = EmptyUserDataFolder();
-    const std::string file = folder + "/" + kCatalogPrefixFile;
-    std::ofstream(file, std::ios::binary) << "M\nNGC\n";
-    CMessageRecorder messages;
-    std::unique_ptr<CDeepSkyCatalog> catalog;
-    {
-        CFileCallFaults faults(folder);
-        faults.FailEvery("open", file, EIO);
-        catalog = std::make_unique<CDeepSkyCatalog>();
-    }
-    EXPECT_TRUE(catalog->m_Prefixes.empty());
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0].rfind("The catalog prefix list\n\"" + file +
-                                            "\"\ncould not be read:\n"
-                                            "Input/output error\n",
-                                        0),
-              0u)
-        << messages.Texts()[0];
-    messages.Clear();
-    // Nothing changed: nothing to keep, nothing asked.
-    EXPECT_TRUE(catalog->SaveSettings());
-    EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(ReadText(file), "M\nNGC\n");
-    // A prefix added: the user is asked before it goes anywhere; No keeps the file as it was, Yes
-    // puts the prefixes in a new file beside it.
-    catalog->m_Prefixes.push_back("IC");
-    EXPECT_TRUE(catalog->SaveSettings());
-    EXPECT_EQ(messages.Count(), 1u);
-    EXPECT_FALSE(fs::exists(folder + "/CatExt (1).dat"));
-    messages.Answer(MsgAnswer::Yes);
-    EXPECT_TRUE(catalog->SaveSettings());
-    EXPECT_EQ(ReadText(folder + "/CatExt (1).dat"), "IC\n");
-    EXPECT_EQ(ReadText(file), "M\nNGC\n");
 }
 
 // ---- Every read of a load failed in turn, then the save after it ----

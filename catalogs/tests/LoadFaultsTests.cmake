@@ -3,3 +3,7 @@
 # file calls.
 corvex_add_test(catalog_load_faults_tests QT STANDALONE SOURCES CatalogLoadFaultsTest.cpp
     LIBS catalogs_ui corvex_testfaults Qt6::Test)
+# The catalogue prefix list kept in a new file for the rest of a run: a program of its own, whose
+# run no other test of the per-user CatExt.dat shares.
+corvex_add_test(catalog_prefix_list_tests STANDALONE SOURCES PrefixListKeptTest.cpp
+    LIBS catalogs_core corvex_testfaults)

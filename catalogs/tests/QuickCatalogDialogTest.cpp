@@ -273,49 +273,81 @@ TEST_F(QuickCatalogDialog, SortsTogglesAndDeletes) {
     EXPECT_EQ(onDisk.size(), 3u) << "Cancel saves nothing";
 }
 
+// A file of another kind, opened: the list and its file stay. A quick catalog this program cannot
+// make sense of (a newer version's, or damaged) is said with the name of the copy a save makes of
+// it, and becomes the dialog's file, shown empty: OK keeps the file as it was in that copy and
+// replaces it, asked nothing.
 TEST_F(QuickCatalogDialog, FilesThatDoNotReadLoseNothing) {
+    const std::string other = folder + "/notes.qct";
+    ASSERT_TRUE(SaveFileAtomically(other, std::string_view("Observing notes, not a quick catalog")));
+    const std::string newer = folder + "/newer.qct";
+    std::vector<uint8_t> newerBytes = EncodeQuickCatalog({Entry("x", 100)});
+    newerBytes[kQuickCatalogMagicSize] = 2;
+    ASSERT_TRUE(SaveFileAtomically(newer, newerBytes));
     const std::string damaged = folder + "/damaged.qct";
     std::vector<uint8_t> bytes = EncodeQuickCatalog({Entry("x", 100)});
     bytes.resize(bytes.size() - 3);
     ASSERT_TRUE(SaveFileAtomically(damaged, bytes));
     CQuickCatalogDlg dlg;
     dlg.Path = path;
-    std::vector<std::string> asked;
-    dlg.ChooseOpenFile = [&](const QString& start, QString& chosen) {
-        asked.push_back(start.toStdString());
-        chosen = QString::fromStdString(damaged);
+    std::string chosen = other;
+    dlg.ChooseOpenFile = [&](const QString&, QString& file) {
+        file = QString::fromStdString(chosen);
         return true;
     };
     WhenModalOf<CQuickCatalogDlg>([&](CQuickCatalogDlg* d) {
         Menu(d, 33107);
-        ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Texts()[0], "\"" + damaged + "\" is not a Quick Catalog file");
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string>{"\"" + other + "\" is not a Quick Catalog file"});
         EXPECT_EQ(d->List()->topLevelItemCount(), 3) << "the list stays";
         EXPECT_EQ(d->Path, path) << "and so does the file it belongs to";
         EXPECT_EQ(d->windowTitle(), "Quick Catalog - three.qct");
-        ClickOk(d);
+        chosen = newer;
+        Menu(d, 33107);
+        EXPECT_EQ(messages.Count() ? messages.Texts().back() : std::string(),
+                  "\"" + newer +
+                      "\" has been created by a more recent\nversion of Corvex than this "
+                      "version.\nI don't know how to read this file!\n\nIf you change the "
+                      "quick catalog, the file as it is now is first kept as\n\"" +
+                      newer + ".old\"\nand the quick catalog is saved in its place.");
+        EXPECT_EQ(d->List()->topLevelItemCount(), 0);
+        EXPECT_EQ(d->Path, newer);
+        EXPECT_EQ(d->windowTitle(), "Quick Catalog - newer.qct");
+        ClickCancel(d);
     });
-    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    ASSERT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_EQ(GetProfileString("Paths", "QuickCat", ""), folder);
-    EXPECT_EQ(GetProfileString("QuickCat", "Path", ""), path);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadWholeFile(newer, after));
+    EXPECT_EQ(after, newerBytes);
 
-    // Opened on a damaged file, the dialog is untitled and never writes over it.
+    // Opened on a damaged quick catalog.
     messages.Clear();
     CQuickCatalogDlg onDamaged;
     onDamaged.Path = damaged;
     onDamaged.ChooseSaveFile = [](const QString&, QString&) { return false; };
     WhenModalOf<CQuickCatalogDlg>([&](CQuickCatalogDlg* d) {
-        EXPECT_EQ(d->windowTitle(), "Quick Catalog - Untitled");
+        EXPECT_EQ(d->windowTitle(), "Quick Catalog - damaged.qct");
+        const std::string said = messages.Count() == 1 ? messages.Texts()[0] : std::string();
+        EXPECT_EQ(said.rfind("The quick catalog\n\"" + damaged +
+                                 "\"\nwas written by a newer version of Corvex, or is damaged.",
+                             0),
+                  0u)
+            << said;
         WhenModalOf<CQuickCatalogEntryDlg>([](CQuickCatalogEntryDlg* entry) { ClickOk(entry); });
         Menu(d, 33109);
-        messages.Answer(MsgAnswer::No);
         ClickOk(d);
+        EXPECT_FALSE(d->isVisible()) << "OK closes it, asked nothing";
+        if (d->isVisible()) ClickCancel(d);
     });
     ASSERT_EQ(onDamaged.exec(), QDialog::Accepted);
-    std::vector<uint8_t> after;
-    ASSERT_TRUE(ReadWholeFile(damaged, after));
-    EXPECT_EQ(after, bytes);
-    EXPECT_EQ(messages.Count(), 1u) << "only the untitled question";
+    ASSERT_TRUE(ReadWholeFile(damaged + ".old", after));
+    EXPECT_EQ(after, bytes) << "the file as it was, kept beside it";
+    std::vector<QuickCatalogEntry> entries;
+    ASSERT_EQ(ReadQuickCatalogFile(damaged, entries), QuickCatalogStatus::Ok);
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_EQ(messages.Count(), 1u) << "asked nothing";
+    EXPECT_EQ(GetProfileString("QuickCat", "Path", ""), damaged);
 }
 
 TEST_F(QuickCatalogDialog, AFailedSaveKeepsTheCatalogueChanged) {
@@ -329,8 +361,11 @@ TEST_F(QuickCatalogDialog, AFailedSaveKeepsTheCatalogueChanged) {
         Menu(d, 33109);
         Menu(d, 33108);
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Texts()[0],
-                  "Unable to create file\n\"" + folder + "/missing/where.qct\"\nNo such file or directory");
+        EXPECT_EQ(
+            messages.Texts()[0],
+            "Unable to create file\n\"" + folder +
+                "/missing/where.qct\"\nNo such file or directory\n\nAnd no new file could be made beside "
+                "it either:\nNo such file or directory\nYour changes to the quick catalog are not saved.");
         EXPECT_EQ(d->Modified, 1);
         EXPECT_TRUE(d->Path.empty());
         // New on a changed untitled catalogue asks first; Cancel keeps it.

@@ -295,6 +295,17 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad
     const QuickCatalogStatus status = ReadQuickCatalogFile(path, read, &found);
     if (load) *load = found;
     if (status != QuickCatalogStatus::Ok) {
+        if (found.state == FileLoadState::Newer) {
+            // A quick catalog this program cannot make sense of is still the user's: it becomes the
+            // dialog's file, shown empty, and a change saved replaces it once the file as it is has
+            // been kept beside it (SaveUserList).
+            m_List->clear();
+            Entries.clear();
+            Path = path;
+            m_Load = found;
+            ShowCaption();
+            Modified = 0;
+        }
         if (messages) {
             const char* name = path.c_str();
             switch (status) {
@@ -306,8 +317,12 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad
                     ShowMessage(
                         StrFormat("\"%s\" has been created by a more recent\nversion of Corvex than this "
                                   "version.\nI don't know how to read this file!",
-                                  name),
+                                  name) +
+                            "\n\n" + NewerFileSaveNote("quick catalog", found),
                         MsgIcon::Error);
+                    break;
+                case QuickCatalogStatus::Damaged:
+                    ReportFileNotRead("quick catalog", found);
                     break;
                 default:
                     ShowMessage(StrFormat("\"%s\" is not a Quick Catalog file", name), MsgIcon::Error);
@@ -327,19 +342,31 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad
     return true;
 }
 
-bool CQuickCatalogDlg::WriteFile() {
+bool CQuickCatalogDlg::WriteFile(bool replaceConfirmed) {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return WriteQuickCatalogFile(file, Entries, error);
     };
-    switch (SaveUserList("quick catalog", m_Load, Path, write)) {
+    FileLoad load = m_Load;
+    if (replaceConfirmed) {
+        // The user chose the file in the save dialog and agreed there to replace it: that stands,
+        // also for the file this dialog could not read. One it could not make sense of is still
+        // kept as it is beside it first, as the message at its load said.
+        if (load.state != FileLoadState::Newer || load.path != Path) load = FileLoad::Found(Path);
+        // A new file that took the catalogue earlier in the run gives way to the file chosen.
+        ListFileIsItsOwnAgain(Path);
+    }
+    switch (SaveUserList("quick catalog", load, Path, write)) {
         case ListSave::Saved:
+            // The file holds the catalogue now, whatever its load found.
+            m_Load = FileLoad::Found(ListFileOfRun(Path));
+            Modified = 0;
+            return true;
         case ListSave::KeptInNewFile:
             Modified = 0;
             return true;
         case ListSave::Declined:
-            // Nothing written, by the user's choice: the catalogue stays unsaved here.
-            return true;
         case ListSave::Failed:
+            // Nothing written: the changes stay here, for the user to save elsewhere or drop.
             break;
     }
     return false;
@@ -378,9 +405,11 @@ bool CQuickCatalogDlg::OnSave() {
     QString chosen;
     if (!ChooseSaveFile || !ChooseSaveFile(start, chosen)) return false;
     WriteProfileString("Paths", "QuickCat", PathBytes(QFileInfo(chosen).absolutePath()));
+    // Qt's save dialog asks before it hands back a file that is there.
+    const bool replaceConfirmed = QFileInfo::exists(chosen);
     const std::string previous = Path;
     Path = PathBytes(chosen);
-    if (!WriteFile()) {
+    if (!WriteFile(replaceConfirmed)) {
         Path = previous;
         return false;
     }

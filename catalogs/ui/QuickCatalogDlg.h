@@ -8,10 +8,16 @@
 // Goto button (455) closes the dialog to centre the chart on the selected entry.
 //
 // Nothing is lost by a refusal: a file that does not read leaves the list and the file name as
-// they were; a save that fails keeps the catalogue marked as changed. The dialog's own file that
-// could not be read as it opened (or that a newer version wrote) is said then, with the reason,
-// and stays the dialog's file, but no save goes over it: the entries go to a new file beside it
-// when the user wants them there (FileLoad.h).
+// they were; a save that did not happen (it failed, or the user did not want the entries where they
+// could go) keeps the catalogue marked as changed and the dialog open. The dialog's own file that
+// could not be read as it opened is said then, with the reason, and stays the dialog's file, but
+// no save goes over it; neither does one over a file that refuses it: the entries go to a new file
+// beside it when the user wants them there, and that file is the catalogue's for the rest of the
+// run, for this dialog and for the chart (FileLoad.h). A quick catalog this program cannot make
+// sense of (a newer version wrote it, or it is damaged) is said, opened or not, and becomes the
+// dialog's file, shown empty; a save replaces it after the file as it was is kept beside it. A file
+// the user chose in Save's dialog and agreed there to replace is replaced, whatever this dialog
+// made of it: nothing more is asked.
 #pragma once
 
 #include "FileLoad.h"
@@ -51,14 +57,16 @@ public:
     // order round.
     void SortByColumn(int column);
 
-    // Reads the file into the list; with messages, a refusal is reported. False (and the list and
-    // Path as they were) when it does not read; load, when given, says how the file was found.
+    // Reads the file into the list; with messages, a refusal is reported. False when it does not
+    // read: the list and Path as they were, but for a quick catalog this program cannot make sense
+    // of, which becomes Path with an empty list. load, when given, says how the file was found.
     bool LoadFile(const std::string& path, bool messages, FileLoad* load = nullptr);
-    // Writes Entries to Path; a failure is reported and leaves Modified set. Path as the dialog
-    // opened it could not be read: it is not written over, and the entries go to a new file beside
-    // it with the user's word (true then, also when the user does not want it; false when no new
-    // file could take them).
-    bool WriteFile();
+    // Saves Entries as the catalogue at Path (SaveUserList): to the file that holds it this run; a
+    // file not read, or that refuses the save, is left as it is and the entries go to a new file
+    // beside it with the user's word. replaceConfirmed: the user chose Path in the save dialog and
+    // agreed there to replace it, so it is replaced. True when the entries are in a file (Modified
+    // cleared); false, Modified still set, when nothing was written (reported, or not wanted).
+    bool WriteFile(bool replaceConfirmed = false);
 
     std::string Path;  // the file system's bytes; empty = untitled
     int Modified = 0;

@@ -1,6 +1,8 @@
 // Stored report item sets (.rep) that cannot be read: the options dialog says why and keeps the
-// items it shows, and its save never writes over a set it could not read. The failing calls come
-// from the test's disk that fails on cue (FileCallFaults).
+// items it shows, and a save the user did not confirm never writes over a set it could not read;
+// one the user named and agreed to replace is replaced. The failing calls come from the test's disk
+// that fails on cue (FileCallFaults). The tests share one run, so a set kept in a new file for the
+// run has a name of its own.
 #include "FileCallFaults.h"
 #include "LeBytes.h"
 #include "LoadFaults.h"
@@ -129,7 +131,7 @@ TEST(ReportSetLoad, TheShippedSetNeverStandsInForTheUsersUnreadOne) {
     AddAvailable(dlg, 3);
     messages.Answer(MsgAnswer::Yes);  // save the changed list first? yes, under a name
     dlg.AskSetName = [] { return std::string("Evening"); };
-    messages.Answer(MsgAnswer::No);  // to a new file beside the one not read? no
+    messages.Answer(MsgAnswer::No);  // replace the set of that name? no
     messages.Answer(MsgAnswer::No);  // save the changed list first? no
     dlg.LoadSet("Other");
     EXPECT_EQ(ReadFileBytes(path), kEvening);
@@ -137,13 +139,12 @@ TEST(ReportSetLoad, TheShippedSetNeverStandsInForTheUsersUnreadOne) {
     StoreDataRoot("");
 }
 
-// The save after a set that could not be read: the set's file is never written over; the user's
-// Yes puts the list in a new set beside it, for the user alone, which the dialog lists and saves to
-// from then on.
-TEST(ReportSetSave, ASetThatWasNotReadGoesToANewSetWithTheUsersWord) {
+// Save after a set that could not be read, with that set's name: the question whether to replace
+// it comes, as for any set that is there; No keeps it, Yes replaces it, and nothing more is asked:
+// no new set beside it, and the set named is the current one.
+TEST(ReportSetSave, ASetThatWasNotReadIsReplacedOnTheUsersYes) {
     const std::string folder = EmptySetFolder(ReportKind::Targets);
     const std::string path = folder + "/Evening.rep";
-    const std::string newFile = folder + "/Evening (1).rep";
     WriteFileBytes(path, kEvening);
     CMessageRecorder messages;
     CTargetReportOptionsDlg dlg(nullptr, "", 0, {1});
@@ -154,29 +155,66 @@ TEST(ReportSetSave, ASetThatWasNotReadGoesToANewSetWithTheUsersWord) {
         dlg.LoadSet("Evening");
     }
     AddAvailable(dlg, 4);
-    // The disk well again: the set could be read now, but what the user chose it for did not
-    // happen, so the Save button does not replace it.
+    const std::string question =
+        "The report item file \"Evening\"\nalready exists. Do you want to overwrite it?";
     messages.Answer(MsgAnswer::No);
     dlg.OnSave();
     ASSERT_EQ(messages.Count(), 2u);
-    EXPECT_EQ(messages.Texts()[1].rfind(
-                  "The report item file\n\"" + path + "\"\ncould not be read:\nPermission denied\n", 0),
-              0u)
-        << messages.Texts()[1];
-    EXPECT_NE(messages.Texts()[1].find("to the new file\n\"" + newFile + "\"?"), std::string::npos)
-        << messages.Texts()[1];
+    EXPECT_EQ(messages.Texts()[1], question);
     EXPECT_EQ(ReadFileBytes(path), kEvening);
-    EXPECT_FALSE(fs::exists(newFile));
     EXPECT_TRUE(dlg.Modified());
 
     messages.Answer(MsgAnswer::Yes);
     dlg.OnSave();
-    EXPECT_EQ(ReadFileBytes(path), kEvening);
-    EXPECT_EQ(ReadFileBytes(newFile), LeBytes().i16(1).i16(4).data);
-    EXPECT_EQ(ModeOf(newFile), 0600u);
+    ASSERT_EQ(messages.Count(), 3u) << "no question after the user's Yes";
+    EXPECT_EQ(messages.Texts()[2], question);
+    EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(1).i16(4).data);
+    EXPECT_FALSE(fs::exists(folder + "/Evening (1).rep"));
     EXPECT_FALSE(dlg.Modified());
-    EXPECT_GE(dlg.Sets()->findText("Evening (1)"), 0);
-    EXPECT_EQ(dlg.Sets()->currentText(), "Evening (1)");
+    EXPECT_EQ(dlg.Sets()->currentText(), "Evening");
+}
+
+// The current set, saved without a question before another set is loaded, when a later load of it
+// failed: never written over; with the user's word the list goes to a new set beside it, which
+// holds the set for the rest of the run: chosen again, the set shows the list as kept there, and the
+// next save goes there, asked nothing.
+TEST(ReportSetSave, TheCurrentSetNotReadGoesToANewFileThatHoldsItForTheRun) {
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/Morning.rep", kept = folder + "/Morning (1).rep";
+    WriteFileBytes(path, kEvening);
+    WriteFileBytes(folder + "/Other.rep", LeBytes().i16(2).data);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg dlg(nullptr, "", 0, {1});
+    dlg.LoadSet("Morning");
+    CFileCallFaults disk(folder);
+    disk.FailEvery("open", path, EACCES);
+    dlg.LoadSet("Morning");
+    ASSERT_EQ(messages.Count(), 1u);
+    AddAvailable(dlg, 4);
+    messages.Answer(MsgAnswer::Yes);  // save the changed list first? yes, as the current set
+    messages.Answer(MsgAnswer::Yes);  // to a new file beside the one not read? yes
+    dlg.LoadSet("Other");
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_EQ(messages.Texts()[2].rfind(
+                  "The report item file\n\"" + path + "\"\ncould not be read:\nPermission denied\n", 0),
+              0u)
+        << messages.Texts()[2];
+    EXPECT_EQ(ReadFileBytes(kept), LeBytes().i16(0).i16(5).i16(11).i16(4).data);
+    EXPECT_EQ(ModeOf(kept), 0600u);
+    EXPECT_EQ(dlg.ChosenItems(), std::vector<int16_t>{2});
+
+    messages.Clear();
+    dlg.LoadSet("Morning");
+    EXPECT_EQ(messages.Count(), 0u) << "read from the new file, no warning";
+    EXPECT_EQ(dlg.ChosenItems(), (std::vector<int16_t>{0, 5, 11, 4}));
+    AddAvailable(dlg, 7);
+    messages.Answer(MsgAnswer::Yes);  // save the changed list first? yes
+    dlg.LoadSet("Other");
+    EXPECT_EQ(messages.Count(), 1u) << "only that question";
+    EXPECT_EQ(ReadFileBytes(kept), LeBytes().i16(0).i16(5).i16(11).i16(4).i16(7).data);
+    EXPECT_FALSE(fs::exists(folder + "/Morning (2).rep"));
+    disk.StopFailing();
+    EXPECT_EQ(ReadFileBytes(path), kEvening);
 }
 
 // Save with the name of a set that a look cannot reach: the set may well be there, so the question
@@ -199,8 +237,9 @@ TEST(ReportSetSave, ASetALookCannotReachIsAskedAboutBeforeItIsReplaced) {
     EXPECT_EQ(ReadFileBytes(path), kEvening);
 }
 
-// The run over every call of the dialog's load of a stored set, then an item added and the Save
-// button (the overwrite question answered Yes).
+// The run over every call of the dialog's load of a stored set that is the current one (read whole
+// once; the file holds more since), then an item added and the save of the current set before
+// another is loaded: the save the user did not confirm with a name.
 TEST(ReportSetLoadFaults, EveryFailingReadOfASetKeepsTheFile) {
     const std::string folder = fs::canonical(EmptySetFolder(ReportKind::Targets)).string();
     CMessageRecorder messages;
@@ -211,18 +250,17 @@ TEST(ReportSetLoadFaults, EveryFailingReadOfASetKeepsTheFile) {
     test.file = folder + "/Evening.rep";
     test.prepare = [&] {
         EmptySetFolder(ReportKind::Targets);
+        WriteFileBytes(test.file, LeBytes().i16(9).data);
+        dlg = std::make_unique<CTargetReportOptionsDlg>(nullptr, "", 0, std::vector<int16_t>{1});
+        dlg->LoadSet("Evening");
         WriteFileBytes(test.file, kEvening);
     };
-    test.load = [&] {
-        dlg = std::make_unique<CTargetReportOptionsDlg>(nullptr, "", 0, std::vector<int16_t>{1});
-        dlg->Sets()->setEditText("Evening");
-        dlg->LoadSet("Evening");
-    };
+    test.load = [&] { dlg->LoadSet("Evening"); };
     test.loadedWhole = [&] { return dlg->ChosenItems() == std::vector<int16_t>{0, 5, 11}; };
     test.change = [&] { AddAvailable(*dlg, 7); };
     test.save = [&] {
-        messages.Answer(MsgAnswer::Yes);
-        dlg->OnSave();
+        messages.Answer(MsgAnswer::Yes);  // save the changed list first?
+        dlg->LoadSet("Other");
     };
     test.saved = [&]() -> std::string {
         const std::vector<uint8_t> bytes = ReadFileBytes(test.file);

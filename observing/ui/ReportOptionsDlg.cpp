@@ -20,8 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 std::function<void()> CReportOptionsDlg::Beep = [] { QApplication::beep(); };
 
 namespace {
@@ -210,44 +208,40 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
         return false;
     }
     const std::string path = ReportSetPath(m_Kind, name);
-    // A set this dialog could not read is not replaced: what the user chose it for did not happen.
-    if (m_SetNotRead.path == path && !m_SetNotRead.MayBeWrittenOver())
-        return WriteBesideSetNotRead(m_SetNotRead);
-    // A look that fails may hide the user's set: the question comes as for one that is there.
-    if (askOverwrite && SomethingMayBeAt(path) &&
-        ShowMessage("The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?",
-                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return false;
-    FileSaveError error;
-    if (!WriteReportItemFile(path, ChosenItems(), &error)) {
-        // The system's reason on a line of its own; a folder that takes no new file is named.
-        ShowMessage(SaveFailureText(creationError, path, error), MsgIcon::Error);
-        return false;
+    const std::vector<int16_t> items = ChosenItems();
+    const ListWriter write = [&items](const std::string& file, FileSaveError* error) {
+        return WriteReportItemFile(file, items, error);
+    };
+    if (askOverwrite) {
+        // A set named at Save, or named for the list before another is loaded: one that is there
+        // is replaced only with the user's word, and then it is, whatever this dialog made of it.
+        // A look that fails may hide the user's set: the question comes as for one that is there.
+        if (SomethingMayBeAt(path) && ShowMessage("The report item file \"" + shown +
+                                                      "\"\nalready exists. Do you want to overwrite it?",
+                                                  MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return false;
+        FileSaveError error;
+        if (!write(path, &error)) {
+            // The system's reason on a line of its own; a folder that takes no new file is named.
+            ShowMessage(SaveFailureText(creationError, path, error), MsgIcon::Error);
+            return false;
+        }
+        ReportUnconfirmedSave("report item file", path, error);
+        // The set holds what was saved now: a new file that took it earlier in the run gives way.
+        const std::string ofRun = ListFileOfRun(path);
+        ListFileIsItsOwnAgain(path);
+        if (m_SetNotRead.path == path || m_SetNotRead.path == ofRun) m_SetNotRead = FileLoad();
+    } else {
+        // The current set, saved as it is before another is loaded, without a question: a set this
+        // dialog could not read, or that refuses the save, is left as it is and the list goes to a
+        // new file beside it with the user's word; that file holds the set for the rest of the run.
+        const FileLoad load = m_SetNotRead.path == ListFileOfRun(path) ? m_SetNotRead : FileLoad::Found(path);
+        const ListSave saved = SaveUserList("report item file", load, path, write);
+        if (saved != ListSave::Saved && saved != ListSave::KeptInNewFile) return false;
     }
     m_Modified = false;
     m_CurrentSet = name;
     RefreshSets();
-    ReportUnconfirmedSave("report item file", path, error);
-    return true;
-}
-
-bool CReportOptionsDlg::WriteBesideSetNotRead(const FileLoad& load) {
-    const std::vector<int16_t> items = ChosenItems();
-    std::string kept;
-    const NotReadSave saved = SaveInsteadOfFileNotRead(
-        "report item file", load,
-        [&items](const std::string& file, FileSaveError* error) {
-            return WriteReportItemFile(file, items, error);
-        },
-        &kept);
-    if (saved != NotReadSave::KeptInNewFile) return false;
-    // The new set ("Evening (1)") is the one shown from now on.
-    std::string file = std::filesystem::path(kept).filename().string();
-    if (file.size() > 4) file.resize(file.size() - 4);
-    m_CurrentSet = Utf8ToCp1252(file);
-    m_Modified = false;
-    RefreshSets();
-    m_Sets->setEditText(QString::fromStdString(file));
     return true;
 }
 

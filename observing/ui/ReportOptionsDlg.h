@@ -65,10 +65,12 @@ public:
 
 private:
     void AppendChosen(int16_t item);
+    // Saves the chosen items as the set name. askOverwrite: the user named the set (Save, or a name
+    // for the list before another set is loaded): a set of that name that is there is replaced
+    // after the user's Yes to the question. Otherwise it is the current set, saved without a
+    // question (SaveUserList): one this dialog could not read is not written over. True when the
+    // items are in a file; the set is then the current one.
     bool WriteSet(const std::string& name, bool askOverwrite);
-    // The chosen items in a new set beside one that could not be read (load says why), with the
-    // user's word; true when they went there, and that set is the current one.
-    bool WriteBesideSetNotRead(const FileLoad& load);
     void RefreshSets();
 
     ReportKind m_Kind;
@@ -79,8 +81,8 @@ private:
     QRadioButton* m_All;
     QRadioButton* m_Selected;
     std::string m_CurrentSet;
-    // The last stored set this dialog could not read: never written over by it, as what the user
-    // chose it for did not happen.
+    // The last stored set this dialog could not read: never written over by a save the user did
+    // not confirm, as what the user chose it for did not happen.
     FileLoad m_SetNotRead;
     bool m_Modified = false;
     bool m_Loading = false;

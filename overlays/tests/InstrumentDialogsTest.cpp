@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -85,6 +86,11 @@ class InstrumentDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppProfile().DeleteAll();
+        // A user's data folder of the test's own: a list that went to a new file stays there for
+        // the rest of the process, and the next test must not read it.
+        const char* data = std::getenv("XDG_DATA_HOME");
+        oldData = data ? data : "";
+        setenv("XDG_DATA_HOME", MakeScratchFolder("data").c_str(), 1);
         for (const std::string& path : {FinderFilePath(), FrameFilePath()})
             std::filesystem::remove_all(path);
         for (OpticsKind kind : {OpticsKind::Eyepiece, OpticsKind::Telescope}) {
@@ -100,7 +106,10 @@ protected:
         ASSERT_TRUE(SaveOpticsList(kind, entries, path));
     }
 
+    void TearDown() override { setenv("XDG_DATA_HOME", oldData.c_str(), 1); }
+
     CMessageRecorder messages;
+    std::string oldData;
 };
 
 TEST_F(InstrumentDialogsTest, TheEyepieceFieldComesFromTheTelescopeEyepieceAndBarlow) {
@@ -240,7 +249,8 @@ TEST_F(InstrumentDialogsTest, EditsActOnTheSelectedEntryAndAreSavedEvenOnCancel)
 
 TEST_F(InstrumentDialogsTest, FinderCirclesMustShrinkAndListsThatCannotBeWrittenAreReported) {
     // Finder.dat a link into a folder that is not there: no finders yet, and the file cannot be
-    // written.
+    // written. The refusal names the file the link names, and the new file beside Finder.dat is
+    // offered (Yes).
     const std::string gone = MakeScratchFolder("gone") + "/no-such-folder/Finder.dat";
     std::filesystem::create_symlink(gone, FinderFilePath());
     CFinderListDlg list;
@@ -280,7 +290,9 @@ TEST_F(InstrumentDialogsTest, FinderCirclesMustShrinkAndListsThatCannotBeWritten
         });
         Click(d, 274);
         EXPECT_EQ(Lines(d, "list182"), QStringList{"Binoculars"});
+        messages.Answer(MsgAnswer::Yes);
         d->accept();
+        if (d->isVisible()) d->done(QDialog::Rejected);
     });
     ASSERT_EQ(list.exec(), QDialog::Accepted);
     EXPECT_EQ(list.Result.Name, "Binoculars");
@@ -288,8 +300,15 @@ TEST_F(InstrumentDialogsTest, FinderCirclesMustShrinkAndListsThatCannotBeWritten
     EXPECT_EQ(list.Result.Diameters, (std::array<int16_t, 3>{360, 90, 10}));
     EXPECT_EQ(GetProfileString("Annotation", "SelectedFinder"), "Binoculars");
     ASSERT_FALSE(messages.Texts().empty());
-    EXPECT_EQ(messages.Texts().back(),
-              "Unable to create file\n\"" + FinderFilePath() + "\"\nNo such file or directory");
+    const std::string kept =
+        std::filesystem::path(FinderFilePath()).parent_path().string() + "/Finder (1).dat";
+    const std::string said = messages.Texts().back();
+    EXPECT_EQ(said.rfind("Unable to create file\n\"" + gone + "\"\nNo such file or directory\n\n", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("\"" + kept + "\"?"), std::string::npos) << said;
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(ReadWholeFile(kept, saved));
+    EXPECT_EQ(saved, FormatFinderFile({list.Result}));
 }
 
 TEST_F(InstrumentDialogsTest, AVersionOneFrameFileIsSavedAsVersionTwoOnAChange) {
@@ -326,14 +345,21 @@ TEST_F(InstrumentDialogsTest, AVersionOneFrameFileIsSavedAsVersionTwoOnAChange) 
     EXPECT_EQ(messages.Count(), 0u);
 }
 
-TEST_F(InstrumentDialogsTest, AFrameFileOfANewerVersionIsNeverWrittenOver) {
+// A Frame.dat of a newer version (or damaged) is said as the dialog opens, with what a change does
+// to it; the change keeps the file as it was beside it, under the name the message gave, and
+// replaces it with the list as changed.
+TEST_F(InstrumentDialogsTest, AFrameFileOfANewerVersionIsKeptBesideItAndReplacedByAChange) {
     const std::vector<uint8_t> newer = {3, 0, 0, 0, 'f', 'u', 't', 'u', 'r', 'e'};
     std::ofstream(FrameFilePath(), std::ios::binary).write(reinterpret_cast<const char*>(newer.data()), 10);
+    const std::string copy = FrameFilePath() + ".old";
     CFrameListDlg list;
-    WhenModalOf<CFrameListDlg>([this](CFrameListDlg* d) {
+    WhenModalOf<CFrameListDlg>([&](CFrameListDlg* d) {
         // Said as the dialog opens; the list is empty because of it.
         const std::string said = messages.Count() == 1 ? messages.Texts()[0] : std::string();
-        EXPECT_NE(said.find("Frame.dat\"\nwas written by a newer version of Corvex."), std::string::npos)
+        EXPECT_NE(said.find("Frame.dat\"\nwas written by a newer version of Corvex, or is damaged."),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("the file as it is now is first kept as\n\"" + copy + "\"\n"), std::string::npos)
             << said;
         EXPECT_TRUE(Lines(d, "list182").isEmpty());
         Click(d, 275);
@@ -363,15 +389,16 @@ TEST_F(InstrumentDialogsTest, AFrameFileOfANewerVersionIsNeverWrittenOver) {
         });
         Click(d, 274);
         d->accept();
+        if (d->isVisible()) d->done(QDialog::Rejected);
     });
     ASSERT_EQ(list.exec(), QDialog::Accepted);
     EXPECT_EQ(list.Result.Width, 3713);
     EXPECT_EQ(list.Result.Height, 2475);
-    ASSERT_FALSE(messages.Texts().empty());
-    EXPECT_NE(messages.Texts().back().find("newer version"), std::string::npos) << messages.Texts().back();
-    std::vector<uint8_t> after;
+    std::vector<uint8_t> kept, after;
+    ASSERT_TRUE(ReadWholeFile(copy, kept));
+    EXPECT_EQ(kept, newer);
     ASSERT_TRUE(ReadWholeFile(FrameFilePath(), after));
-    EXPECT_EQ(after, newer);
+    EXPECT_EQ(after, FormatFrameFile({list.Result}));
 }
 
 }  // namespace

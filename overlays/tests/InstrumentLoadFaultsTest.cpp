@@ -1,8 +1,10 @@
 // The instrument lists and the horizon file against a disk that fails on cue (FileCallFaults.h):
 // a list whose file could not be read is said when its dialog opens, with the system's reason, and
 // the dialog's OK never writes over that file; what the user added goes to a new file beside it
-// when the user wants it. Then the run over every file call of each load, each followed by the
-// user's change and the save after it (LoadFaults.h).
+// when the user wants it, and that file is the list's for the rest of the run. A file that refuses
+// a save offers the same, and the dialog keeps the change until a file takes it; a damaged file is
+// kept beside it before a change replaces it. Then the run over every file call of each load, each
+// followed by the user's change and the save after it (LoadFaults.h).
 #include "EyepieceFovDlg.h"
 #include "FileCallFaults.h"
 #include "FinderDlgs.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,18 +145,141 @@ void WriteLists() {
     WriteText(UserCopy(OpticsKind::Telescope), FormatOpticsList(kTelescopes, OpticsKind::Telescope));
 }
 
+std::vector<uint8_t> AsBytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+template <class Record>
+std::vector<std::string> NamesOf(const std::vector<Record>& records) {
+    std::vector<std::string> names;
+    for (const Record& r : records)
+        names.push_back(r.Name);
+    return names;
+}
+
+// One of the four lists, as the user meets it in its dialog.
+struct ListUnderTest {
+    const char* what;  // as the messages name it
+    std::string file;  // its own file
+    std::string kept;  // the new file beside it, when one is taken
+    // The names in the bytes of a file of this list.
+    std::function<std::vector<std::string>(const std::string& bytes)> namesIn;
+    // Runs the list's dialog, acting on it while it is open.
+    std::function<void(const std::function<void(QDialog*)>& act)> open;
+    // The names the dialog holds.
+    std::function<std::vector<std::string>(QDialog*)> names;
+    // Add, with a name in the details and their OK.
+    std::function<void(QDialog*, const QString& name)> add;
+};
+
+template <class Dialog>
+void OpenDialog(const std::function<void(QDialog*)>& act) {
+    Dialog dialog;
+    WhenModalOf<Dialog>([&act](Dialog* d) {
+        act(d);
+        // Left open by the test: closed without its Cancel, which may save.
+        if (d->isVisible()) d->done(QDialog::Rejected);
+    });
+    dialog.exec();
+}
+
+ListUnderTest FinderList() {
+    return {"finder list",
+            FinderFilePath(),
+            UserFolder() + "/Finder (1).dat",
+            [](const std::string& bytes) {
+                std::vector<FinderRecord> records;
+                ParseFinderFile(AsBytes(bytes), records);
+                return NamesOf(records);
+            },
+            OpenDialog<CFinderListDlg>,
+            [](QDialog* d) { return NamesOf(static_cast<CFinderListDlg*>(d)->Records()); },
+            [](QDialog* d, const QString& name) { AddFinder(d, name); }};
+}
+
+std::vector<ListUnderTest> FourLists() {
+    const auto optics = [](OpticsKind kind, const char* what, const std::string& kept) {
+        return ListUnderTest{
+            what,
+            UserCopy(kind),
+            kept,
+            [](const std::string& bytes) { return NamesOf(ParseOpticsList(bytes)); },
+            OpenDialog<CEyepieceFovDlg>,
+            [kind](QDialog* d) {
+                const auto* dialog = static_cast<CEyepieceFovDlg*>(d);
+                return NamesOf(kind == OpticsKind::Eyepiece ? dialog->Eyepieces() : dialog->Telescopes());
+            },
+            [kind](QDialog* d, const QString& name) { AddOptics(d, kind, name); }};
+    };
+    return {FinderList(),
+            {"frame list", FrameFilePath(), UserFolder() + "/Frame (1).dat",
+             [](const std::string& bytes) {
+                 std::vector<FrameRecord> records;
+                 ParseFrameFile(AsBytes(bytes), records);
+                 return NamesOf(records);
+             },
+             OpenDialog<CFrameListDlg>,
+             [](QDialog* d) { return NamesOf(static_cast<CFrameListDlg*>(d)->Records()); },
+             [](QDialog* d, const QString& name) { AddFrame(d, name); }},
+            optics(OpticsKind::Eyepiece, "eyepiece list", UserFolder() + "/Data/eyepiece (1).dat"),
+            optics(OpticsKind::Telescope, "telescope list", UserFolder() + "/Data/scope (1).dat")};
+}
+
+// What the user saw of one visit to a list's dialog.
+struct Visit {
+    std::vector<std::string> shown;  // the list as the dialog opened
+    size_t told = 0;                 // the messages said by then
+    std::vector<bool> openAfterOk;   // whether the dialog was still open after each OK
+    std::vector<std::string> held;   // the list the dialog held after the first OK
+};
+
+// Opens the list's dialog, adds an entry of that name and presses OK, once for each set of answers
+// (queued for what that OK asks), for as long as the dialog stays open.
+Visit AddAndOk(const ListUnderTest& list, CMessageRecorder& messages, const QString& name,
+               const std::vector<std::vector<MsgAnswer>>& oks) {
+    Visit visit;
+    list.open([&](QDialog* d) {
+        visit.shown = list.names(d);
+        visit.told = messages.Count();
+        list.add(d, name);
+        for (const std::vector<MsgAnswer>& answers : oks) {
+            for (MsgAnswer answer : answers)
+                messages.Answer(answer);
+            d->accept();
+            visit.openAfterOk.push_back(d->isVisible());
+            if (visit.openAfterOk.size() == 1) visit.held = list.names(d);
+            if (!d->isVisible()) break;
+        }
+    });
+    return visit;
+}
+
+std::string Said(const CMessageRecorder& messages) {
+    std::string said;
+    for (const std::string& text : messages.Texts())
+        said += "[" + text + "] ";
+    return said;
+}
+
 class InstrumentLoadFaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppProfile().DeleteAll();
+        // A user's data folder of the test's own: a list that went to a new file stays there for
+        // the rest of the process, and the next test must not read it.
+        const char* data = std::getenv("XDG_DATA_HOME");
+        oldData = data ? data : "";
+        setenv("XDG_DATA_HOME", MakeScratchFolder("data").c_str(), 1);
         fs::remove_all(UserFolder());
         // No shipped lists unless a test makes them.
         dataRoot = MakeScratchFolder("root");
         StoreDataRoot(dataRoot.c_str());
     }
+    void TearDown() override { setenv("XDG_DATA_HOME", oldData.c_str(), 1); }
 
     CMessageRecorder messages;
     std::string dataRoot;
+    std::string oldData;
 };
 
 // A list whose file cannot be read (made unreadable, as chmod 0200 makes it for a user who is not
@@ -235,7 +361,10 @@ TEST_F(InstrumentLoadFaultsTest, AnUnreadableListIsSaidAtOpeningAndOkKeepsItsFil
              WhenModalOf<CEyepieceFovDlg>([&](CEyepieceFovDlg* d) {
                  opened();
                  EXPECT_TRUE(d->Telescopes().empty());
-                 EXPECT_EQ(d->Eyepieces().size(), kEyepieces.size()) << "the other list is read";
+                 // The eyepiece list as the case before kept it in a new file, for the rest of the
+                 // run.
+                 EXPECT_EQ(NamesOf(d->Eyepieces()), std::vector<std::string>{"Ortho 9 mm"})
+                     << "the other list is read";
                  AddOptics(d, OpticsKind::Telescope, "Dobsonian");
                  messages.Answer(MsgAnswer::Yes);
                  d->accept();
@@ -267,7 +396,6 @@ TEST_F(InstrumentLoadFaultsTest, AnUnreadableListIsSaidAtOpeningAndOkKeepsItsFil
         ASSERT_TRUE(fs::exists(c.kept)) << "the list as changed is kept beside the file";
         EXPECT_EQ(FileText(c.kept), c.keptText());
         c.afterOk();
-        fs::remove(c.kept);
     }
 }
 
@@ -374,15 +502,17 @@ TEST_F(InstrumentLoadFaultsTest, EachLoadOfAListIsOneAnswer) {
 }
 
 // A horizon file that cannot be read as a chart is made is said, with the reason, and no line is
-// drawn from it. The horizon editor opened on that profile never saves over the file: with the
-// user's Yes the profile as edited goes to a new file beside it.
-TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndTheEditorNeverSavesOverIt) {
+// drawn from it. The horizon editor opened on that profile saves over the file only when the user
+// has agreed to replace it: chosen again in the save dialog and confirmed at its question, the file
+// is replaced, with no second question and no new file beside it.
+TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndReplacedWhenTheUserConfirmsIt) {
     const std::string folder = fs::canonical(MakeScratchFolder("garden")).string();
     const std::string file = folder + "/Garden.hzn";
     WriteText(file, HorizonText(Ramp()));
     WriteProfileString("Horizon", "Filename", file);
     HorizonAltitudes edited{};
     edited[90] = 45;
+    std::shared_ptr<SaveDialogRun> run;
     {
         CFileCallFaults disk(folder);
         disk.FailEvery("open", file, EIO);
@@ -394,8 +524,8 @@ TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndTheEditorNeverS
                   std::string::npos)
             << messages.Texts()[0];
 
-        // As the grids list opens the editor: OK with a change asks to save it first (Yes), the
-        // save dialog names the file (replace it: Yes), and the program asks about the new file.
+        // As the grids list opens the editor: OK with a change asks to save it first (Yes), and the
+        // save dialog names the file (replace it: Yes).
         CHorizonEditorDlg editor;
         editor.Altitudes = profile.Altitudes();
         editor.FileName = profile.FileName();
@@ -403,22 +533,199 @@ TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndTheEditorNeverS
         WhenModalOf<CHorizonEditorDlg>([&](CHorizonEditorDlg* dlg) {
             dlg->SetMarkerAltitude(0, 45);
             messages.Answer(MsgAnswer::Yes);
-            messages.Answer(MsgAnswer::Yes);
-            TypeIntoNextSaveDialog(QString::fromStdString(folder), "Garden.hzn", QMessageBox::Yes);
+            run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Garden.hzn", QMessageBox::Yes);
             dlg->accept();
             EXPECT_FALSE(dlg->IsModified());
             dlg->accept();
+            if (dlg->isVisible()) dlg->done(QDialog::Rejected);
         });
         EXPECT_EQ(editor.exec(), QDialog::Accepted);
         EXPECT_EQ(editor.Altitudes, edited);
     }
-    EXPECT_EQ(FileText(file), HorizonText(Ramp())) << "the file that could not be read is as it was";
-    EXPECT_EQ(FileText(folder + "/Garden (1).hzn"), HorizonText(edited));
-    ASSERT_EQ(messages.Count(), 3u);
-    EXPECT_NE(messages.Texts()[2].find("\"" + folder + "/Garden (1).hzn\"?"), std::string::npos)
-        << messages.Texts()[2];
-    // The file that could not be read stays the one the next start reads.
+    EXPECT_EQ(run->question.toStdString(), "Garden.hzn already exists.\nDo you want to replace it?");
+    EXPECT_EQ(FileText(file), HorizonText(edited)) << "the file the user agreed to replace";
+    EXPECT_FALSE(fs::exists(folder + "/Garden (1).hzn"));
+    EXPECT_EQ(messages.Count(), 2u) << Said(messages);
     EXPECT_EQ(GetProfileString("Horizon", "Filename", ""), file);
+}
+
+// A list whose file cannot be read all through the run (every open of it refused), changed and
+// kept in a new file beside it with the user's Yes, is that list for the rest of the run: its
+// dialog opened again shows it as kept, says nothing, and takes the next change to the same new
+// file without a question. The file that could not be read is as it was.
+TEST_F(InstrumentLoadFaultsTest, AListKeptInANewFileIsTheListShownAndSavedForTheRestOfTheRun) {
+    for (const ListUnderTest& list : FourLists()) {
+        SCOPED_TRACE(list.what);
+        WriteLists();
+        const std::string before = FileText(list.file);
+        Visit first, second;
+        size_t saidLater = 0;
+        {
+            CFileCallFaults disk(UserFolder());
+            disk.FailEvery("open", list.file, EACCES);
+            messages.Clear();
+            first = AddAndOk(list, messages, "Kept", {{MsgAnswer::Yes}});
+            messages.Clear();
+            second = AddAndOk(list, messages, "Later", {std::vector<MsgAnswer>()});
+            saidLater = messages.Count();
+        }
+        EXPECT_TRUE(first.shown.empty());
+        EXPECT_EQ(first.told, 1u) << "the file that could not be read is said";
+        EXPECT_EQ(first.openAfterOk, std::vector<bool>{false});
+        EXPECT_EQ(second.shown, std::vector<std::string>{"Kept"}) << "the list as the new file holds it";
+        EXPECT_EQ(saidLater, 0u) << Said(messages);
+        EXPECT_EQ(second.openAfterOk, std::vector<bool>{false});
+        EXPECT_EQ(list.namesIn(FileText(list.kept)), (std::vector<std::string>{"Kept", "Later"}));
+        EXPECT_EQ(FileText(list.file), before);
+    }
+    EXPECT_TRUE(fs::exists(UserFolder() + "/Finder (1).dat"));
+    EXPECT_FALSE(fs::exists(UserFolder() + "/Finder (2).dat")) << "one new file a list and run";
+}
+
+// A list file that takes no save (read-only: the look whether it may be written says no) is said
+// with the file and the system's reason, and the new file beside it is offered. No keeps the dialog
+// open with the change in it; OK again and Yes put the list, as changed, in the new file. The file
+// is as it was.
+TEST_F(InstrumentLoadFaultsTest, AChangeTheListFileRefusesStaysInTheDialogUntilANewFileTakesIt) {
+    for (const ListUnderTest& list : FourLists()) {
+        SCOPED_TRACE(list.what);
+        WriteLists();
+        const std::string before = FileText(list.file);
+        std::vector<std::string> changed = list.namesIn(before);
+        changed.push_back("Added");
+        messages.Clear();
+        Visit visit;
+        {
+            CFileCallFaults disk(UserFolder());
+            disk.FailEvery("access", list.file, EACCES);
+            visit = AddAndOk(list, messages, "Added", {{MsgAnswer::No}, {MsgAnswer::Yes}});
+        }
+        EXPECT_EQ(visit.openAfterOk, (std::vector<bool>{true, false}));
+        EXPECT_EQ(visit.held, changed) << "the change is in the open dialog";
+        ASSERT_EQ(messages.Count(), 2u) << Said(messages);
+        for (const std::string& text : messages.Texts()) {
+            EXPECT_EQ(text.rfind("Unable to write file\n\"" + list.file + "\"\nPermission denied\n\n", 0), 0u)
+                << text;
+            EXPECT_NE(text.find("\"" + list.kept + "\"?"), std::string::npos) << text;
+        }
+        EXPECT_EQ(FileText(list.file), before);
+        EXPECT_EQ(list.namesIn(FileText(list.kept)), changed);
+    }
+}
+
+// The eyepiece dialog saves its lists at Cancel too: a change that no file took keeps it open, and
+// the Cancel after that leaves without the change, asking nothing more.
+TEST_F(InstrumentLoadFaultsTest, CancelAfterARefusedSaveLeavesTheEyepieceDialog) {
+    WriteLists();
+    const std::string file = UserCopy(OpticsKind::Eyepiece);
+    const std::string before = FileText(file);
+    CEyepieceFovDlg dialog;
+    std::vector<bool> openAfterCancel;
+    std::vector<size_t> said;
+    {
+        CFileCallFaults disk(UserFolder());
+        disk.FailEvery("access", file, EACCES);
+        WhenModalOf<CEyepieceFovDlg>([&](CEyepieceFovDlg* d) {
+            AddOptics(d, OpticsKind::Eyepiece, "Added");
+            for (int i = 0; i < 2 && d->isVisible(); ++i) {
+                d->reject();  // the offer of a new file: No
+                openAfterCancel.push_back(d->isVisible());
+                said.push_back(messages.Count());
+            }
+            if (d->isVisible()) d->done(QDialog::Rejected);
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    }
+    EXPECT_EQ(openAfterCancel, (std::vector<bool>{true, false}));
+    EXPECT_EQ(said, (std::vector<size_t>{1, 1})) << Said(messages);
+    EXPECT_EQ(FileText(file), before);
+    EXPECT_FALSE(fs::exists(UserFolder() + "/Data/eyepiece (1).dat"));
+}
+
+// A Finder.dat that holds 47 bytes of text where its version should be reads as a file a newer
+// version wrote, or a damaged one: said so as the dialog opens, with what a change does to it. The
+// change keeps the file as it was beside it, under the name the message gave, then replaces it;
+// the list opened again is the list saved, and nothing more is said.
+TEST_F(InstrumentLoadFaultsTest, ADamagedFinderFileIsKeptBesideItAndReplacedByAChange) {
+    const std::string damage = "Club finders: see the notice board in the dome.";
+    ASSERT_EQ(damage.size(), 47u);
+    WriteText(FinderFilePath(), damage);
+    const std::string copy = FinderFilePath() + ".old";
+    const Visit first = AddAndOk(FinderList(), messages, "Binoculars", {std::vector<MsgAnswer>()});
+    EXPECT_TRUE(first.shown.empty());
+    ASSERT_EQ(first.told, 1u);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        "The finder list\n\"" + FinderFilePath() +
+            "\"\nwas written by a newer version of Corvex, or is damaged.\n\nThe list is shown empty "
+            "because of that. If you change the finder list, the file as it is now is first kept as\n\"" +
+            copy + "\"\nand the finder list is saved in its place.");
+    EXPECT_EQ(first.openAfterOk, std::vector<bool>{false});
+    EXPECT_EQ(FileText(copy), damage);
+    EXPECT_EQ(FileText(FinderFilePath()), AsText(FormatFinderFile({Finder("Binoculars", 300)})));
+
+    const Visit again = AddAndOk(FinderList(), messages, "Telrad", {std::vector<MsgAnswer>()});
+    EXPECT_EQ(again.shown, std::vector<std::string>{"Binoculars"});
+    EXPECT_EQ(messages.Count(), 1u) << Said(messages);
+    EXPECT_EQ(FileText(copy), damage);
+    EXPECT_FALSE(fs::exists(copy + ".1"));
+}
+
+// A horizon that went to a new file (its own could not be read) is the horizon of the rest of the
+// run: a chart made after it draws it, the editor's Open of its file shows it, and the editor's save
+// that asks nothing (no file dialog asked to replace it) goes to the same new file.
+TEST_F(InstrumentLoadFaultsTest, AHorizonKeptInANewFileIsTheHorizonForTheRestOfTheRun) {
+    const std::string folder = fs::canonical(MakeScratchFolder("garden")).string();
+    const std::string file = folder + "/Garden.hzn";
+    const std::string kept = folder + "/Garden (1).hzn";
+    WriteText(file, HorizonText(Ramp()));
+    WriteProfileString("Horizon", "Filename", file);
+    HorizonAltitudes first{};
+    first[90] = 45;  // marker A stands at azimuth 90
+    HorizonAltitudes second = first;
+    second[270] = 30;  // marker B at 270
+    bool loaded = false;
+    HorizonAltitudes drawn{}, opened{};
+    std::string openedName;
+    size_t saidLater = 0;
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("open", file, EIO);
+        {
+            CHorizonProfile unread;
+            CHorizonEditorDlg editor;
+            editor.Altitudes = unread.Altitudes();
+            editor.FileName = unread.FileName();
+            editor.FileRead = unread.FileRead();
+            editor.SetMarkerAltitude(0, 45);
+            messages.Answer(MsgAnswer::Yes);
+            EXPECT_TRUE(editor.SaveTo(editor.FileName));
+        }
+        messages.Clear();
+        CHorizonProfile chart;
+        loaded = chart.IsLoaded();
+        drawn = chart.Altitudes();
+        CHorizonEditorDlg editor;
+        editor.Altitudes = chart.Altitudes();
+        editor.FileName = chart.FileName();
+        editor.FileRead = chart.FileRead();
+        editor.SetMarkerAltitude(1, 30);
+        EXPECT_TRUE(editor.SaveTo(file));
+        CHorizonEditorDlg other;
+        TypeIntoNextSaveDialog(QString::fromStdString(folder), "Garden.hzn", QMessageBox::No);
+        other.Open();
+        opened = other.Altitudes;
+        openedName = other.FileName;
+        saidLater = messages.Count();
+    }
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(drawn, first);
+    EXPECT_EQ(saidLater, 0u) << Said(messages);
+    EXPECT_EQ(FileText(kept), HorizonText(second));
+    EXPECT_EQ(opened, second);
+    EXPECT_EQ(openedName, file);
+    EXPECT_EQ(FileText(file), HorizonText(Ramp()));
+    EXPECT_FALSE(fs::exists(folder + "/Garden (2).hzn"));
 }
 
 // ---- Every call of each load, then the user's change and the dialog's save ----

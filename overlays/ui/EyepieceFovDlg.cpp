@@ -124,8 +124,9 @@ void CEyepieceFovDlg::LoadLists() {
 void CEyepieceFovDlg::Read(ListPart& part) {
     part.load = ReadOpticsList(part.kind, *part.entries);
     part.changed = false;
+    part.refused = false;
     const std::string own = OpticsUserCopyPath(part.kind);
-    if (part.load.path == own) {
+    if (part.load.path == own || part.load.path == ListFileOfRun(own)) {
         ReportFileNotRead(ListName(part.kind), part.load);
         return;
     }
@@ -167,7 +168,7 @@ void CEyepieceFovDlg::Add(ListPart& part) {
     details->Entry = part.kind == OpticsKind::Eyepiece ? OpticsEntry{"", 25, 50} : OpticsEntry{"", 200, 6.3};
     if (details->exec() != QDialog::Accepted) return;
     part.entries->push_back(details->Entry);
-    part.changed = true;
+    Changed(part);
     Fill(part, int(part.entries->size()) - 1);
     Recompute();
 }
@@ -180,7 +181,7 @@ void CEyepieceFovDlg::Edit(ListPart& part) {
     details->Entry = *selected;
     if (details->exec() != QDialog::Accepted) return;
     (*part.entries)[index] = details->Entry;
-    part.changed = true;
+    Changed(part);
     Fill(part, index);
     Recompute();
 }
@@ -193,12 +194,17 @@ void CEyepieceFovDlg::Delete(ListPart& part) {
     const QString question = QString::fromUtf8(kRemoveQuestion).arg(FromCp1252(selected->Name));
     if (ShowMessage(question.toStdString(), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
     part.entries->erase(part.entries->begin() + index);
-    part.changed = true;
+    Changed(part);
     Fill(part, -1);
     // The same line, or the last one when the last was removed.
     QSignalBlocker block(part.list);
     if (part.list->count() > 0) part.list->setCurrentRow(std::min(row, part.list->count() - 1));
     Recompute();
+}
+
+void CEyepieceFovDlg::Changed(ListPart& part) {
+    part.changed = true;
+    part.refused = false;
 }
 
 void CEyepieceFovDlg::Recompute() {
@@ -227,31 +233,46 @@ QString CEyepieceFovDlg::FieldText() const {
     return m_Field->text();
 }
 
-void CEyepieceFovDlg::Finish() {
-    if (const OpticsEntry* e = Selected(m_EyepiecePart)) CurrentEyepiece = e->Name;
-    if (const OpticsEntry* t = Selected(m_TelescopePart)) CurrentTelescope = t->Name;
+bool CEyepieceFovDlg::SaveLists(bool cancelling) {
+    bool saved = true;
     for (ListPart* part : {&m_EyepiecePart, &m_TelescopePart}) {
         if (!part->changed) continue;
+        // Cancel after a save of this change that did not go through: the user has been told, and
+        // leaves the change.
+        if (cancelling && part->refused) continue;
         if (SaveInstrumentList(part->load, OpticsUserCopyPath(part->kind), ListName(part->kind),
-                               FormatOpticsList(*part->entries, part->kind)))
+                               FormatOpticsList(*part->entries, part->kind))) {
             part->changed = false;
+        } else {
+            part->refused = true;
+            saved = false;
+        }
     }
+    return saved;
+}
+
+void CEyepieceFovDlg::TakeNames() {
+    if (const OpticsEntry* e = Selected(m_EyepiecePart)) CurrentEyepiece = e->Name;
+    if (const OpticsEntry* t = Selected(m_TelescopePart)) CurrentTelescope = t->Name;
 }
 
 void CEyepieceFovDlg::accept() {
     double barlow = 0;
     int thickness = 0;
     if (!TakeDouble(m_Barlow, 0.1, 99, barlow) || !m_Style->TakeThickness(thickness)) return;
+    // A change that no file took stays in the open dialog.
+    if (!SaveLists(false)) return;
+    TakeNames();
     Barlow = barlow;
     Thickness = thickness;
     ScreenColour = m_Style->Screen();
     PrinterColour = m_Style->Printer();
     Recompute();
-    Finish();
     QDialog::accept();
 }
 
 void CEyepieceFovDlg::reject() {
-    Finish();
+    if (!SaveLists(true)) return;
+    TakeNames();
     QDialog::reject();
 }

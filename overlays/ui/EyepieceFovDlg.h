@@ -3,7 +3,8 @@
 // chart. Both lists are edited here (Add, Edit, Delete, a double-click edits); each list that
 // changed is saved when the dialog closes, by OK or Cancel, and the names chosen become the
 // application's current telescope and eyepiece. Each list whose file could not be read is said as
-// the dialog opens and is never saved over that file (InstrumentDlgSupport.h).
+// the dialog opens and is never saved over that file (InstrumentDlgSupport.h). A change that no
+// file took keeps the dialog open with it; a Cancel after that leaves the change unsaved.
 //
 // The list boxes show the entries sorted by name; every line keeps the index of its entry, so
 // that entries of the same name stay apart.
@@ -58,7 +59,8 @@ private:
         std::vector<OpticsEntry>* entries;
         QListWidget* list;
         bool changed = false;
-        FileLoad load = {};  // how its file was read
+        bool refused = false;  // the last save of this change wrote nothing
+        FileLoad load = {};    // how its file was read
     };
     void Read(ListPart& part);
     void Fill(ListPart& part, int selectIndex);
@@ -69,8 +71,13 @@ private:
     void Add(ListPart& part);
     void Edit(ListPart& part);
     void Delete(ListPart& part);
+    void Changed(ListPart& part);
     void Recompute();
-    void Finish();
+    // Saves each list that changed; false when one of them was not saved (and the dialog stays
+    // open). cancelling: a list whose change a save has already not taken is left unsaved.
+    bool SaveLists(bool cancelling);
+    // The names selected become the current eyepiece and telescope.
+    void TakeNames();
 
     std::vector<OpticsEntry> m_Eyepieces, m_Telescopes;
     ListPart m_EyepiecePart, m_TelescopePart;

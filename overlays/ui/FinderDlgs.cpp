@@ -201,12 +201,16 @@ void CFinderListDlg::accept() {
     }
     int thickness = 0;
     if (!m_Style->TakeThickness(thickness)) return;
+    // A change that no file took stays in the open dialog: the user may try again, or Cancel.
+    if (m_Changed &&
+        !SaveInstrumentList(m_Load, FinderFilePath(), "finder list", FormatFinderFile(m_Records)))
+        return;
+    m_Changed = false;
     Thickness = thickness;
     ScreenColour = m_Style->Screen();
     PrinterColour = m_Style->Printer();
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFinder", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Finder", Thickness, ScreenColour, PrinterColour);
-    if (m_Changed) SaveInstrumentList(m_Load, FinderFilePath(), "finder list", FormatFinderFile(m_Records));
     QDialog::accept();
 }

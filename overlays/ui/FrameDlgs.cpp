@@ -323,12 +323,15 @@ void CFrameListDlg::accept() {
     }
     int thickness = 0;
     if (!m_Style->TakeThickness(thickness)) return;
+    // A change that no file took stays in the open dialog: the user may try again, or Cancel.
+    if (m_Changed && !SaveInstrumentList(m_Load, FrameFilePath(), "frame list", FormatFrameFile(m_Records)))
+        return;
+    m_Changed = false;
     Thickness = thickness;
     ScreenColour = m_Style->Screen();
     PrinterColour = m_Style->Printer();
     Result = m_Records[index];
     WriteProfileString(kSection, "SelectedFrame", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Frame", Thickness, ScreenColour, PrinterColour);
-    if (m_Changed) SaveInstrumentList(m_Load, FrameFilePath(), "frame list", FormatFrameFile(m_Records));
     QDialog::accept();
 }

@@ -1,8 +1,9 @@
 // The camera frame list (dialog 3066) and a frame's details (dialog 342): a camera or CCD frame
 // with an optional guide frame, kept in "Frame.dat" (InstrumentFiles.h). The details dialog's
 // calculator gives the angles from the sensor's size and the focal length. The list hands the
-// chosen frame and the line style to the placing of a mark; OK writes the choice and the style to
-// the profile (section "Annotation") and saves a changed list.
+// chosen frame and the line style to the placing of a mark; OK saves a changed list
+// (SaveInstrumentList), then writes the choice and the style to the profile (section "Annotation").
+// A change that no file took keeps the dialog open with it.
 #pragma once
 
 #include "ColourTables.h"

@@ -51,6 +51,9 @@ QString HorizonFolder() {
     return QString::fromStdString(folder);
 }
 
+// The horizon file, as the messages name it.
+constexpr const char* kHorizonFile = "horizon file";
+
 // Whether two names are one file: the same path, or two ways to the same file.
 bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
@@ -414,9 +417,10 @@ void CHorizonEditorDlg::Open() {
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     const std::string path = files.selectedFiles().first().toStdString();
     HorizonAltitudes read{};
-    const FileLoad load = ReadHorizonFile(path, read);
+    // A horizon that went to a new file earlier in the run is opened from there.
+    const FileLoad load = ReadHorizonFileOfRun(path, read);
     if (!load.Read()) {
-        ShowMessage(StrFormat("Unable to open file\n\"%s\"\n%s", path.c_str(), load.Reason().c_str()),
+        ShowMessage(StrFormat("Unable to open file\n\"%s\"\n%s", load.path.c_str(), load.Reason().c_str()),
                     MsgIcon::Error);
         return;
     }
@@ -434,20 +438,30 @@ bool CHorizonEditorDlg::Save() {
                           FileDialogStart(QString::fromStdString(FileName), HorizonFolder()),
                           tr("Horizon Files (*.hzn);;All Files (*)"), QStringLiteral("hzn"));
     files.setObjectName("SaveHorizonFileDlg");
-    const std::string path = files.Choose().toStdString();
-    if (path.empty()) return false;
-    return SaveTo(path);
+    const QString chosen = files.Choose();
+    if (chosen.isEmpty()) return false;
+    // The dialog asks before it gives a file that is there, and gives it only on the user's Yes:
+    // the same look as the dialog's tells whether that question was asked.
+    const bool replaceConfirmed = QFileInfo::exists(chosen);
+    return SaveTo(chosen.toStdString(), replaceConfirmed);
 }
 
-bool CHorizonEditorDlg::SaveTo(const std::string& path) {
-    if (!FileRead.MayBeWrittenOver() && SameFile(path, FileRead.path)) {
-        const HorizonAltitudes altitudes = Altitudes;
-        const ListWriter write = [altitudes](const std::string& file, FileSaveError* error) {
-            return WriteHorizonFile(file, altitudes, error);
-        };
-        if (SaveInsteadOfFileNotRead("horizon file", FileRead, write) != NotReadSave::KeptInNewFile)
-            return false;
-        // Saved beside it; the file that could not be read stays the one named.
+bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
+    const HorizonAltitudes altitudes = Altitudes;
+    const ListWriter write = [altitudes](const std::string& file, FileSaveError* error) {
+        return WriteHorizonFile(file, altitudes, error);
+    };
+    const bool fileRead = SameFile(path, FileRead.path);
+    if (!replaceConfirmed && (fileRead || ListFileOfRun(path) != path)) {
+        // Nobody agreed to replace this file: the horizon's own file, which is never written over
+        // when it could not be read, or a horizon that this run keeps in a new file.
+        const std::string own = fileRead ? FileRead.path : path;
+        const ListSave saved = SaveUserList(kHorizonFile, fileRead ? FileRead : FileLoad::Found(path), own,
+                                            write, nullptr, "Unable to create file");
+        if (saved != ListSave::Saved && saved != ListSave::KeptInNewFile) return false;
+        // Kept beside it, the file stays the one named: the next start reads it again.
+        FileName = own;
+        UpdateCaption();
         m_Modified = false;
         return true;
     }
@@ -457,10 +471,15 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path) {
                     MsgIcon::Error);
         return false;
     }
-    ReportUnconfirmedSave("horizon file", path, error);
+    ReportUnconfirmedSave(kHorizonFile, path, error);
+    // The file holds the profile now, also one that could not be read before.
+    if (fileRead) FileRead = FileLoad::Found(FileRead.path);
     FileName = path;
     UpdateCaption();
     m_Modified = false;
+    // A new file that took the horizon of that name earlier in the run gives way: new charts read
+    // this one.
+    ListFileIsItsOwnAgain(path);
     return true;
 }
 

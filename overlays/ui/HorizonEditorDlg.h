@@ -7,8 +7,9 @@
 // draws a straight line from A to B, the raise/lower arrows (660) move A to B up or down a degree.
 // OK with unsaved changes asks whether to save them first; the caller receives the edited profile
 // whether or not it was saved to a file, and the file name becomes the one loaded at start-up. A
-// horizon file that could not be read is never saved over: the profile goes to a new file beside
-// it when the user wants it.
+// horizon file that could not be read is never saved over unasked: the profile goes to a new file
+// beside it when the user wants it, and stays there for the rest of the run; a file the user
+// chose in the save dialog and agreed to replace is replaced.
 #pragma once
 
 #include "HorizonProfile.h"
@@ -106,9 +107,12 @@ public:
     void Open();
     // True when the profile was written to a file.
     bool Save();
-    // Save's work once the file is chosen: writes the profile to path, or, when path is the file
-    // whose read failed, offers a new file beside it. True when the profile was written.
-    bool SaveTo(const std::string& path);
+    // Save's work once the file is chosen. A file the user agreed to replace at the save dialog's
+    // question (replaceConfirmed) is replaced, whatever its last read gave. Otherwise, when path is
+    // the file whose read failed, the profile goes to a new file beside it if the user wants it;
+    // and a horizon this run keeps in a new file is saved there (SaveUserList). True when the
+    // profile was written.
+    bool SaveTo(const std::string& path, bool replaceConfirmed = false);
 
 private:
     void Refresh();

@@ -85,12 +85,14 @@ CInstrumentStyleBox* LayOutInstrumentList(QDialog* dialog, QListWidget* list,
 // OK of a list dialog: the style's "<prefix>Thickness", "<prefix>Screen" and "<prefix>Printer" in
 // the profile's section "Annotation".
 void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, ColourRef printer);
-// Saves a changed list, whose file is the one at path, as the bytes of that file; what names the
-// list for the user ("finder list"). The list was loaded so (load): a file that could not be read,
-// or that a newer version wrote, is never written over; the list as changed goes to a new file
-// beside it when the user wants it (SaveUserList). Otherwise the file is saved: one that cannot be
-// written is said, and a save the system could not confirm is said of the list (SaveReports.h).
-// Whether the list was saved, in its file or in the new one.
+// Saves a changed list, whose own file is the one at path, as the bytes of that file; what names
+// the list for the user ("finder list"). The list was loaded so (load). Every case is SaveUserList's:
+// a list that went to a new file earlier in the run is saved there; a file that could not be read
+// is never written over, and one that refuses the save (a read-only file) is said: either way the
+// list as changed goes to a new file beside it when the user wants it; a file a newer version
+// wrote, or that is damaged, is kept in a copy beside it and replaced. Whether the list was saved,
+// in its file or in the new one: false when nothing was written (the user did not want the new
+// file, or no file took the list), and the dialog then keeps the change.
 bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
                         const std::string& bytes);
 inline bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,

@@ -1,6 +1,7 @@
 #include "LoadFaults.h"
 
 #include "FileCallFaults.h"
+#include "FileLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,9 @@ std::vector<std::string> FailEveryLoadCall(LoadUnderTest& test, CMessageRecorder
     // Once with nothing failing: the calls of the load, and a save that keeps everything.
     faults.FailCall(0, 0);
     test.prepare();
+    // Each load and the save after it stand for a run of their own: no list has gone to a new
+    // file yet.
+    BeginListFilesOfRun();
     if (::testing::Test::HasFatalFailure()) return problems;
     faults.FailCall(0, 0);
     test.load();
@@ -85,6 +89,7 @@ std::vector<std::string> FailEveryLoadCall(LoadUnderTest& test, CMessageRecorder
         for (const FaultKind& fault : kFaults) {
             faults.FailCall(0, 0);
             test.prepare();
+            BeginListFilesOfRun();
             if (::testing::Test::HasFatalFailure()) return problems;
             bool present = false;
             const std::string old = Bytes(test.file, present);

@@ -151,7 +151,8 @@ TEST(FileLoad, AFileNotReadIsSaidWithItsReason) {
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(
         messages.Texts()[0],
-        "The keyboard shortcuts\n\"/home/u/keyboard.dat\"\nwas written by a newer version of Corvex.\n\n"
+        "The keyboard shortcuts\n\"/home/u/keyboard.dat\"\nwas written by a newer version of Corvex, or is "
+        "damaged.\n\n"
         "Corvex uses its own shortcuts.");
 }
 
@@ -321,4 +322,161 @@ TEST(FileLoad, EveryFailingReadOfALoadKeepsTheFile) {
         return text == "Caroline\nWilliam\nAlexander\n" ? std::string() : "the file holds \"" + text + "\"";
     };
     ExpectEveryLoadFaultKeepsTheFile(test, messages);
+}
+
+// Once the user has taken a new file for a list whose file could not be read, the rest of the run
+// reads the list from there and saves it there without asking again, and the next start is told
+// where it is, as the user's choice.
+TEST(FileLoad, AListKeptInANewFileIsTheListReadForTheRestOfTheRun) {
+    const std::string folder = fs::canonical(MakeScratchFolder("kept-read")).string();
+    const std::string file = folder + "/comet.cat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("the user's comets")));
+    std::string bytes = "C/2026 A1\n";
+    const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view(bytes), error);
+    };
+    CMessageRecorder messages;
+    messages.Answer(MsgAnswer::Yes);
+    ASSERT_EQ(SaveUserList("comet catalog", FileLoad::Failed(file, EACCES), file, write),
+              ListSave::KeptInNewFile);
+    const std::string kept = folder + "/comet (1).cat";
+    EXPECT_EQ(ListFileOfRun(file), kept);
+
+    // Opened again: the list as kept, not a second warning over an empty list.
+    std::string text;
+    const FileLoad again = ReadUserListText(file, text);
+    EXPECT_TRUE(again.Read());
+    EXPECT_EQ(again.path, kept);
+    EXPECT_EQ(text, "C/2026 A1\n");
+
+    // A second comet: saved to the same new file, asked nothing, whichever load the caller holds.
+    messages.Clear();
+    bytes = "C/2026 A1\nC/2026 B2\n";
+    for (const FileLoad& load : {again, FileLoad::Failed(file, EACCES)})
+        EXPECT_EQ(SaveUserList("comet catalog", load, file, write), ListSave::Saved);
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(Text(kept), "C/2026 A1\nC/2026 B2\n");
+    EXPECT_FALSE(fs::exists(folder + "/comet (2).cat"));
+    EXPECT_EQ(Text(file), "the user's comets");
+
+    const std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
+    ASSERT_FALSE(remembered.empty());
+    EXPECT_EQ(remembered.back().kind, "comet catalog");
+    EXPECT_EQ(remembered.back().original, file);
+    EXPECT_EQ(remembered.back().kept, kept);
+    EXPECT_TRUE(remembered.back().chosen);
+    ForgetWorkKeptElsewhere(remembered);
+}
+
+// A list whose file was read but refuses the save (a read-only file, a link into a folder that is
+// not there): the failure names what refused, in the system's words, and the change is offered a
+// new file beside the list's own, never dropped; taken, it is the list's for the rest of the run.
+TEST(FileLoad, AListWhoseFileRefusesTheSaveIsOfferedANewFile) {
+    const std::string folder = fs::canonical(MakeScratchFolder("refused")).string();
+    const ListWriter write = [](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view("7x50 and 10x50"), error);
+    };
+    {
+        // A file made read-only: written by nobody, also not by a test run as root.
+        const std::string file = folder + "/Finder.dat";
+        ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50")));
+        CMessageRecorder messages;
+        messages.Answer(MsgAnswer::Yes);
+        CFileCallFaults faults(folder);
+        faults.FailEvery("access", file, EACCES);
+        EXPECT_EQ(SaveUserList("finder list", FileLoad::Found(file), file, write), ListSave::KeptInNewFile);
+        faults.StopFailing();
+        ASSERT_EQ(messages.Count(), 1u);
+        const std::string question = messages.Texts()[0];
+        EXPECT_EQ(question.rfind("Unable to write file\n\"" + file + "\"\nPermission denied\n\n", 0), 0u)
+            << question;
+        EXPECT_NE(question.find("to the new file\n\"" + folder + "/Finder (1).dat\"?"), std::string::npos)
+            << question;
+        EXPECT_EQ(messages.Messages()[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(Text(folder + "/Finder (1).dat"), "7x50 and 10x50");
+        EXPECT_EQ(Text(file), "7x50");
+        EXPECT_EQ(ListFileOfRun(file), folder + "/Finder (1).dat");
+    }
+    {
+        // A link into a folder that is not there: the file the link names could not be made.
+        const std::string link = folder + "/keyboard.dat";
+        const std::string target = folder + "/gone/keyboard.dat";
+        fs::create_symlink(target, link);
+        CMessageRecorder messages;
+        messages.Answer(MsgAnswer::No);
+        EXPECT_EQ(SaveUserList("keyboard shortcut list", FileLoad::Absent(link, ENOENT), link, write),
+                  ListSave::Declined);
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0].rfind(
+                      "Unable to create file\n\"" + target + "\"\nNo such file or directory", 0),
+                  0u)
+            << messages.Texts()[0];
+        EXPECT_FALSE(fs::exists(folder + "/keyboard (1).dat")) << "the declined new file is given back";
+        EXPECT_EQ(ListFileOfRun(link), link);
+    }
+}
+
+// A list file the program cannot make sense of (a newer version's, or damaged bytes where the
+// version should be) is not a dead end: the message names the copy that a save makes of it, the
+// first save keeps it there as it is and replaces it, and later saves of the run just write; an
+// earlier copy is never written over.
+TEST(FileLoad, AListFileANewerVersionWroteOrThatIsDamagedIsReplacedAfterACopy) {
+    const std::string folder = fs::canonical(MakeScratchFolder("newer")).string();
+    const std::string file = folder + "/usercat.dat";
+    const std::string damaged = "  \x20\x20 forty-seven bytes of something else here...";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view(damaged)));
+    ASSERT_TRUE(SaveFileAtomically(file + ".old", std::string_view("an earlier copy")));
+    const FileLoad load = FileLoad::NewerVersion(file);
+
+    CMessageRecorder messages;
+    ReportFileNotRead("list of user data catalogs", load);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("was written by a newer version of Corvex, or is damaged.\n\n"),
+              std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_NE(messages.Texts()[0].find("first kept as\n\"" + file +
+                                       ".old.1\"\nand the list of user data catalogs "
+                                       "is saved in its place."),
+              std::string::npos)
+        << messages.Texts()[0];
+
+    messages.Clear();
+    std::string bytes = "first";
+    const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view(bytes), error);
+    };
+    EXPECT_EQ(SaveUserList("list of user data catalogs", load, file, write), ListSave::Saved);
+    EXPECT_EQ(Text(file), "first");
+    EXPECT_EQ(Text(file + ".old.1"), damaged);
+    EXPECT_EQ(Text(file + ".old"), "an earlier copy");
+    bytes = "second";
+    EXPECT_EQ(SaveUserList("list of user data catalogs", load, file, write), ListSave::Saved);
+    EXPECT_EQ(Text(file), "second");
+    EXPECT_FALSE(fs::exists(file + ".old.2")) << "kept once";
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A list's own file that the user chose again in a save dialog, and agreed to replace, holds the
+// list once more: the rest of the run reads it there, and the next start has nothing to say.
+TEST(FileLoad, AListsOwnFileChosenAgainIsItsFileOnceMore) {
+    const std::string folder = fs::canonical(MakeScratchFolder("own-again")).string();
+    const std::string file = folder + "/Garden.qct";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("as it was")));
+    const ListWriter write = [](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view("M 13"), error);
+    };
+    CMessageRecorder messages;
+    messages.Answer(MsgAnswer::Yes);
+    ASSERT_EQ(SaveUserList("quick catalog", FileLoad::Failed(file, EIO), file, write),
+              ListSave::KeptInNewFile);
+    const size_t rememberedBefore = WorkKeptElsewhere().size();
+    ASSERT_GE(rememberedBefore, 1u);
+
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("M 13")));
+    ListFileIsItsOwnAgain(file);
+    EXPECT_EQ(ListFileOfRun(file), file);
+    EXPECT_EQ(WorkKeptElsewhere().size(), rememberedBefore - 1);
+    EXPECT_EQ(SaveUserList("quick catalog", FileLoad::Found(file), file, write), ListSave::Saved);
+    EXPECT_EQ(Text(file), "M 13");
+    EXPECT_EQ(messages.Count(), 1u);
 }

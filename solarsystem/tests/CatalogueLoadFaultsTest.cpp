@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cerrno>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "FileCallFaults.h"
 #include "LoadFaults.h"
 #include "MessageRecorder.h"
+#include "ObserverDoc.h"
 #include "Profile.h"
 #include "QtTestWaits.h"
 #include "TestEnvironment.h"
@@ -99,13 +101,36 @@ std::string EmptyUserDataFolder() {
     return folder;
 }
 
-// The comet orbit dialog of Add, answered with a name and its defaults.
-void AddComet(CCometCatalogDlg& dlg) {
-    WhenModalOf<CCometOrbitDlg>([](CCometOrbitDlg* orbit) {
-        orbit->findChild<QLineEdit*>("edit203")->setText(kAddedComet);
+// The comet orbit dialog of Add, answered with a name and its defaults (perihelion today).
+void AddComet(CCometCatalogDlg& dlg, const char* name = kAddedComet) {
+    WhenModalOf<CCometOrbitDlg>([name](CCometOrbitDlg* orbit) {
+        orbit->findChild<QLineEdit*>("edit203")->setText(name);
         orbit->accept();
     });
     dlg.OnAdd();
+}
+
+// The asteroid orbit dialog of Add, answered with a name and its defaults.
+void AddAsteroid(CAsterPageCatalog& page, const char* name) {
+    WhenModalOf<CAsteroidOrbitDlg>([name](CAsteroidOrbitDlg* orbit) {
+        orbit->findChild<QLineEdit*>("edit203")->setText(name);
+        orbit->accept();
+    });
+    page.OnAdd();
+}
+
+std::vector<std::string> Rows(const QTreeWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return names;
+}
+
+// OK on a dialog that must close; one that stays open is closed, so that the test goes on.
+void ExpectClosedByOk(QDialog* dlg) {
+    dlg->accept();
+    EXPECT_FALSE(dlg->isVisible()) << "the dialog stayed open";
+    if (dlg->isVisible()) dlg->reject();
 }
 
 }  // namespace
@@ -166,7 +191,8 @@ TEST(CatalogueReaders, EachWayAReadEndsIsOneAnswer) {
 
 // A comet catalogue that cannot be read for a moment as the dialog opens: the user is told why,
 // and after one comet is added and OK the file still holds every comet it had. With the user's
-// word the list as changed goes to a new file beside it, made for the user alone.
+// word the list as changed goes to a new file beside it, made for the user alone; without it the
+// dialog stays open with the comet added, for the user to Cancel.
 TEST(CometCatalogDialog, ACatalogueThatCouldNotBeReadIsSaidAndNeverWrittenOver) {
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
@@ -192,6 +218,12 @@ TEST(CometCatalogDialog, ACatalogueThatCouldNotBeReadIsSaidAndNeverWrittenOver) 
             EXPECT_EQ(dlg->Records().size(), 1u);
             messages.Answer(answer);
             dlg->accept();
+            if (answer == MsgAnswer::No) {
+                EXPECT_TRUE(dlg->isVisible()) << "the comet added is not dropped";
+                EXPECT_TRUE(dlg->Modified());
+                dlg->reject();
+            }
+            EXPECT_FALSE(dlg->isVisible());
         });
         layer.ConfigureDialog(catalog, nullptr);
         EXPECT_EQ(ReadText(file), before) << "every comet the user had";
@@ -211,6 +243,153 @@ TEST(CometCatalogDialog, ACatalogueThatCouldNotBeReadIsSaidAndNeverWrittenOver) 
             EXPECT_FALSE(fs::exists(kept));
         }
     }
+}
+
+// The user's comet catalogue that cannot be read (a permission), a comet added, OK and Yes: the new
+// file beside it holds the catalogue for the rest of the run. Opened again, the dialog lists that
+// comet without a second warning, and the chart reads it from there too; a second comet goes to
+// the same file, asked nothing. The file that could not be read is left as it is.
+TEST(CometCatalogDialog, ACatalogueKeptInANewFileIsTheOneListedAndDrawnForTheRestOfTheRun) {
+    constexpr const char* kSecondComet = "C/2099 Z2 (Second)";
+    const std::string folder = fs::canonical(MakeScratchFolder("kept-comets")).string();
+    const std::string file = folder + "/comet.cat", kept = folder + "/comet (1).cat";
+    ASSERT_TRUE(WriteCometCatalog(file, kComets));
+    const std::string before = ReadText(file);
+    CCometCatalog catalog;
+    catalog.Catalog = file;
+    // Every comet of the catalogues, whatever the day the test runs.
+    catalog.SelectionMethod = 1;
+    catalog.SelectionInterval = 99999;
+    CCometLayer layer;
+    CMessageRecorder messages;
+    CFileCallFaults faults(folder);
+    faults.FailEvery("open", file, EACCES);
+
+    WhenModalOf<CCometCatalogDlg>([&](CCometCatalogDlg* dlg) {
+        EXPECT_EQ(dlg->List()->topLevelItemCount(), 0);
+        AddComet(*dlg);
+        messages.Answer(MsgAnswer::Yes);
+        ExpectClosedByOk(dlg);
+    });
+    layer.ConfigureDialog(catalog, nullptr);
+    ASSERT_EQ(messages.Count(), 2u) << "the warning, then the question";
+    EXPECT_NE(messages.Texts()[1].find("to the new file\n\"" + kept + "\"?"), std::string::npos)
+        << messages.Texts()[1];
+
+    messages.Clear();
+    WhenModalOf<CCometCatalogDlg>([&](CCometCatalogDlg* dlg) {
+        EXPECT_EQ(messages.Count(), 0u) << "no second warning";
+        EXPECT_EQ(Rows(dlg->List()), std::vector<std::string>{kAddedComet});
+        EXPECT_EQ(dlg->windowTitle().toStdString(), "Comets: " + kept);
+        AddComet(*dlg, kSecondComet);
+        ExpectClosedByOk(dlg);
+    });
+    layer.ConfigureDialog(catalog, nullptr);
+    EXPECT_EQ(messages.Count(), 0u) << "saved where the first comet went, asked nothing";
+    std::vector<CometElements> records;
+    ASSERT_TRUE(ReadCometCatalog(kept, nullptr, records));
+    EXPECT_EQ(NamesOf(records), (std::vector<std::string>{kAddedComet, kSecondComet}));
+    EXPECT_FALSE(fs::exists(folder + "/comet (2).cat"));
+    EXPECT_EQ(catalog.Catalog, file) << "the catalogue's own file stays the one the profile names";
+
+    // The chart's catalogue reads the comets from the new file.
+    CObserverDoc observer;
+    catalog.ReadCatalogFile(observer);
+    EXPECT_EQ(NamesOf(catalog.Elements()), (std::vector<std::string>{kAddedComet, kSecondComet}));
+    faults.StopFailing();
+    EXPECT_EQ(ReadText(file), before);
+}
+
+// A catalogue that was read but refuses the save (a read-only file): the failure is said with the
+// system's reason and the comets are offered a new file beside it. No keeps the dialog open with
+// the comet added; Yes puts the catalogue in the new file and closes it.
+TEST(CometCatalogDialog, ASaveTheFileRefusesKeepsTheChange) {
+    const std::string folder = fs::canonical(MakeScratchFolder("refused-comets")).string();
+    const std::string file = folder + "/comet.cat", kept = folder + "/comet (1).cat";
+    ASSERT_TRUE(WriteCometCatalog(file, kComets));
+    const std::string before = ReadText(file);
+    CCometCatalog catalog;
+    catalog.Catalog = file;
+    CCometLayer layer;
+    CMessageRecorder messages;
+    CFileCallFaults faults(folder);
+    faults.FailEvery("access", file, EACCES);
+    WhenModalOf<CCometCatalogDlg>([&](CCometCatalogDlg* dlg) {
+        ASSERT_EQ(dlg->Records().size(), kComets.size());
+        AddComet(*dlg);
+        messages.Answer(MsgAnswer::No);
+        dlg->accept();
+        EXPECT_TRUE(dlg->isVisible()) << "the comet added is not dropped";
+        EXPECT_TRUE(dlg->Modified());
+        EXPECT_EQ(dlg->Records().size(), kComets.size() + 1);
+        EXPECT_FALSE(fs::exists(kept));
+        messages.Answer(MsgAnswer::Yes);
+        ExpectClosedByOk(dlg);
+    });
+    layer.ConfigureDialog(catalog, nullptr);
+    faults.StopFailing();
+    ASSERT_EQ(messages.Count(), 2u);
+    for (const std::string& text : messages.Texts()) {
+        EXPECT_EQ(text.rfind("Unable to save the catalog\n\"" + file + "\"\nPermission denied\n\n", 0), 0u)
+            << text;
+        EXPECT_NE(text.find("to the new file\n\"" + kept + "\"?"), std::string::npos) << text;
+    }
+    EXPECT_EQ(ReadText(file), before);
+    std::vector<CometElements> records;
+    ASSERT_TRUE(ReadCometCatalog(kept, nullptr, records));
+    std::vector<std::string> wanted = NamesOf(kComets);
+    wanted.push_back(kAddedComet);
+    EXPECT_EQ(NamesOf(records), wanted);
+}
+
+// The asteroid catalogue page works on the same terms, in the "Asteroids" sheet: No to the new file
+// keeps the sheet open (Take is false) with the asteroid added; Yes puts it in the new file, which
+// the page opened again lists without a warning, the chart reads, and a second save fills, asked
+// nothing.
+TEST(AsteroidCatalogPage, ACatalogueKeptInANewFileIsTheOneListedAndReadForTheRestOfTheRun) {
+    const std::string folder = fs::canonical(MakeScratchFolder("kept-asteroids")).string();
+    const std::string file = folder + "/asteroid.cat", kept = folder + "/asteroid (1).cat";
+    ASSERT_TRUE(WriteAsteroidCatalog(file, kAsteroids));
+    const std::string before = ReadText(file);
+    CMessageRecorder messages;
+    CFileCallFaults faults(folder);
+    faults.FailEvery("open", file, EACCES);
+
+    CAsterPageCatalog page;
+    page.Show(0, file);
+    page.OnEditCatalog();
+    ASSERT_EQ(messages.Count(), 1u) << "the warning";
+    EXPECT_TRUE(page.Records().empty());
+    AddAsteroid(page, "First");
+    messages.Answer(MsgAnswer::No);
+    EXPECT_FALSE(page.Take()) << "the sheet stays open";
+    EXPECT_TRUE(page.Modified());
+    EXPECT_EQ(NamesOf(page.Records()), std::vector<std::string>{"First"});
+    messages.Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(page.Take());
+    EXPECT_EQ(messages.Count(), 3u);
+
+    messages.Clear();
+    CAsterPageCatalog again;
+    again.Show(0, file);
+    again.OnEditCatalog();
+    EXPECT_EQ(messages.Count(), 0u) << "no second warning";
+    EXPECT_EQ(Rows(again.List()), std::vector<std::string>{"First"});
+    EXPECT_EQ(again.windowTitle().toStdString(), "Asteroids: " + kept);
+    AddAsteroid(again, "Second");
+    EXPECT_TRUE(again.Take());
+    EXPECT_EQ(messages.Count(), 0u) << "asked nothing";
+    EXPECT_FALSE(fs::exists(folder + "/asteroid (2).cat"));
+
+    CAsteroidCatalog catalog;
+    catalog.CatalogType = 0;
+    catalog.Catalog = file;
+    catalog.SelectionMethod = 1;
+    catalog.NumberLimit = 999999;
+    catalog.Load();
+    EXPECT_EQ(NamesOf(catalog.Elements()), (std::vector<std::string>{"First", "Second"}));
+    faults.StopFailing();
+    EXPECT_EQ(ReadText(file), before);
 }
 
 // The default catalogue is copied to the user's folder only when nothing is there: a file whose

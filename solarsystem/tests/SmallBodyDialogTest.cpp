@@ -277,8 +277,6 @@ TEST_F(SmallBodyDialogs, OpenOffersToSaveFirstAndReadsTheChosenFile) {
     EXPECT_EQ(GetProfileInt("Asteroids", "CatalogType", -1), 0);
 }
 
-// A file that holds other lines than records and comments is only replaced when the user agrees;
-// a save that fails is reported and keeps the changes.
 // The catalogue's open dialog starts at the catalogue in use, else in the folder last used, else in
 // the user's documents folder: never in the folder the program was started from.
 TEST_F(SmallBodyDialogs, OpenDialogStartsInTheUsersOwnFolders) {
@@ -309,6 +307,8 @@ TEST_F(SmallBodyDialogs, OpenDialogStartsInTheUsersOwnFolders) {
     }
 }
 
+// A file that holds other lines than records and comments is only replaced when the user agrees;
+// No keeps the changes on screen, and so does a save that fails, which is reported.
 TEST_F(SmallBodyDialogs, SavesAskBeforeDroppingForeignLinesAndReportFailures) {
     const std::string path = WriteAsteroids("foreign.cat", kFive, "this line is no asteroid\n");
     const std::string before = ReadText(path);
@@ -318,7 +318,8 @@ TEST_F(SmallBodyDialogs, SavesAskBeforeDroppingForeignLinesAndReportFailures) {
     Click(&page, "button1027");
     ClickCheckBox(page.List(), page.List()->topLevelItem(1));
     messages.Answer(MsgAnswer::No);
-    EXPECT_TRUE(page.Take());
+    EXPECT_FALSE(page.Take()) << "No keeps the sheet open with the change";
+    EXPECT_TRUE(page.Modified());
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
     EXPECT_NE(messages.Texts()[0].find("holds 1 lines that are not asteroid records"), std::string::npos);

@@ -178,9 +178,10 @@ void CAsterPageCatalog::OnEditCatalog() {
 }
 
 void CAsterPageCatalog::LoadList() {
-    const std::string path = FilePath();
-    m_Editor.Load(path);
-    setWindowTitle(tr("Asteroids: %1").arg(QString::fromStdString(path)));
+    // The title names the file the asteroids were read from: the new file that took them earlier
+    // in the run, when they went there.
+    const FileLoad load = m_Editor.Load(FilePath());
+    setWindowTitle(tr("Asteroids: %1").arg(QString::fromStdString(load.path)));
 }
 
 void CAsterPageCatalog::OnOpen() {
@@ -251,7 +252,8 @@ void CAsterPageCatalog::OnSort(int column) {
 bool CAsterPageCatalog::Take() {
     const int type = CatalogType();
     m_Changed = type != m_InitialType || m_Editor.Modified || m_Editor.PathChanged;
-    if (m_Editor.Modified && m_Editor.Save(FilePath()) == SaveResult::Failed) return false;
+    // A save that did not happen keeps the sheet open with the changes in it: Cancel drops them.
+    if (m_Editor.Modified && !m_Editor.Kept(m_Editor.Save(FilePath()))) return false;
     if (type != m_InitialType || m_Editor.PathChanged) {
         WriteProfileInt("Asteroids", "CatalogType", type);
         WriteProfileString("Asteroids", "Catalog", m_Catalog);

@@ -6,12 +6,14 @@
 // of the text in edit 1025.
 //
 // The page edits its own copy of the file's records. On the sheet's OK the records are saved over
-// the file when they changed (atomically; a failed save is reported and the sheet stays open), and
-// a new catalogue type or file goes to the profile at once. A save goes only to the file the
-// records were read from or chosen with Open; when that file held lines other than records and
+// the file when they changed (atomically), and a new catalogue type or file goes to the profile at
+// once; a save that did not happen (it failed and was reported, or the user did not want the
+// records where they could go) keeps the sheet open with the changes. A save goes only to the file
+// the records were read from or chosen with Open; when that file held lines other than records and
 // comments, the user is asked first. A file that could not be read is said when the list is
-// loaded, with the reason, and never saved over: the records go to a new file beside it when the
-// user wants them there.
+// loaded, with the reason, and never saved over; neither is one that refuses the save: the records
+// go to a new file beside it when the user wants them there, and from then on, for the rest of the
+// run, the catalogue is that file, for this page and for the chart (RecordListEditor.h).
 #pragma once
 
 #include "CatalogFileSupport.h"
@@ -57,7 +59,8 @@ public:
     // The values the page starts from: the catalogue type and the own catalogue's file ("" the
     // default per-user file).
     void Show(int catalogType, const std::string& catalog);
-    // On the sheet's OK: saves what changed; false when a save failed (the sheet stays open).
+    // On the sheet's OK: saves what changed; false when a save did not happen (the sheet stays
+    // open with the changes).
     bool Take();
     int CatalogType() const;
     const std::string& Catalog() const { return m_Catalog; }

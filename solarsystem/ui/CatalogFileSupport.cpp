@@ -3,7 +3,6 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "SaveFileDialog.h"
-#include "SaveReports.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,11 +28,6 @@ bool ConfirmReplacingForeignLines(const std::string& path, int foreignLines, con
                                  "Do you want to save it?",
                                  path.c_str(), foreignLines, what),
                        MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
-}
-
-void ReportSaveFailure(const std::string& path, const FileSaveError& error) {
-    ShowMessage(SaveFailureText(StrFormat("Unable to save the catalog\n\"%s\"", path.c_str()), path, error),
-                MsgIcon::Error);
 }
 
 std::string FolderOf(const std::string& path) {

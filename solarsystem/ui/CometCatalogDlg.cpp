@@ -31,7 +31,6 @@
 #include <cmath>
 
 using namespace catalogfile;
-using catalogfile::SaveResult;
 
 namespace {
 
@@ -164,8 +163,10 @@ void CCometCatalogDlg::OnInitDialog() {
 }
 
 void CCometCatalogDlg::LoadList() {
-    m_Editor.Load(Catalog);
-    setWindowTitle(tr("Comets: %1").arg(QString::fromStdString(Catalog)));
+    // The title names the file the comets were read from: the new file that took them earlier in
+    // the run, when they went there.
+    const FileLoad load = m_Editor.Load(Catalog);
+    setWindowTitle(tr("Comets: %1").arg(QString::fromStdString(load.path)));
 }
 
 void CCometCatalogDlg::OnOpen() {
@@ -207,8 +208,9 @@ void CCometCatalogDlg::accept() {
     if (!TakeDouble(m_MagLimit, -99, 99, magLimit)) return;
     if (!ReadIntegerField(m_Low, kLowestLevel, kHighestLevel, low)) return;
     if (!ReadIntegerField(m_High, kLowestLevel, kHighestLevel, high)) return;
-    // A save that failed keeps the dialog open with the changes in it.
-    if (m_Editor.Modified && m_Editor.Save(Catalog) == SaveResult::Failed) return;
+    // A save that did not happen (it failed, or the user chose not to have the comets where they
+    // could go) keeps the dialog open with the changes in it: Cancel drops them.
+    if (m_Editor.Modified && !m_Editor.Kept(m_Editor.Save(Catalog))) return;
     if (m_Editor.PathChanged) {
         WriteProfileString("Comets", "Catalog", Catalog);
         CommitSettings();

@@ -7,11 +7,14 @@
 // 0 never).
 //
 // The dialog edits its own copy of the file's records. OK saves them over the file when they
-// changed (atomically; a failed save is reported and the dialog stays open), writes a newly chosen
-// file to the profile at once and takes the values. A save goes only to the file the records were
-// read from or chosen with Open; when that file held lines other than records and comments, the
-// user is asked first. A file that could not be read is said as the dialog opens, with the reason,
-// and never saved over: the records go to a new file beside it when the user wants them there.
+// changed (atomically), writes a newly chosen file to the profile at once and takes the values; a
+// save that did not happen (it failed and was reported, or the user did not want the records where
+// they could go) keeps the dialog open with the changes. A save goes only to the file the records
+// were read from or chosen with Open; when that file held lines other than records and comments,
+// the user is asked first. A file that could not be read is said as the dialog opens, with the
+// reason, and never saved over; neither is one that refuses the save: the records go to a new file
+// beside it when the user wants them there, and from then on, for the rest of the run, the
+// catalogue is that file, for this dialog and for the chart (RecordListEditor.h).
 #pragma once
 
 #include "CatalogFileSupport.h"

@@ -7,7 +7,9 @@
 // A catalogue that could not be read (a disk or network error, no file handles left, a permission)
 // opens as an empty list, and the user is told so with the system's reason when it is read. The
 // file stays as it is: a save of that list never goes over it, but to a new file beside it when the
-// user wants (FileLoad.h).
+// user wants; so does a save that the file refuses. Once the records went to such a new file, it
+// is the catalogue's for the rest of the run: read from there (the chart reads it too) and saved
+// there without a question (SaveUserList, FileLoad.h).
 #pragma once
 
 #include "CatalogFileSupport.h"
@@ -16,7 +18,6 @@
 #include "FileLoad.h"
 #include "MessageBox.h"
 #include "Profile.h"
-#include "SaveReports.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,8 +37,9 @@ public:
     // The list the records are shown in (before any other call).
     void Attach(CElementCheckList* list) { m_List = list; }
 
-    // Empties the records and the list and reads every record of the file into both; the first
-    // row is selected. A file that could not be read is said now, with the reason.
+    // Empties the records and the list and reads every record of the catalogue at path into both,
+    // from the file that holds it this run (the answer names it); the first row is selected. A file
+    // that could not be read is said now, with the reason.
     FileLoad Load(const std::string& path) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_List->clear();
@@ -53,49 +55,42 @@ public:
         return m_Load;
     }
 
-    // Writes the records over the file (after asking when it held lines that are not records). The
-    // file they were loaded from could not be read: it is left as it is, and the records go to a
-    // new file beside it when the user wants them there (then Saved; not wanted: Declined).
-    SaveResult Save(const std::string& path) {
-        if (path == m_Load.path && !m_Load.MayBeWrittenOver()) {
-            const ListWriter write = [this](const std::string& file, FileSaveError* error) {
-                return Kind::Write(file, m_Records, error);
-            };
-            switch (SaveInsteadOfFileNotRead(What(), m_Load, write)) {
-                case NotReadSave::KeptInNewFile:
-                    Modified = false;
-                    return SaveResult::Saved;
-                case NotReadSave::Declined:
-                    return SaveResult::Declined;
-                case NotReadSave::Failed:
-                    break;
-            }
-            return SaveResult::Failed;
+    // Saves the records of the catalogue at path (SaveUserList): over the file that holds it this
+    // run, after asking when that held lines that are not records; a file that could not be read,
+    // or that refuses the save, is left as it is and the records go to a new file beside it when
+    // the user wants them there (then KeptInNewFile). Declined and Failed leave the records
+    // changed: the caller keeps them on screen.
+    ListSave Save(const std::string& path) {
+        if (!ConfirmReplacingForeignLines(ListFileOfRun(path), m_ForeignLines, Kind::kWhat))
+            return ListSave::Declined;
+        const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+            return Kind::Write(file, m_Records, error);
+        };
+        const ListSave saved =
+            SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog");
+        if (Kept(saved)) {
+            m_ForeignLines = 0;
+            Modified = false;
         }
-        if (!ConfirmReplacingForeignLines(path, m_ForeignLines, Kind::kWhat)) return SaveResult::Declined;
-        FileSaveError error;
-        if (!Kind::Write(path, m_Records, &error)) {
-            ReportSaveFailure(path, error);
-            return SaveResult::Failed;
-        }
-        m_ForeignLines = 0;
-        Modified = false;
         // The file holds the records now.
-        if (path == m_Load.path) m_Load = FileLoad::Found(path);
-        ReportUnconfirmedSave(What(), path, error);
-        return SaveResult::Saved;
+        if (saved == ListSave::Saved && ListFileOfRun(path) == path) m_Load = FileLoad::Found(path);
+        return saved;
     }
+
+    // Saved, or kept in a new file: the records are safe, and the dialog may close.
+    static bool Kept(ListSave saved) { return saved == ListSave::Saved || saved == ListSave::KeptInNewFile; }
 
     // Open: when the records changed, asks whether to save them (to savePath) first; then the file
     // dialog, starting at `path`. True with the chosen file, whose folder goes to the "Paths"
     // section (the records then count as unchanged: the caller reads the new file); false when a
-    // save failed or nothing was chosen.
+    // save the user wanted did not happen, or nothing was chosen.
     bool ChooseAnother(QWidget* parent, const std::string& savePath, const std::string& path,
                        const OpenFunction& ask, std::string& chosen) {
-        // A save that failed keeps the records here rather than lose them to the next file.
+        // The records the user wanted saved stay here when they were not, rather than be lost to
+        // the next file.
         if (Modified &&
             ShowMessage(Kind::kSaveFirst, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
-            Save(savePath) == SaveResult::Failed)
+            !Kept(Save(savePath)))
             return false;
         PathChanged = true;
         const OpenRequest request{Kind::OpenTitle(), path, GetProfileString("Paths", Kind::kPathsKey)};

@@ -256,7 +256,8 @@ TEST_F(EclipseResultsFile, ResultsNotReadAreSaidAndLeftAsTheyAre) {
         {"no file handles", EncodeEclipseSearchResults(2024, 2025, TwoEclipses()), EMFILE,
          "The eclipse search results file\n\"" + path + "\"\ncould not be read:\nToo many open files"},
         {"a newer version", newer, 0,
-         "The eclipse search results file\n\"" + path + "\"\nwas written by a newer version of Corvex."},
+         "The eclipse search results file\n\"" + path +
+             "\"\nwas written by a newer version of Corvex, or is damaged."},
         {"a damaged file", {'E', 'c', 'l', 'i', 'p', 's', 'e'}, 0, ""},
     };
     for (const Case& c : cases) {
