@@ -463,12 +463,20 @@ bool SaveAtEndOfRun(const EndOfRunSave& file) {
 
 bool KeepAfterFailedSave(const EndOfRunSave& file) {
     const std::string original = file.path();
-    if (!file.chooseFile || MessagesUnattended()) return KeepElsewhere(file, original);
+    const auto failure = [&file] { return file.takeFailure ? file.takeFailure() : std::string(); };
+    if (!file.chooseFile || MessagesUnattended()) {
+        if (const std::string said = failure(); !said.empty()) ShowMessage(said, MsgIcon::Error);
+        return KeepElsewhere(file, original);
+    }
     for (;;) {
-        const std::string question = StrFormat(
-            "The %s could not be saved to\n\"%s\".\nYour changes are still in Corvex.\n\n"
-            "Retry: try the same file again.\nSave As: choose another file.\nCancel: keep Corvex open.",
-            file.kind.c_str(), file.path().c_str());
+        // The failure held back for it is said here, once.
+        const std::string why = failure();
+        const std::string question =
+            (why.empty()
+                 ? StrFormat("The %s could not be saved to\n\"%s\".", file.kind.c_str(), file.path().c_str())
+                 : StrFormat("The %s could not be saved:\n%s", file.kind.c_str(), why.c_str())) +
+            "\nYour changes are still in Corvex.\n\nRetry: try the same file again.\nSave As: choose another "
+            "file.\nCancel: keep Corvex open.";
         switch (ShowMessage(question, MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry)) {
             case MsgAnswer::Retry:
                 if (file.save()) return true;

@@ -202,6 +202,10 @@ struct EndOfRunSave {
     std::function<bool(const std::string& path)> saveTo;
     // Asks the user for another file (empty: cancelled); unset when nobody is there to ask.
     std::function<std::string()> chooseFile;
+    // The words of the last save's failure, when that save held them back for the question that
+    // follows it, so that they are said once (taking them empties them); unset, or empty, when the
+    // save said them itself.
+    std::function<std::string()> takeFailure;
     // Where the work goes, in this order, when its own folder takes nothing and nobody can be
     // asked (SpareFoldersOf): folders of the user's own.
     std::vector<std::string> spareFolders;

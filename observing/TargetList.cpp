@@ -83,20 +83,6 @@ std::string TitleOfFileName(const std::string& path) {
     return Utf8ToCp1252(stem.empty() ? name.string() : stem);
 }
 
-// What a write of the list to path that failed says: the file that refused it, as the save replaces
-// it (for a link, the file the link names), "Unable to write" when it is there and "Unable to
-// create" when it is not; or, when the file is there and its folder took no new file to take its
-// place (folder), that folder; then the system's reason.
-std::string WriteFailureText(const std::string& path, int code, const std::string& folder) {
-    const std::string file = FileReplacedBySave(path);
-    FileSaveError error;
-    error.step = FileSaveError::Step::Create;
-    error.code = code;
-    error.folder = folder;
-    const char* words = SomethingMayBeAt(file) ? "Unable to write file" : "Unable to create file";
-    return SaveFailureText(StrFormat("%s\n\"%s\"", words, file.c_str()), path, error);
-}
-
 }  // namespace
 
 CTargetList::CTargetList() = default;
@@ -260,7 +246,8 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
         return SaveBesideFileNotRead(FileLoad::Failed(full, failure.code), reportErrors);
     if (saved != SharedFileSave::Written) {
         if (reportErrors && saved == SharedFileSave::WriteFailed && m_HeldFailure)
-            *m_HeldFailure = WriteFailureText(full, failure.code, failure.folder);
+            *m_HeldFailure =
+                SaveRefusedText(full, {FileSaveError::Step::Create, failure.code, failure.folder});
         else if (reportErrors)
             ReportSaveFailure("target list", full, failure);
         return ListSave::Failed;
@@ -277,7 +264,7 @@ bool CTargetList::WriteWholeTo(const std::string& path, bool reportErrors) {
     FileSaveError error;
     if (!SaveFileAtomically(path, FileBytes(), &error)) {
         if (reportErrors && m_HeldFailure)
-            *m_HeldFailure = WriteFailureText(path, error.code, error.folder);
+            *m_HeldFailure = SaveRefusedText(path, error);
         else if (reportErrors)
             ShowMessage(
                 SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
@@ -473,55 +460,23 @@ bool CTargetList::OnAppClose() {
     if (m_bHasList && m_bModified) {
         // A write that fails is said once, in the question that follows it.
         std::string failure;
-        kept = HoldingWriteFailure(failure, [this] { return SaveWithPrompt(); });
+        std::string* const outer = std::exchange(m_HeldFailure, &failure);
+        kept = SaveWithPrompt();
         // A list whose file could not be written is not dropped: the user may try again or
         // choose another file, and without anyone to ask it goes to a new file.
-        if (!kept && m_bHasPath && m_bModified)
-            kept = AskAfterFailedSave(std::move(failure));
-        else if (!failure.empty())
+        if (!kept && m_bHasPath && m_bModified) {
+            EndOfRunSave file = EndOfRun();
+            file.takeFailure = [&failure] { return std::exchange(failure, std::string()); };
+            kept = KeepAfterFailedSave(file);
+        } else if (!failure.empty()) {
             ShowMessage(failure, MsgIcon::Error);
+        }
+        m_HeldFailure = outer;
     }
     // A list whose file could not be read is still that file's, wherever its changes went (see
     // EndOfRun): the next start reads the user's list again.
     if (m_bHasPath) WriteProfileString(kSection, "Path", m_Path);
     return kept;
-}
-
-bool CTargetList::HoldingWriteFailure(std::string& failure, const std::function<bool()>& save) {
-    failure.clear();
-    std::string* const outer = std::exchange(m_HeldFailure, &failure);
-    const bool saved = save();
-    m_HeldFailure = outer;
-    return saved;
-}
-
-bool CTargetList::AskAfterFailedSave(std::string failure) {
-    const EndOfRunSave file = EndOfRun();
-    // Nobody to ask: the failure is said, and the list goes to a new file of its own.
-    if (!file.chooseFile || MessagesUnattended()) {
-        if (!failure.empty()) ShowMessage(failure, MsgIcon::Error);
-        return KeepAfterFailedSave(file);
-    }
-    for (;;) {
-        const std::string said =
-            failure.empty() ? StrFormat("The target list could not be saved to\n\"%s\".", file.path().c_str())
-                            : "The target list could not be saved:\n" + failure;
-        const MsgAnswer answer =
-            ShowMessage(said +
-                            "\nYour changes are still in Corvex.\n\nRetry: try the same file "
-                            "again.\nSave As: choose another file.\nCancel: keep Corvex open.",
-                        MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry);
-        if (answer == MsgAnswer::Retry) {
-            if (HoldingWriteFailure(failure, file.save)) return true;
-        } else if (answer == MsgAnswer::SaveAs) {
-            const std::string chosen = file.chooseFile();
-            if (!chosen.empty() && HoldingWriteFailure(failure, [&] { return file.saveTo(chosen); }))
-                return true;
-        } else {
-            // A session that ends while the question is open keeps the list all the same.
-            return MessagesUnattended() && KeepAfterFailedSave(file);
-        }
-    }
 }
 
 bool CTargetList::SaveTo(const std::string& path) {

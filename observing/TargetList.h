@@ -39,7 +39,6 @@
 #include "FileLoad.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,14 +215,6 @@ private:
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
-    // Runs save with a write of the list that fails held in failure (emptied first), not said.
-    bool HoldingWriteFailure(std::string& failure, const std::function<bool()>& save);
-    // The end of the run after a save that failed (failure: the write that failed, empty when it
-    // was said already or was not a write): the user is asked to try again, to choose another file
-    // or to keep Corvex open, the question saying the failure, so that it is said once; a failure
-    // of a retry or of the other file is said in the next question. Without anyone to ask, the
-    // failure is said and the list goes to a new file (KeepAfterFailedSave).
-    bool AskAfterFailedSave(std::string failure);
     // No entries, the title "Untitled" and no file: a new list that was never used.
     bool IsUnusedNewList() const;
     // The first "Untitled.tgl", "Untitled1.tgl", ... not in the "Target" folder; empty when none.

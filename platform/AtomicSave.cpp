@@ -71,16 +71,6 @@ int SyncFd(int fd) {
     return result == 0 ? 0 : errno;
 }
 
-// Makes a rename in folder durable. A file system that cannot sync a folder (EINVAL) keeps its
-// names by other means.
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int code = SyncFd(fd);
-    ::close(fd);
-    return code == EINVAL ? 0 : code;
-}
-
 // A save that is done, whose folder could not be synced (code: why; 0 when it was).
 void NoteFolderSync(FileSaveError* error, int code) {
     if (error && code != 0) {
@@ -242,6 +232,15 @@ bool SaveFileAtomically(const std::string& path, const void* data, size_t size, 
     return saved;
 }
 
+int SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int code = SyncFd(fd);
+    ::close(fd);
+    // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
+    return code == EINVAL ? 0 : code;
+}
+
 bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigned mode,
                  FileSaveError* error) {
     if (error) *error = FileSaveError();
@@ -278,4 +277,39 @@ bool MoveFileIntoPlace(const std::string& temporary, const std::string& target, 
         return Fail(error, FileSaveError::Step::Replace, lookError);
     }
     return PutInPlace(fd, temporary, replaced, error);
+}
+
+namespace {
+
+constexpr int kMostCopies = 1000;
+
+std::string CopyName(const std::string& path, const std::string& suffix, int n) {
+    return n == 0 ? path + suffix : path + suffix + "." + std::to_string(n);
+}
+
+}  // namespace
+
+std::string SaveCopyBeside(const std::string& path, const void* data, size_t size, unsigned mode,
+                           const std::string& suffix, FileSaveError* error) {
+    FileSaveError failure;
+    for (int n = 0; n <= kMostCopies; ++n) {
+        const std::string name = CopyName(path, suffix, n);
+        if (SaveNewFile(name, data, size, mode, &failure)) {
+            if (error) *error = failure;
+            return name;
+        }
+        // An earlier copy is never written over.
+        if (failure.step != FileSaveError::Step::Create || failure.code != EEXIST) break;
+    }
+    if (error) *error = failure;
+    return std::string();
+}
+
+std::string CopyNameBeside(const std::string& path, const std::string& suffix) {
+    for (int n = 0; n <= kMostCopies; ++n) {
+        const std::string name = CopyName(path, suffix, n);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    }
+    return CopyName(path, suffix, 0);
 }

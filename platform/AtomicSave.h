@@ -88,6 +88,20 @@ inline bool SaveFileAtomically(const std::string& path, std::string_view text, F
 bool SaveNewFile(const std::string& path, const void* data, size_t size, unsigned mode,
                  FileSaveError* error = nullptr);
 
+// Keeps a copy of a file as it is (its bytes given) in a new file beside it at path + suffix, or
+// path + suffix + ".1", ".2", ... when that name is taken (an earlier copy is never written over),
+// made as SaveNewFile makes one, with the permissions of mode. The copy's name (error then says
+// Unconfirmed when its folder's sync failed); empty when no copy could be made (error says why).
+std::string SaveCopyBeside(const std::string& path, const void* data, size_t size, unsigned mode,
+                           const std::string& suffix, FileSaveError* error = nullptr);
+// The name SaveCopyBeside gives a copy of the file at path now: the first of its names that
+// nothing holds.
+std::string CopyNameBeside(const std::string& path, const std::string& suffix);
+
+// Makes the renames and new names in folder durable: its own sync, as far as the file system
+// allows (one that cannot sync a folder keeps its names by other means). 0, or the system's error.
+int SyncFolder(const std::string& folder);
+
 // For files that another library writes whole under a temporary name beside their target (a
 // picture, a download): syncs the temporary file, renames it over target and syncs the folder
 // (Unconfirmed when that fails). On failure the temporary file is removed and target is as it was.

@@ -73,9 +73,8 @@ namespace {
 // files a newer version wrote, or that were damaged, which a save has kept a copy of and replaced.
 struct ListsOfRun {
     std::mutex mutex;
-    std::map<std::string, std::string> keptIn;
-    // What the next start is to say of each (WorkKeptElsewhere), by the list's own file.
-    std::map<std::string, KeptElsewhere> remembered;
+    // By the list's own file: the new file (kept) and the entry that tells the next start of it.
+    std::map<std::string, KeptElsewhere> keptIn;
     std::set<std::string> replaced;
 };
 
@@ -87,8 +86,7 @@ ListsOfRun& RunLists() {
 void KeepListInFileForRun(const KeptElsewhere& kept) {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
-    lists.keptIn[kept.original] = kept.kept;
-    lists.remembered[kept.original] = kept;
+    lists.keptIn[kept.original] = kept;
 }
 
 bool ReplacedThisRun(const std::string& path) {
@@ -104,7 +102,6 @@ void MarkReplacedThisRun(const std::string& path) {
 }
 
 constexpr const char* kCopySuffix = ".old";
-constexpr int kMostCopies = 99;
 
 }  // namespace
 
@@ -112,14 +109,13 @@ std::string ListFileOfRun(const std::string& path) {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
     const auto it = lists.keptIn.find(path);
-    return it == lists.keptIn.end() ? path : it->second;
+    return it == lists.keptIn.end() ? path : it->second.kept;
 }
 
 void BeginListFilesOfRun() {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
     lists.keptIn.clear();
-    lists.remembered.clear();
     lists.replaced.clear();
 }
 
@@ -128,10 +124,9 @@ void ListFileIsItsOwnAgain(const std::string& path) {
     {
         ListsOfRun& lists = RunLists();
         const std::lock_guard<std::mutex> hold(lists.mutex);
-        lists.keptIn.erase(path);
-        if (const auto it = lists.remembered.find(path); it != lists.remembered.end()) {
+        if (const auto it = lists.keptIn.find(path); it != lists.keptIn.end()) {
             told.push_back(it->second);
-            lists.remembered.erase(it);
+            lists.keptIn.erase(it);
         }
     }
     // The new file no longer holds the list as it is: nothing to say of it at the next start.
@@ -147,12 +142,7 @@ FileLoad ReadUserListText(const std::string& path, std::string& text) {
 }
 
 std::string CopyNameBeforeReplace(const std::string& path) {
-    for (int n = 0; n <= kMostCopies; ++n) {
-        const std::string name =
-            n == 0 ? path + kCopySuffix : StrFormat("%s%s.%d", path.c_str(), kCopySuffix, n);
-        if (!SomethingMayBeAt(name)) return name;
-    }
-    return path + kCopySuffix;
+    return CopyNameBeside(path, kCopySuffix);
 }
 
 std::string NewerFileSaveNote(const std::string& what, const FileLoad& load) {
@@ -302,9 +292,24 @@ ListSave FromNotReadSave(NotReadSave saved) {
     return ListSave::Failed;
 }
 
-// The words of a save to path that failed: the file that refused (for a link, the file it names),
-// or the folder that took no new file, and the system's reason on a line of its own.
-std::string RefusedSaveText(const std::string& path, const FileSaveError& error,
+// Keeps bytes, the file at path as it is now, in a new file beside it (CopyNameBeforeReplace), with
+// the file's permissions. The copy's name; empty when none could be made (why: the system's reason).
+std::string KeepCopy(const std::string& what, const std::string& path, const std::vector<uint8_t>& bytes,
+                     int& why) {
+    struct stat st {};
+    const unsigned mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
+    FileSaveError failure;
+    const std::string copy = SaveCopyBeside(path, bytes.data(), bytes.size(), mode, kCopySuffix, &failure);
+    if (copy.empty())
+        why = failure.code != 0 ? failure.code : EIO;
+    else
+        ReportUnconfirmedSave(StrFormat("copy of the %s", what.c_str()), copy, failure);
+    return copy;
+}
+
+}  // namespace
+
+std::string SaveRefusedText(const std::string& path, const FileSaveError& error,
                             const std::string& cannotCreate) {
     int lookError = 0;
     std::string refused = FileReplacedBySave(path, lookError);
@@ -320,31 +325,6 @@ std::string RefusedSaveText(const std::string& path, const FileSaveError& error,
     return SaveFailureText(StrFormat("%s\n\"%s\"", words.c_str(), refused.c_str()), refused, error);
 }
 
-// Keeps bytes, the file at path as it is now, in a new file beside it (CopyNameBeforeReplace), with
-// the file's permissions. The copy's name; empty when none could be made (why: the system's reason).
-std::string KeepCopy(const std::string& what, const std::string& path, const std::vector<uint8_t>& bytes,
-                     int& why) {
-    struct stat st {};
-    const unsigned mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
-    for (int n = 0; n <= kMostCopies; ++n) {
-        const std::string name =
-            n == 0 ? path + kCopySuffix : StrFormat("%s%s.%d", path.c_str(), kCopySuffix, n);
-        FileSaveError failure;
-        if (SaveNewFile(name, bytes.data(), bytes.size(), mode, &failure)) {
-            ReportUnconfirmedSave(StrFormat("copy of the %s", what.c_str()), name, failure);
-            return name;
-        }
-        // An earlier copy is never written over.
-        if (failure.step == FileSaveError::Step::Create && failure.code == EEXIST) continue;
-        why = failure.code != 0 ? failure.code : EIO;
-        return std::string();
-    }
-    why = EEXIST;
-    return std::string();
-}
-
-}  // namespace
-
 ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
                       const ListWriter& write, std::string* kept, const std::string& cannotCreate) {
     if (kept) kept->clear();
@@ -355,7 +335,7 @@ ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::
         if (kept) *kept = file;
         FileSaveError error;
         if (!write(file, &error)) {
-            ShowMessage(RefusedSaveText(file, error, cannotCreate), MsgIcon::Error);
+            ShowMessage(SaveRefusedText(file, error, cannotCreate), MsgIcon::Error);
             return ListSave::Failed;
         }
         ReportUnconfirmedSave(what, file, error);
@@ -396,7 +376,7 @@ ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::
     // Not replaced: the file is still as the copy holds it.
     if (!copy.empty()) ::unlink(copy.c_str());
     return FromNotReadSave(OfferNewFileBeside(
-        what, path, {RefusedSaveText(path, error, cannotCreate), "\n\n", "\n\nAnd "}, write, kept));
+        what, path, {SaveRefusedText(path, error, cannotCreate), "\n\n", "\n\nAnd "}, write, kept));
 }
 
 NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,

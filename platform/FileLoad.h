@@ -124,6 +124,13 @@ using ListWriter = std::function<bool(const std::string& path, FileSaveError* er
 NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,
                                      std::string* kept = nullptr);
 
+// The words of a save to path that failed (error): the file that refused it (for a link, the file
+// it names), "Unable to write file" when a file is there and "Unable to create file" when none is
+// (or cannotCreate, the caller's own words, when given), or the folder that took no new file to
+// put in its place (SaveFailureText); then the system's reason on a line of its own.
+std::string SaveRefusedText(const std::string& path, const FileSaveError& error,
+                            const std::string& cannotCreate = {});
+
 // How one save of a list came out.
 enum class ListSave {
     Saved,          // its file holds the list
@@ -132,6 +139,11 @@ enum class ListSave {
                     // list elsewhere: nothing was written
     Failed,         // nothing was written; the user was told why
 };
+
+// The list is in a file after the save: its own, or the new one.
+inline bool ListSaved(ListSave saved) {
+    return saved == ListSave::Saved || saved == ListSave::KeptInNewFile;
+}
 
 // One save of a list, loaded as load, to its own file at path:
 //   - a list that went to a new file earlier in the run is saved there (ListFileOfRun), never to

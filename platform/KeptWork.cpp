@@ -107,25 +107,6 @@ void RemoveNotesFolderIfEmpty(const std::string& folder) {
     if (!folder.empty()) ::rmdir(folder.c_str());
 }
 
-bool WriteAllTo(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool Sync(int fd) {
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
 // Notes the reserved file at path, as it was made (st), for the next start: a file of its own, for
 // the user alone, named by when and by which process it was made, that is there whole or not at
 // all, and reaches the disk before this returns. Its path; empty when no note could be made.
@@ -142,25 +123,20 @@ std::string NoteReservation(const std::string& path, const struct stat& st) {
         const std::string folder = PrivateNotesFolder(true);
         if (folder.empty()) return std::string();
         const std::string note = folder + "/" + name;
-        // Written under a name that starts with a dot, which a start passes over while the note is
-        // held (locked) by its writer, and renamed when whole.
+        // Written whole, for the user alone, under a name that starts with a dot, which a start
+        // passes over while its writer runs, then renamed.
         const std::string writing = folder + "/." + name;
-        const int fd = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == ENOENT) continue;
+        FileSaveError failure;
+        if (!SaveNewFile(writing, text.data(), text.size(), 0600, &failure)) {
+            if (failure.step == FileSaveError::Step::Create && failure.code == ENOENT) continue;
             return std::string();
         }
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        ::fchmod(fd, 0600);
-        const bool whole = WriteAllTo(fd, text) && Sync(fd) && ::rename(writing.c_str(), note.c_str()) == 0;
-        if (!whole) ::unlink(writing.c_str());
-        ::close(fd);
-        if (!whole) return std::string();
-        // The new name reaches the disk too.
-        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-            Sync(dir);
-            ::close(dir);
+        if (::rename(writing.c_str(), note.c_str()) != 0) {
+            ::unlink(writing.c_str());
+            return std::string();
         }
+        // The new name reaches the disk too.
+        SyncFolder(folder);
         return note;
     }
     return std::string();
@@ -327,21 +303,15 @@ void RemoveReservedFilesLeftBehind() {
     std::sort(notes.begin(), notes.end());
     const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
     for (const std::string& writing : unfinished) {
-        // A note being written is held (locked) by its writer until it is renamed whole. One that
-        // nobody holds, begun by a process that has ended, was left by a copy killed while it wrote
-        // it, and notes nothing. (The writer's process is looked for as well: its hold begins a
-        // moment after the file is made.)
+        // A note being written is renamed whole by its writer. One begun by a process that has
+        // ended was left by a copy killed while it wrote it, and notes nothing.
         long long ms = 0;
         int pid = 0;
         if (std::sscanf(fs::path(writing).filename().c_str(), ".%lld-%d-", &ms, &pid) != 2 || pid <= 0 ||
             ::kill(pid, 0) == 0 || errno != ESRCH)
             continue;
-        const int fd = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) continue;
         struct stat st {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(writing.c_str());
-        ::close(fd);
+        if (::lstat(writing.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(writing.c_str());
     }
     for (const std::string& note : notes) {
         // This process's own reservations are live.

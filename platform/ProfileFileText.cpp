@@ -24,8 +24,6 @@ namespace {
 // How long to wait for a settings object elsewhere (the program itself, when it was left
 // running) to finish writing the same file.
 int g_LockWaitMs = 10000;
-// How many numbered copies beside one settings file are tried before giving up.
-constexpr int kMostCopies = 1000;
 
 // The system's words, as the middle of a sentence.
 std::string Lowered(std::string text) {
@@ -267,20 +265,14 @@ namespace {
 
 std::string KeepCopy(const std::string& path, const char* data, size_t size, mode_t mode,
                      const std::string& suffix, std::string* error) {
-    for (int n = 0; n <= kMostCopies; ++n) {
-        const std::string name = n == 0 ? path + suffix : path + suffix + "." + std::to_string(n);
-        FileSaveError failure;
-        if (SaveNewFile(name, data, size, mode, &failure)) {
-            ReportUnconfirmedSave("copy of the settings file", name, failure);
-            return name;
-        }
-        // An earlier copy is never written over.
-        if (failure.step == FileSaveError::Step::Create && failure.code == EEXIST) continue;
-        if (error) *error = Reason(failure.code);
-        return std::string();
+    FileSaveError failure;
+    const std::string copy = SaveCopyBeside(path, data, size, mode, suffix, &failure);
+    if (copy.empty()) {
+        if (error) *error = Reason(failure.code != 0 ? failure.code : EEXIST);
+        return copy;
     }
-    if (error) *error = Reason(EEXIST);
-    return std::string();
+    ReportUnconfirmedSave("copy of the settings file", copy, failure);
+    return copy;
 }
 
 }  // namespace

@@ -106,22 +106,18 @@ void ReportListsNotRead() {
 }
 
 void ReportOverlaysNotRead() {
-    std::vector<const OverlayNotRead*> kept;
-    for (const OverlayNotRead& o : OverlaysNotRead)
-        if (std::any_of(UnreadOverlayRecords.begin(), UnreadOverlayRecords.end(),
-                        [&o](const FileListRecord& r) { return r.path == o.path; }))
-            kept.push_back(&o);
-    if (kept.empty()) return;
+    if (OverlaysNotRead.empty()) return;
     std::string text;
-    if (kept.size() == 1) {
-        text = StrFormat("The overlay file\n\"%s\"\ncould not be read:\n%s\n\n", kept[0]->path.c_str(),
-                         kept[0]->why.c_str()) +
-               "It is left out of the Overlays list and the charts until Corvex can read it at a later "
-               "start. The list keeps its place.";
+    if (OverlaysNotRead.size() == 1) {
+        const OverlayNotRead& o = OverlaysNotRead.front();
+        text =
+            StrFormat("The overlay file\n\"%s\"\ncould not be read:\n%s\n\n", o.path.c_str(), o.why.c_str()) +
+            "It is left out of the Overlays list and the charts until Corvex can read it at a later "
+            "start. The list keeps its place.";
     } else {
         text = "These overlay files could not be read:";
-        for (const OverlayNotRead* o : kept)
-            text += StrFormat("\n\n\"%s\"\n%s", o->path.c_str(), o->why.c_str());
+        for (const OverlayNotRead& o : OverlaysNotRead)
+            text += StrFormat("\n\n\"%s\"\n%s", o.path.c_str(), o.why.c_str());
         text +=
             "\n\nThey are left out of the Overlays list and the charts until Corvex can read them at a later "
             "start. The list keeps their places.";
@@ -179,7 +175,7 @@ bool SaveList(const std::string& path, const std::vector<FileListRecord>& record
         SaveUserList(kind, load, path, [&records](const std::string& file, FileSaveError* error) {
             return WriteFileList(file, records, error);
         });
-    return saved == ListSave::Saved || saved == ListSave::KeptInNewFile;
+    return ListSaved(saved);
 }
 
 }  // namespace

@@ -806,7 +806,9 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
         }
         refuse = nullptr;
         // The program's dialogs say "saved" by closing; the other savers by what they give back.
-        if (!c.refusesItself) EXPECT_FALSE(saved);
+        if (!c.refusesItself) {
+            EXPECT_FALSE(saved);
+        }
         // What is said besides the question whether to replace the file.
         std::vector<std::string> said;
         for (const MessageRequest& m : messages.Messages())
@@ -820,8 +822,9 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
             "changes to the ";
         const std::string name = c.name;
         if (name == "the finder list" || name == "the frame list" || name == "the eyepiece list" ||
-            name == "the telescope list")
+            name == "the telescope list") {
             EXPECT_TRUE(instruments.stayedOpen) << "the dialog closed on a change that was not saved";
+        }
         if (offersNewFile) {
             EXPECT_EQ(said[0].rfind(refused(c.folder, c.file) + tail, 0), 0u) << said[0];
             EXPECT_EQ(said[0].substr(said[0].size() - 15), " are not saved.") << said[0];

@@ -237,7 +237,7 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
         // new file beside it with the user's word; that file holds the set for the rest of the run.
         const FileLoad load = m_SetNotRead.path == ListFileOfRun(path) ? m_SetNotRead : FileLoad::Found(path);
         const ListSave saved = SaveUserList("report item file", load, path, write);
-        if (saved != ListSave::Saved && saved != ListSave::KeptInNewFile) return false;
+        if (!ListSaved(saved)) return false;
     }
     m_Modified = false;
     m_CurrentSet = name;

@@ -167,5 +167,5 @@ bool SaveInstrumentList(const FileLoad& load, const std::string& path, const cha
         return SaveFileAtomically(file, std::string_view(bytes), error);
     };
     const ListSave saved = SaveUserList(what, load, path, write);
-    return saved == ListSave::Saved || saved == ListSave::KeptInNewFile;
+    return ListSaved(saved);
 }

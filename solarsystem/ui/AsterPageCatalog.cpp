@@ -253,7 +253,7 @@ bool CAsterPageCatalog::Take() {
     const int type = CatalogType();
     m_Changed = type != m_InitialType || m_Editor.Modified || m_Editor.PathChanged;
     // A save that did not happen keeps the sheet open with the changes in it: Cancel drops them.
-    if (m_Editor.Modified && !m_Editor.Kept(m_Editor.Save(FilePath()))) return false;
+    if (m_Editor.Modified && !ListSaved(m_Editor.Save(FilePath()))) return false;
     if (type != m_InitialType || m_Editor.PathChanged) {
         WriteProfileInt("Asteroids", "CatalogType", type);
         WriteProfileString("Asteroids", "Catalog", m_Catalog);

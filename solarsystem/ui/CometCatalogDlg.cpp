@@ -210,7 +210,7 @@ void CCometCatalogDlg::accept() {
     if (!ReadIntegerField(m_High, kLowestLevel, kHighestLevel, high)) return;
     // A save that did not happen (it failed, or the user chose not to have the comets where they
     // could go) keeps the dialog open with the changes in it: Cancel drops them.
-    if (m_Editor.Modified && !m_Editor.Kept(m_Editor.Save(Catalog))) return;
+    if (m_Editor.Modified && !ListSaved(m_Editor.Save(Catalog))) return;
     if (m_Editor.PathChanged) {
         WriteProfileString("Comets", "Catalog", Catalog);
         CommitSettings();

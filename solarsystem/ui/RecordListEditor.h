@@ -68,7 +68,7 @@ public:
         };
         const ListSave saved =
             SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog");
-        if (Kept(saved)) {
+        if (ListSaved(saved)) {
             m_ForeignLines = 0;
             Modified = false;
         }
@@ -76,9 +76,6 @@ public:
         if (saved == ListSave::Saved && ListFileOfRun(path) == path) m_Load = FileLoad::Found(path);
         return saved;
     }
-
-    // Saved, or kept in a new file: the records are safe, and the dialog may close.
-    static bool Kept(ListSave saved) { return saved == ListSave::Saved || saved == ListSave::KeptInNewFile; }
 
     // Open: when the records changed, asks whether to save them (to savePath) first; then the file
     // dialog, starting at `path`. True with the chosen file, whose folder goes to the "Paths"
@@ -90,7 +87,7 @@ public:
         // the next file.
         if (Modified &&
             ShowMessage(Kind::kSaveFirst, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
-            !Kept(Save(savePath)))
+            !ListSaved(Save(savePath)))
             return false;
         PathChanged = true;
         const OpenRequest request{Kind::OpenTitle(), path, GetProfileString("Paths", Kind::kPathsKey)};
