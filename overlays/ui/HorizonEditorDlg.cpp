@@ -456,9 +456,9 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
         // Nobody agreed to replace this file: the horizon's own file, which is never written over
         // when it could not be read, or a horizon that this run keeps in a new file.
         const std::string own = fileRead ? FileRead.path : path;
-        const ListSave saved = SaveUserList(kHorizonFile, fileRead ? FileRead : FileLoad::Found(path), own,
-                                            write, nullptr, "Unable to create file");
-        if (saved != ListSave::Saved && saved != ListSave::KeptInNewFile) return false;
+        const ListSave saved =
+            SaveUserList(kHorizonFile, fileRead ? FileRead : FileLoad::Found(path), own, write);
+        if (!ListSaved(saved)) return false;
         // Kept beside it, the file stays the one named: the next start reads it again.
         FileName = own;
         UpdateCaption();
