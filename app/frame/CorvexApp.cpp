@@ -379,6 +379,7 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CCorvexApp::StartUp(const QStringList& arguments) {
+    ApplyColourSchemeOfSettings();
     // Lists the user gave new files to belong to the run that took them.
     BeginListFilesOfRun();
     m_CommandLine = ParseCommandLine(arguments);
@@ -705,14 +706,15 @@ int CCorvexApp::ExitInstance() {
     SaveChangedColours();
     SaveStartupSettings();
     SaveDatabaseSettings();
-    // The red scheme gave the windows its colours; they get their own back.
-    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
     SaveChangedFonts();
     SaveModifiedDatabases();
     // The recent-file list, as the class library kept it; then everything reaches the settings
     // file, or the user hears that it did not.
     SaveRecentFiles();
     CommitSettings(SettingsCommit::AtExit);
+    // The red scheme gave the windows its colours; they get their own back, once the last question
+    // and the last word of the run (at night in red as well) are over.
+    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
     return 0;
 }
 
@@ -1207,7 +1209,10 @@ void CCorvexApp::LoadColours() {
     LoadColourTable("ScreenColours", DefaultScreenColours(), ScreenColours);
     LoadSkyColours(SkyColours);
     LoadColourTable("PrinterColours", DefaultPrinterColours(), PrinterColours);
-    m_SavedSysColours = QApplication::palette();
+    if (!m_SysColoursSaved) {
+        m_SavedSysColours = QApplication::palette();
+        m_SysColoursSaved = true;
+    }
     Palette = BuildChartPalette();
     ColourScheme = kColourModeNormal;
     m_ColoursLoaded = true;
