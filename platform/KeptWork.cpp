@@ -129,10 +129,13 @@ std::string NoteReservation(const std::string& path, const struct stat& st) {
         FileSaveError failure;
         if (!SaveNewFile(writing, text.data(), text.size(), 0600, &failure)) {
             if (failure.step == FileSaveError::Step::Create && failure.code == ENOENT) continue;
+            // A full disk: the folder made for the note goes again.
+            RemoveNotesFolderIfEmpty(folder);
             return std::string();
         }
         if (::rename(writing.c_str(), note.c_str()) != 0) {
             ::unlink(writing.c_str());
+            RemoveNotesFolderIfEmpty(folder);
             return std::string();
         }
         // The new name reaches the disk too.

@@ -73,6 +73,9 @@ bool ReadAll(const std::string& path, std::vector<char>& bytes, mode_t& mode) {
 // without "=" makes it report the file as badly formed.
 bool LineReads(std::string_view line) {
     if (!QUtf8StringView(line).isValidUtf8()) return false;
+    // The settings class writes a NUL as an escape; NULs as they are are what a disk leaves of a
+    // file that it lost part of (a crash as it was written), where the lines they stand for are gone.
+    if (line.find('\0') != std::string_view::npos) return false;
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos || line[start] == ';') return true;
     bool quoted = false;

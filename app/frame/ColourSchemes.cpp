@@ -80,6 +80,18 @@ void CCorvexApp::ApplySystemPalette(const QPalette& palette) {
     }
 }
 
+void CCorvexApp::ApplyColourSchemeOfSettings() {
+    if (!m_SysColoursSaved) {
+        m_SavedSysColours = QApplication::palette();
+        m_SysColoursSaved = true;
+    }
+    if (ColourScheme == kColourModeRed ||
+        GetProfileInt("Preferences", "ColourSetting", kColourModeNormal) != kColourModeRed)
+        return;
+    ColourScheme = kColourModeRed;
+    ApplySystemPalette(RedPalette(m_SavedSysColours));
+}
+
 void CCorvexApp::SetRedScheme() {
     if (ColourScheme == kColourModeRed) return;
     ColourScheme = kColourModeRed;

@@ -54,6 +54,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -61,6 +62,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -379,6 +381,7 @@ bool CCorvexApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CCorvexApp::StartUp(const QStringList& arguments) {
+    ApplyColourSchemeOfSettings();
     // Lists the user gave new files to belong to the run that took them.
     BeginListFilesOfRun();
     m_CommandLine = ParseCommandLine(arguments);
@@ -625,6 +628,33 @@ void CCorvexApp::BuildSinCosTables() {
     }
 }
 
+namespace {
+
+// A stored place of the main window as the window system gives a window back its place: on the
+// screen that holds most of it, no larger than that screen's room, and wholly on it. A place kept
+// on a larger screen, at a larger scale, or on a screen since taken away stays in reach.
+QRect OnAScreen(const QRect& place, const QWidget& window) {
+    const QScreen* best = nullptr;
+    long long most = -1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(place);
+        const long long area = seen.isEmpty() ? 0 : static_cast<long long>(seen.width()) * seen.height();
+        if (area > most) {
+            most = area;
+            best = screen;
+        }
+    }
+    if (most <= 0) best = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!best) return place;
+    const QRect room = best->availableGeometry();
+    const QSize size = place.size().boundedTo(room.size());
+    const int x = std::clamp(place.x(), room.left(), room.left() + room.width() - size.width());
+    const int y = std::clamp(place.y(), room.top(), room.top() + room.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+}  // namespace
+
 void CCorvexApp::ApplyWindowPlacement() {
     CMainFrame* frame = m_MainFrame;
     const std::string placement = GetProfileString("Preferences", "WindowPos2");
@@ -633,7 +663,7 @@ void CCorvexApp::ApplyWindowPlacement() {
         std::sscanf(placement.c_str(), "%d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
                     &v[6], &v[7], &v[8]) == 9 &&
         v[3] > v[1] && v[4] > v[2]) {
-        frame->setGeometry(v[1], v[2], v[3] - v[1], v[4] - v[2]);
+        frame->setGeometry(OnAScreen(QRect(v[1], v[2], v[3] - v[1], v[4] - v[2]), *frame));
         if (v[0] == 3)
             frame->showMaximized();
         else if (v[0] == 2 || v[0] == 6 || v[0] == 7)
@@ -705,14 +735,15 @@ int CCorvexApp::ExitInstance() {
     SaveChangedColours();
     SaveStartupSettings();
     SaveDatabaseSettings();
-    // The red scheme gave the windows its colours; they get their own back.
-    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
     SaveChangedFonts();
     SaveModifiedDatabases();
     // The recent-file list, as the class library kept it; then everything reaches the settings
     // file, or the user hears that it did not.
     SaveRecentFiles();
     CommitSettings(SettingsCommit::AtExit);
+    // The red scheme gave the windows its colours; they get their own back, once the last question
+    // and the last word of the run (at night in red as well) are over.
+    if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);
     return 0;
 }
 
@@ -1207,7 +1238,10 @@ void CCorvexApp::LoadColours() {
     LoadColourTable("ScreenColours", DefaultScreenColours(), ScreenColours);
     LoadSkyColours(SkyColours);
     LoadColourTable("PrinterColours", DefaultPrinterColours(), PrinterColours);
-    m_SavedSysColours = QApplication::palette();
+    if (!m_SysColoursSaved) {
+        m_SavedSysColours = QApplication::palette();
+        m_SysColoursSaved = true;
+    }
     Palette = BuildChartPalette();
     ColourScheme = kColourModeNormal;
     m_ColoursLoaded = true;

@@ -150,6 +150,10 @@ public:
 
     // ---- Colours and fonts ----
     void LoadColours();
+    // Puts the red scheme in force at once when the settings hold it, before the start says
+    // anything (a damaged settings file, a list not read): at night the first message of the run
+    // is as red as the windows after it. LoadColours takes the scheme on from there.
+    void ApplyColourSchemeOfSettings();
     void LoadFonts();
     // The three colour schemes (commands 32830, 32831, 32832).
     void SetNormalScheme();
@@ -291,6 +295,8 @@ private:
     std::unique_ptr<CProgramSession> m_Session;
     std::vector<std::string> m_RecentFiles;
     QPalette m_SavedSysColours;
+    // The window system's own colours are in m_SavedSysColours (taken before any scheme's).
+    bool m_SysColoursSaved = false;
     // What start-up reached, so that shut-down writes back only what was read.
     bool m_PreferencesRead = false;
     bool m_DatabasesLoaded = false;

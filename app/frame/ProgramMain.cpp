@@ -42,7 +42,9 @@ void ChoosePlatformForPrinting(int argc, char** argv) {
 int RunClaimed(const QStringList& arguments, const std::function<void(CCorvexApp&)>& started) {
     CCorvexApp app;
     app.Session().InstallEndHandlers();
-    // Said once, before the settings are used: the settings file was damaged, and where it is kept.
+    // Said once, before the settings are used: the settings file was damaged, and where it is kept
+    // (at night, in red).
+    app.ApplyColourSchemeOfSettings();
     CProgramSession::ReportDamagedSettings();
 
     InstallObservingLogWindows(&app);

@@ -3,12 +3,14 @@
 #include "BinaryWriter.h"
 #include "ChartFixture.h"
 #include "ExternalFileList.h"
+#include "Format.h"
 #include "MapChildFrame.h"
 #include "MapView.h"
 #include "RegionBoundaries.h"
 #include "SplashDlg.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 
@@ -212,6 +214,38 @@ TEST_F(StartupTest, WindowPlacement) {
     WriteProfileString("Preferences", "WindowPos2", "1 30 40 630 440 -1 -1 -1 -1");
     ASSERT_TRUE(Start());
     EXPECT_EQ(Frame()->geometry().size(), QSize(600, 400));
+    const QRect room = Frame()->screen()->availableGeometry();
+    CloseFrame();
+    app->ExitInstance();
+    app.reset();
+
+    // One kept on a larger screen (or at a smaller scale), or on a screen since taken away, comes
+    // back whole on this one.
+    const struct {
+        const char* what;
+        QRect stored;
+    } cases[] = {
+        {"twice the screen's size", QRect(room.topLeft() + QPoint(68, 38), room.size() * 2)},
+        {"beyond the right and the bottom", QRect(room.bottomRight() - QPoint(100, 100), QSize(400, 300))},
+        {"left of and above the screen", QRect(room.topLeft() - QPoint(3000, 2000), QSize(400, 300))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect& r = c.stored;
+        WriteProfileString("Preferences", "WindowPos2",
+                           StrFormat("1 %d %d %d %d -1 -1 -1 -1", r.left(), r.top(), r.left() + r.width(),
+                                     r.top() + r.height()));
+        ASSERT_TRUE(Start());
+        const QRect placed = Frame()->geometry();
+        // The window system's frame around it may move it by the frame's width.
+        EXPECT_TRUE(room.adjusted(-8, -8, 8, 8).contains(placed))
+            << "placed at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+            << placed.height();
+        EXPECT_EQ(placed.size(), r.size().boundedTo(room.size()));
+        CloseFrame();
+        app->ExitInstance();
+        app.reset();
+    }
 }
 
 TEST_F(StartupTest, PrintRequestPrintsWithoutSplashAndEnds) {

@@ -5,6 +5,7 @@
 #include "FontConvert.h"
 #include "FontListDlg.h"
 #include "NightPixels.h"
+#include "NightStyle.h"
 #include "WindowFit.h"
 
 #include <QColorDialog>
@@ -20,6 +21,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -311,6 +316,42 @@ TEST_F(ColoursTest, ExitInRedRestoresAndTheNextStartReappliesIt) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(app->ColourScheme, 2);
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+// At night every word of the run is red: the start's first messages (here the log and the notes on a
+// drive that is not mounted, said before the charts open) and the exit's last (the settings file
+// that cannot be written), not only those between.
+TEST_F(ColoursTest, AtNightTheStartsFirstAndTheExitsLastMessagesAreRed) {
+    WriteProfileInt("Preferences", "ColourSetting", 2);
+    const std::string drive = MakeScratchFolder("media") + "/usb-stick";
+    WriteProfileString("ObsLog", "dbLog", drive + "/Log.cdb");
+    WriteProfileString("ObsLog", "dbNotes", drive + "/Notes.cdb");
+    std::vector<std::pair<std::string, bool>> said;  // each message, and whether it came at night
+    struct Recording {
+        MessageHandler before;
+        ~Recording() { SetMessageHandler(before); }
+    } const recording{SetMessageHandler([&](const MessageRequest& m) {
+        said.emplace_back(m.text, IsNightPalette(QApplication::palette()));
+        return SafeAnswer(m.buttons);
+    })};
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(said.size(), 2u) << "the log and the notes not found";
+    for (const auto& [text, night] : said)
+        EXPECT_TRUE(night) << "said in the day's colours: " << text;
+    EXPECT_EQ(app->ColourScheme, 2);
+
+    const std::string file = AppProfile().FilePath();
+    ASSERT_TRUE(AppProfile().Sync());
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    CloseFrame();
+    said.clear();
+    app->ExitInstance();
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(said.size(), 1u) << "the settings not saved";
+    EXPECT_TRUE(said[0].second) << "said in the day's colours: " << said[0].first;
+    EXPECT_FALSE(IsNightPalette(QApplication::palette())) << "the exit gives the windows their colours back";
+    app.reset();
 }
 
 TEST_F(ColoursTest, ConfirmedScreenColoursAreWrittenAtExit) {

@@ -5,7 +5,9 @@
 #include "AtomicSave.h"
 #include "FileCallFaults.h"
 #include "FileSizeLimit.h"
+#include "KeptWork.h"
 #include "LockFile.h"
+#include "Profile.h"
 #include "SaveReports.h"
 #include "SettingsFileBytes.h"
 #include "TestEnvironment.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -399,5 +402,32 @@ TEST(AtomicSave, AModeTheFileSystemCannotGiveNeverLeavesTheNewFileMoreOpenThanTh
         for (const auto& entry : fs::directory_iterator(folder))
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"Log.cdb"});
+    }
+}
+
+// A reserved file whose note for the next start cannot be written (the disk full) is still given:
+// the folder made for the note does not stay behind empty, then or when the file is given back.
+TEST(KeptWorkNotes, ANoteThatCannotBeWrittenLeavesNoEmptyFolder) {
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    const std::string notes = data + "/" + kProfileOrganisation + "/" + kProfileApplication + "/Reserved";
+    fs::remove_all(notes);
+    const std::string folder = fs::canonical(MakeScratchFolder("note-on-full-disk")).string();
+    const std::string list = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(list, std::string_view("finders")));
+    fs::create_directories(fs::path(notes).parent_path());
+    const std::string root = fs::canonical(fs::path(notes).parent_path()).string();
+
+    for (const char* call : {"write", "fsync", "rename"}) {
+        std::string reserved;
+        {
+            CFileCallFaults disk(root);
+            disk.FailEvery(call, "", ENOSPC);
+            reserved = ReserveNewFileBeside(list);
+        }
+        ASSERT_EQ(reserved, folder + "/Finder (1).dat") << call;
+        EXPECT_FALSE(fs::exists(notes)) << "an empty notes folder was left when a " << call << " failed";
+        ReleaseReservedFile(reserved);
+        EXPECT_FALSE(fs::exists(reserved)) << call;
+        EXPECT_FALSE(fs::exists(notes)) << call;
     }
 }

@@ -439,10 +439,13 @@ TEST(Profile, TheLinesOfADamagedFileThatReadAreKept) {
         {"a quote left open", "[Stars]\nA=\"open\nB=2\n", "[Stars]\nB=2\n", true},
         {"a quote left open in a section name", "[St\"ars]\nB=2\n", "B=2\n", true},
         {"a line carried on by a backslash", "[Stars]\nA=1\\\nB=2\n", "[Stars]\nB=2\n", true},
-        // The settings class reads control characters and DEL in a value as they are, and writes
-        // them back as escapes (DEL as it is) that read as the same characters.
-        {"a NUL", std::string("[Stars]\nA=1\0x\nB=2\n", 18), std::string("[Stars]\nA=1\0x\nB=2\n", 18),
-         false},
+        // NULs as they are stand for lines the disk lost: the file is damaged, also where the line
+        // they are in would read (here a key that the lost lines' NULs ran into).
+        {"a NUL", std::string("[Stars]\nA=1\0x\nB=2\n", 18), "[Stars]\nB=2\n", true},
+        {"a run of NULs before a key", std::string("[Stars]\n\0\0\0\0Name=x\nB=2\n", 23), "[Stars]\nB=2\n",
+         true},
+        // The settings class reads other control characters and DEL in a value as they are, and
+        // writes them back as escapes (DEL as it is) that read as the same characters.
         {"a control character", "[Stars]\nA=\x1B[1m\nB=2\n", "[Stars]\nA=\x1B[1m\nB=2\n", false},
         {"DEL", "[Stars]\nA=x\x7Fy\nB=2\n", "[Stars]\nA=x\x7Fy\nB=2\n", false},
         {"a control character alone", "[Stars]\n\x01\nB=2\n", "[Stars]\nB=2\n", true},
@@ -653,7 +656,8 @@ std::string Hex(const std::string& bytes) {
 // the line ends) alone on a line, before a key, in a key, at the start, in the middle and at the
 // end of a value, in quotes, in a section name, after a backslash and in a comment; every byte
 // beyond 127 alone; characters beyond 127 whole, in parts and in forms UTF-8 does not allow; and
-// escapes, lists, types and names the settings class reads in ways of its own.
+// escapes, lists, types and names the settings class reads in ways of its own. A NUL as it is, which
+// the settings class never writes, is damage wherever it stands: what a disk leaves of lost lines.
 TEST(Profile, AFileIsDamagedOnlyWhereTheSettingsClassCannotReadBackWhatItWouldWrite) {
     std::vector<std::string> lines;
     for (int c = 0; c <= 127; ++c) {
@@ -711,7 +715,11 @@ TEST(Profile, AFileIsDamagedOnlyWhereTheSettingsClassCannotReadBackWhatItWouldWr
     size_t damaged = 0;
     for (const std::string& line : lines) {
         std::string why;
-        const bool reads = SettingsClassReadsBack(line, why);
+        bool reads = SettingsClassReadsBack(line, why);
+        if (line.find('\0') != std::string::npos) {
+            reads = false;
+            why = "a NUL";
+        }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nbefore=1\n" << line << "\nafter=2\n";
         {
             const CProfile profile(application, kProfileOrganisation, ProfileAccess::ReadOnly);
