@@ -130,3 +130,8 @@ void CAddInListDlg::OnDelete() {
     m_Entries.erase(m_Entries.begin() + row);
     Fill(std::min(row, static_cast<int>(m_Entries.size()) - 1));
 }
+
+void CAddInListDlg::accept() {
+    if (KeepList && !KeepList(m_Entries)) return;
+    QDialog::accept();
+}

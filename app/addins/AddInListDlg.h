@@ -28,6 +28,10 @@ public:
 
     // Edits one entry in the item dialog; true on OK. Replaceable (tests answer it).
     std::function<bool(AddInEntry& entry)> EditItem;
+    // Keeps the list at OK (saves it); false leaves the dialog open with the user's changes.
+    std::function<bool(const std::vector<AddInEntry>& entries)> KeepList;
+
+    void accept() override;
 
 private:
     void Fill(int select);

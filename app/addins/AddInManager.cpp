@@ -19,6 +19,7 @@
 #include <QMenu>
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -179,19 +180,27 @@ bool CAddInManager::Run(int index, const AddInChart& chart, QWidget*) const {
 
 void CAddInManager::Configure(QWidget* parent) {
     CAddInListDlg dialog(m_Entries, parent);
+    // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
+    // no file took stays in the dialog, where Cancel leaves the add-ins as they were.
+    dialog.KeepList = [this](const std::vector<AddInEntry>& entries) {
+        std::vector<AddInEntry> before = m_Entries;
+        SetEntries(entries);
+        if (SaveConfirmed()) return true;
+        m_Entries = std::move(before);
+        return false;
+    };
     if (dialog.exec() != QDialog::Accepted) return;
-    SetEntries(dialog.Entries());
-    SaveConfirmed();
     BuildMenu(m_Menu);
 }
 
-void CAddInManager::SaveConfirmed() {
+bool CAddInManager::SaveConfirmed() {
     // An empty list stands in for a file that could not be read: it never replaces it. Once the
     // user has taken a new file for it, the run's later changes go there.
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return Save(file, error);
     };
-    SaveUserList(kListName, m_Load, FilePath(), write, nullptr, "Unable to save the add-in list to");
+    return ListSaved(
+        SaveUserList(kListName, m_Load, FilePath(), write, nullptr, "Unable to save the add-in list to"));
 }
 
 void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,

@@ -102,8 +102,8 @@ public:
 
 private:
     QAction* CommandAction(int id);
-    // The save after the dialog's OK.
-    void SaveConfirmed();
+    // The save after the dialog's OK: whether the list is in a file (its own, or the new one).
+    bool SaveConfirmed();
 
     std::vector<AddInEntry> m_Entries;
     FileLoad m_Load;

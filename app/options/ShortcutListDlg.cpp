@@ -270,3 +270,8 @@ void CShortcutListDlg::OnDefault() {
     Fill();
     Sort();
 }
+
+void CShortcutListDlg::accept() {
+    if (KeepList && !KeepList(m_Entries)) return;
+    QDialog::accept();
+}

@@ -38,6 +38,10 @@ public:
     // Runs the assign dialog on one entry (hasKey false: no key chosen yet); true on OK with the
     // entry filled. Replaceable (tests answer it).
     std::function<bool(ShortcutEntry& entry, bool hasKey)> AssignShortcut;
+    // Keeps the list at OK (saves it); false leaves the dialog open with the user's changes.
+    std::function<bool(const std::vector<ShortcutEntry>& entries)> KeepList;
+
+    void accept() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

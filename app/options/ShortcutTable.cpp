@@ -9,6 +9,9 @@
 #include "ShortcutListDlg.h"
 #include "Utility.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int32_t kFileVersion = 1;
@@ -81,19 +84,24 @@ bool CShortcutTable::Save() const {
 
 bool CShortcutTable::RunDialog(QWidget* parent) {
     CShortcutListDlg dialog(m_Entries, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    m_Entries = dialog.Entries();
-    SaveConfirmed();
-    return true;
+    // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
+    // no file took stays in the dialog, where Cancel leaves the shortcuts as they were.
+    dialog.KeepList = [this](const std::vector<ShortcutEntry>& entries) {
+        std::vector<ShortcutEntry> before = std::exchange(m_Entries, entries);
+        if (SaveConfirmed()) return true;
+        m_Entries = std::move(before);
+        return false;
+    };
+    return dialog.exec() == QDialog::Accepted;
 }
 
-void CShortcutTable::SaveConfirmed() {
+bool CShortcutTable::SaveConfirmed() {
     // The defaults stand in for a file that could not be read: they never replace it. Once the
     // user has taken a new file for them, the run's later changes go there.
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return SaveTo(file, error);
     };
-    SaveUserList(kListName, m_Load, FilePath(), write);
+    return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write));
 }
 
 bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {

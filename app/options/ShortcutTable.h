@@ -73,8 +73,8 @@ public:
     static std::string FilePath();
 
 private:
-    // The save after the dialog's OK.
-    void SaveConfirmed();
+    // The save after the dialog's OK: whether the list is in a file (its own, or the new one).
+    bool SaveConfirmed();
 
     std::vector<ShortcutEntry> m_Entries;
     FileLoad m_Load;

@@ -755,6 +755,7 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
              WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* d) {
                  refuse();
                  d->accept();
+                 instruments.CloseIfStillOpen(d);
              });
              return shortcuts.RunDialog(nullptr);
          },
@@ -764,9 +765,10 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
              WhenModalOf<CAddInListDlg>([&](CAddInListDlg* d) {
                  refuse();
                  d->accept();
+                 instruments.CloseIfStillOpen(d);
              });
              addIns.Configure(nullptr);
-             return true;
+             return !instruments.stayedOpen;
          },
          true},
         {"a report item file", FolderOf(reportItems), inData(reportItems),
@@ -822,7 +824,7 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
             "changes to the ";
         const std::string name = c.name;
         if (name == "the finder list" || name == "the frame list" || name == "the eyepiece list" ||
-            name == "the telescope list") {
+            name == "the telescope list" || name == "the keyboard shortcuts" || name == "the add-ins") {
             EXPECT_TRUE(instruments.stayedOpen) << "the dialog closed on a change that was not saved";
         }
         if (offersNewFile) {

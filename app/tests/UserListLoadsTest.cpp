@@ -298,21 +298,32 @@ TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
     ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EIO));
     messages.Clear();
 
-    WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
-    EXPECT_TRUE(Frame()->Shortcuts.RunDialog(Frame()));
+    // No to the new file: the change stays in the dialog, where Cancel leaves the list as it was.
+    bool stayedOpen = false;
+    WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* dialog) {
+        dialog->accept();
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen) dialog->reject();
+    });
+    EXPECT_FALSE(Frame()->Shortcuts.RunDialog(Frame()));
+    EXPECT_TRUE(stayedOpen) << "the keyboard dialog closed on a change that no file took";
     EXPECT_EQ(Bytes(keyboard), keyboardBytes) << "the keyboard shortcuts were written over";
     EXPECT_EQ(ToldNotRead(messages, keyboard, EIO), 1);
 
-    WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) {
+    stayedOpen = false;
+    WhenModalOf<CAddInListDlg>([&](CAddInListDlg* dialog) {
         dialog->EditItem = [](AddInEntry& entry) {
             entry = {"Sky", "sky <radeg>"};
             return true;
         };
         dialog->OnAdd();
         dialog->accept();
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen) dialog->reject();
     });
     Frame()->AddIns.Configure(Frame());
-    EXPECT_EQ(Frame()->AddIns.Count(), 1) << "the change is taken for this run";
+    EXPECT_TRUE(stayedOpen) << "the add-in dialog closed on a change that no file took";
+    EXPECT_EQ(Frame()->AddIns.Count(), 0) << "a change the user did not keep was taken";
     EXPECT_EQ(Bytes(addIns), addInBytes) << "the add-ins were written over";
     EXPECT_EQ(ToldNotRead(messages, addIns, EIO), 1);
     for (const auto& entry : fs::directory_iterator(root))
@@ -733,7 +744,11 @@ TEST_F(UserListLoadFaults, TheKeyboardShortcuts) {
         table->SetEntries(entries);
     };
     test.save = [&] {
-        WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) { dialog->accept(); });
+        WhenModalOf<CShortcutListDlg>([](CShortcutListDlg* dialog) {
+            dialog->accept();
+            // A change that no file took stays in the dialog.
+            if (dialog->isVisible()) dialog->reject();
+        });
         table->RunDialog(nullptr);
     };
     test.saved = [&]() -> std::string {
@@ -773,7 +788,11 @@ TEST_F(UserListLoadFaults, TheAddIns) {
         manager->SetEntries(entries);
     };
     test.save = [&] {
-        WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) { dialog->accept(); });
+        WhenModalOf<CAddInListDlg>([](CAddInListDlg* dialog) {
+            dialog->accept();
+            // A change that no file took stays in the dialog.
+            if (dialog->isVisible()) dialog->reject();
+        });
         manager->Configure(nullptr);
     };
     test.saved = [&]() -> std::string {
