@@ -62,13 +62,35 @@ inline bool DarkGround(const QColor& c) {
 
 // The colour most pixels of `area` (in the image's own pixels) have, counting only those `use`
 // accepts (all, without one); none when no pixel counts.
+// (Counted by runs of one colour along each row: a walk of the program's windows counts the
+// pixels of many thousands of areas.)
 inline std::optional<QColor> MostCommonColour(const QImage& image, const QRect& area,
                                               const std::function<bool(int, int)>& use = {}) {
+    // As QImage::pixel gives them: these formats as they are, the others premultiplied.
+    const QImage::Format format = image.format();
+    const QImage argb = format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied ||
+                                format == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QHash<QRgb, int> counts;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (!use || use(x, y)) ++counts[image.pixel(x, y) | 0xff000000u];
+    const QRect inside = area & argb.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        QRgb run = 0;
+        int length = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (use && !use(x, y)) continue;
+            const QRgb p = row[x] | 0xff000000u;
+            if (length > 0 && p == run) {
+                ++length;
+                continue;
+            }
+            if (length > 0) counts[run] += length;
+            run = p;
+            length = 1;
+        }
+        if (length > 0) counts[run] += length;
+    }
     if (counts.isEmpty()) return std::nullopt;
     auto best = counts.cbegin();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -254,10 +276,40 @@ inline InkOnGround MarkOnGround(const QImage& shownPicture, const QImage& otherP
         return x >= 0 && y >= 0 && x < width && y < height &&
                differs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
     };
+    // The ground: where the other picture leaves the mark out, what it shows in the mark's place;
+    // else what is around the mark in the picture shown.
+    const auto mostCommon = [&](const QImage& image, const QRect& area,
+                                bool onMark) -> std::optional<QColor> {
+        QHash<QRgb, int> counts;
+        const QRect inside = area & image.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const unsigned char* marked =
+                differs.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            QRgb run = 0;
+            int length = 0;
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if ((marked[x] != 0) != onMark) continue;
+                const QRgb p = row[x] | 0xff000000u;
+                if (length > 0 && p == run) {
+                    ++length;
+                    continue;
+                }
+                if (length > 0) counts[run] += length;
+                run = p;
+                length = 1;
+            }
+            if (length > 0) counts[run] += length;
+        }
+        if (counts.isEmpty()) return std::nullopt;
+        auto best = counts.cbegin();
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > best.value()) best = it;
+        return QColor::fromRgb(best.key());
+    };
     const std::optional<QColor> ground = otherLeavesItOut
-                                             ? MostCommonColour(other, mark, isMark)
-                                             : MostCommonColour(shown, mark.adjusted(-2, -2, 2, 2),
-                                                                [&](int x, int y) { return !isMark(x, y); });
+                                             ? mostCommon(other, mark, true)
+                                             : mostCommon(shown, mark.adjusted(-2, -2, 2, 2), false);
     if (!ground) return result;
     // The brightest ink against the ground; each colour of the mark is measured once.
     QSet<QRgb> measured;
