@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleHints>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
@@ -61,13 +62,35 @@ inline bool DarkGround(const QColor& c) {
 
 // The colour most pixels of `area` (in the image's own pixels) have, counting only those `use`
 // accepts (all, without one); none when no pixel counts.
+// (Counted by runs of one colour along each row: a walk of the program's windows counts the
+// pixels of many thousands of areas.)
 inline std::optional<QColor> MostCommonColour(const QImage& image, const QRect& area,
                                               const std::function<bool(int, int)>& use = {}) {
+    // As QImage::pixel gives them: these formats as they are, the others premultiplied.
+    const QImage::Format format = image.format();
+    const QImage argb = format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied ||
+                                format == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QHash<QRgb, int> counts;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (!use || use(x, y)) ++counts[image.pixel(x, y) | 0xff000000u];
+    const QRect inside = area & argb.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        QRgb run = 0;
+        int length = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (use && !use(x, y)) continue;
+            const QRgb p = row[x] | 0xff000000u;
+            if (length > 0 && p == run) {
+                ++length;
+                continue;
+            }
+            if (length > 0) counts[run] += length;
+            run = p;
+            length = 1;
+        }
+        if (length > 0) counts[run] += length;
+    }
     if (counts.isEmpty()) return std::nullopt;
     auto best = counts.cbegin();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -230,24 +253,76 @@ inline InkOnGround MarkOnGround(const QImage& shownPicture, const QImage& otherP
     const QImage shown = shownPicture.convertToFormat(QImage::Format_ARGB32);
     const QImage other = otherPicture.convertToFormat(QImage::Format_ARGB32);
     if (shown.size() != other.size()) return result;
-    auto isMark = [&](int x, int y) { return shown.pixel(x, y) != other.pixel(x, y); };
-    QRect mark;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (isMark(x, y)) mark |= QRect(x, y, 1, 1);
-    if (mark.isEmpty()) return result;
+    // Where the two pictures differ, read row by row (a walk of the program's windows reads many
+    // thousands of marks).
+    const int width = shown.width(), height = shown.height();
+    std::vector<unsigned char> differs(static_cast<size_t>(width) * static_cast<size_t>(height));
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (a[x] != b[x]) {
+                differs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (bottom < 0) return result;
+    const QRect mark(QPoint(left, top), QPoint(right, bottom));
+    auto isMark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               differs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+    };
+    // The ground: where the other picture leaves the mark out, what it shows in the mark's place;
+    // else what is around the mark in the picture shown.
+    const auto mostCommon = [&](const QImage& image, const QRect& area,
+                                bool onMark) -> std::optional<QColor> {
+        QHash<QRgb, int> counts;
+        const QRect inside = area & image.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const unsigned char* marked =
+                differs.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            QRgb run = 0;
+            int length = 0;
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if ((marked[x] != 0) != onMark) continue;
+                const QRgb p = row[x] | 0xff000000u;
+                if (length > 0 && p == run) {
+                    ++length;
+                    continue;
+                }
+                if (length > 0) counts[run] += length;
+                run = p;
+                length = 1;
+            }
+            if (length > 0) counts[run] += length;
+        }
+        if (counts.isEmpty()) return std::nullopt;
+        auto best = counts.cbegin();
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > best.value()) best = it;
+        return QColor::fromRgb(best.key());
+    };
     const std::optional<QColor> ground = otherLeavesItOut
-                                             ? MostCommonColour(other, mark, isMark)
-                                             : MostCommonColour(shown, mark.adjusted(-2, -2, 2, 2),
-                                                                [&](int x, int y) { return !isMark(x, y); });
+                                             ? mostCommon(other, mark, true)
+                                             : mostCommon(shown, mark.adjusted(-2, -2, 2, 2), false);
     if (!ground) return result;
-    for (int y = mark.top(); y <= mark.bottom(); ++y)
+    // The brightest ink against the ground; each colour of the mark is measured once.
+    QSet<QRgb> measured;
+    for (int y = mark.top(); y <= mark.bottom(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
         for (int x = mark.left(); x <= mark.right(); ++x) {
-            if (!isMark(x, y)) continue;
-            const QColor ink = QColor::fromRgb(shown.pixel(x, y));
+            if (!isMark(x, y) || measured.contains(a[x])) continue;
+            measured.insert(a[x]);
+            const QColor ink = QColor::fromRgb(a[x]);
             const double ratio = ContrastRatio(ink, *ground);
             if (!result.found || ratio > result.ratio) result = {ink, *ground, ratio, true};
         }
+    }
     return result;
 }
 
