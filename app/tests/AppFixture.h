@@ -14,6 +14,7 @@
 #include "QtTestWaits.h"
 #include "StringTable.h"
 #include "TestEnvironment.h"
+#include "UnattendedMessages.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -93,6 +94,16 @@ protected:
             std::filesystem::create_symlink(entry.path(), dataRoot + "/" + entry.path().filename().string());
     }
 
+    // Ends the program with someone there to answer again, and starts it afresh with the messages
+    // said so far forgotten: what the next start says.
+    bool StartAgain() {
+        SetMessagesUnattended(false);
+        if (app->MainFrame()) app->MainFrame()->close();
+        Flush();
+        app.reset();
+        messages.Clear();
+        return Start();
+    }
     // Closes the main frame as the user would and lets Qt finish deleting it.
     void CloseFrame() {
         ASSERT_NE(app->MainFrame(), nullptr);

@@ -576,12 +576,7 @@ TEST_P(ChartCloseLostTest, MarksThatNoFolderCouldTakeAreNamedAsLostAtTheNextStar
             << said;
     }
 
-    SetMessagesUnattended(false);
-    if (app->MainFrame()) app->MainFrame()->close();
-    Flush();
-    app.reset();
-    messages.Clear();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAgain());
     ASSERT_EQ(messages.Count(), 1u) << "the next start says nothing of the lost marks";
     EXPECT_EQ(messages.Texts()[0],
               "When Corvex was last ended from outside (at logout, for example), work that had not been "
@@ -704,12 +699,7 @@ TEST_P(ChartCloseCleanUpTest, AnEndFromOutsideKeepsWhatDiffersFromTheChartsFile)
     EXPECT_EQ(KeptChartFiles(), keeps ? std::vector<std::string>{kept} : std::vector<std::string>{});
     EXPECT_EQ(fs::exists(kept), keeps);
 
-    SetMessagesUnattended(false);
-    if (app->MainFrame()) app->MainFrame()->close();
-    Flush();
-    app.reset();
-    messages.Clear();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAgain());
     if (!keeps) {
         EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
         return;
@@ -778,12 +768,7 @@ TEST_F(ChartCloseTest, AnEndFromOutsideNamesTheKeptFileAfterTheChartsOwnFile) {
     EXPECT_EQ(KeptChartFiles(), std::vector<std::string>{kept});
     EXPECT_FALSE(fs::exists(folder + "/?test.cvp"));
 
-    SetMessagesUnattended(false);
-    if (app->MainFrame()) app->MainFrame()->close();
-    Flush();
-    app.reset();
-    messages.Clear();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAgain());
     ASSERT_EQ(messages.Count(), 1u);
     // A mark added to the one its file holds: its annotations changed.
     EXPECT_NE(messages.Texts()[0].find("\"" + Path("\u03a9test") + "\" had its annotations changed"),

@@ -51,6 +51,18 @@ protected:
         folder = MakeScratchFolder("worldmap");
     }
 
+    // A text mark placed on view as the user places one: Text, Enter, the words typed, OK.
+    void PlaceText(CWorldView& view, const char* text) {
+        WhenModalOf<CTextAnnotationDlg>([text](CTextAnnotationDlg* dlg) {
+            dlg->findChild<QPlainTextEdit*>("edit183")->setPlainText(text);
+            dlg->accept();
+        });
+        ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
+        ASSERT_TRUE(GiveFocus(&view));
+        QTest::keyClick(&view, Qt::Key_Return);
+        ASSERT_EQ(view.Tracker(), nullptr);
+    }
+
     CWorldChildFrame* Open(int type = ' ', double jd = 0.0) {
         app->NewWorldMap(type, jd);
         auto* frame = qobject_cast<CWorldChildFrame*>(Frame()->ActiveChild());
@@ -384,16 +396,6 @@ TEST_F(WorldMapViewTest, PlacingAndDroppingAnnotations) {
 // the map goes to a new file in the folder maps were last saved to, which the next start names.
 TEST_F(WorldMapViewTest, AMapWithUnsavedMarksAsksBeforeItClosesAndIsKeptWhenNobodyCanAnswer) {
     WriteProfileString("Paths", "MainFile", folder + "/");
-    const auto placeText = [this](CWorldView& view, const char* text) {
-        WhenModalOf<CTextAnnotationDlg>([text](CTextAnnotationDlg* dlg) {
-            dlg->findChild<QPlainTextEdit*>("edit183")->setPlainText(text);
-            dlg->accept();
-        });
-        ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
-        ASSERT_TRUE(GiveFocus(&view));
-        QTest::keyClick(&view, Qt::Key_Return);
-        ASSERT_EQ(view.Tracker(), nullptr);
-    };
 
     // An unchanged map closes without a word.
     CWorldChildFrame* frame = Open();
@@ -406,7 +408,7 @@ TEST_F(WorldMapViewTest, AMapWithUnsavedMarksAsksBeforeItClosesAndIsKeptWhenNobo
     frame = Open();
     ASSERT_NE(frame, nullptr);
     const std::string title = frame->Document().GetTitle();
-    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Totality"));
+    ASSERT_NO_FATAL_FAILURE(PlaceText(frame->View(), "Totality"));
     messages.Clear();
     messages.Answer(MsgAnswer::Cancel);
     EXPECT_FALSE(frame->close()) << "closed with its marks unasked";
@@ -422,7 +424,7 @@ TEST_F(WorldMapViewTest, AMapWithUnsavedMarksAsksBeforeItClosesAndIsKeptWhenNobo
     frame = Open();
     ASSERT_NE(frame, nullptr);
     const std::string second = frame->Document().GetTitle();
-    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Umbra"));
+    ASSERT_NO_FATAL_FAILURE(PlaceText(frame->View(), "Umbra"));
     app->Session().Run();
     app->Session().EndUnattended();
     Flush();
@@ -449,20 +451,10 @@ TEST_F(WorldMapViewTest, AMapWithUnsavedMarksAsksBeforeItClosesAndIsKeptWhenNobo
 // says its annotations were removed, not that it held annotations.
 TEST_F(WorldMapViewTest, MarksCleanedUpAreKeptOnlyWhereTheMapsFileHeldSome) {
     WriteProfileString("Paths", "MainFile", folder + "/");
-    const auto placeText = [this](CWorldView& view, const char* text) {
-        WhenModalOf<CTextAnnotationDlg>([text](CTextAnnotationDlg* dlg) {
-            dlg->findChild<QPlainTextEdit*>("edit183")->setPlainText(text);
-            dlg->accept();
-        });
-        ASSERT_TRUE(app->Commands().Dispatch(cmd::TAnnotText));
-        ASSERT_TRUE(GiveFocus(&view));
-        QTest::keyClick(&view, Qt::Key_Return);
-        ASSERT_EQ(view.Tracker(), nullptr);
-    };
 
     CWorldChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Totality"));
+    ASSERT_NO_FATAL_FAILURE(PlaceText(frame->View(), "Totality"));
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewCleanUpMap));
     messages.Clear();
     EXPECT_TRUE(frame->close()) << "asked about marks that are gone";
@@ -472,7 +464,7 @@ TEST_F(WorldMapViewTest, MarksCleanedUpAreKeptOnlyWhereTheMapsFileHeldSome) {
     // A map saved with one mark, opened again from its file, and cleaned up.
     frame = Open();
     ASSERT_NE(frame, nullptr);
-    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Umbra"));
+    ASSERT_NO_FATAL_FAILURE(PlaceText(frame->View(), "Umbra"));
     const std::string path = folder + "/umbra.cvp";
     frame->Document().SetPathName(path);
     ASSERT_TRUE(frame->View().SaveFile());
@@ -488,7 +480,7 @@ TEST_F(WorldMapViewTest, MarksCleanedUpAreKeptOnlyWhereTheMapsFileHeldSome) {
     frame = Open();
     ASSERT_NE(frame, nullptr);
     const std::string untitled = frame->Document().GetTitle();
-    ASSERT_NO_FATAL_FAILURE(placeText(frame->View(), "Penumbra"));
+    ASSERT_NO_FATAL_FAILURE(PlaceText(frame->View(), "Penumbra"));
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MViewCleanUpMap));
 
     messages.Clear();
@@ -502,12 +494,7 @@ TEST_F(WorldMapViewTest, MarksCleanedUpAreKeptOnlyWhereTheMapsFileHeldSome) {
     ASSERT_EQ(remembered.size(), 1u);
     EXPECT_EQ(remembered[0].kept, kept);
 
-    SetMessagesUnattended(false);
-    if (app->MainFrame()) app->MainFrame()->close();
-    Flush();
-    app.reset();
-    messages.Clear();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAgain());
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{
                   "When Corvex was last ended from outside (at logout, for example), work that had not been "
