@@ -128,6 +128,7 @@ public:
     void Refresh();
     bool CanWriteFile() const;
     void DropChanges();
+    void StopWriting();
 
     const std::string path;
     // Only read: the file, and the folder it is in, are never written.
@@ -201,6 +202,8 @@ private:
     bool m_rewrite = false;
     // The last save did not reach the file.
     bool m_fileBehind = false;
+    // Nothing more is written (StopWriting), until the settings start afresh.
+    bool m_writingStopped = false;
     bool m_queued = false;
 };
 
@@ -449,7 +452,7 @@ void CProfileFile::Remove(const QString& key) {
 }
 
 bool CProfileFile::CanWriteFile() const {
-    if (WritesWithheld()) return false;
+    if (WritesWithheld() || m_writingStopped) return false;
     namespace fs = std::filesystem;
     if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
     // A file yet to be made: the nearest folder that exists must take it (or the folders to make).
@@ -461,6 +464,8 @@ bool CProfileFile::CanWriteFile() const {
 
 bool CProfileFile::RemoveFile() {
     if (WritesWithheld()) return false;
+    // Every setting goes, the run's with them: the settings start afresh.
+    m_writingStopped = false;
     syncFailure = FileSaveError();
     syncFailedFile.clear();
     if (access(std::filesystem::path(path).parent_path().c_str(), F_OK) == 0) {
@@ -490,6 +495,11 @@ bool CProfileFile::Sync() {
         syncError = readOnly             ? std::string("the settings are only read here")
                     : DamagedNotCopied() ? damagedCopyError
                                          : unreadWhenOpened;
+        m_fileBehind = true;
+        return false;
+    }
+    if (m_writingStopped) {
+        syncError = "the settings of this session are no longer saved";
         m_fileBehind = true;
         return false;
     }
@@ -539,6 +549,7 @@ void CProfileFile::DropChanges() {
     m_changes.clear();
     m_rewrite = false;
     m_fileBehind = false;
+    m_writingStopped = false;
     std::optional<std::string> now;
     int error = 0;
     std::string why;
@@ -546,6 +557,12 @@ void CProfileFile::DropChanges() {
     if (ReadFileNow(path, now, error) && TakeFile(now, false, why)) return;
     // The settings as they were last read or written.
     UseSettings(OpenPrivate(m_base, "settings"));
+}
+
+void CProfileFile::StopWriting() {
+    m_writingStopped = true;
+    // No save is asked for by a change from now on (Changed).
+    m_fileBehind = true;
 }
 
 bool CProfileFile::WriteFile(std::string& why) {
@@ -786,6 +803,10 @@ bool CProfile::Sync() {
 
 void CProfile::DropChanges() {
     m_file->DropChanges();
+}
+
+void CProfile::StopWriting() {
+    m_file->StopWriting();
 }
 
 const std::string& CProfile::SyncError() const {

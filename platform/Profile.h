@@ -101,6 +101,13 @@ public:
     // Forgets this run's changes that have not reached the file: none of them is written, and the
     // settings read as the file holds them. For a settings tool that has said its save failed.
     void DropChanges();
+    // Leaves the file as it is for the rest of the profile's life: neither this run's changes nor
+    // any made after this are written (every Sync says false, and Write* false), and the settings
+    // read as they are here. For a program that has said, as it ends, that the settings of its
+    // session were not saved: a save a moment later, once another program had let the file go,
+    // would make that untrue. DropChanges and DeleteAll, which start the settings afresh, write
+    // again.
+    void StopWriting();
 
     // The file did not read cleanly when this profile opened it.
     bool WasDamaged() const;

@@ -449,10 +449,14 @@ void CMapView::ComputeInitialChart() {
 
     const int level = LevelForField(Levels(), m_Projection.m_Field);
     if (fromFile && !tempCopy) {
-        // The other components keep the switches the file gave them.
+        // The components with a block in the file keep the switches it gave them. Those without
+        // one (the data catalogs, the overlays, the quick catalog, the target list) have only the
+        // switches of a new document, and take the level as on a new chart.
         CurrentLevel = level;
         doc.m_DataCatalogs.SetLevel(level);
         doc.m_Overlays.SetViewLevel(level);
+        doc.m_QuickCatalog.SetLevel(level);
+        doc.m_TargetList.SetLevel(level);
     } else {
         SetViewLevel(level, 0, 0, 1);
     }

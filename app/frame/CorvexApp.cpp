@@ -738,9 +738,12 @@ int CCorvexApp::ExitInstance() {
     SaveChangedFonts();
     SaveModifiedDatabases();
     // The recent-file list, as the class library kept it; then everything reaches the settings
-    // file, or the user hears that it did not.
+    // file, or the user hears that it did not. What could not be saved now is not written later
+    // either (when another program that held the file past the wait lets it go a moment later, or
+    // a full disk has room again): the user has been told that the settings were not saved, or,
+    // during the run, that they would not be unless the file could be written by the end.
     SaveRecentFiles();
-    CommitSettings(SettingsCommit::AtExit);
+    if (!CommitSettings(SettingsCommit::AtExit)) AppProfile().StopWriting();
     // The red scheme gave the windows its colours; they get their own back, once the last question
     // and the last word of the run (at night in red as well) are over.
     if (ColourScheme == kColourModeRed) ApplySystemPalette(m_SavedSysColours);

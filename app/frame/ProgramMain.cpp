@@ -98,7 +98,7 @@ int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& s
     const int result = RunClaimed(arguments, started);
     // Every setting reaches the file while the profile is still this copy's, also those written as
     // the application and its windows went: a settings tool that waits for the lock finds the file
-    // as this copy leaves it.
+    // as this copy leaves it. (None does when the exit said that the settings were not saved.)
     AppProfile().Sync();
     return result;
 }

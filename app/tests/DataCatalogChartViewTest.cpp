@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -560,6 +561,70 @@ TEST_F(ShownObjectsChartView, TheListOfVisibleObjectsHoldsTheTargets) {
     });
     ASSERT_TRUE(app->Commands().Dispatch(cmd::MSearchListDeepSky));
     EXPECT_EQ(std::count(names.begin(), names.end(), "T1"), 0);
+}
+
+// A chart saved with quick catalog entries and targets in its field, opened again from its file:
+// neither the quick catalog nor the target list has a block in the file, so the level of the
+// chart's field switches them on as on a new chart. Their objects are drawn and pointed at, and the
+// catalogue levels dialog ticks their rows.
+TEST_F(ShownObjectsChartView, AChartOpenedFromItsFileShowsTheQuickCatalogAndTheTargets) {
+    WriteProfileInt("TargetList", "CatLevelLow", 0);
+    WriteProfileInt("TargetList", "CatLevelHigh", 9);
+    CMapView* saved = StarChart();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->GetDocument().m_QuickCatalog.Visible.size(), 2u);
+    ASSERT_EQ(saved->GetDocument().m_TargetList.Count(), 2) << "on by level on a new chart";
+    const std::string path = folder + "/Orion field.cvp";
+    saved->GetDocument().SetPathName(path);
+    ASSERT_TRUE(saved->SaveMapFile(0));
+    Frame()->MdiArea()->closeAllSubWindows();
+    Flush();
+
+    app->OpenDocumentFile(path);
+    auto* chart = qobject_cast<CMapChildFrame*>(Frame()->ActiveChild());
+    ASSERT_NE(chart, nullptr);
+    CMapView& view = chart->View();
+    ASSERT_TRUE(Settle(view));
+    ASSERT_EQ(view.GetDocument().GetPathName(), path);
+    CMapDoc& doc = view.GetDocument();
+    std::map<std::string, Qt::CheckState> ticked;
+    WhenModalOf<CDataCatalogLevelDlg>([&ticked](CDataCatalogLevelDlg* dlg) {
+        QTreeWidget* list = dlg->List();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            ticked[list->topLevelItem(i)->text(0).toStdString()] = list->topLevelItem(i)->checkState(0);
+        dlg->reject();
+    });
+    ASSERT_TRUE(app->Commands().Dispatch(cmd::TObjectCatalog));
+
+    const struct {
+        const char* row;
+        bool active;
+        size_t inField;
+        std::vector<QPoint> points;
+        std::string first;  // the name that starts the first object's tooltip
+    } cases[] = {
+        {"Quick Catalog", doc.m_QuickCatalog.Active != 0, doc.m_QuickCatalog.Visible.size(),
+         [&] {
+             std::vector<QPoint> points;
+             for (const QuickCatalogPoint& p : view.m_QuickCatalogLayer.Points)
+                 points.emplace_back(p.X, p.Y);
+             return points;
+         }(),
+         "Quick A"},
+        {"Target List Catalog", doc.m_TargetList.Active, static_cast<size_t>(doc.m_TargetList.Count()),
+         view.m_TargetListLayer.Points(), "T1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_TRUE(c.active);
+        EXPECT_EQ(ticked[c.row], Qt::Checked);
+        EXPECT_EQ(c.inField, 2u);
+        EXPECT_EQ(c.points.size(), 2u);
+        if (c.points.empty()) continue;
+        EXPECT_EQ(
+            view.GetToolTipText(c.points[0].x(), c.points[0].y()).substr(0, std::string(c.first).size() + 1),
+            c.first + "\n");
+    }
 }
 
 // An object found by name whose record can no longer be read (its file gone since) opens no

@@ -19,6 +19,11 @@
 //  - "settings-held": a settings save waits a fifth of a second for another program that holds
 //    the settings file's lock, and prints each wait as the busy pointer comes ("wait1 shown
 //    <the main window's status text>", or "wait1 gone" without the main window); prints "ready".
+//  - "settings-freed": a settings save waits a fifth of a second for another program that holds
+//    the settings file's lock; chooses another default eyepiece (a setting the exit writes), and
+//    as the application goes writes NewMap=7; prints "ready", and closes the main window as the
+//    user would when a line comes on its input. Each message it gives is printed ("said <text>")
+//    and answered OK when the next line comes, as the user reads it and then presses OK.
 // Whenever a dialog shows, the helper prints "shown" and the dialog's class (and a message box's
 // text, its line breaks as "|"), so that the test knows which question is open.
 #include "BusyCursor.h"
@@ -38,6 +43,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -155,6 +161,30 @@ int main(int argc, char** argv) {
                         std::fflush(stdout);
                     }
                     if (*previous) (*previous)(busy);
+                });
+                std::printf("ready\n");
+                std::fflush(stdout);
+            } else if (Step("settings-freed")) {
+                SetSettingsFileLockWaitMs(200);
+                app.DefaultEyepiece = "Panoptic 24 mm";
+                QObject::connect(&app, &QObject::destroyed,
+                                 [] { WriteProfileInt("Preferences", "NewMap", 7); });
+                SetMessageHandler([](const MessageRequest& request) {
+                    std::string text = request.text;
+                    for (char& c : text)
+                        if (c == '\n') c = '|';
+                    std::printf("said %s\n", text.c_str());
+                    std::fflush(stdout);
+                    std::string line;
+                    std::getline(std::cin, line);
+                    return SafeAnswer(request.buttons);
+                });
+                auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+                QObject::connect(input, &QSocketNotifier::activated, &app, [&app, input] {
+                    input->setEnabled(false);
+                    std::string line;
+                    std::getline(std::cin, line);
+                    if (app.MainFrame()) app.MainFrame()->close();
                 });
                 std::printf("ready\n");
                 std::fflush(stdout);

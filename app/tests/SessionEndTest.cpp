@@ -613,6 +613,43 @@ TEST(SessionEndChildTest, AWriterThatHoldsTheSettingsAtTheEndIsWaitedForOnceWith
         << errors;
 }
 
+// Another program that holds the settings file's lock past the exit's wait: the end says that the
+// settings of the session have not been saved, and that stays true. Nothing reaches the file after
+// the message, neither the session's settings nor what is written as the program goes, also when
+// the other program lets go while the message is open, before the user presses OK.
+TEST(SessionEndChildTest, SettingsSaidNotSavedAtTheEndAreNotWrittenAfterwards) {
+    const struct {
+        const char* name;
+        bool letGoBeforeOk;
+    } cases[] = {{"let go before OK", true}, {"held until the program has ended", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChildProgram child(c.letGoBeforeOk ? "settings-freed-early" : "settings-freed-late");
+        ASSERT_TRUE(child.Start("settings-freed"));
+        ASSERT_EQ(child.WaitForLine({"said", "ready"}), "ready");
+        CLockFile writer(LockFilePathFor(child.settings));
+        ASSERT_TRUE(writer.TryLock(0));
+        child.process.write("close\n");
+        EXPECT_EQ(
+            child.WaitForLine({"said"}),
+            "said Unable to save the settings to the file|\"" + child.settings +
+                "\"|(another program is writing it).||The settings of this session have not been saved.");
+        // The program waits for OK: the file as the message leaves it.
+        const std::string atTheMessage = WholeFileText(child.settings);
+        if (c.letGoBeforeOk) writer.Unlock();
+        // OK, and to any message after it (none is expected).
+        child.process.write("ok\nok\nok\n");
+        std::string errors;
+        ASSERT_TRUE(child.Finish(errors)) << errors;
+        writer.Unlock();
+        EXPECT_EQ(child.process.exitCode(), 0);
+        EXPECT_EQ(child.WaitForLine({"said"}), "") << "said more after the message";
+        EXPECT_EQ(atTheMessage.find("Panoptic 24 mm"), std::string::npos);
+        EXPECT_TRUE(WholeFileText(child.settings) == atTheMessage) << "written after the message:\n"
+                                                                   << WholeFileText(child.settings);
+    }
+}
+
 class SessionEndTest : public AppFixture {};
 
 // The session manager asks the program to save before the session ends: everything the exit

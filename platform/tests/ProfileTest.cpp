@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -773,6 +774,48 @@ TEST(Profile, ChangesDroppedAfterAFailedSaveNeverReachTheFile) {
         std::filesystem::remove(blocker);
     }
     EXPECT_FALSE(std::filesystem::exists(blocker)) << "the dropped change was written";
+}
+
+// A profile that has stopped writing (its program said, as it ended, that the settings of the
+// session were not saved) leaves its file as it is: at a Sync, for a change made later, and when
+// the profile goes with changes pending (which writes what is pending otherwise). The run still
+// reads its own values. Dropping the changes, or deleting every setting, starts afresh.
+TEST(Profile, AProfileThatStoppedWritingLeavesItsFileAsItIs) {
+    std::string path;
+    std::string before;
+    {
+        CProfile profile("Stopped writing");
+        profile.WriteInt("Preferences", "NewMap", 1);
+        ASSERT_TRUE(profile.Sync());
+        path = profile.FilePath();
+        before = WholeFileText(path);
+        profile.WriteInt("Preferences", "NewMap", 2);
+        profile.StopWriting();
+        EXPECT_FALSE(profile.Sync());
+        EXPECT_FALSE(profile.WriteString("Preferences", "DefaultEyepiece", "Nagler 13 mm"));
+        EXPECT_FALSE(profile.Sync());
+        EXPECT_EQ(profile.GetInt("Preferences", "NewMap", 0), 2);
+        EXPECT_EQ(profile.GetString("Preferences", "DefaultEyepiece"), "Nagler 13 mm");
+        EXPECT_TRUE(WholeFileText(path) == before) << "written at a Sync:\n" << WholeFileText(path);
+    }
+    EXPECT_TRUE(WholeFileText(path) == before) << "written as the profile went:\n" << WholeFileText(path);
+
+    const struct {
+        const char* name;
+        std::function<void(CProfile&)> startAfresh;
+    } cases[] = {
+        {"changes dropped", [](CProfile& p) { p.DropChanges(); }},
+        {"every setting deleted", [](CProfile& p) { EXPECT_TRUE(p.DeleteAll()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProfile profile("Stopped writing");
+        profile.StopWriting();
+        c.startAfresh(profile);
+        profile.WriteInt("Preferences", "NewMap", 3);
+        EXPECT_TRUE(profile.Sync()) << profile.SyncError();
+        EXPECT_EQ(CProfile("Stopped writing").GetInt("Preferences", "NewMap", 0), 3);
+    }
 }
 
 namespace {
