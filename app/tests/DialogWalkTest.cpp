@@ -243,7 +243,8 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
          {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow", "Print Options: box",
           "Solar Eclipses: ring", "About Jupiter: handle", "Find Star: handle", "Print Options: frame",
           "General Options: group frame", "Print Options: tab", "Print Options: tab page",
-          "Print Options: button", "Save As: drop-down", "About Jupiter: groove", "Find Star: groove"})
+          "Print Options: button", "Save As: drop-down", "About Jupiter: groove", "Find Star: groove",
+          "Save As: arrow"})
         EXPECT_TRUE(marked.count(expected)) << expected << " not read";
     if (pageButtonsShown) {
         EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";

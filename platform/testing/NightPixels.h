@@ -892,6 +892,23 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             draw(option, p);
         };
     };
+    // A drop-down list's arrow alone: the list drawn whole, as it is drawn, and then everything but
+    // the middle of the arrow's place covered by the face, away from the edges drawn along that
+    // place (the list's frame, the frame of its field, the edge of the button the arrow stands on),
+    // which a style draws in the arrow's own ink and which would be read for it.
+    auto arrowAlone = [style, w, face](auto draw) {
+        return [style, w, face, draw](const QStyleOptionComboBox& option, QPainter& p) {
+            if (!option.rect.isValid()) return;
+            draw(option, p);
+            constexpr int kAwayFromEdges = 3;
+            const QRect middle =
+                (style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, w) &
+                 option.rect)
+                    .adjusted(kAwayFromEdges, kAwayFromEdges, -kAwayFromEdges, -kAwayFromEdges);
+            p.setClipRegion(QRegion(w->rect().united(option.rect)) - QRegion(middle));
+            p.fillRect(w->rect().united(option.rect), face);
+        };
+    };
     // A picture: drawn, and an empty one in its place (not none: a button without one shows its
     // text elsewhere).
     auto emptyPicture = [](auto&, auto& other) {
@@ -948,7 +965,7 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         option.frame = true;
         option.subControls =
             QStyle::SC_ComboBoxFrame | QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
-        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+        read("arrow", option, false, inOtherInk, arrowAlone(complex(QStyle::CC_ComboBox)));
         read("frame", option, true, notTicked, outermost(complex(QStyle::CC_ComboBox)));
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
         QStyleOptionSpinBox option;
@@ -960,7 +977,7 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QStyleOptionComboBox option;
         NightPixelsOptionOf<QComboBox, QStyleOptionComboBox>::Init(combo, &option);
-        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+        read("arrow", option, false, inOtherInk, arrowAlone(complex(QStyle::CC_ComboBox)));
         // (one that is typed in has a field's frame; any other is a button, whose edge is its
         // outermost line of pixels, as a field's frame is, not its arrow)
         if (option.editable && option.frame)

@@ -466,12 +466,12 @@ TEST(NightStyle, ShadedPictures) {
 }
 
 // A window with a control of every kind that shows a state by a mark or shows an arrow: a chosen
-// radio button, a ticked check box and a checkable group, a spin box, drop-down lists (a date one
-// with its calendar among them), a list with ticks, a tree with branches and a sorted column, tool
-// buttons with an arrow and with a menu, a scroll bar, and a greyed tool button whose picture is a
-// light grey (no part of it white), as a print preview's page arrows are; and fields with frames
-// (a one-line field, a text box, the list and the tree), and a push button with the style's own
-// OK picture.
+// radio button, a ticked check box and a checkable group, a spin box, drop-down lists (one typed
+// in, and a date one with its calendar among them), a list with ticks, a tree with branches and a
+// sorted column, tool buttons with an arrow and with a menu, a scroll bar, and a greyed tool button
+// whose picture is a light grey (no part of it white), as a print preview's page arrows are; and
+// fields with frames (a one-line field, a text box, the list and the tree), and a push button with
+// the style's own OK picture.
 void MakeMarkedControls(QWidget* window) {
     auto* layout = new QGridLayout(window);
     auto* radio = new QRadioButton("Central eclipses only", window);
@@ -491,6 +491,10 @@ void MakeMarkedControls(QWidget* window) {
     auto* date = new QDateEdit(window);
     date->setCalendarPopup(true);
     layout->addWidget(date, 5, 0);
+    auto* search = new QComboBox(window);
+    search->setEditable(true);
+    search->addItem("M 31");
+    layout->addWidget(search, 10, 0);
     auto* list = new QListWidget(window);
     for (int i = 0; i < 30; ++i) {
         list->addItem(QString("Level %1").arg(i + 1));
@@ -527,7 +531,7 @@ void MakeMarkedControls(QWidget* window) {
     auto* ok = new QPushButton(window->style()->standardIcon(QStyle::SP_DialogOkButton), "OK", window);
     layout->addWidget(ok, 8, 1);
     layout->addWidget(new QPlainTextEdit("Seeing 3", window), 9, 0, 1, 2);
-    window->resize(420, 460);
+    window->resize(420, 500);
 }
 
 // The night palette with greyed text in the red the program's red scheme gives it.
@@ -546,8 +550,9 @@ QPalette ProgramNightPalette() {
 // against the face around them, the handle of a scroll bar against its groove, and the frame of a
 // field (a one-line field, a spin box, a drop-down list one types in, a text box, a list, a tree).
 // (The wrapped style draws them fainter than the text: the dot at 1.8:1, the arrows at 2.5:1 less
-// a little, the inside of a box or ring at 1.9:1 and a greyed one not at all, a handle at 1.06:1,
-// the frame of a field not at all, the OK picture at 2.5:1 less a little.)
+// a little (a drop-down list's at 2.49:1, beside the edge of its face in full red), the inside of
+// a box or ring at 1.9:1 and a greyed one not at all, a handle at 1.06:1, the frame of a field not
+// at all, the OK picture at 2.5:1 less a little.)
 TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     constexpr double kAsGreyedText = 2.5;
     const NightPaletteOn palette(ProgramNightPalette());
@@ -567,12 +572,12 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     std::map<std::string, int> expected;
     for (const auto& [what, count] : std::map<std::string, int>{{"dot", 1},
                                                                 {"tick", 3},
-                                                                {"arrow", 8},
+                                                                {"arrow", 9},
                                                                 {"picture", 2},
                                                                 {"ring", 1},
                                                                 {"box", 3},
                                                                 {"handle", 1},
-                                                                {"frame", 6},
+                                                                {"frame", 7},
                                                                 {"group frame", 1},
                                                                 {"button", 1},
                                                                 {"drop-down", 1},

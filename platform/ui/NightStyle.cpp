@@ -283,37 +283,63 @@ void RaiseMarks(QImage& shown, const QImage& faint, int ink) {
     // their two inks change), from a style that draws them in a shade of the ink it is given.
     const double perDifference = static_cast<double>(ink) / (ink - kFaintInk);
     std::vector<double> share(static_cast<size_t>(width) * height, 0.0);
-    double most = 0;
+    bool any = false;
     for (int y = 0; y < height; ++y) {
         const auto* s = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
         const auto* f = reinterpret_cast<const QRgb*>(faint.constScanLine(y));
         for (int x = 0; x < width; ++x)
             if (const int d = qRed(s[x]) - qRed(f[x]); d > 0) {
                 share[static_cast<size_t>(y) * width + x] = d * perDifference;
-                most = std::max(most, d * perDifference);
+                any = true;
             }
     }
-    if (most <= 0) return;
-    // Their solid part: the share most of their strong pixels have (a dot's fill, not the ring the
-    // style draws round it a little stronger), less the step of one level of red the drawing
-    // rounds to; the pixels with less are their smoothed edges.
-    std::array<int, 257> strong{};
-    for (double d : share)
-        if (d >= most / 2) ++strong[static_cast<size_t>(std::clamp<long>(std::lround(d), 0, 256))];
-    const double solid =
-        static_cast<double>(std::max_element(strong.begin(), strong.end()) - strong.begin()) - 1;
-    if (solid <= 0) return;
-    for (int y = 0; y < height; ++y) {
-        auto* s = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double d = share[static_cast<size_t>(y) * width + x];
-            if (d <= 0) continue;
+    if (!any) return;
+    // Each mark on its own (the pixels that touch): an element draws several in the ink, in
+    // shades of their own, and a line drawn in the ink in full (the edge of a drop-down list's
+    // face, this style's own) would otherwise set the solid part of a fainter arrow beside it,
+    // which then kept its faintness (2.49:1 on black).
+    std::vector<bool> taken(share.size(), false);
+    std::vector<size_t> mark, pending;
+    for (size_t first = 0; first < share.size(); ++first) {
+        if (share[first] <= 0 || taken[first]) continue;
+        mark.clear();
+        pending.assign(1, first);
+        taken[first] = true;
+        double most = 0;
+        while (!pending.empty()) {
+            const size_t at = pending.back();
+            pending.pop_back();
+            mark.push_back(at);
+            most = std::max(most, share[at]);
+            const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                    const size_t next = static_cast<size_t>(ny) * width + nx;
+                    if (share[next] > 0 && !taken[next]) {
+                        taken[next] = true;
+                        pending.push_back(next);
+                    }
+                }
+        }
+        // Its solid part: the share most of its strong pixels have (a dot's fill, not the ring
+        // the style draws round it a little stronger), less the step of one level of red the
+        // drawing rounds to; the pixels with less are its smoothed edges.
+        std::array<int, 257> strong{};
+        for (size_t at : mark)
+            if (share[at] >= most / 2)
+                ++strong[static_cast<size_t>(std::clamp<long>(std::lround(share[at]), 0, 256))];
+        const double solid =
+            static_cast<double>(std::max_element(strong.begin(), strong.end()) - strong.begin()) - 1;
+        if (solid <= 0) continue;
+        for (size_t at : mark) {
+            QRgb& p = reinterpret_cast<QRgb*>(shown.scanLine(static_cast<int>(at / width)))[at % width];
+            const double d = share[at];
             const double cover = std::min(1.0, d / solid);
             // What lies under the mark, as much of it as the mark now leaves, and the mark over it.
-            const int alpha = static_cast<int>(std::lround(qAlpha(s[x]) * (1 - cover) + 255 * cover));
-            const double under = std::max(0.0, qRed(s[x]) - d);
+            const int alpha = static_cast<int>(std::lround(qAlpha(p) * (1 - cover) + 255 * cover));
+            const double under = std::max(0.0, qRed(p) - d);
             const int red = static_cast<int>(std::lround(under * (1 - cover) + ink * cover));
-            s[x] = qRgba(std::clamp(red, 0, alpha), 0, 0, alpha);
+            p = qRgba(std::clamp(red, 0, alpha), 0, 0, alpha);
         }
     }
 }
