@@ -64,10 +64,8 @@ void CCorvexApp::ApplySystemPalette(const QPalette& palette) {
     // as the platform's style otherwise.
     if (IsNightPalette(palette)) InstallNightStyle();
     QApplication::setPalette(palette);
+    ApplyWorkspaceColour();
     if (m_MainFrame && m_MainFrame->MdiArea()) {
-        // The application workspace behind the windows.
-        const bool red = ColourScheme == kColourModeRed;
-        m_MainFrame->MdiArea()->setBackground(red ? QBrush(Qt::black) : palette.brush(QPalette::Dark));
         // The program's picture follows the palette, but two copies of it are drawn once and
         // kept: the one a maximised chart shows at the left of the menu bar (each window keeps
         // its own, drawn again when told that its picture changed) and the one the window system
@@ -78,6 +76,15 @@ void CCorvexApp::ApplySystemPalette(const QPalette& palette) {
         }
         m_MainFrame->setWindowIcon(m_MainFrame->windowIcon());
     }
+}
+
+void CCorvexApp::ApplyWorkspaceColour() {
+    if (!m_MainFrame || !m_MainFrame->MdiArea()) return;
+    // The application workspace behind the windows: black in the red scheme. The workspace takes
+    // the palette's dark colour when it is made, and that is full red in the red scheme.
+    const bool red = ColourScheme == kColourModeRed;
+    m_MainFrame->MdiArea()->setBackground(red ? QBrush(Qt::black)
+                                              : QApplication::palette().brush(QPalette::Dark));
 }
 
 void CCorvexApp::ApplyColourSchemeOfSettings() {

@@ -461,6 +461,8 @@ bool CCorvexApp::CreateMainFrame() {
         return false;
     }
     connect(this, &CCorvexApp::targetListChanged, frame, &CMainFrame::targetListChanged);
+    // At night the workspace is black before the start says anything over it.
+    ApplyWorkspaceColour();
     m_Commands->UpdateAll();
     // Its placement and the toolbars' places, then it is shown.
     ApplyWindowPlacement();

@@ -277,6 +277,8 @@ private:
     void OnStatusBarOptions();
     void OnAbout();
     void ApplySystemPalette(const QPalette& palette);
+    // The colour of the workspace behind the windows, as the colour scheme gives it.
+    void ApplyWorkspaceColour();
     void LoadRecentFiles();
     void SaveRecentFiles() const;
 

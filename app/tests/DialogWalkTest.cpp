@@ -15,8 +15,9 @@
 // In the night scheme every pixel of each window walked is red as well (NightPixels.h: no green or
 // blue at all, not even a faint grey line), the print preview's included, and so is the main window
 // with a chart in it; and every edge that shows where a control is (a field's or a group's frame, a
-// sheet's tabs and page, a push button, a drop-down list, a scroll bar's groove and handle) reads
-// at least as well as that dimmest red.
+// sheet's tabs and page, a push button, a drop-down list, a scroll bar's or a slider's groove and
+// handle, a slider's tick marks, the grip in a window's corner) reads at least as well as that
+// dimmest red; so do the main window's toolbar grips and edge lines and its status bar's grip.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 // The walk runs again at QT_SCALE_FACTOR=2 (dialog_walk_tests_scale2).
@@ -236,14 +237,32 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
         EXPECT_GT(kinds[kind], 10) << kind;
     // and the edges that show where the rest is: the frames of groups (General Options'), the tabs
     // of sheets and the frames of their pages (the print options'), push buttons, drop-down lists
-    // one cannot type in (the file dialogs') and the grooves of scroll bars.
+    // one cannot type in (the file dialogs') and the grooves of scroll bars; the grooves, handles
+    // and tick marks of the background image's sliders and the grips in the corners of windows.
     for (const char* kind : {"group frame", "tab", "tab page", "button", "drop-down", "groove"})
         EXPECT_GT(kinds[kind], 10) << kind;
-    for (const char* expected :
-         {"Solar Eclipses: dot", "Pass Prediction: dot", "Pass Prediction: arrow", "Print Options: box",
-          "Solar Eclipses: ring", "About Jupiter: handle", "Find Star: handle", "Print Options: frame",
-          "General Options: group frame", "Print Options: tab", "Print Options: tab page",
-          "Print Options: button", "Save As: drop-down", "About Jupiter: groove", "Find Star: groove"})
+    EXPECT_GE(kinds["ticks"], 8) << "the four sliders of Background Image Display, enabled and greyed";
+    EXPECT_GT(kinds["grip"], 2);
+    for (const char* expected : {"Solar Eclipses: dot",
+                                 "Pass Prediction: dot",
+                                 "Pass Prediction: arrow",
+                                 "Print Options: box",
+                                 "Solar Eclipses: ring",
+                                 "About Jupiter: handle",
+                                 "Find Star: handle",
+                                 "Print Options: frame",
+                                 "General Options: group frame",
+                                 "Print Options: tab",
+                                 "Print Options: tab page",
+                                 "Print Options: button",
+                                 "Save As: drop-down",
+                                 "About Jupiter: groove",
+                                 "Find Star: groove",
+                                 "Save As: arrow",
+                                 "Save As: grip",
+                                 "Background Image Display: handle",
+                                 "Background Image Display: groove",
+                                 "Background Image Display: ticks"})
         EXPECT_TRUE(marked.count(expected)) << expected << " not read";
     if (pageButtonsShown) {
         EXPECT_TRUE(marked.count("Print Preview: picture")) << "its page buttons not read";
@@ -277,7 +296,9 @@ TEST_F(DialogWalkTest, EveryDialogReadsAsWritten) {
 
 // The main window in the night scheme, a chart in it maximised: every pixel red, the menu bar's
 // line, the toolbars' edges and grips, the ticked buttons' frames and the chart's picture at the
-// left of the menu bar (drawn before the scheme changed) included.
+// left of the menu bar (drawn before the scheme changed) included; and its marks read as a dialog's
+// do: the toolbars' grips and edge lines, the status bar's grip and the arrows of the search box
+// and of the time unit's drop-down list among them.
 TEST_F(DialogWalkTest, TheMainWindowIsRedInTheNightScheme) {
     StartupComplete = 1;
     ASSERT_TRUE(ChartReady());
@@ -291,6 +312,18 @@ TEST_F(DialogWalkTest, TheMainWindowIsRedInTheNightScheme) {
     Flush();
     const QStringList faults = NotRedInWindow(Frame());
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    const double readable = ContrastRatio(QColor::fromRgb(CCorvexApp::kDimmestReadableRed), Qt::black);
+    std::vector<std::pair<QString, MarkRead>> read;
+    const QStringList faint = FaintMarks(Frame(), readable, &read);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
+    std::map<std::string, int> kinds;
+    for (const auto& [control, mark] : read)
+        ++kinds[mark.what.toStdString()];
+    // (each of the eight toolbars' grip and the status bar's, enabled and greyed; the edge lines of
+    // the toolbars along the top; the search box's and the time unit's arrows)
+    EXPECT_EQ(kinds["grip"], 18);
+    EXPECT_GE(kinds["toolbar edge"], 2);
+    EXPECT_GE(kinds["arrow"], 4);
 }
 
 TEST_F(DialogWalkTest, EveryMenuReadsInTheNightScheme) {

@@ -10,13 +10,14 @@
 // at as drawn: the texts of every list and tree row, of every drop-down list opened, and of every
 // item of the dialogs' menus (greyed ones too) against their own ground, the marks that say a
 // control's state and every arrow, the rings and boxes of radio buttons and check boxes that are
-// not ticked, the handles and grooves of scroll bars, the frames of fields and groups, the tabs of
-// sheets and the frames of their pages, push buttons, drop-down lists one cannot type in and the
-// pictures of buttons (MarksOf, enabled and greyed; the ticks, dots and submenu arrows of the menus
-// too) at that contrast too, every picture red on black, every pixel of each window red, with no
-// green or blue at all (frames, bars, grips, icons, focus marks, the ground of a print preview
-// around its pages; colour samples and the colour picker left out), and the text cursor of the
-// field that has the keyboard red. Text cursors do not blink while a walk looks.
+// not ticked, the handles and grooves of scroll bars and sliders, the tick marks of sliders, the
+// grips of windows and toolbars and the edge lines of toolbars, the frames of fields and groups,
+// the tabs of sheets and the frames of their pages, push buttons, drop-down lists one cannot type
+// in and the pictures of buttons (MarksOf, enabled and greyed; the ticks, dots and submenu arrows
+// of the menus too) at that contrast too, every picture red on black, every pixel of each window
+// red, with no green or blue at all (frames, bars, grips, icons, focus marks, the ground of a print
+// preview around its pages; colour samples and the colour picker left out), and the text cursor of
+// the field that has the keyboard red. Text cursors do not blink while a walk looks.
 //
 // With WALK_SCREENSHOT_DIR set, a picture of every window walked is saved there, named by its title.
 #pragma once

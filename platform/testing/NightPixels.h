@@ -30,12 +30,15 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSet>
+#include <QSizeGrip>
+#include <QSlider>
 #include <QStyleHints>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <cxxabi.h>
 #include <algorithm>
@@ -820,13 +823,15 @@ inline QString LostMark(const QImage& ownPicture, const QImage& nightPicture) {
 // lists, scroll bars, tool buttons, a tree's branches and a sorted column's title); what shows
 // where a control is and what it holds: the ring of a radio button and the box of a check box (of
 // a checkable group's title, of a list's rows) that are not ticked, against the face around them,
-// the handle of a scroll bar against its groove, the frame of a field (a one-line field, a text
-// box, a list) against the face around it; the edges that show where the rest is, against the face
-// around them: the frame of a group ("group frame"), the shape of a page's tab ("tab") and the frame
-// of the page under the tabs ("tab page"), a push button as its bevel draws it ("button"), the frame
-// of a drop-down list one cannot type in ("drop-down") and the groove of a scroll bar ("groove");
-// and the pictures of push and tool buttons. Each drawn by the control's style as it draws the
-// control, enabled and greyed. A control without any gives none.
+// the handle of a scroll bar or a slider against its groove, the frame of a field (a one-line
+// field, a text box, a list) against the face around it; the edges that show where the rest is,
+// against the face around them: the frame of a group ("group frame"), the shape of a page's tab
+// ("tab") and the frame of the page under the tabs ("tab page"), a push button as its bevel draws
+// it ("button"), the frame of a drop-down list one cannot type in ("drop-down"), the groove of a
+// scroll bar or a slider ("groove", a slider's where it is not filled), a slider's tick marks
+// ("ticks"), the grip in a window's corner and a toolbar's ("grip") and a toolbar's edge lines
+// ("toolbar edge"); and the pictures of push and tool buttons. Each drawn by the control's style
+// as it draws the control, enabled and greyed. A control without any gives none.
 inline std::vector<MarkRead> MarksOf(QWidget* w) {
     std::vector<MarkRead> marks;
     QStyle* style = w->style();
@@ -835,8 +840,9 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
     const QColor face = faceOwner->palette().color(faceOwner->backgroundRole());
     // What is there whatever the control's state: not drawn at all, it reads at 1:1.
     auto mustShow = [](const QString& what) {
-        static const QStringList always = {"ring", "box",      "handle", "frame",     "group frame",
-                                           "tab",  "tab page", "button", "drop-down", "groove"};
+        static const QStringList always = {"ring",        "box",    "handle",   "frame",
+                                           "group frame", "tab",    "tab page", "button",
+                                           "drop-down",   "groove", "ticks",    "grip"};
         return always.contains(what);
     };
     // Drawn with the mark (`shown`) and without it, or in another colour, as `change` makes `other`;
@@ -890,6 +896,23 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             if (!option.rect.isValid()) return;
             p.setClipRegion(QRegion(option.rect) - QRegion(option.rect.adjusted(1, 1, -1, -1)));
             draw(option, p);
+        };
+    };
+    // A drop-down list's arrow alone: the list drawn whole, as it is drawn, and then everything but
+    // the middle of the arrow's place covered by the face, away from the edges drawn along that
+    // place (the list's frame, the frame of its field, the edge of the button the arrow stands on),
+    // which a style draws in the arrow's own ink and which would be read for it.
+    auto arrowAlone = [style, w, face](auto draw) {
+        return [style, w, face, draw](const QStyleOptionComboBox& option, QPainter& p) {
+            if (!option.rect.isValid()) return;
+            draw(option, p);
+            constexpr int kAwayFromEdges = 3;
+            const QRect middle =
+                (style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, w) &
+                 option.rect)
+                    .adjusted(kAwayFromEdges, kAwayFromEdges, -kAwayFromEdges, -kAwayFromEdges);
+            p.setClipRegion(QRegion(w->rect().united(option.rect)) - QRegion(middle));
+            p.fillRect(w->rect().united(option.rect), face);
         };
     };
     // A picture: drawn, and an empty one in its place (not none: a button without one shows its
@@ -948,7 +971,7 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
         option.frame = true;
         option.subControls =
             QStyle::SC_ComboBoxFrame | QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxArrow;
-        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+        read("arrow", option, false, inOtherInk, arrowAlone(complex(QStyle::CC_ComboBox)));
         read("frame", option, true, notTicked, outermost(complex(QStyle::CC_ComboBox)));
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
         QStyleOptionSpinBox option;
@@ -960,7 +983,7 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QStyleOptionComboBox option;
         NightPixelsOptionOf<QComboBox, QStyleOptionComboBox>::Init(combo, &option);
-        read("arrow", option, false, inOtherInk, complex(QStyle::CC_ComboBox));
+        read("arrow", option, false, inOtherInk, arrowAlone(complex(QStyle::CC_ComboBox)));
         // (one that is typed in has a field's frame; any other is a button, whose edge is its
         // outermost line of pixels, as a field's frame is, not its arrow)
         if (option.editable && option.frame)
@@ -999,6 +1022,35 @@ inline std::vector<MarkRead> MarksOf(QWidget* w) {
             "groove", option, true,
             [](auto&, auto& other) { other.subControls &= ~QStyle::SC_ScrollBarGroove; },
             complex(QStyle::CC_ScrollBar));
+    } else if (auto* slider = qobject_cast<QSlider*>(w)) {
+        // As the slider paints itself, at its least, where its groove shows no filled part: its
+        // handle against the groove, the groove against the face, and its tick marks.
+        QStyleOptionSlider option;
+        NightPixelsOptionOf<QSlider, QStyleOptionSlider>::Init(slider, &option);
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        if (option.tickPosition != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+        option.sliderPosition = option.sliderValue = option.minimum;
+        const auto without = [](QStyle::SubControl part) {
+            return [part](auto&, auto& other) { other.subControls &= ~part; };
+        };
+        read("handle", option, true, without(QStyle::SC_SliderHandle), complex(QStyle::CC_Slider));
+        read("groove", option, true, without(QStyle::SC_SliderGroove), complex(QStyle::CC_Slider));
+        if (option.subControls & QStyle::SC_SliderTickmarks)
+            read("ticks", option, true, without(QStyle::SC_SliderTickmarks), complex(QStyle::CC_Slider));
+    } else if (auto* grip = qobject_cast<QSizeGrip*>(w)) {
+        QStyleOptionSizeGrip option;
+        option.initFrom(grip);
+        option.corner = grip->isLeftToRight() ? Qt::BottomRightCorner : Qt::BottomLeftCorner;
+        read("grip", option, true, absent, control(QStyle::CE_SizeGrip));
+    } else if (auto* toolBar = qobject_cast<QToolBar*>(w)) {
+        // Its edge lines (a main window's toolbar has them) and the grip it is moved by.
+        QStyleOptionToolBar option;
+        NightPixelsOptionOf<QToolBar, QStyleOptionToolBar>::Init(toolBar, &option);
+        read("toolbar edge", option, true, absent, control(QStyle::CE_ToolBar));
+        QStyleOptionToolBar handle = option;
+        handle.rect = style->subElementRect(QStyle::SE_ToolBarHandle, &option, w);
+        if (handle.rect.isValid())
+            read("grip", handle, true, absent, primitive(QStyle::PE_IndicatorToolBarHandle));
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
         QStyleOptionTabWidgetFrame option;
         NightPixelsOptionOf<QTabWidget, QStyleOptionTabWidgetFrame>::Init(tabs, &option);

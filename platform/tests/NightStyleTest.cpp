@@ -27,8 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -466,12 +468,13 @@ TEST(NightStyle, ShadedPictures) {
 }
 
 // A window with a control of every kind that shows a state by a mark or shows an arrow: a chosen
-// radio button, a ticked check box and a checkable group, a spin box, drop-down lists (a date one
-// with its calendar among them), a list with ticks, a tree with branches and a sorted column, tool
-// buttons with an arrow and with a menu, a scroll bar, and a greyed tool button whose picture is a
-// light grey (no part of it white), as a print preview's page arrows are; and fields with frames
-// (a one-line field, a text box, the list and the tree), and a push button with the style's own
-// OK picture.
+// radio button, a ticked check box and a checkable group, a spin box, drop-down lists (one typed
+// in, and a date one with its calendar among them), a list with ticks, a tree with branches and a
+// sorted column, tool buttons with an arrow and with a menu, a scroll bar, and a greyed tool button
+// whose picture is a light grey (no part of it white), as a print preview's page arrows are; and
+// fields with frames (a one-line field, a text box, the list and the tree), a push button with the
+// style's own OK picture, a slider with tick marks every 5 at 0 (as the background image's White
+// is at first) and the grip in the window's corner.
 void MakeMarkedControls(QWidget* window) {
     auto* layout = new QGridLayout(window);
     auto* radio = new QRadioButton("Central eclipses only", window);
@@ -491,6 +494,16 @@ void MakeMarkedControls(QWidget* window) {
     auto* date = new QDateEdit(window);
     date->setCalendarPopup(true);
     layout->addWidget(date, 5, 0);
+    auto* search = new QComboBox(window);
+    search->setEditable(true);
+    search->addItem("M 31");
+    layout->addWidget(search, 10, 0);
+    auto* white = new QSlider(Qt::Horizontal, window);
+    white->setRange(0, 30);
+    white->setTickPosition(QSlider::TicksBelow);
+    white->setTickInterval(5);
+    layout->addWidget(white, 10, 1);
+    layout->addWidget(new QSizeGrip(window), 11, 1, Qt::AlignRight | Qt::AlignBottom);
     auto* list = new QListWidget(window);
     for (int i = 0; i < 30; ++i) {
         list->addItem(QString("Level %1").arg(i + 1));
@@ -527,7 +540,7 @@ void MakeMarkedControls(QWidget* window) {
     auto* ok = new QPushButton(window->style()->standardIcon(QStyle::SP_DialogOkButton), "OK", window);
     layout->addWidget(ok, 8, 1);
     layout->addWidget(new QPlainTextEdit("Seeing 3", window), 9, 0, 1, 2);
-    window->resize(420, 460);
+    window->resize(420, 540);
 }
 
 // The night palette with greyed text in the red the program's red scheme gives it.
@@ -543,11 +556,14 @@ QPalette ProgramNightPalette() {
 // the dark red of their disc and box, an arrow against its button), and so does the picture of a
 // button; in menus too, their ticks and dots and the arrows of their submenus. So does what shows
 // where a control is: the ring of a radio button and the box of a check box that are not ticked,
-// against the face around them, the handle of a scroll bar against its groove, and the frame of a
-// field (a one-line field, a spin box, a drop-down list one types in, a text box, a list, a tree).
-// (The wrapped style draws them fainter than the text: the dot at 1.8:1, the arrows at 2.5:1 less
-// a little, the inside of a box or ring at 1.9:1 and a greyed one not at all, a handle at 1.06:1,
-// the frame of a field not at all, the OK picture at 2.5:1 less a little.)
+// against the face around them, the handle of a scroll bar or a slider against its groove, a
+// slider's groove and tick marks and the grip in a window's corner against the face, and the frame
+// of a field (a one-line field, a spin box, a drop-down list one types in, a text box, a list, a
+// tree). (The wrapped style draws them fainter than the text: the dot at 1.8:1, the arrows at
+// 2.5:1 less a little (a drop-down list's at 2.49:1, beside the edge of its face in full red), the
+// inside of a box or ring at 1.9:1 and a greyed one not at all, a handle at 1.06:1, a slider's
+// groove and ticks and the frame of a field not at all, a grip at 1.43:1, the OK picture at 2.5:1
+// less a little.)
 TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     constexpr double kAsGreyedText = 2.5;
     const NightPaletteOn palette(ProgramNightPalette());
@@ -567,16 +583,18 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     std::map<std::string, int> expected;
     for (const auto& [what, count] : std::map<std::string, int>{{"dot", 1},
                                                                 {"tick", 3},
-                                                                {"arrow", 8},
+                                                                {"arrow", 9},
                                                                 {"picture", 2},
                                                                 {"ring", 1},
                                                                 {"box", 3},
-                                                                {"handle", 1},
-                                                                {"frame", 6},
+                                                                {"handle", 2},
+                                                                {"frame", 7},
                                                                 {"group frame", 1},
                                                                 {"button", 1},
                                                                 {"drop-down", 1},
-                                                                {"groove", 1}})
+                                                                {"groove", 2},
+                                                                {"ticks", 1},
+                                                                {"grip", 1}})
         expected[what] = expected["greyed " + what] = count;
     EXPECT_EQ(reads, expected);
 
@@ -605,6 +623,41 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     const QStringList menuFaults = MenuFindings(&menu, "menu", kAsGreyedText, &menuRead);
     EXPECT_TRUE(menuFaults.isEmpty()) << menuFaults.join("\n").toStdString();
     EXPECT_GE(menuRead.marks, 6);
+}
+
+// A main window's toolbars, on two lines, and its status bar: in the night palette the grip each
+// toolbar is moved by, the edge lines of the toolbars and the grip in the status bar's corner read
+// at least as well as greyed text, 2.5:1 against the face around them, enabled or greyed, as every
+// other mark does, and are red. (The wrapped style draws them in a light shade it lays over any
+// face, white a little see-through: a red of 90 at night, 1.43:1.)
+TEST(NightStyle, GripsAndTheEdgesOfToolbarsReadAtLeastAsGreyedText) {
+    constexpr double kAsGreyedText = 2.5;
+    const NightPaletteOn palette(ProgramNightPalette());
+    CNightStyle night(QApplication::style()->name());
+    QMainWindow window;
+    for (const char* title : {"Modify View", "Misc"})
+        window.addToolBar(title)->addAction(title);
+    window.addToolBarBreak();
+    window.addToolBar("Time")->addAction("Now");
+    window.setCentralWidget(new QWidget(&window));
+    window.statusBar()->showMessage("Ready");
+    window.resize(480, 320);
+    SetStyleOfAll(&window, &night);
+    window.show();
+    FlushEvents();
+    std::vector<std::pair<QString, MarkRead>> read;
+    const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
+    std::map<std::string, int> reads;
+    for (const auto& [control, mark] : read)
+        ++reads[QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString()];
+    // (each toolbar's grip and the status bar's; each toolbar's edge lines)
+    EXPECT_EQ(reads["grip"], 4);
+    EXPECT_EQ(reads["greyed grip"], 4);
+    EXPECT_EQ(reads["toolbar edge"], 3);
+    EXPECT_EQ(reads["greyed toolbar edge"], 3);
+    const QStringList notRed = NotRedInWindow(&window);
+    EXPECT_TRUE(notRed.isEmpty()) << notRed.join("\n").toStdString();
 }
 
 // A window with a control of every kind whose edges show where it is and what belongs to it:

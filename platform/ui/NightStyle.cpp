@@ -283,37 +283,63 @@ void RaiseMarks(QImage& shown, const QImage& faint, int ink) {
     // their two inks change), from a style that draws them in a shade of the ink it is given.
     const double perDifference = static_cast<double>(ink) / (ink - kFaintInk);
     std::vector<double> share(static_cast<size_t>(width) * height, 0.0);
-    double most = 0;
+    bool any = false;
     for (int y = 0; y < height; ++y) {
         const auto* s = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
         const auto* f = reinterpret_cast<const QRgb*>(faint.constScanLine(y));
         for (int x = 0; x < width; ++x)
             if (const int d = qRed(s[x]) - qRed(f[x]); d > 0) {
                 share[static_cast<size_t>(y) * width + x] = d * perDifference;
-                most = std::max(most, d * perDifference);
+                any = true;
             }
     }
-    if (most <= 0) return;
-    // Their solid part: the share most of their strong pixels have (a dot's fill, not the ring the
-    // style draws round it a little stronger), less the step of one level of red the drawing
-    // rounds to; the pixels with less are their smoothed edges.
-    std::array<int, 257> strong{};
-    for (double d : share)
-        if (d >= most / 2) ++strong[static_cast<size_t>(std::clamp<long>(std::lround(d), 0, 256))];
-    const double solid =
-        static_cast<double>(std::max_element(strong.begin(), strong.end()) - strong.begin()) - 1;
-    if (solid <= 0) return;
-    for (int y = 0; y < height; ++y) {
-        auto* s = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double d = share[static_cast<size_t>(y) * width + x];
-            if (d <= 0) continue;
+    if (!any) return;
+    // Each mark on its own (the pixels that touch): an element draws several in the ink, in
+    // shades of their own, and a line drawn in the ink in full (the edge of a drop-down list's
+    // face, this style's own) would otherwise set the solid part of a fainter arrow beside it,
+    // which then kept its faintness (2.49:1 on black).
+    std::vector<bool> taken(share.size(), false);
+    std::vector<size_t> mark, pending;
+    for (size_t first = 0; first < share.size(); ++first) {
+        if (share[first] <= 0 || taken[first]) continue;
+        mark.clear();
+        pending.assign(1, first);
+        taken[first] = true;
+        double most = 0;
+        while (!pending.empty()) {
+            const size_t at = pending.back();
+            pending.pop_back();
+            mark.push_back(at);
+            most = std::max(most, share[at]);
+            const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                    const size_t next = static_cast<size_t>(ny) * width + nx;
+                    if (share[next] > 0 && !taken[next]) {
+                        taken[next] = true;
+                        pending.push_back(next);
+                    }
+                }
+        }
+        // Its solid part: the share most of its strong pixels have (a dot's fill, not the ring
+        // the style draws round it a little stronger), less the step of one level of red the
+        // drawing rounds to; the pixels with less are its smoothed edges.
+        std::array<int, 257> strong{};
+        for (size_t at : mark)
+            if (share[at] >= most / 2)
+                ++strong[static_cast<size_t>(std::clamp<long>(std::lround(share[at]), 0, 256))];
+        const double solid =
+            static_cast<double>(std::max_element(strong.begin(), strong.end()) - strong.begin()) - 1;
+        if (solid <= 0) continue;
+        for (size_t at : mark) {
+            QRgb& p = reinterpret_cast<QRgb*>(shown.scanLine(static_cast<int>(at / width)))[at % width];
+            const double d = share[at];
             const double cover = std::min(1.0, d / solid);
             // What lies under the mark, as much of it as the mark now leaves, and the mark over it.
-            const int alpha = static_cast<int>(std::lround(qAlpha(s[x]) * (1 - cover) + 255 * cover));
-            const double under = std::max(0.0, qRed(s[x]) - d);
+            const int alpha = static_cast<int>(std::lround(qAlpha(p) * (1 - cover) + 255 * cover));
+            const double under = std::max(0.0, qRed(p) - d);
             const int red = static_cast<int>(std::lround(under * (1 - cover) + ink * cover));
-            s[x] = qRgba(std::clamp(red, 0, alpha), 0, 0, alpha);
+            p = qRgba(std::clamp(red, 0, alpha), 0, 0, alpha);
         }
     }
 }
@@ -509,6 +535,37 @@ QRect DrawnBounds(const QPainter* painter, const QRect& area, const QWidget* wid
         .translated(area.topLeft());
 }
 
+// Which of what the wrapped style draws takes the ink (DrawInInk): everything it draws (lines in
+// a shade of the black face, which would not show at all), or what it draws lighter than the face
+// (white a little see-through, which would show as a dim red), the rest staying as it is.
+enum class Inked { Drawn, Lit };
+
+// Draws `draw` (the wrapped style drawing an element within `rect`) into a layer, with its
+// pixels that `which` names in `ink`, solid: the grips of toolbars and windows and the edge line
+// of a toolbar, which the wrapped style draws in the light shade it lays over any face (a red of
+// 90 at night, 1.43:1), and the tick marks of a slider, which it draws in a shade of the face
+// (black at night). A painter that takes no layers gets the drawing as it is.
+template <typename Draw>
+void DrawInInk(QPainter* painter, const QRect& rect, const QWidget* widget, Draw&& draw, const QColor& ink,
+               Inked which) {
+    const QRect area =
+        ShownPart(painter, rect.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin));
+    if (area.isEmpty()) return;  // (nothing of it would show)
+    QImage layer = TakesLayers(painter) ? LayerOf(painter, area, widget, draw) : QImage();
+    if (layer.isNull()) {
+        draw(painter);
+        return;
+    }
+    TurnToReds(layer);
+    const QRgb inked = qRgb(ink.red(), 0, 0);
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x)
+            if (which == Inked::Drawn ? qAlpha(line[x]) > 0 : qRed(line[x]) > 0) line[x] = inked;
+    }
+    painter->drawImage(area.topLeft(), layer);
+}
+
 // The edges of a page's tab, along the inside of `rect`, in `ink`: every side but the one that
 // faces the page, where the current tab is open to its page and the others stand on the page's
 // frame.
@@ -672,6 +729,14 @@ void CNightStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
+    if (element == PE_IndicatorToolBarHandle) {
+        // A toolbar's grip, where it is taken to be moved: in the colour of the window's text.
+        DrawInInk(
+            painter, option->rect, widget,
+            [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); },
+            option->palette.color(QPalette::WindowText), Inked::Drawn);
+        return;
+    }
     if (element == PE_PanelItemViewItem && !(option->state & State_Enabled)) {
         // A greyed row stands on the ground of a greyed field.
         painter->fillRect(option->rect, option->palette.brush(QPalette::Disabled, QPalette::Base));
@@ -696,6 +761,15 @@ void CNightStyle::drawControl(ControlElement element, const QStyleOption* option
                               const QWidget* widget) const {
     if (!option || !IsNightPalette(option->palette)) {
         QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    if (element == CE_SizeGrip || element == CE_ToolBar) {
+        // The grip in a window's corner, in the colour of the window's text; and a toolbar's edge
+        // lines, the light one in that colour (the dark one stays black, as the face around it).
+        DrawInInk(
+            painter, option->rect, widget,
+            [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); },
+            option->palette.color(QPalette::WindowText), element == CE_SizeGrip ? Inked::Drawn : Inked::Lit);
         return;
     }
     // Draws the element from a copy of its option with its picture made a night icon and its font
@@ -795,6 +869,11 @@ void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
         button->font = CompletedFont(button->font, widget, painter);
     }
     const QStyleOptionComplex* drawn = button ? &*button : option;
+    if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        control == CC_Slider && slider) {
+        DrawSlider(*slider, painter, widget);
+        return;
+    }
     // The arrows of spin boxes, drop-down lists and scroll bars, which the wrapped style draws
     // itself, in full.
     if (!((control == CC_SpinBox || control == CC_ComboBox || control == CC_ScrollBar) &&
@@ -820,6 +899,46 @@ void CNightStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
         bar->maximum > bar->minimum)
         DrawEdge(painter, proxy()->subControlRect(control, option, SC_ScrollBarSlider, widget),
                  option->palette.color(kArrowInks[0]), false);
+}
+
+void CNightStyle::DrawSlider(const QStyleOptionSlider& slider, QPainter* painter,
+                             const QWidget* widget) const {
+    // The wrapped style draws a slider's groove, where it is not yet filled, its tick marks and the
+    // edge of its handle in shades of the black face, and the handle's face a little lighter (a
+    // red of 30, 1.06:1): at 0 % nothing of it shows but that. Drawn here in its parts, in the
+    // order the wrapped style draws them: the groove, edged in the colour of the window's text
+    // (the dim red of greyed text for a greyed slider), the tick marks in that colour, and the
+    // handle over them, edged likewise. A painter that takes no layers gets the parts as drawn.
+    const QColor ink = slider.palette.color(QPalette::WindowText);
+    const auto part = [&](SubControl sub) {
+        QStyleOptionSlider only = slider;
+        only.subControls &= sub;
+        return only;
+    };
+    const QStyleOptionSlider groove = part(SC_SliderGroove), ticks = part(SC_SliderTickmarks),
+                             handle = part(SC_SliderHandle);
+    const auto drawer = [this, widget](const QStyleOptionSlider& only) {
+        return [this, widget, &only](QPainter* p) {
+            QProxyStyle::drawComplexControl(CC_Slider, &only, p, widget);
+        };
+    };
+    // The edge of a part where the wrapped style puts it (the place it is given, where the
+    // painter takes no layers).
+    const auto edge = [&](const QStyleOptionSlider& only, SubControl sub) {
+        const QRect bounds = DrawnBounds(painter, slider.rect, widget, drawer(only));
+        DrawEdge(painter,
+                 bounds.isValid() ? bounds : proxy()->subControlRect(CC_Slider, &slider, sub, widget), ink,
+                 false);
+    };
+    if (groove.subControls) {
+        DrawInReds(painter, slider.rect, widget, drawer(groove));
+        edge(groove, SC_SliderGroove);
+    }
+    if (ticks.subControls) DrawInInk(painter, slider.rect, widget, drawer(ticks), ink, Inked::Drawn);
+    if (handle.subControls) {
+        DrawInReds(painter, slider.rect, widget, drawer(handle));
+        edge(handle, SC_SliderHandle);
+    }
 }
 
 void CNightStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment,

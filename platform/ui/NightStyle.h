@@ -18,11 +18,13 @@
 //   where the wrapped style draws them fainter than the text;
 // - the edges of what shows where a control is, ticked or not, enabled or greyed (the box of a
 //   check box, the ring of a radio button, the frame of a field, a spin box, a list or a text box,
-//   the handle and the groove of a scroll bar, the frame of a group, the tabs of a sheet and the
-//   frame of their page, a push button, a drop-down list one cannot type in), in the colour of
-//   their text too, where the wrapped style draws them in shades of the black face (a group's
-//   frame a grey); a group's frame and a tab where the wrapped style puts them;
-// - whatever the wrapped style draws in colours of its own (the lines and grips of toolbars, the
+//   the handle and the groove of a scroll bar or a slider, the frame of a group, the tabs of a
+//   sheet and the frame of their page, a push button, a drop-down list one cannot type in), in the
+//   colour of their text too, where the wrapped style draws them in shades of the black face (a
+//   group's frame a grey); a group's frame, a tab and a slider's parts where the wrapped style
+//   puts them; and so a slider's tick marks, the grips of toolbars and of windows' corners and a
+//   toolbar's edge line, which it draws in a shade of the face or a light one over it;
+// - whatever the wrapped style draws in colours of its own (the separators of toolbars, the
 //   frames of ticked buttons, the pink edge it derives from the red highlight, the face of the
 //   default button) in reds: each element is drawn into a layer whose other colours are turned
 //   to red before it is laid onto the window;
@@ -37,6 +39,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyleOption>
 
 // The night palette: black faces with pure red text, nothing of another hue.
 bool IsNightPalette(const QPalette& palette);
@@ -77,6 +80,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DrawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const;
 };
 
 // Makes the application's style a night style around the style it has (once; later calls keep
