@@ -781,6 +781,7 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
          [&] { return Frame()->SaveOverlayList(); }},
     };
     const std::set<std::string> kListsOfferingANewFile = {"the quick catalog",
+                                                          "a report item file",
                                                           "the finder list",
                                                           "the frame list",
                                                           "the eyepiece list",
