@@ -782,6 +782,7 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
     };
     const std::set<std::string> kListsOfferingANewFile = {"the quick catalog",
                                                           "a report item file",
+                                                          "an ephemeris item file",
                                                           "the finder list",
                                                           "the frame list",
                                                           "the eyepiece list",
