@@ -156,7 +156,8 @@ std::vector<int16_t> ParseEphemerisItems(const uint8_t* data, size_t size) {
 
 bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids, FileLoad* load) {
     std::vector<uint8_t> bytes;
-    const FileLoad read = ReadUserFile(path, bytes);
+    // A selection that went to a new file beside its own earlier in the run is read from there.
+    const FileLoad read = ReadUserList(path, bytes);
     if (load) *load = read;
     if (!read.Read()) return false;
     ids = ParseEphemerisItems(bytes.data(), bytes.size());
@@ -265,6 +266,10 @@ bool CEphemerisTable::RunOptions(CObserverDoc& observer) {
                           "No item is chosen for the ephemeris because of that. The file is left as it is.");
     }
     return OptionsWindow && OptionsWindow(*this);
+}
+
+void CEphemerisTable::ItemFileSaved(const std::string& path) {
+    if (path == m_DefaultLoad.path) m_DefaultLoad = FileLoad::Found(path);
 }
 
 void CEphemerisTable::ShowDisplay() {

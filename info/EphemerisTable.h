@@ -116,6 +116,11 @@ public:
                      CAsteroidCatalog& asteroids);
     // The display window on the rows.
     void ShowDisplay();
+    // How "default.eph" was found as the table was built: a file that could not be read there is
+    // never written over unasked, and the question before a save replaces it says so.
+    const FileLoad& DefaultLoad() const { return m_DefaultLoad; }
+    // The options dialog saved a selection in the item file at path: "default.eph" holds one now.
+    void ItemFileSaved(const std::string& path);
 
     // The Julian date of the start moment in the chosen time base, and the step in days.
     double StartJulianDate() const;
@@ -157,7 +162,9 @@ private:
 // ids outside 0..31 skipped.
 std::vector<int16_t> ParseEphemerisItems(const uint8_t* data, size_t size);
 // Reads an item file; false (ids unchanged) when it cannot be opened or read. load, when given,
-// says how the read went: read, no file, or could not be read with the system's reason.
+// says how the read went: read, no file, or could not be read with the system's reason. A selection
+// that went to a new file beside its own earlier in the run is read from there (ReadUserList); load
+// names the file read.
 bool ReadEphemerisItemFile(const std::string& path, std::vector<int16_t>& ids, FileLoad* load = nullptr);
 // Writes the ids as int16 values, replacing the file whole; false when it could not be written
 // (error, when given, says why, and after a save whether the system could not confirm it:

@@ -33,7 +33,8 @@ bool ReadEclipseLines(CBinaryReader& file, std::vector<EclipseLineEntry>& lines)
 
 bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines, FileLoad* load) {
     std::vector<uint8_t> bytes;
-    const FileLoad found = ReadUserFile(path, bytes);
+    // A list that went to a new file beside its own earlier in the run is read from there.
+    const FileLoad found = ReadUserList(path, bytes);
     if (load) *load = found;
     if (!found.Read()) return false;
     CBinaryReader reader(bytes);

@@ -54,7 +54,9 @@ bool ReadEclipseLines(CBinaryReader& file, std::vector<EclipseLineEntry>& lines)
 
 // The same on a file by path. Reading: false when the file cannot be read or its magic is
 // foreign (lines then unchanged); load, when given, says how the read went (a foreign file is
-// read, but holds no list). Writing: atomic; false (with the reason) when it failed.
+// read, but holds no list); a list that went to a new file beside its own earlier in the run is
+// read from there (ReadUserList), and load names the file read. Writing: atomic; false (with the
+// reason) when it failed.
 bool ReadEclipseLineFile(const std::string& path, std::vector<EclipseLineEntry>& lines,
                          FileLoad* load = nullptr);
 bool WriteEclipseLineFile(const std::string& path, const std::vector<EclipseLineEntry>& lines,

@@ -781,6 +781,10 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
          [&] { return Frame()->SaveOverlayList(); }},
     };
     const std::set<std::string> kListsOfferingANewFile = {"the quick catalog",
+                                                          "the horizon file",
+                                                          "an eclipse line file",
+                                                          "a report item file",
+                                                          "an ephemeris item file",
                                                           "the finder list",
                                                           "the frame list",
                                                           "the eyepiece list",

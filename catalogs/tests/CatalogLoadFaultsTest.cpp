@@ -258,7 +258,8 @@ TEST(QuickCatalogDialogLoads, ACatalogueKeptInANewFileIsTheOneShownAndDrawnForTh
 }
 
 // Save on the quick catalog that could not be read: the user who chooses that very file in the save
-// dialog and agrees there to replace it has it replaced, with no question more and no new file.
+// dialog, whose question says that it could not be read, and why, and agrees there to replace it
+// has it replaced, with no question more and no new file.
 TEST(QuickCatalogDialogLoads, TheFileNotReadChosenAndConfirmedInSaveIsReplaced) {
     const std::string folder = fs::canonical(MakeScratchFolder("qct-save-as")).string();
     const std::string file = folder + "/Galaxies.qct";
@@ -274,9 +275,14 @@ TEST(QuickCatalogDialogLoads, TheFileNotReadChosenAndConfirmedInSaveIsReplaced) 
     ASSERT_EQ(messages.Count(), 1u) << "the warning";
     AddEntry(dlg);
     const auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Galaxies", QMessageBox::Yes);
+    messages.Answer(MsgAnswer::Yes);  // replace the file that could not be read? yes
     EXPECT_TRUE(dlg.OnSave());
-    EXPECT_EQ(run->question.toStdString(), "Galaxies.qct already exists.\nDo you want to replace it?");
-    EXPECT_EQ(messages.Count(), 1u) << "no second question";
+    EXPECT_TRUE(run->question.isEmpty()) << "the program's question, in place of Qt's";
+    ASSERT_EQ(messages.Count(), 2u) << "no second question";
+    EXPECT_EQ(messages.Texts()[1],
+              "The quick catalog\n\"" + file +
+                  "\"\ncould not be read:\nInput/output error\n\nCorvex has not shown you "
+                  "what it holds.\nDo you want to replace it?");
     std::vector<QuickCatalogEntry> entries;
     ASSERT_EQ(ReadQuickCatalogFile(file, entries), QuickCatalogStatus::Ok);
     EXPECT_EQ(NamesOf(entries), std::vector<std::string>{"New object"});
@@ -286,12 +292,13 @@ TEST(QuickCatalogDialogLoads, TheFileNotReadChosenAndConfirmedInSaveIsReplaced) 
     AddEntry(dlg);
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Count(), 2u);
     ASSERT_EQ(ReadQuickCatalogFile(file, entries), QuickCatalogStatus::Ok);
     EXPECT_EQ(entries.size(), 2u);
 }
 
-// Open on another file that could not be read: said with the reason; the list and its file stay.
+// Open on another file that could not be read: said with the reason; the list and its file stay. A
+// save over that file asks in words that say it could not be read, and No leaves it as it was.
 TEST(QuickCatalogDialogLoads, OpenOnAFileNotReadSaysWhyAndKeepsTheList) {
     const std::string folder = fs::canonical(MakeScratchFolder("qct-open-not-read")).string();
     const std::string mine = folder + "/Galaxies.qct", other = folder + "/Nebulae.qct";
@@ -312,6 +319,20 @@ TEST(QuickCatalogDialogLoads, OpenOnAFileNotReadSaysWhyAndKeepsTheList) {
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0], "Unable to open file\n\"" + other + "\"\nPermission denied");
     EXPECT_EQ(NamesOf(dlg.Entries), NamesOf(kEntries));
+    EXPECT_EQ(dlg.Path, mine);
+
+    const auto run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Nebulae", QMessageBox::Yes);
+    EXPECT_FALSE(dlg.OnSave());  // the question answered No
+    EXPECT_TRUE(run->question.isEmpty());
+    EXPECT_TRUE(run->stayedOpen);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Texts()[1],
+              "The quick catalog\n\"" + other +
+                  "\"\ncould not be read:\nPermission denied\n\nCorvex has not shown you "
+                  "what it holds.\nDo you want to replace it?");
+    std::vector<QuickCatalogEntry> entries;
+    ASSERT_EQ(ReadQuickCatalogFile(other, entries), QuickCatalogStatus::Ok);
+    EXPECT_EQ(NamesOf(entries), std::vector<std::string>{"M 42"});
     EXPECT_EQ(dlg.Path, mine);
 }
 

@@ -6,6 +6,7 @@
 #include "DialogControls.h"
 #include "FontConvert.h"
 #include "Format.h"
+#include "ListSaveDialog.h"
 #include "MessageBox.h"
 #include "ObjectTypes.h"
 #include "Profile.h"
@@ -138,9 +139,14 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
         return true;
     };
     ChooseSaveFile = [this](const QString& start, QString& path) {
-        CSaveFileDialog dialog(this, tr("Save Quick Catalog"), FileDialogStart(start),
+        CListSaveDialog dialog(this, tr("Save Quick Catalog"), FileDialogStart(start),
                                QStringLiteral("Quick Catalogs (*.qct);;All Files (*)"),
                                QStringLiteral("qct"));
+        // A quick catalog that could not be read is replaced only by a user who knows it.
+        dialog.ReplaceQuestion = [this](const std::string& file) {
+            const FileLoad* notRead = m_NotRead.Find(file);
+            return notRead ? NotReadReplaceQuestion("quick catalog", *notRead, "replace") : std::string();
+        };
         path = dialog.Choose();
         return !path.isEmpty();
     };
@@ -294,6 +300,8 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad
     FileLoad found;
     const QuickCatalogStatus status = ReadQuickCatalogFile(path, read, &found);
     if (load) *load = found;
+    // The question before a save replaces a file says so of one that could not be read.
+    m_NotRead.Note(found);
     if (status != QuickCatalogStatus::Ok) {
         if (found.state == FileLoadState::Newer) {
             // A quick catalog this program cannot make sense of is still the user's: it becomes the
@@ -359,6 +367,7 @@ bool CQuickCatalogDlg::WriteFile(bool replaceConfirmed) {
         case ListSave::Saved:
             // The file holds the catalogue now, whatever its load found.
             m_Load = FileLoad::Found(ListFileOfRun(Path));
+            m_NotRead.Forget(m_Load.path);
             Modified = 0;
             return true;
         case ListSave::KeptInNewFile:

@@ -17,10 +17,11 @@
 // sense of (a newer version wrote it, or it is damaged) is said, opened or not, and becomes the
 // dialog's file, shown empty; a save replaces it after the file as it was is kept beside it. A file
 // the user chose in Save's dialog and agreed there to replace is replaced, whatever this dialog
-// made of it: nothing more is asked.
+// made of it: nothing more is asked (of a file this dialog could not read, that question says so).
 #pragma once
 
 #include "FileLoad.h"
+#include "NamedListSave.h"
 #include "QuickCatalogFile.h"
 
 #include <QDialog>
@@ -103,6 +104,8 @@ private:
     QTreeWidget* m_List = nullptr;
     bool m_Filling = false;
     FileLoad m_Load;  // how the file the list was last read from was found
+    // The files this dialog could not read, as it opened or at Open.
+    CFilesNotRead m_NotRead;
 };
 
 // The size column's and tooltip's text of an entry: "---" without a size.

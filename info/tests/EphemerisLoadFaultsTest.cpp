@@ -62,14 +62,16 @@ class EphemerisItemFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = DataFolder();
-        for (const char* name : {"default.eph", "Altitude.eph"})
+        for (const char* name : kFiles)
             fs::remove(folder + "/" + name);
         AppProfile().DeleteSection("Ephemeris");
     }
     void TearDown() override {
-        for (const char* name : {"default.eph", "Altitude.eph"})
+        for (const char* name : kFiles)
             fs::remove(folder + "/" + name);
     }
+
+    static constexpr const char* kFiles[] = {"default.eph", "Altitude.eph", "Zenith.eph", "Zenith (1).eph"};
 
     CMessageRecorder messages;
     std::string folder;
@@ -140,8 +142,8 @@ TEST_F(EphemerisItemFiles, ADefaultSelectionThatCannotBeReadIsSaidOnceWhenTheOpt
 
 // A stored selection that cannot be read is said with the system's reason; the selection shown
 // stays the one the user had and the name shown goes back to it. Saving under that name after all
-// asks first, also when the look at the file fails: a look that fails is no proof that nothing is
-// there.
+// asks first, in words that say the file could not be read, also when the look at the file fails:
+// a look that fails is no proof that nothing is there.
 TEST_F(EphemerisItemFiles, AStoredSelectionThatCannotBeReadIsSaidWithItsReasonAndNotWrittenOverUnasked) {
     const std::string path = folder + "/Altitude.eph";
     ASSERT_TRUE(WriteEphemerisItemFile(path, {kEphAltitude}));
@@ -170,9 +172,94 @@ TEST_F(EphemerisItemFiles, AStoredSelectionThatCannotBeReadIsSaidWithItsReasonAn
         dialog.OnSave();  // the question is answered No
     }
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"The ephemeris item file \"" + path +
-                                        "\"\nalready exists. Do you want to overwrite it?"}));
+              (std::vector<std::string>{"The ephemeris item file\n\"" + path +
+                                        "\"\ncould not be read:\nPermission denied\n\nCorvex "
+                                        "has not shown you what it holds.\nDo you want to "
+                                        "overwrite it?"}));
     EXPECT_EQ(Bytes(path), old);
+}
+
+// Save under the name of a selection that could not be read: one chosen in the combo box, or
+// "default.eph" as the table was built. The question whether to replace it says that it could not
+// be read, and why, as what it holds was never shown; No keeps it, Yes replaces it, and nothing more
+// is asked.
+TEST_F(EphemerisItemFiles, ASelectionNotReadIsReplacedOnTheUsersYesToAQuestionThatSaysSo) {
+    struct Case {
+        const char* name;
+        bool chosen;  // chosen in the combo box; else read as the table was built
+    } const cases[] = {{"Altitude", true}, {"default", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name + ".eph";
+        ASSERT_TRUE(WriteEphemerisItemFile(path, {kEphAltitude}));
+        const std::string old = Bytes(path);
+        std::unique_ptr<CEphemerisTable> table;
+        std::unique_ptr<CEphemerisOptionsDlg> dialog;
+        {
+            CFileCallFaults faults(folder);
+            faults.FailEvery("open", path, EACCES);
+            table = std::make_unique<CEphemerisTable>();
+            table->Columns = {kEphDate};
+            dialog = std::make_unique<CEphemerisOptionsDlg>(*table);
+            if (c.chosen) Choose(*dialog, c.name);
+        }
+        messages.Clear();
+        AddItem(*dialog, kEphMagnitude);
+        dialog->SelectionCombo()->setEditText(c.name);
+        dialog->OnSave();  // answered No
+        const std::string question = "The ephemeris item file\n\"" + path +
+                                     "\"\ncould not be read:\nPermission denied\n\nCorvex has not shown you "
+                                     "what it holds.\nDo you want to overwrite it?";
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{question});
+        EXPECT_EQ(Bytes(path), old);
+        EXPECT_TRUE(dialog->Changed());
+
+        messages.Answer(MsgAnswer::Yes);
+        dialog->OnSave();
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{question, question}));
+        std::vector<int16_t> ids;
+        ASSERT_TRUE(ReadEphemerisItemFile(path, ids));
+        EXPECT_EQ(ids, Ids({kEphDate, kEphMagnitude}));
+        EXPECT_FALSE(dialog->Changed());
+        EXPECT_FALSE(fs::exists(folder + "/" + c.name + " (1).eph"));
+        messages.Clear();
+    }
+}
+
+// Save of a selection the user may not write (read-only, another user's): said with the file and
+// the system's words, without advice about the characters of file names, and the new file beside it
+// is offered. Yes puts the selection there; chosen again, it is read from there.
+TEST_F(EphemerisItemFiles, ASelectionThatRefusesTheSaveIsOfferedTheNewFileBesideIt) {
+    const std::string path = folder + "/Zenith.eph", kept = folder + "/Zenith (1).eph";
+    ASSERT_TRUE(WriteEphemerisItemFile(path, {kEphAltitude}));
+    const std::string old = Bytes(path);
+    CEphemerisTable table;
+    table.Columns = {kEphDate};
+    CEphemerisOptionsDlg dialog(table);
+    dialog.SelectionCombo()->setEditText("Zenith");
+    messages.Answer(MsgAnswer::Yes);  // overwrite it? yes
+    messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+    {
+        CFileCallFaults faults(folder);
+        faults.FailEvery("access", path, EACCES);
+        dialog.OnSave();
+    }
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Texts()[1].rfind("Unable to write file\n\"" + path +
+                                            "\"\nPermission denied\n\nDo you want to save the ephemeris item "
+                                            "file as you changed it to the new file\n\"" +
+                                            kept + "\"?",
+                                        0),
+              0u)
+        << messages.Texts()[1];
+    EXPECT_EQ(Bytes(path), old);
+    EXPECT_FALSE(dialog.Changed());
+
+    messages.Clear();
+    CEphemerisOptionsDlg again(table);
+    Choose(again, "Zenith");
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(again.SelectedIds(), Ids({kEphDate})) << "the selection as the new file holds it";
 }
 
 // Every call of the read of "default.eph" as a chart view is built fails in turn; then the options

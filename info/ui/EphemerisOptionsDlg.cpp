@@ -7,7 +7,6 @@
 #include "FileLoad.h"
 #include "Format.h"
 #include "MessageBox.h"
-#include "SaveReports.h"
 #include "UpDown.h"
 
 #include <QApplication>
@@ -39,6 +38,10 @@ QListWidgetItem* ItemOf(int id) {
     return item;
 }
 
+// The item files, as the messages name them.
+constexpr const char* kItemFile = "ephemeris item file";
+
+// For a name no file can have: the advice about the characters of file names.
 std::string CannotCreate(const std::string& file) {
     return StrFormat(
         "Unable to create the ephemeris item file\n\"%s\". Please make sure that you haven't\nused any "
@@ -200,6 +203,9 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
     SetSelected(table.Columns, -1);
     for (const std::string& name : ListEphemerisItemFiles())
         m_Selection->addItem(Utf8(name));
+    // "default.eph" as the table found it when it was built: one it could not read (said as the
+    // options opened) is named so by the question before a save replaces it.
+    m_NotRead.Note(table.DefaultLoad());
     m_Selection->setCurrentIndex(-1);
     m_Selection->setEditText(QString());
 }
@@ -267,24 +273,23 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
         ShowMessage(CannotCreate(name + ".eph"), MsgIcon::Error);
         return false;
     }
-    if (SomethingMayBeAt(path)) {
-        const std::string question = StrFormat(
-            "The ephemeris item file \"%s\"\nalready exists. Do you want to overwrite it?", path.c_str());
-        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
-            declined = true;
-            return false;
-        }
-    }
-    FileSaveError error;
-    if (!WriteEphemerisItemFile(path, SelectedIds(), &error)) {
-        // The system's reason on a line of its own; a folder that takes no new file is named.
-        ShowMessage(SaveFailureText(CannotCreate(path), path, error), MsgIcon::Error);
+    const std::string question = StrFormat(
+        "The ephemeris item file \"%s\"\nalready exists. Do you want to overwrite it?", path.c_str());
+    if (!m_NotRead.MayReplace(kItemFile, path, question)) {
+        declined = true;
         return false;
     }
+    const std::vector<int16_t> ids = SelectedIds();
+    const ListWriter write = [&ids](const std::string& file, FileSaveError* error) {
+        return WriteEphemerisItemFile(file, ids, error);
+    };
+    if (!ListSaved(SaveNamedListFile(kItemFile, path, name, write, CannotCreate(path)))) return false;
+    // The file that holds the selection now holds what was saved.
+    m_NotRead.Forget(ListFileOfRun(path));
+    m_Table.ItemFileSaved(ListFileOfRun(path));
     m_Changed = false;
     AddName(name);
     m_CurrentName = name;
-    ReportUnconfirmedSave("ephemeris item file", path, error);
     return true;
 }
 
@@ -328,7 +333,10 @@ void CEphemerisOptionsDlg::OnSelectionChosen(const QString& chosen) {
     std::string path;
     std::vector<int16_t> ids;
     FileLoad load;  // a name refused before any read gives no reason
-    if (!EphemerisItemFilePath(name, path) || !ReadEphemerisItemFile(path, ids, &load)) {
+    const bool read = EphemerisItemFilePath(name, path) && ReadEphemerisItemFile(path, ids, &load);
+    // The question before a save replaces a selection says so of one that could not be read.
+    m_NotRead.Note(load);
+    if (!read) {
         // A file that was there but could not be read says why, in the system's words. The
         // selection shown stays the user's, under its own name: a save goes there, not over the
         // file that was not read.

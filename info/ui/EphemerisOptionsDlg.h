@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DateEntry.h"
+#include "NamedListSave.h"
 
 #include <QDialog>
 
@@ -101,14 +102,18 @@ public slots:
 private:
     void SetSelected(const std::vector<int16_t>& ids, int current);
     void Touch();
-    // Writes the selected ids under a name; an existing file is replaced only after Yes. False
-    // when the file was not written: reported when it could not be made, `declined` after No.
+    // Writes the selected ids under a name; an existing file is replaced only after Yes to a
+    // question that says so of a file this dialog could not read, and one that refuses the save is
+    // offered a new file beside it (SaveNamedListFile). False when the selection is in no file:
+    // reported when it could not be saved, `declined` after No.
     bool WriteSelection(const std::string& name, bool& declined);
     void AddName(const std::string& name);
 
     CEphemerisTable& m_Table;
     bool m_Changed = false;
     std::string m_CurrentName;
+    // The item files this dialog, or the table as it was built, could not read.
+    CFilesNotRead m_NotRead;
 
     QLineEdit* m_Title;
     CDateEntry* m_Date;

@@ -140,9 +140,10 @@ TEST(ReportSetLoad, TheShippedSetNeverStandsInForTheUsersUnreadOne) {
 }
 
 // Save after a set that could not be read, with that set's name: the question whether to replace
-// it comes, as for any set that is there; No keeps it, Yes replaces it, and nothing more is asked:
-// no new set beside it, and the set named is the current one.
-TEST(ReportSetSave, ASetThatWasNotReadIsReplacedOnTheUsersYes) {
+// it comes, and says that the set could not be read, and why, as what it holds was never shown; No
+// keeps it, Yes replaces it, and nothing more is asked: no new set beside it, and the set named is
+// the current one.
+TEST(ReportSetSave, ASetThatWasNotReadIsReplacedOnTheUsersYesToAQuestionThatSaysSo) {
     const std::string folder = EmptySetFolder(ReportKind::Targets);
     const std::string path = folder + "/Evening.rep";
     WriteFileBytes(path, kEvening);
@@ -155,8 +156,9 @@ TEST(ReportSetSave, ASetThatWasNotReadIsReplacedOnTheUsersYes) {
         dlg.LoadSet("Evening");
     }
     AddAvailable(dlg, 4);
-    const std::string question =
-        "The report item file \"Evening\"\nalready exists. Do you want to overwrite it?";
+    const std::string question = "The report item file\n\"" + path +
+                                 "\"\ncould not be read:\nPermission denied\n\nCorvex has not shown you what "
+                                 "it holds.\nDo you want to overwrite it?";
     messages.Answer(MsgAnswer::No);
     dlg.OnSave();
     ASSERT_EQ(messages.Count(), 2u);
@@ -236,6 +238,72 @@ TEST(ReportSetSave, ASetALookCannotReachIsAskedAboutBeforeItIsReplaced) {
               "The report item file \"Evening\"\nalready exists. Do you want to overwrite it?");
     EXPECT_EQ(ReadFileBytes(path), kEvening);
 }
+
+struct RefusedSave {
+    const char* name;
+    std::string setName;
+    const char* call;  // every such call on the set's file fails with EACCES; null: none
+    std::string said;  // the message's first lines, "@" standing for the set's file
+    bool offered;      // the new file beside it is offered (and taken)
+};
+
+void PrintTo(const RefusedSave& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReportSetRefusedSave : public ::testing::TestWithParam<RefusedSave> {};
+
+// Save of a set that the user may not write (read-only, another user's): said with the file and the
+// system's words, without advice about the characters of file names, and the new file beside it is
+// offered; Yes puts the set there, where it stays for the run. The advice comes for a name that no
+// file can have, and then nothing is offered.
+TEST_P(ReportSetRefusedSave, ASaveIsSaidForWhatRefusedIt) {
+    const RefusedSave& c = GetParam();
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/" + c.setName + ".rep", kept = folder + "/" + c.setName + " (1).rep";
+    if (c.call) WriteFileBytes(path, kEvening);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg dlg(nullptr, "", 0, {1});
+    AddAvailable(dlg, 4);
+    dlg.Sets()->setEditText(QString::fromStdString(c.setName));
+    messages.Answer(MsgAnswer::Yes);  // replace the set of that name? yes
+    messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+    {
+        CFileCallFaults disk(folder);
+        if (c.call) disk.FailEvery(c.call, path, EACCES);
+        dlg.OnSave();
+    }
+    std::string said = c.said;
+    if (const size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, path);
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_EQ(texts.size(), c.call ? 2u : 1u);
+    const std::string& text = texts.back();
+    EXPECT_EQ(text.rfind(said, 0), 0u) << text;
+    EXPECT_EQ(text.find("illegal in a filename") != std::string::npos, !c.offered) << text;
+    EXPECT_EQ(text.find("to the new file\n\"" + kept + "\"?") != std::string::npos, c.offered) << text;
+    EXPECT_EQ(dlg.Modified(), !c.offered);
+    if (c.offered) {
+        EXPECT_EQ(ReadFileBytes(path), kEvening);
+        EXPECT_EQ(ReadFileBytes(kept), LeBytes().i16(1).i16(4).data);
+        // Chosen again, the set is read from the new file.
+        std::vector<int16_t> items;
+        EXPECT_TRUE(LoadReportSet(ReportKind::Targets, c.setName, items).Read());
+        EXPECT_EQ(items, (std::vector<int16_t>{1, 4}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ReportSetRefusedSave,
+    ::testing::Values(RefusedSave{"read_only", "Ridge", "access",
+                                  "Unable to write file\n\"@\"\nPermission denied\n\n", true},
+                      RefusedSave{
+                          "name_too_long", std::string(300, 'R'), nullptr,
+                          "Unable to create the report item file\n\"" + std::string(300, 'R') +
+                              "\". Please make sure that you haven't\nused any character which is "
+                              "illegal in a filename,\nsuch as \"/\", \"\\\", \">\", \"<\".\nFile name "
+                              "too long",
+                          false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The run over every call of the dialog's load of a stored set that is the current one (read whole
 // once; the file holds more since), then an item added and the save of the current set before

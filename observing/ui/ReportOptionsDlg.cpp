@@ -4,7 +4,6 @@
 #include "DialogControls.h"
 #include "FileLoad.h"
 #include "MessageBox.h"
-#include "SaveReports.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +22,9 @@
 std::function<void()> CReportOptionsDlg::Beep = [] { QApplication::beep(); };
 
 namespace {
+
+// The stored sets, as the messages name them.
+constexpr const char* kSetFile = "report item file";
 
 QTreeWidget* MakeItemList(int id, const QString& heading, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
@@ -199,12 +201,13 @@ void CReportOptionsDlg::OnMove(int step) {
 
 bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
     const std::string shown = Cp1252ToUtf8(name);
-    const std::string creationError =
+    // For a name no file can have: the advice about the characters of file names.
+    const std::string nameRefused =
         "Unable to create the report item file\n\"" + shown +
         "\". Please make sure that you haven't\nused any character which is illegal "
         "in a filename,\nsuch as \"/\", \"\\\", \">\", \"<\".";
     if (!IsValidReportSetName(name)) {
-        ShowMessage(creationError, MsgIcon::Error);
+        ShowMessage(nameRefused, MsgIcon::Error);
         return false;
     }
     const std::string path = ReportSetPath(m_Kind, name);
@@ -212,33 +215,25 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
     const ListWriter write = [&items](const std::string& file, FileSaveError* error) {
         return WriteReportItemFile(file, items, error);
     };
+    ListSave saved = ListSave::Failed;
     if (askOverwrite) {
         // A set named at Save, or named for the list before another is loaded: one that is there
         // is replaced only with the user's word, and then it is, whatever this dialog made of it.
-        // A look that fails may hide the user's set: the question comes as for one that is there.
-        if (SomethingMayBeAt(path) && ShowMessage("The report item file \"" + shown +
-                                                      "\"\nalready exists. Do you want to overwrite it?",
-                                                  MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        if (!m_NotRead.MayReplace(
+                kSetFile, path,
+                "The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?"))
             return false;
-        FileSaveError error;
-        if (!write(path, &error)) {
-            // The system's reason on a line of its own; a folder that takes no new file is named.
-            ShowMessage(SaveFailureText(creationError, path, error), MsgIcon::Error);
-            return false;
-        }
-        ReportUnconfirmedSave("report item file", path, error);
-        // The set holds what was saved now: a new file that took it earlier in the run gives way.
-        const std::string ofRun = ListFileOfRun(path);
-        ListFileIsItsOwnAgain(path);
-        if (m_SetNotRead.path == path || m_SetNotRead.path == ofRun) m_SetNotRead = FileLoad();
+        saved = SaveNamedListFile(kSetFile, path, shown, write, nameRefused);
     } else {
         // The current set, saved as it is before another is loaded, without a question: a set this
         // dialog could not read, or that refuses the save, is left as it is and the list goes to a
         // new file beside it with the user's word; that file holds the set for the rest of the run.
-        const FileLoad load = m_SetNotRead.path == ListFileOfRun(path) ? m_SetNotRead : FileLoad::Found(path);
-        const ListSave saved = SaveUserList("report item file", load, path, write);
-        if (!ListSaved(saved)) return false;
+        FileLoad load = m_NotRead.LoadOf(path);
+        saved = SaveUserList(kSetFile, load, path, write);
     }
+    if (!ListSaved(saved)) return false;
+    // The file that holds the set now holds what was saved.
+    m_NotRead.Forget(ListFileOfRun(path));
     m_Modified = false;
     m_CurrentSet = name;
     RefreshSets();
@@ -279,16 +274,18 @@ void CReportOptionsDlg::LoadSet(const std::string& name) {
     }
     std::vector<int16_t> items;
     const FileLoad load = LoadReportSet(m_Kind, name, items);
+    // A set that is there but could not be read is not written over by a save of this dialog.
+    m_NotRead.Note(load);
     if (!load.Read()) {
-        // The items shown stay; a set that is there but could not be read is not written over by
-        // a save of this dialog.
-        if (!load.MayBeWrittenOver()) m_SetNotRead = load;
-        ShowMessage("Unable to open the report item file\n\"" + Cp1252ToUtf8(name) + "\"" +
-                        (load.code != 0 ? "\n" + load.Reason() : std::string()),
-                    MsgIcon::Error);
+        // The items shown stay. The system's reason on a line of its own.
+        std::string text = "Unable to open the report item file\n\"" + Cp1252ToUtf8(name) + "\"";
+        if (load.code != 0) {
+            text += '\n';
+            text += load.Reason();
+        }
+        ShowMessage(text, MsgIcon::Error);
         return;
     }
-    if (m_SetNotRead.path == load.path) m_SetNotRead = FileLoad();
     m_Chosen->clear();
     for (int16_t item : items)
         AppendChosen(item);

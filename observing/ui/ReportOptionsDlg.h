@@ -4,6 +4,7 @@
 // (CTargetReportOptionsDlg, dialog 3035). CReportNameDlg (3026) asks for a set's name.
 #pragma once
 
+#include "NamedListSave.h"
 #include "ReportItems.h"
 
 #include <QDialog>
@@ -67,9 +68,10 @@ private:
     void AppendChosen(int16_t item);
     // Saves the chosen items as the set name. askOverwrite: the user named the set (Save, or a name
     // for the list before another set is loaded): a set of that name that is there is replaced
-    // after the user's Yes to the question. Otherwise it is the current set, saved without a
-    // question (SaveUserList): one this dialog could not read is not written over. True when the
-    // items are in a file; the set is then the current one.
+    // after the user's Yes to the question, which says so of a set this dialog could not read; a
+    // set that refuses the save is offered a new file beside it (SaveNamedListFile). Otherwise it
+    // is the current set, saved without a question (SaveUserList): one this dialog could not read
+    // is not written over. True when the items are in a file; the set is then the current one.
     bool WriteSet(const std::string& name, bool askOverwrite);
     void RefreshSets();
 
@@ -81,9 +83,10 @@ private:
     QRadioButton* m_All;
     QRadioButton* m_Selected;
     std::string m_CurrentSet;
-    // The last stored set this dialog could not read: never written over by a save the user did
-    // not confirm, as what the user chose it for did not happen.
-    FileLoad m_SetNotRead;
+    // The stored sets this dialog could not read: never written over by a save the user did not
+    // confirm, as what the user chose them for did not happen, and named so by the question before
+    // a save the user confirms.
+    CFilesNotRead m_NotRead;
     bool m_Modified = false;
     bool m_Loading = false;
 };

@@ -503,8 +503,9 @@ TEST_F(InstrumentLoadFaultsTest, EachLoadOfAListIsOneAnswer) {
 
 // A horizon file that cannot be read as a chart is made is said, with the reason, and no line is
 // drawn from it. The horizon editor opened on that profile saves over the file only when the user
-// has agreed to replace it: chosen again in the save dialog and confirmed at its question, the file
-// is replaced, with no second question and no new file beside it.
+// has agreed to replace it: chosen again in the save dialog, whose question says that the file could
+// not be read, and why, and confirmed there, the file is replaced, with no second question and no
+// new file beside it.
 TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndReplacedWhenTheUserConfirmsIt) {
     const std::string folder = fs::canonical(MakeScratchFolder("garden")).string();
     const std::string file = folder + "/Garden.hzn";
@@ -532,7 +533,8 @@ TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndReplacedWhenThe
         editor.FileRead = profile.FileRead();
         WhenModalOf<CHorizonEditorDlg>([&](CHorizonEditorDlg* dlg) {
             dlg->SetMarkerAltitude(0, 45);
-            messages.Answer(MsgAnswer::Yes);
+            messages.Answer(MsgAnswer::Yes);  // save the changes first? yes
+            messages.Answer(MsgAnswer::Yes);  // replace the file that could not be read? yes
             run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Garden.hzn", QMessageBox::Yes);
             dlg->accept();
             EXPECT_FALSE(dlg->IsModified());
@@ -542,11 +544,90 @@ TEST_F(InstrumentLoadFaultsTest, AnUnreadableHorizonFileIsSaidAndReplacedWhenThe
         EXPECT_EQ(editor.exec(), QDialog::Accepted);
         EXPECT_EQ(editor.Altitudes, edited);
     }
-    EXPECT_EQ(run->question.toStdString(), "Garden.hzn already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(run->question.isEmpty()) << "the program's question, in place of Qt's";
     EXPECT_EQ(FileText(file), HorizonText(edited)) << "the file the user agreed to replace";
     EXPECT_FALSE(fs::exists(folder + "/Garden (1).hzn"));
-    EXPECT_EQ(messages.Count(), 2u) << Said(messages);
+    ASSERT_EQ(messages.Count(), 3u) << Said(messages);
+    EXPECT_EQ(messages.Texts()[2],
+              "The horizon file\n\"" + file +
+                  "\"\ncould not be read:\nInput/output error\n\nCorvex has not shown you "
+                  "what it holds.\nDo you want to replace it?");
     EXPECT_EQ(GetProfileString("Horizon", "Filename", ""), file);
+}
+
+// A horizon file that Open could not read (said with the reason), saved over in the editor: the
+// save dialog's question says that it could not be read, and why; No leaves the dialog open and the
+// file as it was. A file that was read gets Qt's own question.
+TEST_F(InstrumentLoadFaultsTest, SaveOverAHorizonFileOpenCouldNotReadSaysSo) {
+    const std::string folder = fs::canonical(MakeScratchFolder("ridge")).string();
+    const std::string file = folder + "/Ridge.hzn", other = folder + "/Valley.hzn";
+    WriteText(file, HorizonText(Ramp()));
+    WriteText(other, HorizonText(Ramp()));
+    CHorizonEditorDlg editor;
+    std::shared_ptr<SaveDialogRun> notRead, read;
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("open", file, EACCES);
+        TypeIntoNextSaveDialog(QString::fromStdString(folder), "Ridge.hzn", QMessageBox::No);
+        editor.Open();
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Unable to open file\n\"" + file + "\"\nPermission denied");
+    editor.SetMarkerAltitude(0, 45);
+    notRead = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Ridge.hzn", QMessageBox::Yes);
+    EXPECT_FALSE(editor.Save());  // the question answered No
+    read = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Valley.hzn", QMessageBox::No);
+    EXPECT_FALSE(editor.Save());
+    EXPECT_TRUE(notRead->question.isEmpty());
+    EXPECT_TRUE(notRead->stayedOpen);
+    ASSERT_EQ(messages.Count(), 2u) << Said(messages);
+    EXPECT_EQ(messages.Texts()[1],
+              "The horizon file\n\"" + file +
+                  "\"\ncould not be read:\nPermission denied\n\nCorvex has not shown you "
+                  "what it holds.\nDo you want to replace it?");
+    EXPECT_EQ(read->question.toStdString(), "Valley.hzn already exists.\nDo you want to replace it?");
+    EXPECT_EQ(FileText(file), HorizonText(Ramp()));
+    EXPECT_EQ(FileText(other), HorizonText(Ramp()));
+    EXPECT_TRUE(editor.IsModified());
+}
+
+// The horizon's own file refuses the save (the system does not let the new file take its place, as
+// for another user's file): chosen in the save dialog and confirmed, the save says that the file
+// could not be written, with the system's words, and offers the new file beside it; Yes puts the
+// horizon there, and the editor keeps naming the file, which stays as it was.
+TEST_F(InstrumentLoadFaultsTest, AHorizonFileThatRefusesTheSaveIsOfferedTheNewFileBesideIt) {
+    const std::string folder = fs::canonical(MakeScratchFolder("hill")).string();
+    const std::string file = folder + "/Hill.hzn", kept = folder + "/Hill (1).hzn";
+    WriteText(file, HorizonText(Ramp()));
+    CHorizonEditorDlg editor;
+    editor.Altitudes = Ramp();
+    editor.FileName = file;
+    editor.FileRead = FileLoad::Found(file);
+    editor.SetMarkerAltitude(0, 45);
+    HorizonAltitudes edited = Ramp();
+    edited[90] = 45;
+    std::shared_ptr<SaveDialogRun> run;
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("rename", file, EACCES);
+        messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+        run = TypeIntoNextSaveDialog(QString::fromStdString(folder), "Hill.hzn", QMessageBox::Yes);
+        EXPECT_TRUE(editor.Save());
+    }
+    EXPECT_EQ(run->question.toStdString(), "Hill.hzn already exists.\nDo you want to replace it?");
+    ASSERT_EQ(messages.Count(), 1u) << Said(messages);
+    EXPECT_EQ(
+        messages.Texts()[0].rfind("Unable to write file\n\"" + file +
+                                      "\"\nPermission denied\n\nDo you want to save the horizon file as "
+                                      "you changed it to the new file\n\"" +
+                                      kept + "\"?",
+                                  0),
+        0u)
+        << messages.Texts()[0];
+    EXPECT_EQ(FileText(file), HorizonText(Ramp()));
+    EXPECT_EQ(FileText(kept), HorizonText(edited));
+    EXPECT_EQ(editor.FileName, file);
+    EXPECT_FALSE(editor.IsModified());
 }
 
 // A list whose file cannot be read all through the run (every open of it refused), changed and

@@ -3,10 +3,10 @@
 #include "DialogControls.h"
 #include "DialogExchange.h"
 #include "Format.h"
+#include "ListSaveDialog.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SaveFileDialog.h"
-#include "SaveReports.h"
 #include "UpDown.h"
 #include "Utility.h"
 
@@ -419,6 +419,8 @@ void CHorizonEditorDlg::Open() {
     HorizonAltitudes read{};
     // A horizon that went to a new file earlier in the run is opened from there.
     const FileLoad load = ReadHorizonFileOfRun(path, read);
+    // The question before a save replaces a file says so of one that could not be read.
+    m_NotRead.Note(load);
     if (!load.Read()) {
         ShowMessage(StrFormat("Unable to open file\n\"%s\"\n%s", load.path.c_str(), load.Reason().c_str()),
                     MsgIcon::Error);
@@ -434,16 +436,26 @@ void CHorizonEditorDlg::Open() {
 
 bool CHorizonEditorDlg::Save() {
     // A name without a dot gets ".hzn" before the dialog asks about replacing a file.
-    CSaveFileDialog files(this, tr("Save Horizon File"),
+    CListSaveDialog files(this, tr("Save Horizon File"),
                           FileDialogStart(QString::fromStdString(FileName), HorizonFolder()),
                           tr("Horizon Files (*.hzn);;All Files (*)"), QStringLiteral("hzn"));
     files.setObjectName("SaveHorizonFileDlg");
+    // A horizon file that could not be read is replaced only by a user who knows it.
+    files.ReplaceQuestion = [this](const std::string& file) {
+        const FileLoad* notRead = NotReadAt(file);
+        return notRead ? NotReadReplaceQuestion(kHorizonFile, *notRead, "replace") : std::string();
+    };
     const QString chosen = files.Choose();
     if (chosen.isEmpty()) return false;
     // The dialog asks before it gives a file that is there, and gives it only on the user's Yes:
     // the same look as the dialog's tells whether that question was asked.
     const bool replaceConfirmed = QFileInfo::exists(chosen);
     return SaveTo(chosen.toStdString(), replaceConfirmed);
+}
+
+const FileLoad* CHorizonEditorDlg::NotReadAt(const std::string& file) const {
+    if (const FileLoad* opened = m_NotRead.Find(file)) return opened;
+    return SameFile(file, FileRead.path) && !FileRead.MayBeWrittenOver() ? &FileRead : nullptr;
 }
 
 bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
@@ -456,8 +468,9 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
         // Nobody agreed to replace this file: the horizon's own file, which is never written over
         // when it could not be read, or a horizon that this run keeps in a new file.
         const std::string own = fileRead ? FileRead.path : path;
-        const ListSave saved =
-            SaveUserList(kHorizonFile, fileRead ? FileRead : FileLoad::Found(path), own, write);
+        FileLoad found = FileLoad::Found(path);
+        FileLoad& load = fileRead ? FileRead : found;
+        const ListSave saved = SaveUserList(kHorizonFile, load, own, write);
         if (!ListSaved(saved)) return false;
         // Kept beside it, the file stays the one named: the next start reads it again.
         FileName = own;
@@ -465,21 +478,19 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
         m_Modified = false;
         return true;
     }
-    FileSaveError error;
-    if (!WriteHorizonFile(path, Altitudes, &error)) {
-        ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
-                    MsgIcon::Error);
-        return false;
+    // The file the user chose, and agreed to replace when it was there: a file that refuses the
+    // save is offered a new file beside it, which then holds the horizon for the run.
+    const ListSave saved = SaveNamedListFile(kHorizonFile, path, path, write);
+    if (!ListSaved(saved)) return false;
+    if (saved == ListSave::Saved) {
+        // The file holds the profile now, also one that could not be read before; new charts read
+        // this one.
+        if (fileRead) FileRead = FileLoad::Found(FileRead.path);
+        m_NotRead.Forget(path);
     }
-    ReportUnconfirmedSave(kHorizonFile, path, error);
-    // The file holds the profile now, also one that could not be read before.
-    if (fileRead) FileRead = FileLoad::Found(FileRead.path);
     FileName = path;
     UpdateCaption();
     m_Modified = false;
-    // A new file that took the horizon of that name earlier in the run gives way: new charts read
-    // this one.
-    ListFileIsItsOwnAgain(path);
     return true;
 }
 

@@ -9,10 +9,13 @@
 // whether or not it was saved to a file, and the file name becomes the one loaded at start-up. A
 // horizon file that could not be read is never saved over unasked: the profile goes to a new file
 // beside it when the user wants it, and stays there for the rest of the run; a file the user
-// chose in the save dialog and agreed to replace is replaced.
+// chose in the save dialog and agreed to replace is replaced (for a file that could not be read,
+// the question says so). A file that refuses the save (read-only) is said with the system's
+// reason, and the new file beside it is offered.
 #pragma once
 
 #include "HorizonProfile.h"
+#include "NamedListSave.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -108,13 +111,17 @@ public:
     // True when the profile was written to a file.
     bool Save();
     // Save's work once the file is chosen. A file the user agreed to replace at the save dialog's
-    // question (replaceConfirmed) is replaced, whatever its last read gave. Otherwise, when path is
-    // the file whose read failed, the profile goes to a new file beside it if the user wants it;
-    // and a horizon this run keeps in a new file is saved there (SaveUserList). True when the
-    // profile was written.
+    // question (replaceConfirmed; for a file not read, a question that says so) is replaced,
+    // whatever its last read gave; one that refuses the save (read-only) is said, and the new file
+    // beside it offered (SaveNamedListFile). Otherwise, when path is the file whose read failed, the
+    // profile goes to a new file beside it if the user wants it; and a horizon this run keeps in a
+    // new file is saved there (SaveUserList). True when the profile was written.
     bool SaveTo(const std::string& path, bool replaceConfirmed = false);
 
 private:
+    // How the horizon file at file was last found, when it could not be read: as the chart read it
+    // (FileRead), or at Open; null otherwise.
+    const FileLoad* NotReadAt(const std::string& file) const;
     void Refresh();
     void UpdateCaption();
     void LoadMarkerAltitudes();
@@ -127,4 +134,6 @@ private:
     QLineEdit* m_LevelEdits[2] = {};
     CUpDown* m_LevelSpins[2] = {};
     bool m_Modified = false;
+    // The horizon files Open could not read.
+    CFilesNotRead m_NotRead;
 };

@@ -103,7 +103,8 @@ TEST(EclipseLineFile, EachWayAReadEndsIsOneAnswer) {
 
 // A stored list that cannot be read is said with the system's reason; the list shown stays the
 // one the user had and the name shown goes back to it. Saving under that name after all asks
-// first, also when the look at the file fails: a look that fails is no proof that nothing is there.
+// first, in words that say the file could not be read, also when the look at the file fails: a
+// look that fails is no proof that nothing is there.
 TEST(EclipseLinesDialog, AStoredListThatCannotBeReadIsSaidWithItsReasonAndNotWrittenOverUnasked) {
     CMessageRecorder messages;
     const std::string folder = fs::canonical(MakeScratchFolder("eclipselinesread")).string();
@@ -137,13 +138,94 @@ TEST(EclipseLinesDialog, AStoredListThatCannotBeReadIsSaidWithItsReasonAndNotWri
             d->OnSave();  // the question is answered No
         }
         EXPECT_EQ(messages.Texts(),
-                  (std::vector<std::string>{"The eclipse line file \"" + africa +
-                                            "\"\nalready exists. Do you want to overwrite it?"}));
+                  (std::vector<std::string>{"The eclipse line file\n\"" + africa +
+                                            "\"\ncould not be read:\nPermission denied\n\n"
+                                            "Corvex has not shown you what it holds.\nDo you "
+                                            "want to overwrite it?"}));
         d->reject();
     });
     dialog.exec();
     EXPECT_TRUE(seen);
     EXPECT_EQ(Bytes(africa), old);
+}
+
+// Save under the name of a stored list that could not be read: the question whether to replace it
+// says that it could not be read, and why, as what it holds was never shown; No keeps it, Yes
+// replaces it, and nothing more is asked.
+TEST(EclipseLinesDialog, AListNotReadIsReplacedOnTheUsersYesToAQuestionThatSaysSo) {
+    CMessageRecorder messages;
+    const std::string folder = fs::canonical(MakeScratchFolder("eclipselinesreplace")).string();
+    const std::string africa = folder + "/Africa.EclipseLine";
+    ASSERT_TRUE(WriteEclipseLineFile(africa, kAfrica));
+    const std::string old = Bytes(africa);
+    const std::unique_ptr<CEclipseLinesDlg> dialog = LinesDialog(folder);
+    {
+        CFileCallFaults faults(folder);
+        faults.FailEvery("open", africa, EACCES);
+        dialog->OnChooseList("Africa");
+    }
+    messages.Clear();
+    AddLine(*dialog, kLineCentral);
+    dialog->Names()->setEditText("Africa");
+    dialog->OnSave();  // answered No
+    const std::string question = "The eclipse line file\n\"" + africa +
+                                 "\"\ncould not be read:\nPermission denied\n\nCorvex has not shown you what "
+                                 "it holds.\nDo you want to overwrite it?";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(Bytes(africa), old);
+    EXPECT_TRUE(dialog->IsChanged());
+
+    messages.Answer(MsgAnswer::Yes);
+    dialog->OnSave();
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{question, question}));
+    std::vector<EclipseLineEntry> lines;
+    ASSERT_TRUE(ReadEclipseLineFile(africa, lines));
+    EXPECT_EQ(lines, (std::vector<EclipseLineEntry>{{kLineCentral, 0}}));
+    EXPECT_FALSE(dialog->IsChanged());
+    EXPECT_FALSE(fs::exists(folder + "/Africa (1).EclipseLine"));
+}
+
+// Save of a stored list the user may not write (read-only, another user's): said with the file and
+// the system's words, without advice about the characters of file names, and the new file beside it
+// is offered. Yes puts the list there; chosen again, it is read from there. The save under the
+// list's own name before another list is loaded, asked nothing, goes there too.
+TEST(EclipseLinesDialog, AListThatRefusesTheSaveIsOfferedTheNewFileBesideIt) {
+    CMessageRecorder messages;
+    const std::string folder = fs::canonical(MakeScratchFolder("eclipselinesreadonly")).string();
+    const std::string sahara = folder + "/Sahara.EclipseLine", kept = folder + "/Sahara (1).EclipseLine";
+    ASSERT_TRUE(WriteEclipseLineFile(sahara, kAfrica));
+    ASSERT_TRUE(WriteEclipseLineFile(folder + "/Other.EclipseLine", {{kLineTotalLimits, 0}}));
+    const std::string old = Bytes(sahara);
+    const std::unique_ptr<CEclipseLinesDlg> dialog = LinesDialog(folder);
+    CFileCallFaults faults(folder);
+    faults.FailEvery("access", sahara, EACCES);
+    AddLine(*dialog, kLineCentral);
+    dialog->Names()->setEditText("Sahara");
+    messages.Answer(MsgAnswer::Yes);  // overwrite it? yes
+    messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+    dialog->OnSave();
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(
+        messages.Texts()[1].rfind("Unable to write file\n\"" + sahara +
+                                      "\"\nPermission denied\n\nDo you want to save the eclipse line file "
+                                      "as you changed it to the new file\n\"" +
+                                      kept + "\"?",
+                                  0),
+        0u)
+        << messages.Texts()[1];
+    EXPECT_FALSE(dialog->IsChanged());
+    ASSERT_EQ(dialog->CurrentName(), "Sahara");
+
+    messages.Clear();
+    AddLine(*dialog, kLineRisingSetting);
+    messages.Answer(MsgAnswer::Yes);  // save the changed list first? yes, under its own name
+    dialog->OnChooseList("Other");
+    EXPECT_EQ(messages.Count(), 1u) << "only that question";
+    dialog->OnChooseList("Sahara");
+    EXPECT_EQ(Texts(dialog->Selected()), QStringList({"Central line", "Rising/setting curves"}))
+        << "the list as the new file holds it";
+    faults.StopFailing();
+    EXPECT_EQ(Bytes(sahara), old);
 }
 
 // Every call of the load of a stored list fails in turn; then a line is added and the list saved

@@ -6,7 +6,6 @@
 #include "FileLoad.h"
 #include "Format.h"
 #include "MessageBox.h"
-#include "SaveReports.h"
 #include "Utility.h"
 
 #include <QApplication>
@@ -52,6 +51,10 @@ std::string Quoted(const char* format, const std::string& path) {
     return StrFormat(format, path.c_str());
 }
 
+// The stored lists, as the messages name them.
+constexpr const char* kListFile = "eclipse line file";
+
+// For a name no file can have: the advice about the characters of file names.
 constexpr const char* kCreateFailed =
     "Unable to create the eclipse line file\n\"%s\". Please make sure that you haven't\nused any character "
     "which is illegal in a filename,\nsuch as \"/\", \"\\\", \">\", \"<\".";
@@ -196,19 +199,28 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
         ShowMessage(Quoted(kCreateFailed, path), MsgIcon::Error);
         return WriteResult::Failed;
     }
-    if (askOverwrite && SomethingMayBeAt(path) &&
-        ShowMessage(
-            Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path),
-            MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return WriteResult::Declined;
-    FileSaveError error;
-    if (!WriteEclipseLineFile(path, SelectedLines(), &error)) {
-        // The system's reason on a line of its own; a folder that takes no new file is named.
-        ShowMessage(SaveFailureText(Quoted(kCreateFailed, path), path, error), MsgIcon::Error);
-        return WriteResult::Failed;
+    const std::vector<EclipseLineEntry> lines = SelectedLines();
+    const ListWriter write = [&lines](const std::string& file, FileSaveError* error) {
+        return WriteEclipseLineFile(file, lines, error);
+    };
+    ListSave saved = ListSave::Failed;
+    if (askOverwrite) {
+        if (!m_NotRead.MayReplace(
+                kListFile, path,
+                Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path)))
+            return WriteResult::Declined;
+        saved = SaveNamedListFile(kListFile, path, name.toStdString(), write, Quoted(kCreateFailed, path));
+    } else {
+        // The list's own name, asked nothing: a file this dialog could not read since, or that
+        // refuses the save, is left as it is, and the list goes to a new file beside it with the
+        // user's word; that file holds the list for the rest of the run.
+        FileLoad load = m_NotRead.LoadOf(path);
+        saved = SaveUserList(kListFile, load, path, write);
     }
+    if (!ListSaved(saved)) return WriteResult::Failed;
+    // The file that holds the list now holds what was saved.
+    m_NotRead.Forget(ListFileOfRun(path));
     Stored(name);
-    ReportUnconfirmedSave("eclipse line file", path, error);
     return WriteResult::Written;
 }
 
@@ -258,12 +270,19 @@ void CEclipseLinesDlg::OnChooseList(const QString& name) {
     const std::string path = PathOf(name);
     std::vector<EclipseLineEntry> lines;
     FileLoad load;  // a name refused before any read gives no reason
-    if (!IsEclipseLineListName(name.toStdString()) || !ReadEclipseLineFile(path, lines, &load)) {
+    const bool read = IsEclipseLineListName(name.toStdString()) && ReadEclipseLineFile(path, lines, &load);
+    // The question before a save replaces a list says so of one that could not be read; a save
+    // under the current name never writes over it.
+    m_NotRead.Note(load);
+    if (!read) {
         // A file that was there but could not be read says why, in the system's words. The list
         // shown stays the user's, under its own name: a save goes there, not over the file that
         // was not read.
         std::string text = Quoted("Unable to open the eclipse line file\n\"%s\"", path);
-        if (!load.Read() && load.code != 0) text += "\n" + load.Reason();
+        if (!load.Read() && load.code != 0) {
+            text += '\n';
+            text += load.Reason();
+        }
         ShowMessage(text, MsgIcon::Error);
         m_Names->setEditText(m_CurrentName);
         return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "EclipseLineList.h"
+#include "NamedListSave.h"
 
 #include <QDialog>
 #include <QString>
@@ -50,8 +51,10 @@ public:
 private:
     enum class WriteResult { Written, Declined, Failed };
     std::string PathOf(const QString& name) const;
-    // Writes the selected lines under the name; with askOverwrite an existing file needs a Yes.
-    // A failure has been reported.
+    // Writes the selected lines under the name. askOverwrite (a name the user typed): an existing
+    // file needs a Yes to a question that says so of a file this dialog could not read, and one
+    // that refuses the save is offered a new file beside it (SaveNamedListFile). Otherwise the
+    // list's own name, asked nothing (SaveUserList). A failure has been reported.
     WriteResult WriteList(const QString& name, bool askOverwrite);
     // The save before another list is loaded; false when the user gave up.
     bool SaveBeforeLoad();
@@ -64,4 +67,6 @@ private:
     QComboBox* m_Names = nullptr;
     QString m_CurrentName;
     bool m_Changed = false;
+    // The stored lists this dialog could not read.
+    CFilesNotRead m_NotRead;
 };

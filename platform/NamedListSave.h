@@ -1,0 +1,70 @@
+// The lists a user keeps in files that the user names: report item sets, ephemeris item selections
+// and eclipse-line lists (a name typed in the dialog, the file "<name><extension>" in a folder of
+// the program's), horizon files and quick catalogs (a file chosen in a save dialog). What their
+// saves share besides SaveUserList (FileLoad.h):
+//   - a dialog keeps the word of each file it could not read, as it told the user (CFilesNotRead).
+//     What such a file holds was never shown: a save the user confirms replaces it, but the
+//     question says so (NotReadReplaceQuestion); a save that asks nothing never writes over it;
+//   - the save of a file the user named, and agreed to replace when it was there
+//     (SaveNamedListFile): a name no file can have gets the program's advice about file names; a
+//     file that is there but takes no save (read-only, another user's) is said with the file and
+//     the system's reason, and the new file beside it is offered, as for every list.
+#pragma once
+
+#include "AtomicSave.h"
+#include "FileLoad.h"
+
+#include <string>
+#include <vector>
+
+// The question before a save replaces the file of load, which could not be read (Unreadable or
+// Newer): FileNotReadText's lines, that Corvex has not shown what the file holds, and "Do you want
+// to <verb> it?" (verb as the program's question for any other file has it: "overwrite",
+// "replace").
+std::string NotReadReplaceQuestion(const std::string& what, const FileLoad& load, const std::string& verb);
+
+// The files a dialog could not read, each with the last word the dialog had of it.
+class CFilesNotRead {
+public:
+    // A read of the file at load.path: kept when the file was there but not read (Unreadable,
+    // Newer); a read, or a look that found nothing there, forgets it.
+    void Note(const FileLoad& load);
+    // The file at path holds what the user saved there.
+    void Forget(const std::string& path);
+    // How the file at path (or at another name of the same file) was last found, when it could not
+    // be read; null when it was read, or this dialog never tried.
+    const FileLoad* Find(const std::string& path) const;
+    // The load a save that asks nothing (SaveUserList) is given for the list whose own file is at
+    // path: as the file that holds the list this run (ListFileOfRun) was found not read; else read.
+    FileLoad LoadOf(const std::string& path) const;
+    // Asks before a save replaces the file at path, when something may be there
+    // (SomethingMayBeAt): question, the program's words for any file of that name, or for a file
+    // this dialog could not read NotReadReplaceQuestion's. True when the save may go on: nothing is
+    // there, or the user said Yes.
+    bool MayReplace(const std::string& what, const std::string& path, const std::string& question,
+                    const std::string& verb = "overwrite") const;
+
+private:
+    std::vector<FileLoad> m_Loads;
+};
+
+// Whether a save failed for the name the new file was to have, as the system said it while making
+// or placing the file: too long (ENAMETOOLONG), characters the file system does not take in a name
+// (EINVAL, EILSEQ), a folder in name that is not there (ENOENT). Not for a file that is there, its
+// folder, a permission or the disk.
+bool SaveRefusedTheName(const std::string& name, const FileSaveError& error);
+
+// Writes a list to the file at path that the user named (name, as typed), after the user agreed to
+// replace it if it was there. Saved, the file is the list's own again for the run
+// (ListFileIsItsOwnAgain). A save that fails is said, and nothing is written:
+//   - for the name (SaveRefusedTheName), in nameRefused, the program's words with its advice about
+//     file names, and the system's reason (when nameRefused is empty, as any other failure);
+//   - for a file that is there (read-only, another user's, in a folder that takes no new file in
+//     its place): with the file and the system's reason, and the user is offered the new file
+//     beside it (SaveUserList), which then holds the list for the run (KeptInNewFile, kept);
+//   - else no file could be made there: with the file and the system's reason (SaveRefusedText).
+// A list that went to a new file earlier in the run and whose own file refuses the save again is
+// saved in that new file (KeptInNewFile).
+ListSave SaveNamedListFile(const std::string& what, const std::string& path, const std::string& name,
+                           const ListWriter& write, const std::string& nameRefused = {},
+                           std::string* kept = nullptr);
