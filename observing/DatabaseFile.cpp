@@ -288,16 +288,50 @@ void ReportUnconfirmedSave(const std::string& kind, const std::string& path, con
     ReportUnconfirmedSave(kind, path, error);
 }
 
+void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents,
+                           CFileRemovalWatch watchedSince) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+    watch = std::move(watchedSince);
+}
+
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
     path = filePath;
     existed = true;
     bytes = std::move(contents);
+    watch.Start(filePath);
 }
 
 void DatabaseFileBase::SetAbsent(const std::string& filePath) {
     path = filePath;
     existed = false;
     bytes.clear();
+    // Nothing known of the file: whatever is there later is taken whole, watched or not.
+    watch.Stop();
+}
+
+void DatabaseFileBase::Wrote(const std::string& filePath, const std::string& file,
+                             std::vector<uint8_t> contents) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+    // The file's departures before this write are of a file that this one replaced.
+    if (!file.empty() && watch.File() == file)
+        watch.Arrived();
+    else
+        watch.Start(filePath);
+}
+
+void DatabaseFileBase::TookIn(const std::string& filePath, std::vector<uint8_t> contents) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+    watch.Forget();
+}
+
+bool DatabaseFileBase::MayHaveBeenMadeAgain(const std::string& file) {
+    return watch.File() != file || watch.Left();
 }
 
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
@@ -332,6 +366,8 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // what another copy wrote and the write are of that one file, even when a link is pointed
     // elsewhere meanwhile.
     const std::string file = lock.File();
+    // Looked at first, so that a departure during the read below counts as well.
+    const bool madeAgain = base.MayHaveBeenMadeAgain(file);
     std::vector<uint8_t> onDisk;
     int readError = 0;
     switch (base.ChangedOnDisk(path, file, onDisk, readError)) {
@@ -342,9 +378,9 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
             why.code = readError;
             return SharedFileSave::ReadFailed;
         case DatabaseFileBase::Look::Changed:
-            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>()))
+            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), madeAgain))
                 return SharedFileSave::Unreadable;
-            base.Set(path, std::move(onDisk));
+            base.TookIn(path, std::move(onDisk));
             merged = true;
             break;
     }
@@ -358,7 +394,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // The file holds these bytes, also when its folder could not be synced: the next save must
     // not take them for another copy's.
     if (error.Unconfirmed()) why.unconfirmed = error.code;
-    base.Set(path, std::move(bytes));
+    base.Wrote(path, file, std::move(bytes));
     return SharedFileSave::Written;
 }
 

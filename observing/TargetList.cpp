@@ -175,9 +175,13 @@ bool CTargetList::Load() {
     if (m_Path.empty()) return false;
     std::vector<uint8_t> bytes;
     const std::string full = FullPath(m_Path);
+    // Set before the read: a file deleted and made again just after it is not taken for a later
+    // state of this one.
+    CFileRemovalWatch watch;
+    watch.Start(full);
     const FileLoad load = ReadUserFile(full, bytes);
     if (load.Read()) {
-        TakeFile(full, std::move(bytes));
+        TakeFile(full, std::move(bytes), std::move(watch));
         return true;
     }
     m_Load = load;
@@ -197,9 +201,9 @@ bool CTargetList::Load() {
     return false;
 }
 
-void CTargetList::TakeFile(const std::string& full, std::vector<uint8_t> bytes) {
+void CTargetList::TakeFile(const std::string& full, std::vector<uint8_t> bytes, CFileRemovalWatch watch) {
     ParseFile(bytes, m_Title, m_Entries);
-    m_Base.Set(full, std::move(bytes));
+    m_Base.Set(full, std::move(bytes), std::move(watch));
     m_Load = FileLoad::Found(full);
     m_NotRead = NotRead();
     m_bHasList = true;
@@ -230,11 +234,11 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     SaveFailure failure;
     const SharedFileSave saved = SaveSharedFile(
         full, m_Base, merged,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, bool madeAgain) {
             std::string title = kUntitled;
             std::vector<TargetListEntry> entries;
             ParseFile(onDisk, title, entries);
-            MergeInto(std::move(title), std::move(entries), base);
+            MergeInto(std::move(title), std::move(entries), base, madeAgain);
             return true;
         },
         [this] { return FileBytes(); }, &failure);
@@ -312,7 +316,7 @@ CTargetList::ListSave CTargetList::SaveBesideFileNotRead(const FileLoad& load, b
 }
 
 void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entries,
-                            const std::vector<uint8_t>& base) {
+                            const std::vector<uint8_t>& base, bool madeAgain) {
     std::string baseTitle = kUntitled;
     std::vector<TargetListEntry> baseEntries;
     if (!base.empty()) ParseFile(base, baseTitle, baseEntries);
@@ -327,6 +331,13 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
         return a.name == b.name && a.type == b.type && a.observed == b.observed &&
                (!a.observed || (a.day == b.day && a.month == b.month && a.year == b.year));
     };
+
+    // A list made again from another copy's never saw this copy's: an entry it lacks is this copy's
+    // to add, not one the other copy removed. An entry it holds is the same object's, merged as
+    // ever (the copy that marked it since wins).
+    if (madeAgain)
+        std::erase_if(baseEntries,
+                      [&](const TargetListEntry& before) { return find(entries, before) == entries.end(); });
 
     // Removed here: gone from the file's list too, unless the other copy changed the entry since
     // this copy read it (marked it observed, say), which shows it is still wanted.
@@ -415,6 +426,8 @@ bool CTargetList::Open(QWidget* owner) {
     // Read before the list shown is let go: a file that cannot be read leaves it as it was.
     const std::string full = FullPath(chosen);
     std::vector<uint8_t> bytes;
+    CFileRemovalWatch watch;
+    watch.Start(full);
     const FileLoad load = ReadUserFile(full, bytes);
     if (!load.Read()) {
         ShowMessage(FileNotReadText("target list", load) + "\n\nThe current target list is left as it was.",
@@ -424,7 +437,7 @@ bool CTargetList::Open(QWidget* owner) {
     m_Path = chosen;
     m_bHasPath = true;
     Reset();
-    TakeFile(full, std::move(bytes));
+    TakeFile(full, std::move(bytes), std::move(watch));
     Notify();
     return true;
 }

@@ -23,7 +23,9 @@
 // the other copy has written it since this copy read it, this copy's changes since then (entries
 // added, removed or marked, and the title) are applied to the list the file holds now, which this
 // copy then shows. An entry removed here stays when the other copy changed it since (marked it
-// observed or not observed): a change wins over a removal whichever copy saves first.
+// observed or not observed): a change wins over a removal whichever copy saves first. In a file
+// made again meanwhile (deleted and written anew from another copy's list) an entry of this copy's
+// that the file lacks was removed by nobody: it is added there.
 //
 // A list file that is there but cannot be read (a disk or network error, no file handles left, a
 // permission) is never taken for a missing one, nor written over. The user is told why, once, and
@@ -208,11 +210,13 @@ private:
     // list is then saved. A failure, or a save the system could not confirm, is said when
     // reportErrors.
     bool WriteWholeTo(const std::string& path, bool reportErrors);
-    // The list read from its file (full path), as the load found it.
-    void TakeFile(const std::string& full, std::vector<uint8_t> bytes);
+    // The list read from its file (full path), as the load found it; watch was set before the read.
+    void TakeFile(const std::string& full, std::vector<uint8_t> bytes, CFileRemovalWatch watch);
     // The list another copy wrote (title and entries), with this copy's changes since the file's
-    // base contents applied, becomes the list.
-    void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
+    // base contents applied, becomes the list. With madeAgain the file was made again since this
+    // copy saw base there (SharedFileMerge).
+    void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base,
+                   bool madeAgain);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
     // No entries, the title "Untitled" and no file: a new list that was never used.
