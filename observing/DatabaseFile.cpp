@@ -6,6 +6,7 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "NewFileOffer.h"
 #include "SaveReports.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
@@ -504,6 +505,14 @@ bool KeepAfterFailedSave(const EndOfRunSave& file) {
         if (const std::string said = failure(); !said.empty()) ShowMessage(said, MsgIcon::Error);
         return KeepElsewhere(file, original);
     }
+    // The new file beside a file that refuses the save, made before the first question names it
+    // (another copy asking at the same moment names another) and offered until it is taken, or
+    // given back.
+    std::string beside = file.keepBeside ? ReserveNewFileBeside(original) : std::string();
+    const auto giveBack = [&beside] {
+        if (!beside.empty()) ReleaseReservedFile(beside);
+        beside.clear();
+    };
     for (;;) {
         // The failure held back for it is said here, once.
         const std::string why = failure();
@@ -511,18 +520,41 @@ bool KeepAfterFailedSave(const EndOfRunSave& file) {
             (why.empty()
                  ? StrFormat("The %s could not be saved to\n\"%s\".", file.kind.c_str(), file.path().c_str())
                  : StrFormat("The %s could not be saved:\n%s", file.kind.c_str(), why.c_str())) +
-            "\nYour changes are still in Corvex.\n\nRetry: try the same file again.\nSave As: choose another "
-            "file.\nCancel: keep Corvex open.";
-        switch (ShowMessage(question, MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry)) {
+            "\nYour changes are still in Corvex.\n\n" +
+            (beside.empty() ? std::string("Retry: try the same file again.\n")
+                            : "Save to New File: " + NewFileOfferWords(file.kind, beside) + ".\n" +
+                                  NewFileKeptNote(file.kind, original) + "\n") +
+            "Save As: choose another file.\nCancel: keep Corvex open.";
+        const MsgAnswer answer =
+            beside.empty()
+                ? ShowMessage(question, MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry)
+                : ShowMessage(question, MsgIcon::Warning, MsgButtons::NewFileSaveAsCancel,
+                              MsgAnswer::NewFile);
+        switch (answer) {
             case MsgAnswer::Retry:
                 if (file.save()) return true;
                 break;
+            case MsgAnswer::NewFile:
+                if (file.keepBeside(beside)) {
+                    // It holds the work now: no reservation for the next start to clear away, but a
+                    // file to name there, as the user was told.
+                    ForgetReservedFile(beside);
+                    RememberWorkKeptElsewhere({file.kind, original, beside, "", true});
+                    return true;
+                }
+                // It took nothing: the next question offers a retry.
+                giveBack();
+                break;
             case MsgAnswer::SaveAs: {
                 const std::string chosen = file.chooseFile();
-                if (!chosen.empty() && file.saveTo(chosen)) return true;
+                if (!chosen.empty() && file.saveTo(chosen)) {
+                    giveBack();
+                    return true;
+                }
                 break;
             }
             default:
+                giveBack();
                 // A session that ends while the question is open keeps the work all the same.
                 if (MessagesUnattended()) return KeepElsewhere(file, original);
                 return false;

@@ -236,10 +236,17 @@ struct EndOfRunSave {
     // Where the work goes, in this order, when its own folder takes nothing and nobody can be
     // asked (SpareFoldersOf): folders of the user's own.
     std::vector<std::string> spareFolders;
+    // Set when the file refused the save (a file or link the user may not write): a retry would be
+    // refused again, so the question offers a new file beside it instead ("Summer (1).tgl"), as the
+    // program's lists do. keepBeside(newFile) writes the work there for the rest of the run; the
+    // refusing file stays the work's own, which the next start reads again, saying where the work
+    // went. False when it could not (the failure is held for the next question, as save's is).
+    std::function<bool(const std::string& newFile)> keepBeside;
 };
 
 // The end of the run's save: save(). When that fails and someone can answer, the user is asked
-// to try again, to save to another file (chooseFile) or to cancel the end (false: the program
+// to try again (or, with keepBeside, to save to a new file beside it, made before the question
+// names it), to save to another file (chooseFile) or to cancel the end (false: the program
 // stays open with the work). When nobody can answer (messages unattended, or no chooseFile), the
 // work goes to the first new file that takes it, beside its own file and then in each spare
 // folder, made for the user alone (rw-------: a log names the places the user observes from), and

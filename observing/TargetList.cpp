@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +74,11 @@ bool ScanInt(const std::string& text, size_t& pos, int& value) {
     if (v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// A write refused because the user may not write the file or its folder: trying again cannot help.
+bool RefusedByPermission(int code) {
+    return code == EACCES || code == EPERM;
 }
 
 // The name of a list file without its folder and extension ("Spring" for ".../Spring.tgl"), as a
@@ -248,10 +254,14 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     // takes them in.
     if (saved == SharedFileSave::ReadFailed)
         return SaveBesideFileNotRead(FileLoad::Failed(full, failure.code), reportErrors);
+    // A file that refused the list before, which went to a new file beside it: it goes there again.
+    if (saved == SharedFileSave::WriteFailed && m_NotRead.path == full && !m_NotRead.keptIn.empty())
+        return WriteWholeTo(m_NotRead.keptIn, reportErrors) ? ListSave::Written : ListSave::Failed;
     if (saved != SharedFileSave::Written) {
         if (reportErrors && saved == SharedFileSave::WriteFailed && m_HeldFailure)
-            *m_HeldFailure =
-                SaveRefusedText(full, {FileSaveError::Step::Create, failure.code, failure.folder});
+            *m_HeldFailure = {
+                SaveRefusedText(full, {FileSaveError::Step::Create, failure.code, failure.folder}),
+                RefusedByPermission(failure.code)};
         else if (reportErrors)
             ReportSaveFailure("target list", full, failure);
         return ListSave::Failed;
@@ -268,7 +278,7 @@ bool CTargetList::WriteWholeTo(const std::string& path, bool reportErrors) {
     FileSaveError error;
     if (!SaveFileAtomically(path, FileBytes(), &error)) {
         if (reportErrors && m_HeldFailure)
-            *m_HeldFailure = SaveRefusedText(path, error);
+            *m_HeldFailure = {SaveRefusedText(path, error), RefusedByPermission(error.code)};
         else if (reportErrors)
             ShowMessage(
                 SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
@@ -472,17 +482,26 @@ bool CTargetList::OnAppClose() {
     bool kept = true;
     if (m_bHasList && m_bModified) {
         // A write that fails is said once, in the question that follows it.
-        std::string failure;
-        std::string* const outer = std::exchange(m_HeldFailure, &failure);
+        HeldFailure failure;
+        HeldFailure* const outer = std::exchange(m_HeldFailure, &failure);
         kept = SaveWithPrompt();
         // A list whose file could not be written is not dropped: the user may try again or
         // choose another file, and without anyone to ask it goes to a new file.
         if (!kept && m_bHasPath && m_bModified) {
             EndOfRunSave file = EndOfRun();
-            file.takeFailure = [&failure] { return std::exchange(failure, std::string()); };
+            // A file the user may not write refuses a retry as well: a new file beside it is
+            // offered in its place. (A full disk may take the retry once room is made.)
+            if (failure.refused && !FileNotRead())
+                file.keepBeside = [this](const std::string& path) {
+                    if (!WriteWholeTo(path, true)) return false;
+                    // Its later saves of the run go there when its own file refuses them still.
+                    m_NotRead = NotRead{FullPath(m_Path), path, false};
+                    return true;
+                };
+            file.takeFailure = [&failure] { return std::exchange(failure.words, std::string()); };
             kept = KeepAfterFailedSave(file);
-        } else if (!failure.empty()) {
-            ShowMessage(failure, MsgIcon::Error);
+        } else if (!failure.words.empty()) {
+            ShowMessage(failure.words, MsgIcon::Error);
         }
         m_HeldFailure = outer;
     }
