@@ -6,6 +6,7 @@
 #include "Format.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "NewFileOffer.h"
 #include "SaveReports.h"
 #include "UnattendedMessages.h"
 #include "Utility.h"
@@ -288,16 +289,50 @@ void ReportUnconfirmedSave(const std::string& kind, const std::string& path, con
     ReportUnconfirmedSave(kind, path, error);
 }
 
+void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents,
+                           CFileRemovalWatch watchedSince) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+    watch = std::move(watchedSince);
+}
+
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
     path = filePath;
     existed = true;
     bytes = std::move(contents);
+    watch.Start(filePath);
 }
 
 void DatabaseFileBase::SetAbsent(const std::string& filePath) {
     path = filePath;
     existed = false;
     bytes.clear();
+    // Nothing known of the file: whatever is there later is taken whole, watched or not.
+    watch.Stop();
+}
+
+void DatabaseFileBase::Wrote(const std::string& filePath, const std::string& file,
+                             std::vector<uint8_t> contents) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+    // The file's departures before this write are of a file that this one replaced.
+    if (!file.empty() && watch.File() == file)
+        watch.Arrived();
+    else
+        watch.Start(filePath);
+}
+
+void DatabaseFileBase::TookIn(const std::string& filePath, std::vector<uint8_t> contents) {
+    path = filePath;
+    existed = true;
+    bytes = std::move(contents);
+    watch.Forget();
+}
+
+bool DatabaseFileBase::MayHaveBeenMadeAgain(const std::string& file) {
+    return watch.File() != file || watch.Left();
 }
 
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
@@ -332,6 +367,8 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // what another copy wrote and the write are of that one file, even when a link is pointed
     // elsewhere meanwhile.
     const std::string file = lock.File();
+    // Looked at first, so that a departure during the read below counts as well.
+    const bool madeAgain = base.MayHaveBeenMadeAgain(file);
     std::vector<uint8_t> onDisk;
     int readError = 0;
     switch (base.ChangedOnDisk(path, file, onDisk, readError)) {
@@ -342,9 +379,9 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
             why.code = readError;
             return SharedFileSave::ReadFailed;
         case DatabaseFileBase::Look::Changed:
-            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>()))
+            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), madeAgain))
                 return SharedFileSave::Unreadable;
-            base.Set(path, std::move(onDisk));
+            base.TookIn(path, std::move(onDisk));
             merged = true;
             break;
     }
@@ -358,7 +395,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // The file holds these bytes, also when its folder could not be synced: the next save must
     // not take them for another copy's.
     if (error.Unconfirmed()) why.unconfirmed = error.code;
-    base.Set(path, std::move(bytes));
+    base.Wrote(path, file, std::move(bytes));
     return SharedFileSave::Written;
 }
 
@@ -468,6 +505,14 @@ bool KeepAfterFailedSave(const EndOfRunSave& file) {
         if (const std::string said = failure(); !said.empty()) ShowMessage(said, MsgIcon::Error);
         return KeepElsewhere(file, original);
     }
+    // The new file beside a file that refuses the save, made before the first question names it
+    // (another copy asking at the same moment names another) and offered until it is taken, or
+    // given back.
+    std::string beside = file.keepBeside ? ReserveNewFileBeside(original) : std::string();
+    const auto giveBack = [&beside] {
+        if (!beside.empty()) ReleaseReservedFile(beside);
+        beside.clear();
+    };
     for (;;) {
         // The failure held back for it is said here, once.
         const std::string why = failure();
@@ -475,18 +520,41 @@ bool KeepAfterFailedSave(const EndOfRunSave& file) {
             (why.empty()
                  ? StrFormat("The %s could not be saved to\n\"%s\".", file.kind.c_str(), file.path().c_str())
                  : StrFormat("The %s could not be saved:\n%s", file.kind.c_str(), why.c_str())) +
-            "\nYour changes are still in Corvex.\n\nRetry: try the same file again.\nSave As: choose another "
-            "file.\nCancel: keep Corvex open.";
-        switch (ShowMessage(question, MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry)) {
+            "\nYour changes are still in Corvex.\n\n" +
+            (beside.empty() ? std::string("Retry: try the same file again.\n")
+                            : "Save to New File: " + NewFileOfferWords(file.kind, beside) + ".\n" +
+                                  NewFileKeptNote(file.kind, original) + "\n") +
+            "Save As: choose another file.\nCancel: keep Corvex open.";
+        const MsgAnswer answer =
+            beside.empty()
+                ? ShowMessage(question, MsgIcon::Warning, MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry)
+                : ShowMessage(question, MsgIcon::Warning, MsgButtons::NewFileSaveAsCancel,
+                              MsgAnswer::NewFile);
+        switch (answer) {
             case MsgAnswer::Retry:
                 if (file.save()) return true;
                 break;
+            case MsgAnswer::NewFile:
+                if (file.keepBeside(beside)) {
+                    // It holds the work now: no reservation for the next start to clear away, but a
+                    // file to name there, as the user was told.
+                    ForgetReservedFile(beside);
+                    RememberWorkKeptElsewhere({file.kind, original, beside, "", true});
+                    return true;
+                }
+                // It took nothing: the next question offers a retry.
+                giveBack();
+                break;
             case MsgAnswer::SaveAs: {
                 const std::string chosen = file.chooseFile();
-                if (!chosen.empty() && file.saveTo(chosen)) return true;
+                if (!chosen.empty() && file.saveTo(chosen)) {
+                    giveBack();
+                    return true;
+                }
                 break;
             }
             default:
+                giveBack();
                 // A session that ends while the question is open keeps the work all the same.
                 if (MessagesUnattended()) return KeepElsewhere(file, original);
                 return false;

@@ -8,7 +8,9 @@
 // database goes to a new file beside it instead. Declining keeps the data in memory and writes
 // nothing for the rest of the run.
 //
-// A save looks at the file before it writes, to take in what another copy wrote there. A look
+// A save looks at the file before it writes, to take in what another copy wrote there; a file that
+// left its place since this copy read it (deleted, moved away) may have been made again by a copy
+// that never saw this copy's work, and is taken in as such (SharedFileMerge). A look
 // that fails (a read error of the disk, no file handles left, the file made unreadable) is not
 // taken for "nothing changed": the file is not written over, the user hears why, and it is guarded
 // as a file that could not be read. As this copy knows what the file held before, it is written
@@ -21,6 +23,7 @@
 // can answer (SaveAtEndOfRun).
 #pragma once
 
+#include "FileRemovalWatch.h"
 #include "KeptWork.h"
 
 #include <cstdint>
@@ -34,9 +37,27 @@ struct DatabaseFileBase {
     std::string path;            // empty: no file read or written yet
     bool existed = false;        // false: there was no file at path
     std::vector<uint8_t> bytes;  // the file's contents then
+    // Whether the file has left its place since then (deleted, renamed away, gone with its folder).
+    CFileRemovalWatch watch;
 
+    // The file as a read found it: watchedSince was started before the read, so that nothing that
+    // befell the file after the read goes unseen.
+    void Set(const std::string& filePath, std::vector<uint8_t> contents, CFileRemovalWatch watchedSince);
+    // Contents that this copy itself has just put at filePath: watched from now on.
     void Set(const std::string& filePath, std::vector<uint8_t> contents);
     void SetAbsent(const std::string& filePath);
+    // This copy has just written contents to the file at filePath (file: the file the save replaced,
+    // as its lock names it): only what befalls the file after this write counts from now on.
+    void Wrote(const std::string& filePath, const std::string& file, std::vector<uint8_t> contents);
+    // This copy has read the file again, after MayHaveBeenMadeAgain looked, and taken in what it
+    // holds: what befell the file before that look is of a file that these contents replace.
+    void TookIn(const std::string& filePath, std::vector<uint8_t> contents);
+    // Whether the file at filePath (file: as the save's lock names it) may have been made again
+    // since this copy read or wrote it, so that it is no later state of the contents this copy
+    // knows: it left its place meanwhile, or nobody can tell (no watch could be set, the kernel
+    // dropped its reports, or the watch is on another file). A copy that made it again never saw
+    // what this copy added, and has deleted none of it.
+    bool MayHaveBeenMadeAgain(const std::string& file);
 
     // What a look at the file before a save finds.
     enum class Look {
@@ -52,9 +73,14 @@ struct DatabaseFileBase {
                        int& error) const;
 };
 
-// Takes another copy's changes in: merge(onDisk, baseBytes), false when onDisk cannot be read.
-using SharedFileMerge =
-    std::function<bool(const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes)>;
+// Takes another copy's changes in: merge(onDisk, baseBytes, madeAgain), false when onDisk cannot be
+// read. With madeAgain the file left its place since this copy saw baseBytes there, and may have
+// been made again from what another copy held, which never saw this copy's records: a record of
+// baseBytes that onDisk lacks was deleted by nobody, and is this copy's to add again. (The log,
+// whose ids such a copy may have given to records of its own, takes only records held the same
+// under the same id for their common past.)
+using SharedFileMerge = std::function<bool(const std::vector<uint8_t>& onDisk,
+                                           const std::vector<uint8_t>& baseBytes, bool madeAgain)>;
 // The database's whole file as it is to be written.
 using SharedFileContents = std::function<std::vector<uint8_t>()>;
 
@@ -163,8 +189,9 @@ enum class SharedFileSave {
 
 // One whole-file save under the file's lock, so that the look at the file, the merge and the write
 // are one step for each copy: when the file at path is no longer what base last saw, another copy
-// wrote it, and merge(onDisk, baseBytes) takes that copy's changes in first (baseBytes: the file as
-// this copy last saw it, empty when there was none; false: onDisk cannot be read). Then contents()
+// wrote it, and merge(onDisk, baseBytes, madeAgain) takes that copy's changes in first (baseBytes:
+// the file as this copy last saw it, empty when there was none; madeAgain: the file left its place
+// since, DatabaseFileBase::MayHaveBeenMadeAgain; false: onDisk cannot be read). Then contents()
 // replaces the file. merged tells whether another copy's changes were taken in. Without the lock
 // nothing is read, merged or written; a file that this copy read before and cannot read now is not
 // written over (ReadFailed).
@@ -209,10 +236,17 @@ struct EndOfRunSave {
     // Where the work goes, in this order, when its own folder takes nothing and nobody can be
     // asked (SpareFoldersOf): folders of the user's own.
     std::vector<std::string> spareFolders;
+    // Set when the file refused the save (a file or link the user may not write): a retry would be
+    // refused again, so the question offers a new file beside it instead ("Summer (1).tgl"), as the
+    // program's lists do. keepBeside(newFile) writes the work there for the rest of the run; the
+    // refusing file stays the work's own, which the next start reads again, saying where the work
+    // went. False when it could not (the failure is held for the next question, as save's is).
+    std::function<bool(const std::string& newFile)> keepBeside;
 };
 
 // The end of the run's save: save(). When that fails and someone can answer, the user is asked
-// to try again, to save to another file (chooseFile) or to cancel the end (false: the program
+// to try again (or, with keepBeside, to save to a new file beside it, made before the question
+// names it), to save to another file (chooseFile) or to cancel the end (false: the program
 // stays open with the work). When nobody can answer (messages unattended, or no chooseFile), the
 // work goes to the first new file that takes it, beside its own file and then in each spare
 // folder, made for the user alone (rw-------: a log names the places the user observes from), and

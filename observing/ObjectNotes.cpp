@@ -103,13 +103,17 @@ bool CObjectNotes::Load() {
     std::vector<NoteEntry> entries;
     CStringPool pool;
     int error = 0;
+    // Set before the read: a file deleted and made again just after it is not taken for a later
+    // state of this one.
+    CFileRemovalWatch watch;
+    watch.Start(m_Path);
     if (!ReadDatabaseFile(m_Path, bytes, &error) || !ParseFile(bytes, entries, pool)) {
         m_Guard.LoadFailed(m_Path, error);
         return false;
     }
     m_Entries = std::move(entries);
     static_cast<CStringPool&>(*this) = std::move(pool);
-    m_Base.Set(m_Path, std::move(bytes));
+    m_Base.Set(m_Path, std::move(bytes), std::move(watch));
     m_bLoaded = true;
     m_bModified = false;
     m_Guard.LoadSucceeded();
@@ -132,11 +136,11 @@ std::vector<uint8_t> CObjectNotes::SaveToBytes() const {
 bool CObjectNotes::Save() {
     const bool saved = m_Guard.SaveShared(
         m_Path, m_Base,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, bool madeAgain) {
             std::vector<NoteEntry> entries;
             CStringPool pool;
             if (!ParseFile(onDisk, entries, pool)) return false;
-            MergeInto(entries, pool, base);
+            MergeInto(entries, pool, base, madeAgain);
             return true;
         },
         [this] { return SaveToBytes(); });
@@ -147,7 +151,7 @@ bool CObjectNotes::Save() {
 }
 
 void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
-                             const std::vector<uint8_t>& base) {
+                             const std::vector<uint8_t>& base, bool madeAgain) {
     // The notes of the file as this copy last saw it; none when there was no file.
     std::vector<NoteEntry> baseEntries;
     CStringPool basePool;
@@ -163,8 +167,15 @@ void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
         }
         return notes;
     };
-    const Notes before = collect(baseEntries, basePool);
+    Notes before = collect(baseEntries, basePool);
     const Notes now = collect(m_Entries, *this);
+    // Notes made again from another copy's never saw this copy's: a note they lack is this copy's
+    // to file, not one the other copy deleted. A note they hold is the same object's, merged as
+    // ever (the copy that changed it since wins).
+    if (madeAgain) {
+        const Notes theirs = collect(entries, pool);
+        std::erase_if(before, [&theirs](const auto& note) { return !theirs.count(note.first); });
+    }
     std::set<std::string, std::less<>> keys;
     for (const auto& [key, text] : before)
         keys.insert(key);

@@ -17,7 +17,9 @@
 // copy read it, a save applies this copy's changed notes (added, edited or deleted since the file
 // was read) to the file's notes and keeps the others' (DatabaseFile.h). A note added or edited
 // here takes this copy's text; a note deleted here goes, unless the other copy edited it since:
-// an edit wins over a delete whichever copy saves first.
+// an edit wins over a delete whichever copy saves first. In a file made again meanwhile (deleted
+// and written anew from another copy's notes) a note of this copy's that the file lacks was
+// deleted by nobody: it is filed there as added here.
 #pragma once
 
 #include "DatabaseFile.h"
@@ -117,7 +119,9 @@ private:
     static bool ParseFile(const std::vector<uint8_t>& bytes, std::vector<NoteEntry>& entries,
                           CStringPool& pool);
     // The notes another copy wrote, with this copy's changes since base applied, become the notes.
-    void MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool, const std::vector<uint8_t>& base);
+    // With madeAgain the file was made again since this copy saw base there (SharedFileMerge).
+    void MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool, const std::vector<uint8_t>& base,
+                   bool madeAgain);
     // After a change: the note reaches the file at once when each change is saved.
     void Changed();
 

@@ -272,6 +272,10 @@ bool CObservingLog::Load() {
     std::vector<uint8_t> bytes;
     Content content;
     int error = 0;
+    // Set before the read: a file deleted and made again just after it is not taken for a later
+    // state of this one.
+    CFileRemovalWatch watch;
+    watch.Start(m_Path);
     if (!ReadDatabaseFile(m_Path, bytes, &error) || !ParseFile(bytes, content)) {
         m_Guard.LoadFailed(m_Path, error);
         return false;
@@ -280,7 +284,7 @@ bool CObservingLog::Load() {
     m_DeletedHere = {};
     m_RecordsBack.clear();
     m_FileNextIds = NextIdsOf(m_Data);
-    m_Base.Set(m_Path, std::move(bytes));
+    m_Base.Set(m_Path, std::move(bytes), std::move(watch));
     m_bLoaded = true;
     m_bModified = false;
     m_Guard.LoadSucceeded();
@@ -307,7 +311,7 @@ std::vector<uint8_t> CObservingLog::SaveToBytes() const {
 bool CObservingLog::Save() {
     const bool saved = m_Guard.SaveShared(
         m_Path, m_Base,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes, bool madeAgain) {
             Content theirs;
             Content base;
             if (!ParseFile(onDisk, theirs)) return false;
@@ -318,6 +322,9 @@ bool CObservingLog::Save() {
             for (size_t t = 0; t < inFile.size(); ++t)
                 m_FileNextIds[t] = std::max(m_FileNextIds[t], inFile[t]);
             if (baseBytes.empty() || !ParseFile(baseBytes, base)) base = Content();
+            // A log made again never saw this copy's records: those it lacks, or holds otherwise,
+            // are this copy's to add, not deletions or edits of the other copy's.
+            if (madeAgain) KeepCommonPast(base, theirs);
             MergeInto(theirs, base);
             return true;
         },

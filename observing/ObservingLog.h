@@ -25,7 +25,10 @@
 // to what the file holds now, and that becomes the log (ObservingLogMerge.cpp). A record deleted in
 // one copy outlives its deletion when the other copy edited it or came to refer to it (an
 // observation logged at a deleted site); the copy that deleted it learns of it through
-// TakeRecordsBack, so that its list can say why the record is there again.
+// TakeRecordsBack, so that its list can say why the record is there again. A file that left its
+// place since this copy read it (deleted, moved to the trash) and was made again by a copy that
+// never saw this copy's records is no later state of it: only what it holds as this copy read it
+// counts as the past both share, and this copy's other records are added to it as new.
 #pragma once
 
 #include "DatabaseFile.h"
@@ -492,6 +495,9 @@ private:
     // query result set following the records. Records deleted here that the merged log holds
     // again are handed to TakeRecordsBack.
     void MergeInto(Content& theirs, const Content& base);
+    // Keeps of base only what theirs holds as base held it (the same record under the same id):
+    // what a file made again from another copy's log has in common with the file this copy knew.
+    static void KeepCommonPast(Content& base, const Content& theirs);
     // A record of the table deleted here, which a later merge may bring back when it was the
     // file's.
     void Deleted(LogRecordTable table, int32_t id);

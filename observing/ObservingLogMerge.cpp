@@ -28,6 +28,13 @@
 // delete in one copy leaves such refs pointing at nothing, as it always has.
 // The tables are merged in file order, which puts every table before those that refer to it;
 // what is kept is worked out first, from the last table back.
+//
+// A file made again (deleted, or moved away, and written anew by a copy from what it held) is no
+// later state of the base: the copy that made it never saw the records this copy added, and
+// deleted none of them, and the ids it gave out may be the ones this copy gave its own records.
+// The base is then only what that file holds as the base held it (KeepCommonPast): this copy's
+// other records are added as records of its own, under new ids where theirs took the ids, and
+// nothing both hold as it was is added twice.
 #include "ObservingLog.h"
 
 #include "BinaryWriter.h"
@@ -426,7 +433,27 @@ void FindUsesThere(const LogTable<Record>& merged, const TableAt<Record>& t, con
     }
 }
 
+// The records of base that theirs holds under the same id, the same in every field and text.
+template <class Record>
+void KeepCommonRecords(LogTable<Record>& base, const CStringPool& basePool, const LogTable<Record>& theirs,
+                       const CStringPool& theirPool) {
+    const auto theirsById = ById(theirs);
+    std::erase_if(base.records, [&](const Record& record) {
+        const Record* there = Lookup(theirsById, record.id);
+        return !there || !SameRecord(*there, theirPool, record, basePool);
+    });
+}
+
 }  // namespace
+
+void CObservingLog::KeepCommonPast(Content& base, const Content& theirs) {
+    // The next ids stay: ids the file gave out to this copy's records are still told apart from
+    // ids given out since (Deleted, TakeRecordsBack). The pool keeps texts no record uses now,
+    // which nothing reads.
+    InFileOrder<Content>([&](auto member, LogRecordTable) {
+        KeepCommonRecords(base.*member, base.pool, theirs.*member, theirs.pool);
+    });
+}
 
 void CObservingLog::MergeInto(Content& theirs, const Content& base) {
     const Content& ours = m_Data;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +74,11 @@ bool ScanInt(const std::string& text, size_t& pos, int& value) {
     if (v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// A write refused because the user may not write the file or its folder: trying again cannot help.
+bool RefusedByPermission(int code) {
+    return code == EACCES || code == EPERM;
 }
 
 // The name of a list file without its folder and extension ("Spring" for ".../Spring.tgl"), as a
@@ -175,9 +181,13 @@ bool CTargetList::Load() {
     if (m_Path.empty()) return false;
     std::vector<uint8_t> bytes;
     const std::string full = FullPath(m_Path);
+    // Set before the read: a file deleted and made again just after it is not taken for a later
+    // state of this one.
+    CFileRemovalWatch watch;
+    watch.Start(full);
     const FileLoad load = ReadUserFile(full, bytes);
     if (load.Read()) {
-        TakeFile(full, std::move(bytes));
+        TakeFile(full, std::move(bytes), std::move(watch));
         return true;
     }
     m_Load = load;
@@ -197,9 +207,9 @@ bool CTargetList::Load() {
     return false;
 }
 
-void CTargetList::TakeFile(const std::string& full, std::vector<uint8_t> bytes) {
+void CTargetList::TakeFile(const std::string& full, std::vector<uint8_t> bytes, CFileRemovalWatch watch) {
     ParseFile(bytes, m_Title, m_Entries);
-    m_Base.Set(full, std::move(bytes));
+    m_Base.Set(full, std::move(bytes), std::move(watch));
     m_Load = FileLoad::Found(full);
     m_NotRead = NotRead();
     m_bHasList = true;
@@ -230,11 +240,11 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     SaveFailure failure;
     const SharedFileSave saved = SaveSharedFile(
         full, m_Base, merged,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, bool madeAgain) {
             std::string title = kUntitled;
             std::vector<TargetListEntry> entries;
             ParseFile(onDisk, title, entries);
-            MergeInto(std::move(title), std::move(entries), base);
+            MergeInto(std::move(title), std::move(entries), base, madeAgain);
             return true;
         },
         [this] { return FileBytes(); }, &failure);
@@ -244,10 +254,14 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     // takes them in.
     if (saved == SharedFileSave::ReadFailed)
         return SaveBesideFileNotRead(FileLoad::Failed(full, failure.code), reportErrors);
+    // A file that refused the list before, which went to a new file beside it: it goes there again.
+    if (saved == SharedFileSave::WriteFailed && m_NotRead.path == full && !m_NotRead.keptIn.empty())
+        return WriteWholeTo(m_NotRead.keptIn, reportErrors) ? ListSave::Written : ListSave::Failed;
     if (saved != SharedFileSave::Written) {
         if (reportErrors && saved == SharedFileSave::WriteFailed && m_HeldFailure)
-            *m_HeldFailure =
-                SaveRefusedText(full, {FileSaveError::Step::Create, failure.code, failure.folder});
+            *m_HeldFailure = {
+                SaveRefusedText(full, {FileSaveError::Step::Create, failure.code, failure.folder}),
+                RefusedByPermission(failure.code)};
         else if (reportErrors)
             ReportSaveFailure("target list", full, failure);
         return ListSave::Failed;
@@ -264,7 +278,7 @@ bool CTargetList::WriteWholeTo(const std::string& path, bool reportErrors) {
     FileSaveError error;
     if (!SaveFileAtomically(path, FileBytes(), &error)) {
         if (reportErrors && m_HeldFailure)
-            *m_HeldFailure = SaveRefusedText(path, error);
+            *m_HeldFailure = {SaveRefusedText(path, error), RefusedByPermission(error.code)};
         else if (reportErrors)
             ShowMessage(
                 SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
@@ -312,7 +326,7 @@ CTargetList::ListSave CTargetList::SaveBesideFileNotRead(const FileLoad& load, b
 }
 
 void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entries,
-                            const std::vector<uint8_t>& base) {
+                            const std::vector<uint8_t>& base, bool madeAgain) {
     std::string baseTitle = kUntitled;
     std::vector<TargetListEntry> baseEntries;
     if (!base.empty()) ParseFile(base, baseTitle, baseEntries);
@@ -327,6 +341,13 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
         return a.name == b.name && a.type == b.type && a.observed == b.observed &&
                (!a.observed || (a.day == b.day && a.month == b.month && a.year == b.year));
     };
+
+    // A list made again from another copy's never saw this copy's: an entry it lacks is this copy's
+    // to add, not one the other copy removed. An entry it holds is the same object's, merged as
+    // ever (the copy that marked it since wins).
+    if (madeAgain)
+        std::erase_if(baseEntries,
+                      [&](const TargetListEntry& before) { return find(entries, before) == entries.end(); });
 
     // Removed here: gone from the file's list too, unless the other copy changed the entry since
     // this copy read it (marked it observed, say), which shows it is still wanted.
@@ -415,6 +436,8 @@ bool CTargetList::Open(QWidget* owner) {
     // Read before the list shown is let go: a file that cannot be read leaves it as it was.
     const std::string full = FullPath(chosen);
     std::vector<uint8_t> bytes;
+    CFileRemovalWatch watch;
+    watch.Start(full);
     const FileLoad load = ReadUserFile(full, bytes);
     if (!load.Read()) {
         ShowMessage(FileNotReadText("target list", load) + "\n\nThe current target list is left as it was.",
@@ -424,7 +447,7 @@ bool CTargetList::Open(QWidget* owner) {
     m_Path = chosen;
     m_bHasPath = true;
     Reset();
-    TakeFile(full, std::move(bytes));
+    TakeFile(full, std::move(bytes), std::move(watch));
     Notify();
     return true;
 }
@@ -459,17 +482,26 @@ bool CTargetList::OnAppClose() {
     bool kept = true;
     if (m_bHasList && m_bModified) {
         // A write that fails is said once, in the question that follows it.
-        std::string failure;
-        std::string* const outer = std::exchange(m_HeldFailure, &failure);
+        HeldFailure failure;
+        HeldFailure* const outer = std::exchange(m_HeldFailure, &failure);
         kept = SaveWithPrompt();
         // A list whose file could not be written is not dropped: the user may try again or
         // choose another file, and without anyone to ask it goes to a new file.
         if (!kept && m_bHasPath && m_bModified) {
             EndOfRunSave file = EndOfRun();
-            file.takeFailure = [&failure] { return std::exchange(failure, std::string()); };
+            // A file the user may not write refuses a retry as well: a new file beside it is
+            // offered in its place. (A full disk may take the retry once room is made.)
+            if (failure.refused && !FileNotRead())
+                file.keepBeside = [this](const std::string& path) {
+                    if (!WriteWholeTo(path, true)) return false;
+                    // Its later saves of the run go there when its own file refuses them still.
+                    m_NotRead = NotRead{FullPath(m_Path), path, false};
+                    return true;
+                };
+            file.takeFailure = [&failure] { return std::exchange(failure.words, std::string()); };
             kept = KeepAfterFailedSave(file);
-        } else if (!failure.empty()) {
-            ShowMessage(failure, MsgIcon::Error);
+        } else if (!failure.words.empty()) {
+            ShowMessage(failure.words, MsgIcon::Error);
         }
         m_HeldFailure = outer;
     }

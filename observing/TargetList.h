@@ -23,7 +23,9 @@
 // the other copy has written it since this copy read it, this copy's changes since then (entries
 // added, removed or marked, and the title) are applied to the list the file holds now, which this
 // copy then shows. An entry removed here stays when the other copy changed it since (marked it
-// observed or not observed): a change wins over a removal whichever copy saves first.
+// observed or not observed): a change wins over a removal whichever copy saves first. In a file
+// made again meanwhile (deleted and written anew from another copy's list) an entry of this copy's
+// that the file lacks was removed by nobody: it is added there.
 //
 // A list file that is there but cannot be read (a disk or network error, no file handles left, a
 // permission) is never taken for a missing one, nor written over. The user is told why, once, and
@@ -133,9 +135,12 @@ public:
     // At the main frame's close: offers to save a modified list and stores the path. A list
     // whose file cannot be written is offered a retry or another file, in a question that says
     // why the write failed (said once: not before it as well), or goes to a new file when nobody
-    // can answer (KeepAfterFailedSave, DatabaseFile.h). False when the list could not be
+    // can answer (KeepAfterFailedSave, DatabaseFile.h). A file that refuses the write (one the user
+    // may not write) is offered, in place of a retry, a new file beside it ("Summer (1).tgl"),
+    // which takes the list's saves for the rest of the run. False when the list could not be
     // saved although the user wanted it saved; the frame may stay open. A list whose file could
-    // not be read keeps that file as its own wherever its changes went: the profile names it.
+    // not be read, or refused it, keeps that file as its own wherever its changes went: the profile
+    // names it.
     bool OnAppClose();
     // Saves the list to another file, which becomes its file; on failure the path stays.
     bool SaveTo(const std::string& path);
@@ -208,11 +213,13 @@ private:
     // list is then saved. A failure, or a save the system could not confirm, is said when
     // reportErrors.
     bool WriteWholeTo(const std::string& path, bool reportErrors);
-    // The list read from its file (full path), as the load found it.
-    void TakeFile(const std::string& full, std::vector<uint8_t> bytes);
+    // The list read from its file (full path), as the load found it; watch was set before the read.
+    void TakeFile(const std::string& full, std::vector<uint8_t> bytes, CFileRemovalWatch watch);
     // The list another copy wrote (title and entries), with this copy's changes since the file's
-    // base contents applied, becomes the list.
-    void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base);
+    // base contents applied, becomes the list. With madeAgain the file was made again since this
+    // copy saw base there (SharedFileMerge).
+    void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base,
+                   bool madeAgain);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
     // No entries, the title "Untitled" and no file: a new list that was never used.
@@ -238,10 +245,16 @@ private:
     // How the list's file was found when the list was last read from it: one that could not be
     // read is never written over by this run.
     FileLoad m_Load;
+    // A write of the list that failed, held for the question that follows it.
+    struct HeldFailure {
+        std::string words;     // the failure, as a message says it
+        bool refused = false;  // the file, or its folder, refused the write (a permission)
+    };
     // While set (at the end of the run), a write of the list that fails is held here for the
     // question that follows it rather than said on its own.
-    std::string* m_HeldFailure = nullptr;
-    // A file of the list that a save (or the load) could not read, and what became of the list.
+    HeldFailure* m_HeldFailure = nullptr;
+    // A file of the list that a save (or the load) could not read, or that refused the list at the
+    // end of the run, and what became of the list.
     struct NotRead {
         std::string path;       // the file (full path); empty: none
         std::string keptIn;     // the new file beside it that the user took for the list

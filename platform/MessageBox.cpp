@@ -40,6 +40,7 @@ MsgAnswer SafeAnswer(MsgButtons buttons) {
         case MsgButtons::YesNoCancel:
         case MsgButtons::RetryCancel:
         case MsgButtons::RetrySaveAsCancel:
+        case MsgButtons::NewFileSaveAsCancel:
             return MsgAnswer::Cancel;
         case MsgButtons::YesNo:
             return MsgAnswer::No;

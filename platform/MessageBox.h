@@ -1,6 +1,7 @@
 // Message boxes in the program's conventions: short sentences, "\n" line breaks, an icon that says
 // what kind of message it is, and OK, OK/Cancel, Yes/No, Yes/No/Cancel or Retry/Cancel buttons
-// (Retry/Save As.../Cancel for a file that could not be saved).
+// (Retry/Save As.../Cancel for a file that could not be saved; Save to New File/Save As.../Cancel
+// for one that refuses the save, when a new file beside it can take the work).
 //
 // Everything goes through ShowMessage, whose handler the UI replaces by real dialogs
 // (InstallQtMessageBoxes in platform_ui) and tests replace by a recorder (CMessageRecorder).
@@ -13,8 +14,16 @@
 #include <string>
 
 enum class MsgIcon { None, Error, Information, Warning, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, RetrySaveAsCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, SaveAs };
+enum class MsgButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    RetrySaveAsCancel,
+    NewFileSaveAsCancel
+};
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, SaveAs, NewFile };
 
 struct MessageRequest {
     std::string text;

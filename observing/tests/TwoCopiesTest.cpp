@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 ObservationRecord Observation(const std::string& name, int32_t site = -1, int32_t instrument = -1) {
     ObservationRecord record;
@@ -255,11 +258,14 @@ namespace {
 class DatabaseCopy {
 public:
     virtual ~DatabaseCopy() = default;
+    virtual void Add(const std::string& object) = 0;
     virtual void Edit(const std::string& object) = 0;
     virtual void Delete(const std::string& object) = 0;
     virtual void Save() = 0;
     // The object's record as this copy holds it: "absent", or what an edit changes in it.
     virtual std::string Record(const std::string& object) const = 0;
+    // The objects of every record this copy holds, in name order, an object twice when it has two.
+    virtual std::vector<std::string> Objects() const = 0;
 };
 
 // A database file holding Deneb and Vega, as both copies read it at their start.
@@ -284,6 +290,10 @@ public:
     }
 
     explicit LogCopy(const std::string& path) { ReadBack(path, m_Log); }
+    void Add(const std::string& object) override {
+        ObservationRecord record = Observation(object);
+        ASSERT_GE(m_Log.AddObservation(record), 0);
+    }
     void Edit(const std::string& object) override {
         const int index = m_Log.FindObservationByName(object);
         ObservationRecord record;
@@ -300,6 +310,7 @@ public:
         const ObservationRecord* record = Find(m_Log, object);
         return record ? "notes: " + m_Log.GetText(record->notes) : "absent";
     }
+    std::vector<std::string> Objects() const override { return ObservationNames(m_Log); }
 
 private:
     CObservingLog m_Log;
@@ -327,6 +338,7 @@ public:
         m_Notes.SetPath(path);
         EXPECT_TRUE(m_Notes.Load());
     }
+    void Add(const std::string& object) override { ASSERT_TRUE(m_Notes.AddNote(object, 8, "First look")); }
     void Edit(const std::string& object) override {
         ASSERT_TRUE(m_Notes.EditNote(object, 8, "Seen again, steady air"));
     }
@@ -336,6 +348,14 @@ public:
         int32_t id = -1;
         const char* text = m_Notes.GetNote(object, 8, id);
         return m_Notes.FindNote(object, 8) < 0 ? "absent" : std::string("note: ") + (text ? text : "");
+    }
+    std::vector<std::string> Objects() const override {
+        std::vector<std::string> objects;
+        for (const NoteEntry& entry : m_Notes.GetEntries()) {
+            const std::string key = entry.key;
+            objects.push_back(key.substr(0, key.rfind('_')));
+        }
+        return objects;
     }
 
 private:
@@ -363,6 +383,7 @@ public:
         AppProfile().DeleteSection("TargetList");
         EXPECT_TRUE(m_List.Load());
     }
+    void Add(const std::string& object) override { ASSERT_TRUE(m_List.Add(object, 8, false, true)); }
     void Edit(const std::string& object) override {
         ASSERT_TRUE(m_List.MarkObserved(object, 8, 12, 8, 2025, true));
     }
@@ -374,6 +395,13 @@ public:
                 return entry.observed ? StrFormat("observed %d-%d-%d", entry.year, entry.month, entry.day)
                                       : "not observed";
         return "absent";
+    }
+    std::vector<std::string> Objects() const override {
+        std::vector<std::string> objects;
+        for (const TargetListEntry& entry : m_List.GetEntries())
+            objects.push_back(entry.name);
+        std::sort(objects.begin(), objects.end());
+        return objects;
     }
 
 private:
@@ -450,6 +478,141 @@ INSTANTIATE_TEST_SUITE_P(EachDatabaseAndOrder, TwoCopiesEditAgainstDelete,
                                     (info.param.deleterSavesFirst ? "_DeleterSavesFirst"
                                                                   : "_EditorSavesFirst");
                          });
+
+namespace {
+
+// How the shared file leaves its place between two saves.
+struct Departure {
+    const char* name;
+    void (*leave)(const std::string& path);
+};
+
+const Departure kDepartures[] = {
+    {"Deleted", [](const std::string& path) { ASSERT_TRUE(fs::remove(path)); }},
+    // As a file manager moves it to the trash: to another folder.
+    {"MovedAway",
+     [](const std::string& path) {
+         const fs::path trash = fs::path(path).parent_path() / "Trash";
+         fs::create_directories(trash);
+         fs::rename(path, trash / fs::path(path).filename());
+     }},
+};
+
+struct MadeAgainCase {
+    const SharedDatabase* database;
+    const Departure* departure;
+};
+
+std::vector<MadeAgainCase> MadeAgainCases() {
+    std::vector<MadeAgainCase> cases;
+    for (const SharedDatabase* database : {&kLog, &kNotes, &kTargetList})
+        for (const Departure& departure : kDepartures)
+            cases.push_back({database, &departure});
+    return cases;
+}
+
+void PrintTo(const MadeAgainCase& c, std::ostream* out) {
+    *out << c.database->name << ", " << c.departure->name;
+}
+
+class TwoCopiesFileMadeAgain : public ::testing::TestWithParam<MadeAgainCase> {};
+
+}  // namespace
+
+// B adds Altair and saves; the file leaves its place; A, which never saw Altair, adds Albireo and
+// saves, which makes the file again from what A holds (in the log, Albireo takes the id Altair has
+// in B); B adds Mizar and saves. The file A made is no later state of the one B saved: Altair was
+// deleted by nobody, and stays, in the file and in B, once. No message is shown: nothing failed.
+TEST_P(TwoCopiesFileMadeAgain, NothingThatNoCopyDeletedIsLost) {
+    const MadeAgainCase& c = GetParam();
+    const std::string path = c.database->create("made-again");
+    const auto a = c.database->open(path);
+    const auto b = c.database->open(path);
+    CMessageRecorder messages;
+
+    b->Add("Altair");
+    b->Save();
+    c.departure->leave(path);
+    a->Add("Albireo");
+    a->Save();
+    ASSERT_EQ(c.database->open(path)->Objects(), (std::vector<std::string>{"Albireo", "Deneb", "Vega"}))
+        << "A did not make the file again";
+    b->Add("Mizar");
+    b->Save();
+
+    const std::vector<std::string> all{"Albireo", "Altair", "Deneb", "Mizar", "Vega"};
+    EXPECT_EQ(c.database->open(path)->Objects(), all);
+    EXPECT_EQ(b->Objects(), all);
+    // A takes B's records in at its next save as from any file another copy wrote.
+    a->Add("Polaris");
+    a->Save();
+    EXPECT_EQ(c.database->open(path)->Objects(),
+              (std::vector<std::string>{"Albireo", "Altair", "Deneb", "Mizar", "Polaris", "Vega"}));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+// The same, but A edits Deneb's record before its save makes the file again. A note or a target
+// both copies hold is the same object's, merged as ever: A's edit stays, as B did not change it.
+// The log cannot tell A's Deneb from a record A added under an id B's Deneb has, so it keeps B's
+// as well: two records, nothing lost.
+TEST_P(TwoCopiesFileMadeAgain, AnEditOfTheCopyThatMadeItAgainStays) {
+    const MadeAgainCase& c = GetParam();
+    const std::string path = c.database->create("made-again-edit");
+    const auto a = c.database->open(path);
+    const auto b = c.database->open(path);
+
+    b->Add("Altair");
+    b->Save();
+    c.departure->leave(path);
+    a->Edit("Deneb");
+    const std::string asEdited = a->Record("Deneb");
+    a->Save();
+    b->Add("Mizar");
+    b->Save();
+
+    const auto file = c.database->open(path);
+    EXPECT_EQ(file->Record("Deneb"), asEdited);
+    const std::vector<std::string> objects = file->Objects();
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Deneb"), c.database == &kLog ? 2 : 1);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Altair"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDatabaseAndDeparture, TwoCopiesFileMadeAgain,
+                         ::testing::ValuesIn(MadeAgainCases()),
+                         [](const ::testing::TestParamInfo<MadeAgainCase>& info) {
+                             return std::string(info.param.database->name) + "_" + info.param.departure->name;
+                         });
+
+// The log at the default place is deleted while A runs; B starts, which makes it again with the
+// first entries, and logs M 42; A, which had logged M 13 there, logs M 15. Every observation is in
+// the file, and the first entries, which both logs hold alike, are there once.
+TEST(TwoCopiesOfTheLog, ALogMadeAgainAtAnotherCopysStartKeepsEveryObservationAndNoEntryTwice) {
+    const std::string path = CObservingLog::DefaultPath();
+    fs::remove(path);
+    CObservingLog a, b;
+    a.LoadSettings();
+    ASSERT_TRUE(a.AtDefaultPlace());
+    ASSERT_TRUE(a.Load());
+    LogAndSave(a, Observation("M 13"));
+    ASSERT_TRUE(fs::remove(path));
+
+    b.LoadSettings();
+    ASSERT_TRUE(b.Load());
+    LogAndSave(b, Observation("M 42"));
+    LogAndSave(a, Observation("M 15"));
+
+    CObservingLog file;
+    ReadBack(path, file);
+    EXPECT_EQ(ObservationNames(file), (std::vector<std::string>{"M 13", "M 15", "M 42"}));
+    EXPECT_EQ(ObservationNames(a), ObservationNames(file));
+    CObservingLog first;
+    first.AddFirstEntries();
+    for (int code : {kManufacturers, kInstrumentTypes, kMountTypes, kEyepieceTypes})
+        EXPECT_EQ(file.GetTypeCount(code), first.GetTypeCount(code)) << "type list " << code;
+    EXPECT_EQ(file.GetInstrumentCount(), first.GetInstrumentCount());
+    EXPECT_EQ(file.GetEyepieceCount(), first.GetEyepieceCount());
+    EXPECT_EQ(file.GetBarlowCount(), first.GetBarlowCount());
+}
 
 namespace {
 

@@ -86,28 +86,43 @@ TEST(QtMessageBoxes, TheTitleBarShowsTheWholeCaption) {
     SetMessageHandler(previous);
 }
 
-// The question for a file that could not be saved: Retry (Enter), "Save As..." and Cancel, each
-// answered as itself.
-TEST(QtMessageBoxes, RetrySaveAsAndCancelAreAnsweredAsThemselves) {
+// The questions for a file that could not be saved: Retry (Enter), or for a file that refuses the
+// save "Save to New File" (Enter), then "Save As..." and Cancel, each answered as itself.
+TEST(QtMessageBoxes, TheQuestionsOfAFailedSaveAreAnsweredAsThemselves) {
+    const struct {
+        MsgButtons buttons;
+        MsgAnswer preset;
+        QMessageBox::StandardButton first;  // the button of the preset answer
+        const char* firstLabel;             // its label, where the program sets it
+    } sets[] = {
+        {MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry, QMessageBox::Retry, nullptr},
+        {MsgButtons::NewFileSaveAsCancel, MsgAnswer::NewFile, QMessageBox::Yes, "Save to &New File"},
+    };
     const MessageHandler previous = SetMessageHandler({});
     InstallQtMessageBoxes();
-    for (const auto& [button, answer] :
-         {std::pair{QMessageBox::Retry, MsgAnswer::Retry}, std::pair{QMessageBox::Save, MsgAnswer::SaveAs},
-          std::pair{QMessageBox::Cancel, MsgAnswer::Cancel}}) {
-        QStringList labels;
-        bool retryPreset = false;
-        WhenMessageBoxOpens([&, button = button](QMessageBox* box) {
-            for (QAbstractButton* b : box->buttons())
-                labels << b->text();
-            retryPreset = box->defaultButton() == box->button(QMessageBox::Retry);
-            box->button(button)->click();
-        });
-        EXPECT_EQ(ShowMessage("The observing log could not be saved.", MsgIcon::Warning,
-                              MsgButtons::RetrySaveAsCancel, MsgAnswer::Retry),
-                  answer);
-        EXPECT_TRUE(labels.contains("Save &As...")) << labels.join(", ").toStdString();
-        EXPECT_EQ(labels.size(), 3);
-        EXPECT_TRUE(retryPreset);
+    for (const auto& set : sets) {
+        for (const auto& [button, answer] :
+             {std::pair{set.first, set.preset}, std::pair{QMessageBox::Save, MsgAnswer::SaveAs},
+              std::pair{QMessageBox::Cancel, MsgAnswer::Cancel}}) {
+            SCOPED_TRACE(static_cast<int>(set.buttons));
+            QStringList labels;
+            bool preset = false;
+            WhenMessageBoxOpens([&, button = button](QMessageBox* box) {
+                for (QAbstractButton* b : box->buttons())
+                    labels << b->text();
+                preset = box->defaultButton() == box->button(set.first);
+                box->button(button)->click();
+            });
+            EXPECT_EQ(ShowMessage("The observing log could not be saved.", MsgIcon::Warning, set.buttons,
+                                  set.preset),
+                      answer);
+            EXPECT_TRUE(labels.contains("Save &As...")) << labels.join(", ").toStdString();
+            if (set.firstLabel) {
+                EXPECT_TRUE(labels.contains(set.firstLabel)) << labels.join(", ").toStdString();
+            }
+            EXPECT_EQ(labels.size(), 3);
+            EXPECT_TRUE(preset);
+        }
     }
     SetMessageHandler(previous);
 }

@@ -54,7 +54,14 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
             box.setStandardButtons(QMessageBox::Retry | QMessageBox::Save | QMessageBox::Cancel);
             box.button(QMessageBox::Save)->setText(QApplication::translate("QtMessageBoxes", "Save &As..."));
             break;
+        case MsgButtons::NewFileSaveAsCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel);
+            box.button(QMessageBox::Yes)
+                ->setText(QApplication::translate("QtMessageBoxes", "Save to &New File"));
+            box.button(QMessageBox::Save)->setText(QApplication::translate("QtMessageBoxes", "Save &As..."));
+            break;
     }
+    const bool newFile = request.buttons == MsgButtons::NewFileSaveAsCancel;
     if (request.defaultAnswer) {
         QMessageBox::StandardButton button = QMessageBox::NoButton;
         switch (*request.defaultAnswer) {
@@ -76,6 +83,9 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
             case MsgAnswer::SaveAs:
                 button = QMessageBox::Save;
                 break;
+            case MsgAnswer::NewFile:
+                button = QMessageBox::Yes;
+                break;
         }
         if (box.button(button)) box.setDefaultButton(button);
     }
@@ -86,7 +96,7 @@ MsgAnswer ShowQtMessage(const MessageRequest& request) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;
         case QMessageBox::Yes:
-            return MsgAnswer::Yes;
+            return newFile ? MsgAnswer::NewFile : MsgAnswer::Yes;
         case QMessageBox::No:
             return MsgAnswer::No;
         case QMessageBox::Retry:
