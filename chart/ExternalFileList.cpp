@@ -23,7 +23,7 @@ FileLoad LoadFileList(const std::string& path, std::vector<FileListRecord>& reco
     try {
         CBinaryReader reader(bytes);
         const int16_t version = reader.ReadI16();
-        if (version > kListVersion) return FileLoad::NewerVersion(load.path);
+        if (version > kListVersion) return load.AsNewer();
         const int32_t count = reader.ReadI32();
         if (version >= 0 && count >= 0) {
             reader.CheckCount(static_cast<uint64_t>(count), kFileListRecordSize);

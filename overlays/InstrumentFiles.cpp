@@ -46,7 +46,7 @@ FileLoad ReadList(const std::string& path, std::vector<Record>& records, Parse p
     std::vector<uint8_t> bytes;
     const FileLoad load = ReadUserList(path, bytes);
     if (!load.Read()) return load;
-    if (parse(bytes, records) == ListFileState::Newer) return FileLoad::NewerVersion(load.path);
+    if (parse(bytes, records) == ListFileState::Newer) return load.AsNewer();
     return load;
 }
 

@@ -70,7 +70,7 @@ bool CAddInManager::Load(const std::string& path) {
         CBinaryReader file(bytes);
         if (file.ReadRawString(std::char_traits<char>::length(kMagic)) != kMagic) return false;
         if (file.ReadI32() > 1) {
-            m_Load = FileLoad::NewerVersion(m_Load.path);
+            m_Load = m_Load.AsNewer();
             return false;
         }
         std::vector<AddInEntry> entries;

@@ -42,7 +42,7 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
         CBinaryReader reader(bytes);
         const int32_t version = reader.ReadI32();
         if (version > kFileVersion) {
-            m_Load = FileLoad::NewerVersion(m_Load.path);
+            m_Load = m_Load.AsNewer();
             return false;
         }
         const int32_t count = reader.ReadI32();
