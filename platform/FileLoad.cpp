@@ -354,12 +354,14 @@ ListSave OfferInsteadOfFileNotRead(const std::string& what, const FileLoad& load
         kept));
 }
 
-// Keeps the list as another copy of the program saved it to file (bytes) in a new file beside it,
-// before this copy's save replaces it, and tells the user where. False, with the user told, when no
-// new file could take it: then nothing may replace the file.
-bool KeepOtherCopysList(const std::string& what, const std::string& file, const std::vector<uint8_t>& bytes) {
+// Keeps the list as another copy of the program saved it to file (bytes) in a new file beside the
+// list's own file (path), named as the list's new files are ("Finder (2).dat", also when file is the
+// new file of the run), before this copy's save replaces it, and tells the user where. False, with
+// the user told, when no new file could take it: then nothing may replace the file.
+bool KeepOtherCopysList(const std::string& what, const std::string& path, const std::string& file,
+                        const std::vector<uint8_t>& bytes) {
     int reserveError = 0;
-    const std::string copy = ReserveNewFileBeside(file, &reserveError);
+    const std::string copy = ReserveNewFileBeside(path, &reserveError);
     FileSaveError error;
     if (!copy.empty() && SaveFileAtomically(copy, bytes, &error)) {
         ForgetReservedFile(copy);
@@ -423,10 +425,12 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     if (!lock.Locked() && lock.LookFailed())
         return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lock.Error()), path, write, kept);
     if (!lock.Locked() && lock.Held()) {
+        // A holder that is no copy of Corvex (or one that cannot be told) is named as a program.
+        const char* holder =
+            lock.HolderIsCopy() || lock.HolderPid() == 0 ? "another copy of Corvex is" : "another program is";
         ShowMessage(
-            StrFormat("The %s was not saved: another copy of Corvex is saving\n\"%s\"\njust now. Please try "
-                      "again in a moment.",
-                      what.c_str(), file.c_str()),
+            StrFormat("The %s was not saved: %s saving\n\"%s\"\njust now. Please try again in a moment.",
+                      what.c_str(), holder, file.c_str()),
             MsgIcon::Error);
         return ListSave::Failed;
     }
@@ -445,7 +449,8 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
             return OfferInsteadOfFileNotRead(what, found, path, write, kept);
         if (found.Read()) {
             const std::vector<uint8_t>& base = load.path == file ? load.Bytes() : std::vector<uint8_t>();
-            if (!(merge && merge(now, base)) && !KeepOtherCopysList(what, file, now)) return ListSave::Failed;
+            if (!(merge && merge(now, base)) && !KeepOtherCopysList(what, path, file, now))
+                return ListSave::Failed;
         }
     } else if (since == FileSinceRead::AsRead && load.state == FileLoadState::Newer) {
         // The program cannot make sense of it. The user's change replaces it, but only once it is

@@ -7,6 +7,7 @@
 #include "KeptWork.h"
 #include "ListMerge.h"
 #include "LoadFaults.h"
+#include "LockFile.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "TestEnvironment.h"
@@ -690,4 +691,29 @@ TEST(FileLoad, ListRecordsMergeEachCopysAdditionsAndDeletions) {
         EXPECT_EQ(MergeListRecords(c.base, c.theirs, c.ours, [](const std::string& s) { return s; }),
                   c.merged)
             << c.what;
+}
+
+// Another copy saving the same list holds its lock past the wait: nothing is looked at or written,
+// the user is told, and the change stays with the caller for another try.
+TEST(FileLoad, AListWhoseLockAnotherCopyHoldsIsNotWritten) {
+    const std::string folder = fs::canonical(MakeScratchFolder("held")).string();
+    const std::string file = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n")));
+    CopyOfList list{file, true, {}, {}};
+    list.Open();
+    list.names.push_back("10x50");
+    CLockFile other(LockFilePathFor(file));
+    ASSERT_TRUE(other.TryLock());
+    const int wait = CDatabaseFileLock::SetWaitMs(0);
+    CMessageRecorder messages;
+    EXPECT_EQ(list.Save(), ListSave::Failed);
+    CDatabaseFileLock::SetWaitMs(wait);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("another copy of Corvex is saving\n\"" + file + "\""),
+              std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(Text(file), "7x50\n");
+    other.Unlock();
+    EXPECT_EQ(list.Save(), ListSave::Saved);
+    EXPECT_EQ(Text(file), "7x50\n10x50\n");
 }
