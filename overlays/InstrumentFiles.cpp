@@ -257,18 +257,13 @@ ListWriter OpticsListWriter(OpticsKind kind, const std::vector<OpticsEntry>& ent
     };
 }
 
-ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries, const FileLoad& load) {
-    // Read from the shipped list (the user had none then): that list is what this copy changed.
-    const std::shared_ptr<const std::vector<uint8_t>> read = load.Read() ? load.bytes : nullptr;
+ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries) {
     const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<OpticsEntry>& out) {
         out = ParseOpticsList(std::string(bytes.begin(), bytes.end()));
         return true;
     };
     const auto key = [kind](const OpticsEntry& e) { return FormatOpticsList({e}, kind); };
-    const ListMerge merge = RecordListMerge(entries, parse, key);
-    return [merge, read](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
-        return merge(now, base.empty() && read ? *read : base);
-    };
+    return RecordListMerge(entries, parse, key);
 }
 
 ListWriter FinderListWriter(const std::vector<FinderRecord>& records) {

@@ -115,9 +115,9 @@ bool SaveFrameList(const std::vector<FrameRecord>& records, FileSaveError* error
 // entries told apart by the bytes the file holds of each. A file that does not read as the list is
 // not merged: the save keeps it beside. Both hold the list by reference, for one save.
 ListWriter OpticsListWriter(OpticsKind kind, const std::vector<OpticsEntry>& entries);
-// load: how the list was read. A list read from the shipped one (the user had none) is merged
-// against the shipped one: the other copy's list of its own began from it too.
-ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries, const FileLoad& load);
+// A list read from the shipped one (the user had none) is merged against the shipped one, as the
+// save passes the bytes its load read: the other copy's list of its own began from it too.
+ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries);
 ListWriter FinderListWriter(const std::vector<FinderRecord>& records);
 ListMerge FinderListMerge(std::vector<FinderRecord>& records);
 ListWriter FrameListWriter(const std::vector<FrameRecord>& records);

@@ -32,6 +32,13 @@ const std::vector<uint8_t>& FileLoad::Bytes() const {
     return bytes ? *bytes : none;
 }
 
+bool FileLoad::StillAsFound(const std::string& file) const {
+    if (path != file || state == FileLoadState::Unreadable) return false;
+    int error = 0;
+    const FileIdentity now = FileIdentity::Of(file, error);
+    return error == 0 && now == seen;
+}
+
 namespace {
 
 FileIdentity IdentityOf(const struct stat& st) {
@@ -448,8 +455,7 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
         if (found.state == FileLoadState::Unreadable)
             return OfferInsteadOfFileNotRead(what, found, path, write, kept);
         if (found.Read()) {
-            const std::vector<uint8_t>& base = load.path == file ? load.Bytes() : std::vector<uint8_t>();
-            if (!(merge && merge(now, base)) && !KeepOtherCopysList(what, path, file, now))
+            if (!(merge && merge(now, load.Bytes())) && !KeepOtherCopysList(what, path, file, now))
                 return ListSave::Failed;
         }
     } else if (since == FileSinceRead::AsRead && load.state == FileLoadState::Newer) {

@@ -83,6 +83,10 @@ struct FileLoad {
     }
     // The bytes the read found (empty without a read).
     const std::vector<uint8_t>& Bytes() const;
+    // Whether the file at file is still as this load found it: the same file, unchanged since it
+    // was read (or a newer version's file the reader put aside), or still none. False for a load
+    // of another file, for one that could not be read, and when a look at file fails.
+    bool StillAsFound(const std::string& file) const;
 };
 
 // Reads the whole regular file at path into bytes (emptied unless it was read). Missing when
@@ -182,9 +186,10 @@ inline bool ListSaved(ListSave saved) {
 }
 
 // Takes in what another copy of the program saved to the list's file since this copy read it: now
-// is the file as it is, base the file as this copy read it (empty when there was none, or when it
-// was read from another file). Afterwards the list that the save's writer writes holds the other
-// copy's entries as that copy left them (its additions there, its deletions gone) with this copy's
+// is the file as it is, base the list's file as this copy read it (the load's bytes; empty when
+// there was none). That may be another file than now's: a list read from the list the program
+// ships, before the user had one of their own. Afterwards the list that the save's writer writes holds the
+// other copy's entries as that copy left them (its additions there, its deletions gone) with this copy's
 // changes on top (MergeListRecords, ListMerge.h). False when now cannot be read as the list: the
 // list is then left as it was.
 using ListMerge = std::function<bool(const std::vector<uint8_t>& now, const std::vector<uint8_t>& base)>;

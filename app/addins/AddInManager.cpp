@@ -119,13 +119,6 @@ bool CAddInManager::Load(const std::string& path) {
     return false;
 }
 
-bool CAddInManager::FileAsLoaded() const {
-    const std::string file = ListFileOfRun(FilePath());
-    int error = 0;
-    return m_Load.path == file && m_Load.state != FileLoadState::Unreadable &&
-           FileIdentity::Of(file, error) == m_Load.seen && error == 0;
-}
-
 void CAddInManager::ReportNotRead() const {
     ReportFileNotRead(kListName, m_Load);
 }
@@ -222,7 +215,7 @@ void CAddInManager::Configure(QWidget* parent) {
     // The list is read at the start: another copy of the program may have saved its add-ins since,
     // so the dialog starts from the file as it is now. A file that cannot be read now leaves the
     // list as it is, and its load says so: the save after the dialog does not write over it.
-    const bool reread = !FileAsLoaded() && Load();
+    const bool reread = !m_Load.StillAsFound(ListFileOfRun(FilePath())) && Load();
     CAddInListDlg dialog(m_Entries, parent);
     // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
     // no file took stays in the dialog, where Cancel leaves the add-ins as they were.

@@ -110,9 +110,6 @@ private:
     QAction* CommandAction(int id);
     // The save after the dialog's OK: whether the list is in a file (its own, or the new one).
     bool SaveConfirmed();
-    // Whether the list's file is as the last load found it: the same file unchanged, or none then
-    // and now.
-    bool FileAsLoaded() const;
 
     std::vector<AddInEntry> m_Entries;
     FileLoad m_Load;

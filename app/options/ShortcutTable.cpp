@@ -98,13 +98,6 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
     return false;
 }
 
-bool CShortcutTable::FileAsLoaded() const {
-    const std::string file = ListFileOfRun(FilePath());
-    int error = 0;
-    return m_Load.path == file && m_Load.state != FileLoadState::Unreadable &&
-           FileIdentity::Of(file, error) == m_Load.seen && error == 0;
-}
-
 void CShortcutTable::ReportNotRead() const {
     ReportFileNotRead(
         kListName, m_Load,
@@ -127,7 +120,7 @@ bool CShortcutTable::RunDialog(QWidget* parent) {
     // The table is read at the start: another copy of the program may have saved its shortcuts
     // since, so the dialog starts from the file as it is now. A file that cannot be read now leaves
     // the table as it is, and its load says so: the save after the dialog does not write over it.
-    if (!FileAsLoaded()) Load();
+    if (!m_Load.StillAsFound(ListFileOfRun(FilePath()))) Load();
     CShortcutListDlg dialog(m_Entries, parent);
     // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
     // no file took stays in the dialog, where Cancel leaves the shortcuts as they were.

@@ -82,9 +82,6 @@ public:
 private:
     // The save after the dialog's OK: whether the list is in a file (its own, or the new one).
     bool SaveConfirmed();
-    // Whether the list's file is as the table's load found it: the same file unchanged, or none
-    // then and now.
-    bool FileAsLoaded() const;
 
     std::vector<ShortcutEntry> m_Entries;
     FileLoad m_Load;

@@ -257,7 +257,7 @@ bool CEyepieceFovDlg::SaveLists(bool cancelling) {
             selected ? std::optional<OpticsEntry>(*selected) : std::optional<OpticsEntry>();
         if (SaveInstrumentList(part->load, OpticsUserCopyPath(part->kind), ListName(part->kind),
                                OpticsListWriter(part->kind, *part->entries),
-                               OpticsListMerge(part->kind, *part->entries, part->load))) {
+                               OpticsListMerge(part->kind, *part->entries))) {
             part->changed = false;
         } else {
             part->refused = true;
