@@ -19,7 +19,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,110 @@ TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
     EXPECT_EQ(records[0].path, folder + "/cat.cvd");
     std::filesystem::remove_all(UserCatalogListPath());
     std::filesystem::remove(kept);
+}
+
+// One list of the frame as a test drives it: its name in the program's words, its file, the kind of file its
+// entries name, its entries as "title: path low high", the change the user makes in its dialog, and its save.
+struct FrameList {
+    const char* name;
+    std::string path;
+    const char* ext;
+    std::function<std::vector<std::string>()> entries;
+    std::function<void(const std::string& path, int16_t low, int16_t high)> add;
+    bool CMainFrame::*changed;
+    bool (CMainFrame::*save)();
+};
+
+std::string Row(const std::string& path, int low, int high) {
+    return path + " " + std::to_string(low) + " " + std::to_string(high);
+}
+
+std::vector<FrameList> FrameLists() {
+    return {
+        {kCatalogListName, UserCatalogListPath(), ".cvd",
+         [] {
+             std::vector<std::string> rows;
+             for (const CatalogListEntry& e : UserCatalogList)
+                 rows.push_back(e.Name + ": " + Row(e.Path, e.LevelLow, e.LevelHigh));
+             return rows;
+         },
+         [](const std::string& path, int16_t low, int16_t high) {
+             UserCatalogList.push_back({std::filesystem::path(path).stem().string(), "", path, low, high});
+         },
+         &CMainFrame::CatalogListChanged, &CMainFrame::SaveCatalogList},
+        {kOverlayListName, OverlayListPath(), ".cvo",
+         [] {
+             std::vector<std::string> rows;
+             for (const ExternalFileEntry& e : OverlayList)
+                 rows.push_back(e.title + ": " + Row(e.path, e.LevelLow, e.LevelHigh));
+             return rows;
+         },
+         [](const std::string& path, int16_t low, int16_t high) {
+             OverlayList.push_back({std::filesystem::path(path).stem().string(), path, low, high});
+         },
+         &CMainFrame::OverlayListChanged, &CMainFrame::SaveOverlayList},
+    };
+}
+
+// The records of a list file, each as "path low high".
+std::vector<std::string> RecordsOf(const std::string& listFile) {
+    std::vector<FileListRecord> records;
+    if (!ReadFileList(listFile, records)) return {"<not a list>"};
+    std::vector<std::string> rows;
+    for (const FileListRecord& r : records)
+        rows.push_back(Row(r.path, r.LevelLow, r.LevelHigh));
+    return rows;
+}
+
+// A catalogue's header, as the program reads it: its title is its file's name.
+bool TitleFromName(const std::string& path, std::string& name, std::string& notes) {
+    name = std::filesystem::path(path).stem().string();
+    notes.clear();
+    return true;
+}
+
+// Two copies of the program on one profile, each with the lists read at its start: the second
+// saves a list at its exit (one entry deleted, one added), then the first ends with an entry of
+// its own added. The file keeps both copies' changes, the first copy's list becomes the list as
+// written (the other copy's entry with its title), and nothing is said. A copy alone that saves a
+// list twice merges nothing and says nothing.
+TEST_F(MainFrameTest, TwoCopiesOnOneProfileKeepEachOthersCataloguesAndOverlays) {
+    const std::vector<FrameList> lists = FrameLists();
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        WriteText(folder + "/" + name + ".cvo", std::string("title ") + name + "\n");
+    for (const FrameList& list : lists)
+        ASSERT_TRUE(
+            WriteFileList(list.path, {{folder + "/a" + list.ext, 0, 9}, {folder + "/b" + list.ext, 1, 4}}));
+    ASSERT_TRUE(Start({}, [](CCorvexApp& program) { program.Hooks().ReadCatalogHeader = TitleFromName; }));
+    for (const FrameList& list : lists) {
+        SCOPED_TRACE(list.name);
+        const auto file = [&](const char* name) { return folder + "/" + name + list.ext; };
+        // This copy alone: its save is its list, as it is.
+        list.add(file("d"), 2, 5);
+        ASSERT_TRUE((Frame()->*list.save)());
+        EXPECT_EQ(RecordsOf(list.path), (std::vector<std::string>{Row(file("a"), 0, 9), Row(file("b"), 1, 4),
+                                                                  Row(file("d"), 2, 5)}));
+        // The other copy, started since, deletes b and adds c at its exit.
+        ASSERT_TRUE(WriteFileList(list.path, {{file("a"), 0, 9}, {file("d"), 2, 5}, {file("c"), 3, 6}}));
+        list.add(file("e"), 7, 8);
+        Frame()->*list.changed = true;
+    }
+    EXPECT_EQ(messages.Count(), 0u);
+    CloseFrame();
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    for (const FrameList& list : lists) {
+        SCOPED_TRACE(list.name);
+        const auto file = [&](const char* name) { return folder + "/" + name + list.ext; };
+        EXPECT_EQ(RecordsOf(list.path),
+                  (std::vector<std::string>{Row(file("a"), 0, 9), Row(file("d"), 2, 5), Row(file("e"), 7, 8),
+                                            Row(file("c"), 3, 6)}))
+            << "b deleted and c added by the other copy, e added here";
+        EXPECT_EQ(list.entries(),
+                  (std::vector<std::string>{"a: " + Row(file("a"), 0, 9), "d: " + Row(file("d"), 2, 5),
+                                            "e: " + Row(file("e"), 7, 8), "c: " + Row(file("c"), 3, 6)}))
+            << "the list here is the list as written";
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {
