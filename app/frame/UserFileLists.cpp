@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "OverlayFile.h"
 #include "SaveReports.h"
+#include "UnattendedMessages.h"
 
 #include <sys/stat.h>
 
@@ -276,4 +277,14 @@ bool SaveOverlayListFile() {
             });
     if (saved || merged) OverlayFileRecords = records;
     return saved;
+}
+
+bool EndWithListNotSaved(const char* what) {
+    if (MessagesUnattended()) return true;
+    const std::string question = StrFormat(
+        "Your changes to the %s have not been saved. If Corvex ends now, they are lost.\n\nDo you want to "
+        "end Corvex all the same?\n\nYes: end Corvex without them.\nNo: keep Corvex open. It tries to save "
+        "them again when you next end it.",
+        what);
+    return ShowMessage(question, MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }

@@ -63,3 +63,9 @@ void ReportOverlaysNotRead();
 // its file or to the new one).
 bool SaveCatalogListFile();
 bool SaveOverlayListFile();
+// The end of the run with one of the two lists changed and not saved (its save failed and said
+// why, or the user chose not to keep it in a new file): ended now, the change is lost. The user is
+// asked whether to end all the same; false (No) keeps Corvex open with the change, which the next
+// end tries to save again. While nobody can answer (the end of a session) the program ends: the
+// save has already put the list in a new file, when any took it.
+bool EndWithListNotSaved(const char* what);

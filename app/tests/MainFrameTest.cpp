@@ -3,6 +3,7 @@
 #include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ExternalFileList.h"
+#include "KeptWork.h"
 #include "MapDoc.h"
 #include "OverlayListDlg.h"
 
@@ -217,6 +218,83 @@ TEST_F(MainFrameTest, TwoCopiesOnOneProfileKeepEachOthersCataloguesAndOverlays) 
             << "the list here is the list as written";
     }
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// The end of the run with a list the user changed whose file does not take it (here a folder
+// stands where the file goes; a read-only file refuses it alike), and that the user chose not to
+// keep in a new file: ended then, the change is lost. So the frame asks whether to end all the
+// same: No keeps Corvex open with the change, which the next end saves; Yes ends without it. While
+// nobody can answer, the list goes to the new file unasked and the program ends, as before.
+TEST_F(MainFrameTest, AListNotSavedAtTheExitKeepsCorvexOpenUnlessTheUserLetsTheChangeGo) {
+    for (const FrameList& list : FrameLists()) {
+        SCOPED_TRACE(list.name);
+        std::filesystem::remove_all(list.path);
+        const std::string added = folder + "/Lyra" + list.ext;
+        const std::string beside = std::filesystem::path(list.path).replace_extension().string() + " (1).dat";
+        // Started afresh, the list changed in its dialog, then its file made to refuse the save.
+        const auto startAndChange = [&] {
+            std::filesystem::remove_all(list.path);
+            app.reset();
+            Flush();
+            ASSERT_TRUE(Start());
+            list.add(added, 1, 3);
+            Frame()->*list.changed = true;
+            std::filesystem::create_directories(list.path);
+            messages.Clear();
+        };
+        const std::string question = std::string("Your changes to the ") + list.name +
+                                     " have not been saved. If Corvex ends now, they are lost.\n\nDo "
+                                     "you want to end Corvex all the same?\n\nYes: end Corvex without "
+                                     "them.\nNo: keep Corvex open. It tries to save them again when you "
+                                     "next end it.";
+
+        // No new file, and no end: Corvex stays open with the change.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        messages.Answer(MsgAnswer::No);
+        messages.Answer(MsgAnswer::No);
+        CloseFrame();
+        ASSERT_NE(app->MainFrame(), nullptr) << "the program ended and the change is gone";
+        ASSERT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages.Texts()[1], question);
+        EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Warning);
+        EXPECT_EQ(messages.Messages()[1].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(messages.Messages()[1].defaultAnswer, MsgAnswer::No);
+        EXPECT_TRUE(Frame()->*list.changed);
+        EXPECT_EQ(list.entries().back(), "Lyra: " + Row(added, 1, 3));
+        EXPECT_FALSE(std::filesystem::exists(beside));
+        // The file takes it again: the next end saves the change, and asks nothing.
+        std::filesystem::remove_all(list.path);
+        messages.Clear();
+        CloseFrame();
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_EQ(RecordsOf(list.path), std::vector<std::string>{Row(added, 1, 3)});
+        EXPECT_EQ(messages.Count(), 0u);
+
+        // Yes to the end: the change goes, and nothing is written.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        messages.Answer(MsgAnswer::No);
+        messages.Answer(MsgAnswer::Yes);
+        CloseFrame();
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        ASSERT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Texts()[1], question);
+        EXPECT_TRUE(std::filesystem::is_directory(list.path));
+        EXPECT_FALSE(std::filesystem::exists(beside));
+
+        // Nobody to answer (the session ends): the list goes to the new file, nothing is asked.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        SetMessagesUnattended(true);
+        CloseFrame();
+        SetMessagesUnattended(false);
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_EQ(RecordsOf(beside), std::vector<std::string>{Row(added, 1, 3)});
+        for (const MessageRequest& m : messages.Messages())
+            EXPECT_NE(m.icon, MsgIcon::Question) << m.text;
+        ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+        std::filesystem::remove_all(list.path);
+        std::filesystem::remove(beside);
+    }
 }
 
 TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {
