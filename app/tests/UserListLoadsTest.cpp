@@ -413,7 +413,8 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
 
 // The catalog and overlay lists are written at the exit when they changed: one that could not be
 // read at the start keeps its file as it was, the user is asked about a new file beside it, and
-// Yes keeps the changed list there.
+// Yes keeps the changed list there. No is asked again whether to end without the change: here the
+// user lets it go (Yes), and the program ends.
 TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
@@ -427,8 +428,10 @@ TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
         OverlayList.push_back({"Lyra", folder + "/lyra.cvo", -1, -1});
         Frame()->OverlayListChanged = true;
         messages.Clear();
-        messages.Answer(answer);
-        messages.Answer(answer);
+        for (int list = 0; list < 2; ++list) {
+            messages.Answer(answer);
+            if (answer == MsgAnswer::No) messages.Answer(MsgAnswer::Yes);
+        }
         EndProgram();
         EXPECT_EQ(Bytes(catalogs), catalogBytes) << "the catalog list was written over";
         EXPECT_EQ(Bytes(overlays), overlayBytes) << "the overlay list was written over";
@@ -442,6 +445,13 @@ TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
             EXPECT_FALSE(fs::exists(keptCatalogs));
             EXPECT_FALSE(fs::exists(keptOverlays));
         }
+        const std::vector<std::string> texts = messages.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& text) {
+                                    return text.find("If Corvex ends now, they are lost.") !=
+                                           std::string::npos;
+                                }),
+                  answer == MsgAnswer::No ? 2 : 0);
     }
 }
 
