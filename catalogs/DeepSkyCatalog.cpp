@@ -8,6 +8,7 @@
 #include "DeepSkyReader.h"
 #include "Format.h"
 #include "Geometry.h"
+#include "ListMerge.h"
 #include "MapProjection.h"
 #include "Profile.h"
 #include "Utility.h"
@@ -85,7 +86,7 @@ CDeepSkyCatalog::CDeepSkyCatalog() {
     LoadPrefixes();
 }
 
-bool CDeepSkyCatalog::SaveSettings() const {
+bool CDeepSkyCatalog::SaveSettings() {
     bool ok = WriteProfileInt(kDeepSkySection, "ObjectTypes", static_cast<int>(m_ObjectTypes));
     ok &= WriteProfileInt(kDeepSkySection, "DSMagnitude", m_DSMagnitude);
     ok &= WriteProfileInt(kDeepSkySection, "MagLimit", m_MagLimit);
@@ -102,44 +103,68 @@ bool CDeepSkyCatalog::SaveSettings() const {
     return ok;
 }
 
+namespace {
+
+// The prefixes of CatExt.dat's text: every line, empty ones too; the last one also without its
+// line end.
+std::vector<std::string> PrefixLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        std::string line(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        // A file written on another system may end its lines with CR LF.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// One prefix as the file holds it.
+std::string PrefixLine(const std::string& prefix) {
+    return prefix + '\n';
+}
+
+std::vector<std::string> PrefixLines(const std::vector<uint8_t>& bytes) {
+    return PrefixLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace
+
 void CDeepSkyCatalog::LoadPrefixes() {
-    m_Prefixes.clear();
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
     std::string text;
     // From the new file that took the list earlier in the run, when it went there.
     m_PrefixLoad = ReadUserListText(path, text);
-    // Every line, empty ones too; the last one also without its line end.
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // A file written on another system may end its lines with CR LF.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        m_Prefixes.push_back(std::move(line));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
+    m_Prefixes = PrefixLines(text);
     ReportFileNotReadOnce(
         kPrefixListName, m_PrefixLoad,
         "Deep-sky objects are named by their first names until it can be read. The file is left "
         "as it is and will not be overwritten.");
 }
 
-bool CDeepSkyCatalog::SavePrefixes() const {
+bool CDeepSkyCatalog::SavePrefixes() {
     // The user was told at a load that failed, which gave no prefixes: with none added since, there
     // is nothing to keep.
     if (!m_PrefixLoad.MayBeWrittenOver() && m_Prefixes.empty()) return true;
-    std::string text;
-    for (const std::string& prefix : m_Prefixes) {
-        text += prefix;
-        text += '\n';
-    }
     std::string path;
     GetDataFileName(kCatalogPrefixFile, path);
-    const ListWriter write = [&text](const std::string& file, FileSaveError* error) {
+    const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+        std::string text;
+        for (const std::string& prefix : m_Prefixes)
+            text += PrefixLine(prefix);
         return SaveFileAtomically(file, std::string_view(text), error);
     };
+    // Another chart of this run, or another copy of the program, saved the list since this chart
+    // read it: its prefixes stay (those it removed go), with this chart's changes on top.
+    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
+        m_Prefixes = MergeListRecords(PrefixLines(base), PrefixLines(now), m_Prefixes, PrefixLine);
+        return true;
+    };
     // The user who chose not to have the prefixes in a new file was asked: the chart keeps them.
-    return SaveUserList(kPrefixListName, m_PrefixLoad, path, write) != ListSave::Failed;
+    return SaveUserList(kPrefixListName, m_PrefixLoad, path, write, nullptr, {}, merge) != ListSave::Failed;
 }
 
 void CDeepSkyCatalog::SetLevel(int level, int dsMagLimit, int dsSizeLimit) {

@@ -147,7 +147,7 @@ public:
 
     // ---- Settings ----
     // Writes the profile section and CatExt.dat; false when either could not be written.
-    bool SaveSettings() const;
+    bool SaveSettings();
     // Replaces the prefixes by the lines of the per-user CatExt.dat (no file: no prefixes), read
     // from the new file beside it that took the list earlier in the run, when it went there. A file
     // that could not be read gives no prefixes too, and the user is told why, once a run.
@@ -156,8 +156,11 @@ public:
     // this run; false (the old file kept) on a failure, which is said. A file that could not be
     // read when the prefixes were loaded is never written over, nor is one that refuses the save:
     // the prefixes go to a new file beside it when the user wants them there, which every chart
-    // reads and saves for the rest of the run. Nothing read and none added: nothing is written.
-    bool SavePrefixes() const;
+    // reads and saves for the rest of the run. Nothing read and none added: nothing is written. A
+    // list that another chart, or another copy of Corvex, saved since this chart read it is merged:
+    // its prefixes stay and those it removed go, with this chart's changes on top, and this chart's
+    // prefixes become the list as written.
+    bool SavePrefixes();
     // The view level changed (0..9) to one whose deep-sky magnitude limit (x 100) and size limit
     // (arcseconds) are given; 0 switches a limit off. Does not collect.
     void SetLevel(int level, int dsMagLimit, int dsSizeLimit);

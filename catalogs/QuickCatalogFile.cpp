@@ -93,7 +93,7 @@ QuickCatalogStatus ReadQuickCatalogFile(const std::string& path, std::vector<Qui
         // A quick catalog this program cannot make sense of: a newer version wrote it, or it is
         // damaged. Not a file of another kind, which was never a quick catalog.
         if (status == QuickCatalogStatus::TooNew || status == QuickCatalogStatus::Damaged)
-            found = FileLoad::NewerVersion(found.path);
+            found = found.AsNewer();
     }
     if (load) *load = found;
     return status;

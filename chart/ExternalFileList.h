@@ -51,6 +51,13 @@ inline constexpr size_t kFileListRecordSize = 264;
 // or damaged gives no records, and damaged (when given) says so. Levels outside -1..9 are read as
 // -1.
 FileLoad LoadFileList(const std::string& path, std::vector<FileListRecord>& records, bool* damaged = nullptr);
+// The records of a list file's bytes, as LoadFileList takes them: false, with no records, for bytes
+// that are cut short or damaged, or that hold a version above 1 (then newer, when given, is set).
+bool ParseFileList(const std::vector<uint8_t>& bytes, std::vector<FileListRecord>& records,
+                   bool* newer = nullptr);
+// The bytes a list file holds for one record: the path in its 260-byte field, then the two levels.
+// Two records are the same entry of the list when these are equal.
+std::string FileListRecordBytes(const FileListRecord& record);
 // False, with no records, when the file cannot be read, is cut short or has a version above 1.
 bool ReadFileList(const std::string& path, std::vector<FileListRecord>& records);
 // Writes version 1, the count and the records; false (and the old file untouched) on failure.

@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Format.h"
+#include "ListMerge.h"
 #include "Utility.h"
 
 #include <algorithm>
@@ -46,8 +47,48 @@ FileLoad ReadList(const std::string& path, std::vector<Record>& records, Parse p
     std::vector<uint8_t> bytes;
     const FileLoad load = ReadUserList(path, bytes);
     if (!load.Read()) return load;
-    if (parse(bytes, records) == ListFileState::Newer) return FileLoad::NewerVersion(load.path);
+    if (parse(bytes, records) == ListFileState::Newer) return load.AsNewer();
     return load;
+}
+
+// The merge of a list of records that another copy of the program saved meanwhile: parse reads a
+// file's bytes into records (false when they are not such a list), keyOf gives the bytes the file
+// holds of one record. A base that does not read as the list counts as an empty one.
+template <class Record, class Parse, class KeyOf>
+ListMerge RecordListMerge(std::vector<Record>& records, Parse parse, KeyOf keyOf) {
+    return [&records, parse, keyOf](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
+        std::vector<Record> theirs, before;
+        if (!parse(now, theirs)) return false;
+        if (!parse(base, before)) before.clear();
+        records = MergeListRecords(before, theirs, records, keyOf);
+        return true;
+    };
+}
+
+void WriteFinderRecord(CBinaryWriter& file, const FinderRecord& r) {
+    file.WriteFixedString(r.Name, kNameField);
+    file.WriteI16(r.Count);
+    for (int16_t d : r.Diameters)
+        file.WriteI16(d);
+}
+
+void WriteFrameRecord(CBinaryWriter& file, const FrameRecord& r) {
+    file.WriteFixedString(r.Name, kNameField);
+    for (int32_t a : {r.Width, r.Height, r.GuideWidth, r.GuideHeight, r.GuideSeparation})
+        file.WriteI32(a);
+    for (double d : {r.SensorWidth, r.SensorHeight, r.GuideSensorWidth, r.GuideSensorHeight,
+                     r.GuideSensorSeparation, r.FocalLength})
+        file.WriteF64(d);
+    file.WriteU8(r.RotationCircles);
+    file.WriteU8(r.GuideFrame);
+}
+
+// The bytes a record takes in its file: what tells two records apart when lists are merged.
+template <class Record>
+std::string RecordKey(const Record& r, void (*write)(CBinaryWriter&, const Record&)) {
+    CBinaryWriter file;
+    write(file, r);
+    return std::string(file.Bytes().begin(), file.Bytes().end());
 }
 
 }  // namespace
@@ -141,12 +182,8 @@ ListFileState ParseFinderFile(std::span<const uint8_t> bytes, std::vector<Finder
 std::vector<uint8_t> FormatFinderFile(const std::vector<FinderRecord>& records) {
     CBinaryWriter file;
     file.WriteI32(kFinderFileVersion);
-    for (const FinderRecord& r : records) {
-        file.WriteFixedString(r.Name, kNameField);
-        file.WriteI16(r.Count);
-        for (int16_t d : r.Diameters)
-            file.WriteI16(d);
-    }
+    for (const FinderRecord& r : records)
+        WriteFinderRecord(file, r);
     return std::move(file.Bytes());
 }
 
@@ -179,16 +216,8 @@ ListFileState ParseFrameFile(std::span<const uint8_t> bytes, std::vector<FrameRe
 std::vector<uint8_t> FormatFrameFile(const std::vector<FrameRecord>& records) {
     CBinaryWriter file;
     file.WriteI32(kFrameFileVersion);
-    for (const FrameRecord& r : records) {
-        file.WriteFixedString(r.Name, kNameField);
-        for (int32_t a : {r.Width, r.Height, r.GuideWidth, r.GuideHeight, r.GuideSeparation})
-            file.WriteI32(a);
-        for (double d : {r.SensorWidth, r.SensorHeight, r.GuideSensorWidth, r.GuideSensorHeight,
-                         r.GuideSensorSeparation, r.FocalLength})
-            file.WriteF64(d);
-        file.WriteU8(r.RotationCircles);
-        file.WriteU8(r.GuideFrame);
-    }
+    for (const FrameRecord& r : records)
+        WriteFrameRecord(file, r);
     return std::move(file.Bytes());
 }
 
@@ -218,6 +247,51 @@ bool SaveFinderList(const std::vector<FinderRecord>& records, FileSaveError* err
 
 bool SaveFrameList(const std::vector<FrameRecord>& records, FileSaveError* error) {
     return SaveFileAtomically(FrameFilePath(), FormatFrameFile(records), error);
+}
+
+// ---- Saves that take in another copy's changes ----
+
+ListWriter OpticsListWriter(OpticsKind kind, const std::vector<OpticsEntry>& entries) {
+    return [kind, &entries](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, std::string_view(FormatOpticsList(entries, kind)), error);
+    };
+}
+
+ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries) {
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<OpticsEntry>& out) {
+        out = ParseOpticsList(std::string(bytes.begin(), bytes.end()));
+        return true;
+    };
+    const auto key = [kind](const OpticsEntry& e) { return FormatOpticsList({e}, kind); };
+    return RecordListMerge(entries, parse, key);
+}
+
+ListWriter FinderListWriter(const std::vector<FinderRecord>& records) {
+    return [&records](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, FormatFinderFile(records), error);
+    };
+}
+
+ListMerge FinderListMerge(std::vector<FinderRecord>& records) {
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<FinderRecord>& out) {
+        return ParseFinderFile(bytes, out) == ListFileState::Read;
+    };
+    return RecordListMerge(records, parse,
+                           [](const FinderRecord& r) { return RecordKey(r, WriteFinderRecord); });
+}
+
+ListWriter FrameListWriter(const std::vector<FrameRecord>& records) {
+    return [&records](const std::string& path, FileSaveError* error) {
+        return SaveFileAtomically(path, FormatFrameFile(records), error);
+    };
+}
+
+ListMerge FrameListMerge(std::vector<FrameRecord>& records) {
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<FrameRecord>& out) {
+        return ParseFrameFile(bytes, out) == ListFileState::Read;
+    };
+    return RecordListMerge(records, parse,
+                           [](const FrameRecord& r) { return RecordKey(r, WriteFrameRecord); });
 }
 
 // ---- Numbers ----

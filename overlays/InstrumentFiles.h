@@ -27,7 +27,8 @@
 // file was not read is empty because of that; a file that could not be read is never written over,
 // and one a newer version wrote is kept as it is beside it before a save replaces it. A list that went
 // to a new file earlier in the run (its own could not be read, or refused a save) is read from that
-// file for the rest of the run. Files are saved whole through a temporary file renamed over them.
+// file for the rest of the run. Files are saved whole through a temporary file renamed over them,
+// after what another copy of the program saved since the list was read is merged in (below).
 #pragma once
 
 #include "AtomicSave.h"
@@ -104,6 +105,23 @@ FileLoad ReadFrameList(std::vector<FrameRecord>& records);
 // save whether the system could not confirm it).
 bool SaveFinderList(const std::vector<FinderRecord>& records, FileSaveError* error = nullptr);
 bool SaveFrameList(const std::vector<FrameRecord>& records, FileSaveError* error = nullptr);
+
+// ---- A list saved while another copy of the program may have saved it too ----
+//
+// Two copies of the program may run on one profile, each with a list's dialog open. A list is saved
+// through SaveUserList (FileLoad.h) with a writer and a merge of its own: the writer writes the
+// list as it is when the save writes it; the merge takes in what another copy saved since this copy
+// read the list (its additions stay, its deletions go, this copy's changes on top: ListMerge.h),
+// entries told apart by the bytes the file holds of each. A file that does not read as the list is
+// not merged: the save keeps it beside. Both hold the list by reference, for one save.
+ListWriter OpticsListWriter(OpticsKind kind, const std::vector<OpticsEntry>& entries);
+// A list read from the shipped one (the user had none) is merged against the shipped one, as the
+// save passes the bytes its load read: the other copy's list of its own began from it too.
+ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries);
+ListWriter FinderListWriter(const std::vector<FinderRecord>& records);
+ListMerge FinderListMerge(std::vector<FinderRecord>& records);
+ListWriter FrameListWriter(const std::vector<FrameRecord>& records);
+ListMerge FrameListMerge(std::vector<FrameRecord>& records);
 
 // ---- The eyepiece dialog's numbers ----
 

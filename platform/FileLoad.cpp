@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "KeptWork.h"
+#include "LockFile.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
 #include "UnattendedMessages.h"
@@ -24,6 +25,40 @@ std::string FileLoad::Reason() const {
 
 FileLoad FileLoad::Failed(const std::string& path, int code) {
     return {FileLoadState::Unreadable, code != 0 ? code : EIO, path};
+}
+
+const std::vector<uint8_t>& FileLoad::Bytes() const {
+    static const std::vector<uint8_t> none;
+    return bytes ? *bytes : none;
+}
+
+bool FileLoad::StillAsFound(const std::string& file) const {
+    if (path != file || state == FileLoadState::Unreadable) return false;
+    int error = 0;
+    const FileIdentity now = FileIdentity::Of(file, error);
+    return error == 0 && now == seen;
+}
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& st) {
+    FileIdentity id;
+    id.known = true;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return id;
+}
+
+}  // namespace
+
+FileIdentity FileIdentity::Of(const std::string& path, int& error) {
+    error = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return IdentityOf(st);
+    if (errno != ENOENT && errno != ENOTDIR) error = errno;
+    return FileIdentity();
 }
 
 FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -60,22 +95,25 @@ FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes) {
             filled += static_cast<size_t>(n);
         }
         read.resize(filled);
+        // The file as it was when its last byte was read: what a save compares with.
+        if (why == 0 && ::fstat(fd, &st) != 0) why = errno;
     }
     ::close(fd);
     if (why != 0) return FileLoad::Failed(path, why);
+    FileLoad load = FileLoad::Found(path);
+    load.seen = IdentityOf(st);
+    load.bytes = std::make_shared<const std::vector<uint8_t>>(read);
     bytes = std::move(read);
-    return FileLoad::Found(path);
+    return load;
 }
 
 namespace {
 
-// The lists of this run that went to a new file (their own file -> the new file), and the list
-// files a newer version wrote, or that were damaged, which a save has kept a copy of and replaced.
+// The lists of this run that went to a new file (their own file -> the new file).
 struct ListsOfRun {
     std::mutex mutex;
     // By the list's own file: the new file (kept) and the entry that tells the next start of it.
     std::map<std::string, KeptElsewhere> keptIn;
-    std::set<std::string> replaced;
 };
 
 ListsOfRun& RunLists() {
@@ -87,18 +125,6 @@ void KeepListInFileForRun(const KeptElsewhere& kept) {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
     lists.keptIn[kept.original] = kept;
-}
-
-bool ReplacedThisRun(const std::string& path) {
-    ListsOfRun& lists = RunLists();
-    const std::lock_guard<std::mutex> hold(lists.mutex);
-    return lists.replaced.count(path) != 0;
-}
-
-void MarkReplacedThisRun(const std::string& path) {
-    ListsOfRun& lists = RunLists();
-    const std::lock_guard<std::mutex> hold(lists.mutex);
-    lists.replaced.insert(path);
 }
 
 constexpr const char* kCopySuffix = ".old";
@@ -116,7 +142,6 @@ void BeginListFilesOfRun() {
     ListsOfRun& lists = RunLists();
     const std::lock_guard<std::mutex> hold(lists.mutex);
     lists.keptIn.clear();
-    lists.replaced.clear();
 }
 
 void ListFileIsItsOwnAgain(const std::string& path) {
@@ -325,58 +350,175 @@ std::string SaveRefusedText(const std::string& path, const FileSaveError& error,
     return SaveFailureText(StrFormat("%s\n\"%s\"", words.c_str(), refused.c_str()), refused, error);
 }
 
-ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
-                      const ListWriter& write, std::string* kept, const std::string& cannotCreate) {
-    if (kept) kept->clear();
-    // The new file that took the list earlier in the run: its own, written whole. One new file a
-    // list and run: one that fails now is said, and the change waits for the user.
-    const std::string file = ListFileOfRun(path);
-    if (file != path) {
-        if (kept) *kept = file;
-        FileSaveError error;
-        if (!write(file, &error)) {
-            ShowMessage(SaveRefusedText(file, error, cannotCreate), MsgIcon::Error);
-            return ListSave::Failed;
-        }
-        ReportUnconfirmedSave(what, file, error);
-        return ListSave::Saved;
+namespace {
+
+// The offer of a new file beside path (the list's own file) for a list whose file of the run, as
+// load found it, was not read: never written over.
+ListSave OfferInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const std::string& path,
+                                   const ListWriter& write, std::string* kept) {
+    return FromNotReadSave(OfferNewFileBeside(
+        what, path, {FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and "}, write,
+        kept));
+}
+
+// Keeps the list as another copy of the program saved it to file (bytes) in a new file beside the
+// list's own file (path), named as the list's new files are ("Finder (2).dat", also when file is the
+// new file of the run), before this copy's save replaces it, and tells the user where. False, with
+// the user told, when no new file could take it: then nothing may replace the file.
+bool KeepOtherCopysList(const std::string& what, const std::string& path, const std::string& file,
+                        const std::vector<uint8_t>& bytes) {
+    int reserveError = 0;
+    const std::string copy = ReserveNewFileBeside(path, &reserveError);
+    FileSaveError error;
+    if (!copy.empty() && SaveFileAtomically(copy, bytes, &error)) {
+        ForgetReservedFile(copy);
+        ReportUnconfirmedSave(what, copy, error);
+        ShowMessage(
+            StrFormat("The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here.\n\n"
+                      "So that neither change is lost, the %s as the other copy saved it is kept "
+                      "in\n\"%s\"\nand the %s as you changed it is saved to\n\"%s\".",
+                      what.c_str(), file.c_str(), what.c_str(), copy.c_str(), what.c_str(), file.c_str()),
+            MsgIcon::Warning);
+        return true;
     }
+    if (!copy.empty()) ReleaseReservedFile(copy);
+    const int why =
+        !copy.empty() ? (error.code != 0 ? error.code : EIO) : (reserveError != 0 ? reserveError : EIO);
+    ShowMessage(
+        StrFormat("The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here, and "
+                  "its list could not be kept beside it:\n%s\nSo it is left as it is, and your changes "
+                  "to the %s are not saved.",
+                  what.c_str(), file.c_str(), std::strerror(why), what.c_str()),
+        MsgIcon::Error);
+    return false;
+}
+
+// The file at file now, for a save that load read: the same file as the read found it (or none:
+// nothing to lose), or one that changed since.
+enum class FileSinceRead { AsRead, Gone, Changed, LookFailed };
+
+FileSinceRead LookSinceRead(const FileLoad& load, const std::string& file, int& error) {
+    const FileIdentity now = FileIdentity::Of(file, error);
+    if (error != 0) return FileSinceRead::LookFailed;
+    // A folder where the file should be holds no list: the save is refused there, and says so.
+    struct stat st {};
+    if (!now.known || (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return FileSinceRead::Gone;
+    if (load.path != file) return FileSinceRead::Changed;
+    switch (load.state) {
+        case FileLoadState::Read:
+        case FileLoadState::Newer:
+            // A load that no read made (the caller's word that the list is the file's) knows
+            // nothing to compare with.
+            return !load.seen.known || load.seen == now ? FileSinceRead::AsRead : FileSinceRead::Changed;
+        case FileLoadState::Missing:
+            // None was there: another copy has made it since.
+            return FileSinceRead::Changed;
+        case FileLoadState::Unreadable:
+            break;
+    }
+    return FileSinceRead::Changed;
+}
+
+// The list saved to file, the list's file of the run, under the file's lock.
+ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std::string& path,
+                             const std::string& file, const ListWriter& write, std::string* kept,
+                             const std::string& cannotCreate, const ListMerge& merge) {
+    // Not read when the list was loaded: whatever it holds was never shown, so it is never written
+    // over, whichever file of the list it is.
+    if (load.path == file && load.state == FileLoadState::Unreadable)
+        return OfferInsteadOfFileNotRead(what, load, path, write, kept);
+
+    CDatabaseFileLock lock(file);
+    if (!lock.Locked() && lock.LookFailed())
+        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lock.Error()), path, write, kept);
+    if (!lock.Locked() && lock.Held()) {
+        // A holder that is no copy of Corvex (or one that cannot be told) is named as a program.
+        const char* holder =
+            lock.HolderIsCopy() || lock.HolderPid() == 0 ? "another copy of Corvex is" : "another program is";
+        ShowMessage(
+            StrFormat("The %s was not saved: %s saving\n\"%s\"\njust now. Please try again in a moment.",
+                      what.c_str(), holder, file.c_str()),
+            MsgIcon::Error);
+        return ListSave::Failed;
+    }
+    // Without a lock file (a folder that takes no new file) the save goes on: such a folder takes
+    // no save either, and the save's failure says so.
+
+    int lookError = 0;
+    const FileSinceRead since = LookSinceRead(load, file, lookError);
+    if (since == FileSinceRead::LookFailed)
+        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lookError), path, write, kept);
     std::string copy;
-    if (load.path == path && !ReplacedThisRun(path)) {
-        if (load.state == FileLoadState::Unreadable)
-            return FromNotReadSave(SaveInsteadOfFileNotRead(what, load, write, kept));
-        if (load.state == FileLoadState::Newer) {
-            // The program cannot make sense of it. The user's change replaces it, but only once it is
-            // kept as it is, in case it holds something of worth.
-            std::vector<uint8_t> bytes;
-            const FileLoad now = ReadUserFile(path, bytes);
-            if (now.state == FileLoadState::Unreadable)
-                return FromNotReadSave(SaveInsteadOfFileNotRead(what, now, write, kept));
-            if (now.Read()) {
-                int why = 0;
-                copy = KeepCopy(what, path, bytes, why);
-                if (copy.empty()) {
-                    ShowMessage(
-                        FileNotReadText(what, load) +
-                            StrFormat("\nNo copy of it could be made beside it:\n%s\nso it is left as it "
-                                      "is, and your changes to the %s are not saved.",
-                                      std::strerror(why), what.c_str()),
-                        MsgIcon::Error);
-                    return ListSave::Failed;
-                }
+    if (since == FileSinceRead::Changed) {
+        std::vector<uint8_t> now;
+        const FileLoad found = ReadUserFile(file, now);
+        if (found.state == FileLoadState::Unreadable)
+            return OfferInsteadOfFileNotRead(what, found, path, write, kept);
+        if (found.Read()) {
+            if (!(merge && merge(now, load.Bytes())) && !KeepOtherCopysList(what, path, file, now))
+                return ListSave::Failed;
+        }
+    } else if (since == FileSinceRead::AsRead && load.state == FileLoadState::Newer) {
+        // The program cannot make sense of it. The user's change replaces it, but only once it is
+        // kept as it is, in case it holds something of worth.
+        std::vector<uint8_t> bytes;
+        const FileLoad now = ReadUserFile(file, bytes);
+        if (now.state == FileLoadState::Unreadable)
+            return OfferInsteadOfFileNotRead(what, now, path, write, kept);
+        if (now.Read()) {
+            int why = 0;
+            copy = KeepCopy(what, file, bytes, why);
+            if (copy.empty()) {
+                ShowMessage(FileNotReadText(what, load) +
+                                StrFormat("\nNo copy of it could be made beside it:\n%s\nso it is left as it "
+                                          "is, and your changes to the %s are not saved.",
+                                          std::strerror(why), what.c_str()),
+                            MsgIcon::Error);
+                return ListSave::Failed;
             }
         }
     }
     FileSaveError error;
-    if (write(path, &error)) {
-        ReportUnconfirmedSave(what, path, error);
-        if (load.state == FileLoadState::Newer) MarkReplacedThisRun(path);
+    if (write(file, &error)) {
+        ReportUnconfirmedSave(what, file, error);
+        // The list's file as this save left it: the next save of the list compares with it.
+        std::vector<uint8_t> written;
+        load = ReadUserFile(file, written);
         return ListSave::Saved;
     }
     // Not replaced: the file is still as the copy holds it.
     if (!copy.empty()) ::unlink(copy.c_str());
+    // One new file a list and run: a refusal there is said, and the change waits for the user.
+    if (file != path) {
+        ShowMessage(SaveRefusedText(file, error, cannotCreate), MsgIcon::Error);
+        return ListSave::Failed;
+    }
     return FromNotReadSave(OfferNewFileBeside(
         what, path, {SaveRefusedText(path, error, cannotCreate), "\n\n", "\n\nAnd "}, write, kept));
+}
+
+}  // namespace
+
+ListSave SaveUserList(const std::string& what, FileLoad& load, const std::string& path,
+                      const ListWriter& write, std::string* kept, const std::string& cannotCreate,
+                      const ListMerge& merge) {
+    if (kept) kept->clear();
+    const std::string file = ListFileOfRun(path);
+    if (kept && file != path) *kept = file;
+    const ListSave saved = SaveListToFileOfRun(what, load, path, file, write, kept, cannotCreate, merge);
+    // The list went to a new file: that file, as written, is the list's now.
+    if (saved == ListSave::KeptInNewFile) {
+        std::vector<uint8_t> written;
+        load = ReadUserFile(ListFileOfRun(path), written);
+    }
+    return saved;
+}
+
+ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
+                      const ListWriter& write, std::string* kept, const std::string& cannotCreate,
+                      const ListMerge& merge) {
+    FileLoad copy = load;
+    return SaveUserList(what, copy, path, write, kept, cannotCreate, merge);
 }
 
 NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const ListWriter& write,

@@ -16,16 +16,38 @@
 // file takes no save (a read-only file, a folder that refuses new files) is offered the new file
 // beside it too. Once a list has gone to a new file, that file is the list's for the rest of the
 // run: it is read from there (ReadUserList) and saved there, and the next start says where it is.
+//
+// A load remembers which file it read (device and inode, size and time of the last change) and
+// what it held, so that a save knows a file that changed since: another copy of the program on the
+// same profile saved the list meanwhile. The save takes that copy's changes in before it writes
+// (ListMerge), or keeps that copy's list in a new file beside it and says so; it never writes
+// over it without a word.
 #pragma once
 
 #include "AtomicSave.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 enum class FileLoadState { Read, Missing, Unreadable, Newer };
+
+// Which file a read found, and as it was then: its device and inode (a save by rename makes a new
+// one), its size and the time it was last changed. Not known for a load that no read made.
+struct FileIdentity {
+    bool known = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t changedNs = 0;  // the time of the last change of its bytes, nanoseconds since 1970
+
+    bool operator==(const FileIdentity&) const = default;
+    // The file at path as it is now (following links); not known when nothing is there. error
+    // receives the system's reason when a look fails otherwise (0 when it does not).
+    static FileIdentity Of(const std::string& path, int& error);
+};
 
 struct FileLoad {
     FileLoadState state = FileLoadState::Missing;
@@ -34,6 +56,10 @@ struct FileLoad {
     int code = 0;
     // The file that was read, or looked for.
     std::string path;
+    // The file as the read found it, and its bytes then (for a file that was read, also one the
+    // reader then found Newer): what a save takes another copy's changes against.
+    FileIdentity seen = {};
+    std::shared_ptr<const std::vector<uint8_t>> bytes = {};
 
     bool Read() const { return state == FileLoadState::Read; }
     // Nothing that the user could lose is there: the file was read, or there was none.
@@ -47,6 +73,20 @@ struct FileLoad {
     }
     static FileLoad Failed(const std::string& path, int code);
     static FileLoad NewerVersion(const std::string& path) { return {FileLoadState::Newer, 0, path}; }
+    // The same read, of a file whose bytes the reader cannot make sense of (a newer version's, or
+    // damaged): Newer, with the file as the read found it.
+    FileLoad AsNewer() const {
+        FileLoad newer = *this;
+        newer.state = FileLoadState::Newer;
+        newer.code = 0;
+        return newer;
+    }
+    // The bytes the read found (empty without a read).
+    const std::vector<uint8_t>& Bytes() const;
+    // Whether the file at file is still as this load found it: the same file, unchanged since it
+    // was read (or a newer version's file the reader put aside), or still none. False for a load
+    // of another file, for one that could not be read, and when a look at file fails.
+    bool StillAsFound(const std::string& file) const;
 };
 
 // Reads the whole regular file at path into bytes (emptied unless it was read). Missing when
@@ -145,21 +185,44 @@ inline bool ListSaved(ListSave saved) {
     return saved == ListSave::Saved || saved == ListSave::KeptInNewFile;
 }
 
-// One save of a list, loaded as load, to its own file at path:
-//   - a list that went to a new file earlier in the run is saved there (ListFileOfRun), never to
-//     path; a failure there is said;
-//   - a file that could not be read is never written over (SaveInsteadOfFileNotRead);
-//   - a file that a newer version wrote, or that is damaged, is first kept as it is beside it
-//     (CopyNameBeforeReplace), once a run, then replaced; no copy, no save;
-//   - otherwise write replaces the file. When the file, or its folder, refuses (a read-only file, a
-//     link into a folder that is not there), the failure is said with the file or folder that
-//     refused (for a link, the file it names) and the system's reason, in the program's words
-//     (cannotCreate, before the file's name; empty: "Unable to write file" for a file that is
-//     there, "Unable to create file" for one that is not), and the user is offered the new file
-//     beside path for the list, as for a file not read.
-// A save the system could not confirm is said of the list (SaveReports.h). kept, when given,
-// receives the new file that holds the list for the rest of the run (taken in this save or an
-// earlier one); it is emptied while the list has none.
+// Takes in what another copy of the program saved to the list's file since this copy read it: now
+// is the file as it is, base the list's file as this copy read it (the load's bytes; empty when
+// there was none). That may be another file than now's: a list read from the list the program
+// ships, before the user had one of their own. Afterwards the list that the save's writer writes holds the
+// other copy's entries as that copy left them (its additions there, its deletions gone) with this copy's
+// changes on top (MergeListRecords, ListMerge.h). False when now cannot be read as the list: the
+// list is then left as it was.
+using ListMerge = std::function<bool(const std::vector<uint8_t>& now, const std::vector<uint8_t>& base)>;
+
+// One save of a list, loaded as load, to its own file at path. The file it goes to is the list's
+// file of the run (ListFileOfRun): its own, or the new file a save took earlier in the run.
+//   - A file that could not be read when the list was loaded (load: Unreadable) is never written
+//     over, whichever file of the list it is: the change is offered a new file beside path
+//     (SaveInsteadOfFileNotRead), a further one when the file not read is itself the new file of
+//     the run.
+//   - The look at the file, the merge and the write are one step under the file's lock
+//     (CDatabaseFileLock), which every copy of the program takes to save it. A file that changed
+//     since load read it (another copy saved it, or made it where there was none) is read again:
+//     merge, when given, takes the other copy's changes in before the write; without merge, or
+//     when the file cannot be read as the list, the other copy's list is first kept as it is in a
+//     new file beside it and the user is told where. A file that cannot be read then is not
+//     written over (the change is offered a new file). A file gone since is nothing to lose.
+//   - A file that a newer version wrote, or that is damaged (load: Newer), is first kept as it is
+//     beside it (CopyNameBeforeReplace); no copy, no save.
+//   - When the file, or its folder, refuses the write (a read-only file, a link into a folder that
+//     is not there), the failure is said with the file or folder that refused (for a link, the file
+//     it names) and the system's reason, in the program's words (cannotCreate, before the file's
+//     name; empty: "Unable to write file" for a file that is there, "Unable to create file" for
+//     one that is not), and the user is offered the new file beside path for the list. A refusal
+//     by the new file of the run is said, and nothing is written.
+// A save the system could not confirm is said of the list (SaveReports.h). After a save, load is
+// the file as written (the list's file of the run), so that the next save of the same list knows
+// it. kept, when given, receives the new file that holds the list for the rest of the run (taken in
+// this save or an earlier one); it is emptied while the list has none.
+ListSave SaveUserList(const std::string& what, FileLoad& load, const std::string& path,
+                      const ListWriter& write, std::string* kept = nullptr,
+                      const std::string& cannotCreate = {}, const ListMerge& merge = {});
+// The same for a caller that keeps no load between saves (a load made for this save).
 ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,
                       const ListWriter& write, std::string* kept = nullptr,
-                      const std::string& cannotCreate = {});
+                      const std::string& cannotCreate = {}, const ListMerge& merge = {});

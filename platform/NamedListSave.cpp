@@ -26,31 +26,37 @@ std::string NotReadReplaceQuestion(const std::string& what, const FileLoad& load
            verb + " it?";
 }
 
-void CFilesNotRead::Note(const FileLoad& load) {
-    Forget(load.path);
-    if (!load.MayBeWrittenOver()) m_Loads.push_back(load);
+void CFilesRead::Note(const FileLoad& load) {
+    std::erase_if(m_Loads, [&](const FileLoad& known) { return SameFile(known.path, load.path); });
+    m_Loads.push_back(load);
 }
 
-void CFilesNotRead::Forget(const std::string& path) {
-    std::erase_if(m_Loads, [&](const FileLoad& load) { return SameFile(load.path, path); });
+void CFilesRead::Saved(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    Note(ReadUserFile(path, bytes));
 }
 
-const FileLoad* CFilesNotRead::Find(const std::string& path) const {
-    const auto it = std::find_if(m_Loads.begin(), m_Loads.end(),
-                                 [&](const FileLoad& load) { return SameFile(load.path, path); });
+const FileLoad* CFilesRead::NotReadAt(const std::string& path) const {
+    const auto it = std::find_if(m_Loads.begin(), m_Loads.end(), [&](const FileLoad& load) {
+        return !load.MayBeWrittenOver() && SameFile(load.path, path);
+    });
     return it == m_Loads.end() ? nullptr : &*it;
 }
 
-FileLoad CFilesNotRead::LoadOf(const std::string& path) const {
-    const FileLoad* notRead = Find(ListFileOfRun(path));
-    return notRead ? *notRead : FileLoad::Found(path);
+FileLoad& CFilesRead::LoadOf(const std::string& path) {
+    const std::string file = ListFileOfRun(path);
+    const auto it = std::find_if(m_Loads.begin(), m_Loads.end(),
+                                 [&](const FileLoad& load) { return SameFile(load.path, file); });
+    if (it != m_Loads.end()) return *it;
+    m_Loads.push_back(FileLoad::Found(file));
+    return m_Loads.back();
 }
 
-bool CFilesNotRead::MayReplace(const std::string& what, const std::string& path, const std::string& question,
-                               const std::string& verb) const {
+bool CFilesRead::MayReplace(const std::string& what, const std::string& path, const std::string& question,
+                            const std::string& verb) const {
     // A look that fails may hide the user's file: asked as for one that is there.
     if (!SomethingMayBeAt(path)) return true;
-    const FileLoad* notRead = Find(path);
+    const FileLoad* notRead = NotReadAt(path);
     return ShowMessage(notRead ? NotReadReplaceQuestion(what, *notRead, verb) : question, MsgIcon::Question,
                        MsgButtons::YesNo) == MsgAnswer::Yes;
 }

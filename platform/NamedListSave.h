@@ -2,7 +2,7 @@
 // and eclipse-line lists (a name typed in the dialog, the file "<name><extension>" in a folder of
 // the program's), horizon files and quick catalogs (a file chosen in a save dialog). What their
 // saves share besides SaveUserList (FileLoad.h):
-//   - a dialog keeps the word of each file it could not read, as it told the user (CFilesNotRead).
+//   - a dialog keeps each file as it read it, or could not, as it told the user (CFilesRead).
 //     What such a file holds was never shown: a save the user confirms replaces it, but the
 //     question says so (NotReadReplaceQuestion); a save that asks nothing never writes over it;
 //   - the save of a file the user named, and agreed to replace when it was there
@@ -23,20 +23,22 @@
 // "replace").
 std::string NotReadReplaceQuestion(const std::string& what, const FileLoad& load, const std::string& verb);
 
-// The files a dialog could not read, each with the last word the dialog had of it.
-class CFilesNotRead {
+// The files a dialog has read (or tried to), each as its last read found it, so that a save knows
+// a file that it could not read, and a file that another copy of the program changed since.
+class CFilesRead {
 public:
-    // A read of the file at load.path: kept when the file was there but not read (Unreadable,
-    // Newer); a read, or a look that found nothing there, forgets it.
+    // A read of the file at load.path (also one that failed, or found nothing there): kept in
+    // place of what the dialog knew of that file.
     void Note(const FileLoad& load);
-    // The file at path holds what the user saved there.
-    void Forget(const std::string& path);
+    // The file at path holds what the user saved there: known as it is now.
+    void Saved(const std::string& path);
     // How the file at path (or at another name of the same file) was last found, when it could not
     // be read; null when it was read, or this dialog never tried.
-    const FileLoad* Find(const std::string& path) const;
+    const FileLoad* NotReadAt(const std::string& path) const;
     // The load a save that asks nothing (SaveUserList) is given for the list whose own file is at
-    // path: as the file that holds the list this run (ListFileOfRun) was found not read; else read.
-    FileLoad LoadOf(const std::string& path) const;
+    // path: the last read of the file that holds the list this run (ListFileOfRun), which the save
+    // then brings up to date; a file this dialog never read counts as read.
+    FileLoad& LoadOf(const std::string& path);
     // Asks before a save replaces the file at path, when something may be there
     // (SomethingMayBeAt): question, the program's words for any file of that name, or for a file
     // this dialog could not read NotReadReplaceQuestion's. True when the save may go on: nothing is

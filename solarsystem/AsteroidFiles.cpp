@@ -92,6 +92,16 @@ bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selec
     });
 }
 
+void ParseAsteroidCatalog(const std::vector<uint8_t>& bytes, std::vector<AsteroidElements>& records,
+                          ElementFileSummary& summary) {
+    records.clear();
+    TakeRecordLines<AsteroidElements>(bytes, summary, ParseAsteroidCatalogLine,
+                                      [&](const AsteroidElements& e) {
+                                          records.push_back(e);
+                                          return true;
+                                      });
+}
+
 bool WriteAsteroidCatalog(const std::string& path, const std::vector<AsteroidElements>& records,
                           FileSaveError* error) {
     return WriteRecordLines(path, records, 128, FormatAsteroidCatalogLine, error);

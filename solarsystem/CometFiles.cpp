@@ -64,6 +64,15 @@ bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
     });
 }
 
+void ParseCometCatalog(const std::vector<uint8_t>& bytes, std::vector<CometElements>& records,
+                       ElementFileSummary& summary) {
+    records.clear();
+    TakeRecordLines<CometElements>(bytes, summary, ParseCometCatalogLine, [&](const CometElements& e) {
+        records.push_back(e);
+        return true;
+    });
+}
+
 bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
                        FileSaveError* error) {
     return WriteRecordLines(path, records, 112, FormatCometCatalogLine, error);

@@ -65,6 +65,11 @@ std::string FormatAsteroidCatalogLine(const AsteroidElements& record);
 // says whether there was none or why it could not be read.
 bool ReadAsteroidCatalog(const std::string& path, const AsteroidSelection* selection,
                          std::vector<AsteroidElements>& records, ElementFileSummary* summary = nullptr);
+// Every record of the catalogue's bytes (a file as read) into records (emptied first), as
+// ReadAsteroidCatalog takes them without a selection; summary counts the lines of each kind (its
+// load is left as it is).
+void ParseAsteroidCatalog(const std::vector<uint8_t>& bytes, std::vector<AsteroidElements>& records,
+                          ElementFileSummary& summary);
 // Writes every record in the writer layout, atomically; false with a reason when it failed (the
 // file is then as it was). error says too, after a save, whether the system could not confirm it
 // (AtomicSave.h).
@@ -107,6 +112,8 @@ bool ParseCometCatalogLine(std::string_view line, CometElements& record);
 std::string FormatCometCatalogLine(const CometElements& record);
 bool ReadCometCatalog(const std::string& path, const CometSelection* selection,
                       std::vector<CometElements>& records, ElementFileSummary* summary = nullptr);
+void ParseCometCatalog(const std::vector<uint8_t>& bytes, std::vector<CometElements>& records,
+                       ElementFileSummary& summary);
 bool WriteCometCatalog(const std::string& path, const std::vector<CometElements>& records,
                        FileSaveError* error = nullptr);
 

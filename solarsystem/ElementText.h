@@ -126,23 +126,11 @@ inline bool FieldDouble(std::string_view field, double& value) {
     return ec == std::errc() && next == field.data() + field.size();
 }
 
-// A catalogue of record lines (asteroid.cat, comet.cat): every line but ';' comments and blank
-// ones is given to parse(line, record); a record it reads is counted and handed to take(record),
-// which says whether to read on. records is emptied first. The catalogue is read from the file that
-// holds it this run: a new file beside path when the user's changes went there earlier in the run
-// (ReadUserList); the summary's load names the file read. False when the file was not read (the
-// summary's load says why).
+// The lines of a catalogue of record lines (asteroid.cat, comet.cat): every line but ';' comments
+// and blank ones is given to parse(line, record); a record it reads is counted and handed to
+// take(record), which says whether to read on. The lines of each kind are counted in counts.
 template <typename Record, typename Parse, typename Take>
-bool ReadRecordLines(const std::string& path, std::vector<Record>& records, ElementFileSummary* summary,
-                     Parse parse, Take take) {
-    records.clear();
-    ElementFileSummary counts;
-    std::vector<uint8_t> bytes;
-    counts.load = ReadUserList(path, bytes);
-    if (!counts.load.Read()) {
-        if (summary) *summary = counts;
-        return false;
-    }
+void TakeRecordLines(std::span<const uint8_t> bytes, ElementFileSummary& counts, Parse parse, Take take) {
     ForEachLine(bytes, [&](std::string_view line) {
         if (!line.empty() && line.front() == ';') {
             ++counts.comments;
@@ -160,6 +148,24 @@ bool ReadRecordLines(const std::string& path, std::vector<Record>& records, Elem
         ++counts.records;
         return take(record);
     });
+}
+
+// The same for the catalogue at path; records is emptied first. The catalogue is read from the
+// file that holds it this run: a new file beside path when the user's changes went there earlier
+// in the run (ReadUserList); the summary's load names the file read. False when the file was not
+// read (the summary's load says why).
+template <typename Record, typename Parse, typename Take>
+bool ReadRecordLines(const std::string& path, std::vector<Record>& records, ElementFileSummary* summary,
+                     Parse parse, Take take) {
+    records.clear();
+    ElementFileSummary counts;
+    std::vector<uint8_t> bytes;
+    counts.load = ReadUserList(path, bytes);
+    if (!counts.load.Read()) {
+        if (summary) *summary = counts;
+        return false;
+    }
+    TakeRecordLines<Record>(bytes, counts, parse, take);
     if (summary) *summary = counts;
     return true;
 }

@@ -125,7 +125,7 @@ bool ReadEclipseSearchFile(const std::string& path, int& startYear, int& endYear
     // The magic, then a version this program does not know.
     if (read.Read() && bytes.size() >= kMagicSize + 2 && std::memcmp(bytes.data(), kMagic, kMagicSize) == 0 &&
         static_cast<int16_t>(bytes[kMagicSize] | bytes[kMagicSize + 1] << 8) > kEclipseSearchVersion)
-        read = FileLoad::NewerVersion(path);
+        read = read.AsNewer();
     if (load) *load = read;
     return read.Read() && DecodeEclipseSearchResults(bytes, startYear, endYear, results);
 }

@@ -9,6 +9,7 @@
 #include "CommandTarget.h"
 #include "Format.h"
 #include "Launch.h"
+#include "ListMerge.h"
 #include "MessageBox.h"
 #include "OpenExternal.h"
 #include "SaveReports.h"
@@ -49,6 +50,46 @@ bool IsWebAddress(const std::string& text) {
     return true;
 }
 
+// What the bytes of an "AddIns.dat" hold.
+enum class AddInFile { Entries, Newer, Other };
+
+// The file's add-ins (at most ten); entries is left as it was unless it is an add-in file of a
+// version this one reads.
+AddInFile ParseAddInFile(const std::vector<uint8_t>& bytes, std::vector<AddInEntry>& entries) {
+    try {
+        CBinaryReader file(bytes);
+        const std::string magic = CAddInManager::kMagic;
+        if (file.ReadRawString(magic.size()) != magic) return AddInFile::Other;
+        if (file.ReadI32() > 1) return AddInFile::Newer;
+        std::vector<AddInEntry> read;
+        while (file.Remaining() >= CAddInManager::kRecordSize && read.size() < CAddInManager::kMaxAddIns) {
+            AddInEntry entry;
+            // A field without its NUL ends one byte short of the field, as a terminated one would.
+            entry.MenuText = file.ReadFixedString(CAddInManager::kMenuTextSize)
+                                 .substr(0, CAddInManager::kMenuTextSize - 1);
+            entry.Command =
+                file.ReadFixedString(CAddInManager::kCommandSize).substr(0, CAddInManager::kCommandSize - 1);
+            read.push_back(std::move(entry));
+        }
+        entries = std::move(read);
+        return AddInFile::Entries;
+    } catch (const CFileFormatError&) {
+        return AddInFile::Other;
+    }
+}
+
+void WriteAddIn(CBinaryWriter& file, const AddInEntry& entry) {
+    file.WriteFixedString(entry.MenuText, CAddInManager::kMenuTextSize);
+    file.WriteFixedString(entry.Command, CAddInManager::kCommandSize);
+}
+
+// The record the file holds of an add-in: what tells two apart when two copies' lists are merged.
+std::string AddInKey(const AddInEntry& entry) {
+    CBinaryWriter file;
+    WriteAddIn(file, entry);
+    return std::string(file.Bytes().begin(), file.Bytes().end());
+}
+
 }  // namespace
 
 std::string CAddInManager::FilePath() {
@@ -66,44 +107,36 @@ bool CAddInManager::Load(const std::string& path) {
     // From the new file the list went to earlier in the run, when its own could not take it.
     m_Load = ReadUserList(path, bytes);
     if (!m_Load.Read()) return false;
-    try {
-        CBinaryReader file(bytes);
-        if (file.ReadRawString(std::char_traits<char>::length(kMagic)) != kMagic) return false;
-        if (file.ReadI32() > 1) {
-            m_Load = FileLoad::NewerVersion(m_Load.path);
+    switch (ParseAddInFile(bytes, m_Entries)) {
+        case AddInFile::Entries:
+            return true;
+        case AddInFile::Newer:
+            m_Load = m_Load.AsNewer();
             return false;
-        }
-        std::vector<AddInEntry> entries;
-        while (file.Remaining() >= kRecordSize && entries.size() < kMaxAddIns) {
-            AddInEntry entry;
-            // A field without its NUL ends one byte short of the field, as a terminated one would.
-            entry.MenuText = file.ReadFixedString(kMenuTextSize).substr(0, kMenuTextSize - 1);
-            entry.Command = file.ReadFixedString(kCommandSize).substr(0, kCommandSize - 1);
-            entries.push_back(std::move(entry));
-        }
-        m_Entries = std::move(entries);
-        return true;
-    } catch (const CFileFormatError&) {
-        return false;
+        case AddInFile::Other:
+            break;
     }
+    return false;
 }
 
 void CAddInManager::ReportNotRead() const {
     ReportFileNotRead(kListName, m_Load);
 }
 
-bool CAddInManager::Save(FileSaveError* error) const {
-    return Save(FilePath(), error);
+bool CAddInManager::Save(FileSaveError* error) {
+    if (!Save(FilePath(), error)) return false;
+    // The file as written: the next save compares with it.
+    std::vector<uint8_t> written;
+    m_Load = ReadUserFile(FilePath(), written);
+    return true;
 }
 
 bool CAddInManager::Save(const std::string& path, FileSaveError* error) const {
     CBinaryWriter file;
     file.WriteRawString(kMagic);
     file.WriteI32(1);
-    for (const AddInEntry& entry : m_Entries) {
-        file.WriteFixedString(entry.MenuText, kMenuTextSize);
-        file.WriteFixedString(entry.Command, kCommandSize);
-    }
+    for (const AddInEntry& entry : m_Entries)
+        WriteAddIn(file, entry);
     return SaveFileAtomically(path, file.Bytes(), error);
 }
 
@@ -179,6 +212,10 @@ bool CAddInManager::Run(int index, const AddInChart& chart, QWidget*) const {
 }
 
 void CAddInManager::Configure(QWidget* parent) {
+    // The list is read at the start: another copy of the program may have saved its add-ins since,
+    // so the dialog starts from the file as it is now. A file that cannot be read now leaves the
+    // list as it is, and its load says so: the save after the dialog does not write over it.
+    const bool reread = !m_Load.StillAsFound(ListFileOfRun(FilePath())) && Load();
     CAddInListDlg dialog(m_Entries, parent);
     // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
     // no file took stays in the dialog, where Cancel leaves the add-ins as they were.
@@ -189,7 +226,7 @@ void CAddInManager::Configure(QWidget* parent) {
         m_Entries = std::move(before);
         return false;
     };
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted && !reread) return;
     BuildMenu(m_Menu);
 }
 
@@ -199,8 +236,20 @@ bool CAddInManager::SaveConfirmed() {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return Save(file, error);
     };
-    return ListSaved(
-        SaveUserList(kListName, m_Load, FilePath(), write, nullptr, "Unable to save the add-in list to"));
+    // Another copy of the program saved its add-ins while the dialog was open: its additions and
+    // deletions are kept, with this dialog's changes on top. A list that would outgrow the menu's
+    // ten places is not merged: the other copy's list is kept beside the file, and the user told.
+    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
+        std::vector<AddInEntry> theirs, before;
+        if (ParseAddInFile(now, theirs) != AddInFile::Entries) return false;
+        ParseAddInFile(base, before);
+        std::vector<AddInEntry> merged = MergeListRecords(before, theirs, m_Entries, AddInKey);
+        if (merged.size() > kMaxAddIns) return false;
+        m_Entries = std::move(merged);
+        return true;
+    };
+    return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr,
+                                  "Unable to save the add-in list to", merge));
 }
 
 void CAddInManager::RegisterCommands(CCommandTarget& view, std::function<AddInChart()> chart, QWidget* owner,

@@ -14,6 +14,8 @@
 // permission), or that a newer Corvex wrote, leaves the list empty; the start says so with the
 // system's reason, and the file is never written over: the list the user confirms in the dialog
 // goes to a new file beside it, with the user's word, and the later changes of the run to that file.
+// Another copy of the program on the same profile may save the file too: the list dialog reads it
+// again when it opens, and its OK merges in what the other copy saved while it was open.
 //
 // An add-in runs without a shell: its expanded command line is split into the program and its
 // arguments; a web address or a document (a file that is not a program) opens with the desktop's
@@ -64,7 +66,8 @@ public:
     // Writes the list to the user's "AddIns.dat" (or to path) in one piece; false, with the old
     // file untouched and the reason in error, when it could not (error says too, after a save,
     // whether the system could not confirm it: AtomicSave.h).
-    bool Save(FileSaveError* error = nullptr) const;
+    // After a save to "AddIns.dat", the file as written is the list's load (LastLoad).
+    bool Save(FileSaveError* error = nullptr);
     bool Save(const std::string& path, FileSaveError* error = nullptr) const;
     // The full name of the user's "AddIns.dat".
     static std::string FilePath();
@@ -78,8 +81,11 @@ public:
     // Runs add-in index for the chart; an index outside the list does nothing. True when a
     // program was started or a document or address was handed to the desktop.
     bool Run(int index, const AddInChart& chart, QWidget* owner = nullptr) const;
-    // The add-in list dialog; on OK the list is replaced, saved and the menu rebuilt. A file that
-    // could not be read is not written over (above).
+    // The add-in list dialog; on OK the list is replaced, saved and the menu rebuilt. The dialog
+    // starts from the file as it is when it opens (another copy of the program may have saved it
+    // since the list was read; the menu follows), and what another copy saves while it is open is
+    // merged into the list at OK: its added add-ins stay, its deleted ones go, the dialog's changes
+    // on top. A file that could not be read is not written over (above).
     void Configure(QWidget* parent = nullptr);
     // The value of one placeholder for the chart.
     std::string ExpandToken(const std::string& token, const AddInChart& chart) const;

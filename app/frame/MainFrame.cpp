@@ -815,6 +815,22 @@ void CMainFrame::WriteWindowPlacement() {
                                  r.top() + r.height(), -1, -1, -1, -1));
 }
 
+namespace {
+
+// One of the two lists at the close, when it changed: saved, or its change given up with the
+// user's word. A list saved counts as unchanged, so that a close that stays open for the other
+// list, or for a chart, does not write it again.
+bool SaveListAtClose(bool& changed, const char* what, const std::function<bool()>& save) {
+    if (!changed) return true;
+    if (save()) {
+        changed = false;
+        return true;
+    }
+    return EndWithListNotSaved(what);
+}
+
+}  // namespace
+
 bool CMainFrame::CloseFrame() {
     if (SearchBar) SearchBar->UnsubclassComboEdit();
     if (m_Program.Hooks().SaveSearchHistory) m_Program.Hooks().SaveSearchHistory();
@@ -835,8 +851,13 @@ bool CMainFrame::CloseFrame() {
     WriteWindowPlacement();
     if (!isMinimized()) SaveToolbarState();
     if (LevelsChanged) SaveLevels(Levels);
-    if (CatalogListChanged) SaveCatalogList();
-    if (OverlayListChanged) SaveOverlayList();
+    // A list whose change could not be saved, or that the user chose not to keep in a new file,
+    // keeps the frame open when the user wants the change back.
+    if (!SaveListAtClose(CatalogListChanged, kCatalogListName, [this] { return SaveCatalogList(); }) ||
+        !SaveListAtClose(OverlayListChanged, kOverlayListName, [this] { return SaveOverlayList(); })) {
+        if (SearchBar) SearchBar->SubclassComboEdit();
+        return false;
+    }
     // Last, the windows close. Each with changes its file lacks asks first, and a Cancel keeps
     // them all open; without anyone to answer each keeps its changes its own way.
     // (A question runs an event loop: a window may go meanwhile.)

@@ -1,9 +1,11 @@
 #include "UserFileLists.h"
 
 #include "Format.h"
+#include "ListMerge.h"
 #include "MessageBox.h"
 #include "OverlayFile.h"
 #include "SaveReports.h"
+#include "UnattendedMessages.h"
 
 #include <sys/stat.h>
 
@@ -21,6 +23,9 @@ namespace {
 // records kept for the files (UnreadCatalogRecords, UnreadOverlayRecords).
 std::vector<FileListRecord> CatalogFileRecords;
 std::vector<FileListRecord> OverlayFileRecords;
+// The reader of the catalogues' headers the start used: a catalogue that another copy of the
+// program added to the list is read as the start reads the others.
+CatalogHeaderReader CatalogHeaders;
 
 // An overlay of the list whose file the start could not read, and why, for the start's words.
 struct OverlayNotRead {
@@ -58,6 +63,7 @@ bool OverlayGone(const std::string& path, const FileLoad& load, std::string& why
 void LoadCatalogListFile(const CatalogHeaderReader& readHeader) {
     UserCatalogList.clear();
     UnreadCatalogRecords.clear();
+    CatalogHeaders = readHeader;
     std::vector<FileListRecord> records;
     CatalogListLoad = LoadFileList(UserCatalogListPath(), records);
     CatalogFileRecords = records;
@@ -167,15 +173,62 @@ std::vector<FileListRecord> WithKeptRecords(std::vector<FileListRecord> records,
     return records;
 }
 
+// The records of a list read again after a merge with what another copy of the program saved
+// (records): each that the list or its kept records hold stays as it was there (with its title);
+// each that the other copy added is taken as the start takes it (read: its title, false when its
+// file cannot be read now, which keeps it for the file).
+template <class Entry, class RecordOf, class Read>
+void TakeMergedRecords(const std::vector<FileListRecord>& records, std::vector<Entry>& list,
+                       std::vector<FileListRecord>& unread, RecordOf recordOf, Read read) {
+    std::vector<bool> inList(list.size(), false), inUnread(unread.size(), false);
+    std::vector<Entry> taken;
+    std::vector<FileListRecord> kept;
+    for (const FileListRecord& r : records) {
+        const std::string key = FileListRecordBytes(r);
+        bool found = false;
+        for (size_t i = 0; i < list.size() && !found; ++i)
+            if (!inList[i] && FileListRecordBytes(recordOf(list[i])) == key) {
+                inList[i] = found = true;
+                taken.push_back(list[i]);
+            }
+        for (size_t i = 0; i < unread.size() && !found; ++i)
+            if (!inUnread[i] && FileListRecordBytes(unread[i]) == key) {
+                inUnread[i] = found = true;
+                kept.push_back(unread[i]);
+            }
+        if (found) continue;
+        Entry entry;
+        if (read(r, entry))
+            taken.push_back(std::move(entry));
+        else
+            kept.push_back(r);
+    }
+    list = std::move(taken);
+    unread = std::move(kept);
+}
+
 // A list that cannot be written is said with the reason; one the system could not confirm, too. A
 // list whose file was not read goes to a new file beside it, with the user's word, never over it.
-bool SaveList(const std::string& path, const std::vector<FileListRecord>& records, const char* kind,
-              const FileLoad& load) {
-    const ListSave saved =
-        SaveUserList(kind, load, path, [&records](const std::string& file, FileSaveError* error) {
-            return WriteFileList(file, records, error);
-        });
-    return ListSaved(saved);
+// Another copy of the program that saved the list since this one read it keeps what it saved: its
+// additions stay and its deletions go, with this copy's changes on top (records, and merged, then
+// say what was written). load becomes the file as written.
+bool SaveList(const std::string& path, std::vector<FileListRecord>& records, const char* kind, FileLoad& load,
+              bool& merged) {
+    merged = false;
+    const ListWriter write = [&records](const std::string& file, FileSaveError* error) {
+        return WriteFileList(file, records, error);
+    };
+    const ListMerge merge = [&records, &merged](const std::vector<uint8_t>& now,
+                                                const std::vector<uint8_t>& base) {
+        std::vector<FileListRecord> theirs, read;
+        if (!ParseFileList(now, theirs)) return false;
+        // A base that is no list (a damaged file, one of a newer version) held no entry of its own.
+        if (!ParseFileList(base, read)) read.clear();
+        records = MergeListRecords(read, theirs, records, FileListRecordBytes);
+        merged = true;
+        return true;
+    };
+    return ListSaved(SaveUserList(kind, load, path, write, nullptr, {}, merge));
 }
 
 }  // namespace
@@ -186,9 +239,22 @@ bool SaveCatalogListFile() {
         records.push_back({e.Path, e.LevelLow, e.LevelHigh});
     // The catalogues that could not be read at start-up are written back unchanged in their places,
     // unless the list names their file again.
-    return SaveList(UserCatalogListPath(),
-                    WithKeptRecords(std::move(records), UnreadCatalogRecords, CatalogFileRecords),
-                    kCatalogListName, CatalogListLoad);
+    records = WithKeptRecords(std::move(records), UnreadCatalogRecords, CatalogFileRecords);
+    bool merged = false;
+    const bool saved = SaveList(UserCatalogListPath(), records, kCatalogListName, CatalogListLoad, merged);
+    if (merged)
+        TakeMergedRecords(
+            records, UserCatalogList, UnreadCatalogRecords,
+            [](const CatalogListEntry& e) {
+                return FileListRecord{e.Path, e.LevelLow, e.LevelHigh};
+            },
+            [](const FileListRecord& r, CatalogListEntry& e) {
+                e = {"", "", r.path, r.LevelLow, r.LevelHigh};
+                return CatalogHeaders && CatalogHeaders(r.path, e.Name, e.Description);
+            });
+    // The places of the records kept for the file, at the next save.
+    if (saved || merged) CatalogFileRecords = records;
+    return saved;
 }
 
 bool SaveOverlayListFile() {
@@ -196,7 +262,29 @@ bool SaveOverlayListFile() {
     for (const ExternalFileEntry& e : OverlayList)
         records.push_back({e.path, e.LevelLow, e.LevelHigh});
     // So do the overlays whose file could not be read.
-    return SaveList(OverlayListPath(),
-                    WithKeptRecords(std::move(records), UnreadOverlayRecords, OverlayFileRecords),
-                    kOverlayListName, OverlayListLoad);
+    records = WithKeptRecords(std::move(records), UnreadOverlayRecords, OverlayFileRecords);
+    bool merged = false;
+    const bool saved = SaveList(OverlayListPath(), records, kOverlayListName, OverlayListLoad, merged);
+    if (merged)
+        TakeMergedRecords(
+            records, OverlayList, UnreadOverlayRecords,
+            [](const ExternalFileEntry& e) {
+                return FileListRecord{e.path, e.LevelLow, e.LevelHigh};
+            },
+            [](const FileListRecord& r, ExternalFileEntry& e) {
+                e = {"", r.path, r.LevelLow, r.LevelHigh};
+                return LoadOverlayTitle(r.path, e.title).Read();
+            });
+    if (saved || merged) OverlayFileRecords = records;
+    return saved;
+}
+
+bool EndWithListNotSaved(const char* what) {
+    if (MessagesUnattended()) return true;
+    const std::string question = StrFormat(
+        "Your changes to the %s have not been saved. If Corvex ends now, they are lost.\n\nDo you want to "
+        "end Corvex all the same?\n\nYes: end Corvex without them.\nNo: keep Corvex open. It tries to save "
+        "them again when you next end it.",
+        what);
+    return ShowMessage(question, MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }

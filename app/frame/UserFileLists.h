@@ -56,7 +56,16 @@ void ReportOverlaysNotRead();
 // the record that came before each in the file, as far as the list still names it): a file that
 // cannot be written is said with the reason, and a save the system could not confirm is said. A
 // file that could not be read when it was loaded is not written over: the user is asked whether to
-// keep the list in a new file beside it. True when the list was written (to its file or to the new
-// one).
+// keep the list in a new file beside it. A list file that another copy of Corvex on the same
+// profile saved since this one read it is merged: that copy's additions stay and its deletions go,
+// with this copy's changes on top, and the list here becomes the list as written (a catalogue or
+// overlay the other copy added read as the start reads them). True when the list was written (to
+// its file or to the new one).
 bool SaveCatalogListFile();
 bool SaveOverlayListFile();
+// The end of the run with one of the two lists changed and not saved (its save failed and said
+// why, or the user chose not to keep it in a new file): ended now, the change is lost. The user is
+// asked whether to end all the same; false (No) keeps Corvex open with the change, which the next
+// end tries to save again. While nobody can answer (the end of a session) the program ends: the
+// save has already put the list in a new file, when any took it.
+bool EndWithListNotSaved(const char* what);

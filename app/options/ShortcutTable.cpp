@@ -4,6 +4,7 @@
 #include "BinaryWriter.h"
 #include "CommandTarget.h"
 #include "Format.h"
+#include "ListMerge.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
 #include "ShortcutListDlg.h"
@@ -15,6 +16,53 @@
 namespace {
 
 constexpr int32_t kFileVersion = 1;
+
+// What the bytes of a keyboard.dat hold.
+enum class ShortcutFile { Entries, Newer, Damaged };
+
+// The file's records (also none); entries is left as it was unless they are all whole.
+ShortcutFile ParseShortcutFile(const std::vector<uint8_t>& bytes, std::vector<ShortcutEntry>& entries) {
+    try {
+        CBinaryReader reader(bytes);
+        const int32_t version = reader.ReadI32();
+        if (version > kFileVersion) return ShortcutFile::Newer;
+        const int32_t count = reader.ReadI32();
+        if (count < 0) return ShortcutFile::Damaged;
+        reader.CheckCount(static_cast<uint64_t>(count), CShortcutTable::kRecordSize);
+        std::vector<ShortcutEntry> read;
+        read.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            ShortcutEntry e;
+            e.command = reader.ReadI32();
+            e.key = reader.ReadI32();
+            // Keys are virtual-key codes; any other number is a damaged file.
+            if (e.key < 0 || e.key > kMaxVirtualKey) return ShortcutFile::Damaged;
+            e.ctrl = reader.ReadU8() == 1 ? 1 : 0;
+            e.alt = reader.ReadU8() == 1 ? 1 : 0;
+            e.shift = reader.ReadU8() == 1 ? 1 : 0;
+            read.push_back(e);
+        }
+        entries = std::move(read);
+        return ShortcutFile::Entries;
+    } catch (const CFileFormatError&) {
+        return ShortcutFile::Damaged;
+    }
+}
+
+void WriteShortcut(CBinaryWriter& writer, const ShortcutEntry& e) {
+    writer.WriteI32(e.command);
+    writer.WriteI32(e.key);
+    writer.WriteU8(e.ctrl ? 1 : 0);
+    writer.WriteU8(e.alt ? 1 : 0);
+    writer.WriteU8(e.shift ? 1 : 0);
+}
+
+// The 11 bytes the file holds of a shortcut: what tells two apart when two copies' lists are merged.
+std::string ShortcutKey(const ShortcutEntry& e) {
+    CBinaryWriter writer;
+    WriteShortcut(writer, e);
+    return std::string(writer.Bytes().begin(), writer.Bytes().end());
+}
 
 }  // namespace
 
@@ -38,34 +86,16 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
     // From the new file the list went to earlier in the run, when its own could not take it.
     m_Load = ReadUserList(path, bytes);
     if (!m_Load.Read()) return false;
-    try {
-        CBinaryReader reader(bytes);
-        const int32_t version = reader.ReadI32();
-        if (version > kFileVersion) {
-            m_Load = FileLoad::NewerVersion(m_Load.path);
+    switch (ParseShortcutFile(bytes, m_Entries)) {
+        case ShortcutFile::Entries:
+            return true;
+        case ShortcutFile::Newer:
+            m_Load = m_Load.AsNewer();
             return false;
-        }
-        const int32_t count = reader.ReadI32();
-        if (count < 0) return false;
-        reader.CheckCount(static_cast<uint64_t>(count), kRecordSize);
-        std::vector<ShortcutEntry> entries;
-        entries.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
-            ShortcutEntry e;
-            e.command = reader.ReadI32();
-            e.key = reader.ReadI32();
-            // Keys are virtual-key codes; any other number is a damaged file.
-            if (e.key < 0 || e.key > kMaxVirtualKey) return false;
-            e.ctrl = reader.ReadU8() == 1 ? 1 : 0;
-            e.alt = reader.ReadU8() == 1 ? 1 : 0;
-            e.shift = reader.ReadU8() == 1 ? 1 : 0;
-            entries.push_back(e);
-        }
-        m_Entries = std::move(entries);
-        return true;
-    } catch (const CFileFormatError&) {
-        return false;
+        case ShortcutFile::Damaged:
+            break;
     }
+    return false;
 }
 
 void CShortcutTable::ReportNotRead() const {
@@ -78,11 +108,19 @@ void CShortcutTable::ReportNotRead() const {
                           "left as it is and will not be overwritten."));
 }
 
-bool CShortcutTable::Save() const {
-    return SaveTo(FilePath());
+bool CShortcutTable::Save() {
+    if (!SaveTo(FilePath())) return false;
+    // The file as written: the next save compares with it.
+    std::vector<uint8_t> written;
+    m_Load = ReadUserFile(FilePath(), written);
+    return true;
 }
 
 bool CShortcutTable::RunDialog(QWidget* parent) {
+    // The table is read at the start: another copy of the program may have saved its shortcuts
+    // since, so the dialog starts from the file as it is now. A file that cannot be read now leaves
+    // the table as it is, and its load says so: the save after the dialog does not write over it.
+    if (!m_Load.StillAsFound(ListFileOfRun(FilePath()))) Load();
     CShortcutListDlg dialog(m_Entries, parent);
     // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
     // no file took stays in the dialog, where Cancel leaves the shortcuts as they were.
@@ -101,20 +139,28 @@ bool CShortcutTable::SaveConfirmed() {
     const ListWriter write = [this](const std::string& file, FileSaveError* error) {
         return SaveTo(file, error);
     };
-    return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write));
+    // Another copy of the program saved the shortcuts while the dialog was open: its additions
+    // and deletions are kept, with this dialog's changes on top.
+    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
+        std::vector<ShortcutEntry> theirs, before;
+        if (ParseShortcutFile(now, theirs) != ShortcutFile::Entries) return false;
+        // With no file read, the defaults stood in for it.
+        if (m_Load.state == FileLoadState::Missing)
+            before = DefaultShortcuts();
+        else
+            ParseShortcutFile(base, before);
+        m_Entries = MergeListRecords(before, theirs, m_Entries, ShortcutKey);
+        return true;
+    };
+    return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr, {}, merge));
 }
 
 bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {
     CBinaryWriter writer;
     writer.WriteI32(kFileVersion);
     writer.WriteI32(static_cast<int32_t>(m_Entries.size()));
-    for (const ShortcutEntry& e : m_Entries) {
-        writer.WriteI32(e.command);
-        writer.WriteI32(e.key);
-        writer.WriteU8(e.ctrl ? 1 : 0);
-        writer.WriteU8(e.alt ? 1 : 0);
-        writer.WriteU8(e.shift ? 1 : 0);
-    }
+    for (const ShortcutEntry& e : m_Entries)
+        WriteShortcut(writer, e);
     return SaveFileAtomically(path, writer.Bytes(), error);
 }
 

@@ -14,6 +14,9 @@
 // Corvex wrote, leaves the program its default keys for the run; the start says so, with the
 // system's reason, and the file is never written over: what the user confirms in the dialog goes
 // to a new file beside it, with the user's word, and the later changes of the run to that file.
+//
+// Another copy of the program on the same profile may save the file too: the keyboard dialog reads
+// it again when it opens, and its OK merges in what the other copy saved while it was open.
 #pragma once
 
 #include "AtomicSave.h"
@@ -47,12 +50,16 @@ public:
     // Says that keyboard.dat could not be read, or was written by a newer version, and that the
     // default keys are in use; nothing for a file that was read or is not there.
     void ReportNotRead() const;
-    // Writes the whole file (temporary file and rename); false when it could not be written.
-    bool Save() const;
-    // The keyboard dialog on a copy of the table; OK takes the copy and saves it at once. A file
-    // that cannot be written is reported with the reason, and a save the system could not confirm
-    // is said (SaveReports.h); a file that could not be read is not written over (above). True
-    // when the dialog was confirmed.
+    // Writes the whole file (temporary file and rename); false when it could not be written. The
+    // file as written is the table's load from then on (LastLoad).
+    bool Save();
+    // The keyboard dialog on a copy of the table; OK takes the copy and saves it at once. The dialog
+    // starts from the file as it is when it opens (another copy of the program may have saved it
+    // since the table was read), and what another copy saves while it is open is merged into the
+    // list at OK: its added shortcuts stay, its deleted ones go, the dialog's changes on top. A
+    // file that cannot be written is reported with the reason, and a save the system could not
+    // confirm is said (SaveReports.h); a file that could not be read is not written over (above).
+    // True when the dialog was confirmed.
     bool RunDialog(QWidget* parent);
     // error, when given, says why a save failed, and after a save whether the system could not
     // confirm it (AtomicSave.h).

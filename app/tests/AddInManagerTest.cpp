@@ -601,4 +601,74 @@ TEST_F(AddInDialogTest, ConfigureOkSavesTheListAndRebuildsTheMenu) {
     fs::remove(CAddInManager::FilePath());
 }
 
+// Another copy of the program on the same profile saves its add-ins: the dialog opened here starts
+// from them, and the menu shows them even when the dialog is cancelled. A merge of both copies'
+// lists that would need more than the menu's ten places is not made: the other copy's list is kept
+// beside the file, the user is told where, and the file takes this copy's list.
+TEST_F(AddInDialogTest, ConfigureStartsFromAnotherCopysListAndMergesNoMoreThanTen) {
+    fs::remove(CAddInManager::FilePath());
+    const std::string beside =
+        fs::path(CAddInManager::FilePath()).replace_filename("AddIns (1).dat").string();
+    fs::remove(beside);
+    BeginListFilesOfRun();
+    ToolsMenu menu;
+    CAddInManager here, other;
+    here.Load();
+    here.BuildMenu(&menu.tools);
+    const auto named = [](int from, int count) {
+        std::vector<AddInEntry> entries;
+        for (int i = from; i < from + count; ++i)
+            entries.push_back({"Tool " + std::to_string(i), "tool" + std::to_string(i)});
+        return entries;
+    };
+    other.SetEntries(named(0, 9));
+    ASSERT_TRUE(other.Save());
+
+    std::vector<std::string> shown;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* dialog = qobject_cast<CAddInListDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = Texts(*dialog);
+            dialog->reject();
+        },
+        Qt::QueuedConnection);
+    here.Configure(nullptr);
+    EXPECT_EQ(shown.size(), 9u);
+    EXPECT_EQ(here.Count(), 9);
+    ASSERT_GE(menu.addIns->actions().size(), 9);
+    EXPECT_EQ(menu.addIns->actions()[8]->text(), "Tool 8");
+
+    // While this copy's dialog is open, the other adds a tenth; this one adds another tenth.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* dialog = qobject_cast<CAddInListDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            other.SetEntries(named(0, 10));
+            ASSERT_TRUE(other.Save());
+            dialog->EditItem = [](AddInEntry& entry) {
+                entry = {"Mine", "mine"};
+                return true;
+            };
+            dialog->OnAdd();
+            dialog->accept();
+        },
+        Qt::QueuedConnection);
+    here.Configure(nullptr);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("kept in\n\"" + beside + "\""), std::string::npos)
+        << messages.Texts()[0];
+    CAddInManager file, kept;
+    ASSERT_TRUE(file.Load(CAddInManager::FilePath()));
+    ASSERT_TRUE(kept.Load(beside));
+    EXPECT_EQ(file.Count(), 10);
+    EXPECT_EQ(file.Entries().back().MenuText, "Mine");
+    EXPECT_EQ(kept.Count(), 10);
+    EXPECT_EQ(kept.Entries().back().MenuText, "Tool 9");
+    fs::remove(CAddInManager::FilePath());
+    fs::remove(beside);
+}
+
 #include "AddInManagerTest.moc"

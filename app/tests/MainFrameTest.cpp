@@ -3,6 +3,7 @@
 #include "ClockHolder.h"
 #include "CommandIds.h"
 #include "ExternalFileList.h"
+#include "KeptWork.h"
 #include "MapDoc.h"
 #include "OverlayListDlg.h"
 
@@ -19,7 +20,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,187 @@ TEST_F(MainFrameTest, ChangedListsAreWrittenWholeAndAFailureIsReported) {
     EXPECT_EQ(records[0].path, folder + "/cat.cvd");
     std::filesystem::remove_all(UserCatalogListPath());
     std::filesystem::remove(kept);
+}
+
+// One list of the frame as a test drives it: its name in the program's words, its file, the kind of file its
+// entries name, its entries as "title: path low high", the change the user makes in its dialog, and its save.
+struct FrameList {
+    const char* name;
+    std::string path;
+    const char* ext;
+    std::function<std::vector<std::string>()> entries;
+    std::function<void(const std::string& path, int16_t low, int16_t high)> add;
+    bool CMainFrame::*changed;
+    bool (CMainFrame::*save)();
+};
+
+std::string Row(const std::string& path, int low, int high) {
+    return path + " " + std::to_string(low) + " " + std::to_string(high);
+}
+
+std::vector<FrameList> FrameLists() {
+    return {
+        {kCatalogListName, UserCatalogListPath(), ".cvd",
+         [] {
+             std::vector<std::string> rows;
+             for (const CatalogListEntry& e : UserCatalogList)
+                 rows.push_back(e.Name + ": " + Row(e.Path, e.LevelLow, e.LevelHigh));
+             return rows;
+         },
+         [](const std::string& path, int16_t low, int16_t high) {
+             UserCatalogList.push_back({std::filesystem::path(path).stem().string(), "", path, low, high});
+         },
+         &CMainFrame::CatalogListChanged, &CMainFrame::SaveCatalogList},
+        {kOverlayListName, OverlayListPath(), ".cvo",
+         [] {
+             std::vector<std::string> rows;
+             for (const ExternalFileEntry& e : OverlayList)
+                 rows.push_back(e.title + ": " + Row(e.path, e.LevelLow, e.LevelHigh));
+             return rows;
+         },
+         [](const std::string& path, int16_t low, int16_t high) {
+             OverlayList.push_back({std::filesystem::path(path).stem().string(), path, low, high});
+         },
+         &CMainFrame::OverlayListChanged, &CMainFrame::SaveOverlayList},
+    };
+}
+
+// The records of a list file, each as "path low high".
+std::vector<std::string> RecordsOf(const std::string& listFile) {
+    std::vector<FileListRecord> records;
+    if (!ReadFileList(listFile, records)) return {"<not a list>"};
+    std::vector<std::string> rows;
+    for (const FileListRecord& r : records)
+        rows.push_back(Row(r.path, r.LevelLow, r.LevelHigh));
+    return rows;
+}
+
+// A catalogue's header, as the program reads it: its title is its file's name.
+bool TitleFromName(const std::string& path, std::string& name, std::string& notes) {
+    name = std::filesystem::path(path).stem().string();
+    notes.clear();
+    return true;
+}
+
+// Two copies of the program on one profile, each with the lists read at its start: the second
+// saves a list at its exit (one entry deleted, one added), then the first ends with an entry of
+// its own added. The file keeps both copies' changes, the first copy's list becomes the list as
+// written (the other copy's entry with its title), and nothing is said. A copy alone that saves a
+// list twice merges nothing and says nothing.
+TEST_F(MainFrameTest, TwoCopiesOnOneProfileKeepEachOthersCataloguesAndOverlays) {
+    const std::vector<FrameList> lists = FrameLists();
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        WriteText(folder + "/" + name + ".cvo", std::string("title ") + name + "\n");
+    for (const FrameList& list : lists)
+        ASSERT_TRUE(
+            WriteFileList(list.path, {{folder + "/a" + list.ext, 0, 9}, {folder + "/b" + list.ext, 1, 4}}));
+    ASSERT_TRUE(Start({}, [](CCorvexApp& program) { program.Hooks().ReadCatalogHeader = TitleFromName; }));
+    for (const FrameList& list : lists) {
+        SCOPED_TRACE(list.name);
+        const auto file = [&](const char* name) { return folder + "/" + name + list.ext; };
+        // This copy alone: its save is its list, as it is.
+        list.add(file("d"), 2, 5);
+        ASSERT_TRUE((Frame()->*list.save)());
+        EXPECT_EQ(RecordsOf(list.path), (std::vector<std::string>{Row(file("a"), 0, 9), Row(file("b"), 1, 4),
+                                                                  Row(file("d"), 2, 5)}));
+        // The other copy, started since, deletes b and adds c at its exit.
+        ASSERT_TRUE(WriteFileList(list.path, {{file("a"), 0, 9}, {file("d"), 2, 5}, {file("c"), 3, 6}}));
+        list.add(file("e"), 7, 8);
+        Frame()->*list.changed = true;
+    }
+    EXPECT_EQ(messages.Count(), 0u);
+    CloseFrame();
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    for (const FrameList& list : lists) {
+        SCOPED_TRACE(list.name);
+        const auto file = [&](const char* name) { return folder + "/" + name + list.ext; };
+        EXPECT_EQ(RecordsOf(list.path),
+                  (std::vector<std::string>{Row(file("a"), 0, 9), Row(file("d"), 2, 5), Row(file("e"), 7, 8),
+                                            Row(file("c"), 3, 6)}))
+            << "b deleted and c added by the other copy, e added here";
+        EXPECT_EQ(list.entries(),
+                  (std::vector<std::string>{"a: " + Row(file("a"), 0, 9), "d: " + Row(file("d"), 2, 5),
+                                            "e: " + Row(file("e"), 7, 8), "c: " + Row(file("c"), 3, 6)}))
+            << "the list here is the list as written";
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// The end of the run with a list the user changed whose file does not take it (here a folder
+// stands where the file goes; a read-only file refuses it alike), and that the user chose not to
+// keep in a new file: ended then, the change is lost. So the frame asks whether to end all the
+// same: No keeps Corvex open with the change, which the next end saves; Yes ends without it. While
+// nobody can answer, the list goes to the new file unasked and the program ends, as before.
+TEST_F(MainFrameTest, AListNotSavedAtTheExitKeepsCorvexOpenUnlessTheUserLetsTheChangeGo) {
+    for (const FrameList& list : FrameLists()) {
+        SCOPED_TRACE(list.name);
+        std::filesystem::remove_all(list.path);
+        const std::string added = folder + "/Lyra" + list.ext;
+        const std::string beside = std::filesystem::path(list.path).replace_extension().string() + " (1).dat";
+        // Started afresh, the list changed in its dialog, then its file made to refuse the save.
+        const auto startAndChange = [&] {
+            std::filesystem::remove_all(list.path);
+            app.reset();
+            Flush();
+            ASSERT_TRUE(Start());
+            list.add(added, 1, 3);
+            Frame()->*list.changed = true;
+            std::filesystem::create_directories(list.path);
+            messages.Clear();
+        };
+        const std::string question = std::string("Your changes to the ") + list.name +
+                                     " have not been saved. If Corvex ends now, they are lost.\n\nDo "
+                                     "you want to end Corvex all the same?\n\nYes: end Corvex without "
+                                     "them.\nNo: keep Corvex open. It tries to save them again when you "
+                                     "next end it.";
+
+        // No new file, and no end: Corvex stays open with the change.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        messages.Answer(MsgAnswer::No);
+        messages.Answer(MsgAnswer::No);
+        CloseFrame();
+        ASSERT_NE(app->MainFrame(), nullptr) << "the program ended and the change is gone";
+        ASSERT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages.Texts()[1], question);
+        EXPECT_EQ(messages.Messages()[1].icon, MsgIcon::Warning);
+        EXPECT_EQ(messages.Messages()[1].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(messages.Messages()[1].defaultAnswer, MsgAnswer::No);
+        EXPECT_TRUE(Frame()->*list.changed);
+        EXPECT_EQ(list.entries().back(), "Lyra: " + Row(added, 1, 3));
+        EXPECT_FALSE(std::filesystem::exists(beside));
+        // The file takes it again: the next end saves the change, and asks nothing.
+        std::filesystem::remove_all(list.path);
+        messages.Clear();
+        CloseFrame();
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_EQ(RecordsOf(list.path), std::vector<std::string>{Row(added, 1, 3)});
+        EXPECT_EQ(messages.Count(), 0u);
+
+        // Yes to the end: the change goes, and nothing is written.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        messages.Answer(MsgAnswer::No);
+        messages.Answer(MsgAnswer::Yes);
+        CloseFrame();
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        ASSERT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Texts()[1], question);
+        EXPECT_TRUE(std::filesystem::is_directory(list.path));
+        EXPECT_FALSE(std::filesystem::exists(beside));
+
+        // Nobody to answer (the session ends): the list goes to the new file, nothing is asked.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        SetMessagesUnattended(true);
+        CloseFrame();
+        SetMessagesUnattended(false);
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_EQ(RecordsOf(beside), std::vector<std::string>{Row(added, 1, 3)});
+        for (const MessageRequest& m : messages.Messages())
+            EXPECT_NE(m.icon, MsgIcon::Question) << m.text;
+        ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+        std::filesystem::remove_all(list.path);
+        std::filesystem::remove(beside);
+    }
 }
 
 TEST_F(MainFrameTest, OverlaysDialogWorksOnACopy) {

@@ -295,13 +295,14 @@ TEST_F(ShortcutDialogsTest, ConfirmingWritesTheFileAtOnceAndAFailureIsReported) 
     EXPECT_EQ(reread.Entries().size(), 71u);
     messages.Clear();
 
-    // A file that cannot be written (a folder stands in its place) is reported; the table still
-    // takes the dialog's list, and the user may keep it in a new file beside the folder.
-    std::filesystem::remove(CShortcutTable::FilePath());
-    std::filesystem::create_directories(CShortcutTable::FilePath());
+    // A file that cannot be written (a folder took its place while the dialog was open) is
+    // reported; the table still takes the dialog's list, and the user may keep it in a new file
+    // beside the folder.
     WhenModal([](QWidget* w) {
         auto* dlg = qobject_cast<CShortcutListDlg*>(w);
         ASSERT_NE(dlg, nullptr);
+        std::filesystem::remove(CShortcutTable::FilePath());
+        std::filesystem::create_directories(CShortcutTable::FilePath());
         dlg->List()->clearSelection();
         dlg->List()->topLevelItem(0)->setSelected(true);
         dlg->OnDelete();
@@ -328,6 +329,44 @@ TEST_F(ShortcutDialogsTest, ConfirmingWritesTheFileAtOnceAndAFailureIsReported) 
     std::filesystem::remove(kept);
     // The next test is another run of the program.
     BeginListFilesOfRun();
+}
+
+// Two copies of the program on a profile without keyboard.dat both hold the default shortcuts.
+// While the first copy's dialog is open, the second deletes a default shortcut and presses OK
+// (which makes the file); then the first adds one and presses OK. The defaults are what the first
+// copy's list came from, so the shortcut the second deleted stays deleted, the one the first added
+// is kept, and nothing is said.
+TEST_F(ShortcutDialogsTest, TwoCopiesWithoutAFileMergeTheirChangesToTheDefaults) {
+    BeginListFilesOfRun();
+    CShortcutTable first, second;
+    ASSERT_EQ(first.LastLoad().state, FileLoadState::Missing);
+    const ShortcutEntry added{cmd::TViewNorth, '1', 1, 1, 0};
+    WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* dlg) {
+        WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* other) {
+            Select(*other, {0});
+            messages.Answer(MsgAnswer::Yes);
+            other->OnDelete();
+            other->accept();
+            if (other->isVisible()) other->reject();
+        });
+        EXPECT_TRUE(second.RunDialog(nullptr));
+        dlg->AssignShortcut = [&](ShortcutEntry& entry, bool) {
+            entry = added;
+            return true;
+        };
+        dlg->OnAdd();
+        dlg->accept();
+        if (dlg->isVisible()) dlg->reject();
+    });
+    EXPECT_TRUE(first.RunDialog(nullptr));
+    std::vector<ShortcutEntry> expected = DefaultShortcuts();
+    expected.erase(expected.begin());
+    expected.push_back(added);
+    CShortcutTable file;
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(file.Entries(), expected);
+    EXPECT_EQ(first.Entries(), expected);
+    EXPECT_EQ(messages.Count(), 1u) << "nothing but the question before the delete";
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // at the exit nor after its dialog's OK. Then the run over every call of each list's load and the
 // save after it (LoadFaults.h). This program stands between the reads and the C library's file
 // calls (FileCallFaults.h), so that a read fails as a failing disk or a permission fails it, also
-// for a test run as root.
+// for a test run as root. Last, two copies of the program on one profile, each changing the keyboard
+// shortcuts or the add-ins while the other holds them.
 #include "AddInListDlg.h"
 #include "AddInManager.h"
 #include "AppFixture.h"
@@ -27,6 +28,8 @@
 #include "Utility.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +40,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -290,13 +295,17 @@ TEST_F(UserListLoadsTest, ATargetListNotReadAtTheStartIsSaidAndStaysTheProfilesL
 }
 
 // A list that could not be read is shown empty; the user's change confirmed in its dialog never
-// replaces the file: the user is asked about a new file beside it, and No writes nothing.
+// replaces the file: the user is asked about a new file beside it, and No writes nothing. The
+// files still cannot be read as the dialogs open (they read them again then).
 TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
     WriteLists();
     const std::string keyboard = CShortcutTable::FilePath(), addIns = CAddInManager::FilePath();
     const std::string keyboardBytes = Bytes(keyboard), addInBytes = Bytes(addIns);
     ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EIO));
     messages.Clear();
+    std::optional<CFileCallFaults> faults(std::in_place, root);
+    faults->FailEvery("open", keyboard, EIO);
+    faults->FailEvery("open", addIns, EIO);
 
     // No to the new file: the change stays in the dialog, where Cancel leaves the list as it was.
     bool stayedOpen = false;
@@ -307,7 +316,6 @@ TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
     });
     EXPECT_FALSE(Frame()->Shortcuts.RunDialog(Frame()));
     EXPECT_TRUE(stayedOpen) << "the keyboard dialog closed on a change that no file took";
-    EXPECT_EQ(Bytes(keyboard), keyboardBytes) << "the keyboard shortcuts were written over";
     EXPECT_EQ(ToldNotRead(messages, keyboard, EIO), 1);
 
     stayedOpen = false;
@@ -324,8 +332,10 @@ TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
     Frame()->AddIns.Configure(Frame());
     EXPECT_TRUE(stayedOpen) << "the add-in dialog closed on a change that no file took";
     EXPECT_EQ(Frame()->AddIns.Count(), 0) << "a change the user did not keep was taken";
-    EXPECT_EQ(Bytes(addIns), addInBytes) << "the add-ins were written over";
     EXPECT_EQ(ToldNotRead(messages, addIns, EIO), 1);
+    faults.reset();
+    EXPECT_EQ(Bytes(keyboard), keyboardBytes) << "the keyboard shortcuts were written over";
+    EXPECT_EQ(Bytes(addIns), addInBytes) << "the add-ins were written over";
     for (const auto& entry : fs::directory_iterator(root))
         EXPECT_TRUE(entry.is_directory() ||
                     entry.path().filename().string().find(" (1)") == std::string::npos)
@@ -333,13 +343,16 @@ TEST_F(UserListLoadsTest, ADialogsOkNeverWritesOverAListNotRead) {
 }
 
 // Yes to the new file keeps the confirmed list there; the later OKs of the run write that file
-// again, without asking, and the file that could not be read stays as it was.
+// again, without asking, and the file that could not be read (all through the run) stays as it was.
 TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
     WriteLists();
     const std::string keyboard = CShortcutTable::FilePath(), addIns = CAddInManager::FilePath();
     const std::string keyboardBytes = Bytes(keyboard), addInBytes = Bytes(addIns);
     ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EACCES));
 
+    std::optional<CFileCallFaults> faults(std::in_place, root);
+    faults->FailEvery("open", keyboard, EACCES);
+    faults->FailEvery("open", addIns, EACCES);
     for (const int addedKeys : {1, 2}) {
         SCOPED_TRACE(addedKeys);
         messages.Clear();
@@ -370,6 +383,7 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
         ASSERT_TRUE(keptAddIns.Load(root + "/AddIns (1).dat"));
         EXPECT_EQ(keptAddIns.Count(), addedKeys);
     }
+    faults.reset();
     EXPECT_EQ(Bytes(keyboard), keyboardBytes);
     EXPECT_EQ(Bytes(addIns), addInBytes);
     EXPECT_FALSE(fs::exists(root + "/keyboard (2).dat"));
@@ -399,7 +413,8 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
 
 // The catalog and overlay lists are written at the exit when they changed: one that could not be
 // read at the start keeps its file as it was, the user is asked about a new file beside it, and
-// Yes keeps the changed list there.
+// Yes keeps the changed list there. No is asked again whether to end without the change: here the
+// user lets it go (Yes), and the program ends.
 TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
@@ -413,8 +428,10 @@ TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
         OverlayList.push_back({"Lyra", folder + "/lyra.cvo", -1, -1});
         Frame()->OverlayListChanged = true;
         messages.Clear();
-        messages.Answer(answer);
-        messages.Answer(answer);
+        for (int list = 0; list < 2; ++list) {
+            messages.Answer(answer);
+            if (answer == MsgAnswer::No) messages.Answer(MsgAnswer::Yes);
+        }
         EndProgram();
         EXPECT_EQ(Bytes(catalogs), catalogBytes) << "the catalog list was written over";
         EXPECT_EQ(Bytes(overlays), overlayBytes) << "the overlay list was written over";
@@ -428,6 +445,13 @@ TEST_F(UserListLoadsTest, TheExitNeverWritesOverACatalogOrOverlayListNotRead) {
             EXPECT_FALSE(fs::exists(keptCatalogs));
             EXPECT_FALSE(fs::exists(keptOverlays));
         }
+        const std::vector<std::string> texts = messages.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const std::string& text) {
+                                    return text.find("If Corvex ends now, they are lost.") !=
+                                           std::string::npos;
+                                }),
+                  answer == MsgAnswer::No ? 2 : 0);
     }
 }
 
@@ -976,6 +1000,185 @@ TEST_F(UserListLoadFaults, CataloguesLeftOutKeepTheirPlacesInTheFile) {
     ASSERT_TRUE(SaveCatalogListFile());
     EXPECT_EQ(RecordsIn(path, root),
               (std::vector<std::string>{"/cat/b.cvd 1 4", "/cat/c.cvd 2 5", "/cat/d.cvd 3 6"}));
+}
+
+// ---- Two copies of the program on one profile ----
+
+// The keyboard shortcuts and the add-ins as a test of two copies meets them: the list read at the
+// start (Make), its dialog run with an act while it is open (Open), the i-th entry a test adds
+// there (Add), and the list as the test compares it (Names: one text an entry).
+struct ShortcutCopies {
+    using Owner = CShortcutTable;
+    using Dialog = CShortcutListDlg;
+    static std::string File() { return CShortcutTable::FilePath(); }
+    static std::string StartBytes() { return ShortcutFileBytes(kTwoShortcuts); }
+    static std::unique_ptr<Owner> Make() { return std::make_unique<CShortcutTable>(); }
+    static void Open(Owner& owner, const std::function<void(Dialog*)>& act) {
+        WhenModalOf<Dialog>([act](Dialog* dialog) {
+            act(dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        owner.RunDialog(nullptr);
+    }
+    // Ctrl+Alt+1, Ctrl+Alt+2, ...: keys no list of the test binds yet.
+    static ShortcutEntry Entry(int i) { return {cmd::TViewNorth + i, '1' + i, 1, 1, 0}; }
+    static void Add(Dialog* dialog, int i) {
+        dialog->AssignShortcut = [i](ShortcutEntry& e, bool) {
+            e = Entry(i);
+            return true;
+        };
+        dialog->OnAdd();
+    }
+    // Deletes entry i, answering Yes.
+    static void Remove(Dialog* dialog, int i, CMessageRecorder& messages) {
+        const std::vector<ShortcutEntry>& entries = dialog->Entries();
+        const auto at = std::find(entries.begin(), entries.end(), Entry(i)) - entries.begin();
+        const std::vector<int> rows = dialog->RowOrder();
+        const auto row = std::find(rows.begin(), rows.end(), static_cast<int>(at)) - rows.begin();
+        ASSERT_LT(row, static_cast<ptrdiff_t>(rows.size()));
+        dialog->List()->clearSelection();
+        dialog->List()->topLevelItem(static_cast<int>(row))->setSelected(true);
+        messages.Answer(MsgAnswer::Yes);
+        dialog->OnDelete();
+    }
+    static std::vector<std::string> Names(const std::vector<ShortcutEntry>& entries) {
+        std::vector<std::string> names;
+        for (const ShortcutEntry& e : entries)
+            names.push_back(ShortcutText(e) + " " + std::to_string(e.command));
+        return names;
+    }
+    static std::vector<std::string> InFile() {
+        CShortcutTable file;
+        return file.LoadFrom(File()) ? Names(file.Entries()) : std::vector<std::string>{"<not read>"};
+    }
+};
+
+struct AddInCopies {
+    using Owner = CAddInManager;
+    using Dialog = CAddInListDlg;
+    static std::string File() { return CAddInManager::FilePath(); }
+    static std::string StartBytes() { return AddInFileBytes(kTwoAddIns); }
+    static std::unique_ptr<Owner> Make() {
+        auto owner = std::make_unique<CAddInManager>();
+        owner->Load();
+        return owner;
+    }
+    static void Open(Owner& owner, const std::function<void(Dialog*)>& act) {
+        WhenModalOf<Dialog>([act](Dialog* dialog) {
+            act(dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        owner.Configure(nullptr);
+    }
+    static AddInEntry Entry(int i) {
+        return {"Tool " + std::to_string(i), "tool" + std::to_string(i) + " <radeg>"};
+    }
+    static void Add(Dialog* dialog, int i) {
+        dialog->EditItem = [i](AddInEntry& e) {
+            e = Entry(i);
+            return true;
+        };
+        dialog->OnAdd();
+    }
+    static void Remove(Dialog* dialog, int i, CMessageRecorder& messages) {
+        const std::vector<AddInEntry>& entries = dialog->Entries();
+        const auto row = std::find_if(entries.begin(), entries.end(),
+                                      [i](const AddInEntry& e) { return e.MenuText == Entry(i).MenuText; }) -
+                         entries.begin();
+        ASSERT_LT(row, static_cast<ptrdiff_t>(entries.size()));
+        dialog->List()->setCurrentRow(static_cast<int>(row));
+        messages.Answer(MsgAnswer::Yes);
+        dialog->OnDelete();
+    }
+    static std::vector<std::string> Names(const std::vector<AddInEntry>& entries) {
+        std::vector<std::string> names;
+        for (const AddInEntry& e : entries)
+            names.push_back(e.MenuText + " " + e.Command);
+        return names;
+    }
+    static std::vector<std::string> InFile() {
+        CAddInManager file;
+        return file.Load(File()) ? Names(file.Entries()) : std::vector<std::string>{"<not read>"};
+    }
+};
+
+template <class Copies>
+class TwoCopiesOfAList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = UserFolder();
+        fs::create_directories(root);
+        EmptyFolder(root);
+        BeginListFilesOfRun();
+        WriteBytes(Copies::File(), Copies::StartBytes());
+    }
+    CMessageRecorder messages;
+    std::string root;
+};
+
+struct OwnedListNames {
+    template <class Copies>
+    static std::string GetName(int) {
+        return std::is_same_v<Copies, ShortcutCopies> ? "KeyboardShortcuts" : "AddIns";
+    }
+};
+using OwnedLists = ::testing::Types<ShortcutCopies, AddInCopies>;
+TYPED_TEST_SUITE(TwoCopiesOfAList, OwnedLists, OwnedListNames);
+
+// Two copies of the program on one profile, each holding the list from its start. The second
+// saves a new entry; the first then opens the dialog and presses OK without a change: the new entry
+// is in the dialog and stays in the file. With the first copy's dialog open, the second adds an
+// entry and presses OK, then the first adds one and presses OK: the file and the first copy keep
+// both, and nothing is said. The first copy alone, changing the list again (the other copy's
+// entry deleted, one more added), merges nothing and says nothing.
+TYPED_TEST(TwoCopiesOfAList, EachCopyKeepsWhatTheOtherSaved) {
+    using Copies = TypeParam;
+    using Dialog = typename Copies::Dialog;
+    const std::unique_ptr<typename Copies::Owner> first = Copies::Make(), second = Copies::Make();
+    std::vector<std::string> expected = Copies::InFile();
+    ASSERT_EQ(expected.size(), 2u);
+    const auto addAndOk = [](int i) {
+        return [i](Dialog* dialog) {
+            Copies::Add(dialog, i);
+            dialog->accept();
+        };
+    };
+
+    const auto name = [](int i) { return Copies::Names({Copies::Entry(i)}).front(); };
+
+    Copies::Open(*second, addAndOk(0));
+    std::vector<std::string> shown;
+    Copies::Open(*first, [&](Dialog* dialog) {
+        shown = Copies::Names(dialog->Entries());
+        dialog->accept();
+    });
+    expected.push_back(name(0));
+    EXPECT_EQ(shown, expected) << "the dialog starts from the file as it is";
+    EXPECT_EQ(Copies::InFile(), expected);
+
+    Copies::Open(*first, [&](Dialog* dialog) {
+        Copies::Open(*second, addAndOk(1));
+        addAndOk(2)(dialog);
+    });
+    expected.push_back(name(2));
+    expected.push_back(name(1));
+    EXPECT_EQ(Copies::InFile(), expected);
+    EXPECT_EQ(Copies::Names(first->Entries()), expected) << "the list the first copy holds";
+    EXPECT_EQ(this->messages.Count(), 0u) << this->messages.Texts()[0];
+
+    Copies::Open(*first, [&](Dialog* dialog) {
+        Copies::Remove(dialog, 1, this->messages);
+        this->messages.Clear();  // the question before the delete
+        addAndOk(3)(dialog);
+    });
+    expected.pop_back();
+    expected.push_back(name(3));
+    EXPECT_EQ(Copies::InFile(), expected);
+    EXPECT_EQ(Copies::Names(first->Entries()), expected);
+    EXPECT_EQ(this->messages.Count(), 0u) << this->messages.Texts()[0];
+    for (const auto& entry : fs::directory_iterator(this->root))
+        EXPECT_EQ(entry.path().filename().string().find(" (1)"), std::string::npos)
+            << entry.path() << ": nothing is kept beside the file";
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ std::string EmptyUserDataFolder() {
 // CatExt.dat that could not be read when a chart opens: said with the reason; the chart's save of
 // its defaults leaves the file as it is, also after a prefix was added. Yes puts the prefixes in a
 // new file beside it; the file staying unreadable, a chart opened later reads them from there,
-// without a second warning, and its save goes there, asked nothing, as does the first chart's.
+// without a second warning, and its save goes there, asked nothing, as does the first chart's,
+// which keeps the prefix the later chart added.
 TEST(CatalogPrefixLoads, APrefixListNotReadIsSaidAndNeverWrittenOver) {
     const std::string folder = EmptyUserDataFolder();
     const std::string file = folder + "/" + kCatalogPrefixFile;
@@ -92,7 +93,8 @@ TEST(CatalogPrefixLoads, APrefixListNotReadIsSaidAndNeverWrittenOver) {
     EXPECT_EQ(ReadText(kept), "IC\nUGC\n");
     catalog->m_Prefixes = {"IC", "PGC"};
     EXPECT_TRUE(catalog->SaveSettings());
-    EXPECT_EQ(ReadText(kept), "IC\nPGC\n");
+    EXPECT_EQ(ReadText(kept), "IC\nPGC\nUGC\n") << "the later chart's prefix written over";
+    EXPECT_EQ(catalog->m_Prefixes, (std::vector<std::string>{"IC", "PGC", "UGC"}));
     EXPECT_EQ(messages.Count(), 0u) << "no warning, no question";
     EXPECT_FALSE(fs::exists(folder + "/CatExt (2).dat"));
     faults.StopFailing();

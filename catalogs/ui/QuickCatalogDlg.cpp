@@ -144,7 +144,7 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
                                QStringLiteral("qct"));
         // A quick catalog that could not be read is replaced only by a user who knows it.
         dialog.ReplaceQuestion = [this](const std::string& file) {
-            const FileLoad* notRead = m_NotRead.Find(file);
+            const FileLoad* notRead = m_FilesRead.NotReadAt(file);
             return notRead ? NotReadReplaceQuestion("quick catalog", *notRead, "replace") : std::string();
         };
         path = dialog.Choose();
@@ -301,7 +301,7 @@ bool CQuickCatalogDlg::LoadFile(const std::string& path, bool messages, FileLoad
     const QuickCatalogStatus status = ReadQuickCatalogFile(path, read, &found);
     if (load) *load = found;
     // The question before a save replaces a file says so of one that could not be read.
-    m_NotRead.Note(found);
+    m_FilesRead.Note(found);
     if (status != QuickCatalogStatus::Ok) {
         if (found.state == FileLoadState::Newer) {
             // A quick catalog this program cannot make sense of is still the user's: it becomes the
@@ -367,7 +367,7 @@ bool CQuickCatalogDlg::WriteFile(bool replaceConfirmed) {
         case ListSave::Saved:
             // The file holds the catalogue now, whatever its load found.
             m_Load = FileLoad::Found(ListFileOfRun(Path));
-            m_NotRead.Forget(m_Load.path);
+            m_FilesRead.Saved(m_Load.path);
             Modified = 0;
             return true;
         case ListSave::KeptInNewFile:

@@ -105,7 +105,7 @@ private:
     bool m_Filling = false;
     FileLoad m_Load;  // how the file the list was last read from was found
     // The files this dialog could not read, as it opened or at Open.
-    CFilesNotRead m_NotRead;
+    CFilesRead m_FilesRead;
 };
 
 // The size column's and tooltip's text of an entry: "---" without a size.

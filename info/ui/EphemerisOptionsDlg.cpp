@@ -205,7 +205,7 @@ CEphemerisOptionsDlg::CEphemerisOptionsDlg(CEphemerisTable& table, QWidget* pare
         m_Selection->addItem(Utf8(name));
     // "default.eph" as the table found it when it was built: one it could not read (said as the
     // options opened) is named so by the question before a save replaces it.
-    m_NotRead.Note(table.DefaultLoad());
+    m_FilesRead.Note(table.DefaultLoad());
     m_Selection->setCurrentIndex(-1);
     m_Selection->setEditText(QString());
 }
@@ -275,7 +275,7 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
     }
     const std::string question = StrFormat(
         "The ephemeris item file \"%s\"\nalready exists. Do you want to overwrite it?", path.c_str());
-    if (!m_NotRead.MayReplace(kItemFile, path, question)) {
+    if (!m_FilesRead.MayReplace(kItemFile, path, question)) {
         declined = true;
         return false;
     }
@@ -285,7 +285,7 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
     };
     if (!ListSaved(SaveNamedListFile(kItemFile, path, name, write, CannotCreate(path)))) return false;
     // The file that holds the selection now holds what was saved.
-    m_NotRead.Forget(ListFileOfRun(path));
+    m_FilesRead.Saved(ListFileOfRun(path));
     m_Table.ItemFileSaved(ListFileOfRun(path));
     m_Changed = false;
     AddName(name);
@@ -335,7 +335,7 @@ void CEphemerisOptionsDlg::OnSelectionChosen(const QString& chosen) {
     FileLoad load;  // a name refused before any read gives no reason
     const bool read = EphemerisItemFilePath(name, path) && ReadEphemerisItemFile(path, ids, &load);
     // The question before a save replaces a selection says so of one that could not be read.
-    m_NotRead.Note(load);
+    m_FilesRead.Note(load);
     if (!read) {
         // A file that was there but could not be read says why, in the system's words. The
         // selection shown stays the user's, under its own name: a save goes there, not over the

@@ -113,7 +113,7 @@ private:
     bool m_Changed = false;
     std::string m_CurrentName;
     // The item files this dialog, or the table as it was built, could not read.
-    CFilesNotRead m_NotRead;
+    CFilesRead m_FilesRead;
 
     QLineEdit* m_Title;
     CDateEntry* m_Date;

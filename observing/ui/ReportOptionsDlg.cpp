@@ -219,7 +219,7 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
     if (askOverwrite) {
         // A set named at Save, or named for the list before another is loaded: one that is there
         // is replaced only with the user's word, and then it is, whatever this dialog made of it.
-        if (!m_NotRead.MayReplace(
+        if (!m_FilesRead.MayReplace(
                 kSetFile, path,
                 "The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?"))
             return false;
@@ -228,12 +228,12 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
         // The current set, saved as it is before another is loaded, without a question: a set this
         // dialog could not read, or that refuses the save, is left as it is and the list goes to a
         // new file beside it with the user's word; that file holds the set for the rest of the run.
-        FileLoad load = m_NotRead.LoadOf(path);
+        FileLoad& load = m_FilesRead.LoadOf(path);
         saved = SaveUserList(kSetFile, load, path, write);
     }
     if (!ListSaved(saved)) return false;
     // The file that holds the set now holds what was saved.
-    m_NotRead.Forget(ListFileOfRun(path));
+    m_FilesRead.Saved(ListFileOfRun(path));
     m_Modified = false;
     m_CurrentSet = name;
     RefreshSets();
@@ -275,7 +275,7 @@ void CReportOptionsDlg::LoadSet(const std::string& name) {
     std::vector<int16_t> items;
     const FileLoad load = LoadReportSet(m_Kind, name, items);
     // A set that is there but could not be read is not written over by a save of this dialog.
-    m_NotRead.Note(load);
+    m_FilesRead.Note(load);
     if (!load.Read()) {
         // The items shown stay. The system's reason on a line of its own.
         std::string text = "Unable to open the report item file\n\"" + Cp1252ToUtf8(name) + "\"";

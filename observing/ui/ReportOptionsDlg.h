@@ -86,7 +86,7 @@ private:
     // The stored sets this dialog could not read: never written over by a save the user did not
     // confirm, as what the user chose them for did not happen, and named so by the question before
     // a save the user confirms.
-    CFilesNotRead m_NotRead;
+    CFilesRead m_FilesRead;
     bool m_Modified = false;
     bool m_Loading = false;
 };

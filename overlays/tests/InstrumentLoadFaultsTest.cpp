@@ -4,7 +4,8 @@
 // when the user wants it, and that file is the list's for the rest of the run. A file that refuses
 // a save offers the same, and the dialog keeps the change until a file takes it; a damaged file is
 // kept beside it before a change replaces it. Then the run over every file call of each load, each
-// followed by the user's change and the save after it (LoadFaults.h).
+// followed by the user's change and the save after it (LoadFaults.h). And two copies of the program
+// on one profile, each changing a list while the other's dialog is open.
 #include "EyepieceFovDlg.h"
 #include "FileCallFaults.h"
 #include "FinderDlgs.h"
@@ -22,6 +23,7 @@
 #include "Utility.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,17 @@ void AddOptics(QWidget* dialog, OpticsKind kind, const QString& name) {
     Click(dialog, kind == OpticsKind::Eyepiece ? 247 : 244);
 }
 
+// Delete in a list dialog, as a person does it: the line of that name, the button, Yes.
+void Remove(QWidget* dialog, const char* list, int button, CMessageRecorder& messages, const QString& name) {
+    auto* lines = dialog->findChild<QListWidget*>(list);
+    ASSERT_NE(lines, nullptr) << list;
+    const QList<QListWidgetItem*> found = lines->findItems(name, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+    lines->setCurrentItem(found.front());
+    messages.Answer(MsgAnswer::Yes);
+    Click(dialog, button);
+}
+
 FinderRecord Finder(const std::string& name, int16_t diameter) {
     FinderRecord r;
     r.Name = name;
@@ -170,6 +183,10 @@ struct ListUnderTest {
     std::function<std::vector<std::string>(QDialog*)> names;
     // Add, with a name in the details and their OK.
     std::function<void(QDialog*, const QString& name)> add;
+    // Delete the entry of that name, answering Yes.
+    std::function<void(QDialog*, CMessageRecorder& messages, const QString& name)> remove;
+    // After OK: the name of the entry chosen.
+    std::function<std::string(QDialog*)> chosen;
 };
 
 template <class Dialog>
@@ -194,7 +211,11 @@ ListUnderTest FinderList() {
             },
             OpenDialog<CFinderListDlg>,
             [](QDialog* d) { return NamesOf(static_cast<CFinderListDlg*>(d)->Records()); },
-            [](QDialog* d, const QString& name) { AddFinder(d, name); }};
+            [](QDialog* d, const QString& name) { AddFinder(d, name); },
+            [](QDialog* d, CMessageRecorder& messages, const QString& name) {
+                Remove(d, "list182", 276, messages, name);
+            },
+            [](QDialog* d) { return static_cast<CFinderListDlg*>(d)->Result.Name; }};
 }
 
 std::vector<ListUnderTest> FourLists() {
@@ -209,7 +230,17 @@ std::vector<ListUnderTest> FourLists() {
                 const auto* dialog = static_cast<CEyepieceFovDlg*>(d);
                 return NamesOf(kind == OpticsKind::Eyepiece ? dialog->Eyepieces() : dialog->Telescopes());
             },
-            [kind](QDialog* d, const QString& name) { AddOptics(d, kind, name); }};
+            [kind](QDialog* d, const QString& name) { AddOptics(d, kind, name); },
+            [kind](QDialog* d, CMessageRecorder& messages, const QString& name) {
+                if (kind == OpticsKind::Eyepiece)
+                    Remove(d, "list242", 249, messages, name);
+                else
+                    Remove(d, "list243", 246, messages, name);
+            },
+            [kind](QDialog* d) {
+                const auto* dialog = static_cast<CEyepieceFovDlg*>(d);
+                return kind == OpticsKind::Eyepiece ? dialog->CurrentEyepiece : dialog->CurrentTelescope;
+            }};
     };
     return {FinderList(),
             {"frame list", FrameFilePath(), UserFolder() + "/Frame (1).dat",
@@ -220,7 +251,11 @@ std::vector<ListUnderTest> FourLists() {
              },
              OpenDialog<CFrameListDlg>,
              [](QDialog* d) { return NamesOf(static_cast<CFrameListDlg*>(d)->Records()); },
-             [](QDialog* d, const QString& name) { AddFrame(d, name); }},
+             [](QDialog* d, const QString& name) { AddFrame(d, name); },
+             [](QDialog* d, CMessageRecorder& messages, const QString& name) {
+                 Remove(d, "list182", 276, messages, name);
+             },
+             [](QDialog* d) { return static_cast<CFrameListDlg*>(d)->Result.Name; }},
             optics(OpticsKind::Eyepiece, "eyepiece list", UserFolder() + "/Data/eyepiece (1).dat"),
             optics(OpticsKind::Telescope, "telescope list", UserFolder() + "/Data/scope (1).dat")};
 }
@@ -691,6 +726,64 @@ TEST_F(InstrumentLoadFaultsTest, AChangeTheListFileRefusesStaysInTheDialogUntilA
         }
         EXPECT_EQ(FileText(list.file), before);
         EXPECT_EQ(list.namesIn(FileText(list.kept)), changed);
+    }
+}
+
+// Two copies of the program on one profile, each with the list's dialog open: the second deletes
+// an entry, adds one and presses OK; then the first adds one and presses OK. The file keeps what
+// both did (the first copy's list without the entry the second deleted, the second's addition
+// after it), the first copy's choice is the entry it added, and nothing is said. The first copy's
+// dialog opened again shows that list, and its next change merges nothing and says nothing. The
+// same for a telescope or eyepiece list both copies read from the shipped one, the user having
+// none yet: the entry of the shipped list that the second copy deleted stays deleted.
+TEST_F(InstrumentLoadFaultsTest, TwoCopiesEachChangingTheListWhileTheOthersDialogIsOpenKeepBoth) {
+    std::vector<std::pair<ListUnderTest, bool>> rounds;  // a list, and whether it is read shipped
+    for (const ListUnderTest& list : FourLists()) {
+        rounds.emplace_back(list, false);
+        if (list.file == UserCopy(OpticsKind::Eyepiece) || list.file == UserCopy(OpticsKind::Telescope))
+            rounds.emplace_back(list, true);
+    }
+    for (const auto& [list, shipped] : rounds) {
+        SCOPED_TRACE(std::string(list.what) + (shipped ? ", shipped" : ""));
+        const std::string shippedFile = dataRoot + "/Data/" + fs::path(list.file).filename().string();
+        fs::remove_all(dataRoot + "/Data");
+        WriteLists();
+        if (shipped) {
+            WriteText(shippedFile, FileText(list.file));
+            fs::remove(list.file);
+        }
+        std::vector<std::string> expected = list.namesIn(FileText(shipped ? shippedFile : list.file));
+        ASSERT_EQ(expected.size(), 2u);
+        const QString deleted = QString::fromStdString(expected.front());
+        messages.Clear();
+        std::vector<bool> openAfterOk;
+        std::string chosen;
+        list.open([&](QDialog* first) {
+            list.open([&](QDialog* second) {
+                list.remove(second, messages, deleted);
+                messages.Clear();  // the question before the delete
+                list.add(second, "Second");
+                second->accept();
+                openAfterOk.push_back(second->isVisible());
+            });
+            list.add(first, "First");
+            first->accept();
+            openAfterOk.push_back(first->isVisible());
+            chosen = list.chosen(first);
+        });
+        EXPECT_EQ(openAfterOk, (std::vector<bool>{false, false}));
+        EXPECT_EQ(chosen, "First");
+        expected = {expected.back(), "First", "Second"};
+        EXPECT_EQ(list.namesIn(FileText(list.file)), expected);
+        EXPECT_EQ(messages.Count(), 0u) << Said(messages);
+        EXPECT_FALSE(fs::exists(list.kept)) << "nothing was kept beside the file";
+
+        const Visit again = AddAndOk(list, messages, "Third", {std::vector<MsgAnswer>()});
+        EXPECT_EQ(again.shown, expected);
+        expected.push_back("Third");
+        EXPECT_EQ(list.namesIn(FileText(list.file)), expected);
+        EXPECT_EQ(messages.Count(), 0u) << Said(messages);
+        EXPECT_FALSE(fs::exists(list.kept));
     }
 }
 

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,15 @@ constexpr const char* kRemoveQuestion = "Do you want to remove \"%1\" from the l
 
 const char* ListName(OpticsKind kind) {
     return kind == OpticsKind::Eyepiece ? "eyepiece list" : "telescope list";
+}
+
+// The first entry equal to entry, else the first of its name; -1 when none has it.
+int IndexOfEntry(const std::vector<OpticsEntry>& entries, const OpticsEntry& entry) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Name == entry.Name && entries[i].Value1 == entry.Value1 &&
+            entries[i].Value2 == entry.Value2)
+            return int(i);
+    return IndexOfName(entries, entry.Name);
 }
 
 double TypedNumber(const QString& text) {
@@ -240,14 +250,22 @@ bool CEyepieceFovDlg::SaveLists(bool cancelling) {
         // Cancel after a save of this change that did not go through: the user has been told, and
         // leaves the change.
         if (cancelling && part->refused) continue;
+        // The entry chosen, found again in the list as the save leaves it: what another copy of the
+        // program saved meanwhile is merged in, and the lines are filled again from it.
+        const OpticsEntry* selected = Selected(*part);
+        const std::optional<OpticsEntry> chosen =
+            selected ? std::optional<OpticsEntry>(*selected) : std::optional<OpticsEntry>();
         if (SaveInstrumentList(part->load, OpticsUserCopyPath(part->kind), ListName(part->kind),
-                               FormatOpticsList(*part->entries, part->kind))) {
+                               OpticsListWriter(part->kind, *part->entries),
+                               OpticsListMerge(part->kind, *part->entries))) {
             part->changed = false;
         } else {
             part->refused = true;
             saved = false;
         }
+        Fill(*part, chosen ? IndexOfEntry(*part->entries, *chosen) : -1);
     }
+    Recompute();
     return saved;
 }
 

@@ -1,8 +1,9 @@
 // The eyepiece field dialog (180): the user's eyepieces and telescopes (InstrumentFiles.h), a
 // Barlow lens, and the magnification and true field they give, for an eyepiece circle on the
 // chart. Both lists are edited here (Add, Edit, Delete, a double-click edits); each list that
-// changed is saved when the dialog closes, by OK or Cancel, and the names chosen become the
-// application's current telescope and eyepiece. Each list whose file could not be read is said as
+// changed is saved when the dialog closes, by OK or Cancel (with what another copy of the program
+// saved meanwhile merged in), and the names chosen become the application's current telescope and
+// eyepiece. Each list whose file could not be read is said as
 // the dialog opens and is never saved over that file (InstrumentDlgSupport.h). A change that no
 // file took keeps the dialog open with it; a Cancel after that leaves the change unsaved.
 //

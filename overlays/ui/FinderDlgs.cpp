@@ -201,15 +201,19 @@ void CFinderListDlg::accept() {
     }
     int thickness = 0;
     if (!m_Style->TakeThickness(thickness)) return;
-    // A change that no file took stays in the open dialog: the user may try again, or Cancel.
-    if (m_Changed &&
-        !SaveInstrumentList(m_Load, FinderFilePath(), "finder list", FormatFinderFile(m_Records)))
+    // Taken before the save: another copy's changes merged in move the records.
+    const FinderRecord chosen = m_Records[index];
+    if (m_Changed && !SaveInstrumentList(m_Load, FinderFilePath(), "finder list", FinderListWriter(m_Records),
+                                         FinderListMerge(m_Records))) {
+        // A change that no file took stays in the open dialog: the user may try again, or Cancel.
+        Fill(IndexOfName(m_Records, chosen.Name));
         return;
+    }
     m_Changed = false;
     Thickness = thickness;
     ScreenColour = m_Style->Screen();
     PrinterColour = m_Style->Printer();
-    Result = m_Records[index];
+    Result = chosen;
     WriteProfileString(kSection, "SelectedFinder", Cp1252ToUtf8(Result.Name));
     WriteInstrumentStyle("Finder", Thickness, ScreenColour, PrinterColour);
     QDialog::accept();

@@ -1,8 +1,9 @@
 // The finder list (dialog 3065) and a finder's details (dialog 340): finder and binocular fields
 // of up to three circles, largest first, kept in "Finder.dat" (InstrumentFiles.h). The list hands
 // the chosen finder and the circles' line style to the placing of a mark; OK saves a changed list
-// (SaveInstrumentList), then writes the choice and the style to the profile (section
-// "Annotation"). A change that no file took keeps the dialog open with it.
+// (SaveInstrumentList, which takes in what another copy of the program saved meanwhile), then
+// writes the choice and the style to the profile (section "Annotation"). A change that no file took
+// keeps the dialog open with it.
 #pragma once
 
 #include "ColourTables.h"

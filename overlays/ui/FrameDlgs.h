@@ -2,8 +2,9 @@
 // with an optional guide frame, kept in "Frame.dat" (InstrumentFiles.h). The details dialog's
 // calculator gives the angles from the sensor's size and the focal length. The list hands the
 // chosen frame and the line style to the placing of a mark; OK saves a changed list
-// (SaveInstrumentList), then writes the choice and the style to the profile (section "Annotation").
-// A change that no file took keeps the dialog open with it.
+// (SaveInstrumentList, which takes in what another copy of the program saved meanwhile), then writes
+// the choice and the style to the profile (section "Annotation"). A change that no file took keeps
+// the dialog open with it.
 #pragma once
 
 #include "ColourTables.h"

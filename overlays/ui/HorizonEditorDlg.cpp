@@ -420,7 +420,7 @@ void CHorizonEditorDlg::Open() {
     // A horizon that went to a new file earlier in the run is opened from there.
     const FileLoad load = ReadHorizonFileOfRun(path, read);
     // The question before a save replaces a file says so of one that could not be read.
-    m_NotRead.Note(load);
+    m_FilesRead.Note(load);
     if (!load.Read()) {
         ShowMessage(StrFormat("Unable to open file\n\"%s\"\n%s", load.path.c_str(), load.Reason().c_str()),
                     MsgIcon::Error);
@@ -454,7 +454,7 @@ bool CHorizonEditorDlg::Save() {
 }
 
 const FileLoad* CHorizonEditorDlg::NotReadAt(const std::string& file) const {
-    if (const FileLoad* opened = m_NotRead.Find(file)) return opened;
+    if (const FileLoad* opened = m_FilesRead.NotReadAt(file)) return opened;
     return SameFile(file, FileRead.path) && !FileRead.MayBeWrittenOver() ? &FileRead : nullptr;
 }
 
@@ -463,13 +463,15 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
     const ListWriter write = [altitudes](const std::string& file, FileSaveError* error) {
         return WriteHorizonFile(file, altitudes, error);
     };
+    const std::string ofRun = ListFileOfRun(path);
     const bool fileRead = SameFile(path, FileRead.path);
-    if (!replaceConfirmed && (fileRead || ListFileOfRun(path) != path)) {
+    if (!replaceConfirmed && (fileRead || ofRun != path)) {
         // Nobody agreed to replace this file: the horizon's own file, which is never written over
-        // when it could not be read, or a horizon that this run keeps in a new file.
+        // when it could not be read, or a horizon that this run keeps in a new file (as the last
+        // save there left it, when that is the file read).
         const std::string own = fileRead ? FileRead.path : path;
-        FileLoad found = FileLoad::Found(path);
-        FileLoad& load = fileRead ? FileRead : found;
+        FileLoad found = FileLoad::Found(ofRun);
+        FileLoad& load = fileRead || (ofRun != path && SameFile(ofRun, FileRead.path)) ? FileRead : found;
         const ListSave saved = SaveUserList(kHorizonFile, load, own, write);
         if (!ListSaved(saved)) return false;
         // Kept beside it, the file stays the one named: the next start reads it again.
@@ -485,8 +487,12 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
     if (saved == ListSave::Saved) {
         // The file holds the profile now, also one that could not be read before; new charts read
         // this one.
-        if (fileRead) FileRead = FileLoad::Found(FileRead.path);
-        m_NotRead.Forget(path);
+        if (fileRead) {
+            // Known as written, so that a later save knows what another copy does to it.
+            std::vector<uint8_t> bytes;
+            FileRead = ReadUserFile(FileRead.path, bytes);
+        }
+        m_FilesRead.Saved(path);
     }
     FileName = path;
     UpdateCaption();

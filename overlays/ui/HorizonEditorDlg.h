@@ -135,5 +135,5 @@ private:
     CUpDown* m_LevelSpins[2] = {};
     bool m_Modified = false;
     // The horizon files Open could not read.
-    CFilesNotRead m_NotRead;
+    CFilesRead m_FilesRead;
 };

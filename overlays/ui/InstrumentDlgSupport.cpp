@@ -7,7 +7,6 @@
 #include "Format.h"
 #include "MessageBox.h"
 #include "Profile.h"
-#include "SaveReports.h"
 #include "UpDown.h"
 
 #include <QColorDialog>
@@ -161,11 +160,7 @@ void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, C
     WriteProfileInt("Annotation", p + "Printer", int(printer));
 }
 
-bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
-                        const std::string& bytes) {
-    const ListWriter write = [&bytes](const std::string& file, FileSaveError* error) {
-        return SaveFileAtomically(file, std::string_view(bytes), error);
-    };
-    const ListSave saved = SaveUserList(what, load, path, write);
-    return ListSaved(saved);
+bool SaveInstrumentList(FileLoad& load, const std::string& path, const char* what, const ListWriter& write,
+                        const ListMerge& merge) {
+    return ListSaved(SaveUserList(what, load, path, write, nullptr, {}, merge));
 }

@@ -85,17 +85,15 @@ CInstrumentStyleBox* LayOutInstrumentList(QDialog* dialog, QListWidget* list,
 // OK of a list dialog: the style's "<prefix>Thickness", "<prefix>Screen" and "<prefix>Printer" in
 // the profile's section "Annotation".
 void WriteInstrumentStyle(const char* prefix, int thickness, ColourRef screen, ColourRef printer);
-// Saves a changed list, whose own file is the one at path, as the bytes of that file; what names
-// the list for the user ("finder list"). The list was loaded so (load). Every case is SaveUserList's:
-// a list that went to a new file earlier in the run is saved there; a file that could not be read
-// is never written over, and one that refuses the save (a read-only file) is said: either way the
-// list as changed goes to a new file beside it when the user wants it; a file a newer version
-// wrote, or that is damaged, is kept in a copy beside it and replaced. Whether the list was saved,
-// in its file or in the new one: false when nothing was written (the user did not want the new
-// file, or no file took the list), and the dialog then keeps the change.
-bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
-                        const std::string& bytes);
-inline bool SaveInstrumentList(const FileLoad& load, const std::string& path, const char* what,
-                               const std::vector<uint8_t>& bytes) {
-    return SaveInstrumentList(load, path, what, std::string(bytes.begin(), bytes.end()));
-}
+// Saves a changed list, whose own file is the one at path, with the list's writer and merge
+// (InstrumentFiles.h); what names the list for the user ("finder list"). The list was loaded so
+// (load), and load is the file as written after a save. Every case is SaveUserList's: a list that
+// went to a new file earlier in the run is saved there; what another copy of the program saved
+// since the list was read is merged into it first; a file that could not be read is never written
+// over, and one that refuses the save (a read-only file) is said: either way the list as changed
+// goes to a new file beside it when the user wants it; a file a newer version wrote, or that is
+// damaged, is kept in a copy beside it and replaced. Whether the list was saved, in its file or in
+// the new one: false when nothing was written (the user did not want the new file, or no file took
+// the list), and the dialog then keeps the change (with another copy's changes merged in).
+bool SaveInstrumentList(FileLoad& load, const std::string& path, const char* what, const ListWriter& write,
+                        const ListMerge& merge);

@@ -5,7 +5,9 @@
 #include "FileCallFaults.h"
 #include "FileLoad.h"
 #include "KeptWork.h"
+#include "ListMerge.h"
 #include "LoadFaults.h"
+#include "LockFile.h"
 #include "MessageRecorder.h"
 #include "Profile.h"
 #include "TestEnvironment.h"
@@ -228,7 +230,8 @@ TEST(FileLoad, AListKeptInANewFileTakesTheLaterSavesThere) {
     const std::string folder = fs::canonical(MakeScratchFolder("kept-later")).string();
     const std::string file = folder + "/keyboard.dat";
     ASSERT_TRUE(SaveFileAtomically(file, std::string_view("mine")));
-    const FileLoad load = FileLoad::Failed(file, EACCES);
+    // The caller's load: after each save, the list's file as that save left it.
+    FileLoad load = FileLoad::Failed(file, EACCES);
     std::string bytes = "first";
     const ListWriter write = [&bytes](const std::string& path, FileSaveError* error) {
         return SaveFileAtomically(path, std::string_view(bytes), error);
@@ -244,11 +247,14 @@ TEST(FileLoad, AListKeptInANewFileTakesTheLaterSavesThere) {
     EXPECT_EQ(messages.Count(), 0u) << "nothing asked again";
     EXPECT_EQ(Text(kept), "second");
     EXPECT_EQ(Text(file), "mine");
-    // The new file made a folder meanwhile: said with its name and the caller's words.
-    fs::remove(kept);
-    fs::create_directory(kept);
-    EXPECT_EQ(SaveUserList("keyboard shortcut list", load, file, write, &kept, "Unable to save the list to"),
-              ListSave::Failed);
+    // The new file refuses the save: said with its name and the caller's words.
+    {
+        CFileCallFaults faults(folder);
+        faults.FailEvery("rename", kept, EROFS);
+        EXPECT_EQ(
+            SaveUserList("keyboard shortcut list", load, file, write, &kept, "Unable to save the list to"),
+            ListSave::Failed);
+    }
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0].rfind("Unable to save the list to\n\"" + kept + "\"", 0), 0u)
         << messages.Texts()[0];
@@ -349,13 +355,15 @@ TEST(FileLoad, AListKeptInANewFileIsTheListReadForTheRestOfTheRun) {
     EXPECT_EQ(again.path, kept);
     EXPECT_EQ(text, "C/2026 A1\n");
 
-    // A second comet: saved to the same new file, asked nothing, whichever load the caller holds.
+    // A second and a third comet: saved to the same new file, asked nothing.
     messages.Clear();
+    FileLoad load = again;
     bytes = "C/2026 A1\nC/2026 B2\n";
-    for (const FileLoad& load : {again, FileLoad::Failed(file, EACCES)})
-        EXPECT_EQ(SaveUserList("comet catalog", load, file, write), ListSave::Saved);
+    EXPECT_EQ(SaveUserList("comet catalog", load, file, write), ListSave::Saved);
+    bytes = "C/2026 A1\nC/2026 B2\nC/2026 C3\n";
+    EXPECT_EQ(SaveUserList("comet catalog", load, file, write), ListSave::Saved);
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(Text(kept), "C/2026 A1\nC/2026 B2\n");
+    EXPECT_EQ(Text(kept), "C/2026 A1\nC/2026 B2\nC/2026 C3\n");
     EXPECT_FALSE(fs::exists(folder + "/comet (2).cat"));
     EXPECT_EQ(Text(file), "the user's comets");
 
@@ -426,7 +434,7 @@ TEST(FileLoad, AListFileANewerVersionWroteOrThatIsDamagedIsReplacedAfterACopy) {
     const std::string damaged = "  \x20\x20 forty-seven bytes of something else here...";
     ASSERT_TRUE(SaveFileAtomically(file, std::string_view(damaged)));
     ASSERT_TRUE(SaveFileAtomically(file + ".old", std::string_view("an earlier copy")));
-    const FileLoad load = FileLoad::NewerVersion(file);
+    FileLoad load = FileLoad::NewerVersion(file);
 
     CMessageRecorder messages;
     ReportFileNotRead("list of user data catalogs", load);
@@ -479,4 +487,233 @@ TEST(FileLoad, AListsOwnFileChosenAgainIsItsFileOnceMore) {
     EXPECT_EQ(SaveUserList("quick catalog", FileLoad::Found(file), file, write), ListSave::Saved);
     EXPECT_EQ(Text(file), "M 13");
     EXPECT_EQ(messages.Count(), 1u);
+}
+
+namespace {
+
+// One line a name: the list as a file holds it, and back.
+std::vector<std::string> Lines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const uint8_t b : bytes) {
+        if (b == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += char(b);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// One copy of the program's hold of a list of finders, one name a line: read as a dialog reads it
+// when it opens, changed, and saved on OK as the program's lists are (SaveUserList), with or
+// without a merge of what another copy saved meanwhile.
+struct CopyOfList {
+    std::string path;
+    bool merges = true;
+    FileLoad load;
+    std::vector<std::string> names;
+
+    FileLoad Open() {
+        std::vector<uint8_t> bytes;
+        load = ReadUserList(path, bytes);
+        names = Lines(bytes);
+        return load;
+    }
+    ListSave Save() {
+        const ListWriter write = [this](const std::string& file, FileSaveError* error) {
+            std::string text;
+            for (const std::string& name : names)
+                text += name + "\n";
+            return SaveFileAtomically(file, std::string_view(text), error);
+        };
+        const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
+            names = MergeListRecords(Lines(base), Lines(now), names, [](const std::string& s) { return s; });
+            return true;
+        };
+        return SaveUserList("finder list", load, path, write, nullptr, {}, merges ? merge : ListMerge());
+    }
+};
+
+}  // namespace
+
+// A second fault in one run: the new file that took the list after its own could not be read, or
+// the list's own file that a save replaced after keeping its damaged bytes, cannot be read at a
+// later opening. It is never written over: the change is offered a further new file beside the
+// list's own, which then holds the list for the run.
+TEST(FileLoad, AFileNotReadAtThisOpeningIsNeverWrittenOverWhicheverFileOfTheListItIs) {
+    const std::string folder = fs::canonical(MakeScratchFolder("second-fault")).string();
+    struct Case {
+        const char* what;
+        std::string own;
+        std::string firstBytes;  // the list's own file at the first opening
+        bool firstRead;  // whether that opening reads it (else it fails, and the list goes to a new file)
+        std::string secondFile;  // the file the list is read from at the second opening, which fails
+        std::string offered;     // the further new file offered for the change
+    } const cases[] = {
+        {"the new file of the run", folder + "/Finder.dat", "7x50\n", false, folder + "/Finder (1).dat",
+         folder + "/Finder (2).dat"},
+        {"a damaged file replaced in the run", folder + "/Frame.dat", "\x7f damaged", true,
+         folder + "/Frame.dat", folder + "/Frame (1).dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SaveFileAtomically(c.own, std::string_view(c.firstBytes)));
+        CMessageRecorder messages;
+        if (!c.firstRead) messages.Answer(MsgAnswer::Yes);
+        CopyOfList list{c.own, true, {}, {}};
+        {
+            CFileCallFaults faults(folder);
+            if (!c.firstRead) faults.FailEvery("open", c.own, EACCES);
+            list.Open();
+            if (c.firstRead) list.load = list.load.AsNewer();
+            list.names = {"10x50"};
+            ASSERT_TRUE(ListSaved(list.Save()));
+        }
+        ASSERT_EQ(ListFileOfRun(c.own), c.secondFile);
+        std::string before;
+        ASSERT_TRUE(ReadUserFileText(c.secondFile, before).Read());
+        ASSERT_EQ(before, "10x50\n");
+
+        // Later in the run the file cannot be read (a failing disk, no file handles, mode 0200).
+        messages.Clear();
+        messages.Answer(MsgAnswer::Yes);
+        {
+            CFileCallFaults faults(folder);
+            faults.FailEvery("open", c.secondFile, EIO);
+            EXPECT_EQ(list.Open().state, FileLoadState::Unreadable);
+            EXPECT_TRUE(list.names.empty());
+            list.names = {"8x56"};
+            EXPECT_EQ(list.Save(), ListSave::KeptInNewFile);
+        }
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("\"" + c.secondFile +
+                                           "\"\ncould not be read:\nInput/output error\nIt "
+                                           "will not be overwritten."),
+                  std::string::npos)
+            << messages.Texts()[0];
+        EXPECT_EQ(Text(c.secondFile), before) << "byte for byte as it was";
+        EXPECT_EQ(Text(c.offered), "8x56\n");
+        EXPECT_EQ(ListFileOfRun(c.own), c.offered);
+        // Declined, the change stays with the caller and nothing is written.
+        messages.Answer(MsgAnswer::No);
+        {
+            CFileCallFaults faults(folder);
+            faults.FailEvery("open", c.offered, EIO);
+            list.Open();
+            list.names = {"15x70"};
+            EXPECT_EQ(list.Save(), ListSave::Declined);
+        }
+        EXPECT_EQ(Text(c.offered), "8x56\n");
+        ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+    }
+}
+
+// Two copies of the program on one profile, each with the list open: what one saved is not written
+// over by the other's save. With a merge, the file holds both copies' changes (the other's
+// additions and deletions, this copy's on top) and nothing is said; without one, the other copy's
+// list is kept in a new file beside and the user is told where. A list saved again by the same copy
+// with nobody else writing merges nothing and says nothing.
+TEST(FileLoad, ASaveTakesInWhatAnotherCopySavedSinceTheListWasRead) {
+    const std::string folder = fs::canonical(MakeScratchFolder("two-copies")).string();
+    for (const bool merges : {true, false}) {
+        SCOPED_TRACE(merges ? "merged" : "kept beside");
+        const std::string file = folder + (merges ? "/Finder.dat" : "/Frame.dat");
+        ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n8x56\n")));
+        CopyOfList one{file, merges, {}, {}};
+        CopyOfList two{file, merges, {}, {}};
+        one.Open();
+        two.Open();
+        CMessageRecorder messages;
+        two.names = {"7x50", "10x50"};  // deletes 8x56, adds 10x50
+        ASSERT_EQ(two.Save(), ListSave::Saved);
+        EXPECT_EQ(messages.Count(), 0u);
+        one.names.push_back("15x70");
+        ASSERT_EQ(one.Save(), ListSave::Saved);
+        if (merges) {
+            EXPECT_EQ(Text(file), "7x50\n15x70\n10x50\n");
+            EXPECT_EQ(one.names, (std::vector<std::string>{"7x50", "15x70", "10x50"})) << "the list shown";
+            EXPECT_EQ(messages.Count(), 0u);
+        } else {
+            const std::string beside = folder + "/Frame (1).dat";
+            EXPECT_EQ(Text(file), "7x50\n8x56\n15x70\n");
+            EXPECT_EQ(Text(beside), "7x50\n10x50\n") << "the other copy's list, as it saved it";
+            ASSERT_EQ(messages.Count(), 1u);
+            EXPECT_NE(
+                messages.Texts()[0].find("was changed by another copy of Corvex after it was read here"),
+                std::string::npos)
+                << messages.Texts()[0];
+            EXPECT_NE(messages.Texts()[0].find("kept in\n\"" + beside + "\""), std::string::npos)
+                << messages.Texts()[0];
+        }
+        // The same copy again, nobody else writing: its own save is what it read.
+        messages.Clear();
+        one.names.push_back("20x80");
+        ASSERT_EQ(one.Save(), ListSave::Saved);
+        EXPECT_EQ(messages.Count(), 0u);
+        const std::string after = Text(file);
+        EXPECT_EQ(after.substr(after.size() - 6), "20x80\n");
+    }
+
+    // A list whose file was not there when it was read, made by another copy since: merged over
+    // nothing, both lists are kept.
+    const std::string file = folder + "/eyepiece.dat";
+    CopyOfList one{file, true, {}, {}};
+    CopyOfList two{file, true, {}, {}};
+    EXPECT_EQ(one.Open().state, FileLoadState::Missing);
+    two.Open();
+    two.names = {"Plossl 25"};
+    ASSERT_EQ(two.Save(), ListSave::Saved);
+    one.names = {"Nagler 13"};
+    ASSERT_EQ(one.Save(), ListSave::Saved);
+    EXPECT_EQ(Text(file), "Nagler 13\nPlossl 25\n");
+}
+
+// The merge of two copies' lists against the list as this copy read it, entry by entry.
+TEST(FileLoad, ListRecordsMergeEachCopysAdditionsAndDeletions) {
+    using List = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        List base, theirs, ours, merged;
+    } const cases[] = {
+        {"each adds one", {"A", "B"}, {"A", "B", "D"}, {"A", "B", "C"}, {"A", "B", "C", "D"}},
+        {"they delete one", {"A", "B"}, {"A"}, {"A", "B", "C"}, {"A", "C"}},
+        {"we delete one they kept", {"A", "B"}, {"A", "B", "D"}, {"A"}, {"A", "D"}},
+        {"we change one", {"A"}, {"A"}, {"A2"}, {"A2"}},
+        {"both change one: both kept", {"A"}, {"A3"}, {"A2"}, {"A2", "A3"}},
+        {"both add the same: once", {}, {"C"}, {"C"}, {"C"}},
+        {"a file made where none was", {}, {"X", "Y"}, {"Z"}, {"Z", "X", "Y"}},
+        {"equal entries counted", {"A", "A"}, {"A", "A", "A"}, {"A"}, {"A", "A"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MergeListRecords(c.base, c.theirs, c.ours, [](const std::string& s) { return s; }),
+                  c.merged)
+            << c.what;
+}
+
+// Another copy saving the same list holds its lock past the wait: nothing is looked at or written,
+// the user is told, and the change stays with the caller for another try.
+TEST(FileLoad, AListWhoseLockAnotherCopyHoldsIsNotWritten) {
+    const std::string folder = fs::canonical(MakeScratchFolder("held")).string();
+    const std::string file = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n")));
+    CopyOfList list{file, true, {}, {}};
+    list.Open();
+    list.names.push_back("10x50");
+    CLockFile other(LockFilePathFor(file));
+    ASSERT_TRUE(other.TryLock());
+    const int wait = CDatabaseFileLock::SetWaitMs(0);
+    CMessageRecorder messages;
+    EXPECT_EQ(list.Save(), ListSave::Failed);
+    CDatabaseFileLock::SetWaitMs(wait);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("another copy of Corvex is saving\n\"" + file + "\""),
+              std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(Text(file), "7x50\n");
+    other.Unlock();
+    EXPECT_EQ(list.Save(), ListSave::Saved);
+    EXPECT_EQ(Text(file), "7x50\n10x50\n");
 }

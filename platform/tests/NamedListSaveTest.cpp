@@ -171,27 +171,27 @@ TEST(NamedListSave, TheQuestionSaysSoOfAFileThatCouldNotBeRead) {
     ASSERT_TRUE(SaveFileAtomically(file, std::string_view("old")));
     ASSERT_TRUE(SaveFileAtomically(other, std::string_view("old")));
     const std::string question = "The list file \"Evening\"\nalready exists. Do you want to overwrite it?";
-    CFilesNotRead notRead;
-    notRead.Note(FileLoad::Found(other));
-    notRead.Note(FileLoad::Failed(file, EACCES));
+    CFilesRead files;
+    files.Note(FileLoad::Found(other));
+    files.Note(FileLoad::Failed(file, EACCES));
     CMessageRecorder messages;
     messages.Answer(MsgAnswer::Yes);
-    EXPECT_TRUE(notRead.MayReplace(
+    EXPECT_TRUE(files.MayReplace(
         "list file", folder + "/../" + fs::path(folder).filename().string() + "/Evening.lst", question));
-    EXPECT_FALSE(notRead.MayReplace("list file", other, question));
-    EXPECT_TRUE(notRead.MayReplace("list file", folder + "/None.lst", question)) << "nothing there";
+    EXPECT_FALSE(files.MayReplace("list file", other, question));
+    EXPECT_TRUE(files.MayReplace("list file", folder + "/None.lst", question)) << "nothing there";
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
                                     "The list file\n\"" + file +
                                         "\"\ncould not be read:\nPermission denied\n\nCorvex has not shown "
                                         "you what it holds.\nDo you want to overwrite it?",
                                     question}));
-    EXPECT_EQ(notRead.LoadOf(file).state, FileLoadState::Unreadable) << "a save asked nothing keeps off it";
+    EXPECT_EQ(files.LoadOf(file).state, FileLoadState::Unreadable) << "a save asked nothing keeps off it";
 
     messages.Clear();
-    notRead.Note(FileLoad::Found(file));
-    EXPECT_EQ(notRead.Find(file), nullptr);
-    EXPECT_EQ(notRead.LoadOf(file).state, FileLoadState::Read);
-    EXPECT_FALSE(notRead.MayReplace("list file", file, question));
+    files.Note(FileLoad::Found(file));
+    EXPECT_EQ(files.NotReadAt(file), nullptr);
+    EXPECT_EQ(files.LoadOf(file).state, FileLoadState::Read);
+    EXPECT_FALSE(files.MayReplace("list file", file, question));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{question}) << "read since: the program's question";
 }
 

@@ -19,6 +19,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "AsterPageCatalog.h"
 #include "AsterPageDisplay.h"
@@ -523,6 +527,152 @@ TEST_F(CometDialog, OpenAsksToSaveAndAChosenFileGoesToTheProfile) {
     std::vector<CometElements> records;
     ASSERT_TRUE(ReadCometCatalog(folder + "/comet.cat", nullptr, records));
     EXPECT_EQ(records[2].flag, ' ') << "No kept the first file as it was";
+}
+
+// ---- Two copies of Corvex on one profile, each with a catalogue open ----
+
+// One copy's editor of an element catalogue (the asteroid page, the comet dialog) as the user
+// drives it: opened on a file, a record added through the orbit dialog or deleted, and OK, which
+// saves (true: the save was done and the page or dialog closes).
+struct CatalogueEditor {
+    std::function<void(const std::string& path)> open;
+    std::function<void()> add;     // the orbit dialog names the record
+    std::function<void()> remove;  // the selected row
+    std::function<bool()> ok;
+    std::function<QTreeWidget*()> list;
+};
+
+CatalogueEditor AsteroidEditor() {
+    auto page = std::make_shared<CAsterPageCatalog>();
+    return {[page](const std::string& path) {
+                page->Show(0, path);
+                page->OnEditCatalog();
+            },
+            [page] { page->OnAdd(); }, [page] { page->OnDelete(); }, [page] { return page->Take(); },
+            [page] { return static_cast<QTreeWidget*>(page->List()); }};
+}
+
+CatalogueEditor CometEditor() {
+    auto dlg = std::make_shared<CCometCatalogDlg>();
+    return {[dlg](const std::string& path) {
+                dlg->Catalog = path;
+                dlg->OnInitDialog();
+            },
+            [dlg] { dlg->OnAdd(); }, [dlg] { dlg->OnDelete(); },
+            [dlg] {
+                dlg->setResult(QDialog::Rejected);
+                dlg->accept();
+                return dlg->result() == QDialog::Accepted;
+            },
+            [dlg] { return static_cast<QTreeWidget*>(dlg->List()); }};
+}
+
+// Selects the row that shows name.
+void SelectRowNamed(QTreeWidget* list, const std::string& name) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0).toStdString() == name) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return;
+        }
+    ADD_FAILURE() << "no row " << name;
+}
+
+// Two copies with the same catalogue open: the second adds a record and saves, then the first
+// adds one of its own and saves. The file keeps both, and the first copy's list shows them; nothing
+// is said. The first copy then deletes the other's record and saves again, nobody else writing:
+// its list is what it wrote, so the deletion holds (a save that took the file as it was first read
+// for its base would bring the record back as the other copy's addition). A file that meanwhile
+// took a line that is no record is not merged but kept beside, and said.
+TEST_F(SmallBodyDialogs, TwoCopiesWithACatalogueOpenKeepEachOthersRecords) {
+    const struct {
+        const char* what;
+        std::function<bool(const std::string& path)> write;  // the catalogue as the user has it
+        std::function<CatalogueEditor()> editor;
+        std::function<std::vector<std::string>(const std::string& path)> names;  // the file's records
+        std::string kept, added;  // a record of the file, and the name the orbit dialog gives
+    } kinds[] = {
+        {"asteroids",
+         [](const std::string& path) {
+             return WriteAsteroidCatalog(path, {Asteroid(1, "Ceres", 'A'), Asteroid(2, "Pallas", ' ')});
+         },
+         AsteroidEditor,
+         [](const std::string& path) {
+             std::vector<AsteroidElements> records;
+             EXPECT_TRUE(ReadAsteroidCatalog(path, nullptr, records));
+             std::vector<std::string> names;
+             for (const AsteroidElements& r : records)
+                 names.push_back(r.name);
+             return names;
+         },
+         "Ceres", "Pallas"},
+        {"comets",
+         [](const std::string& path) {
+             return WriteCometCatalog(path, {Comet("2P/Encke", 'A'), Comet("1P/Halley", ' ')});
+         },
+         CometEditor,
+         [](const std::string& path) {
+             std::vector<CometElements> records;
+             EXPECT_TRUE(ReadCometCatalog(path, nullptr, records));
+             std::vector<std::string> names;
+             for (const CometElements& r : records)
+                 names.push_back(r.name);
+             return names;
+         },
+         "2P/Encke", "1P/Halley"},
+    };
+    // The orbit dialog of the next Add names its record.
+    const auto named = [](const char* name) {
+        WhenModalOf<QDialog>([name](QDialog* orbit) {
+            Control<QLineEdit>(orbit, "edit203")->setText(name);
+            orbit->accept();
+        });
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string path = folder + "/" + kind.what + ".cat";
+        ASSERT_TRUE(kind.write(path));
+        CatalogueEditor one = kind.editor(), two = kind.editor();
+        one.open(path);
+        two.open(path);
+        messages.Clear();
+        named("Second copy's");
+        two.add();
+        ASSERT_TRUE(two.ok());
+        named("First copy's");
+        one.add();
+        ASSERT_TRUE(one.ok());
+        const std::vector<std::string> both = {kind.kept, kind.added, "First copy's", "Second copy's"};
+        EXPECT_EQ(kind.names(path), both) << "the other copy's record is lost";
+        EXPECT_EQ(Names(one.list()), both) << "the list shows the records as written";
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+
+        SelectRowNamed(one.list(), "Second copy's");
+        messages.Answer(MsgAnswer::Yes);
+        one.remove();
+        ASSERT_TRUE(one.ok());
+        EXPECT_EQ(kind.names(path), (std::vector<std::string>{kind.kept, kind.added, "First copy's"}));
+        EXPECT_EQ(messages.Count(), 1u) << "the question whether to delete, and nothing else";
+
+        // A file changed meanwhile with a line that is no record, which a merge would drop unasked:
+        // it is kept as it is beside, and the user is told where.
+        CatalogueEditor three = kind.editor();
+        three.open(path);
+        const std::string edited = ReadText(path) + "a line that is no record\n";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << edited;
+        messages.Clear();
+        named("Third copy's");
+        three.add();
+        ASSERT_TRUE(three.ok());
+        const std::string beside = folder + "/" + kind.what + " (1).cat";
+        EXPECT_EQ(ReadText(beside), edited);
+        EXPECT_EQ(kind.names(path),
+                  (std::vector<std::string>{kind.kept, kind.added, "First copy's", "Third copy's"}));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("was changed by another copy of Corvex after it was read here"),
+                  std::string::npos);
+        EXPECT_NE(messages.Texts()[0].find("kept in\n\"" + beside + "\""), std::string::npos)
+            << messages.Texts()[0];
+    }
 }
 
 TEST_F(SmallBodyDialogs, AsteroidOrbitsThatGiveNoOrbitAreRefusedAndNumberZeroIsAccepted) {

@@ -54,6 +54,15 @@ bool AsteroidRecords::Write(const std::string& path, const std::vector<Record>& 
     return WriteAsteroidCatalog(path, records, error);
 }
 
+void AsteroidRecords::Parse(const std::vector<uint8_t>& bytes, std::vector<Record>& records,
+                            ElementFileSummary& summary) {
+    ParseAsteroidCatalog(bytes, records, summary);
+}
+
+std::string AsteroidRecords::Line(const Record& r) {
+    return FormatAsteroidCatalogLine(r);
+}
+
 QStringList AsteroidRecords::Row(const Record& a) {
     return {FromCp1252(a.name), QString::number(a.number)};
 }

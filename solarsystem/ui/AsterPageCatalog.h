@@ -46,6 +46,11 @@ struct AsteroidRecords {
     static constexpr bool kWaitWhileDeleting = true;
     static void Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary);
     static bool Write(const std::string& path, const std::vector<Record>& records, FileSaveError* error);
+    // The records of a file's bytes, every one (as Read takes them), and the line a file holds for
+    // one record.
+    static void Parse(const std::vector<uint8_t>& bytes, std::vector<Record>& records,
+                      ElementFileSummary& summary);
+    static std::string Line(const Record& r);
     static QStringList Row(const Record& r);  // name, number
     static std::string DeleteQuestion(const Record& r);
     static std::string OpenTitle();

@@ -46,6 +46,15 @@ bool CometRecords::Write(const std::string& path, const std::vector<Record>& rec
     return WriteCometCatalog(path, records, error);
 }
 
+void CometRecords::Parse(const std::vector<uint8_t>& bytes, std::vector<Record>& records,
+                         ElementFileSummary& summary) {
+    ParseCometCatalog(bytes, records, summary);
+}
+
+std::string CometRecords::Line(const Record& c) {
+    return FormatCometCatalogLine(c);
+}
+
 QStringList CometRecords::Row(const Record& c) {
     return {FromCp1252(c.name)};
 }

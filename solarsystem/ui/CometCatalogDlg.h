@@ -48,6 +48,11 @@ struct CometRecords {
     static constexpr bool kWaitWhileDeleting = false;
     static void Read(const std::string& path, std::vector<Record>& records, ElementFileSummary& summary);
     static bool Write(const std::string& path, const std::vector<Record>& records, FileSaveError* error);
+    // The records of a file's bytes, every one (as Read takes them), and the line a file holds for
+    // one record.
+    static void Parse(const std::vector<uint8_t>& bytes, std::vector<Record>& records,
+                      ElementFileSummary& summary);
+    static std::string Line(const Record& r);
     static QStringList Row(const Record& c);  // the name
     static std::string DeleteQuestion(const Record& c);
     static std::string OpenTitle();

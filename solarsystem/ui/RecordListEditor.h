@@ -10,12 +10,19 @@
 // user wants; so does a save that the file refuses. Once the records went to such a new file, it
 // is the catalogue's for the rest of the run: read from there (the chart reads it too) and saved
 // there without a question (SaveUserList, FileLoad.h).
+//
+// Two copies of Corvex on one profile may each have the catalogue open: a save takes in what the
+// other saved since the records were read here. Its records stay and those it deleted go, with
+// the changes made here on top, told apart by the line the file holds for each; the list then
+// shows the records as written. A file that meanwhile holds lines other than records, which the
+// merge would drop unasked, is kept as it is in a new file beside it, and the user is told where.
 #pragma once
 
 #include "CatalogFileSupport.h"
 #include "ElementCheckList.h"
 #include "ElementFiles.h"
 #include "FileLoad.h"
+#include "ListMerge.h"
 #include "MessageBox.h"
 #include "Profile.h"
 
@@ -42,14 +49,11 @@ public:
     // that could not be read is said now, with the reason.
     FileLoad Load(const std::string& path) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_List->clear();
         ElementFileSummary summary;
         Kind::Read(path, m_Records, summary);
         m_Load = summary.load;
         m_ForeignLines = summary.foreign;
-        for (size_t i = 0; i < m_Records.size(); ++i)
-            m_List->AddRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i));
-        if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
+        ShowRecords();
         QApplication::restoreOverrideCursor();
         ReportFileNotRead(What(), m_Load);
         return m_Load;
@@ -59,21 +63,35 @@ public:
     // run, after asking when that held lines that are not records; a file that could not be read,
     // or that refuses the save, is left as it is and the records go to a new file beside it when
     // the user wants them there (then KeptInNewFile). Declined and Failed leave the records
-    // changed: the caller keeps them on screen.
+    // changed: the caller keeps them on screen. What another copy of Corvex saved to the file
+    // since it was read here is merged in first; the list then shows the records as merged.
     ListSave Save(const std::string& path) {
         if (!ConfirmReplacingForeignLines(ListFileOfRun(path), m_ForeignLines, Kind::kWhat))
             return ListSave::Declined;
         const ListWriter write = [this](const std::string& file, FileSaveError* error) {
             return Kind::Write(file, m_Records, error);
         };
+        bool merged = false;
+        const ListMerge merge = [this, &merged](const std::vector<uint8_t>& now,
+                                                const std::vector<uint8_t>& base) {
+            std::vector<Record> theirs, read;
+            ElementFileSummary there, before;
+            Kind::Parse(now, theirs, there);
+            // Lines the user was never asked about: the other copy's file is kept as it is.
+            if (there.foreign > 0) return false;
+            Kind::Parse(base, read, before);
+            m_Records = MergeListRecords(read, theirs, m_Records, Kind::Line);
+            merged = true;
+            return true;
+        };
+        // After the save, m_Load is the file as written: the next save compares with it.
         const ListSave saved =
-            SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog");
+            SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog", merge);
+        if (merged) ShowRecords();
         if (ListSaved(saved)) {
             m_ForeignLines = 0;
             Modified = false;
         }
-        // The file holds the records now.
-        if (saved == ListSave::Saved && ListFileOfRun(path) == path) m_Load = FileLoad::Found(path);
         return saved;
     }
 
@@ -185,6 +203,14 @@ public:
     bool PathChanged = false;       // another file was chosen (or Open was tried)
 
 private:
+    // Fills the list with a row for each record, the first one selected.
+    void ShowRecords() {
+        m_List->clear();
+        for (size_t i = 0; i < m_Records.size(); ++i)
+            m_List->AddRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i));
+        if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
+    }
+
     // The file as the user knows it: "comet catalog".
     static std::string What() { return std::string(Kind::kWhat) + " catalog"; }
 

@@ -205,7 +205,7 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
     };
     ListSave saved = ListSave::Failed;
     if (askOverwrite) {
-        if (!m_NotRead.MayReplace(
+        if (!m_FilesRead.MayReplace(
                 kListFile, path,
                 Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path)))
             return WriteResult::Declined;
@@ -214,12 +214,12 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
         // The list's own name, asked nothing: a file this dialog could not read since, or that
         // refuses the save, is left as it is, and the list goes to a new file beside it with the
         // user's word; that file holds the list for the rest of the run.
-        FileLoad load = m_NotRead.LoadOf(path);
+        FileLoad& load = m_FilesRead.LoadOf(path);
         saved = SaveUserList(kListFile, load, path, write);
     }
     if (!ListSaved(saved)) return WriteResult::Failed;
     // The file that holds the list now holds what was saved.
-    m_NotRead.Forget(ListFileOfRun(path));
+    m_FilesRead.Saved(ListFileOfRun(path));
     Stored(name);
     return WriteResult::Written;
 }
@@ -273,7 +273,7 @@ void CEclipseLinesDlg::OnChooseList(const QString& name) {
     const bool read = IsEclipseLineListName(name.toStdString()) && ReadEclipseLineFile(path, lines, &load);
     // The question before a save replaces a list says so of one that could not be read; a save
     // under the current name never writes over it.
-    m_NotRead.Note(load);
+    m_FilesRead.Note(load);
     if (!read) {
         // A file that was there but could not be read says why, in the system's words. The list
         // shown stays the user's, under its own name: a save goes there, not over the file that

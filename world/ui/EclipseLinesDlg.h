@@ -68,5 +68,5 @@ private:
     QString m_CurrentName;
     bool m_Changed = false;
     // The stored lists this dialog could not read.
-    CFilesNotRead m_NotRead;
+    CFilesRead m_FilesRead;
 };

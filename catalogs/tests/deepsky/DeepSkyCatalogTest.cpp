@@ -4,6 +4,7 @@
 #include "DeepSkyCatalog.h"
 #include "DeepSkyTestData.h"
 #include "MapProjection.h"
+#include "MessageRecorder.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "TestAngles.h"
@@ -15,6 +16,8 @@
 #include <functional>
 #include <numbers>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,27 @@ TEST_F(DeepSkyCatalogTest, PrefixFileLinesAndOutOfRangeProfileValues) {
     CDeepSkyCatalog limited;
     EXPECT_EQ(limited.m_DSSizeLimit, 32767);
     EXPECT_EQ(limited.m_MagAdjust[1], -32768);
+}
+
+// Two charts, each with the prefixes CatExt.dat held when it opened (or two copies of Corvex on
+// one profile): the later save of the defaults keeps what the other saved meanwhile (the prefix it
+// added, not the one it removed), with this chart's change on top, and says nothing. A chart that
+// saves again with nobody else writing writes its list as it is, in its order.
+TEST_F(DeepSkyCatalogTest, ASaveOfThePrefixesKeepsWhatAnotherChartSavedSinceItsRead) {
+    WritePrefixFile("M\nNGC\n");
+    CMessageRecorder messages;
+    CDeepSkyCatalog first;
+    CDeepSkyCatalog second;
+    second.m_Prefixes = {"M", "IC"};
+    ASSERT_TRUE(second.SaveSettings());
+    first.m_Prefixes.push_back("UGC");
+    ASSERT_TRUE(first.SaveSettings());
+    EXPECT_EQ(ReadText(PrefixFilePath()), "M\nUGC\nIC\n") << "NGC removed and IC added by the other chart";
+    EXPECT_EQ(first.m_Prefixes, (std::vector<std::string>{"M", "UGC", "IC"})) << "the chart's prefixes";
+    first.m_Prefixes = {"IC", "M", "UGC"};
+    ASSERT_TRUE(first.SaveSettings());
+    EXPECT_EQ(ReadText(PrefixFilePath()), "IC\nM\nUGC\n");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(DeepSkyCatalogTest, LevelsSwitchLimitsActivityAndAlwaysVisibleTypes) {
