@@ -4,6 +4,7 @@
 #include "KeptWork.h"
 #include "LockFile.h"
 #include "MessageBox.h"
+#include "NewFileOffer.h"
 #include "SaveReports.h"
 #include "UnattendedMessages.h"
 
@@ -288,13 +289,8 @@ NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path,
         return keep(false);
     };
     if (MessagesUnattended()) return keepUnattended();
-    const std::string question =
-        why.lines + why.beforeQuestion +
-        StrFormat(
-            "Do you want to save the %s as you changed it to the new file\n\"%s\"?\n(Corvex keeps the %s "
-            "there until it ends. At its next start it reads\n\"%s\"\nagain, and tells you where the "
-            "new file is.)",
-            what.c_str(), reserved.c_str(), what.c_str(), path.c_str());
+    const std::string question = why.lines + why.beforeQuestion + "Do you want to " +
+                                 NewFileOfferWords(what, reserved) + "?\n" + NewFileKeptNote(what, path);
     const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
     if (MessagesUnattended()) return keepUnattended();
     if (answer != MsgAnswer::Yes) {

@@ -219,6 +219,47 @@ TEST(ReportSetSave, TheCurrentSetNotReadGoesToANewFileThatHoldsItForTheRun) {
     EXPECT_EQ(ReadFileBytes(path), kEvening);
 }
 
+// Two copies of the program with the same set loaded in their report dialogs: the second copy's
+// save, asked nothing before another set is loaded, does not write over what the first saved since
+// the set was read. The first copy's set is kept beside it, under the set's name, and the user is
+// told where; a save of a set nobody else changed says nothing.
+TEST(ReportSetSave, ASetAnotherCopySavedSinceItWasReadIsKeptBeside) {
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/Dusk.rep";
+    WriteFileBytes(path, kEvening);
+    WriteFileBytes(folder + "/Other.rep", LeBytes().i16(2).data);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg first(nullptr, "", 0, {1});
+    CTargetReportOptionsDlg second(nullptr, "", 0, {1});
+    first.LoadSet("Dusk");
+    second.LoadSet("Dusk");
+    AddAvailable(first, 4);
+    messages.Answer(MsgAnswer::Yes);  // save the changed set first? yes
+    first.LoadSet("Other");
+    ASSERT_EQ(messages.Count(), 1u) << "only that question";
+    const std::vector<uint8_t> firstSaved = ReadFileBytes(path);
+
+    messages.Clear();
+    AddAvailable(second, 7);
+    messages.Answer(MsgAnswer::Yes);
+    second.LoadSet("Other");
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_NE(messages.Texts()[1].find("was changed by another copy of Corvex after it was read here"),
+              std::string::npos)
+        << messages.Texts()[1];
+    EXPECT_EQ(ReadFileBytes(folder + "/Dusk (1).rep"), firstSaved) << "the other copy's set, as it saved it";
+    EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(0).i16(5).i16(11).i16(7).data);
+
+    // The second copy again: its own save is what it knows, nothing said.
+    messages.Clear();
+    second.LoadSet("Dusk");
+    AddAvailable(second, 4);
+    messages.Answer(MsgAnswer::Yes);
+    second.LoadSet("Other");
+    EXPECT_EQ(messages.Count(), 1u) << "only that question";
+    EXPECT_FALSE(fs::exists(folder + "/Dusk (2).rep"));
+}
+
 // Save with the name of a set that a look cannot reach: the set may well be there, so the question
 // whether to replace it comes, and No keeps it.
 TEST(ReportSetSave, ASetALookCannotReachIsAskedAboutBeforeItIsReplaced) {
