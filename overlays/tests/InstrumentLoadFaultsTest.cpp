@@ -743,7 +743,10 @@ TEST_F(InstrumentLoadFaultsTest, TwoCopiesEachChangingTheListWhileTheOthersDialo
         if (list.file == UserCopy(OpticsKind::Eyepiece) || list.file == UserCopy(OpticsKind::Telescope))
             rounds.emplace_back(list, true);
     }
-    for (const auto& [list, shipped] : rounds) {
+    for (const auto& round : rounds) {
+        // Named, not bound: a lambda below takes list.
+        const ListUnderTest& list = round.first;
+        const bool shipped = round.second;
         SCOPED_TRACE(std::string(list.what) + (shipped ? ", shipped" : ""));
         const std::string shippedFile = dataRoot + "/Data/" + fs::path(list.file).filename().string();
         fs::remove_all(dataRoot + "/Data");
