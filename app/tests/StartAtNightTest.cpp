@@ -39,7 +39,7 @@ TEST_F(StartAtNightTest, TheWorkspaceBehindTheStartsMessagesIsBlack) {
         MessageHandler before;
         ~Recording() { SetMessageHandler(before); }
     } const recording{SetMessageHandler([&](const MessageRequest& m) {
-        Behind behind{m.text};
+        Behind behind{m.text, false, std::nullopt};
         if (app && Frame() && Frame()->isVisible() && ChildCount() == 0) {
             behind.overTheWorkspace = true;
             behind.shown = WorkspaceShown();
