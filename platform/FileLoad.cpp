@@ -394,11 +394,16 @@ bool KeepOtherCopysList(const std::string& what, const std::string& path, const 
 enum class FileSinceRead { AsRead, Gone, Changed, LookFailed };
 
 FileSinceRead LookSinceRead(const FileLoad& load, const std::string& file, int& error) {
-    const FileIdentity now = FileIdentity::Of(file, error);
-    if (error != 0) return FileSinceRead::LookFailed;
-    // A folder where the file should be holds no list: the save is refused there, and says so.
+    error = 0;
     struct stat st {};
-    if (!now.known || (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return FileSinceRead::Gone;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileSinceRead::Gone;
+        error = errno;
+        return FileSinceRead::LookFailed;
+    }
+    // A folder where the file should be holds no list: the save is refused there, and says so.
+    if (S_ISDIR(st.st_mode)) return FileSinceRead::Gone;
+    const FileIdentity now = IdentityOf(st);
     if (load.path != file) return FileSinceRead::Changed;
     switch (load.state) {
         case FileLoadState::Read:
