@@ -46,7 +46,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -544,6 +543,18 @@ void MakeMarkedControls(QWidget* window) {
 }
 
 // The night palette with greyed text in the red the program's red scheme gives it.
+// The marks FaintMarks reads in `window`, counted by kind ("greyed " before a kind read on a greyed
+// control), once it has checked that none of them reads below `atLeast`.
+std::map<std::string, int> MarksReadByKind(QWidget* window, double atLeast) {
+    std::vector<std::pair<QString, MarkRead>> read;
+    const QStringList faint = FaintMarks(window, atLeast, &read);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
+    std::map<std::string, int> reads;
+    for (const auto& [control, mark] : read)
+        ++reads[QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString()];
+    return reads;
+}
+
 QPalette ProgramNightPalette() {
     QPalette p = NightPalette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
@@ -573,13 +584,8 @@ TEST(NightStyle, MarksAndArrowsReadAtLeastAsGreyedText) {
     SetStyleOfAll(&window, &night);
     window.show();
     FlushEvents();
-    std::vector<std::pair<QString, MarkRead>> read;
-    const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
-    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
     // Each was read, enabled and greyed.
-    std::map<std::string, int> reads;
-    for (const auto& [control, mark] : read)
-        ++reads[QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString()];
+    const std::map<std::string, int> reads = MarksReadByKind(&window, kAsGreyedText);
     std::map<std::string, int> expected;
     for (const auto& [what, count] : std::map<std::string, int>{{"dot", 1},
                                                                 {"tick", 3},
@@ -645,12 +651,7 @@ TEST(NightStyle, GripsAndTheEdgesOfToolbarsReadAtLeastAsGreyedText) {
     SetStyleOfAll(&window, &night);
     window.show();
     FlushEvents();
-    std::vector<std::pair<QString, MarkRead>> read;
-    const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
-    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
-    std::map<std::string, int> reads;
-    for (const auto& [control, mark] : read)
-        ++reads[QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString()];
+    std::map<std::string, int> reads = MarksReadByKind(&window, kAsGreyedText);
     // (each toolbar's grip and the status bar's; each toolbar's edge lines)
     EXPECT_EQ(reads["grip"], 4);
     EXPECT_EQ(reads["greyed grip"], 4);
@@ -768,12 +769,7 @@ TEST(NightStyle, EveryEdgeIsRedAndReadsAtLeastAsGreyedText) {
     FlushEvents();
     const QStringList notRed = NotRedInWindow(&window);
     EXPECT_TRUE(notRed.isEmpty()) << notRed.join("\n").toStdString();
-    std::vector<std::pair<QString, MarkRead>> read;
-    const QStringList faint = FaintMarks(&window, kAsGreyedText, &read);
-    EXPECT_TRUE(faint.isEmpty()) << faint.join("\n").toStdString();
-    std::set<std::string> kinds;
-    for (const auto& [control, mark] : read)
-        kinds.insert(QString("%1%2").arg(mark.greyed ? "greyed " : "", mark.what).toStdString());
+    const std::map<std::string, int> kinds = MarksReadByKind(&window, kAsGreyedText);
     for (const char* kind : {"group frame", "tab", "tab page", "button", "drop-down", "groove"}) {
         EXPECT_TRUE(kinds.count(kind)) << kind << " not read";
         EXPECT_TRUE(kinds.count(std::string("greyed ") + kind)) << "greyed " << kind << " not read";
