@@ -8,9 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-// Whether two names are one file: the same path, or two ways to the same file (a link, "..").
 bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     if (a.empty() || b.empty()) return false;
@@ -18,8 +15,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return fs::equivalent(a, b, ec);
 }
-
-}  // namespace
 
 std::string NotReadReplaceQuestion(const std::string& what, const FileLoad& load, const std::string& verb) {
     return FileNotReadText(what, load) + "\n\nCorvex has not shown you what it holds.\nDo you want to " +

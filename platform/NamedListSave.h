@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// Whether two names are one file: the same path, or two ways to the same file (a link, "..").
+bool SameFile(const std::string& a, const std::string& b);
+
 // The question before a save replaces the file of load, which could not be read (Unreadable or
 // Newer): FileNotReadText's lines, that Corvex has not shown what the file holds, and "Do you want
 // to <verb> it?" (verb as the program's question for any other file has it: "overwrite",

@@ -54,15 +54,6 @@ QString HorizonFolder() {
 // The horizon file, as the messages name it.
 constexpr const char* kHorizonFile = "horizon file";
 
-// Whether two names are one file: the same path, or two ways to the same file.
-bool SameFile(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    if (a.empty() || b.empty()) return false;
-    if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
-}
-
 // An up-down control without a position of its own: each click reports +1 or -1.
 CUpDown* MakeStepper(int id, QWidget* parent) {
     CUpDown* spin = MakeSpin(id, nullptr, -1000000, 1000000, parent);
