@@ -822,11 +822,15 @@ namespace {
 // list, or for a chart, does not write it again.
 bool SaveListAtClose(bool& changed, const char* what, const std::function<bool()>& save) {
     if (!changed) return true;
-    if (save()) {
-        changed = false;
-        return true;
+    if (!save()) {
+        if (EndWithListNotSaved(what)) return true;
+        // The session ended while the question was open: as at an end with nobody there, the list
+        // goes to a new file beside its own, and the program ends with or without it.
+        if (!MessagesUnattended()) return false;
+        if (!save()) return true;
     }
-    return EndWithListNotSaved(what);
+    changed = false;
+    return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "KeptWork.h"
 #include "MapDoc.h"
 #include "OverlayListDlg.h"
+#include "ProgramSession.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -291,6 +292,26 @@ TEST_F(MainFrameTest, AListNotSavedAtTheExitKeepsCorvexOpenUnlessTheUserLetsTheC
         EXPECT_EQ(RecordsOf(beside), std::vector<std::string>{Row(added, 1, 3)});
         for (const MessageRequest& m : messages.Messages())
             EXPECT_NE(m.icon, MsgIcon::Question) << m.text;
+        ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+        std::filesystem::remove_all(list.path);
+        std::filesystem::remove(beside);
+
+        // The session ends while the question whether to end all the same is open (No to the new
+        // file before it): the list goes to the new file, as when nobody was there, and Corvex ends.
+        ASSERT_NO_FATAL_FAILURE(startAndChange());
+        int asked = 0;
+        const MessageHandler recorder = SetMessageHandler([&](const MessageRequest&) {
+            if (++asked == 1) return MsgAnswer::No;
+            app->Session().EndUnattended();
+            return MsgAnswer::No;  // the box closes as its Escape would
+        });
+        app->MainFrame()->close();
+        WaitFor([this] { return app->MainFrame() == nullptr; });
+        SetMessageHandler(recorder);
+        SetMessagesUnattended(false);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(app->MainFrame(), nullptr) << "Corvex did not end with the session";
+        EXPECT_EQ(RecordsOf(beside), std::vector<std::string>{Row(added, 1, 3)});
         ForgetWorkKeptElsewhere(WorkKeptElsewhere());
         std::filesystem::remove_all(list.path);
         std::filesystem::remove(beside);
