@@ -294,6 +294,7 @@ void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> con
     path = filePath;
     existed = true;
     bytes = std::move(contents);
+    seen = FileIdentity();
     watch = std::move(watchedSince);
 }
 
@@ -301,6 +302,7 @@ void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> con
     path = filePath;
     existed = true;
     bytes = std::move(contents);
+    seen = FileIdentity();
     watch.Start(filePath);
 }
 
@@ -308,6 +310,7 @@ void DatabaseFileBase::SetAbsent(const std::string& filePath) {
     path = filePath;
     existed = false;
     bytes.clear();
+    seen = FileIdentity();
     // Nothing known of the file: whatever is there later is taken whole, watched or not.
     watch.Stop();
 }
@@ -371,7 +374,8 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     const bool madeAgain = base.MayHaveBeenMadeAgain(file);
     std::vector<uint8_t> onDisk;
     int readError = 0;
-    switch (base.ChangedOnDisk(path, file, onDisk, readError)) {
+    FileIdentity onIdentity;
+    switch (base.ChangedOnDisk(path, file, onDisk, readError, &onIdentity)) {
         case DatabaseFileBase::Look::Unchanged:
             break;
         case DatabaseFileBase::Look::Unreadable:
@@ -382,6 +386,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
             if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), madeAgain))
                 return SharedFileSave::Unreadable;
             base.TookIn(path, std::move(onDisk));
+            base.seen = onIdentity;
             merged = true;
             break;
     }
@@ -396,6 +401,9 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // not take them for another copy's.
     if (error.Unconfirmed()) why.unconfirmed = error.code;
     base.Wrote(path, file, std::move(bytes));
+    // The file as this write left it, looked at under the lock: no other copy has written it since.
+    int lookError = 0;
+    base.seen = FileIdentity::Of(file, lookError);
     return SharedFileSave::Written;
 }
 
@@ -444,18 +452,41 @@ bool NamesSameFile(const std::string& a, const std::string& b) {
 }
 
 DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePath, const std::string& file,
-                                                       std::vector<uint8_t>& onDisk, int& error) const {
+                                                       std::vector<uint8_t>& onDisk, int& error,
+                                                       FileIdentity* onIdentity) const {
     error = 0;
+    onDisk.clear();
     if (path.empty() || filePath != path) return Look::Unchanged;
+    if (existed) {
+        FileIdentity now;
+        switch (FileChangedSince(seen, bytes, file, onDisk, now, error)) {
+            case FileSinceRead::AsRead:
+            case FileSinceRead::Gone:  // nothing to lose
+                error = 0;
+                return Look::Unchanged;
+            case FileSinceRead::Changed:
+                if (onIdentity) *onIdentity = now;
+                return Look::Changed;
+            case FileSinceRead::LookFailed:
+                break;
+        }
+        // Anything that stops the look or the read leaves the file unknown.
+        if (error == 0) error = EIO;
+        return Look::Unreadable;
+    }
+    // There was none: whatever is there now another copy made.
     if (!ReadDatabaseFile(file, onDisk, &error)) {
-        // Gone: there is nothing to lose. Anything else that stops the read leaves the file unknown.
         if (error == ENOENT) {
             error = 0;
             return Look::Unchanged;
         }
         return Look::Unreadable;
     }
-    return !existed || onDisk != bytes ? Look::Changed : Look::Unchanged;
+    if (onIdentity) {
+        int lookError = 0;
+        *onIdentity = FileIdentity::Of(file, lookError);
+    }
+    return Look::Changed;
 }
 
 namespace {

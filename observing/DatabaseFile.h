@@ -23,6 +23,7 @@
 // can answer (SaveAtEndOfRun).
 #pragma once
 
+#include "FileLoad.h"
 #include "FileRemovalWatch.h"
 #include "KeptWork.h"
 
@@ -37,6 +38,9 @@ struct DatabaseFileBase {
     std::string path;            // empty: no file read or written yet
     bool existed = false;        // false: there was no file at path
     std::vector<uint8_t> bytes;  // the file's contents then
+    // The file as this copy last read or wrote it (FileLoad.h), when known: a save that finds it so
+    // reads nothing. Unknown, the bytes tell.
+    FileIdentity seen;
     // Whether the file has left its place since then (deleted, renamed away, gone with its folder).
     CFileRemovalWatch watch;
 
@@ -68,9 +72,12 @@ struct DatabaseFileBase {
                      // nobody can tell what it holds: it must not be written over
     };
     // filePath is the database's path; file is the file a save to it replaces, as the save's lock
-    // names it (the file a link names, for a link), which is the one read.
+    // names it (the file a link names, for a link), which is the one read. One answer with every
+    // list of the user's (FileChangedSince): the same file with the same size and times is
+    // unchanged; otherwise the bytes tell, so that a file touched, or restored with the same bytes,
+    // is not taken for another copy's. onIdentity receives the file as found (for TookIn).
     Look ChangedOnDisk(const std::string& filePath, const std::string& file, std::vector<uint8_t>& onDisk,
-                       int& error) const;
+                       int& error, FileIdentity* onIdentity = nullptr) const;
 };
 
 // Takes another copy's changes in: merge(onDisk, baseBytes, madeAgain), false when onDisk cannot be

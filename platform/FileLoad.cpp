@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -35,12 +37,25 @@ const std::vector<uint8_t>& FileLoad::Bytes() const {
 
 bool FileLoad::StillAsFound(const std::string& file) const {
     if (path != file || state == FileLoadState::Unreadable) return false;
+    std::vector<uint8_t> now;
     int error = 0;
-    const FileIdentity now = FileIdentity::Of(file, error);
-    return error == 0 && now == seen;
+    const FileSinceRead since = LookSinceRead(*this, file, now, error);
+    // None was there, and none is.
+    if (state == FileLoadState::Missing) return since == FileSinceRead::Gone;
+    return since == FileSinceRead::AsRead;
 }
 
 namespace {
+
+// A file system's time granule (two seconds on FAT, often as much on network shares), with room
+// for a network share's clock running behind the computer's.
+constexpr int64_t kTimeGranuleNs = 10LL * 1000000000LL;
+
+int64_t ClockNowNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 FileIdentity IdentityOf(const struct stat& st) {
     FileIdentity id;
@@ -49,10 +64,22 @@ FileIdentity IdentityOf(const struct stat& st) {
     id.inode = static_cast<uint64_t>(st.st_ino);
     id.size = static_cast<int64_t>(st.st_size);
     id.changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.statusChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    id.takenNs = ClockNowNs();
     return id;
 }
 
 }  // namespace
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+    return known == other.known && device == other.device && inode == other.inode && size == other.size &&
+           changedNs == other.changedNs && statusChangedNs == other.statusChangedNs;
+}
+
+bool FileIdentity::Racy() const {
+    if (!known) return true;
+    return std::max(changedNs, statusChangedNs) > takenNs - kTimeGranuleNs;
+}
 
 FileIdentity FileIdentity::Of(const std::string& path, int& error) {
     error = 0;
@@ -226,6 +253,85 @@ void ReportFileNotReadOnce(const std::string& what, const FileLoad& load, const 
 
 namespace {
 
+// The first look at file before a save: Gone for nothing there (or a folder, which holds no list:
+// the save is refused there, and says so), LookFailed when the look fails; else st is the file.
+bool LookAt(const std::string& file, struct stat& st, FileSinceRead& since, int& error) {
+    error = 0;
+    if (::stat(file.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) return true;
+        since = FileSinceRead::Gone;
+        return false;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        since = FileSinceRead::Gone;
+    } else {
+        error = errno;
+        since = FileSinceRead::LookFailed;
+    }
+    return false;
+}
+
+// Reads the file that a look found there: what it holds now. Gone when it left meanwhile.
+FileSinceRead ReadWhatIsThere(const std::string& file, std::vector<uint8_t>& now, FileIdentity& nowIdentity,
+                              int& error) {
+    const FileLoad read = ReadUserFile(file, now);
+    if (read.state == FileLoadState::Missing) return FileSinceRead::Gone;
+    if (!read.Read()) {
+        error = read.code;
+        return FileSinceRead::LookFailed;
+    }
+    nowIdentity = read.seen;
+    return FileSinceRead::Changed;
+}
+
+}  // namespace
+
+FileSinceRead FileChangedSince(const FileIdentity& seen, const std::vector<uint8_t>& bytesSeen,
+                               const std::string& file, std::vector<uint8_t>& now, FileIdentity& nowIdentity,
+                               int& error) {
+    now.clear();
+    nowIdentity = FileIdentity();
+    struct stat st {};
+    FileSinceRead since = FileSinceRead::Gone;
+    if (!LookAt(file, st, since, error)) return since;
+    nowIdentity = IdentityOf(st);
+    const bool sameIdentity = seen.known && nowIdentity == seen;
+    if (sameIdentity && !seen.Racy()) return FileSinceRead::AsRead;
+    since = ReadWhatIsThere(file, now, nowIdentity, error);
+    // The bytes could not be compared: the same file with the same size and times is taken at its
+    // word, as it is when the read was long enough ago.
+    if (since == FileSinceRead::LookFailed && sameIdentity) {
+        error = 0;
+        return FileSinceRead::AsRead;
+    }
+    if (since != FileSinceRead::Changed) return since;
+    return now == bytesSeen ? FileSinceRead::AsRead : FileSinceRead::Changed;
+}
+
+FileSinceRead LookSinceRead(const FileLoad& load, const std::string& file, std::vector<uint8_t>& now,
+                            int& error) {
+    now.clear();
+    FileIdentity nowIdentity;
+    const bool sameFile = load.path == file;
+    // The user agreed to replace whatever is there.
+    if (sameFile && load.replaceAgreed) {
+        struct stat st {};
+        FileSinceRead since = FileSinceRead::Gone;
+        return LookAt(file, st, since, error) ? FileSinceRead::AsRead : since;
+    }
+    // The file as a read found it, and its bytes then: a newer version's file, too, which the reader
+    // put aside.
+    if (sameFile && load.bytes && (load.state == FileLoadState::Read || load.state == FileLoadState::Newer))
+        return FileChangedSince(load.seen, *load.bytes, file, now, nowIdentity, error);
+    // Nothing known of this file as it was: whatever is there now was made or changed by another.
+    struct stat st {};
+    FileSinceRead since = FileSinceRead::Gone;
+    if (!LookAt(file, st, since, error)) return since;
+    return ReadWhatIsThere(file, now, nowIdentity, error);
+}
+
+namespace {
+
 // Writes the list to the reserved file; on failure the file is given back.
 bool WriteReserved(const std::string& what, const std::string& reserved, const ListWriter& write) {
     FileSaveError error;
@@ -346,6 +452,15 @@ std::string SaveRefusedText(const std::string& path, const FileSaveError& error,
     return SaveFailureText(StrFormat("%s\n\"%s\"", words.c_str(), refused.c_str()), refused, error);
 }
 
+void ReportListLockHeld(const std::string& what, const CDatabaseFileLock& lock, const std::string& file) {
+    // A holder that is no copy of Corvex (or one that cannot be told) is named as a program.
+    const char* holder =
+        lock.HolderIsCopy() || lock.HolderPid() == 0 ? "another copy of Corvex is" : "another program is";
+    ShowMessage(StrFormat("The %s was not saved: %s saving\n\"%s\"\njust now. Please try again in a moment.",
+                          what.c_str(), holder, file.c_str()),
+                MsgIcon::Error);
+}
+
 namespace {
 
 // The offer of a new file beside path (the list's own file) for a list whose file of the run, as
@@ -389,37 +504,6 @@ bool KeepOtherCopysList(const std::string& what, const std::string& path, const 
     return false;
 }
 
-// The file at file now, for a save that load read: the same file as the read found it (or none:
-// nothing to lose), or one that changed since.
-enum class FileSinceRead { AsRead, Gone, Changed, LookFailed };
-
-FileSinceRead LookSinceRead(const FileLoad& load, const std::string& file, int& error) {
-    error = 0;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileSinceRead::Gone;
-        error = errno;
-        return FileSinceRead::LookFailed;
-    }
-    // A folder where the file should be holds no list: the save is refused there, and says so.
-    if (S_ISDIR(st.st_mode)) return FileSinceRead::Gone;
-    const FileIdentity now = IdentityOf(st);
-    if (load.path != file) return FileSinceRead::Changed;
-    switch (load.state) {
-        case FileLoadState::Read:
-        case FileLoadState::Newer:
-            // A load that no read made (the caller's word that the list is the file's) knows
-            // nothing to compare with.
-            return !load.seen.known || load.seen == now ? FileSinceRead::AsRead : FileSinceRead::Changed;
-        case FileLoadState::Missing:
-            // None was there: another copy has made it since.
-            return FileSinceRead::Changed;
-        case FileLoadState::Unreadable:
-            break;
-    }
-    return FileSinceRead::Changed;
-}
-
 // The list saved to file, the list's file of the run, under the file's lock.
 ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std::string& path,
                              const std::string& file, const ListWriter& write, std::string* kept,
@@ -429,44 +513,33 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     if (load.path == file && load.state == FileLoadState::Unreadable)
         return OfferInsteadOfFileNotRead(what, load, path, write, kept);
 
-    CDatabaseFileLock lock(file);
-    if (!lock.Locked() && lock.LookFailed())
-        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lock.Error()), path, write, kept);
-    if (!lock.Locked() && lock.Held()) {
-        // A holder that is no copy of Corvex (or one that cannot be told) is named as a program.
-        const char* holder =
-            lock.HolderIsCopy() || lock.HolderPid() == 0 ? "another copy of Corvex is" : "another program is";
-        ShowMessage(
-            StrFormat("The %s was not saved: %s saving\n\"%s\"\njust now. Please try again in a moment.",
-                      what.c_str(), holder, file.c_str()),
-            MsgIcon::Error);
+    std::optional<CDatabaseFileLock> lock(std::in_place, file);
+    if (!lock->Locked() && lock->LookFailed())
+        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lock->Error()), path, write, kept);
+    if (!lock->Locked() && lock->Held()) {
+        ReportListLockHeld(what, *lock, file);
         return ListSave::Failed;
     }
     // Without a lock file (a folder that takes no new file) the save goes on: such a folder takes
     // no save either, and the save's failure says so.
 
     int lookError = 0;
-    const FileSinceRead since = LookSinceRead(load, file, lookError);
+    std::vector<uint8_t> now;
+    const FileSinceRead since = LookSinceRead(load, file, now, lookError);
     if (since == FileSinceRead::LookFailed)
         return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lookError), path, write, kept);
     std::string copy;
     if (since == FileSinceRead::Changed) {
-        std::vector<uint8_t> now;
-        const FileLoad found = ReadUserFile(file, now);
-        if (found.state == FileLoadState::Unreadable)
-            return OfferInsteadOfFileNotRead(what, found, path, write, kept);
-        if (found.Read()) {
-            if (!(merge && merge(now, load.Bytes())) && !KeepOtherCopysList(what, path, file, now))
-                return ListSave::Failed;
-        }
+        if (!(merge && merge(now, load.Bytes())) && !KeepOtherCopysList(what, path, file, now))
+            return ListSave::Failed;
     } else if (since == FileSinceRead::AsRead && load.state == FileLoadState::Newer) {
         // The program cannot make sense of it. The user's change replaces it, but only once it is
         // kept as it is, in case it holds something of worth.
         std::vector<uint8_t> bytes;
-        const FileLoad now = ReadUserFile(file, bytes);
-        if (now.state == FileLoadState::Unreadable)
-            return OfferInsteadOfFileNotRead(what, now, path, write, kept);
-        if (now.Read()) {
+        const FileLoad found = ReadUserFile(file, bytes);
+        if (found.state == FileLoadState::Unreadable)
+            return OfferInsteadOfFileNotRead(what, found, path, write, kept);
+        if (found.Read()) {
             int why = 0;
             copy = KeepCopy(what, file, bytes, why);
             if (copy.empty()) {
@@ -481,10 +554,13 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     }
     FileSaveError error;
     if (write(file, &error)) {
-        ReportUnconfirmedSave(what, file, error);
-        // The list's file as this save left it: the next save of the list compares with it.
+        // The list's file as this save left it, looked at under the lock, before another copy can
+        // save it: the next save of the list compares with it.
         std::vector<uint8_t> written;
         load = ReadUserFile(file, written);
+        // What is said of the save waits for the user: another copy may save meanwhile.
+        lock.reset();
+        ReportUnconfirmedSave(what, file, error);
         return ListSave::Saved;
     }
     // Not replaced: the file is still as the copy holds it.

@@ -35,15 +35,28 @@
 enum class FileLoadState { Read, Missing, Unreadable, Newer };
 
 // Which file a read found, and as it was then: its device and inode (a save by rename makes a new
-// one), its size and the time it was last changed. Not known for a load that no read made.
+// one), its size, the time its bytes were last changed and the time its status was last changed
+// (every write moves it, also one whose modification time is set back afterwards, as a copy
+// restored with its old times is). Not known for a load that no read made.
 struct FileIdentity {
     bool known = false;
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
-    int64_t changedNs = 0;  // the time of the last change of its bytes, nanoseconds since 1970
+    int64_t changedNs = 0;        // the time of the last change of its bytes, nanoseconds since 1970
+    int64_t statusChangedNs = 0;  // the time of the last change of its status (ctime), the same
+    // When this identity was taken, by the computer's clock (nanoseconds since 1970): not the
+    // file's, and no part of the comparison.
+    int64_t takenNs = 0;
 
-    bool operator==(const FileIdentity&) const = default;
+    // The same file with the same size and times: both known and alike (takenNs aside).
+    bool operator==(const FileIdentity& other) const;
+    // Whether a write made since this identity was taken may have left it as it is: the file was
+    // changed within the time granule of its file system, or of the computer's clock against a
+    // network share's, before the identity was taken (or after it, by a clock ahead of ours). A
+    // file system that keeps its times to two seconds or coarser (FAT, many network shares) gives
+    // an in-place rewrite of the same size in that moment the same times.
+    bool Racy() const;
     // The file at path as it is now (following links); not known when nothing is there. error
     // receives the system's reason when a look fails otherwise (0 when it does not).
     static FileIdentity Of(const std::string& path, int& error);
@@ -60,6 +73,9 @@ struct FileLoad {
     // reader then found Newer): what a save takes another copy's changes against.
     FileIdentity seen = {};
     std::shared_ptr<const std::vector<uint8_t>> bytes = {};
+    // The user chose the file in a save dialog and agreed there to replace whatever it holds: a
+    // save writes it without a look at what it holds now (ReplaceAgreed).
+    bool replaceAgreed = false;
 
     bool Read() const { return state == FileLoadState::Read; }
     // Nothing that the user could lose is there: the file was read, or there was none.
@@ -67,7 +83,15 @@ struct FileLoad {
     // The system's wording of code ("Permission denied"); empty without one.
     std::string Reason() const;
 
+    // A read of path, as a reader that has made sense of the bytes says it; without the read's
+    // identity and bytes, a save takes the file for one that changed since (LookSinceRead).
     static FileLoad Found(const std::string& path) { return {FileLoadState::Read, 0, path}; }
+    // The file at path, which the user agreed to replace whatever it holds.
+    static FileLoad ReplaceAgreed(const std::string& path) {
+        FileLoad load = Found(path);
+        load.replaceAgreed = true;
+        return load;
+    }
     static FileLoad Absent(const std::string& path, int code = 0) {
         return {FileLoadState::Missing, code, path};
     }
@@ -83,9 +107,10 @@ struct FileLoad {
     }
     // The bytes the read found (empty without a read).
     const std::vector<uint8_t>& Bytes() const;
-    // Whether the file at file is still as this load found it: the same file, unchanged since it
-    // was read (or a newer version's file the reader put aside), or still none. False for a load
-    // of another file, for one that could not be read, and when a look at file fails.
+    // Whether the file at file is still as this load found it (LookSinceRead: the same file, or
+    // one with the same bytes; or a newer version's file the reader put aside), or still none.
+    // False for a load of another file, for one that could not be read, and when a look at file
+    // fails.
     bool StillAsFound(const std::string& file) const;
 };
 
@@ -97,6 +122,32 @@ struct FileLoad {
 FileLoad ReadUserFile(const std::string& path, std::vector<uint8_t>& bytes);
 // The same, as text (the file's bytes as they are).
 FileLoad ReadUserFileText(const std::string& path, std::string& text);
+
+// What a look at a file finds against the file as a read found it.
+enum class FileSinceRead {
+    AsRead,      // still as read: the same file, or one whose bytes are those read
+    Gone,        // nothing there (or a folder in its place): nothing to lose
+    Changed,     // something else: another copy of the program saved it, or made it where none was
+    LookFailed,  // something is there that could not be looked at or read (error says why)
+};
+
+// Has the file at file changed since it was found as seen, holding bytesSeen? One answer for every
+// file the program reads and later writes whole. The identity first: the same file with the same
+// size and times is unchanged, unless the read was so close to its last change that a write within
+// the file system's time granule could have kept them (FileIdentity::Racy). Then the bytes: a file
+// whose bytes are those read is unchanged, whatever its identity (touched, restored from a backup,
+// saved again with the same contents); where they cannot be read, the same identity stands. An
+// unknown identity (seen.known false) is never taken for unchanged without the bytes. now receives the file's
+// bytes whenever the look read them (always for Changed), nowIdentity the file as looked at (unknown for
+// Gone), error the system's reason for LookFailed (0 otherwise).
+FileSinceRead FileChangedSince(const FileIdentity& seen, const std::vector<uint8_t>& bytesSeen,
+                               const std::string& file, std::vector<uint8_t>& now, FileIdentity& nowIdentity,
+                               int& error);
+// The same for a list as load found it: a load of another file than file, or of none, finds file
+// Changed when something is there (another copy made it); a load the user agreed to replace finds
+// it AsRead; a load that could not be read finds it Changed.
+FileSinceRead LookSinceRead(const FileLoad& load, const std::string& file, std::vector<uint8_t>& now,
+                            int& error);
 
 // A list's file for the rest of the run: the new file beside the list's own file (path) that took
 // the list earlier in this run, because its own could not be read or written; path otherwise.
@@ -170,6 +221,11 @@ NotReadSave SaveInsteadOfFileNotRead(const std::string& what, const FileLoad& lo
 // put in its place (SaveFailureText); then the system's reason on a line of its own.
 std::string SaveRefusedText(const std::string& path, const FileSaveError& error,
                             const std::string& cannotCreate = {});
+
+class CDatabaseFileLock;
+// Says that the list (what) was not saved to file because another process held its lock past the
+// wait (lock: not Locked, and Held): another copy of Corvex, or another program.
+void ReportListLockHeld(const std::string& what, const CDatabaseFileLock& lock, const std::string& file);
 
 // How one save of a list came out.
 enum class ListSave {

@@ -1,5 +1,6 @@
 #include "NamedListSave.h"
 
+#include "LockFile.h"
 #include "MessageBox.h"
 #include "SaveReports.h"
 
@@ -21,14 +22,9 @@ std::string NotReadReplaceQuestion(const std::string& what, const FileLoad& load
            verb + " it?";
 }
 
-void CFilesRead::Note(const FileLoad& load) {
+void CFilesRead::Note(FileLoad load) {
     std::erase_if(m_Loads, [&](const FileLoad& known) { return SameFile(known.path, load.path); });
-    m_Loads.push_back(load);
-}
-
-void CFilesRead::Saved(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    Note(ReadUserFile(path, bytes));
+    m_Loads.push_back(std::move(load));
 }
 
 const FileLoad* CFilesRead::NotReadAt(const std::string& path) const {
@@ -43,7 +39,7 @@ FileLoad& CFilesRead::LoadOf(const std::string& path) {
     const auto it = std::find_if(m_Loads.begin(), m_Loads.end(),
                                  [&](const FileLoad& load) { return SameFile(load.path, file); });
     if (it != m_Loads.end()) return *it;
-    m_Loads.push_back(FileLoad::Found(file));
+    m_Loads.push_back(FileLoad::ReplaceAgreed(file));
     return m_Loads.back();
 }
 
@@ -73,12 +69,28 @@ bool SaveRefusedTheName(const std::string& name, const FileSaveError& error) {
     }
 }
 
-ListSave SaveNamedListFile(const std::string& what, const std::string& path, const std::string& name,
-                           const ListWriter& write, const std::string& nameRefused, std::string* kept) {
+ListSave SaveNamedListFile(const std::string& what, FileLoad& load, const std::string& path,
+                           const std::string& name, const ListWriter& write, const std::string& nameRefused,
+                           std::string* kept) {
     if (kept) kept->clear();
     const bool there = SomethingMayBeAt(path);
     FileSaveError error;
-    if (write(path, &error)) {
+    bool written = false;
+    {
+        // Under the file's lock, as every save of a list: the file as written is what the next save
+        // compares with, and no other copy's save lands between the write and that look.
+        CDatabaseFileLock lock(path);
+        if (!lock.Locked() && lock.Held()) {
+            ReportListLockHeld(what, lock, path);
+            return ListSave::Failed;
+        }
+        written = write(path, &error);
+        if (written) {
+            std::vector<uint8_t> bytes;
+            load = ReadUserFile(path, bytes);
+        }
+    }
+    if (written) {
         ReportUnconfirmedSave(what, path, error);
         // The user's file holds the list now: a new file that took it earlier in the run gives way.
         ListFileIsItsOwnAgain(path);
@@ -104,8 +116,13 @@ ListSave SaveNamedListFile(const std::string& what, const std::string& path, con
         }
         return write(file, failure);
     };
-    FileLoad load = FileLoad::Found(path);
-    const ListSave saved = SaveUserList(what, load, path, again, kept);
+    // The user agreed to replace the file named; a new file this copy made for the list earlier in
+    // the run is this copy's own, as the caller knows it.
+    const bool ownFile = ListFileOfRun(path) == path;
+    FileLoad agreed = FileLoad::ReplaceAgreed(path);
+    FileLoad& known = ownFile ? agreed : load;
+    const ListSave saved = SaveUserList(what, known, path, again, kept);
+    if (ownFile && ListSaved(saved)) load = agreed;
     // Saved in the new file that holds the list this run, not in the file the user named.
     if (saved == ListSave::Saved && ListFileOfRun(path) != path) return ListSave::KeptInNewFile;
     return saved;

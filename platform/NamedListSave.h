@@ -32,15 +32,19 @@ class CFilesRead {
 public:
     // A read of the file at load.path (also one that failed, or found nothing there): kept in
     // place of what the dialog knew of that file.
-    void Note(const FileLoad& load);
-    // The file at path holds what the user saved there: known as it is now.
-    void Saved(const std::string& path);
+    void Note(FileLoad load);
+    // A save wrote the file of written (the load that SaveUserList or SaveNamedListFile brought up
+    // to date, taken with the write under the file's lock): known as written from now on, in place
+    // of what the dialog knew of that file.
+    void Saved(FileLoad written) { Note(std::move(written)); }
     // How the file at path (or at another name of the same file) was last found, when it could not
     // be read; null when it was read, or this dialog never tried.
     const FileLoad* NotReadAt(const std::string& path) const;
-    // The load a save that asks nothing (SaveUserList) is given for the list whose own file is at
-    // path: the last read of the file that holds the list this run (ListFileOfRun), which the save
-    // then brings up to date; a file this dialog never read counts as read.
+    // The load a save is given for the list whose own file is at path: the last read or save of
+    // the file that holds the list this run (ListFileOfRun), which the save then brings up to date.
+    // A file this dialog never read nor wrote is one the user agreed to replace (the question came
+    // when the list was named), or the new file this copy made for the list this run
+    // (FileLoad::ReplaceAgreed). The reference lasts until the next call of this object.
     FileLoad& LoadOf(const std::string& path);
     // Asks before a save replaces the file at path, when something may be there
     // (SomethingMayBeAt): question, the program's words for any file of that name, or for a file
@@ -60,16 +64,21 @@ private:
 bool SaveRefusedTheName(const std::string& name, const FileSaveError& error);
 
 // Writes a list to the file at path that the user named (name, as typed), after the user agreed to
-// replace it if it was there. Saved, the file is the list's own again for the run
+// replace it if it was there. load is what the caller knows of the file that holds the list this
+// run (CFilesRead::LoadOf(path)); the save brings it up to date: the file as written, taken with the
+// write under the file's lock (CDatabaseFileLock), so that a later save knows what another copy
+// does to it meanwhile. Saved, the file is the list's own again for the run
 // (ListFileIsItsOwnAgain). A save that fails is said, and nothing is written:
 //   - for the name (SaveRefusedTheName), in nameRefused, the program's words with its advice about
 //     file names, and the system's reason (when nameRefused is empty, as any other failure);
 //   - for a file that is there (read-only, another user's, in a folder that takes no new file in
 //     its place): with the file and the system's reason, and the user is offered the new file
 //     beside it (SaveUserList), which then holds the list for the run (KeptInNewFile, kept);
-//   - else no file could be made there: with the file and the system's reason (SaveRefusedText).
+//   - else no file could be made there: with the file and the system's reason (SaveRefusedText);
+//   - another process that holds the file's lock past the wait is named, as every list save names it.
 // A list that went to a new file earlier in the run and whose own file refuses the save again is
-// saved in that new file (KeptInNewFile).
-ListSave SaveNamedListFile(const std::string& what, const std::string& path, const std::string& name,
-                           const ListWriter& write, const std::string& nameRefused = {},
-                           std::string* kept = nullptr);
+// saved in that new file (KeptInNewFile), which is this copy's own: as load knows it, it is written
+// without a word of another copy.
+ListSave SaveNamedListFile(const std::string& what, FileLoad& load, const std::string& path,
+                           const std::string& name, const ListWriter& write,
+                           const std::string& nameRefused = {}, std::string* kept = nullptr);

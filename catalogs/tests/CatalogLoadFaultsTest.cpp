@@ -336,6 +336,101 @@ TEST(QuickCatalogDialogLoads, OpenOnAFileNotReadSaysWhyAndKeepsTheList) {
     EXPECT_EQ(dlg.Path, mine);
 }
 
+// ---- Saves that follow saves ----
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::string& file) {
+    std::vector<QuickCatalogEntry> entries;
+    EXPECT_EQ(ReadQuickCatalogFile(file, entries), QuickCatalogStatus::Ok) << file;
+    return NamesOf(entries);
+}
+
+// An entry added to the dialog's catalogue, as Add leaves it.
+void Add(CQuickCatalogDlg& dlg, const char* name) {
+    dlg.Entries.push_back(Entry(name, 1000));
+    dlg.Modified = 1;
+}
+
+}  // namespace
+
+// Two copies of the program with one quick catalog open, each saving it twice: a save knows the
+// file as its own last save wrote it, so what the other copy saved since is never written over
+// without a word. The quick catalog has no merge: the other copy's catalogue is kept beside it, the
+// user is told where, and every entry of both copies is in one file or the other.
+TEST(QuickCatalogDialogSaves, TwoCopiesSavingOneCatalogueTwiceEachKeepEveryEntry) {
+    const std::string folder = fs::canonical(MakeScratchFolder("qct-two-copies")).string();
+    const std::string file = folder + "/Galaxies.qct";
+    ASSERT_TRUE(WriteQuickCatalogFile(file, {Entry("alpha", 1000)}));
+    CMessageRecorder messages;
+    CQuickCatalogDlg one, two;
+    one.Path = file;
+    one.OnInitDialog();
+    Add(one, "bravo");
+    ASSERT_TRUE(one.WriteFile());
+    two.Path = file;
+    two.OnInitDialog();
+    Add(two, "echo");
+    ASSERT_TRUE(two.WriteFile());
+    EXPECT_EQ(messages.Count(), 0u) << "each saved over what it read";
+
+    Add(one, "foxtrot");
+    ASSERT_TRUE(one.WriteFile());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("was changed by another copy of Corvex after it was read here"),
+              std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_NE(messages.Texts()[0].find("kept in\n\"" + folder + "/Galaxies (1).qct\""), std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(NamesIn(file), (std::vector<std::string>{"alpha", "bravo", "foxtrot"}));
+    EXPECT_EQ(NamesIn(folder + "/Galaxies (1).qct"), (std::vector<std::string>{"alpha", "bravo", "echo"}));
+
+    messages.Clear();
+    Add(two, "golf");
+    ASSERT_TRUE(two.WriteFile());
+    ASSERT_EQ(messages.Count(), 1u) << "the first copy's second save, kept beside too";
+    EXPECT_EQ(NamesIn(file), (std::vector<std::string>{"alpha", "bravo", "echo", "golf"}));
+    EXPECT_EQ(NamesIn(folder + "/Galaxies (2).qct"), (std::vector<std::string>{"alpha", "bravo", "foxtrot"}));
+
+    // Nobody else writing: a save over the dialog's own last save says nothing.
+    messages.Clear();
+    Add(two, "hotel");
+    ASSERT_TRUE(two.WriteFile());
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_FALSE(fs::exists(folder + "/Galaxies (3).qct"));
+}
+
+// A quick catalog whose file refuses the save goes to a new file beside it with the user's word. The
+// same dialog's next save goes there as well: that file is this copy's own, written by it in this
+// run, and nothing is said of another copy.
+TEST(QuickCatalogDialogSaves, TheNewFileOfTheRunTakesTheDialogsNextSaveWithoutAWord) {
+    const std::string folder = fs::canonical(MakeScratchFolder("qct-own-new-file")).string();
+    const std::string file = folder + "/Galaxies.qct", kept = folder + "/Galaxies (1).qct";
+    ASSERT_TRUE(WriteQuickCatalogFile(file, kEntries));
+    CMessageRecorder messages;
+    CFileCallFaults faults(folder);
+    faults.FailEvery("access", file, EACCES);  // read-only: read, but written by nobody
+    CQuickCatalogDlg dlg;
+    dlg.Path = file;
+    dlg.OnInitDialog();
+    Add(dlg, "M 66");
+    messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+    ASSERT_TRUE(dlg.WriteFile());
+    ASSERT_EQ(messages.Count(), 1u) << "the offer";
+    ASSERT_EQ(ListFileOfRun(file), kept);
+
+    messages.Clear();
+    Add(dlg, "M 65");
+    ASSERT_TRUE(dlg.WriteFile());
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Texts()[0] : std::string());
+    EXPECT_EQ(NamesIn(kept), (std::vector<std::string>{"Stephan's Quintet", "Leo Triplet", "M 66", "M 65"}));
+    EXPECT_FALSE(fs::exists(folder + "/Galaxies (2).qct"));
+    faults.StopFailing();
+    std::vector<uint8_t> own;
+    ASSERT_TRUE(ReadWholeFile(file, own));
+    EXPECT_EQ(own, EncodeQuickCatalog(kEntries)) << "the catalogue's own file, as it was";
+}
+
 // ---- Every read of a load failed in turn, then the save after it ----
 
 TEST(CatalogLoadFaults, EveryFailingReadOfTheQuickCatalogKeepsTheFile) {

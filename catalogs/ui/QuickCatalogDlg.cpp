@@ -359,18 +359,17 @@ bool CQuickCatalogDlg::WriteFile(bool replaceConfirmed) {
         // The user chose the file in the save dialog and agreed there to replace it: that stands,
         // also for the file this dialog could not read. One it could not make sense of is still
         // kept as it is beside it first, as the message at its load said.
-        if (load.state != FileLoadState::Newer || load.path != Path) load = FileLoad::Found(Path);
+        if (load.state != FileLoadState::Newer || load.path != Path) load = FileLoad::ReplaceAgreed(Path);
         // A new file that took the catalogue earlier in the run gives way to the file chosen.
         ListFileIsItsOwnAgain(Path);
     }
     switch (SaveUserList("quick catalog", load, Path, write)) {
         case ListSave::Saved:
-            // The file holds the catalogue now, whatever its load found.
-            m_Load = FileLoad::Found(ListFileOfRun(Path));
-            m_FilesRead.Saved(m_Load.path);
-            Modified = 0;
-            return true;
         case ListSave::KeptInNewFile:
+            // The file that holds the catalogue now, as this save wrote it: the next save knows what
+            // another copy of the program does to it meanwhile.
+            m_Load = load;
+            m_FilesRead.Saved(load);
             Modified = 0;
             return true;
         case ListSave::Declined:

@@ -283,9 +283,12 @@ bool CEphemerisOptionsDlg::WriteSelection(const std::string& name, bool& decline
     const ListWriter write = [&ids](const std::string& file, FileSaveError* error) {
         return WriteEphemerisItemFile(file, ids, error);
     };
-    if (!ListSaved(SaveNamedListFile(kItemFile, path, name, write, CannotCreate(path)))) return false;
-    // The file that holds the selection now holds what was saved.
-    m_FilesRead.Saved(ListFileOfRun(path));
+    // What this dialog knows of the file that holds the selection this run; the save brings it up to
+    // date.
+    FileLoad& load = m_FilesRead.LoadOf(path);
+    if (!ListSaved(SaveNamedListFile(kItemFile, load, path, name, write, CannotCreate(path)))) return false;
+    // The file that holds the selection now, as the save wrote it.
+    m_FilesRead.Saved(load);
     m_Table.ItemFileSaved(ListFileOfRun(path));
     m_Changed = false;
     AddName(name);

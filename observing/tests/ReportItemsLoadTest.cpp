@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -258,6 +259,139 @@ TEST(ReportSetSave, ASetAnotherCopySavedSinceItWasReadIsKeptBeside) {
     second.LoadSet("Other");
     EXPECT_EQ(messages.Count(), 1u) << "only that question";
     EXPECT_FALSE(fs::exists(folder + "/Dusk (2).rep"));
+}
+
+// Two copies with one set loaded. The first saves it under its name into a folder whose new files
+// the system cannot confirm (a share that takes no sync), and while the first copy says so, the
+// second copy saves the set. The first copy knows the set as its own save wrote it, not as it found
+// the file after that word: its next save keeps the second copy's set beside it, and says so.
+TEST(ReportSetSave, AnotherCopysSaveWhileASaveIsBeingToldOfIsKeptBeside) {
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/Dawn.rep";
+    WriteFileBytes(path, kEvening);
+    WriteFileBytes(folder + "/Other.rep", LeBytes().i16(2).data);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg first(nullptr, "", 0, {1});
+    CTargetReportOptionsDlg second(nullptr, "", 0, {1});
+    first.LoadSet("Dawn");
+    second.LoadSet("Dawn");
+    std::vector<uint8_t> secondSaved;
+    MessageHandler recorded;
+    recorded = SetMessageHandler([&](const MessageRequest& m) {
+        if (secondSaved.empty() && m.text.find("could not confirm") != std::string::npos) {
+            AddAvailable(second, 8);
+            second.Sets()->setEditText("Dawn");
+            messages.Answer(MsgAnswer::Yes);  // the second copy: overwrite the set? yes
+            second.OnSave();
+            secondSaved = ReadFileBytes(path);
+        }
+        return recorded(m);
+    });
+    AddAvailable(first, 4);
+    first.Sets()->setEditText("Dawn");
+    messages.Answer(MsgAnswer::Yes);  // overwrite the set? yes
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("fsync", folder, EIO);
+        first.OnSave();
+    }
+    ASSERT_EQ(secondSaved, LeBytes().i16(0).i16(5).i16(11).i16(8).data) << "the second copy saved meanwhile";
+
+    messages.Clear();
+    AddAvailable(first, 9);
+    messages.Answer(MsgAnswer::Yes);  // save the changed set first? yes
+    first.LoadSet("Other");
+    SetMessageHandler(recorded);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_NE(messages.Texts()[1].find("was changed by another copy of Corvex after it was read here"),
+              std::string::npos)
+        << messages.Texts()[1];
+    EXPECT_EQ(ReadFileBytes(folder + "/Dawn (1).rep"), secondSaved);
+    EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(0).i16(5).i16(11).i16(4).i16(9).data);
+}
+
+// A set whose file refuses the save (read-only) goes, with the user's word, to a new file beside
+// it. Saved again under its name in the same run, it goes to that file again, asked only whether to
+// overwrite the set: the new file is this copy's own, nothing is said of another copy, and no
+// further file appears among the stored sets.
+TEST(ReportSetSave, ASetKeptInANewFileTakesItsNextSaveOfTheRunWithoutAWord) {
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/R1.rep", kept = folder + "/R1 (1).rep";
+    WriteFileBytes(path, kEvening);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg dlg(nullptr, "", 0, {1});
+    CFileCallFaults disk(folder);
+    disk.FailEvery("access", path, EACCES);
+    AddAvailable(dlg, 4);
+    dlg.Sets()->setEditText("R1");
+    messages.Answer(MsgAnswer::Yes);  // overwrite the set? yes
+    messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+    dlg.OnSave();
+    ASSERT_EQ(messages.Count(), 2u);
+    ASSERT_EQ(ReadFileBytes(kept), LeBytes().i16(1).i16(4).data);
+
+    messages.Clear();
+    AddAvailable(dlg, 6);
+    messages.Answer(MsgAnswer::Yes);  // overwrite the set? yes
+    dlg.OnSave();
+    ASSERT_EQ(messages.Count(), 1u) << messages.Texts().back();
+    EXPECT_EQ(messages.Texts()[0],
+              "The report item file \"R1\"\nalready exists. Do you want to overwrite it?");
+    EXPECT_EQ(ReadFileBytes(kept), LeBytes().i16(1).i16(4).i16(6).data);
+    EXPECT_FALSE(fs::exists(folder + "/R1 (2).rep"));
+    EXPECT_FALSE(dlg.Modified());
+    disk.StopFailing();
+    EXPECT_EQ(ReadFileBytes(path), kEvening);
+    for (const std::string& name : ListReportSets(ReportKind::Targets))
+        EXPECT_NE(name, "R1 (2)");
+}
+
+// Changed means changed: a set touched from outside since it was read (a backup or sync program
+// sets its time; a copy restored from a backup brings the same bytes back as a new file) is the set
+// as read. Its save says nothing and makes no new file; one whose bytes did change keeps them beside.
+TEST(ReportSetSave, ASetTouchedOrRestoredWithTheSameBytesIsSavedWithoutAWord) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> befall;
+        bool changed;
+    } const cases[] = {
+        {"touched",
+         [](const std::string& file) {
+             const auto later = fs::last_write_time(file) + std::chrono::hours(1);
+             fs::last_write_time(file, later);
+         },
+         false},
+        {"restored with the same bytes",
+         [](const std::string& file) {
+             const std::vector<uint8_t> bytes = ReadFileBytes(file);
+             WriteFileBytes(file + ".restore", bytes);
+             fs::rename(file + ".restore", file);
+         },
+         false},
+        {"changed by another copy",
+         [](const std::string& file) { WriteFileBytes(file, LeBytes().i16(3).data); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = EmptySetFolder(ReportKind::Targets);
+        const std::string path = folder + "/Evening.rep";
+        WriteFileBytes(path, kEvening);
+        WriteFileBytes(folder + "/Other.rep", LeBytes().i16(2).data);
+        CMessageRecorder messages;
+        CTargetReportOptionsDlg dlg(nullptr, "", 0, {1});
+        dlg.LoadSet("Evening");
+        c.befall(path);
+        AddAvailable(dlg, 4);
+        messages.Answer(MsgAnswer::Yes);  // save the changed set first? yes
+        dlg.LoadSet("Other");
+        EXPECT_EQ(messages.Count(), c.changed ? 2u : 1u) << messages.Texts().back();
+        EXPECT_EQ(fs::exists(folder + "/Evening (1).rep"), c.changed);
+        EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(0).i16(5).i16(11).i16(4).data);
+        const std::vector<std::string> sets =
+            c.changed ? std::vector<std::string>{"Evening", "Evening (1)", "Other"}
+                      : std::vector<std::string>{"Evening", "Other"};
+        EXPECT_EQ(ListReportSets(ReportKind::Targets), sets) << "no stray set";
+    }
 }
 
 // Save with the name of a set that a look cannot reach: the set may well be there, so the question

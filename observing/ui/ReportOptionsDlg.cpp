@@ -215,6 +215,8 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
     const ListWriter write = [&items](const std::string& file, FileSaveError* error) {
         return WriteReportItemFile(file, items, error);
     };
+    // What this dialog knows of the file that holds the set this run; the save brings it up to date.
+    FileLoad& load = m_FilesRead.LoadOf(path);
     ListSave saved = ListSave::Failed;
     if (askOverwrite) {
         // A set named at Save, or named for the list before another is loaded: one that is there
@@ -223,17 +225,16 @@ bool CReportOptionsDlg::WriteSet(const std::string& name, bool askOverwrite) {
                 kSetFile, path,
                 "The report item file \"" + shown + "\"\nalready exists. Do you want to overwrite it?"))
             return false;
-        saved = SaveNamedListFile(kSetFile, path, shown, write, nameRefused);
+        saved = SaveNamedListFile(kSetFile, load, path, shown, write, nameRefused);
     } else {
         // The current set, saved as it is before another is loaded, without a question: a set this
         // dialog could not read, or that refuses the save, is left as it is and the list goes to a
         // new file beside it with the user's word; that file holds the set for the rest of the run.
-        FileLoad& load = m_FilesRead.LoadOf(path);
         saved = SaveUserList(kSetFile, load, path, write);
     }
     if (!ListSaved(saved)) return false;
-    // The file that holds the set now holds what was saved.
-    m_FilesRead.Saved(ListFileOfRun(path));
+    // The file that holds the set now, as the save wrote it.
+    m_FilesRead.Saved(load);
     m_Modified = false;
     m_CurrentSet = name;
     RefreshSets();

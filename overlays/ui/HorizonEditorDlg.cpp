@@ -456,15 +456,18 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
     };
     const std::string ofRun = ListFileOfRun(path);
     const bool fileRead = SameFile(path, FileRead.path);
+    // What the editor knows of the file that holds this horizon this run: the horizon's own file as
+    // it was opened with, or a file it opened, saved or kept the horizon in since. The save brings it
+    // up to date.
+    FileLoad& load = SameFile(ofRun, FileRead.path) ? FileRead : m_FilesRead.LoadOf(path);
     if (!replaceConfirmed && (fileRead || ofRun != path)) {
         // Nobody agreed to replace this file: the horizon's own file, which is never written over
         // when it could not be read, or a horizon that this run keeps in a new file (as the last
         // save there left it, when that is the file read).
         const std::string own = fileRead ? FileRead.path : path;
-        FileLoad found = FileLoad::Found(ofRun);
-        FileLoad& load = fileRead || (ofRun != path && SameFile(ofRun, FileRead.path)) ? FileRead : found;
         const ListSave saved = SaveUserList(kHorizonFile, load, own, write);
         if (!ListSaved(saved)) return false;
+        if (&load != &FileRead) m_FilesRead.Saved(load);
         // Kept beside it, the file stays the one named: the next start reads it again.
         FileName = own;
         UpdateCaption();
@@ -473,18 +476,13 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
     }
     // The file the user chose, and agreed to replace when it was there: a file that refuses the
     // save is offered a new file beside it, which then holds the horizon for the run.
-    const ListSave saved = SaveNamedListFile(kHorizonFile, path, path, write);
+    const ListSave saved = SaveNamedListFile(kHorizonFile, load, path, path, write);
     if (!ListSaved(saved)) return false;
-    if (saved == ListSave::Saved) {
-        // The file holds the profile now, also one that could not be read before; new charts read
-        // this one.
-        if (fileRead) {
-            // Known as written, so that a later save knows what another copy does to it.
-            std::vector<uint8_t> bytes;
-            FileRead = ReadUserFile(FileRead.path, bytes);
-        }
-        m_FilesRead.Saved(path);
-    }
+    // The file holds the profile now, also one that could not be read before; new charts read this
+    // one. Known as written, so that a later save knows what another copy does to it.
+    const FileLoad written = load;
+    if (fileRead) FileRead = written;
+    m_FilesRead.Saved(written);
     FileName = path;
     UpdateCaption();
     m_Modified = false;

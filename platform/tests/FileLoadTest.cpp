@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -392,7 +394,9 @@ TEST(FileLoad, AListWhoseFileRefusesTheSaveIsOfferedANewFile) {
         messages.Answer(MsgAnswer::Yes);
         CFileCallFaults faults(folder);
         faults.FailEvery("access", file, EACCES);
-        EXPECT_EQ(SaveUserList("finder list", FileLoad::Found(file), file, write), ListSave::KeptInNewFile);
+        std::vector<uint8_t> read;
+        const FileLoad load = ReadUserFile(file, read);
+        EXPECT_EQ(SaveUserList("finder list", load, file, write), ListSave::KeptInNewFile);
         faults.StopFailing();
         ASSERT_EQ(messages.Count(), 1u);
         const std::string question = messages.Texts()[0];
@@ -434,7 +438,8 @@ TEST(FileLoad, AListFileANewerVersionWroteOrThatIsDamagedIsReplacedAfterACopy) {
     const std::string damaged = "  \x20\x20 forty-seven bytes of something else here...";
     ASSERT_TRUE(SaveFileAtomically(file, std::string_view(damaged)));
     ASSERT_TRUE(SaveFileAtomically(file + ".old", std::string_view("an earlier copy")));
-    FileLoad load = FileLoad::NewerVersion(file);
+    std::vector<uint8_t> read;
+    FileLoad load = ReadUserFile(file, read).AsNewer();
 
     CMessageRecorder messages;
     ReportFileNotRead("list of user data catalogs", load);
@@ -484,7 +489,8 @@ TEST(FileLoad, AListsOwnFileChosenAgainIsItsFileOnceMore) {
     ListFileIsItsOwnAgain(file);
     EXPECT_EQ(ListFileOfRun(file), file);
     EXPECT_EQ(WorkKeptElsewhere().size(), rememberedBefore - 1);
-    EXPECT_EQ(SaveUserList("quick catalog", FileLoad::Found(file), file, write), ListSave::Saved);
+    std::vector<uint8_t> read;
+    EXPECT_EQ(SaveUserList("quick catalog", ReadUserFile(file, read), file, write), ListSave::Saved);
     EXPECT_EQ(Text(file), "M 13");
     EXPECT_EQ(messages.Count(), 1u);
 }
@@ -669,6 +675,102 @@ TEST(FileLoad, ASaveTakesInWhatAnotherCopySavedSinceTheListWasRead) {
     one.names = {"Nagler 13"};
     ASSERT_EQ(one.Save(), ListSave::Saved);
     EXPECT_EQ(Text(file), "Nagler 13\nPlossl 25\n");
+}
+
+// Changed means changed. A file whose bytes are those read is the file as read, whatever befell its
+// times or its inode (a touch from a backup or sync program, the same bytes restored from a backup),
+// and a save writes it without a word. One rewritten in place with other bytes of the same size is
+// changed, also with its modification time set back, and what it holds is kept beside.
+TEST(FileLoad, AFileIsChangedWhenItsBytesAre) {
+    const std::string folder = fs::canonical(MakeScratchFolder("changed-means")).string();
+    struct Case {
+        const char* what;
+        void (*befall)(const std::string& file);
+        bool changed;
+    } const cases[] = {
+        {"touched",
+         [](const std::string& file) {
+             const struct timespec later[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+         },
+         false},
+        {"restored from a backup with the same bytes",
+         [](const std::string& file) {
+             ASSERT_TRUE(SaveFileAtomically(file + ".bak", std::string_view("7x50\n")));
+             fs::rename(file + ".bak", file);
+         },
+         false},
+        {"rewritten in place with its time set back",
+         [](const std::string& file) {
+             struct stat before {};
+             ASSERT_EQ(::stat(file.c_str(), &before), 0);
+             const int fd = ::open(file.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::pwrite(fd, "8x56\n", 5, 0), 5);
+             ::close(fd);
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+         },
+         true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder + "/Frame" + std::to_string(++n) + ".dat";
+        ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n")));
+        CopyOfList list{file, false, {}, {}};
+        list.Open();
+        c.befall(file);
+        list.names.push_back("10x50");
+        CMessageRecorder messages;
+        ASSERT_EQ(list.Save(), ListSave::Saved);
+        EXPECT_EQ(Text(file), "7x50\n10x50\n");
+        const std::string beside = folder + "/Frame" + std::to_string(n) + " (1).dat";
+        if (c.changed) {
+            ASSERT_EQ(messages.Count(), 1u);
+            EXPECT_NE(messages.Texts()[0].find("was changed by another copy of Corvex"), std::string::npos);
+            EXPECT_EQ(Text(beside), "8x56\n") << "what the file held, kept";
+        } else {
+            EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+            EXPECT_FALSE(fs::exists(beside));
+        }
+    }
+}
+
+// A file system that keeps its times to two seconds or coarser gives a rewrite in place, made in
+// the moment of the read, the identity of the file read. A read that close to the file's last change
+// is checked by the bytes; one long after it takes the identity at its word. An identity nobody
+// took is never taken for unchanged but by the bytes.
+TEST(FileLoad, AnIdentityTakenInTheTimeGranuleOfTheLastChangeIsCheckedByTheBytes) {
+    const std::string folder = fs::canonical(MakeScratchFolder("racy")).string();
+    const std::string file = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n")));
+    std::vector<uint8_t> read;
+    const FileLoad load = ReadUserFile(file, read);
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "8x56\n", 5, 0), 5);
+    ::close(fd);
+    // As a coarse file system shows the file after the rewrite: just as it showed the one read.
+    int error = 0;
+    FileIdentity seen = FileIdentity::Of(file, error);
+    ASSERT_TRUE(seen.known);
+    std::vector<uint8_t> now;
+    FileIdentity nowIdentity;
+    EXPECT_TRUE(seen.Racy());
+    EXPECT_EQ(FileChangedSince(seen, load.Bytes(), file, now, nowIdentity, error), FileSinceRead::Changed);
+    EXPECT_EQ(std::string(now.begin(), now.end()), "8x56\n");
+    seen.takenNs += 60LL * 1000000000LL;
+    EXPECT_FALSE(seen.Racy());
+    EXPECT_EQ(FileChangedSince(seen, load.Bytes(), file, now, nowIdentity, error), FileSinceRead::AsRead)
+        << "a minute after the change: the identity stands";
+    EXPECT_EQ(FileChangedSince(FileIdentity(), load.Bytes(), file, now, nowIdentity, error),
+              FileSinceRead::Changed);
+    const std::vector<uint8_t> rewritten = {'8', 'x', '5', '6', '\n'};
+    EXPECT_EQ(FileChangedSince(FileIdentity(), rewritten, file, now, nowIdentity, error),
+              FileSinceRead::AsRead);
+    EXPECT_EQ(FileChangedSince(seen, load.Bytes(), folder + "/none.dat", now, nowIdentity, error),
+              FileSinceRead::Gone);
 }
 
 // The merge of two copies' lists against the list as this copy read it, entry by entry.

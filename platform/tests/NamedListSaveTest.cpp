@@ -76,7 +76,8 @@ TEST_P(NamedListSave, ARefusedSaveIsSaidForWhatRefusedIt) {
     {
         CFileCallFaults faults(folder);
         if (c.call) faults.FailEvery(c.call, c.onFile ? path : std::string(), c.error);
-        saved = SaveNamedListFile("list file", path, name, Writes("new"), kNameRefused, &kept);
+        FileLoad load = FileLoad::ReplaceAgreed(path);
+        saved = SaveNamedListFile("list file", load, path, name, Writes("new"), kNameRefused, &kept);
     }
     EXPECT_EQ(saved, c.result);
     std::string said = c.said;
@@ -134,6 +135,32 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"disk_full", false, "write", false, ENOSPC, MsgAnswer::No, ListSave::Failed,
                 "Unable to create file\n\"@\"\nNo space left on device", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A list the user named, whose file refuses the save, goes with the user's word to a new file beside
+// it. The next save of the list in the run, as the dialog knows it, goes there as well, with no word
+// of another copy: that file is this copy's own.
+TEST(NamedListSave, TheNewFileOfTheRunIsThisCopysOwn) {
+    const std::string folder = fs::canonical(MakeScratchFolder("named-own-new-file")).string();
+    const std::string path = folder + "/Evening.lst", beside = folder + "/Evening (1).lst";
+    ASSERT_TRUE(SaveFileAtomically(path, std::string_view("old")));
+    CMessageRecorder messages;
+    messages.Answer(MsgAnswer::Yes);  // to the new file beside it? yes
+    CFileCallFaults faults(folder);
+    faults.FailEvery("access", path, EACCES);
+    CFilesRead files;
+    for (const char* text : {"first", "second"}) {
+        SCOPED_TRACE(text);
+        FileLoad& load = files.LoadOf(path);
+        EXPECT_EQ(SaveNamedListFile("list file", load, path, "Evening", Writes(text)),
+                  ListSave::KeptInNewFile);
+        files.Saved(load);
+        EXPECT_EQ(Text(beside), text);
+    }
+    ASSERT_EQ(messages.Count(), 1u) << "only the offer";
+    EXPECT_FALSE(fs::exists(folder + "/Evening (2).lst"));
+    faults.StopFailing();
+    EXPECT_EQ(Text(path), "old");
+}
 
 // Which reasons a save is refused for are about the name the file was to have: only those of making
 // the file or putting it in its place, and of those only the name's length, its characters, and a

@@ -23,7 +23,8 @@ TEST(NewFileOffer, IsWordedAsTheOfferOfEveryListWhoseFileRefusesASave) {
     };
 
     CMessageRecorder messages;  // declines the new file
-    EXPECT_EQ(SaveUserList("finder list", FileLoad::Found(path), path, write), ListSave::Declined);
+    std::vector<uint8_t> read;
+    EXPECT_EQ(SaveUserList("finder list", ReadUserFile(path, read), path, write), ListSave::Declined);
 
     ASSERT_EQ(messages.Count(), 1u);
     const std::string offer = "Do you want to " +

@@ -203,23 +203,25 @@ CEclipseLinesDlg::WriteResult CEclipseLinesDlg::WriteList(const QString& name, b
     const ListWriter write = [&lines](const std::string& file, FileSaveError* error) {
         return WriteEclipseLineFile(file, lines, error);
     };
+    // What this dialog knows of the file that holds the list this run; the save brings it up to date.
+    FileLoad& load = m_FilesRead.LoadOf(path);
     ListSave saved = ListSave::Failed;
     if (askOverwrite) {
         if (!m_FilesRead.MayReplace(
                 kListFile, path,
                 Quoted("The eclipse line file \"%s\"\nalready exists. Do you want to overwrite it?", path)))
             return WriteResult::Declined;
-        saved = SaveNamedListFile(kListFile, path, name.toStdString(), write, Quoted(kCreateFailed, path));
+        saved =
+            SaveNamedListFile(kListFile, load, path, name.toStdString(), write, Quoted(kCreateFailed, path));
     } else {
         // The list's own name, asked nothing: a file this dialog could not read since, or that
         // refuses the save, is left as it is, and the list goes to a new file beside it with the
         // user's word; that file holds the list for the rest of the run.
-        FileLoad& load = m_FilesRead.LoadOf(path);
         saved = SaveUserList(kListFile, load, path, write);
     }
     if (!ListSaved(saved)) return WriteResult::Failed;
-    // The file that holds the list now holds what was saved.
-    m_FilesRead.Saved(ListFileOfRun(path));
+    // The file that holds the list now, as the save wrote it.
+    m_FilesRead.Saved(load);
     Stored(name);
     return WriteResult::Written;
 }
