@@ -141,17 +141,16 @@ bool CShortcutTable::SaveConfirmed() {
     };
     // Another copy of the program saved the shortcuts while the dialog was open: its additions
     // and deletions are kept, with this dialog's changes on top.
-    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
-        std::vector<ShortcutEntry> theirs, before;
-        if (ParseShortcutFile(now, theirs) != ShortcutFile::Entries) return false;
-        // With no file read, the defaults stood in for it.
-        if (m_Load.state == FileLoadState::Missing)
-            before = DefaultShortcuts();
-        else
-            ParseShortcutFile(base, before);
-        m_Entries = MergeListRecords(before, theirs, m_Entries, ShortcutKey);
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<ShortcutEntry>& entries) {
+        return ParseShortcutFile(bytes, entries) == ShortcutFile::Entries;
+    };
+    // With no file read, the defaults stood in for it.
+    const auto defaults = [this](std::vector<ShortcutEntry>& base) {
+        if (m_Load.state != FileLoadState::Missing) return false;
+        base = DefaultShortcuts();
         return true;
     };
+    const ListMerge merge = ListMergeOf(m_Entries, parse, ShortcutKey, {.standIn = defaults});
     return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr, {}, merge));
 }
 

@@ -671,8 +671,10 @@ TEST(FileLoad, ASaveTakesInWhatAnotherCopySavedSinceTheListWasRead) {
     EXPECT_EQ(Text(file), "Nagler 13\nPlossl 25\n");
 }
 
-// The merge of two copies' lists against the list as this copy read it, entry by entry.
-TEST(FileLoad, ListRecordsMergeEachCopysAdditionsAndDeletions) {
+// The merge of two copies' lists against the list as this copy read it, entry by entry, and the
+// order: the one a copy changed when the other did not, the other copy's own entries before the
+// entry that follows them there (at the end when none does).
+TEST(FileLoad, ListRecordsMergeEachCopysAdditionsDeletionsAndOrder) {
     using List = std::vector<std::string>;
     struct Case {
         const char* what;
@@ -686,6 +688,40 @@ TEST(FileLoad, ListRecordsMergeEachCopysAdditionsAndDeletions) {
         {"both add the same: once", {}, {"C"}, {"C"}, {"C"}},
         {"a file made where none was", {}, {"X", "Y"}, {"Z"}, {"Z", "X", "Y"}},
         {"equal entries counted", {"A", "A"}, {"A", "A", "A"}, {"A"}, {"A", "A"}},
+        {"they reorder, we do not: theirs",
+         {"M", "NGC", "IC"},
+         {"NGC", "M", "IC"},
+         {"M", "NGC", "IC"},
+         {"NGC", "M", "IC"}},
+        {"we reorder, they do not: ours", {"A", "B", "C"}, {"A", "B", "C"}, {"C", "A", "B"}, {"C", "A", "B"}},
+        {"both reorder: ours", {"A", "B", "C"}, {"B", "A", "C"}, {"A", "C", "B"}, {"A", "C", "B"}},
+        {"they change one: in its place",
+         {"A", "B", "C"},
+         {"A", "B2", "C"},
+         {"A", "B", "C"},
+         {"A", "B2", "C"}},
+        {"they add one at the top", {"A", "B"}, {"Z", "A", "B"}, {"A", "B", "C"}, {"Z", "A", "B", "C"}},
+        {"they move one, we add one at the end",
+         {"A", "B", "C"},
+         {"A", "C", "B"},
+         {"A", "B", "C", "D"},
+         {"A", "C", "B", "D"}},
+        {"we move one, they add one at the end",
+         {"A", "B", "C"},
+         {"A", "B", "C", "D"},
+         {"C", "A", "B"},
+         {"C", "A", "B", "D"}},
+        {"they move one, we change another",
+         {"A", "B", "C", "D"},
+         {"A", "B", "D", "C"},
+         {"A2", "B", "C", "D"},
+         {"A2", "B", "D", "C"}},
+        {"they move one, we delete another", {"A", "B", "C"}, {"C", "A", "B"}, {"A", "C"}, {"C", "A"}},
+        {"they move one, both add at the end: theirs first",
+         {"A", "B", "C"},
+         {"B", "A", "C", "D"},
+         {"A", "B", "C", "E"},
+         {"B", "A", "C", "D", "E"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MergeListRecords(c.base, c.theirs, c.ours, [](const std::string& s) { return s; }),

@@ -72,18 +72,13 @@ public:
             return Kind::Write(file, m_Records, error);
         };
         bool merged = false;
-        const ListMerge merge = [this, &merged](const std::vector<uint8_t>& now,
-                                                const std::vector<uint8_t>& base) {
-            std::vector<Record> theirs, read;
-            ElementFileSummary there, before;
-            Kind::Parse(now, theirs, there);
-            // Lines the user was never asked about: the other copy's file is kept as it is.
-            if (there.foreign > 0) return false;
-            Kind::Parse(base, read, before);
-            m_Records = MergeListRecords(read, theirs, m_Records, Kind::Line);
-            merged = true;
-            return true;
+        // Lines the user was never asked about: a file that holds them is kept as it is, not merged.
+        const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<Record>& records) {
+            ElementFileSummary summary;
+            Kind::Parse(bytes, records, summary);
+            return summary.foreign == 0;
         };
+        const ListMerge merge = ListMergeOf(m_Records, parse, Kind::Line, {.merged = &merged});
         // After the save, m_Load is the file as written: the next save compares with it.
         const ListSave saved =
             SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog", merge);
