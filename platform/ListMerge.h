@@ -17,6 +17,9 @@
 // after the kept order's own entries at that place. So an entry changed in place stays in its
 // place, and entries that both copies appended come at the end, the kept order's first.
 //
+// Two entries may clash without being equal (two shortcuts of one key): an entry the other copy
+// added that clashes with one this copy holds is dropped, so that the list keeps one, this copy's.
+//
 // The merge takes time in proportion to the lists' length (hash tables).
 #pragma once
 
@@ -34,6 +37,9 @@
 // What a list's merge needs besides its records and their key. Every hook may stay unset.
 template <class Record>
 struct ListMergeHooks {
+    // Entries that clash (the shortcuts of one key with the same modifiers): the other copy's
+    // additions that clash with an entry this copy keeps are dropped.
+    std::function<std::string(const Record&)> clashOf = {};
     // The list that stood in for the file when this copy read none (the default shortcuts): true
     // when it fills base with it, which is then the merge's base in place of an empty list.
     std::function<bool(std::vector<Record>& base)> standIn = {};
@@ -52,9 +58,12 @@ struct Pick {
     uint32_t index;
 };
 
-// The merge of three lists of keys (0 to keys - 1; equal keys, equal entries), as the header says.
+// The merge of three lists of keys (0 to keys - 1; equal keys, equal entries), as the header says;
+// clash (for theirs and ours, or empty): a clash number per entry, -1 for none, below clashes.
 inline std::vector<Pick> MergeOrder(const std::vector<uint32_t>& base, const std::vector<uint32_t>& theirs,
-                                    const std::vector<uint32_t>& ours, size_t keys) {
+                                    const std::vector<uint32_t>& ours, size_t keys,
+                                    const std::vector<int32_t>& theirClash,
+                                    const std::vector<int32_t>& ourClash, size_t clashes) {
     enum Fate : uint8_t { Dropped, Shared, Own };
     std::vector<uint32_t> inBase(keys, 0), inTheirs(keys, 0), inOurs(keys, 0);
     for (uint32_t k : base)
@@ -117,6 +126,16 @@ inline std::vector<Pick> MergeOrder(const std::vector<uint32_t>& base, const std
     const std::vector<uint32_t> before = held(base);
     const bool keepTheirs = held(theirs) != before && held(ours) == before;
 
+    // The other copy's additions that clash with an entry this copy keeps go.
+    std::vector<uint8_t> ourKey(clashes, 0);
+    if (!ourClash.empty())
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (ourFate[i] != Dropped && ourClash[i] >= 0) ourKey[static_cast<size_t>(ourClash[i])] = 1;
+    const auto theirsTaken = [&](size_t q) {
+        return theirFate[q] == Own &&
+               (theirClash.empty() || theirClash[q] < 0 || !ourKey[static_cast<size_t>(theirClash[q])]);
+    };
+
     // The kept order's list, with the other list's own entries before the shared entry that
     // follows them there.
     const std::vector<uint8_t>& keptFate = keepTheirs ? theirFate : ourFate;
@@ -132,7 +151,7 @@ inline std::vector<Pick> MergeOrder(const std::vector<uint32_t>& base, const std
     std::vector<Pick> merged;
     merged.reserve(ours.size() + theirs.size());
     const auto take = [&](bool fromOurs, size_t at) {
-        if ((fromOurs ? ourFate : theirFate)[at] == Own)
+        if (fromOurs ? ourFate[at] == Own : theirsTaken(at))
             merged.push_back({fromOurs, static_cast<uint32_t>(at)});
     };
     const auto takeRun = [&](size_t from, size_t to) {
@@ -184,7 +203,6 @@ std::vector<Record> MergeListRecords(const std::vector<Record>& base, const std:
     using namespace listmerge_detail;
     const std::vector<Record>* lists[] = {&base, &theirs, &ours};
     std::vector<uint32_t> keys[3];
-    size_t count = 0;
     const size_t all = base.size() + theirs.size() + ours.size();
     CKeyNumbers numbers(all);
     for (int l = 0; l < 3; ++l) {
@@ -192,9 +210,20 @@ std::vector<Record> MergeListRecords(const std::vector<Record>& base, const std:
         for (const Record& r : *lists[l])
             keys[l].push_back(numbers.Of(keyOf(r)));
     }
-    count = numbers.Count();
+    const size_t count = numbers.Count();
+    std::vector<int32_t> theirClash, ourClash;
+    size_t clashes = 0;
+    if (hooks.clashOf) {
+        CKeyNumbers clashing(theirs.size() + ours.size());
+        for (const Record& r : theirs)
+            theirClash.push_back(static_cast<int32_t>(clashing.Of(hooks.clashOf(r))));
+        for (const Record& r : ours)
+            ourClash.push_back(static_cast<int32_t>(clashing.Of(hooks.clashOf(r))));
+        clashes = clashing.Count();
+    }
     std::vector<Record> merged;
-    const std::vector<Pick> picks = MergeOrder(keys[0], keys[1], keys[2], count);
+    const std::vector<Pick> picks =
+        MergeOrder(keys[0], keys[1], keys[2], count, theirClash, ourClash, clashes);
     merged.reserve(picks.size());
     for (const Pick& p : picks)
         merged.push_back(p.ours ? ours[p.index] : theirs[p.index]);

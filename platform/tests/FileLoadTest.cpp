@@ -729,6 +729,34 @@ TEST(FileLoad, ListRecordsMergeEachCopysAdditionsDeletionsAndOrder) {
             << c.what;
 }
 
+// Shortcuts as "key>command": two that bind one key clash. The other copy's addition that binds a
+// key this copy binds goes; this copy's own two of one key, or the other's, stay.
+TEST(FileLoad, ListRecordsMergeKeepThisCopysEntryOfTwoThatClash) {
+    using List = std::vector<std::string>;
+    ListMergeHooks<std::string> hooks;
+    hooks.clashOf = [](const std::string& s) { return s.substr(0, s.find('>')); };
+    struct Case {
+        const char* what;
+        List base, theirs, ours, merged;
+    } const cases[] = {
+        {"both bind one key", {}, {"F9>north"}, {"F9>south"}, {"F9>south"}},
+        {"both bind a key again", {"F2>zoom"}, {"F2>north"}, {"F2>south"}, {"F2>south"}},
+        {"they bind a key again",
+         {"F2>zoom", "Tab>snap"},
+         {"F2>north", "Tab>snap"},
+         {"F2>zoom", "Tab>snap"},
+         {"F2>north", "Tab>snap"}},
+        {"a key we left free", {"F9>a"}, {"F9>a", "F9>b"}, {}, {"F9>b"}},
+        {"our own two of one key", {}, {}, {"F9>a", "F9>b"}, {"F9>a", "F9>b"}},
+        {"their own two of one key", {}, {"F9>a", "F9>b"}, {}, {"F9>a", "F9>b"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MergeListRecords(
+                      c.base, c.theirs, c.ours, [](const std::string& s) { return s; }, hooks),
+                  c.merged)
+            << c.what;
+}
+
 // Another copy saving the same list holds its lock past the wait: nothing is looked at or written,
 // the user is told, and the change stays with the caller for another try.
 TEST(FileLoad, AListWhoseLockAnotherCopyHoldsIsNotWritten) {
