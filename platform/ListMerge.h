@@ -20,7 +20,9 @@
 // Two entries may clash without being equal (two shortcuts of one key): an entry the other copy
 // added that clashes with one this copy holds is dropped, so that the list keeps one, this copy's.
 //
-// The merge takes time in proportion to the lists' length (hash tables).
+// The merge takes time in proportion to the lists' length (hash tables): a catalogue of 50,000
+// records merges in a fraction of the time its save takes, provided its keys are quick to make or
+// sameOf spares most of them (ListMergeHooks).
 #pragma once
 
 #include "FileLoad.h"
@@ -40,6 +42,10 @@ struct ListMergeHooks {
     // Entries that clash (the shortcuts of one key with the same modifiers): the other copy's
     // additions that clash with an entry this copy keeps are dropped.
     std::function<std::string(const Record&)> clashOf = {};
+    // A key quicker to make than keyOf, for long lists whose key is slow (a formatted line):
+    // records with the same sameOf have the same keyOf (the same fields, bit for bit). keyOf is
+    // then made only for records that the three lists do not hold alike.
+    std::function<std::string(const Record&)> sameOf = {};
     // The list that stood in for the file when this copy read none (the default shortcuts): true
     // when it fills base with it, which is then the merge's base in place of an empty list.
     std::function<bool(std::vector<Record>& base)> standIn = {};
@@ -203,14 +209,49 @@ std::vector<Record> MergeListRecords(const std::vector<Record>& base, const std:
     using namespace listmerge_detail;
     const std::vector<Record>* lists[] = {&base, &theirs, &ours};
     std::vector<uint32_t> keys[3];
+    size_t count = 0;
     const size_t all = base.size() + theirs.size() + ours.size();
-    CKeyNumbers numbers(all);
-    for (int l = 0; l < 3; ++l) {
-        keys[l].reserve(lists[l]->size());
-        for (const Record& r : *lists[l])
-            keys[l].push_back(numbers.Of(keyOf(r)));
+    if (!hooks.sameOf) {
+        CKeyNumbers numbers(all);
+        for (int l = 0; l < 3; ++l) {
+            keys[l].reserve(lists[l]->size());
+            for (const Record& r : *lists[l])
+                keys[l].push_back(numbers.Of(keyOf(r)));
+        }
+        count = numbers.Count();
+    } else {
+        // Records alike (sameOf) share a key. A kind of record that the three lists hold as often
+        // each is as read and still there in both copies, and stays as often whatever else has
+        // the same keyOf (the merge of a key's entries is that of the rest plus those): it keeps a
+        // key of its own, and its keyOf is never made. The other kinds take their keyOf, which
+        // several may share.
+        CKeyNumbers kinds(all);
+        std::vector<const Record*> sample;
+        std::vector<uint32_t> held;  // per kind: how often base, theirs and ours hold it
+        for (int l = 0; l < 3; ++l) {
+            keys[l].reserve(lists[l]->size());
+            for (const Record& r : *lists[l]) {
+                const uint32_t kind = kinds.Of(hooks.sameOf(r));
+                if (kind == sample.size()) {
+                    sample.push_back(&r);
+                    held.insert(held.end(), 3, 0);
+                }
+                ++held[kind * 3 + static_cast<size_t>(l)];
+                keys[l].push_back(kind);
+            }
+        }
+        CKeyNumbers changed(64);
+        std::vector<uint32_t> keyOfKind(sample.size(), UINT32_MAX);
+        for (size_t kind = 0; kind < sample.size(); ++kind)
+            if (held[kind * 3] != held[kind * 3 + 1] || held[kind * 3] != held[kind * 3 + 2])
+                keyOfKind[kind] = changed.Of(keyOf(*sample[kind]));
+        count = changed.Count();
+        for (uint32_t& key : keyOfKind)
+            if (key == UINT32_MAX) key = static_cast<uint32_t>(count++);
+        for (std::vector<uint32_t>& list : keys)
+            for (uint32_t& k : list)
+                k = keyOfKind[k];
     }
-    const size_t count = numbers.Count();
     std::vector<int32_t> theirClash, ourClash;
     size_t clashes = 0;
     if (hooks.clashOf) {

@@ -18,8 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -755,6 +758,45 @@ TEST(FileLoad, ListRecordsMergeKeepThisCopysEntryOfTwoThatClash) {
                       c.base, c.theirs, c.ours, [](const std::string& s) { return s; }, hooks),
                   c.merged)
             << c.what;
+}
+
+// A key quicker than the entry's line (sameOf) merges as the line does. Here an entry is a word,
+// its line the word in lower case, and sameOf the word as it is: "a" and "A" are one entry.
+TEST(FileLoad, ListRecordsMergeTheSameWithAQuickerKey) {
+    using List = std::vector<std::string>;
+    const auto line = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    ListMergeHooks<std::string> quick;
+    quick.sameOf = [](const std::string& s) { return s; };
+    const auto lines = [&](const List& list) {
+        List out;
+        for (const std::string& s : list)
+            out.push_back(line(s));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Another copy saved "a" again as "A" (the same line): untouched there, so deleted here it goes.
+    EXPECT_EQ(MergeListRecords<std::string>({"a", "b"}, {"A", "b"}, {"b"}, line, quick), (List{"b"}));
+    EXPECT_EQ(MergeListRecords<std::string>({"a", "b"}, {"A", "c"}, {"a", "b"}, line, quick),
+              (List{"a", "c"}));
+    // Lists of a few letters, drawn at random (the same draw every run).
+    std::mt19937 draw(20240611);
+    const auto list = [&] {
+        List out(draw() % 7);
+        for (std::string& s : out)
+            s = std::string(1, static_cast<char>((draw() % 2 ? 'a' : 'A') + draw() % 4));
+        return out;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const List base = list(), theirs = list(), ours = list();
+        ASSERT_EQ(lines(MergeListRecords(base, theirs, ours, line, quick)),
+                  lines(MergeListRecords(base, theirs, ours, line)))
+            << ::testing::PrintToString(base) << ::testing::PrintToString(theirs)
+            << ::testing::PrintToString(ours);
+    }
 }
 
 // Another copy saving the same list holds its lock past the wait: nothing is looked at or written,
