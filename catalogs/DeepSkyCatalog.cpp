@@ -159,10 +159,11 @@ bool CDeepSkyCatalog::SavePrefixes() {
     };
     // Another chart of this run, or another copy of the program, saved the list since this chart
     // read it: its prefixes stay (those it removed go), with this chart's changes on top.
-    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
-        m_Prefixes = MergeListRecords(PrefixLines(base), PrefixLines(now), m_Prefixes, PrefixLine);
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<std::string>& prefixes) {
+        prefixes = PrefixLines(bytes);
         return true;
     };
+    const ListMerge merge = ListMergeOf(m_Prefixes, parse, PrefixLine);
     // The user who chose not to have the prefixes in a new file was asked: the chart keeps them.
     return SaveUserList(kPrefixListName, m_PrefixLoad, path, write, nullptr, {}, merge) != ListSave::Failed;
 }

@@ -158,8 +158,9 @@ public:
     // the prefixes go to a new file beside it when the user wants them there, which every chart
     // reads and saves for the rest of the run. Nothing read and none added: nothing is written. A
     // list that another chart, or another copy of Corvex, saved since this chart read it is merged:
-    // its prefixes stay and those it removed go, with this chart's changes on top, and this chart's
-    // prefixes become the list as written.
+    // its prefixes stay and those it removed go, and the order of preference it chose stays unless
+    // this chart changed the order too; this chart's changes on top, and this chart's prefixes
+    // become the list as written.
     bool SavePrefixes();
     // The view level changed (0..9) to one whose deep-sky magnitude limit (x 100) and size limit
     // (arcseconds) are given; 0 switches a limit off. Does not collect.

@@ -51,20 +51,6 @@ FileLoad ReadList(const std::string& path, std::vector<Record>& records, Parse p
     return load;
 }
 
-// The merge of a list of records that another copy of the program saved meanwhile: parse reads a
-// file's bytes into records (false when they are not such a list), keyOf gives the bytes the file
-// holds of one record. A base that does not read as the list counts as an empty one.
-template <class Record, class Parse, class KeyOf>
-ListMerge RecordListMerge(std::vector<Record>& records, Parse parse, KeyOf keyOf) {
-    return [&records, parse, keyOf](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
-        std::vector<Record> theirs, before;
-        if (!parse(now, theirs)) return false;
-        if (!parse(base, before)) before.clear();
-        records = MergeListRecords(before, theirs, records, keyOf);
-        return true;
-    };
-}
-
 void WriteFinderRecord(CBinaryWriter& file, const FinderRecord& r) {
     file.WriteFixedString(r.Name, kNameField);
     file.WriteI16(r.Count);
@@ -263,7 +249,7 @@ ListMerge OpticsListMerge(OpticsKind kind, std::vector<OpticsEntry>& entries) {
         return true;
     };
     const auto key = [kind](const OpticsEntry& e) { return FormatOpticsList({e}, kind); };
-    return RecordListMerge(entries, parse, key);
+    return ListMergeOf(entries, parse, key);
 }
 
 ListWriter FinderListWriter(const std::vector<FinderRecord>& records) {
@@ -276,8 +262,7 @@ ListMerge FinderListMerge(std::vector<FinderRecord>& records) {
     const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<FinderRecord>& out) {
         return ParseFinderFile(bytes, out) == ListFileState::Read;
     };
-    return RecordListMerge(records, parse,
-                           [](const FinderRecord& r) { return RecordKey(r, WriteFinderRecord); });
+    return ListMergeOf(records, parse, [](const FinderRecord& r) { return RecordKey(r, WriteFinderRecord); });
 }
 
 ListWriter FrameListWriter(const std::vector<FrameRecord>& records) {
@@ -290,8 +275,7 @@ ListMerge FrameListMerge(std::vector<FrameRecord>& records) {
     const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<FrameRecord>& out) {
         return ParseFrameFile(bytes, out) == ListFileState::Read;
     };
-    return RecordListMerge(records, parse,
-                           [](const FrameRecord& r) { return RecordKey(r, WriteFrameRecord); });
+    return ListMergeOf(records, parse, [](const FrameRecord& r) { return RecordKey(r, WriteFrameRecord); });
 }
 
 // ---- Numbers ----

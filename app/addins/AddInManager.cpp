@@ -239,15 +239,12 @@ bool CAddInManager::SaveConfirmed() {
     // Another copy of the program saved its add-ins while the dialog was open: its additions and
     // deletions are kept, with this dialog's changes on top. A list that would outgrow the menu's
     // ten places is not merged: the other copy's list is kept beside the file, and the user told.
-    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
-        std::vector<AddInEntry> theirs, before;
-        if (ParseAddInFile(now, theirs) != AddInFile::Entries) return false;
-        ParseAddInFile(base, before);
-        std::vector<AddInEntry> merged = MergeListRecords(before, theirs, m_Entries, AddInKey);
-        if (merged.size() > kMaxAddIns) return false;
-        m_Entries = std::move(merged);
-        return true;
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<AddInEntry>& entries) {
+        return ParseAddInFile(bytes, entries) == AddInFile::Entries;
     };
+    const ListMerge merge = ListMergeOf(
+        m_Entries, parse, AddInKey,
+        {.fits = [](const std::vector<AddInEntry>& merged) { return merged.size() <= kMaxAddIns; }});
     return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr,
                                   "Unable to save the add-in list to", merge));
 }

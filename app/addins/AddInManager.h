@@ -84,8 +84,9 @@ public:
     // The add-in list dialog; on OK the list is replaced, saved and the menu rebuilt. The dialog
     // starts from the file as it is when it opens (another copy of the program may have saved it
     // since the list was read; the menu follows), and what another copy saves while it is open is
-    // merged into the list at OK: its added add-ins stay, its deleted ones go, the dialog's changes
-    // on top. A file that could not be read is not written over (above).
+    // merged into the list at OK: its added add-ins stay, its deleted ones go, and the menu order
+    // it chose stays unless the dialog changed the order too; the dialog's changes on top. A file
+    // that could not be read is not written over (above).
     void Configure(QWidget* parent = nullptr);
     // The value of one placeholder for the chart.
     std::string ExpandToken(const std::string& token, const AddInChart& chart) const;

@@ -218,16 +218,11 @@ bool SaveList(const std::string& path, std::vector<FileListRecord>& records, con
     const ListWriter write = [&records](const std::string& file, FileSaveError* error) {
         return WriteFileList(file, records, error);
     };
-    const ListMerge merge = [&records, &merged](const std::vector<uint8_t>& now,
-                                                const std::vector<uint8_t>& base) {
-        std::vector<FileListRecord> theirs, read;
-        if (!ParseFileList(now, theirs)) return false;
-        // A base that is no list (a damaged file, one of a newer version) held no entry of its own.
-        if (!ParseFileList(base, read)) read.clear();
-        records = MergeListRecords(read, theirs, records, FileListRecordBytes);
-        merged = true;
-        return true;
+    // A base that is no list (a damaged file, one of a newer version) held no entry of its own.
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<FileListRecord>& list) {
+        return ParseFileList(bytes, list);
     };
+    const ListMerge merge = ListMergeOf(records, parse, FileListRecordBytes, {.merged = &merged});
     return ListSaved(SaveUserList(kind, load, path, write, nullptr, {}, merge));
 }
 

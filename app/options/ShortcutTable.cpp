@@ -64,6 +64,11 @@ std::string ShortcutKey(const ShortcutEntry& e) {
     return std::string(writer.Bytes().begin(), writer.Bytes().end());
 }
 
+// The key and the modifiers a shortcut binds: what two shortcuts that clash share.
+std::string ShortcutKeyCombination(const ShortcutEntry& e) {
+    return ShortcutKey({0, e.key, e.ctrl, e.alt, e.shift});
+}
+
 }  // namespace
 
 CShortcutTable::CShortcutTable() {
@@ -140,18 +145,19 @@ bool CShortcutTable::SaveConfirmed() {
         return SaveTo(file, error);
     };
     // Another copy of the program saved the shortcuts while the dialog was open: its additions
-    // and deletions are kept, with this dialog's changes on top.
-    const ListMerge merge = [this](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
-        std::vector<ShortcutEntry> theirs, before;
-        if (ParseShortcutFile(now, theirs) != ShortcutFile::Entries) return false;
-        // With no file read, the defaults stood in for it.
-        if (m_Load.state == FileLoadState::Missing)
-            before = DefaultShortcuts();
-        else
-            ParseShortcutFile(base, before);
-        m_Entries = MergeListRecords(before, theirs, m_Entries, ShortcutKey);
+    // and deletions are kept, with this dialog's changes on top. A key that both bound to a
+    // command keeps this dialog's binding alone: of two, only the first in the table would act.
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<ShortcutEntry>& entries) {
+        return ParseShortcutFile(bytes, entries) == ShortcutFile::Entries;
+    };
+    // With no file read, the defaults stood in for it.
+    const auto defaults = [this](std::vector<ShortcutEntry>& base) {
+        if (m_Load.state != FileLoadState::Missing) return false;
+        base = DefaultShortcuts();
         return true;
     };
+    const ListMerge merge =
+        ListMergeOf(m_Entries, parse, ShortcutKey, {.clashOf = ShortcutKeyCombination, .standIn = defaults});
     return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr, {}, merge));
 }
 

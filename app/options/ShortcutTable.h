@@ -56,7 +56,8 @@ public:
     // The keyboard dialog on a copy of the table; OK takes the copy and saves it at once. The dialog
     // starts from the file as it is when it opens (another copy of the program may have saved it
     // since the table was read), and what another copy saves while it is open is merged into the
-    // list at OK: its added shortcuts stay, its deleted ones go, the dialog's changes on top. A
+    // list at OK: its added shortcuts stay, its deleted ones go, the dialog's changes on top; a key
+    // that both bound keeps the dialog's binding alone (of two, only the first would act). A
     // file that cannot be written is reported with the reason, and a save the system could not
     // confirm is said (SaveReports.h); a file that could not be read is not written over (above).
     // True when the dialog was confirmed.

@@ -671,4 +671,68 @@ TEST_F(AddInDialogTest, ConfigureStartsFromAnotherCopysListAndMergesNoMoreThanTe
     fs::remove(beside);
 }
 
+// The add-ins' order is the menu's. With this copy's dialog open, another copy moves an add-in up
+// and presses OK; this copy presses OK without a change: the file and the menu keep the order the
+// other chose, and nothing is said. Again, the other moves one back while this copy adds one: the
+// order moved back, with this copy's add-in last.
+TEST_F(AddInDialogTest, AnOrderThatAnotherCopyChoseStays) {
+    fs::remove(CAddInManager::FilePath());
+    BeginListFilesOfRun();
+    CAddInManager start;
+    start.SetEntries({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    ASSERT_TRUE(start.Save());
+    ToolsMenu menu;
+    CAddInManager here, other;
+    ASSERT_TRUE(here.Load());
+    ASSERT_TRUE(other.Load());
+    here.BuildMenu(&menu.tools);
+    const auto otherMovesUp = [&](int row) {
+        WhenModalOf<CAddInListDlg>([row](CAddInListDlg* dialog) {
+            dialog->List()->setCurrentRow(row);
+            dialog->OnMoveUp();
+            dialog->accept();
+        });
+        other.Configure(nullptr);
+    };
+    const auto menuTexts = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < here.Count(); ++i)
+            texts.push_back(menu.addIns->actions()[i]->text().toStdString());
+        return texts;
+    };
+    const auto inFile = [] {
+        CAddInManager file;
+        EXPECT_TRUE(file.Load());
+        std::vector<std::string> texts;
+        for (const AddInEntry& e : file.Entries())
+            texts.push_back(e.MenuText);
+        return texts;
+    };
+
+    WhenModalOf<CAddInListDlg>([&](CAddInListDlg* dialog) {
+        otherMovesUp(2);
+        dialog->accept();
+    });
+    here.Configure(nullptr);
+    const std::vector<std::string> moved = {"A", "C", "B"};
+    EXPECT_EQ(inFile(), moved);
+    EXPECT_EQ(menuTexts(), moved);
+
+    WhenModalOf<CAddInListDlg>([&](CAddInListDlg* dialog) {
+        otherMovesUp(2);
+        dialog->EditItem = [](AddInEntry& entry) {
+            entry = {"Mine", "mine"};
+            return true;
+        };
+        dialog->OnAdd();
+        dialog->accept();
+    });
+    here.Configure(nullptr);
+    const std::vector<std::string> back = {"A", "B", "C", "Mine"};
+    EXPECT_EQ(inFile(), back);
+    EXPECT_EQ(menuTexts(), back);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    fs::remove(CAddInManager::FilePath());
+}
+
 #include "AddInManagerTest.moc"

@@ -369,4 +369,54 @@ TEST_F(ShortcutDialogsTest, TwoCopiesWithoutAFileMergeTheirChangesToTheDefaults)
     EXPECT_EQ(messages.Count(), 1u) << "nothing but the question before the delete";
 }
 
+// Two copies bind one key to two commands while both dialogs are open: the second presses OK
+// first, then the first. Of two entries of one key only the first in the table acts, so one binding
+// is left, the first copy's (its changes on top), where both had added one (F9) and where both had
+// moved a default key to another command (F2, asked and answered Yes). Nothing else is said.
+TEST_F(ShortcutDialogsTest, TwoCopiesBindingOneKeyLeaveOneBindingThatActs) {
+    constexpr int VK_F9 = 120;
+    BeginListFilesOfRun();
+    CShortcutTable first, second;
+    const auto add = [&](CShortcutListDlg* dlg, ShortcutEntry entry) {
+        dlg->AssignShortcut = [entry](ShortcutEntry& e, bool) {
+            e = entry;
+            return true;
+        };
+        if (entry.key == VK_F2) messages.Answer(MsgAnswer::Yes);
+        dlg->OnAdd();
+    };
+    WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* dlg) {
+        WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* other) {
+            add(other, {cmd::TViewSouth, VK_F9, 0, 0, 0});
+            add(other, {cmd::TViewWest, VK_F2, 0, 0, 0});
+            other->accept();
+            if (other->isVisible()) other->reject();
+        });
+        EXPECT_TRUE(second.RunDialog(nullptr));
+        add(dlg, {cmd::TViewNorth, VK_F9, 0, 0, 0});
+        add(dlg, {cmd::TViewEast, VK_F2, 0, 0, 0});
+        dlg->accept();
+        if (dlg->isVisible()) dlg->reject();
+    });
+    EXPECT_TRUE(first.RunDialog(nullptr));
+    CShortcutTable file;
+    ASSERT_TRUE(file.Load());
+    for (const CShortcutTable* table : {&file, &first}) {
+        for (const auto& [key, command] :
+             {std::pair{VK_F9, cmd::TViewNorth}, std::pair{VK_F2, cmd::TViewEast}}) {
+            SCOPED_TRACE(ShortcutText({0, key, 0, 0, 0}));
+            EXPECT_EQ(std::count_if(table->Entries().begin(), table->Entries().end(),
+                                    [key](const ShortcutEntry& e) {
+                                        return e.key == key && !e.ctrl && !e.alt && !e.shift;
+                                    }),
+                      1);
+            int bound = 0;
+            EXPECT_TRUE(table->Lookup(key, false, false, false, bound));
+            EXPECT_EQ(bound, command);
+        }
+        EXPECT_EQ(table->Entries().size(), 72u);
+    }
+    EXPECT_EQ(messages.Count(), 2u) << "nothing but the two questions before F2 moves";
+}
+
 }  // namespace

@@ -19,9 +19,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -773,8 +776,10 @@ TEST(FileLoad, AnIdentityTakenInTheTimeGranuleOfTheLastChangeIsCheckedByTheBytes
               FileSinceRead::Gone);
 }
 
-// The merge of two copies' lists against the list as this copy read it, entry by entry.
-TEST(FileLoad, ListRecordsMergeEachCopysAdditionsAndDeletions) {
+// The merge of two copies' lists against the list as this copy read it, entry by entry, and the
+// order: the one a copy changed when the other did not, the other copy's own entries before the
+// entry that follows them there (at the end when none does).
+TEST(FileLoad, ListRecordsMergeEachCopysAdditionsDeletionsAndOrder) {
     using List = std::vector<std::string>;
     struct Case {
         const char* what;
@@ -788,11 +793,112 @@ TEST(FileLoad, ListRecordsMergeEachCopysAdditionsAndDeletions) {
         {"both add the same: once", {}, {"C"}, {"C"}, {"C"}},
         {"a file made where none was", {}, {"X", "Y"}, {"Z"}, {"Z", "X", "Y"}},
         {"equal entries counted", {"A", "A"}, {"A", "A", "A"}, {"A"}, {"A", "A"}},
+        {"they reorder, we do not: theirs",
+         {"M", "NGC", "IC"},
+         {"NGC", "M", "IC"},
+         {"M", "NGC", "IC"},
+         {"NGC", "M", "IC"}},
+        {"we reorder, they do not: ours", {"A", "B", "C"}, {"A", "B", "C"}, {"C", "A", "B"}, {"C", "A", "B"}},
+        {"both reorder: ours", {"A", "B", "C"}, {"B", "A", "C"}, {"A", "C", "B"}, {"A", "C", "B"}},
+        {"they change one: in its place",
+         {"A", "B", "C"},
+         {"A", "B2", "C"},
+         {"A", "B", "C"},
+         {"A", "B2", "C"}},
+        {"they add one at the top", {"A", "B"}, {"Z", "A", "B"}, {"A", "B", "C"}, {"Z", "A", "B", "C"}},
+        {"they move one, we add one at the end",
+         {"A", "B", "C"},
+         {"A", "C", "B"},
+         {"A", "B", "C", "D"},
+         {"A", "C", "B", "D"}},
+        {"we move one, they add one at the end",
+         {"A", "B", "C"},
+         {"A", "B", "C", "D"},
+         {"C", "A", "B"},
+         {"C", "A", "B", "D"}},
+        {"they move one, we change another",
+         {"A", "B", "C", "D"},
+         {"A", "B", "D", "C"},
+         {"A2", "B", "C", "D"},
+         {"A2", "B", "D", "C"}},
+        {"they move one, we delete another", {"A", "B", "C"}, {"C", "A", "B"}, {"A", "C"}, {"C", "A"}},
+        {"they move one, both add at the end: theirs first",
+         {"A", "B", "C"},
+         {"B", "A", "C", "D"},
+         {"A", "B", "C", "E"},
+         {"B", "A", "C", "D", "E"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MergeListRecords(c.base, c.theirs, c.ours, [](const std::string& s) { return s; }),
                   c.merged)
             << c.what;
+}
+
+// Shortcuts as "key>command": two that bind one key clash. The other copy's addition that binds a
+// key this copy binds goes; this copy's own two of one key, or the other's, stay.
+TEST(FileLoad, ListRecordsMergeKeepThisCopysEntryOfTwoThatClash) {
+    using List = std::vector<std::string>;
+    ListMergeHooks<std::string> hooks;
+    hooks.clashOf = [](const std::string& s) { return s.substr(0, s.find('>')); };
+    struct Case {
+        const char* what;
+        List base, theirs, ours, merged;
+    } const cases[] = {
+        {"both bind one key", {}, {"F9>north"}, {"F9>south"}, {"F9>south"}},
+        {"both bind a key again", {"F2>zoom"}, {"F2>north"}, {"F2>south"}, {"F2>south"}},
+        {"they bind a key again",
+         {"F2>zoom", "Tab>snap"},
+         {"F2>north", "Tab>snap"},
+         {"F2>zoom", "Tab>snap"},
+         {"F2>north", "Tab>snap"}},
+        {"a key we left free", {"F9>a"}, {"F9>a", "F9>b"}, {}, {"F9>b"}},
+        {"our own two of one key", {}, {}, {"F9>a", "F9>b"}, {"F9>a", "F9>b"}},
+        {"their own two of one key", {}, {"F9>a", "F9>b"}, {}, {"F9>a", "F9>b"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MergeListRecords(
+                      c.base, c.theirs, c.ours, [](const std::string& s) { return s; }, hooks),
+                  c.merged)
+            << c.what;
+}
+
+// A key quicker than the entry's line (sameOf) merges as the line does. Here an entry is a word,
+// its line the word in lower case, and sameOf the word as it is: "a" and "A" are one entry.
+TEST(FileLoad, ListRecordsMergeTheSameWithAQuickerKey) {
+    using List = std::vector<std::string>;
+    const auto line = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    ListMergeHooks<std::string> quick;
+    quick.sameOf = [](const std::string& s) { return s; };
+    const auto lines = [&](const List& list) {
+        List out;
+        for (const std::string& s : list)
+            out.push_back(line(s));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Another copy saved "a" again as "A" (the same line): untouched there, so deleted here it goes.
+    EXPECT_EQ(MergeListRecords<std::string>({"a", "b"}, {"A", "b"}, {"b"}, line, quick), (List{"b"}));
+    EXPECT_EQ(MergeListRecords<std::string>({"a", "b"}, {"A", "c"}, {"a", "b"}, line, quick),
+              (List{"a", "c"}));
+    // Lists of a few letters, drawn at random (the same draw every run).
+    std::mt19937 draw(20240611);
+    const auto list = [&] {
+        List out(draw() % 7);
+        for (std::string& s : out)
+            s = std::string(1, static_cast<char>((draw() % 2 ? 'a' : 'A') + draw() % 4));
+        return out;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const List base = list(), theirs = list(), ours = list();
+        ASSERT_EQ(lines(MergeListRecords(base, theirs, ours, line, quick)),
+                  lines(MergeListRecords(base, theirs, ours, line)))
+            << ::testing::PrintToString(base) << ::testing::PrintToString(theirs)
+            << ::testing::PrintToString(ours);
+    }
 }
 
 // Another copy saving the same list holds its lock past the wait: nothing is looked at or written,

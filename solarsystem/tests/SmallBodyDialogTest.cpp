@@ -532,11 +532,12 @@ TEST_F(CometDialog, OpenAsksToSaveAndAChosenFileGoesToTheProfile) {
 // ---- Two copies of Corvex on one profile, each with a catalogue open ----
 
 // One copy's editor of an element catalogue (the asteroid page, the comet dialog) as the user
-// drives it: opened on a file, a record added through the orbit dialog or deleted, and OK, which
-// saves (true: the save was done and the page or dialog closes).
+// drives it: opened on a file, a record added or changed through the orbit dialog or deleted, and
+// OK, which saves (true: the save was done and the page or dialog closes).
 struct CatalogueEditor {
     std::function<void(const std::string& path)> open;
     std::function<void()> add;     // the orbit dialog names the record
+    std::function<void()> edit;    // the selected row, which the orbit dialog names anew
     std::function<void()> remove;  // the selected row
     std::function<bool()> ok;
     std::function<QTreeWidget*()> list;
@@ -548,7 +549,10 @@ CatalogueEditor AsteroidEditor() {
                 page->Show(0, path);
                 page->OnEditCatalog();
             },
-            [page] { page->OnAdd(); }, [page] { page->OnDelete(); }, [page] { return page->Take(); },
+            [page] { page->OnAdd(); },
+            [page] { page->OnEdit(); },
+            [page] { page->OnDelete(); },
+            [page] { return page->Take(); },
             [page] { return static_cast<QTreeWidget*>(page->List()); }};
 }
 
@@ -558,7 +562,9 @@ CatalogueEditor CometEditor() {
                 dlg->Catalog = path;
                 dlg->OnInitDialog();
             },
-            [dlg] { dlg->OnAdd(); }, [dlg] { dlg->OnDelete(); },
+            [dlg] { dlg->OnAdd(); },
+            [dlg] { dlg->OnEdit(); },
+            [dlg] { dlg->OnDelete(); },
             [dlg] {
                 dlg->setResult(QDialog::Rejected);
                 dlg->accept();
@@ -582,7 +588,8 @@ void SelectRowNamed(QTreeWidget* list, const std::string& name) {
 // is said. The first copy then deletes the other's record and saves again, nobody else writing:
 // its list is what it wrote, so the deletion holds (a save that took the file as it was first read
 // for its base would bring the record back as the other copy's addition). A file that meanwhile
-// took a line that is no record is not merged but kept beside, and said.
+// took a line that is no record is not merged but kept beside, and said. A record that another
+// copy changed stays in its place when this copy then adds one.
 TEST_F(SmallBodyDialogs, TwoCopiesWithACatalogueOpenKeepEachOthersRecords) {
     const struct {
         const char* what;
@@ -672,6 +679,21 @@ TEST_F(SmallBodyDialogs, TwoCopiesWithACatalogueOpenKeepEachOthersRecords) {
                   std::string::npos);
         EXPECT_NE(messages.Texts()[0].find("kept in\n\"" + beside + "\""), std::string::npos)
             << messages.Texts()[0];
+
+        CatalogueEditor four = kind.editor(), five = kind.editor();
+        four.open(path);
+        five.open(path);
+        messages.Clear();
+        SelectRowNamed(five.list(), kind.added);
+        named("Changed there");
+        five.edit();
+        ASSERT_TRUE(five.ok());
+        named("Fourth copy's");
+        four.add();
+        ASSERT_TRUE(four.ok());
+        EXPECT_EQ(kind.names(path), (std::vector<std::string>{kind.kept, "Changed there", "First copy's",
+                                                              "Third copy's", "Fourth copy's"}));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     }
 }
 

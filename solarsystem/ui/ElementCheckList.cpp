@@ -18,15 +18,20 @@ CElementCheckList::CElementCheckList(int id, QWidget* parent) : QTreeWidget(pare
     });
 }
 
-QTreeWidgetItem* CElementCheckList::AddRow(const QStringList& texts, bool checked, int recordIndex,
-                                           int position) {
-    ++m_Quiet;
+QTreeWidgetItem* CElementCheckList::MakeRow(const QStringList& texts, bool checked, int recordIndex) {
     QTreeWidgetItem* item = NewItem();
     for (int column = 0; column < texts.size(); ++column)
         item->setText(column, texts[column]);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     SetRecordIndex(item, recordIndex);
+    return item;
+}
+
+QTreeWidgetItem* CElementCheckList::AddRow(const QStringList& texts, bool checked, int recordIndex,
+                                           int position) {
+    ++m_Quiet;
+    QTreeWidgetItem* item = MakeRow(texts, checked, recordIndex);
     if (position < 0 || position >= topLevelItemCount())
         addTopLevelItem(item);
     else

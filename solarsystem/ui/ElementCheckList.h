@@ -13,6 +13,9 @@ public:
 
     // A new row (at the end, or at `position`) without a notice.
     QTreeWidgetItem* AddRow(const QStringList& texts, bool checked, int recordIndex, int position = -1);
+    // The row that AddRow adds, not yet in the list: rows for thousands of records go in at once
+    // (addTopLevelItems), many times quicker than one by one.
+    QTreeWidgetItem* MakeRow(const QStringList& texts, bool checked, int recordIndex);
     // Sets a row's check box without a notice.
     void SetChecked(QTreeWidgetItem* item, bool checked);
     static bool IsChecked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }

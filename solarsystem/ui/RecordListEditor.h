@@ -25,6 +25,7 @@
 #include "ListMerge.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SmallBodyElements.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +36,31 @@
 #include <vector>
 
 namespace catalogfile {
+
+// A record's fields as bytes, bit for bit: records with the same bytes have the same line in the
+// file. A catalogue's merge makes the lines of only the records that the copies do not hold alike.
+template <class... Field>
+std::string FieldBytes(const Field&... fields) {
+    std::string bytes;
+    bytes.reserve((sizeof(Field) + ...));
+    (bytes.append(reinterpret_cast<const char*>(&fields), sizeof(Field)), ...);
+    return bytes;
+}
+
+// Every field of the record (one more does not compile here).
+inline std::string RecordFields(const AsteroidElements& r) {
+    const auto& [number, name, flag, epochYear, epochMonth, epochDay, meanAnomaly, semiMajorAxis,
+                 eccentricity, argPerihelion, ascendingNode, inclination, slopeG, absMagH, epochJD] = r;
+    return FieldBytes(number, name, flag, epochYear, epochMonth, epochDay, meanAnomaly, semiMajorAxis,
+                      eccentricity, argPerihelion, ascendingNode, inclination, slopeG, absMagH, epochJD);
+}
+
+inline std::string RecordFields(const CometElements& r) {
+    const auto& [name, flag, periYear, periMonth, periDay, periDistance, eccentricity, argPerihelion,
+                 ascendingNode, inclination, slopeK, absMagH, periJD] = r;
+    return FieldBytes(name, flag, periYear, periMonth, periDay, periDistance, eccentricity, argPerihelion,
+                      ascendingNode, inclination, slopeK, absMagH, periJD);
+}
 
 template <typename Kind>
 class CRecordListEditor {
@@ -72,18 +98,16 @@ public:
             return Kind::Write(file, m_Records, error);
         };
         bool merged = false;
-        const ListMerge merge = [this, &merged](const std::vector<uint8_t>& now,
-                                                const std::vector<uint8_t>& base) {
-            std::vector<Record> theirs, read;
-            ElementFileSummary there, before;
-            Kind::Parse(now, theirs, there);
-            // Lines the user was never asked about: the other copy's file is kept as it is.
-            if (there.foreign > 0) return false;
-            Kind::Parse(base, read, before);
-            m_Records = MergeListRecords(read, theirs, m_Records, Kind::Line);
-            merged = true;
-            return true;
+        // Lines the user was never asked about: a file that holds them is kept as it is, not merged.
+        const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<Record>& records) {
+            ElementFileSummary summary;
+            Kind::Parse(bytes, records, summary);
+            return summary.foreign == 0;
         };
+        // A catalogue's lines take long to make: only those of the records that changed are made.
+        const ListMerge merge =
+            ListMergeOf(m_Records, parse, Kind::Line,
+                        {.sameOf = [](const Record& r) { return RecordFields(r); }, .merged = &merged});
         // After the save, m_Load is the file as written: the next save compares with it.
         const ListSave saved =
             SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog", merge);
@@ -206,8 +230,12 @@ private:
     // Fills the list with a row for each record, the first one selected.
     void ShowRecords() {
         m_List->clear();
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(static_cast<qsizetype>(m_Records.size()));
         for (size_t i = 0; i < m_Records.size(); ++i)
-            m_List->AddRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i));
+            rows.push_back(
+                m_List->MakeRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i)));
+        m_List->addTopLevelItems(rows);
         if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
     }
 

@@ -141,6 +141,28 @@ TEST_F(DeepSkyCatalogTest, ASaveOfThePrefixesKeepsWhatAnotherChartSavedSinceItsR
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
+// The prefixes are in order of preference. Two charts of one copy: the second puts NGC first and
+// saves its defaults; the first, which changed no prefix, then saves its own: the order the second
+// chose stays, and nothing is said. A chart that changed the order itself keeps its own.
+TEST_F(DeepSkyCatalogTest, AnOrderOfThePrefixesThatAnotherChartSavedStays) {
+    WritePrefixFile("M\nNGC\nIC\n");
+    CMessageRecorder messages;
+    CDeepSkyCatalog first;
+    CDeepSkyCatalog second;
+    second.m_Prefixes = {"NGC", "M", "IC"};
+    ASSERT_TRUE(second.SaveSettings());
+    ASSERT_TRUE(first.SaveSettings());
+    EXPECT_EQ(ReadText(PrefixFilePath()), "NGC\nM\nIC\n");
+    EXPECT_EQ(first.m_Prefixes, (std::vector<std::string>{"NGC", "M", "IC"})) << "the chart's prefixes";
+
+    second.m_Prefixes = {"M", "IC", "NGC", "UGC"};
+    ASSERT_TRUE(second.SaveSettings());
+    first.m_Prefixes = {"IC", "NGC", "M"};
+    ASSERT_TRUE(first.SaveSettings());
+    EXPECT_EQ(ReadText(PrefixFilePath()), "IC\nNGC\nM\nUGC\n") << "both changed the order: this chart's";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
 TEST_F(DeepSkyCatalogTest, LevelsSwitchLimitsActivityAndAlwaysVisibleTypes) {
     CDeepSkyCatalog c;  // levels 2..9, galaxies always visible from level 7
     c.SetLevel(1, 700, 0);
