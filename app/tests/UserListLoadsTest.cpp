@@ -399,9 +399,15 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
                0;
     });
     ASSERT_NE(where, texts.end());
-    EXPECT_NE(where->find("The keyboard shortcut list could not be saved to\n\"" + keyboard +
-                          "\".\nYour changes are in\n\"" + root + "/keyboard (1).dat\"."),
-              std::string::npos)
+    // The new file holds the program's own keys with the change, not the user's keys in the file
+    // that could not be read.
+    EXPECT_NE(
+        where->find("The keyboard shortcut list could not be read from\n\"" + keyboard +
+                    "\"\nso the entries you saved after that are in\n\"" + root +
+                    "/keyboard (1).dat\".\nThat file holds only those entries. To keep them, add them "
+                    "to the list in\n\"" +
+                    keyboard + "\"\nrather than putting the new file in the place of the list's own file."),
+        std::string::npos)
         << *where;
     EXPECT_NE(where->find("\"" + root + "/AddIns (1).dat\""), std::string::npos) << *where;
     EndProgram();
