@@ -354,6 +354,9 @@ struct WhyNotItsFile {
     std::string lines;
     std::string beforeQuestion;
     std::string beforeNoNewFile;
+    // What the new file holds, for the next start (KeptElsewhere::what): empty for the list as the
+    // user has it.
+    std::string holds = {};
 };
 
 // Offers the user a new file beside the list's own file (path), which cannot take the list. The
@@ -376,7 +379,7 @@ NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path,
         return NotReadSave::Failed;
     }
     const auto keep = [&](bool chosen) {
-        KeptElsewhere entry{what, path, reserved, "", chosen};
+        KeptElsewhere entry{what, path, reserved, "", chosen, why.holds};
         entry.id = RememberWorkKeptElsewhere(entry);
         KeepListInFileForRun(entry);
         if (kept) *kept = reserved;
@@ -464,12 +467,15 @@ void ReportListLockHeld(const std::string& what, const CDatabaseFileLock& lock, 
 namespace {
 
 // The offer of a new file beside path (the list's own file) for a list whose file of the run, as
-// load found it, was not read: never written over.
+// load found it, was not read: never written over. listFromIt: the list was loaded from that read,
+// so it lacks what the file holds, and the new file holds only what the user saves now.
 ListSave OfferInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const std::string& path,
-                                   const ListWriter& write, std::string* kept) {
-    return FromNotReadSave(OfferNewFileBeside(
-        what, path, {FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and "}, write,
-        kept));
+                                   const ListWriter& write, std::string* kept, bool listFromIt = false) {
+    return FromNotReadSave(
+        OfferNewFileBeside(what, path,
+                           {FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and ",
+                            listFromIt ? WhatSavedWhileNotRead(load.path) : std::string()},
+                           write, kept));
 }
 
 // Keeps the list as another copy of the program saved it to file (bytes) in a new file beside the
@@ -511,7 +517,7 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     // Not read when the list was loaded: whatever it holds was never shown, so it is never written
     // over, whichever file of the list it is.
     if (load.path == file && load.state == FileLoadState::Unreadable)
-        return OfferInsteadOfFileNotRead(what, load, path, write, kept);
+        return OfferInsteadOfFileNotRead(what, load, path, write, kept, true);
 
     std::optional<CDatabaseFileLock> lock(std::in_place, file);
     if (!lock->Locked() && lock->LookFailed())

@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kKeptSection = "KeptElsewhere";
+// Begins the what of a list's new file that holds only what was saved while the file named after
+// it could not be read.
+constexpr const char* kSavedWhileNotRead = "saved while this could not be read: ";
 // Bounds the entries read back, whatever the count in the profile says.
 constexpr int kMostKept = 100;
 
@@ -395,6 +398,17 @@ std::string KeepWorkInNewFile(const std::vector<KeepingFolder>& folders, const s
         ForgetReservedFile(candidate);
     }
     return std::string();
+}
+
+std::string WhatSavedWhileNotRead(const std::string& notRead) {
+    return kSavedWhileNotRead + notRead;
+}
+
+std::string NotReadWhileKept(const KeptElsewhere& kept) {
+    const std::string prefix = kSavedWhileNotRead;
+    if (kept.what.size() <= prefix.size() || kept.what.compare(0, prefix.size(), prefix) != 0)
+        return std::string();
+    return kept.what.substr(prefix.size());
 }
 
 std::string RememberWorkKeptElsewhere(const KeptElsewhere& kept) {

@@ -77,6 +77,14 @@ struct KeptElsewhere {
                             // it, and in entries of runs that did not say
     bool Lost() const { return kept.empty(); }
 };
+
+// The what of a list's new file that holds only the entries the user saved while the list's file of
+// the run, notRead, could not be read (the list was shown without that file's entries, or with
+// the ones Corvex stood in for them), not the list that file holds: they belong in the list there.
+std::string WhatSavedWhileNotRead(const std::string& notRead);
+// For an entry whose new file holds only that (WhatSavedWhileNotRead), the file that could not be
+// read; empty for any other entry (its new file holds the list as the user had it).
+std::string NotReadWhileKept(const KeptElsewhere& kept);
 // Remembers it in the program's profile, so that the next start says where it went, or that it
 // was lost. Two copies of the program ending at once keep an entry each. The entry's id, for
 // ForgetWorkKeptElsewhere.

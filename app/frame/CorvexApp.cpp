@@ -22,6 +22,7 @@
 #include "HelpWindow.h"
 #include "ImageDisplayWnd.h"
 #include "ImageTemplate.h"
+#include "KeptWork.h"
 #include "Launch.h"
 #include "MainFrame.h"
 #include "MapChildFrame.h"
@@ -126,8 +127,13 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
                 StrFormat("Corvex uses\n\"%s\"\nas its %s from now on; the other files stay as they are.\n",
                           now.c_str(), k.kind.c_str());
     };
-    // Lists that went to a new file beside their own, which the program reads again all the same.
+    // Lists that went to a new file beside their own, which the program reads again all the same:
+    // a new file that holds the list as the user had it can take the place of the list's own file;
+    // one that holds only what the user saved while the list's file could not be read cannot, as
+    // the entries of that file are not in it.
     std::string lists;
+    bool wholeLists = false;
+    bool partLists = false;
     for (const KeptElsewhere& k : all) {
         if (k.Lost()) {
             lost += StrFormat("The %s could not be saved to\n\"%s\"\nnor to any other file.\n",
@@ -135,8 +141,20 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
             continue;
         }
         if (!k.original.empty() && fileInUse(k) == k.original) {
-            lists += StrFormat("The %s could not be saved to\n\"%s\".\nYour changes are in\n\"%s\".\n\n",
-                               k.kind.c_str(), k.original.c_str(), k.kept.c_str());
+            const std::string notRead = NotReadWhileKept(k);
+            if (notRead.empty()) {
+                wholeLists = true;
+                lists += StrFormat("The %s could not be saved to\n\"%s\".\nYour changes are in\n\"%s\".\n\n",
+                                   k.kind.c_str(), k.original.c_str(), k.kept.c_str());
+            } else {
+                partLists = true;
+                lists += StrFormat(
+                    "The %s could not be read from\n\"%s\"\n"
+                    "so the entries you saved after that are in\n\"%s\".\n"
+                    "That file holds only those entries. To keep them, add them to the list in\n\"%s\"\n"
+                    "rather than putting the new file in the place of the list's own file.\n\n",
+                    k.kind.c_str(), notRead.c_str(), k.kept.c_str(), notRead.c_str());
+            }
             continue;
         }
         // A target list that had no file yet was given one.
@@ -181,14 +199,21 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
         }
         ShowMessage(text, MsgIcon::Warning);
     }
-    if (!lists.empty())
+    if (!lists.empty()) {
+        std::string advice =
+            "Corvex reads each list from its own file again, so those changes are not shown now.";
+        if (wholeLists && !partLists)
+            advice += " To use them, put the new file in the place of the list's own file.";
+        else if (wholeLists)
+            advice +=
+                " To use the changes in a new file that holds the whole list, put it in the place of the "
+                "list's own file.";
         ShowMessage(
             "When Corvex last ran, some of your lists could not be saved to their own files, so your "
             "changes were saved to new files beside them:\n\n" +
-                lists +
-                "Corvex reads each list from its own file again, so those changes are not shown now. To "
-                "use them, put the new file in the place of the list's own file.",
+                lists + advice,
             MsgIcon::Warning);
+    }
     if (!lost.empty())
         ShowMessage(
             "When Corvex last ended, some of your work could not be saved to its own file, nor "

@@ -103,14 +103,17 @@ bool CShortcutTable::LoadFrom(const std::string& path) {
     return false;
 }
 
-void CShortcutTable::ReportNotRead() const {
-    ReportFileNotRead(
-        kListName, m_Load,
-        m_Load.state == FileLoadState::Newer
-            ? "Corvex uses its default keyboard shortcuts because of that. " +
-                  NewerFileSaveNote(kListName, m_Load)
-            : std::string("Corvex uses its default keyboard shortcuts because of that. The file is "
-                          "left as it is and will not be overwritten."));
+void CShortcutTable::ReportNotRead() {
+    SayNotRead("Corvex uses its default keyboard shortcuts because of that.");
+}
+
+void CShortcutTable::SayNotRead(const std::string& inUse) {
+    if (m_Load.MayBeWrittenOver() || !m_Told.emplace(m_Load.path, m_Load.state, m_Load.code).second) return;
+    ReportFileNotRead(kListName, m_Load,
+                      inUse + " " +
+                          (m_Load.state == FileLoadState::Newer
+                               ? NewerFileSaveNote(kListName, m_Load)
+                               : std::string("The file is left as it is and will not be overwritten.")));
 }
 
 bool CShortcutTable::Save() {
@@ -121,11 +124,22 @@ bool CShortcutTable::Save() {
     return true;
 }
 
-bool CShortcutTable::RunDialog(QWidget* parent) {
+void CShortcutTable::ReadAgain() {
     // The table is read at the start: another copy of the program may have saved its shortcuts
-    // since, so the dialog starts from the file as it is now. A file that cannot be read now leaves
-    // the table as it is, and its load says so: the save after the dialog does not write over it.
-    if (!m_Load.StillAsFound(ListFileOfRun(FilePath()))) Load();
+    // since, so the dialog starts from the file as it is now. It is read at every opening, as the
+    // other lists' dialogs read theirs: a file that cannot be read now (the new file the list went
+    // to as well as its own) is said, the keys in use stay, and the load says so, so that the save
+    // after the dialog does not write over it. A file that holds the bytes the table knows leaves
+    // the table's list as it is.
+    const FileLoad known = m_Load;
+    std::vector<ShortcutEntry> held = m_Entries;
+    if (Load() && known.Read() && known.path == m_Load.path && known.Bytes() == m_Load.Bytes())
+        m_Entries = std::move(held);
+    SayNotRead("Corvex keeps the keyboard shortcuts it has been using.");
+}
+
+bool CShortcutTable::RunDialog(QWidget* parent) {
+    ReadAgain();
     CShortcutListDlg dialog(m_Entries, parent);
     // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
     // no file took stays in the dialog, where Cancel leaves the shortcuts as they were.

@@ -16,7 +16,9 @@
 // to a new file beside it, with the user's word, and the later changes of the run to that file.
 //
 // Another copy of the program on the same profile may save the file too: the keyboard dialog reads
-// it again when it opens, and its OK merges in what the other copy saved while it was open.
+// it again when it opens, and its OK merges in what the other copy saved while it was open. A file
+// that cannot be read then (the new file the list went to, on a disk that fails) is said, as the
+// other lists' dialogs say theirs; the keys in use stay, and the file is not written over.
 #pragma once
 
 #include "AtomicSave.h"
@@ -24,7 +26,9 @@
 #include "ShortcutKeys.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CCmdUI;
@@ -49,7 +53,7 @@ public:
     const FileLoad& LastLoad() const { return m_Load; }
     // Says that keyboard.dat could not be read, or was written by a newer version, and that the
     // default keys are in use; nothing for a file that was read or is not there.
-    void ReportNotRead() const;
+    void ReportNotRead();
     // Writes the whole file (temporary file and rename); false when it could not be written. The
     // file as written is the table's load from then on (LastLoad).
     bool Save();
@@ -83,7 +87,14 @@ public:
 private:
     // The save after the dialog's OK: whether the list is in a file (its own, or the new one).
     bool SaveConfirmed();
+    // The list's file of the run read again as the dialog opens.
+    void ReadAgain();
+    // Says that the last load did not read its file, with what the keys in use are (inUse), once
+    // for each file and reason.
+    void SayNotRead(const std::string& inUse);
 
     std::vector<ShortcutEntry> m_Entries;
     FileLoad m_Load;
+    // The files said not read, each with its state and reason.
+    std::set<std::tuple<std::string, FileLoadState, int>> m_Told;
 };

@@ -883,7 +883,7 @@ TEST_F(ProfileLockTest, ACopyThatEndedInAFolderThatCannotBeChangedIsNoCopy) {
     const std::string folder = MakeScratchFolder("lock-read-only");
     const std::string lockPath = folder + "/Corvex Pro v10.lock";
     {
-        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        CTestOrdinaryUserFolder reach(folder);
         auto crashed = StartCopy(lockPath, true, true);
         ASSERT_EQ(crashed->Wait(), 0);
         ASSERT_TRUE(fs::exists(lockPath));

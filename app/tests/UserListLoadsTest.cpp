@@ -399,9 +399,15 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
                0;
     });
     ASSERT_NE(where, texts.end());
-    EXPECT_NE(where->find("The keyboard shortcut list could not be saved to\n\"" + keyboard +
-                          "\".\nYour changes are in\n\"" + root + "/keyboard (1).dat\"."),
-              std::string::npos)
+    // The new file holds the program's own keys with the change, not the user's keys in the file
+    // that could not be read.
+    EXPECT_NE(
+        where->find("The keyboard shortcut list could not be read from\n\"" + keyboard +
+                    "\"\nso the entries you saved after that are in\n\"" + root +
+                    "/keyboard (1).dat\".\nThat file holds only those entries. To keep them, add them "
+                    "to the list in\n\"" +
+                    keyboard + "\"\nrather than putting the new file in the place of the list's own file."),
+        std::string::npos)
         << *where;
     EXPECT_NE(where->find("\"" + root + "/AddIns (1).dat\""), std::string::npos) << *where;
     EndProgram();
@@ -409,6 +415,96 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
     ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
     for (const std::string& text : messages.Texts())
         EXPECT_EQ(text.find("could not be saved to their own files"), std::string::npos) << "said once";
+}
+
+// The keyboard shortcuts' own file refuses the save (a file made read-only), and the user takes a
+// new file for the list; later in the run that new file cannot be read. The keyboard dialog opened
+// then says so at once, as the other lists' dialogs say theirs, with the system's reason, and once:
+// the keys in use stay, and the dialog's OK offers a further new file, since the one not read is
+// never written over. The next start says what each new file holds: the first the whole list, the
+// second only what was saved after the first could not be read, which belongs in the list there.
+TEST_F(UserListLoadsTest, TheKeyboardsNewFileNotReadIsSaidAtTheDialogAndTheNextStartSaysWhatEachHolds) {
+    EmptyFolder(root);
+    WriteLists();
+    const std::string keyboard = CShortcutTable::FilePath();
+    const std::string first = root + "/keyboard (1).dat", second = root + "/keyboard (2).dat";
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    // Opens the keyboard dialog, adds Ctrl+Alt+<i> and presses OK, answering the messages: the
+    // messages said as the dialog opened, and the list it showed.
+    std::vector<ShortcutEntry> expected = kTwoShortcuts;
+    const auto addAndOk = [&](int i, const std::vector<MsgAnswer>& answers) {
+        std::pair<size_t, std::vector<ShortcutEntry>> opening;
+        for (const MsgAnswer answer : answers)
+            messages.Answer(answer);
+        WhenModalOf<CShortcutListDlg>([&](CShortcutListDlg* dialog) {
+            opening = {messages.Count(), dialog->Entries()};
+            dialog->AssignShortcut = [i](ShortcutEntry& e, bool) {
+                e = {cmd::TViewNorth + i, '1' + i, 1, 1, 0};
+                return true;
+            };
+            dialog->OnAdd();
+            dialog->accept();
+            if (dialog->isVisible()) dialog->reject();
+        });
+        EXPECT_TRUE(Frame()->Shortcuts.RunDialog(Frame())) << i;
+        expected.push_back({cmd::TViewNorth + i, '1' + i, 1, 1, 0});
+        return opening;
+    };
+    const auto keysIn = [](const std::string& path) {
+        CShortcutTable file;
+        return file.LoadFrom(path) ? file.Entries() : std::vector<ShortcutEntry>();
+    };
+
+    CFileCallFaults faults(root);
+    faults.FailEvery("access", keyboard, EACCES);
+    messages.Clear();
+    EXPECT_EQ(addAndOk(0, {MsgAnswer::Yes}).first, 0u);
+    ASSERT_EQ(messages.Count(), 1u) << "the question for the new file";
+    EXPECT_EQ(keysIn(first), expected);
+
+    const std::string firstBytes = Bytes(first);
+    faults.FailEvery("open", first, EIO);
+    messages.Clear();
+    const auto [said, shown] = addAndOk(1, {MsgAnswer::Ok, MsgAnswer::Yes});
+    ASSERT_EQ(said, 1u) << "said as the dialog opened";
+    EXPECT_EQ(messages.Texts()[0], "The keyboard shortcut list\n\"" + first +
+                                       "\"\ncould not be read:\nInput/output error\n\nCorvex keeps the "
+                                       "keyboard shortcuts it has been using. The file is left as it is and "
+                                       "will not be overwritten.");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(shown, std::vector<ShortcutEntry>(expected.begin(), expected.end() - 1)) << "the keys in use";
+    ASSERT_EQ(messages.Count(), 2u) << "the warning, then the question";
+    EXPECT_NE(messages.Texts()[1].find("to the new file\n\"" + second + "\"?"), std::string::npos)
+        << messages.Texts()[1];
+    EXPECT_EQ(Frame()->Shortcuts.Entries(), expected);
+
+    // The list's file of the run is the second new file now: read, nothing said, saved there.
+    messages.Clear();
+    EXPECT_EQ(addAndOk(2, {}).first, 0u);
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    faults.StopFailing();
+    EXPECT_EQ(keysIn(second), expected);
+    EXPECT_EQ(Bytes(first), firstBytes) << "the file that could not be read was written over";
+
+    EndProgram();
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    const std::vector<std::string> texts = messages.Texts();
+    const auto where = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.rfind("When Corvex last ran, some of your lists", 0) == 0;
+    });
+    ASSERT_NE(where, texts.end());
+    EXPECT_EQ(
+        *where,
+        "When Corvex last ran, some of your lists could not be saved to their own files, so your changes "
+        "were saved to new files beside them:\n\nThe keyboard shortcut list could not be saved to\n\"" +
+            keyboard + "\".\nYour changes are in\n\"" + first +
+            "\".\n\nThe keyboard shortcut list could not be read from\n\"" + first +
+            "\"\nso the entries you saved after that are in\n\"" + second +
+            "\".\nThat file holds only those entries. To keep them, add them to the list in\n\"" + first +
+            "\"\nrather than putting the new file in the place of the list's own file.\n\nCorvex reads each "
+            "list from its own file again, so those changes are not shown now. To use the changes in a "
+            "new file that holds the whole list, put it in the place of the list's own file.");
 }
 
 // The catalog and overlay lists are written at the exit when they changed: one that could not be

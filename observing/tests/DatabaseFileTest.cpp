@@ -294,7 +294,7 @@ ObservationRecord NamedObservation(const std::string& name) {
 TEST(DatabaseFile, ASaveInPlaceWhoseFolderCannotBeSyncedCountsOnce) {
     const std::string folder = MakeScratchFolder("unlisted");
     const std::string path = WriteFirstLog(folder);
-    CTestOrdinaryUserFolder reach(folder, TestRoot());
+    CTestOrdinaryUserFolder reach(folder);
     // Root opens any folder: the save runs as an ordinary user.
     CTestChild copy(
         [&folder, &path](CTestChild& parent) {
@@ -542,7 +542,7 @@ TEST(DatabaseEndOfRun, WorkKeptElsewhereGoesToTheUsersOwnFoldersForTheUserAlone)
         fs::create_directories(root + "/" + program + "/Database");
         fs::create_directories(root + "/home");
         const std::string path = WriteFirstLog(root + "/" + program + "/Database");
-        CTestOrdinaryUserFolder reach(root, TestRoot());
+        CTestOrdinaryUserFolder reach(root);
         // Root writes in any folder: the user's run is a child as an ordinary user.
         CTestChild run(
             [&root, &path, &c](CTestChild& parent) {

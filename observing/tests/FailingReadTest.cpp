@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TwoCopiesFailingRead, ALogMadeUnreadableIsNotWrittenOverAndTakesTheOtherCopysObservationLater) {
     const std::string folder = fs::canonical(MakeScratchFolder("made-unreadable")).string();
     const std::string path = FirstLog(folder);
-    CTestOrdinaryUserFolder reach(folder, TestRoot());
+    CTestOrdinaryUserFolder reach(folder);
     CTestChild copyA(
         [&path](CTestChild& parent) {
             CObservingLog a;

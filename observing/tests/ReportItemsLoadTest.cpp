@@ -69,7 +69,8 @@ void PrintTo(const SetLoad& c, std::ostream* out) {
 class ReportSetLoad : public ::testing::TestWithParam<SetLoad> {};
 
 // Choosing a stored set: read, there is none, or it cannot be read (the file, or the look at it).
-// A set that was not read is said with the system's reason, and the items shown stay as they were.
+// A set that was not read is said with its file, folder and all, and the system's reason, and the
+// items shown stay as they were.
 TEST_P(ReportSetLoad, ASetThatWasNotReadIsSaidAndTheItemsShownStay) {
     const SetLoad& c = GetParam();
     const std::string folder = EmptySetFolder(ReportKind::Targets);
@@ -89,8 +90,7 @@ TEST_P(ReportSetLoad, ASetThatWasNotReadIsSaidAndTheItemsShownStay) {
         return;
     }
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0],
-              std::string("Unable to open the report item file\n\"Evening\"\n") + c.said);
+    EXPECT_EQ(messages.Texts()[0], "Unable to open the report item file\n\"" + path + "\"\n" + c.said);
     if (c.present) {
         EXPECT_EQ(ReadFileBytes(path), kEvening);
     }
@@ -128,7 +128,8 @@ TEST(ReportSetLoad, TheShippedSetNeverStandsInForTheUsersUnreadOne) {
     }
     EXPECT_EQ(dlg.ChosenItems(), std::vector<int16_t>{1}) << "the shipped set stood in for the user's";
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Unable to open the report item file\n\"Evening\"\nInput/output error");
+    EXPECT_EQ(messages.Texts()[0],
+              "Unable to open the report item file\n\"" + path + "\"\nInput/output error");
     AddAvailable(dlg, 3);
     messages.Answer(MsgAnswer::Yes);  // save the changed list first? yes, under a name
     dlg.AskSetName = [] { return std::string("Evening"); };

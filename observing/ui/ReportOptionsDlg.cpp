@@ -278,8 +278,10 @@ void CReportOptionsDlg::LoadSet(const std::string& name) {
     // A set that is there but could not be read is not written over by a save of this dialog.
     m_FilesRead.Note(load);
     if (!load.Read()) {
-        // The items shown stay. The system's reason on a line of its own.
-        std::string text = "Unable to open the report item file\n\"" + Cp1252ToUtf8(name) + "\"";
+        // The items shown stay. The file with its folder (the one read: the user's set, the new
+        // file it went to this run, or the shipped set), and the system's reason on a line of its own.
+        std::string text = "Unable to open the report item file\n\"" +
+                           (load.path.empty() ? Cp1252ToUtf8(name) : load.path) + "\"";
         if (load.code != 0) {
             text += '\n';
             text += load.Reason();

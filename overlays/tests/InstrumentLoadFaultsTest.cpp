@@ -13,6 +13,7 @@
 #include "HorizonEditorDlg.h"
 #include "HorizonProfile.h"
 #include "InstrumentFiles.h"
+#include "KeptWork.h"
 #include "LoadFaults.h"
 #include "MessageRecorder.h"
 #include "OpticsDetailsDlg.h"
@@ -696,6 +697,38 @@ TEST_F(InstrumentLoadFaultsTest, AListKeptInANewFileIsTheListShownAndSavedForThe
     }
     EXPECT_TRUE(fs::exists(UserFolder() + "/Finder (1).dat"));
     EXPECT_FALSE(fs::exists(UserFolder() + "/Finder (2).dat")) << "one new file a list and run";
+}
+
+// A list's own file refuses the save and the user takes a new file for it; later in the run that
+// new file cannot be read. The dialog opened then shows the list empty, and its OK offers a further
+// new file, which holds only what was added then. The next start is told which new file holds the
+// whole list and which only what was added after the first could not be read.
+TEST_F(InstrumentLoadFaultsTest, ASecondNewFileOfTheRunIsKnownToHoldOnlyWhatWasAddedToIt) {
+    for (const ListUnderTest& list : FourLists()) {
+        SCOPED_TRACE(list.what);
+        WriteLists();
+        ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+        std::string second = list.kept;
+        second.replace(second.rfind("(1)"), 3, "(2)");
+        std::vector<std::string> whole = list.namesIn(FileText(list.file));
+        whole.push_back("Kept");
+        Visit later;
+        {
+            CFileCallFaults disk(UserFolder());
+            disk.FailEvery("access", list.file, EACCES);
+            AddAndOk(list, messages, "Kept", {{MsgAnswer::Yes}});
+            disk.FailEvery("open", list.kept, EIO);
+            later = AddAndOk(list, messages, "Later", {{MsgAnswer::Yes}});
+        }
+        EXPECT_TRUE(later.shown.empty());
+        EXPECT_EQ(list.namesIn(FileText(list.kept)), whole);
+        EXPECT_EQ(list.namesIn(FileText(second)), std::vector<std::string>{"Later"});
+        std::vector<std::pair<std::string, std::string>> told;
+        for (const KeptElsewhere& k : WorkKeptElsewhere())
+            told.emplace_back(k.kept, NotReadWhileKept(k));
+        EXPECT_EQ(told,
+                  (std::vector<std::pair<std::string, std::string>>{{list.kept, ""}, {second, list.kept}}));
+    }
 }
 
 // A list file that takes no save (read-only: the look whether it may be written says no) is said

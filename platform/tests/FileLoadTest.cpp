@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -618,6 +619,78 @@ TEST(FileLoad, AFileNotReadAtThisOpeningIsNeverWrittenOverWhicheverFileOfTheList
         EXPECT_EQ(Text(c.offered), "8x56\n");
         ForgetWorkKeptElsewhere(WorkKeptElsewhere());
     }
+}
+
+// What each new file of a list holds goes to the next start with it. The list as the user had it:
+// its own file, read, refused the save; or the file of the run, read at the opening, changed and
+// could not be read when the save looked at it again. Only what the user saved while the list's
+// file of the run could not be read at the opening (its own file, or the new file of the run): the
+// list shown lacked that file's entries, so the new file belongs in the list there, not in the
+// place of the list's own file.
+TEST(FileLoad, TheNextStartKnowsWhatEachNewFileOfAListHolds) {
+    const std::string folder = fs::canonical(MakeScratchFolder("what-it-holds")).string();
+    const std::string finders = folder + "/Finder.dat", frames = folder + "/Frame.dat";
+    const auto beside = [&folder](const char* stem, int n) {
+        return folder + "/" + stem + " (" + std::to_string(n) + ").dat";
+    };
+    ASSERT_TRUE(SaveFileAtomically(finders, std::string_view("7x50\n")));
+    ASSERT_TRUE(SaveFileAtomically(frames, std::string_view("DSLR\n")));
+    ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+    CMessageRecorder messages;
+    CopyOfList list{finders, true, {}, {}};
+    // Each step opens the list with the faults of the disk then, adds a name and saves: Yes to the
+    // new file.
+    const auto step = [&](CopyOfList& copy, const std::function<void(CFileCallFaults&)>& fail,
+                          const std::string& name) {
+        CFileCallFaults faults(folder);
+        fail(faults);
+        copy.Open();
+        copy.names.push_back(name);
+        messages.Answer(MsgAnswer::Yes);
+        EXPECT_EQ(copy.Save(), ListSave::KeptInNewFile) << name;
+    };
+    step(
+        list, [&](CFileCallFaults& f) { f.FailEvery("access", finders, EACCES); }, "10x50");
+    step(
+        list, [&](CFileCallFaults& f) { f.FailEvery("open", beside("Finder", 1), EIO); }, "8x56");
+    // Read at the opening; another copy saves it, and then it cannot be read.
+    list.Open();
+    ASSERT_TRUE(SaveFileAtomically(beside("Finder", 2), std::string_view("8x56\n20x80\n")));
+    list.names.push_back("15x70");
+    {
+        CFileCallFaults faults(folder);
+        faults.FailEvery("open", beside("Finder", 2), EIO);
+        messages.Answer(MsgAnswer::Yes);
+        EXPECT_EQ(list.Save(), ListSave::KeptInNewFile);
+    }
+    CopyOfList other{frames, true, {}, {}};
+    step(
+        other, [&](CFileCallFaults& f) { f.FailEvery("open", frames, EACCES); }, "Webcam");
+    EXPECT_EQ(Text(beside("Finder", 1)), "7x50\n10x50\n");
+    EXPECT_EQ(Text(beside("Finder", 2)), "8x56\n20x80\n") << "the other copy's save";
+    EXPECT_EQ(Text(beside("Finder", 3)), "8x56\n15x70\n");
+    EXPECT_EQ(Text(beside("Frame", 1)), "Webcam\n");
+
+    struct Told {
+        std::string original, kept, notRead;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> told;
+    for (const KeptElsewhere& k : WorkKeptElsewhere())
+        told.push_back({k.original, k.kept, NotReadWhileKept(k)});
+    const std::vector<Told> expected = {
+        {finders, beside("Finder", 1), ""},
+        {finders, beside("Finder", 2), beside("Finder", 1)},
+        {finders, beside("Finder", 3), ""},
+        {frames, beside("Frame", 1), frames},
+    };
+    ASSERT_EQ(told.size(), expected.size());
+    for (size_t i = 0; i < told.size(); ++i)
+        EXPECT_TRUE(told[i] == expected[i])
+            << told[i].kept << ": after \"" << told[i].notRead << "\", not \"" << expected[i].notRead << "\"";
+    ForgetWorkKeptElsewhere(WorkKeptElsewhere());
+    // The words of other kinds of work are no file's.
+    EXPECT_EQ(NotReadWhileKept({"chart", "Map 1", folder + "/Map 1 (1).cvp", "", false, "annotations"}), "");
 }
 
 // Two copies of the program on one profile, each with the list open: what one saved is not written

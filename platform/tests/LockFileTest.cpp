@@ -61,7 +61,7 @@ TEST(LockFile, AHolderThatRunsIsNamed) {
 TEST(LockFile, AHolderThatHasGoneIsNamedAsNone) {
     const std::string folder = MakeScratchFolder("lock-left");
     const std::string path = folder + "/Log.cdb.lock";
-    CTestOrdinaryUserFolder reach(folder, TestRoot());
+    CTestOrdinaryUserFolder reach(folder);
     // A copy that took the lock and ended without releasing it, in a folder that then became
     // read-only: its lock file cannot be removed.
     CTestChild crashed(

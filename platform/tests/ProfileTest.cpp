@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -185,8 +188,10 @@ TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const std::string bytes = DamagedSettingsText(kReadableSettings);
     std::vector<std::string> said;
+    struct stat before {};
+    ASSERT_EQ(stat(folder.c_str(), &before), 0);
     {
-        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        CTestOrdinaryUserFolder reach(folder);
         ASSERT_EQ(chmod(path.c_str(), 0666), 0);
         ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
         CTestChild user(
@@ -206,9 +211,52 @@ TEST(Profile, ADamagedFileThatCannotBeCopiedIsNeverWritten) {
             said.push_back(line);
         EXPECT_EQ(user.Wait(), 0);
     }
+    // The folder holds every other test's settings: writable again (run as root, reach put it back).
+    chmod(folder.c_str(), before.st_mode & 07777);
     EXPECT_EQ(said,
               (std::vector<std::string>{"damaged", "no copy", "permission denied", "1", "2", "not saved"}));
     EXPECT_TRUE(WholeFileText(path) == bytes) << "the damaged file was written";
+}
+
+// The test above run again, in a test program of its own whose temporary folder (TMPDIR, where its
+// test root lies) is one of its user's own, closed to others as mktemp -d makes it (rwx------). Run
+// as root, the ordinary user's child still reaches its files, and works in a temporary folder it
+// may write in; the folder is closed to others again afterwards, with nothing of the run's passage
+// left in it.
+TEST(Profile, TheOrdinaryUsersTestPassesInATemporaryFolderClosedToOthers) {
+    const std::string own = MakeScratchFolder("own-tmp");
+    ASSERT_EQ(chmod(own.c_str(), 0700), 0);
+    int out[2] = {-1, -1};
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("TMPDIR", own.c_str(), 1);
+        const char* filter = "--gtest_filter=Profile.ADamagedFileThatCannotBeCopiedIsNeverWritten";
+        execl("/proc/self/exe", "platform_tests", filter, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    close(out[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    struct stat info {};
+    ASSERT_EQ(stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_FALSE(std::filesystem::exists(own + "/.corvex-test-passage"));
 }
 
 // A full disk while the settings are written: the settings class can put a file cut short in the
@@ -928,7 +976,7 @@ TEST(Profile, SettingsThatCouldNotBeReadAtTheStartAreNeverWrittenBack) {
         std::vector<std::string> said;
         {
             std::optional<CTestOrdinaryUserFolder> reach;
-            if (c.ordinaryUser) reach.emplace(folder, TestRoot());
+            if (c.ordinaryUser) reach.emplace(folder);
             const rlim_t room = c.room;
             CTestChild run(
                 [&application, room](CTestChild& parent) {

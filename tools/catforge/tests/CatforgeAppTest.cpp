@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -36,6 +37,20 @@
 #include <vector>
 
 namespace {
+
+// The text of the File menu's recent file n, as the menu shows it ("2 /home/.../def4.cdd"): a long
+// path is shortened in its middle, so a test never knows it from the path alone (the test folder
+// lies in whatever temporary folder the tests were given). Empty when there is none.
+QString RecentFileItem(QMenuBar* bar, int n) {
+    for (QAction* a : bar->actions()) {
+        if (!a->menu() || a->text().remove(QLatin1Char('&')) != "File") continue;
+        for (QAction* item : a->menu()->actions()) {
+            const QString text = item->text().remove(QLatin1Char('&'));
+            if (item->isVisible() && text.startsWith(QString::number(n) + QLatin1Char(' '))) return text;
+        }
+    }
+    return {};
+}
 
 class CatforgeAppTest : public ::testing::Test {
 protected:
@@ -343,11 +358,13 @@ TEST_F(CatforgeAppTest, FourRecentFilesKeptInTheProfile) {
     ASSERT_TRUE(next.InitInstance({"catforge"}));
     EXPECT_EQ(next.RecentFiles(), app.RecentFiles());
     std::filesystem::remove(paths[3]);
-    ClickMenuItem(next.MainFrame()->menuBar(), "File",
-                  QStringLiteral("2 ") + QString::fromStdString(paths[3]));
+    const QString gone = RecentFileItem(next.MainFrame()->menuBar(), 2);
+    EXPECT_TRUE(gone.endsWith("/def4.cdd")) << gone.toStdString();
+    ClickMenuItem(next.MainFrame()->menuBar(), "File", gone);
     EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{paths[4], paths[2], paths[1]}));
-    ClickMenuItem(next.MainFrame()->menuBar(), "File",
-                  QStringLiteral("3 ") + QString::fromStdString(paths[1]));
+    const QString second = RecentFileItem(next.MainFrame()->menuBar(), 3);
+    EXPECT_TRUE(second.endsWith("/def2.cdd")) << second.toStdString();
+    ClickMenuItem(next.MainFrame()->menuBar(), "File", second);
     EXPECT_EQ(next.Document().m_Definition.Title, "Definition 2");
     EXPECT_EQ(next.RecentFiles().front(), paths[1]);
 }

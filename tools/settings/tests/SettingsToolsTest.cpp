@@ -576,7 +576,7 @@ TEST_F(SettingsToolsTest, AResetOfAReadOnlySettingsFileSaysWhyAndLeavesNoBackup)
     const std::string folder = fs::path(FileOf(10)).parent_path().string();
     std::vector<std::string> said;
     {
-        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        CTestOrdinaryUserFolder reach(folder);
         ASSERT_EQ(chmod(FileOf(10).c_str(), 0444), 0);
         CTestChild user(
             [](CTestChild& parent) {
@@ -991,7 +991,7 @@ TEST_F(SettingsToolsTest, ASettingsFolderThatCannotBeOpenedIsSaidWithTheReason) 
             fs::create_symlink(closed + "/v10.ini", FileOf(10));
         }
         const std::string shut = throughLink ? closed : folder;
-        CTestOrdinaryUserFolder reach(folder, TestRoot());
+        CTestOrdinaryUserFolder reach(folder);
         ASSERT_EQ(chmod(shut.c_str(), 0), 0);
         CTestChild user(
             [](CTestChild& parent) {
