@@ -474,7 +474,9 @@ ListSave OfferInsteadOfFileNotRead(const std::string& what, const FileLoad& load
     return FromNotReadSave(
         OfferNewFileBeside(what, path,
                            {FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and ",
-                            listFromIt ? WhatSavedWhileNotRead(load.path) : std::string()},
+                            !listFromIt          ? std::string()
+                            : load.listKeptWhole ? WhatKeptWholeAfterNotRead(load.path)
+                                                 : WhatSavedWhileNotRead(load.path)},
                            write, kept));
 }
 

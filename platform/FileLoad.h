@@ -76,6 +76,10 @@ struct FileLoad {
     // The user chose the file in a save dialog and agreed there to replace whatever it holds: a
     // save writes it without a look at what it holds now (ReplaceAgreed).
     bool replaceAgreed = false;
+    // The read failed, and the caller keeps the whole list as an earlier read of the list gave it
+    // (the keyboard shortcuts and add-ins in use), not an empty one: a new file that takes the list
+    // then holds all of it, not only what was added since.
+    bool listKeptWhole = false;
 
     bool Read() const { return state == FileLoadState::Read; }
     // Nothing that the user could lose is there: the file was read, or there was none.

@@ -30,6 +30,17 @@ constexpr const char* kKeptSection = "KeptElsewhere";
 // Begins the what of a list's new file that holds only what was saved while the file named after
 // it could not be read.
 constexpr const char* kSavedWhileNotRead = "saved while this could not be read: ";
+// Begins the what of a list's new file that holds the whole list in use after the file named after
+// it could not be read.
+constexpr const char* kKeptWholeAfterNotRead = "the whole list in use after this could not be read: ";
+
+// The file named after prefix in kept's what; empty when its what does not begin so.
+std::string FileAfter(const char* prefix, const KeptElsewhere& kept) {
+    const std::string begin = prefix;
+    if (kept.what.size() <= begin.size() || kept.what.compare(0, begin.size(), begin) != 0)
+        return std::string();
+    return kept.what.substr(begin.size());
+}
 // Bounds the entries read back, whatever the count in the profile says.
 constexpr int kMostKept = 100;
 
@@ -405,10 +416,15 @@ std::string WhatSavedWhileNotRead(const std::string& notRead) {
 }
 
 std::string NotReadWhileKept(const KeptElsewhere& kept) {
-    const std::string prefix = kSavedWhileNotRead;
-    if (kept.what.size() <= prefix.size() || kept.what.compare(0, prefix.size(), prefix) != 0)
-        return std::string();
-    return kept.what.substr(prefix.size());
+    return FileAfter(kSavedWhileNotRead, kept);
+}
+
+std::string WhatKeptWholeAfterNotRead(const std::string& notRead) {
+    return kKeptWholeAfterNotRead + notRead;
+}
+
+std::string NotReadKeptWhole(const KeptElsewhere& kept) {
+    return FileAfter(kKeptWholeAfterNotRead, kept);
 }
 
 std::string RememberWorkKeptElsewhere(const KeptElsewhere& kept) {

@@ -85,6 +85,12 @@ std::string WhatSavedWhileNotRead(const std::string& notRead);
 // For an entry whose new file holds only that (WhatSavedWhileNotRead), the file that could not be
 // read; empty for any other entry (its new file holds the list as the user had it).
 std::string NotReadWhileKept(const KeptElsewhere& kept);
+// The what of a list's new file that holds the whole list as the program kept it in use after the
+// list's file of the run, notRead, could not be read (the keyboard shortcuts, the add-ins), with the
+// changes saved since: all that file held, and more.
+std::string WhatKeptWholeAfterNotRead(const std::string& notRead);
+// For such an entry, the file that could not be read; empty for any other.
+std::string NotReadKeptWhole(const KeptElsewhere& kept);
 // Remembers it in the program's profile, so that the next start says where it went, or that it
 // was lost. Two copies of the program ending at once keep an entry each. The entry's id, for
 // ForgetWorkKeptElsewhere.

@@ -213,9 +213,32 @@ bool CAddInManager::Run(int index, const AddInChart& chart, QWidget*) const {
 
 void CAddInManager::Configure(QWidget* parent) {
     // The list is read at the start: another copy of the program may have saved its add-ins since,
-    // so the dialog starts from the file as it is now. A file that cannot be read now leaves the
-    // list as it is, and its load says so: the save after the dialog does not write over it.
-    const bool reread = !m_Load.StillAsFound(ListFileOfRun(FilePath())) && Load();
+    // so the dialog starts from the file as it is now. It is read at every opening, as the other
+    // lists' dialogs read theirs: a file that cannot be read now (the new file the list went to as
+    // well as its own) is said, when that is news, and the add-ins in use stay; the load says so,
+    // so that the save after the dialog does not write over it, and a new file that takes the list
+    // holds the whole list in use. A file that holds the bytes the list came from leaves it as it is.
+    const FileLoad known = m_Load;
+    std::vector<AddInEntry> held = m_Entries;
+    bool reread = false;
+    if (Load()) {
+        if (known.Read() && known.path == m_Load.path && known.Bytes() == m_Load.Bytes())
+            m_Entries = std::move(held);
+        else
+            reread = true;
+    } else {
+        if (known.Read()) m_Load.listKeptWhole = true;
+        // Not again for the failure the start, or the last opening, said.
+        const bool told =
+            known.path == m_Load.path && known.state == m_Load.state && known.code == m_Load.code;
+        if (!told)
+            ReportFileNotRead(
+                kListName, m_Load,
+                "Corvex keeps the add-ins it has been using. " +
+                    (m_Load.state == FileLoadState::Newer
+                         ? NewerFileSaveNote(kListName, m_Load)
+                         : std::string("The file is left as it is and will not be overwritten.")));
+    }
     CAddInListDlg dialog(m_Entries, parent);
     // OK keeps the list in its file, or in a new file beside it that the user takes; a change that
     // no file took stays in the dialog, where Cancel leaves the add-ins as they were.

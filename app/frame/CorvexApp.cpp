@@ -142,7 +142,15 @@ void ReportDatabasesKeptElsewhere(const std::function<std::string(const KeptElse
         }
         if (!k.original.empty() && fileInUse(k) == k.original) {
             const std::string notRead = NotReadWhileKept(k);
-            if (notRead.empty()) {
+            const std::string keptWhole = NotReadKeptWhole(k);
+            if (!keptWhole.empty()) {
+                wholeLists = true;
+                lists += StrFormat(
+                    "The %s could not be read from\n\"%s\"\nso the whole list in use, with the changes you "
+                    "saved after that, is in\n\"%s\".\nThat file holds all that the first one did, and more: "
+                    "use it rather than the first.\n\n",
+                    k.kind.c_str(), keptWhole.c_str(), k.kept.c_str());
+            } else if (notRead.empty()) {
                 wholeLists = true;
                 lists += StrFormat("The %s could not be saved to\n\"%s\".\nYour changes are in\n\"%s\".\n\n",
                                    k.kind.c_str(), k.original.c_str(), k.kept.c_str());

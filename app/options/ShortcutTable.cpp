@@ -133,8 +133,13 @@ void CShortcutTable::ReadAgain() {
     // the table's list as it is.
     const FileLoad known = m_Load;
     std::vector<ShortcutEntry> held = m_Entries;
-    if (Load() && known.Read() && known.path == m_Load.path && known.Bytes() == m_Load.Bytes())
-        m_Entries = std::move(held);
+    if (Load()) {
+        if (known.Read() && known.path == m_Load.path && known.Bytes() == m_Load.Bytes())
+            m_Entries = std::move(held);
+    } else if (known.Read()) {
+        // The keys in use are the whole list as it was read before.
+        m_Load.listKeptWhole = true;
+    }
     SayNotRead("Corvex keeps the keyboard shortcuts it has been using.");
 }
 

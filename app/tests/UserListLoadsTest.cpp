@@ -422,7 +422,7 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
 // then says so at once, as the other lists' dialogs say theirs, with the system's reason, and once:
 // the keys in use stay, and the dialog's OK offers a further new file, since the one not read is
 // never written over. The next start says what each new file holds: the first the whole list, the
-// second only what was saved after the first could not be read, which belongs in the list there.
+// second the keys in use, which hold all the first did, with what was saved after it could not be read.
 TEST_F(UserListLoadsTest, TheKeyboardsNewFileNotReadIsSaidAtTheDialogAndTheNextStartSaysWhatEachHolds) {
     EmptyFolder(root);
     WriteLists();
@@ -500,11 +500,85 @@ TEST_F(UserListLoadsTest, TheKeyboardsNewFileNotReadIsSaidAtTheDialogAndTheNextS
         "were saved to new files beside them:\n\nThe keyboard shortcut list could not be saved to\n\"" +
             keyboard + "\".\nYour changes are in\n\"" + first +
             "\".\n\nThe keyboard shortcut list could not be read from\n\"" + first +
-            "\"\nso the entries you saved after that are in\n\"" + second +
-            "\".\nThat file holds only those entries. To keep them, add them to the list in\n\"" + first +
-            "\"\nrather than putting the new file in the place of the list's own file.\n\nCorvex reads each "
-            "list from its own file again, so those changes are not shown now. To use the changes in a "
-            "new file that holds the whole list, put it in the place of the list's own file.");
+            "\"\nso the whole list in use, with the changes you saved after that, is in\n\"" + second +
+            "\".\nThat file holds all that the first one did, and more: use it rather than the "
+            "first.\n\nCorvex reads each list from its own file again, so those changes are not shown now. "
+            "To use them, put the new file in the place of the list's own file.");
+}
+
+// The add-ins as the keyboard above: their new file of the run cannot be read when the dialog opens
+// again. That is said at once, and once; the add-ins in use stay, OK offers a further new file, and
+// the next start says that it holds the whole list in use.
+TEST_F(UserListLoadsTest, TheAddInsNewFileNotReadIsSaidAtTheDialogAndKeptWhole) {
+    EmptyFolder(root);
+    WriteLists();
+    const std::string addIns = CAddInManager::FilePath();
+    const std::string first = root + "/AddIns (1).dat", second = root + "/AddIns (2).dat";
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    const size_t shipped = static_cast<size_t>(Frame()->AddIns.Count());
+    // Opens the add-in dialog, adds "Sky <i>" and presses OK: the messages said as it opened, and
+    // the number of add-ins it showed.
+    const auto addAndOk = [&](int i, const std::vector<MsgAnswer>& answers) {
+        std::pair<size_t, size_t> opening;
+        for (const MsgAnswer answer : answers)
+            messages.Answer(answer);
+        WhenModalOf<CAddInListDlg>([&](CAddInListDlg* dialog) {
+            opening = {messages.Count(), dialog->Entries().size()};
+            dialog->EditItem = [i](AddInEntry& entry) {
+                entry = {"Sky " + std::to_string(i), "sky <radeg>"};
+                return true;
+            };
+            dialog->OnAdd();
+            dialog->accept();
+            if (dialog->isVisible()) dialog->reject();
+        });
+        Frame()->AddIns.Configure(Frame());
+        return opening;
+    };
+    const auto countIn = [](const std::string& path) {
+        CAddInManager file;
+        return file.Load(path) ? static_cast<size_t>(file.Count()) : size_t(0);
+    };
+
+    CFileCallFaults faults(root);
+    faults.FailEvery("access", addIns, EACCES);
+    messages.Clear();
+    EXPECT_EQ(addAndOk(0, {MsgAnswer::Yes}).first, 0u);
+    ASSERT_EQ(countIn(first), shipped + 1);
+
+    faults.FailEvery("open", first, EIO);
+    messages.Clear();
+    const auto [said, shown] = addAndOk(1, {MsgAnswer::Ok, MsgAnswer::Yes});
+    ASSERT_EQ(said, 1u) << "said as the dialog opened";
+    EXPECT_EQ(messages.Texts()[0],
+              "The add-in list\n\"" + first +
+                  "\"\ncould not be read:\nInput/output error\n\nCorvex keeps the add-ins it "
+                  "has been using. The file is left as it is and will not be overwritten.");
+    EXPECT_EQ(shown, shipped + 1) << "the add-ins in use";
+    ASSERT_EQ(messages.Count(), 2u) << "the warning, then the question";
+    EXPECT_NE(messages.Texts()[1].find("to the new file\n\"" + second + "\"?"), std::string::npos)
+        << messages.Texts()[1];
+
+    // Opened again with the second new file in use: read, and nothing more said.
+    messages.Clear();
+    EXPECT_EQ(addAndOk(2, {}).first, 0u);
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    faults.StopFailing();
+    EXPECT_EQ(countIn(second), shipped + 3);
+
+    EndProgram();
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
+    const std::vector<std::string> texts = messages.Texts();
+    const auto where = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.rfind("When Corvex last ran, some of your lists", 0) == 0;
+    });
+    ASSERT_NE(where, texts.end());
+    EXPECT_NE(where->find("The add-in list could not be read from\n\"" + first +
+                          "\"\nso the whole list in use, with the changes you saved after that, is in\n\"" +
+                          second + "\"."),
+              std::string::npos)
+        << *where;
 }
 
 // The catalog and overlay lists are written at the exit when they changed: one that could not be
