@@ -73,6 +73,12 @@ ListSave SaveNamedListFile(const std::string& what, FileLoad& load, const std::s
                            const std::string& name, const ListWriter& write, const std::string& nameRefused,
                            std::string* kept) {
     if (kept) kept->clear();
+    // The file the dialog read or wrote itself: the user agreed to replace the list as the dialog
+    // knows it, not what another copy saved there since, which is kept beside it with a word
+    // (SaveUserList), as on every save of the list.
+    if (ListFileOfRun(path) == path && load.path == path && load.bytes && !load.replaceAgreed &&
+        (load.state == FileLoadState::Read || load.state == FileLoadState::Newer))
+        return SaveUserList(what, load, path, write, kept);
     const bool there = SomethingMayBeAt(path);
     FileSaveError error;
     bool written = false;

@@ -64,7 +64,9 @@ private:
 bool SaveRefusedTheName(const std::string& name, const FileSaveError& error);
 
 // Writes a list to the file at path that the user named (name, as typed), after the user agreed to
-// replace it if it was there. load is what the caller knows of the file that holds the list this
+// replace it if it was there. A file that the caller's load read or wrote itself is saved as every
+// list is (SaveUserList): what another copy saved there since is kept beside it, and said, before
+// the save replaces it. load is what the caller knows of the file that holds the list this
 // run (CFilesRead::LoadOf(path)); the save brings it up to date: the file as written, taken with the
 // write under the file's lock (CDatabaseFileLock), so that a later save knows what another copy
 // does to it meanwhile. Saved, the file is the list's own again for the run

@@ -398,6 +398,22 @@ TEST(QuickCatalogDialogSaves, TwoCopiesSavingOneCatalogueTwiceEachKeepEveryEntry
     ASSERT_TRUE(two.WriteFile());
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_FALSE(fs::exists(folder + "/Galaxies (3).qct"));
+
+    // Save... under the catalogue's own name, which the user agrees to replace: the catalogue as
+    // this dialog knows it is replaced, and what the other copy saved since is kept beside it.
+    Add(one, "india");
+    one.ChooseSaveFile = [&](const QString&, QString& chosen) {
+        chosen = QString::fromStdString(file);
+        return true;
+    };
+    ASSERT_TRUE(one.OnSave());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("was changed by another copy of Corvex after it was read here"),
+              std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(NamesIn(folder + "/Galaxies (3).qct"),
+              (std::vector<std::string>{"alpha", "bravo", "echo", "golf", "hotel"}));
+    EXPECT_EQ(NamesIn(file), (std::vector<std::string>{"alpha", "bravo", "foxtrot", "india"}));
 }
 
 // A quick catalog whose file refuses the save goes to a new file beside it with the user's word. The

@@ -358,8 +358,12 @@ bool CQuickCatalogDlg::WriteFile(bool replaceConfirmed) {
     if (replaceConfirmed) {
         // The user chose the file in the save dialog and agreed there to replace it: that stands,
         // also for the file this dialog could not read. One it could not make sense of is still
-        // kept as it is beside it first, as the message at its load said.
-        if (load.state != FileLoadState::Newer || load.path != Path) load = FileLoad::ReplaceAgreed(Path);
+        // kept as it is beside it first, as the message at its load said. The file this dialog read
+        // or wrote itself is replaced as the dialog knows it: what another copy of the program saved
+        // there since is kept beside it, and said.
+        const bool known = load.path == Path && load.bytes &&
+                           (load.state == FileLoadState::Read || load.state == FileLoadState::Newer);
+        if (!known) load = FileLoad::ReplaceAgreed(Path);
         // A new file that took the catalogue earlier in the run gives way to the file chosen.
         ListFileIsItsOwnAgain(Path);
     }

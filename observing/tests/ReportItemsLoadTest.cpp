@@ -276,10 +276,12 @@ TEST(ReportSetSave, AnotherCopysSaveWhileASaveIsBeingToldOfIsKeptBeside) {
     CTargetReportOptionsDlg second(nullptr, "", 0, {1});
     first.LoadSet("Dawn");
     second.LoadSet("Dawn");
+    bool secondSaving = false;
     std::vector<uint8_t> secondSaved;
     MessageHandler recorded;
     recorded = SetMessageHandler([&](const MessageRequest& m) {
-        if (secondSaved.empty() && m.text.find("could not confirm") != std::string::npos) {
+        if (!secondSaving && m.text.find("could not confirm") != std::string::npos) {
+            secondSaving = true;
             AddAvailable(second, 8);
             second.Sets()->setEditText("Dawn");
             messages.Answer(MsgAnswer::Yes);  // the second copy: overwrite the set? yes
@@ -297,6 +299,8 @@ TEST(ReportSetSave, AnotherCopysSaveWhileASaveIsBeingToldOfIsKeptBeside) {
         first.OnSave();
     }
     ASSERT_EQ(secondSaved, LeBytes().i16(0).i16(5).i16(11).i16(8).data) << "the second copy saved meanwhile";
+    EXPECT_EQ(ReadFileBytes(folder + "/Dawn (1).rep"), LeBytes().i16(0).i16(5).i16(11).i16(4).data)
+        << "the second copy keeps the first's save beside its own";
 
     messages.Clear();
     AddAvailable(first, 9);
@@ -307,8 +311,35 @@ TEST(ReportSetSave, AnotherCopysSaveWhileASaveIsBeingToldOfIsKeptBeside) {
     EXPECT_NE(messages.Texts()[1].find("was changed by another copy of Corvex after it was read here"),
               std::string::npos)
         << messages.Texts()[1];
-    EXPECT_EQ(ReadFileBytes(folder + "/Dawn (1).rep"), secondSaved);
+    EXPECT_EQ(ReadFileBytes(folder + "/Dawn (2).rep"), secondSaved);
     EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(0).i16(5).i16(11).i16(4).i16(9).data);
+}
+
+// Two copies with one set loaded, each saving it under its name with Save and agreeing to overwrite
+// it: the user agreed to replace the set as the dialog shows it, not what the other copy saved since,
+// which is kept beside it and said.
+TEST(ReportSetSave, ASetOverwrittenUnderItsNameKeepsWhatAnotherCopySavedSince) {
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/Zenith.rep";
+    WriteFileBytes(path, kEvening);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg first(nullptr, "", 0, {1});
+    CTargetReportOptionsDlg second(nullptr, "", 0, {1});
+    first.LoadSet("Zenith");
+    second.LoadSet("Zenith");
+    for (CTargetReportOptionsDlg* dlg : {&second, &first}) {
+        AddAvailable(*dlg, dlg == &first ? 4 : 8);
+        dlg->Sets()->setEditText("Zenith");
+        messages.Answer(MsgAnswer::Yes);  // overwrite the set? yes
+        dlg->OnSave();
+        EXPECT_FALSE(dlg->Modified());
+    }
+    ASSERT_EQ(messages.Count(), 3u) << "the two questions, and what became of the other copy's set";
+    EXPECT_NE(messages.Texts()[2].find("was changed by another copy of Corvex after it was read here"),
+              std::string::npos)
+        << messages.Texts()[2];
+    EXPECT_EQ(ReadFileBytes(folder + "/Zenith (1).rep"), LeBytes().i16(0).i16(5).i16(11).i16(8).data);
+    EXPECT_EQ(ReadFileBytes(path), LeBytes().i16(0).i16(5).i16(11).i16(4).data);
 }
 
 // A set whose file refuses the save (read-only) goes, with the user's word, to a new file beside
