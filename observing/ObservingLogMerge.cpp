@@ -29,6 +29,12 @@
 // The tables are merged in file order, which puts every table before those that refer to it;
 // what is kept is worked out first, from the last table back.
 //
+// A file that no watch followed (the kernel refused one) may have been made again or not: it is
+// taken for a later state of the base, merged as above, unless it shows that it is not one (a
+// table's next id below the base's: then it is taken as made again, below). A record it holds
+// under an id of the base that is another object's (another site, another eyepiece) is not the
+// base's record: this copy's is added as its own, as to a file made again (KeepRecordsOfSameIds).
+//
 // A file made again (deleted, or moved away, and written anew by a copy from what it held) is no
 // later state of the base: the copy that made it never saw the records this copy added, and
 // deleted none of them, and the ids it gave out may be the ones this copy gave its own records.
@@ -433,6 +439,57 @@ void FindUsesThere(const LogTable<Record>& merged, const TableAt<Record>& t, con
     }
 }
 
+std::string_view TextView(const CStringPool& pool, int32_t id) {
+    const char* text = pool.GetText(id);
+    return text ? std::string_view(text) : std::string_view();
+}
+
+template <class Record>
+bool SameName(const Record& a, const CStringPool& poolA, const Record& b, const CStringPool& poolB) {
+    return NamesEqualNoCase(TextView(poolA, a.name), TextView(poolB, b.name));
+}
+
+// A measure that was given: 0 stands for none.
+template <class Number>
+bool SameMeasure(Number a, Number b) {
+    return a != 0 && a == b;
+}
+
+// Whether two records under one id in two logs are one record, whatever either copy changed in it,
+// as far as the records tell: an observation of the same object; equipment or a site of the same
+// name or the same measure (a rename keeps the measure, a new measure the name); a type-list entry,
+// which is nothing but its name, of the same name. Names are compared without regard to case.
+bool SameThing(const TypeListEntry& a, const CStringPool& poolA, const TypeListEntry& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB);
+}
+
+bool SameThing(const EyepieceRecord& a, const CStringPool& poolA, const EyepieceRecord& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) || SameMeasure(a.focalLength, b.focalLength);
+}
+
+bool SameThing(const BarlowRecord& a, const CStringPool& poolA, const BarlowRecord& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) || SameMeasure(a.power, b.power);
+}
+
+bool SameThing(const InstrumentRecord& a, const CStringPool& poolA, const InstrumentRecord& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) ||
+           (SameMeasure(a.aperture, b.aperture) && SameMeasure(a.focalRatio, b.focalRatio));
+}
+
+bool SameThing(const SiteRecord& a, const CStringPool& poolA, const SiteRecord& b, const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) ||
+           ((a.latitude != 0 || a.longitude != 0) && a.latitude == b.latitude && a.longitude == b.longitude);
+}
+
+bool SameThing(const ObservationRecord& a, const CStringPool&, const ObservationRecord& b,
+               const CStringPool&) {
+    return NamesEqualNoCase(NameOf(a), NameOf(b));
+}
+
 // The records of base that theirs holds under the same id, the same in every field and text.
 template <class Record>
 void KeepCommonRecords(LogTable<Record>& base, const CStringPool& basePool, const LogTable<Record>& theirs,
@@ -452,6 +509,27 @@ void CObservingLog::KeepCommonPast(Content& base, const Content& theirs) {
     // which nothing reads.
     InFileOrder<Content>([&](auto member, LogRecordTable) {
         KeepCommonRecords(base.*member, base.pool, theirs.*member, theirs.pool);
+    });
+}
+
+bool CObservingLog::MayBeLaterState(const Content& base, const Content& theirs) {
+    const std::array<int32_t, kLogTableCount> before = NextIdsOf(base);
+    const std::array<int32_t, kLogTableCount> now = NextIdsOf(theirs);
+    for (size_t table = 0; table < before.size(); ++table)
+        if (now[table] < before[table]) return false;
+    return true;
+}
+
+void CObservingLog::KeepRecordsOfSameIds(Content& base, const Content& theirs) {
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        const auto theirsById = ById(theirs.*member);
+        std::erase_if((base.*member).records, [&](const auto& record) {
+            const auto* there = Lookup(theirsById, record.id);
+            if (!there || SameThing(*there, theirs.pool, record, base.pool)) return false;
+            // Not the record this copy deleted: the other copy's, which stays.
+            m_DeletedHere[At(table)].erase(record.id);
+            return true;
+        });
     });
 }
 

@@ -240,11 +240,15 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     SaveFailure failure;
     const SharedFileSave saved = SaveSharedFile(
         full, m_Base, merged,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, bool madeAgain) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since) {
             std::string title = kUntitled;
             std::vector<TargetListEntry> entries;
             ParseFile(onDisk, title, entries);
-            MergeInto(std::move(title), std::move(entries), base, madeAgain);
+            // Without a watch nobody can tell whether the file was made again: a target is its
+            // object's wherever it stands in the list, so the file's list is taken for a later
+            // state of the one read, as when the file stayed. (A target this copy read that the
+            // file lacks was removed there.)
+            MergeInto(std::move(title), std::move(entries), base, since == FileSince::Left);
             return true;
         },
         [this] { return FileBytes(); }, &failure);
