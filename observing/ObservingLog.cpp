@@ -82,15 +82,31 @@ void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize,
         ReadRecord(file, record);
     table.nextId = file.ReadI32();
     if (table.nextId < 0 || table.nextId >= kIdBound) throw CFileFormatError("next id out of range");
+    for (const Record& record : table.records)
+        if (record.id < 0 || record.id >= table.nextId) throw CFileFormatError("record id out of range");
+    if (order == IdOrder::Ascending) {
+        for (size_t i = 1; i < table.records.size(); ++i)
+            if (table.records[i].id <= table.records[i - 1].id)
+                throw CFileFormatError("record ids out of order");
+        return;
+    }
+    // Every id lies below the next id: unless most ids given out were deleted since, a mark for
+    // each finds a repeat at once.
+    const auto repeated = [] { return CFileFormatError("repeated record id"); };
+    if (static_cast<uint64_t>(table.nextId) <= 4 * static_cast<uint64_t>(table.records.size()) + 1024) {
+        std::vector<bool> seen(static_cast<size_t>(table.nextId));
+        for (const Record& record : table.records) {
+            if (seen[static_cast<size_t>(record.id)]) throw repeated();
+            seen[static_cast<size_t>(record.id)] = true;
+        }
+        return;
+    }
     std::vector<int32_t> ids;
     ids.reserve(table.records.size());
-    for (const Record& record : table.records) {
-        if (record.id < 0 || record.id >= table.nextId) throw CFileFormatError("record id out of range");
+    for (const Record& record : table.records)
         ids.push_back(record.id);
-    }
-    if (order == IdOrder::Unique) std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<int32_t>()) != ids.end())
-        throw CFileFormatError(order == IdOrder::Unique ? "repeated record id" : "record ids out of order");
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) throw repeated();
 }
 
 // Hands out the table's next id; false, with the table unchanged, once the counter would reach
