@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,11 @@ const std::string& BenchFolder() {
         return pattern;
     }();
     return folder;
+}
+
+// With --benchmark_repetitions, the fastest run as well: on a busy machine the others wait.
+double Fastest(const std::vector<double>& runs) {
+    return runs.empty() ? 0 : *std::min_element(runs.begin(), runs.end());
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -132,7 +138,7 @@ void TargetListPlainSave(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(list.GetEntries().size());
 }
-BENCHMARK(TargetListPlainSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(TargetListPlainSave)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void TargetListMergeSave(benchmark::State& state) {
     const TargetFiles& files = Targets();
@@ -155,7 +161,7 @@ void TargetListMergeSave(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(entries);
 }
-BENCHMARK(TargetListMergeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(TargetListMergeSave)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // ---- Observing log ----
 
@@ -251,7 +257,7 @@ void LogPlainSave(benchmark::State& state) {
     }
     state.counters["observations"] = log.GetObservationCount();
 }
-BENCHMARK(LogPlainSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogPlainSave)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void LogMergeSave(benchmark::State& state) {
     const LogFiles& files = Logs();
@@ -274,6 +280,6 @@ void LogMergeSave(benchmark::State& state) {
     }
     state.counters["observations"] = observations;
 }
-BENCHMARK(LogMergeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogMergeSave)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
