@@ -19,10 +19,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -116,6 +115,43 @@ std::string MatchKey(const TargetListEntry& entry) {
         key.push_back(static_cast<char>(FoldNameByte(static_cast<unsigned char>(c))));
     return key;
 }
+
+// Numbers (places of entries) by key: a table of keys looked up by their hash, made once large
+// enough for every key it is to hold. The keys are views of strings that outlive it, never empty.
+class KeyTable {
+public:
+    explicit KeyTable(size_t most) {
+        size_t size = 16;
+        while (size < 2 * most)
+            size *= 2;
+        m_Slots.resize(size);
+    }
+    // The number of the key, or null.
+    size_t* Find(std::string_view key) {
+        Slot& slot = SlotOf(key);
+        return slot.key.empty() ? nullptr : &slot.value;
+    }
+    // The number of the key; a key not there yet takes value.
+    size_t& Insert(std::string_view key, size_t value) {
+        Slot& slot = SlotOf(key);
+        if (slot.key.empty()) slot = {key, value};
+        return slot.value;
+    }
+
+private:
+    struct Slot {
+        std::string_view key;
+        size_t value = 0;
+    };
+    Slot& SlotOf(std::string_view key) {
+        const size_t mask = m_Slots.size() - 1;
+        size_t at = std::hash<std::string_view>()(key) & mask;
+        while (!m_Slots[at].key.empty() && m_Slots[at].key != key)
+            at = (at + 1) & mask;
+        return m_Slots[at];
+    }
+    std::vector<Slot> m_Slots;
+};
 
 // The name of a list file without its folder and extension ("Spring" for ".../Spring.tgl"), as a
 // title (Windows-1252, as titles are kept).
@@ -384,39 +420,36 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
     };
     // The first entry of each key in a list.
     const auto firstOf = [](const std::vector<std::string>& keys) {
-        std::unordered_map<std::string_view, size_t> first;
-        first.reserve(keys.size());
+        KeyTable first(keys.size());
         for (size_t i = 0; i < keys.size(); ++i)
-            first.emplace(keys[i], i);
+            first.Insert(keys[i], i);
         return first;
     };
 
     // A list made again from another copy's never saw this copy's: an entry it lacks is this copy's
     // to add, not one the other copy removed. An entry it holds is the same object's, merged as
     // ever (the copy that marked it since wins).
+    const std::vector<std::string> theirKeys = keysOf(entries);
     if (madeAgain) {
-        const std::vector<std::string> theirKeys = keysOf(entries);
-        const std::unordered_set<std::string_view> held(theirKeys.begin(), theirKeys.end());
+        KeyTable held = firstOf(theirKeys);
         std::erase_if(baseEntries,
-                      [&held](const TargetListEntry& before) { return !held.count(MatchKey(before)); });
+                      [&held](const TargetListEntry& before) { return !held.Find(MatchKey(before)); });
     }
     const std::vector<std::string> baseKeys = keysOf(baseEntries);
     const std::vector<std::string> ourKeys = keysOf(m_Entries);
-    const std::unordered_map<std::string_view, size_t> firstBefore = firstOf(baseKeys);
-    const std::unordered_map<std::string_view, size_t> firstHere = firstOf(ourKeys);
+    KeyTable firstBefore = firstOf(baseKeys);
+    KeyTable firstHere = firstOf(ourKeys);
     // The entries of the other copy's list that are still there, key by key in list order (the
     // first of each key, and after each the next of its key): each key's first is the one a change
     // of this copy's applies to.
     constexpr size_t kNone = static_cast<size_t>(-1);
-    const std::vector<std::string> theirKeys = keysOf(entries);
-    std::unordered_map<std::string_view, size_t> there;
-    there.reserve(theirKeys.size());
+    KeyTable there(theirKeys.size() + ourKeys.size());
     std::vector<size_t> next(entries.size(), kNone);
     for (size_t i = entries.size(); i-- > 0;) {
-        const auto [first, added] = there.try_emplace(theirKeys[i], i);
-        if (!added) {
-            next[i] = first->second;
-            first->second = i;
+        size_t& first = there.Insert(theirKeys[i], i);
+        if (first != i) {
+            next[i] = first;
+            first = i;
         }
     }
     std::vector<bool> removed(entries.size());
@@ -424,20 +457,20 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
     // Removed here: gone from the file's list too, unless the other copy changed the entry since
     // this copy read it (marked it observed, say), which shows it is still wanted.
     for (size_t i = 0; i < baseEntries.size(); ++i) {
-        if (firstHere.count(baseKeys[i])) continue;
-        const auto found = there.find(baseKeys[i]);
-        if (found == there.end() || found->second == kNone) continue;
-        const size_t at = found->second;
+        if (firstHere.Find(baseKeys[i])) continue;
+        size_t* const found = there.Find(baseKeys[i]);
+        if (!found || *found == kNone) continue;
+        const size_t at = *found;
         if (!same(entries[at], baseEntries[i])) continue;
         removed[at] = true;
-        found->second = next[at];
+        *found = next[at];
     }
     // Added or marked here: this copy's entry, in place of the other copy's when it has one.
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         const TargetListEntry& entry = m_Entries[i];
-        const auto before = firstBefore.find(ourKeys[i]);
-        if (before != firstBefore.end() && same(baseEntries[before->second], entry)) continue;
-        size_t& at = there.try_emplace(ourKeys[i], kNone).first->second;
+        const size_t* const before = firstBefore.Find(ourKeys[i]);
+        if (before && same(baseEntries[*before], entry)) continue;
+        size_t& at = there.Insert(ourKeys[i], kNone);
         if (at != kNone) {
             entries[at] = entry;
         } else {
