@@ -551,11 +551,13 @@ struct Kept {
 template <class Record>
 IdSet EditedHere(const TableAt<Record>& t) {
     const ById<Record> baseById(t.base.records);
+    const ById<Record> oursById(t.ours.records);
     IdSet edited;
-    for (const Record& record : t.ours.records)
-        if (const Record* was = baseById.Find(record.id);
-            was && !SameRecord(*was, t.baseTexts, record, t.ourTexts))
-            edited.insert(record.id);
+    // In the order of the ids, about the order in which the pools took the records' texts.
+    oursById.ForEach([&](int32_t id, const Record* record) {
+        if (const Record* was = baseById.Find(id); was && !SameRecord(*was, t.baseTexts, *record, t.ourTexts))
+            edited.insert(id);
+    });
     return edited;
 }
 

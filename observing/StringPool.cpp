@@ -173,7 +173,8 @@ bool CStringPool::ReadBlock(CBinaryReader& file) {
     offsets.reserve(m_Entries.size());
     for (const StringPoolEntry& entry : m_Entries)
         offsets.push_back(entry.offset);
-    std::sort(offsets.begin(), offsets.end());
+    // A pool this program wrote holds its texts in the order of their ids already.
+    if (!std::is_sorted(offsets.begin(), offsets.end())) std::sort(offsets.begin(), offsets.end());
     size_t expected = 0;
     for (int32_t offset : offsets) {
         if (offset < 0 || static_cast<size_t>(offset) != expected) return false;
