@@ -296,6 +296,7 @@ void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> con
     bytes = std::move(contents);
     seen = FileIdentity();
     watch = std::move(watchedSince);
+    watchedSinceBytes = watch.Watching();
 }
 
 void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> contents) {
@@ -304,6 +305,7 @@ void DatabaseFileBase::Set(const std::string& filePath, std::vector<uint8_t> con
     bytes = std::move(contents);
     seen = FileIdentity();
     watch.Start(filePath);
+    watchedSinceBytes = watch.Watching();
 }
 
 void DatabaseFileBase::SetAbsent(const std::string& filePath) {
@@ -313,6 +315,7 @@ void DatabaseFileBase::SetAbsent(const std::string& filePath) {
     seen = FileIdentity();
     // Nothing known of the file: whatever is there later is taken whole, watched or not.
     watch.Stop();
+    watchedSinceBytes = false;
 }
 
 void DatabaseFileBase::Wrote(const std::string& filePath, const std::string& file,
@@ -325,6 +328,8 @@ void DatabaseFileBase::Wrote(const std::string& filePath, const std::string& fil
         watch.Arrived();
     else
         watch.Start(filePath);
+    // A watch set again before this write (MayHaveBeenMadeAgain) has seen it.
+    watchedSinceBytes = watch.Watching();
 }
 
 void DatabaseFileBase::TookIn(const std::string& filePath, std::vector<uint8_t> contents) {
@@ -332,10 +337,21 @@ void DatabaseFileBase::TookIn(const std::string& filePath, std::vector<uint8_t> 
     existed = true;
     bytes = std::move(contents);
     watch.Forget();
+    // The look before this read set a watch that could not be set before.
+    watchedSinceBytes = watch.Watching();
 }
 
-bool DatabaseFileBase::MayHaveBeenMadeAgain(const std::string& file) {
-    return watch.File() != file || watch.Left();
+FileSince DatabaseFileBase::MayHaveBeenMadeAgain(const std::string& file) {
+    // Another file than the one watched: the file this copy knew is not at the path any more.
+    if (!watch.File().empty() && watch.File() != file) return FileSince::Left;
+    if (watch.Watching()) {
+        // A departure seen, also by a watch set only after the read, is one.
+        if (watch.Left()) return FileSince::Left;
+        return watchedSinceBytes ? FileSince::Stayed : FileSince::Unknown;
+    }
+    // No watch (the kernel refused it): one now, so that what befalls the file from here on is seen.
+    watch.Start(file);
+    return FileSince::Unknown;
 }
 
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
@@ -371,7 +387,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // elsewhere meanwhile.
     const std::string file = lock.File();
     // Looked at first, so that a departure during the read below counts as well.
-    const bool madeAgain = base.MayHaveBeenMadeAgain(file);
+    const FileSince since = base.MayHaveBeenMadeAgain(file);
     std::vector<uint8_t> onDisk;
     int readError = 0;
     FileIdentity onIdentity;
@@ -383,7 +399,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
             why.code = readError;
             return SharedFileSave::ReadFailed;
         case DatabaseFileBase::Look::Changed:
-            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), madeAgain))
+            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), since))
                 return SharedFileSave::Unreadable;
             base.TookIn(path, std::move(onDisk));
             base.seen = onIdentity;

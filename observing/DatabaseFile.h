@@ -33,6 +33,15 @@
 #include <string>
 #include <vector>
 
+// Whether the file at a database's path is still the one this copy read or wrote, in a later state.
+enum class FileSince {
+    Stayed,   // it stayed in its place: every writer since read it and wrote it back
+    Left,     // it left its place (deleted, renamed away, gone with its folder), or is another file
+              // now: it may have been made again by a copy that never saw this copy's records
+    Unknown,  // nobody can tell: no watch was set when this copy read or wrote it (the kernel
+              // refused one), so whatever befell it before the watch set since went unseen
+};
+
 // The database file as this copy of the program last read or wrote it.
 struct DatabaseFileBase {
     std::string path;            // empty: no file read or written yet
@@ -43,6 +52,8 @@ struct DatabaseFileBase {
     FileIdentity seen;
     // Whether the file has left its place since then (deleted, renamed away, gone with its folder).
     CFileRemovalWatch watch;
+    // The watch was set before bytes were read or written, and has watched the file ever since.
+    bool watchedSinceBytes = false;
 
     // The file as a read found it: watchedSince was started before the read, so that nothing that
     // befell the file after the read goes unseen.
@@ -58,10 +69,12 @@ struct DatabaseFileBase {
     void TookIn(const std::string& filePath, std::vector<uint8_t> contents);
     // Whether the file at filePath (file: as the save's lock names it) may have been made again
     // since this copy read or wrote it, so that it is no later state of the contents this copy
-    // knows: it left its place meanwhile, or nobody can tell (no watch could be set, the kernel
-    // dropped its reports, or the watch is on another file). A copy that made it again never saw
-    // what this copy added, and has deleted none of it.
-    bool MayHaveBeenMadeAgain(const std::string& file);
+    // knows: it left its place meanwhile (or the kernel dropped its reports, or the watch is on
+    // another file), or nobody can tell (no watch was set then). A copy that made it again never
+    // saw what this copy added, and has deleted none of it. A watch that could not be set is set
+    // now, on file, so that from this look on the file is watched again (the save that follows
+    // under the same lock is then this copy's own arrival).
+    FileSince MayHaveBeenMadeAgain(const std::string& file);
 
     // What a look at the file before a save finds.
     enum class Look {
@@ -80,14 +93,16 @@ struct DatabaseFileBase {
                        int& error, FileIdentity* onIdentity = nullptr) const;
 };
 
-// Takes another copy's changes in: merge(onDisk, baseBytes, madeAgain), false when onDisk cannot be
-// read. With madeAgain the file left its place since this copy saw baseBytes there, and may have
-// been made again from what another copy held, which never saw this copy's records: a record of
-// baseBytes that onDisk lacks was deleted by nobody, and is this copy's to add again. (The log,
+// Takes another copy's changes in: merge(onDisk, baseBytes, since), false when onDisk cannot be
+// read. With FileSince::Left the file left its place since this copy saw baseBytes there, and may
+// have been made again from what another copy held, which never saw this copy's records: a record
+// of baseBytes that onDisk lacks was deleted by nobody, and is this copy's to add again. (The log,
 // whose ids such a copy may have given to records of its own, takes only records held the same
-// under the same id for their common past.)
+// under the same id for their common past.) With FileSince::Unknown nobody can tell: onDisk is
+// taken for a later state of baseBytes, as a file that stayed, except where it shows itself that
+// it is not (the log: SaveSharedFile's caller tells).
 using SharedFileMerge = std::function<bool(const std::vector<uint8_t>& onDisk,
-                                           const std::vector<uint8_t>& baseBytes, bool madeAgain)>;
+                                           const std::vector<uint8_t>& baseBytes, FileSince since)>;
 // The database's whole file as it is to be written.
 using SharedFileContents = std::function<std::vector<uint8_t>()>;
 
@@ -196,9 +211,9 @@ enum class SharedFileSave {
 
 // One whole-file save under the file's lock, so that the look at the file, the merge and the write
 // are one step for each copy: when the file at path is no longer what base last saw, another copy
-// wrote it, and merge(onDisk, baseBytes, madeAgain) takes that copy's changes in first (baseBytes:
-// the file as this copy last saw it, empty when there was none; madeAgain: the file left its place
-// since, DatabaseFileBase::MayHaveBeenMadeAgain; false: onDisk cannot be read). Then contents()
+// wrote it, and merge(onDisk, baseBytes, since) takes that copy's changes in first (baseBytes:
+// the file as this copy last saw it, empty when there was none; since: whether the file left its
+// place since, DatabaseFileBase::MayHaveBeenMadeAgain; false: onDisk cannot be read). Then contents()
 // replaces the file. merged tells whether another copy's changes were taken in. Without the lock
 // nothing is read, merged or written; a file that this copy read before and cannot read now is not
 // written over (ReadFailed).

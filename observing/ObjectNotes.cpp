@@ -136,11 +136,15 @@ std::vector<uint8_t> CObjectNotes::SaveToBytes() const {
 bool CObjectNotes::Save() {
     const bool saved = m_Guard.SaveShared(
         m_Path, m_Base,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, bool madeAgain) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since) {
             std::vector<NoteEntry> entries;
             CStringPool pool;
             if (!ParseFile(onDisk, entries, pool)) return false;
-            MergeInto(entries, pool, base, madeAgain);
+            // Without a watch nobody can tell whether the file was made again: a note is its
+            // object's wherever it is filed, so the file's notes are taken for a later state of
+            // those read, as when the file stayed. (A note this copy read that the file lacks was
+            // deleted there.)
+            MergeInto(entries, pool, base, since == FileSince::Left);
             return true;
         },
         [this] { return SaveToBytes(); });

@@ -19,7 +19,8 @@
 // here takes this copy's text; a note deleted here goes, unless the other copy edited it since:
 // an edit wins over a delete whichever copy saves first. In a file made again meanwhile (deleted
 // and written anew from another copy's notes) a note of this copy's that the file lacks was
-// deleted by nobody: it is filed there as added here.
+// deleted by nobody: it is filed there as added here. A file that no watch followed (the kernel
+// refused one when this copy read it) is taken for a later state of the one read.
 #pragma once
 
 #include "DatabaseFile.h"

@@ -82,15 +82,31 @@ void ReadTable(CBinaryReader& file, LogTable<Record>& table, size_t recordSize,
         ReadRecord(file, record);
     table.nextId = file.ReadI32();
     if (table.nextId < 0 || table.nextId >= kIdBound) throw CFileFormatError("next id out of range");
+    for (const Record& record : table.records)
+        if (record.id < 0 || record.id >= table.nextId) throw CFileFormatError("record id out of range");
+    if (order == IdOrder::Ascending) {
+        for (size_t i = 1; i < table.records.size(); ++i)
+            if (table.records[i].id <= table.records[i - 1].id)
+                throw CFileFormatError("record ids out of order");
+        return;
+    }
+    // Every id lies below the next id: unless most ids given out were deleted since, a mark for
+    // each finds a repeat at once.
+    const auto repeated = [] { return CFileFormatError("repeated record id"); };
+    if (static_cast<uint64_t>(table.nextId) <= 4 * static_cast<uint64_t>(table.records.size()) + 1024) {
+        std::vector<bool> seen(static_cast<size_t>(table.nextId));
+        for (const Record& record : table.records) {
+            if (seen[static_cast<size_t>(record.id)]) throw repeated();
+            seen[static_cast<size_t>(record.id)] = true;
+        }
+        return;
+    }
     std::vector<int32_t> ids;
     ids.reserve(table.records.size());
-    for (const Record& record : table.records) {
-        if (record.id < 0 || record.id >= table.nextId) throw CFileFormatError("record id out of range");
+    for (const Record& record : table.records)
         ids.push_back(record.id);
-    }
-    if (order == IdOrder::Unique) std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<int32_t>()) != ids.end())
-        throw CFileFormatError(order == IdOrder::Unique ? "repeated record id" : "record ids out of order");
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) throw repeated();
 }
 
 // Hands out the table's next id; false, with the table unchanged, once the counter would reach
@@ -311,7 +327,7 @@ std::vector<uint8_t> CObservingLog::SaveToBytes() const {
 bool CObservingLog::Save() {
     const bool saved = m_Guard.SaveShared(
         m_Path, m_Base,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes, bool madeAgain) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes, FileSince since) {
             Content theirs;
             Content base;
             if (!ParseFile(onDisk, theirs)) return false;
@@ -322,9 +338,16 @@ bool CObservingLog::Save() {
             for (size_t t = 0; t < inFile.size(); ++t)
                 m_FileNextIds[t] = std::max(m_FileNextIds[t], inFile[t]);
             if (baseBytes.empty() || !ParseFile(baseBytes, base)) base = Content();
+            // Without a watch nobody saw whether the file was made again, but the file may show
+            // it: a table's ids are handed out in order, so no later state of a log holds a lower
+            // next id.
+            if (since == FileSince::Unknown && !MayBeLaterState(base, theirs)) since = FileSince::Left;
             // A log made again never saw this copy's records: those it lacks, or holds otherwise,
             // are this copy's to add, not deletions or edits of the other copy's.
-            if (madeAgain) KeepCommonPast(base, theirs);
+            if (since == FileSince::Left)
+                KeepCommonPast(base, theirs);
+            else if (since == FileSince::Unknown)
+                KeepRecordsOfSameIds(base, theirs);
             MergeInto(theirs, base);
             return true;
         },

@@ -28,7 +28,10 @@
 // TakeRecordsBack, so that its list can say why the record is there again. A file that left its
 // place since this copy read it (deleted, moved to the trash) and was made again by a copy that
 // never saw this copy's records is no later state of it: only what it holds as this copy read it
-// counts as the past both share, and this copy's other records are added to it as new.
+// counts as the past both share, and this copy's other records are added to it as new. A file
+// that no watch could follow (the kernel refused one) is taken for a later state unless it shows
+// itself that it is not: a table whose next id went down is of a file made again, and a record
+// under an id that is another object's (another site, another eyepiece) is another record.
 #pragma once
 
 #include "DatabaseFile.h"
@@ -498,6 +501,16 @@ private:
     // Keeps of base only what theirs holds as base held it (the same record under the same id):
     // what a file made again from another copy's log has in common with the file this copy knew.
     static void KeepCommonPast(Content& base, const Content& theirs);
+    // Whether theirs may be a later state of base, as far as it shows: no table's next id is
+    // below base's.
+    static bool MayBeLaterState(const Content& base, const Content& theirs);
+    // For a file nobody watched, taken for a later state of base: keeps of base the records that
+    // theirs lacks (the other copy deleted them) or holds under the same id as the same record,
+    // edited or not (an observation of the same object; equipment or a site of the same name or
+    // measure; a type-list entry of the same name). A record theirs gives the id of one of base to
+    // is a record of its own: base's goes, so that this copy's is added as its own, and this copy's
+    // delete of it is forgotten.
+    void KeepRecordsOfSameIds(Content& base, const Content& theirs);
     // A record of the table deleted here, which a later merge may bring back when it was the
     // file's.
     void Deleted(LogRecordTable table, int32_t id);

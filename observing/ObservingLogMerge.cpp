@@ -29,6 +29,12 @@
 // The tables are merged in file order, which puts every table before those that refer to it;
 // what is kept is worked out first, from the last table back.
 //
+// A file that no watch followed (the kernel refused one) may have been made again or not: it is
+// taken for a later state of the base, merged as above, unless it shows that it is not one (a
+// table's next id below the base's: then it is taken as made again, below). A record it holds
+// under an id of the base that is another object's (another site, another eyepiece) is not the
+// base's record: this copy's is added as its own, as to a file made again (KeepRecordsOfSameIds).
+//
 // A file made again (deleted, or moved away, and written anew by a copy from what it held) is no
 // later state of the base: the copy that made it never saw the records this copy added, and
 // deleted none of them, and the ids it gave out may be the ones this copy gave its own records.
@@ -37,19 +43,22 @@
 // nothing both hold as it was is added twice.
 #include "ObservingLog.h"
 
-#include "BinaryWriter.h"
 #include "NameCompare.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,10 +90,13 @@ using RefField = std::pair<int32_t Record::*, LogRecordTable>;
 template <class Record>
 struct RecordFields;
 
+// stored: every other field as the file stores it (the refs among them); an observation's name
+// apart.
 template <>
 struct RecordFields<TypeListEntry> {
     static constexpr std::array texts{&TypeListEntry::name};
     static constexpr std::array<RefField<TypeListEntry>, 0> refs{};
+    static constexpr std::tuple stored{&TypeListEntry::id};
 };
 
 template <>
@@ -94,6 +106,9 @@ struct RecordFields<EyepieceRecord> {
         RefField<EyepieceRecord>{&EyepieceRecord::manufacturer, LogRecordTable::Manufacturers},
         RefField<EyepieceRecord>{&EyepieceRecord::eyepieceType, LogRecordTable::EyepieceTypes},
     };
+    static constexpr std::tuple stored{
+        &EyepieceRecord::id,          &EyepieceRecord::manufacturer,  &EyepieceRecord::eyepieceType,
+        &EyepieceRecord::focalLength, &EyepieceRecord::apparentField, &EyepieceRecord::barrel};
 };
 
 template <>
@@ -101,6 +116,7 @@ struct RecordFields<BarlowRecord> {
     static constexpr std::array texts{&BarlowRecord::name, &BarlowRecord::comments};
     static constexpr std::array refs{
         RefField<BarlowRecord>{&BarlowRecord::manufacturer, LogRecordTable::Manufacturers}};
+    static constexpr std::tuple stored{&BarlowRecord::id, &BarlowRecord::manufacturer, &BarlowRecord::power};
 };
 
 template <>
@@ -111,12 +127,17 @@ struct RecordFields<InstrumentRecord> {
         RefField<InstrumentRecord>{&InstrumentRecord::instrumentType, LogRecordTable::InstrumentTypes},
         RefField<InstrumentRecord>{&InstrumentRecord::mountType, LogRecordTable::MountTypes},
     };
+    static constexpr std::tuple stored{
+        &InstrumentRecord::id,        &InstrumentRecord::manufacturer, &InstrumentRecord::instrumentType,
+        &InstrumentRecord::mountType, &InstrumentRecord::aperture,     &InstrumentRecord::focalRatio};
 };
 
 template <>
 struct RecordFields<SiteRecord> {
     static constexpr std::array texts{&SiteRecord::name, &SiteRecord::comments};
     static constexpr std::array<RefField<SiteRecord>, 0> refs{};
+    static constexpr std::tuple stored{&SiteRecord::id, &SiteRecord::latitude, &SiteRecord::longitude,
+                                       &SiteRecord::height};
 };
 
 template <>
@@ -130,7 +151,39 @@ struct RecordFields<ObservationRecord> {
         RefField<ObservationRecord>{&ObservationRecord::eyepiece, LogRecordTable::Eyepieces},
         RefField<ObservationRecord>{&ObservationRecord::barlow, LogRecordTable::Barlows},
     };
+    static constexpr std::tuple stored{
+        &ObservationRecord::id,         &ObservationRecord::type,       &ObservationRecord::magnitude,
+        &ObservationRecord::ra,         &ObservationRecord::dec,        &ObservationRecord::altitude,
+        &ObservationRecord::azimuth,    &ObservationRecord::julianDate, &ObservationRecord::duration,
+        &ObservationRecord::site,       &ObservationRecord::seeing,     &ObservationRecord::instrument,
+        &ObservationRecord::eyepiece,   &ObservationRecord::barlow,     &ObservationRecord::magnification,
+        &ObservationRecord::fieldOfView};
 };
+
+// The type of a field.
+template <class Member>
+struct FieldOf;
+template <class Record, class Field>
+struct FieldOf<Field Record::*> {
+    using type = Field;
+};
+
+// The bytes the file gives a record: its stored fields, its texts' ids and an observation's name.
+template <class Record>
+constexpr size_t StoredSize() {
+    const size_t name = std::is_same_v<Record, ObservationRecord> ? sizeof(ObservationRecord::name) : 0;
+    return std::apply(
+               [](auto... members) { return (sizeof(typename FieldOf<decltype(members)>::type) + ...); },
+               RecordFields<Record>::stored) +
+           RecordFields<Record>::texts.size() * sizeof(int32_t) + name;
+}
+// Every field the file stores is compared: none is left out of the lists above.
+static_assert(StoredSize<TypeListEntry>() == kTypeListEntrySize);
+static_assert(StoredSize<EyepieceRecord>() == kEyepieceRecordSize);
+static_assert(StoredSize<BarlowRecord>() == kBarlowRecordSize);
+static_assert(StoredSize<InstrumentRecord>() == kInstrumentRecordSize);
+static_assert(StoredSize<SiteRecord>() == kSiteRecordSize);
+static_assert(StoredSize<ObservationRecord>() == kObservationRecordSize);
 
 // The nine tables of a log's contents in file order, the place of each its LogRecordTable.
 template <class Content>
@@ -161,34 +214,170 @@ void FromTheLastTableBack(const Visit& visit) {
     VisitTables<Content>(visit, true, std::make_index_sequence<kLogTableCount>());
 }
 
-std::string TextOf(const CStringPool& pool, int32_t id) {
-    const char* text = pool.GetText(id);
-    return text ? std::string(text) : std::string();
+// Whether the ids of a table, up to the highest, fit a table of their own: they do unless most of
+// the records ever added were deleted since.
+bool DenseIds(int32_t lowest, int32_t highest, size_t count) {
+    return lowest >= 0 && highest >= 0 &&
+           static_cast<uint64_t>(highest) < 4 * static_cast<uint64_t>(count) + 1024;
+}
+
+// The records of a table by id (the last record of an id, should one be there twice), looked up
+// at once: in a table of every id up to the highest, or in a map when the ids are too sparse.
+template <class Record>
+class ById {
+public:
+    explicit ById(const std::vector<Record>& records) {
+        int32_t lowest = 0;
+        int32_t highest = -1;
+        for (const Record& record : records) {
+            lowest = std::min(lowest, record.id);
+            highest = std::max(highest, record.id);
+        }
+        m_Dense = DenseIds(lowest, highest, records.size());
+        if (m_Dense) {
+            m_Table.assign(static_cast<size_t>(highest) + 1, nullptr);
+            for (const Record& record : records)
+                m_Table[static_cast<size_t>(record.id)] = &record;
+        } else {
+            for (const Record& record : records)
+                m_Map[record.id] = &record;
+        }
+    }
+
+    const Record* Find(int32_t id) const {
+        if (!m_Dense) {
+            const auto it = m_Map.find(id);
+            return it == m_Map.end() ? nullptr : it->second;
+        }
+        return id >= 0 && static_cast<size_t>(id) < m_Table.size() ? m_Table[static_cast<size_t>(id)]
+                                                                   : nullptr;
+    }
+    bool count(int32_t id) const { return Find(id) != nullptr; }
+    // visit(id, record) for every record, in ascending id order.
+    template <class Visit>
+    void ForEach(const Visit& visit) const {
+        if (!m_Dense) {
+            for (const auto& [id, record] : m_Map)
+                visit(id, record);
+            return;
+        }
+        for (size_t id = 0; id < m_Table.size(); ++id)
+            if (m_Table[id]) visit(static_cast<int32_t>(id), m_Table[id]);
+    }
+
+private:
+    bool m_Dense = false;
+    std::vector<const Record*> m_Table;
+    std::map<int32_t, const Record*> m_Map;
+};
+
+// The ids a table holds, whatever its records.
+class IdsHeld {
+public:
+    IdsHeld() = default;
+    template <class Record>
+    explicit IdsHeld(const std::vector<Record>& records) {
+        int32_t lowest = 0;
+        int32_t highest = -1;
+        for (const Record& record : records) {
+            lowest = std::min(lowest, record.id);
+            highest = std::max(highest, record.id);
+        }
+        m_Dense = DenseIds(lowest, highest, records.size());
+        if (m_Dense) {
+            m_Table.assign(static_cast<size_t>(highest) + 1, false);
+            for (const Record& record : records)
+                m_Table[static_cast<size_t>(record.id)] = true;
+        } else {
+            for (const Record& record : records)
+                m_Set.insert(record.id);
+        }
+    }
+    bool count(int32_t id) const {
+        if (!m_Dense) return m_Set.count(id) > 0;
+        return id >= 0 && static_cast<size_t>(id) < m_Table.size() && m_Table[static_cast<size_t>(id)];
+    }
+
+private:
+    bool m_Dense = false;
+    std::vector<bool> m_Table;
+    IdSet m_Set;
+};
+
+// The texts of a pool that does not change while they are looked up, by id, at once: in a table
+// of every id when the ids are dense enough, else as the pool finds them.
+class TextsOf {
+public:
+    explicit TextsOf(const CStringPool& pool) : m_Pool(pool) {
+        const std::vector<StringPoolEntry>& entries = pool.GetEntries();
+        // The pool's ids ascend; a pool without a block holds no text.
+        const int32_t highest = entries.empty() ? -1 : entries.back().id;
+        m_Indexed = pool.GetLength() == 0 ||
+                    DenseIds(entries.empty() ? 0 : entries.front().id, highest, entries.size());
+        if (!m_Indexed || pool.GetLength() == 0) return;
+        m_Table.assign(static_cast<size_t>(highest) + 1, nullptr);
+        for (const StringPoolEntry& entry : entries)
+            m_Table[static_cast<size_t>(entry.id)] = pool.GetBlock().data() + entry.offset;
+    }
+    const char* Get(int32_t id) const {
+        if (!m_Indexed) return m_Pool.GetText(id);
+        return id >= 0 && static_cast<size_t>(id) < m_Table.size() ? m_Table[static_cast<size_t>(id)]
+                                                                   : nullptr;
+    }
+
+private:
+    const CStringPool& m_Pool;
+    bool m_Indexed = false;
+    std::vector<const char*> m_Table;
+};
+
+// The texts of a pool that may change between two looks.
+struct PoolTexts {
+    const CStringPool& pool;
+    const char* Get(int32_t id) const { return pool.GetText(id); }
+};
+
+// Two fields that the file stores in the same bytes.
+template <class Field>
+bool SameBytes(const Field& a, const Field& b) {
+    if constexpr (std::is_floating_point_v<Field>)
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    else
+        return a == b;
+}
+
+// The name of an observation as the file stores it: 31 characters at most, zeros after it.
+std::string_view StoredName(const ObservationRecord& record) {
+    return std::string_view(record.name, strnlen(record.name, sizeof record.name - 1));
 }
 
 // The same record in two logs: equal texts and, texts aside, equal bytes as stored.
-template <class Record>
-bool SameRecord(const Record& a, const CStringPool& poolA, const Record& b, const CStringPool& poolB) {
-    Record x = a;
-    Record y = b;
+template <class Record, class TextsA, class TextsB>
+bool SameRecord(const Record& a, const TextsA& textsA, const Record& b, const TextsB& textsB) {
+    const bool sameFields =
+        std::apply([&](auto... members) { return (SameBytes(a.*members, b.*members) && ...); },
+                   RecordFields<Record>::stored);
+    if (!sameFields) return false;
+    if constexpr (std::is_same_v<Record, ObservationRecord>)
+        if (StoredName(a) != StoredName(b)) return false;
     for (const auto member : RecordFields<Record>::texts) {
-        if (TextOf(poolA, a.*member) != TextOf(poolB, b.*member)) return false;
-        x.*member = -1;
-        y.*member = -1;
+        if (a.*member == -1 && b.*member == -1) continue;
+        const char* x = textsA.Get(a.*member);
+        const char* y = textsB.Get(b.*member);
+        if (std::strcmp(x ? x : "", y ? y : "") != 0) return false;
     }
-    CBinaryWriter bytesX, bytesY;
-    WriteRecord(bytesX, x);
-    WriteRecord(bytesY, y);
-    return bytesX.Bytes() == bytesY.Bytes();
+    return true;
 }
 
 // A record of this copy as the merged log holds it: its texts in the merged pool, its refs to
 // records added here following them to their new ids.
 template <class Record>
-Record Adopt(const Record& ours, const CStringPool& ourPool, CStringPool& pool, const MergedIds& ids) {
+Record Adopt(const Record& ours, const TextsOf& ourTexts, CStringPool& pool, const MergedIds& ids) {
     Record record = ours;
-    for (const auto member : RecordFields<Record>::texts)
-        record.*member = pool.Add(TextOf(ourPool, ours.*member));
+    for (const auto member : RecordFields<Record>::texts) {
+        const char* text = ourTexts.Get(ours.*member);
+        record.*member = pool.Add(text ? text : "");
+    }
     for (const auto& [member, table] : RecordFields<Record>::refs)
         record.*member = ids.Follow(table, ours.*member);
     return record;
@@ -196,98 +385,159 @@ Record Adopt(const Record& ours, const CStringPool& ourPool, CStringPool& pool, 
 
 // A record of the other copy's that is what Adopt would make of ours, id aside.
 template <class Record>
-bool SameAsAdopted(const Record& theirs, const CStringPool& pool, const Record& ours,
-                   const CStringPool& ourPool, const MergedIds& ids) {
+bool SameAsAdopted(const Record& theirs, const CStringPool& pool, const Record& ours, const TextsOf& ourTexts,
+                   const MergedIds& ids) {
     Record adopted = ours;
     adopted.id = theirs.id;
     for (const auto& [member, table] : RecordFields<Record>::refs)
         adopted.*member = ids.Follow(table, ours.*member);
-    return SameRecord(theirs, pool, adopted, ourPool);
+    return SameRecord(theirs, PoolTexts{pool}, adopted, ourTexts);
 }
 
+// The texts of a record that leaves the merged log, for the pool to remove once the merge is done
+// (CStringPool::RemoveAll: the same as removing each at once, as no text of the merge is read
+// after its record left).
 template <class Record>
-void RemoveTexts(const Record& record, CStringPool& pool) {
+void DropTexts(const Record& record, std::vector<int32_t>& dropped) {
     for (const auto member : RecordFields<Record>::texts)
-        pool.Remove(record.*member);
+        if (record.*member != -1) dropped.push_back(record.*member);
 }
 
 std::string_view NameOf(const ObservationRecord& record) {
     return std::string_view(record.name, strnlen(record.name, sizeof record.name));
 }
 
-// Where a record goes in its table: by ascending id, or for observations by name after the
-// records of the same name (the place a new observation takes).
-size_t PlaceOf(const std::vector<ObservationRecord>& records, const ObservationRecord& record) {
-    for (size_t i = 0; i < records.size(); ++i)
-        if (CompareNamesNoCase(NameOf(records[i]), NameOf(record)) > 0) return i;
-    return records.size();
-}
-
+// A table of the merged log as the merge changes it, with where each of its records stands.
 template <class Record>
-size_t PlaceOf(const std::vector<Record>& records, const Record& record) {
-    return static_cast<size_t>(
-        std::lower_bound(records.begin(), records.end(), record,
-                         [](const Record& a, const Record& b) { return a.id < b.id; }) -
-        records.begin());
-}
+class MergedTable {
+public:
+    MergedTable(std::vector<Record>& records, std::vector<int32_t>& dropped)
+        : m_Records(records), m_Dropped(dropped) {}
 
-// Puts an edited record in place of the one with its id, or back among the records when the
-// other copy deleted it.
-template <class Record>
-void PutBack(std::vector<Record>& records, const Record& record, CStringPool& pool) {
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [&record](const Record& r) { return r.id == record.id; });
-    if (found != records.end()) {
-        RemoveTexts(*found, pool);
+    // The record with the id, or null.
+    Record* Find(int32_t id) {
+        if (!m_Places) m_Places.emplace(m_Records);
+        const Record* found = m_Places->Find(id);
+        return found ? &m_Records[static_cast<size_t>(found - m_Records.data())] : nullptr;
+    }
+
+    // Where a record goes: by ascending id, or for observations by name after the records of the
+    // same name (the place a new observation takes).
+    size_t PlaceOf(const Record& record) {
         if constexpr (std::is_same_v<Record, ObservationRecord>) {
-            // A new name may belong elsewhere in the name order.
-            if (!NamesEqualNoCase(NameOf(*found), NameOf(record))) {
-                records.erase(found);
-                records.insert(records.begin() + static_cast<std::ptrdiff_t>(PlaceOf(records, record)),
-                               record);
+            // In name order, as every log this program wrote is, the place is found by halves.
+            if (!m_InNameOrder)
+                m_InNameOrder = std::is_sorted(m_Records.begin(), m_Records.end(), NameBefore);
+            if (*m_InNameOrder)
+                return static_cast<size_t>(
+                    std::upper_bound(m_Records.begin(), m_Records.end(), record, NameBefore) -
+                    m_Records.begin());
+            for (size_t i = 0; i < m_Records.size(); ++i)
+                if (CompareNamesNoCase(NameOf(m_Records[i]), NameOf(record)) > 0) return i;
+            return m_Records.size();
+        } else {
+            return static_cast<size_t>(
+                std::lower_bound(m_Records.begin(), m_Records.end(), record,
+                                 [](const Record& a, const Record& b) { return a.id < b.id; }) -
+                m_Records.begin());
+        }
+    }
+
+    void Insert(const Record& record) {
+        m_Records.insert(m_Records.begin() + static_cast<std::ptrdiff_t>(PlaceOf(record)), record);
+        m_Places.reset();
+    }
+
+    void Erase(Record* record) {
+        m_Records.erase(m_Records.begin() + (record - m_Records.data()));
+        m_Places.reset();
+    }
+
+    // Puts an edited record in place of the one with its id, or back among the records when the
+    // other copy deleted it.
+    void PutBack(const Record& record) {
+        Record* found = Find(record.id);
+        if (found) {
+            DropTexts(*found, m_Dropped);
+            if constexpr (std::is_same_v<Record, ObservationRecord>) {
+                // A new name may belong elsewhere in the name order.
+                if (!NamesEqualNoCase(NameOf(*found), NameOf(record))) {
+                    Erase(found);
+                    Insert(record);
+                    return;
+                }
+            }
+            *found = record;
+            return;
+        }
+        Insert(record);
+    }
+
+    // Adds records of this copy, in the order given, each where Insert would put it.
+    void InsertAll(std::vector<Record> added) {
+        if (added.empty()) return;
+        if constexpr (std::is_same_v<Record, ObservationRecord>) {
+            if (!m_InNameOrder)
+                m_InNameOrder = std::is_sorted(m_Records.begin(), m_Records.end(), NameBefore);
+            if (*m_InNameOrder) {
+                // One after another, each goes after the records of its name, those added before it
+                // too: in a stable name order, each after the records of the table up to its name.
+                std::stable_sort(added.begin(), added.end(), NameBefore);
+                std::vector<size_t> places;
+                places.reserve(added.size());
+                for (const Record& record : added)
+                    places.push_back(static_cast<size_t>(
+                        std::upper_bound(m_Records.begin(), m_Records.end(), record, NameBefore) -
+                        m_Records.begin()));
+                // From the end back: the records after each place move up by the added before them.
+                size_t end = m_Records.size();
+                m_Records.resize(m_Records.size() + added.size());
+                for (size_t j = added.size(); j-- > 0;) {
+                    const auto from = m_Records.begin() + static_cast<std::ptrdiff_t>(places[j]);
+                    std::move_backward(from, m_Records.begin() + static_cast<std::ptrdiff_t>(end),
+                                       m_Records.begin() + static_cast<std::ptrdiff_t>(end + j + 1));
+                    m_Records[places[j] + j] = added[j];
+                    end = places[j];
+                }
+                m_Places.reset();
                 return;
             }
         }
-        *found = record;
-        return;
+        for (const Record& record : added)
+            Insert(record);
     }
-    records.insert(records.begin() + static_cast<std::ptrdiff_t>(PlaceOf(records, record)), record);
-}
 
-template <class Record>
-std::map<int32_t, const Record*> ById(const LogTable<Record>& table) {
-    std::map<int32_t, const Record*> byId;
-    for (const Record& record : table.records)
-        byId[record.id] = &record;
-    return byId;
-}
+private:
+    static bool NameBefore(const ObservationRecord& a, const ObservationRecord& b) {
+        return CompareNamesNoCase(NameOf(a), NameOf(b)) < 0;
+    }
 
-template <class Record>
-const Record* Lookup(const std::map<int32_t, const Record*>& byId, int32_t id) {
-    const auto it = byId.find(id);
-    return it == byId.end() ? nullptr : it->second;
-}
+    std::vector<Record>& m_Records;
+    std::vector<int32_t>& m_Dropped;       // the texts of the records replaced
+    std::optional<ById<Record>> m_Places;  // made again after a change of places
+    std::optional<bool> m_InNameOrder;
+};
 
 // One table as the three logs hold it: the base, this copy's log (ours) and the file as the
-// other copy left it (theirs), with their pools.
+// other copy left it (theirs), with their pools (the texts of base and ours looked up at once).
 template <class Record>
 struct TableAt {
     LogRecordTable table;
     const LogTable<Record>& base;
-    const CStringPool& basePool;
+    const TextsOf& baseTexts;
     const LogTable<Record>& ours;
-    const CStringPool& ourPool;
+    const TextsOf& ourTexts;
     const LogTable<Record>& theirs;
     const CStringPool& theirPool;
 };
 // Written out for compilers that deduce an aggregate's template arguments only from a guide.
 template <class Record>
-TableAt(LogRecordTable, const LogTable<Record>&, const CStringPool&, const LogTable<Record>&,
-        const CStringPool&, const LogTable<Record>&, const CStringPool&) -> TableAt<Record>;
+TableAt(LogRecordTable, const LogTable<Record>&, const TextsOf&, const LogTable<Record>&, const TextsOf&,
+        const LogTable<Record>&, const CStringPool&) -> TableAt<Record>;
 
 // The ids of every table that the base, ours and theirs hold.
 struct Holders {
-    PerTable<IdSet> base, ours, theirs;
+    PerTable<IdsHeld> base, ours, theirs;
 };
 
 // Records of the base that one copy deleted and the merge keeps all the same, table by table:
@@ -297,24 +547,38 @@ struct Kept {
     PerTable<IdSet> byUs, byThem;
 };
 
+// The records of the base that this copy edited: ours holds them otherwise.
+template <class Record>
+IdSet EditedHere(const TableAt<Record>& t) {
+    const ById<Record> baseById(t.base.records);
+    const ById<Record> oursById(t.ours.records);
+    IdSet edited;
+    // In the order of the ids, about the order in which the pools took the records' texts.
+    oursById.ForEach([&](int32_t id, const Record* record) {
+        if (const Record* was = baseById.Find(id); was && !SameRecord(*was, t.baseTexts, *record, t.ourTexts))
+            edited.insert(id);
+    });
+    return edited;
+}
+
 // Works out, for one table, what the tables after it left to keep (their records' refs are in
 // kept already), and adds what this table's records keep in the tables before it: the targets of
 // refs made since the base, and all the refs of a record that is kept against a delete.
 template <class Record>
-void FindKept(const TableAt<Record>& t, const Holders& holders, Kept& kept) {
-    const auto baseById = ById(t.base);
-    const auto oursById = ById(t.ours);
-    const auto theirsById = ById(t.theirs);
-    const auto editedBy = [&](const auto& byId, const CStringPool& pool, int32_t id) {
-        const Record* was = Lookup(baseById, id);
-        const Record* is = Lookup(byId, id);
-        return was && is && !SameRecord(*is, pool, *was, t.basePool);
+void FindKept(const TableAt<Record>& t, const IdSet& editedHere, const Holders& holders, Kept& kept) {
+    const ById<Record> baseById(t.base.records);
+    const ById<Record> oursById(t.ours.records);
+    const ById<Record> theirsById(t.theirs.records);
+    const auto editedThere = [&](int32_t id) {
+        const Record* was = baseById.Find(id);
+        const Record* is = theirsById.Find(id);
+        return was && is && !SameRecord(*is, PoolTexts{t.theirPool}, *was, t.baseTexts);
     };
     // The targets of the record's refs that its copy holds and that the base held (records either
     // copy added are never deleted by the other); all refs, or only those made since the base.
-    const auto keepTargets = [&](const Record& record, const PerTable<IdSet>& held, PerTable<IdSet>& keep,
+    const auto keepTargets = [&](const Record& record, const PerTable<IdsHeld>& held, PerTable<IdSet>& keep,
                                  bool onlyNew) {
-        const Record* was = Lookup(baseById, record.id);
+        const Record* was = baseById.Find(record.id);
         for (const auto& [member, target] : RecordFields<Record>::refs) {
             const int32_t id = record.*member;
             if (onlyNew && was && was->*member == id) continue;
@@ -326,72 +590,74 @@ void FindKept(const TableAt<Record>& t, const Holders& holders, Kept& kept) {
         keepTargets(record, holders.ours, kept.byUs, true);
     for (const Record& record : t.theirs.records) {
         // A record edited here replaces theirs, refs and all.
-        if (editedBy(oursById, t.ourPool, record.id)) continue;
+        if (editedHere.count(record.id)) continue;
         keepTargets(record, holders.theirs, kept.byThem, true);
     }
 
     IdSet& byUs = kept.byUs[At(t.table)];
     IdSet& byThem = kept.byThem[At(t.table)];
-    for (const auto& [id, was] : baseById) {
-        const Record* mine = Lookup(oursById, id);
-        const Record* theirs = Lookup(theirsById, id);
-        if (!mine && theirs && (byThem.count(id) || editedBy(theirsById, t.theirPool, id))) {
+    baseById.ForEach([&](int32_t id, const Record*) {
+        const Record* mine = oursById.Find(id);
+        const Record* theirs = theirsById.Find(id);
+        if (!mine && theirs && (byThem.count(id) || editedThere(id))) {
             byThem.insert(id);
             keepTargets(*theirs, holders.theirs, kept.byThem, false);
-        } else if (mine && !theirs && (byUs.count(id) || editedBy(oursById, t.ourPool, id))) {
+        } else if (mine && !theirs && (byUs.count(id) || editedHere.count(id))) {
             byUs.insert(id);
             keepTargets(*mine, holders.ours, kept.byUs, false);
         }
-    }
+    });
 }
 
 // A table's next id stays below this bound (as the reader demands).
 constexpr int32_t kIdBound = std::numeric_limits<int32_t>::max();
 
 template <class Record>
-void MergeTable(const TableAt<Record>& t, LogTable<Record>& theirs, CStringPool& pool, const Kept& kept,
-                MergedIds& ids) {
-    const auto baseById = ById(t.base);
-    const auto oursById = ById(t.ours);
+void MergeTable(const TableAt<Record>& t, const IdSet& editedHere, LogTable<Record>& theirs,
+                CStringPool& pool, std::vector<int32_t>& dropped, const Kept& kept, MergedIds& ids) {
+    const ById<Record> baseById(t.base.records);
+    const IdsHeld oursHeld(t.ours.records);
     const IdSet& keptByUs = kept.byUs[At(t.table)];
     const IdSet& keptByThem = kept.byThem[At(t.table)];
 
     // The records the other copy added since this copy read the file: each may stand for one
-    // record added here.
+    // record added here (observations are always added).
     std::set<int32_t> addedThere;
-    for (const Record& record : theirs.records)
-        if (!baseById.count(record.id)) addedThere.insert(record.id);
+    if constexpr (!std::is_same_v<Record, ObservationRecord>)
+        for (const Record& record : theirs.records)
+            if (!baseById.count(record.id)) addedThere.insert(record.id);
 
     // Deleted here, unless the other copy edited the record since or its records use it.
-    for (const auto& [id, record] : baseById) {
-        if (oursById.count(id) || keptByThem.count(id)) continue;
-        const auto found = std::find_if(theirs.records.begin(), theirs.records.end(),
-                                        [id = id](const Record& r) { return r.id == id; });
-        if (found == theirs.records.end()) continue;
-        RemoveTexts(*found, pool);
-        theirs.records.erase(found);
+    IdSet deleted;
+    baseById.ForEach([&](int32_t id, const Record*) {
+        if (!oursHeld.count(id) && !keptByThem.count(id)) deleted.insert(id);
+    });
+    if (!deleted.empty()) {
+        for (const Record& record : theirs.records)
+            if (deleted.count(record.id)) DropTexts(record, dropped);
+        std::erase_if(theirs.records,
+                      [&deleted](const Record& record) { return deleted.count(record.id) > 0; });
     }
+    MergedTable<Record> merged(theirs.records, dropped);
     // Edited here, or deleted by the other copy while records here came to use it.
     for (const Record& record : t.ours.records) {
-        const Record* was = Lookup(baseById, record.id);
-        if (!was) continue;
-        const bool edited = !SameRecord(*was, t.basePool, record, t.ourPool);
-        const bool neededHere = keptByUs.count(record.id) &&
-                                std::none_of(theirs.records.begin(), theirs.records.end(),
-                                             [id = record.id](const Record& r) { return r.id == id; });
+        if (!baseById.count(record.id)) continue;
+        const bool edited = editedHere.count(record.id) > 0;
+        const bool neededHere = keptByUs.count(record.id) && !merged.Find(record.id);
         if (!edited && !neededHere) continue;
-        const Record adopted = Adopt(record, t.ourPool, pool, ids);
-        PutBack(theirs.records, adopted, pool);
+        const Record adopted = Adopt(record, t.ourTexts, pool, ids);
+        merged.PutBack(adopted);
         if (adopted.id >= theirs.nextId) theirs.nextId = adopted.id + 1;
     }
     // Added here, in the order this copy holds them.
     IdMap& ownIds = ids.maps[At(t.table)];
+    std::vector<Record> added;
     for (const Record& record : t.ours.records) {
         if (baseById.count(record.id)) continue;
         if constexpr (!std::is_same_v<Record, ObservationRecord>) {
             const auto twin =
                 std::find_if(theirs.records.begin(), theirs.records.end(), [&](const Record& r) {
-                    return addedThere.count(r.id) && SameAsAdopted(r, pool, record, t.ourPool, ids);
+                    return addedThere.count(r.id) && SameAsAdopted(r, pool, record, t.ourTexts, ids);
                 });
             if (twin != theirs.records.end()) {
                 ownIds[record.id] = twin->id;
@@ -400,12 +666,15 @@ void MergeTable(const TableAt<Record>& t, LogTable<Record>& theirs, CStringPool&
             }
         }
         if (theirs.nextId < 0 || theirs.nextId >= kIdBound - 1) break;  // no id left to give
-        Record adopted = Adopt(record, t.ourPool, pool, ids);
+        Record adopted = Adopt(record, t.ourTexts, pool, ids);
         adopted.id = theirs.nextId++;
         ownIds[record.id] = adopted.id;
-        theirs.records.insert(
-            theirs.records.begin() + static_cast<std::ptrdiff_t>(PlaceOf(theirs.records, adopted)), adopted);
+        if constexpr (std::is_same_v<Record, ObservationRecord>)
+            added.push_back(adopted);
+        else
+            merged.Insert(adopted);
     }
+    merged.InsertAll(std::move(added));
 }
 
 // Of the records deleted here that the merged log holds again (back), those that records of the
@@ -415,16 +684,16 @@ void MergeTable(const TableAt<Record>& t, LogTable<Record>& theirs, CStringPool&
 template <class Record>
 void FindUsesThere(const LogTable<Record>& merged, const TableAt<Record>& t, const MergedIds& ids,
                    const Holders& holders, const PerTable<IdSet>& back, PerTable<IdSet>& inUse) {
-    const auto oursById = ById(t.ours);
+    const ById<Record> oursById(t.ours.records);
     std::map<int32_t, int32_t> addedHereAs;  // id in the merged log -> id here
     for (const auto& [here, there] : ids.maps[At(t.table)])
         addedHereAs[there] = here;
     for (const Record& record : merged.records) {
         const Record* mine = nullptr;
         if (const auto added = addedHereAs.find(record.id); added != addedHereAs.end())
-            mine = Lookup(oursById, added->second);
+            mine = oursById.Find(added->second);
         else if (holders.base[At(t.table)].count(record.id))
-            mine = Lookup(oursById, record.id);
+            mine = oursById.Find(record.id);
         for (const auto& [member, target] : RecordFields<Record>::refs) {
             const int32_t id = record.*member;
             if (!back[At(target)].count(id)) continue;
@@ -433,14 +702,65 @@ void FindUsesThere(const LogTable<Record>& merged, const TableAt<Record>& t, con
     }
 }
 
+std::string_view TextView(const CStringPool& pool, int32_t id) {
+    const char* text = pool.GetText(id);
+    return text ? std::string_view(text) : std::string_view();
+}
+
+template <class Record>
+bool SameName(const Record& a, const CStringPool& poolA, const Record& b, const CStringPool& poolB) {
+    return NamesEqualNoCase(TextView(poolA, a.name), TextView(poolB, b.name));
+}
+
+// A measure that was given: 0 stands for none.
+template <class Number>
+bool SameMeasure(Number a, Number b) {
+    return a != 0 && a == b;
+}
+
+// Whether two records under one id in two logs are one record, whatever either copy changed in it,
+// as far as the records tell: an observation of the same object; equipment or a site of the same
+// name or the same measure (a rename keeps the measure, a new measure the name); a type-list entry,
+// which is nothing but its name, of the same name. Names are compared without regard to case.
+bool SameThing(const TypeListEntry& a, const CStringPool& poolA, const TypeListEntry& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB);
+}
+
+bool SameThing(const EyepieceRecord& a, const CStringPool& poolA, const EyepieceRecord& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) || SameMeasure(a.focalLength, b.focalLength);
+}
+
+bool SameThing(const BarlowRecord& a, const CStringPool& poolA, const BarlowRecord& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) || SameMeasure(a.power, b.power);
+}
+
+bool SameThing(const InstrumentRecord& a, const CStringPool& poolA, const InstrumentRecord& b,
+               const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) ||
+           (SameMeasure(a.aperture, b.aperture) && SameMeasure(a.focalRatio, b.focalRatio));
+}
+
+bool SameThing(const SiteRecord& a, const CStringPool& poolA, const SiteRecord& b, const CStringPool& poolB) {
+    return SameName(a, poolA, b, poolB) ||
+           ((a.latitude != 0 || a.longitude != 0) && a.latitude == b.latitude && a.longitude == b.longitude);
+}
+
+bool SameThing(const ObservationRecord& a, const CStringPool&, const ObservationRecord& b,
+               const CStringPool&) {
+    return NamesEqualNoCase(NameOf(a), NameOf(b));
+}
+
 // The records of base that theirs holds under the same id, the same in every field and text.
 template <class Record>
 void KeepCommonRecords(LogTable<Record>& base, const CStringPool& basePool, const LogTable<Record>& theirs,
                        const CStringPool& theirPool) {
-    const auto theirsById = ById(theirs);
+    const ById<Record> theirsById(theirs.records);
     std::erase_if(base.records, [&](const Record& record) {
-        const Record* there = Lookup(theirsById, record.id);
-        return !there || !SameRecord(*there, theirPool, record, basePool);
+        const Record* there = theirsById.Find(record.id);
+        return !there || !SameRecord(*there, PoolTexts{theirPool}, record, PoolTexts{basePool});
     });
 }
 
@@ -455,47 +775,77 @@ void CObservingLog::KeepCommonPast(Content& base, const Content& theirs) {
     });
 }
 
+bool CObservingLog::MayBeLaterState(const Content& base, const Content& theirs) {
+    const std::array<int32_t, kLogTableCount> before = NextIdsOf(base);
+    const std::array<int32_t, kLogTableCount> now = NextIdsOf(theirs);
+    for (size_t table = 0; table < before.size(); ++table)
+        if (now[table] < before[table]) return false;
+    return true;
+}
+
+void CObservingLog::KeepRecordsOfSameIds(Content& base, const Content& theirs) {
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        const ById theirsById((theirs.*member).records);
+        std::erase_if((base.*member).records, [&](const auto& record) {
+            const auto* there = theirsById.Find(record.id);
+            if (!there || SameThing(*there, theirs.pool, record, base.pool)) return false;
+            // Not the record this copy deleted: the other copy's, which stays.
+            m_DeletedHere[At(table)].erase(record.id);
+            return true;
+        });
+    });
+}
+
 void CObservingLog::MergeInto(Content& theirs, const Content& base) {
     const Content& ours = m_Data;
+    const TextsOf baseTexts(base.pool);
+    const TextsOf ourTexts(ours.pool);
     // The three views of a table. Theirs is the file as the other copy left it only until the
     // merge changes it: what is kept is worked out before that, and the merge reads only base and
     // ours of the views.
     const auto at = [&](auto Content::*member, LogRecordTable table) {
-        return TableAt{table, base.*member, base.pool, ours.*member, ours.pool, theirs.*member, theirs.pool};
+        return TableAt{table, base.*member, baseTexts, ours.*member, ourTexts, theirs.*member, theirs.pool};
     };
 
     Holders holders;
+    PerTable<IdSet> editedHere;
     InFileOrder<Content>([&](auto member, LogRecordTable table) {
-        for (const auto& record : (base.*member).records)
-            holders.base[At(table)].insert(record.id);
-        for (const auto& record : (ours.*member).records)
-            holders.ours[At(table)].insert(record.id);
-        for (const auto& record : (theirs.*member).records)
-            holders.theirs[At(table)].insert(record.id);
+        holders.base[At(table)] = IdsHeld((base.*member).records);
+        holders.ours[At(table)] = IdsHeld((ours.*member).records);
+        holders.theirs[At(table)] = IdsHeld((theirs.*member).records);
+        editedHere[At(table)] = EditedHere(at(member, table));
     });
     // What to keep in each table is known once every table that refers to it was looked at.
     Kept kept;
-    FromTheLastTableBack<Content>(
-        [&](auto member, LogRecordTable table) { FindKept(at(member, table), holders, kept); });
+    FromTheLastTableBack<Content>([&](auto member, LogRecordTable table) {
+        FindKept(at(member, table), editedHere[At(table)], holders, kept);
+    });
 
     MergedIds ids;
+    std::vector<int32_t> dropped;
     InFileOrder<Content>([&](auto member, LogRecordTable table) {
-        MergeTable(at(member, table), theirs.*member, theirs.pool, kept, ids);
+        MergeTable(at(member, table), editedHere[At(table)], theirs.*member, theirs.pool, dropped, kept, ids);
     });
+    theirs.pool.RemoveAll(std::move(dropped));
 
     // Records deleted here that the merged log holds again, and why. Only ids the file had given
     // out count: a record added here and deleted before a save took it there was never the file's,
     // and the other copy may have given its id to a new record of its own.
     PerTable<IdSet> back;
+    bool anyBack = false;
     InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        if (m_DeletedHere[At(table)].empty()) return;
         for (const auto& record : (theirs.*member).records)
-            if (record.id < (base.*member).nextId && m_DeletedHere[At(table)].count(record.id))
+            if (record.id < (base.*member).nextId && m_DeletedHere[At(table)].count(record.id)) {
                 back[At(table)].insert(record.id);
+                anyBack = true;
+            }
     });
     PerTable<IdSet> inUse;
-    InFileOrder<Content>([&](auto member, LogRecordTable table) {
-        FindUsesThere(theirs.*member, at(member, table), ids, holders, back, inUse);
-    });
+    if (anyBack)
+        InFileOrder<Content>([&](auto member, LogRecordTable table) {
+            FindUsesThere(theirs.*member, at(member, table), ids, holders, back, inUse);
+        });
     for (size_t table = 0; table < back.size(); ++table) {
         for (const int32_t id : back[table]) {
             m_RecordsBack.push_back({static_cast<LogRecordTable>(table), id, inUse[table].count(id) > 0});
@@ -518,15 +868,15 @@ void CObservingLog::MergeInto(Content& theirs, const Content& base) {
             held.emplace_back(ids.Follow(LogRecordTable::Observations, record.id), result.selected);
     }
     m_Data = std::move(theirs);
-    std::map<int32_t, int32_t> indexOfId;
-    for (size_t i = 0; i < m_Data.observations.records.size(); ++i)
-        indexOfId[m_Data.observations.records[i].id] = static_cast<int32_t>(i);
     m_QueryResults.clear();
     m_SelectedCount = 0;
+    if (held.empty()) return;
+    const std::vector<ObservationRecord>& records = m_Data.observations.records;
+    const ById<ObservationRecord> indexOfId(records);
     for (const auto& [id, selected] : held) {
-        const auto found = indexOfId.find(id);
-        if (found == indexOfId.end()) continue;
-        m_QueryResults.push_back({found->second, selected});
+        const ObservationRecord* found = indexOfId.Find(id);
+        if (!found) continue;
+        m_QueryResults.push_back({static_cast<int32_t>(found - records.data()), selected});
         if (selected) ++m_SelectedCount;
     }
 }

@@ -56,6 +56,52 @@ bool CStringPool::Remove(int32_t id) {
     return true;
 }
 
+void CStringPool::RemoveAll(std::vector<int32_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // The texts that go, where they lie in the block; the entries that stay keep their order.
+    struct Span {
+        int32_t offset;
+        int32_t size;
+    };
+    std::vector<Span> gone;
+    auto id = ids.begin();
+    size_t kept = 0;
+    for (const StringPoolEntry& entry : m_Entries) {
+        while (id != ids.end() && *id < entry.id)
+            ++id;
+        if (id != ids.end() && *id == entry.id)
+            gone.push_back(
+                {entry.offset, static_cast<int32_t>(std::strlen(m_Block.data() + entry.offset) + 1)});
+        else
+            m_Entries[kept++] = entry;
+    }
+    m_Entries.resize(kept);
+    if (gone.empty()) return;
+    std::sort(gone.begin(), gone.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    // The block without them, closed up where it stands; every text after one moves down by the
+    // sizes of those before it.
+    std::vector<int32_t> removedBefore;  // after each span, the bytes removed up to its end
+    removedBefore.reserve(gone.size());
+    int32_t removed = 0;
+    for (size_t i = 0; i < gone.size(); ++i) {
+        const int32_t from = gone[i].offset + gone[i].size;
+        const int32_t to = i + 1 < gone.size() ? gone[i + 1].offset : static_cast<int32_t>(m_Block.size());
+        std::memmove(m_Block.data() + gone[i].offset - removed, m_Block.data() + from,
+                     static_cast<size_t>(to - from));
+        removed += gone[i].size;
+        removedBefore.push_back(removed);
+    }
+    m_Block.resize(m_Block.size() - static_cast<size_t>(removed));
+    for (StringPoolEntry& entry : m_Entries) {
+        const auto after =
+            std::upper_bound(gone.begin(), gone.end(), entry.offset,
+                             [](int32_t offset, const Span& span) { return offset < span.offset; });
+        if (after != gone.begin())
+            entry.offset -= removedBefore[static_cast<size_t>(after - gone.begin()) - 1];
+    }
+}
+
 void CStringPool::Clear() {
     m_Entries.clear();
     m_Reserved.clear();
@@ -127,7 +173,8 @@ bool CStringPool::ReadBlock(CBinaryReader& file) {
     offsets.reserve(m_Entries.size());
     for (const StringPoolEntry& entry : m_Entries)
         offsets.push_back(entry.offset);
-    std::sort(offsets.begin(), offsets.end());
+    // A pool this program wrote holds its texts in the order of their ids already.
+    if (!std::is_sorted(offsets.begin(), offsets.end())) std::sort(offsets.begin(), offsets.end());
     size_t expected = 0;
     for (int32_t offset : offsets) {
         if (offset < 0 || static_cast<size_t>(offset) != expected) return false;

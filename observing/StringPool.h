@@ -45,6 +45,10 @@ public:
     // Removes the text and compacts the block. True for -1 (nothing to do) and for a removed text;
     // false for an unknown id.
     bool Remove(int32_t id);
+    // Removes the texts of all these ids (in any order; -1 and unknown ids are passed over) and
+    // compacts the block once: the pool is then as Remove of each one leaves it, without moving the
+    // block for each.
+    void RemoveAll(std::vector<int32_t> ids);
     // The index of the id in the entry list, or -1.
     int FindIndex(int32_t id) const;
     // Empties the entries, the reserved list and the block; the next id starts again at 0.

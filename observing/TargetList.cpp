@@ -17,7 +17,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -55,7 +58,7 @@ std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
 
 // One "%d" of scanf: blanks, an optional sign, at least one digit; false when there is none or
 // the value does not fit an int.
-bool ScanInt(const std::string& text, size_t& pos, int& value) {
+bool ScanInt(std::string_view text, size_t& pos, int& value) {
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
         ++pos;
     bool negative = false;
@@ -76,10 +79,79 @@ bool ScanInt(const std::string& text, size_t& pos, int& value) {
     return true;
 }
 
+// One entry line (CTargetList::ParseLine).
+bool ParseLineOf(std::string_view line, TargetListEntry& entry) {
+    if (line.size() <= kNameColumns) return false;
+    int numbers[5];
+    size_t pos = kNameColumns;
+    // Each number is a 16-bit field of the file; one that does not fit is damaged (it would be
+    // saved as another number).
+    for (int& number : numbers)
+        if (!ScanInt(line, pos, number) || number < INT16_MIN || number > INT16_MAX) return false;
+    std::string_view name = line.substr(0, kNameKept);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    entry.name = std::string(name);
+    entry.type = numbers[0];
+    entry.observed = numbers[1] != 0;
+    entry.year = numbers[2];
+    entry.month = numbers[3];
+    entry.day = numbers[4];
+    return true;
+}
+
 // A write refused because the user may not write the file or its folder: trying again cannot help.
 bool RefusedByPermission(int code) {
     return code == EACCES || code == EPERM;
 }
+
+// What entries are matched by, as Add keeps them apart: the type, and the name without regard to
+// case (its bytes folded as CompareNamesNoCase folds them).
+std::string MatchKey(const TargetListEntry& entry) {
+    std::string key(sizeof entry.type, '\0');
+    std::memcpy(key.data(), &entry.type, sizeof entry.type);
+    key.reserve(key.size() + entry.name.size());
+    for (const char c : entry.name)
+        key.push_back(static_cast<char>(FoldNameByte(static_cast<unsigned char>(c))));
+    return key;
+}
+
+// Numbers (places of entries) by key: a table of keys looked up by their hash, made once large
+// enough for every key it is to hold. The keys are views of strings that outlive it, never empty.
+class KeyTable {
+public:
+    explicit KeyTable(size_t most) {
+        size_t size = 16;
+        while (size < 2 * most)
+            size *= 2;
+        m_Slots.resize(size);
+    }
+    // The number of the key, or null.
+    size_t* Find(std::string_view key) {
+        Slot& slot = SlotOf(key);
+        return slot.key.empty() ? nullptr : &slot.value;
+    }
+    // The number of the key; a key not there yet takes value.
+    size_t& Insert(std::string_view key, size_t value) {
+        Slot& slot = SlotOf(key);
+        if (slot.key.empty()) slot = {key, value};
+        return slot.value;
+    }
+
+private:
+    struct Slot {
+        std::string_view key;
+        size_t value = 0;
+    };
+    Slot& SlotOf(std::string_view key) {
+        const size_t mask = m_Slots.size() - 1;
+        size_t at = std::hash<std::string_view>()(key) & mask;
+        while (!m_Slots[at].key.empty() && m_Slots[at].key != key)
+            at = (at + 1) & mask;
+        return m_Slots[at];
+    }
+    std::vector<Slot> m_Slots;
+};
 
 // The name of a list file without its folder and extension ("Spring" for ".../Spring.tgl"), as a
 // title (Windows-1252, as titles are kept).
@@ -120,23 +192,7 @@ std::string CTargetList::CachePath(const std::string& path) {
 }
 
 bool CTargetList::ParseLine(const std::string& line, TargetListEntry& entry) {
-    if (line.size() <= kNameColumns) return false;
-    int numbers[5];
-    size_t pos = kNameColumns;
-    // Each number is a 16-bit field of the file; one that does not fit is damaged (it would be
-    // saved as another number).
-    for (int& number : numbers)
-        if (!ScanInt(line, pos, number) || number < INT16_MIN || number > INT16_MAX) return false;
-    std::string name = line.substr(0, kNameKept);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    entry.name = std::move(name);
-    entry.type = numbers[0];
-    entry.observed = numbers[1] != 0;
-    entry.year = numbers[2];
-    entry.month = numbers[3];
-    entry.day = numbers[4];
-    return true;
+    return ParseLineOf(line, entry);
 }
 
 std::string CTargetList::FormatLine(const TargetListEntry& entry) {
@@ -167,11 +223,27 @@ void CTargetList::Reset() {
 
 void CTargetList::ParseFile(const std::vector<uint8_t>& bytes, std::string& title,
                             std::vector<TargetListEntry>& entries) {
-    const std::vector<std::string> lines = SplitLines(bytes);
-    if (!lines.empty()) title = lines.front();
-    for (size_t i = 1; i < lines.size(); ++i) {
+    // Line by line as SplitLines splits them, each looked at where it stands.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bool first = true;
+    const auto take = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first) {
+            title = std::string(line);
+            first = false;
+            return;
+        }
         TargetListEntry entry;
-        if (ParseLine(lines[i], entry)) entries.push_back(std::move(entry));
+        if (ParseLineOf(line, entry)) entries.push_back(std::move(entry));
+    };
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            take(text.substr(start));
+            break;
+        }
+        take(text.substr(start, end - start));
+        start = end + 1;
     }
 }
 
@@ -240,11 +312,15 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     SaveFailure failure;
     const SharedFileSave saved = SaveSharedFile(
         full, m_Base, merged,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, bool madeAgain) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since) {
             std::string title = kUntitled;
             std::vector<TargetListEntry> entries;
             ParseFile(onDisk, title, entries);
-            MergeInto(std::move(title), std::move(entries), base, madeAgain);
+            // Without a watch nobody can tell whether the file was made again: a target is its
+            // object's wherever it stands in the list, so the file's list is taken for a later
+            // state of the one read, as when the file stayed. (A target this copy read that the
+            // file lacks was removed there.)
+            MergeInto(std::move(title), std::move(entries), base, since == FileSince::Left);
             return true;
         },
         [this] { return FileBytes(); }, &failure);
@@ -331,41 +407,85 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
     std::vector<TargetListEntry> baseEntries;
     if (!base.empty()) ParseFile(base, baseTitle, baseEntries);
 
-    // Entries are matched as Add keeps them apart: by type and by name without regard to case.
-    const auto find = [](std::vector<TargetListEntry>& list, const TargetListEntry& entry) {
-        return std::find_if(list.begin(), list.end(), [&entry](const TargetListEntry& e) {
-            return e.type == entry.type && NamesEqualNoCase(e.name, entry.name);
-        });
-    };
     const auto same = [](const TargetListEntry& a, const TargetListEntry& b) {
         return a.name == b.name && a.type == b.type && a.observed == b.observed &&
                (!a.observed || (a.day == b.day && a.month == b.month && a.year == b.year));
+    };
+    const auto keysOf = [](const std::vector<TargetListEntry>& list) {
+        std::vector<std::string> keys;
+        keys.reserve(list.size());
+        for (const TargetListEntry& entry : list)
+            keys.push_back(MatchKey(entry));
+        return keys;
+    };
+    // The first entry of each key in a list.
+    const auto firstOf = [](const std::vector<std::string>& keys) {
+        KeyTable first(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            first.Insert(keys[i], i);
+        return first;
     };
 
     // A list made again from another copy's never saw this copy's: an entry it lacks is this copy's
     // to add, not one the other copy removed. An entry it holds is the same object's, merged as
     // ever (the copy that marked it since wins).
-    if (madeAgain)
+    const std::vector<std::string> theirKeys = keysOf(entries);
+    if (madeAgain) {
+        KeyTable held = firstOf(theirKeys);
         std::erase_if(baseEntries,
-                      [&](const TargetListEntry& before) { return find(entries, before) == entries.end(); });
+                      [&held](const TargetListEntry& before) { return !held.Find(MatchKey(before)); });
+    }
+    const std::vector<std::string> baseKeys = keysOf(baseEntries);
+    const std::vector<std::string> ourKeys = keysOf(m_Entries);
+    KeyTable firstBefore = firstOf(baseKeys);
+    KeyTable firstHere = firstOf(ourKeys);
+    // The entries of the other copy's list that are still there, key by key in list order (the
+    // first of each key, and after each the next of its key): each key's first is the one a change
+    // of this copy's applies to.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    KeyTable there(theirKeys.size() + ourKeys.size());
+    std::vector<size_t> next(entries.size(), kNone);
+    for (size_t i = entries.size(); i-- > 0;) {
+        size_t& first = there.Insert(theirKeys[i], i);
+        if (first != i) {
+            next[i] = first;
+            first = i;
+        }
+    }
+    std::vector<bool> removed(entries.size());
 
     // Removed here: gone from the file's list too, unless the other copy changed the entry since
     // this copy read it (marked it observed, say), which shows it is still wanted.
-    for (const TargetListEntry& before : baseEntries) {
-        if (find(m_Entries, before) != m_Entries.end()) continue;
-        const auto there = find(entries, before);
-        if (there != entries.end() && same(*there, before)) entries.erase(there);
+    for (size_t i = 0; i < baseEntries.size(); ++i) {
+        if (firstHere.Find(baseKeys[i])) continue;
+        size_t* const found = there.Find(baseKeys[i]);
+        if (!found || *found == kNone) continue;
+        const size_t at = *found;
+        if (!same(entries[at], baseEntries[i])) continue;
+        removed[at] = true;
+        *found = next[at];
     }
     // Added or marked here: this copy's entry, in place of the other copy's when it has one.
-    for (const TargetListEntry& entry : m_Entries) {
-        const auto before = find(baseEntries, entry);
-        if (before != baseEntries.end() && same(*before, entry)) continue;
-        const auto there = find(entries, entry);
-        if (there != entries.end())
-            *there = entry;
-        else
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        const TargetListEntry& entry = m_Entries[i];
+        const size_t* const before = firstBefore.Find(ourKeys[i]);
+        if (before && same(baseEntries[*before], entry)) continue;
+        size_t& at = there.Insert(ourKeys[i], kNone);
+        if (at != kNone) {
+            entries[at] = entry;
+        } else {
+            at = entries.size();
             entries.push_back(entry);
+            removed.push_back(false);
+        }
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (removed[i]) continue;
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.resize(kept);
     if (m_Title != baseTitle) title = m_Title;
 
     m_Title = std::move(title);

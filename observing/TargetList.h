@@ -25,7 +25,8 @@
 // copy then shows. An entry removed here stays when the other copy changed it since (marked it
 // observed or not observed): a change wins over a removal whichever copy saves first. In a file
 // made again meanwhile (deleted and written anew from another copy's list) an entry of this copy's
-// that the file lacks was removed by nobody: it is added there.
+// that the file lacks was removed by nobody: it is added there. A file that no watch followed (the
+// kernel refused one when this copy read it) is taken for a later state of the one read.
 //
 // A list file that is there but cannot be read (a disk or network error, no file handles left, a
 // permission) is never taken for a missing one, nor written over. The user is told why, once, and

@@ -7,11 +7,9 @@
 
 static_assert(std::endian::native == std::endian::little, "the binary readers assume a little-endian host");
 
-void CBinaryReader::Require(size_t count) const {
-    if (count > Remaining())
-        throw CFileFormatError("unexpected end of file: " + std::to_string(count) +
-                               " bytes needed at offset " + std::to_string(m_pos) + ", " +
-                               std::to_string(Remaining()) + " remain");
+void CBinaryReader::ThrowShort(size_t count) const {
+    throw CFileFormatError("unexpected end of file: " + std::to_string(count) + " bytes needed at offset " +
+                           std::to_string(m_pos) + ", " + std::to_string(Remaining()) + " remain");
 }
 
 void CBinaryReader::CheckCount(uint64_t count, size_t recordSize) const {
@@ -49,41 +47,6 @@ std::span<const uint8_t> CBinaryReader::ReadSpan(size_t count) {
     auto out = m_data.subspan(m_pos, count);
     m_pos += count;
     return out;
-}
-
-uint8_t CBinaryReader::ReadU8() {
-    Require(1);
-    return m_data[m_pos++];
-}
-
-uint16_t CBinaryReader::ReadU16() {
-    uint16_t v;
-    ReadBytes(&v, 2);
-    return v;
-}
-
-uint32_t CBinaryReader::ReadU32() {
-    uint32_t v;
-    ReadBytes(&v, 4);
-    return v;
-}
-
-uint64_t CBinaryReader::ReadU64() {
-    uint64_t v;
-    ReadBytes(&v, 8);
-    return v;
-}
-
-float CBinaryReader::ReadF32() {
-    float v;
-    ReadBytes(&v, 4);
-    return v;
-}
-
-double CBinaryReader::ReadF64() {
-    double v;
-    ReadBytes(&v, 8);
-    return v;
 }
 
 std::string CBinaryReader::ReadRawString(size_t count) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -32,16 +33,17 @@ public:
     void Seek(size_t pos);
     void Skip(size_t count);
 
-    uint8_t ReadU8();
+    // The numbers are read in place (a file of records reads millions of them).
+    uint8_t ReadU8() { return ReadNumber<uint8_t>(); }
     int8_t ReadI8() { return static_cast<int8_t>(ReadU8()); }
-    uint16_t ReadU16();
+    uint16_t ReadU16() { return ReadNumber<uint16_t>(); }
     int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
-    uint32_t ReadU32();
+    uint32_t ReadU32() { return ReadNumber<uint32_t>(); }
     int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
-    uint64_t ReadU64();
+    uint64_t ReadU64() { return ReadNumber<uint64_t>(); }
     int64_t ReadI64() { return static_cast<int64_t>(ReadU64()); }
-    float ReadF32();
-    double ReadF64();
+    float ReadF32() { return ReadNumber<float>(); }
+    double ReadF64() { return ReadNumber<double>(); }
 
     // Raw bytes.
     void ReadBytes(void* out, size_t count);
@@ -61,9 +63,22 @@ public:
     // Throws unless count records of recordSize bytes fit in what remains.
     void CheckCount(uint64_t count, size_t recordSize) const;
     // Throws unless count bytes remain.
-    void Require(size_t count) const;
+    void Require(size_t count) const {
+        if (count > Remaining()) ThrowShort(count);
+    }
 
 private:
+    [[noreturn]] void ThrowShort(size_t count) const;
+
+    template <class Number>
+    Number ReadNumber() {
+        Require(sizeof(Number));
+        Number v;
+        std::memcpy(&v, m_data.data() + m_pos, sizeof(Number));
+        m_pos += sizeof(Number);
+        return v;
+    }
+
     std::span<const uint8_t> m_data;
     size_t m_pos = 0;
 };

@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,152 @@ constexpr uint32_t kNameArrived = IN_CREATE | IN_MOVED_TO;
 constexpr uint32_t kNameLeft = IN_DELETE | IN_MOVED_FROM;
 // The folder deleted, moved or unmounted; IN_IGNORED follows when the watch itself is gone.
 constexpr uint32_t kFolderLeft = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+// What every watch of a folder asks of the kernel: one mask, as the kernel keeps one per folder.
+constexpr uint32_t kFolderMask = kNameArrived | kNameLeft | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+}  // namespace
+
+// What the reports read so far said of one watch's name and folder, in the order that counts: a
+// departure before the first new file under the name (which a save of this process forgets), the
+// first new file, a departure after it.
+struct CFileRemovalWatch::Share {
+    std::string name;
+    int folder = -1;  // the kernel's watch of the folder; -1 once the kernel dropped it
+    bool leftBefore = false;
+    bool arrived = false;
+    bool leftAfter = false;
+    bool folderLeft = false;  // the folder went, or reports were dropped or could not be read
+
+    void NameLeft() { (arrived ? leftAfter : leftBefore) = true; }
+    void Taken() { leftBefore = arrived = leftAfter = folderLeft = false; }
+};
+
+namespace {
+
+// The process's one inotify instance and the watches sharing it, folder by folder.
+class Instance {
+public:
+    using Share = CFileRemovalWatch::Share;
+
+    std::mutex mutex;
+
+    // A watch of name in folder: the kernel's watch of the folder, shared. Null, with error set,
+    // when the kernel refuses it (or the instance).
+    Share* Add(const std::string& folder, const std::string& name, int& error) {
+        if (m_Fd < 0) {
+            m_Fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (m_Fd < 0) {
+                error = errno;
+                return nullptr;
+            }
+        }
+        // The kernel gives one folder one watch in an instance, and its number again.
+        const int wd = ::inotify_add_watch(m_Fd, folder.c_str(), kFolderMask);
+        if (wd < 0) {
+            error = errno;
+            CloseWhenUnused();
+            return nullptr;
+        }
+        // Reports that wait already are of what came before this watch: they go to the others.
+        Read();
+        auto share = new Share;
+        share->name = name;
+        share->folder = wd;
+        m_Folders[wd].push_back(share);
+        return share;
+    }
+
+    void Remove(Share* share) {
+        if (share->folder >= 0) {
+            const auto found = m_Folders.find(share->folder);
+            if (found != m_Folders.end()) {
+                std::vector<Share*>& shares = found->second;
+                shares.erase(std::remove(shares.begin(), shares.end(), share), shares.end());
+                if (shares.empty()) {
+                    ::inotify_rm_watch(m_Fd, found->first);
+                    m_Folders.erase(found);
+                }
+            }
+        }
+        delete share;
+        CloseWhenUnused();
+    }
+
+    // Reads every report waiting and hands each to the watches it concerns.
+    void Read() {
+        if (m_Fd < 0) return;
+        // Whole reports only: the kernel never splits one across reads of a buffer this size.
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_Fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                // Nothing more waiting; any other failure leaves the reports unknown.
+                if (errno != EAGAIN && errno != EWOULDBLOCK) EveryFolderLeft();
+                return;
+            }
+            if (got == 0) return;
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                Hand(*event);
+            }
+        }
+    }
+
+private:
+    void Hand(const inotify_event& event) {
+        // Reports the kernel had no room for may have said anything, of any folder.
+        if (event.mask & IN_Q_OVERFLOW) {
+            EveryFolderLeft();
+            return;
+        }
+        // A folder no watch holds any more (its last watch stopped since).
+        const auto found = m_Folders.find(event.wd);
+        if (found == m_Folders.end()) return;
+        if (event.mask & kFolderLeft) {
+            for (Share* share : found->second)
+                share->folderLeft = true;
+            // The kernel's watch is gone: a watch of the folder at its path is a new one.
+            if (event.mask & IN_IGNORED) {
+                for (Share* share : found->second)
+                    share->folder = -1;
+                m_Folders.erase(found);
+            }
+            return;
+        }
+        if (event.len == 0) return;
+        for (Share* share : found->second) {
+            if (share->name != event.name) continue;
+            if (event.mask & kNameArrived)
+                share->arrived = true;
+            else if (event.mask & kNameLeft)
+                share->NameLeft();
+        }
+    }
+
+    void EveryFolderLeft() {
+        for (auto& [wd, shares] : m_Folders)
+            for (Share* share : shares)
+                share->folderLeft = true;
+    }
+
+    // The instance is let go with its last watch: a process that watches nothing holds none.
+    void CloseWhenUnused() {
+        if (!m_Folders.empty() || m_Fd < 0) return;
+        ::close(m_Fd);
+        m_Fd = -1;
+    }
+
+    int m_Fd = -1;
+    std::map<int, std::vector<Share*>> m_Folders;  // the kernel's watch of a folder -> the watches of it
+};
+
+// Never destroyed: a watch may outlive the static objects at the end of the process.
+Instance& TheInstance() {
+    static Instance* instance = new Instance;
+    return *instance;
+}
 
 }  // namespace
 
@@ -31,8 +181,7 @@ CFileRemovalWatch::CFileRemovalWatch(CFileRemovalWatch&& other) noexcept {
 CFileRemovalWatch& CFileRemovalWatch::operator=(CFileRemovalWatch&& other) noexcept {
     if (this == &other) return *this;
     Close();
-    m_Fd = std::exchange(other.m_Fd, -1);
-    m_Wd = std::exchange(other.m_Wd, -1);
+    m_Watch = std::exchange(other.m_Watch, nullptr);
     m_File = std::move(other.m_File);
     m_Folder = std::move(other.m_Folder);
     m_Name = std::move(other.m_Name);
@@ -46,9 +195,10 @@ CFileRemovalWatch& CFileRemovalWatch::operator=(CFileRemovalWatch&& other) noexc
 }
 
 void CFileRemovalWatch::Close() {
-    if (m_Fd >= 0) ::close(m_Fd);
-    m_Fd = -1;
-    m_Wd = -1;
+    if (!m_Watch) return;
+    Instance& instance = TheInstance();
+    const std::lock_guard<std::mutex> lock(instance.mutex);
+    instance.Remove(std::exchange(m_Watch, nullptr));
 }
 
 void CFileRemovalWatch::Stop() {
@@ -74,19 +224,17 @@ bool CFileRemovalWatch::Start(const std::string& path) {
     const size_t slash = m_File.rfind('/');
     m_Name = slash == std::string::npos ? m_File : m_File.substr(slash + 1);
 
-    m_Fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_Fd < 0) {
-        m_Error = errno;
-        return false;
-    }
-    m_Wd = ::inotify_add_watch(m_Fd, m_Folder.c_str(),
-                               kNameArrived | kNameLeft | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    Instance& instance = TheInstance();
+    const std::lock_guard<std::mutex> lock(instance.mutex);
+    Share* share = instance.Add(m_Folder, m_Name, m_Error);
+    if (!share) return false;
+    m_Watch = share;
     // The folder as it is watched: should the path come to lead to another folder (one of the folders
     // above it renamed, and a new one made in its place), the watch sees nothing of that one.
     struct stat folder {};
-    if (m_Wd < 0 || ::stat(m_Folder.c_str(), &folder) != 0) {
+    if (::stat(m_Folder.c_str(), &folder) != 0) {
         m_Error = errno;
-        Close();
+        instance.Remove(std::exchange(m_Watch, nullptr));
         return false;
     }
     m_FolderDevice = static_cast<uint64_t>(folder.st_dev);
@@ -95,7 +243,7 @@ bool CFileRemovalWatch::Start(const std::string& path) {
 }
 
 bool CFileRemovalWatch::Left() {
-    if (m_Fd < 0) return true;
+    if (!m_Watch) return true;
     Drain(false);
     if (!m_FolderLeft) {
         struct stat folder {};
@@ -108,13 +256,13 @@ bool CFileRemovalWatch::Left() {
 }
 
 void CFileRemovalWatch::Arrived() {
-    if (m_Fd < 0) return;
+    if (!m_Watch) return;
     Drain(true);
     if (m_FolderLeft) Renew();
 }
 
 void CFileRemovalWatch::Forget() {
-    if (m_Fd < 0) return;
+    if (!m_Watch) return;
     m_NameLeft = false;
     if (m_FolderLeft) Renew();
 }
@@ -126,41 +274,15 @@ void CFileRemovalWatch::Renew() {
 }
 
 void CFileRemovalWatch::Drain(bool arrival) {
-    // Whole reports only: the kernel never splits one across reads of a buffer this size.
-    alignas(inotify_event) char buffer[4096];
-    bool arrivalSeen = false;
-    for (;;) {
-        const ssize_t got = ::read(m_Fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            // Nothing more waiting; any other failure leaves the reports unknown.
-            if (errno != EAGAIN && errno != EWOULDBLOCK) m_FolderLeft = true;
-            return;
-        }
-        if (got == 0) return;
-        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            // Reports the kernel had no room for may have said anything.
-            if (event->mask & IN_Q_OVERFLOW) {
-                m_FolderLeft = true;
-                continue;
-            }
-            if (event->wd != m_Wd) continue;
-            if (event->mask & kFolderLeft) {
-                m_FolderLeft = true;
-                continue;
-            }
-            if (event->len == 0 || m_Name != event->name) continue;
-            if (event->mask & kNameArrived) {
-                // The first new file under the name since this process's save began is that save's.
-                if (arrival && !arrivalSeen) {
-                    arrivalSeen = true;
-                    m_NameLeft = false;
-                }
-            } else if (event->mask & kNameLeft) {
-                m_NameLeft = true;
-            }
-        }
-    }
+    Instance& instance = TheInstance();
+    const std::lock_guard<std::mutex> lock(instance.mutex);
+    instance.Read();
+    Share& reported = *m_Watch;
+    if (reported.folderLeft) m_FolderLeft = true;
+    // The first new file under the name since this process's save began is that save's.
+    if (arrival && reported.arrived)
+        m_NameLeft = reported.leftAfter;
+    else if (reported.leftBefore || reported.leftAfter)
+        m_NameLeft = true;
+    reported.Taken();
 }

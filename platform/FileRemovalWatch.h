@@ -9,9 +9,16 @@
 // The file's inode tells nothing of this, as every save puts a new file in place by a rename
 // (AtomicSave.h). The names in its folder do: the kernel reports (inotify) a new file renamed onto
 // the name, which is a save; the name deleted or renamed away; the folder itself deleted, moved or
-// unmounted. The watch keeps these reports in the kernel's queue (a descriptor read without
-// blocking, so no event loop is needed) and reads them when asked. It is local to the process:
-// nothing is written anywhere, and no stored file changes.
+// unmounted. The reports wait in the kernel's queue (a descriptor read without blocking, so no
+// event loop is needed) and are read when a watch is asked. It is local to the process: nothing
+// is written anywhere, and no stored file changes.
+//
+// The kernel allows each user only a few inotify instances (128 on most systems), shared by every
+// program the user runs, so the process asks for one, made on the first watch's need and kept
+// while any watch lives (a Start that finds none made asks again). Every watch on one folder shares
+// the kernel's one watch of that folder. Whichever watch reads the queue hands each report to every
+// watch it concerns, which keeps it until it is asked itself: each watch answers as if it read the
+// queue alone. The watches may be used from several threads, each watch from one at a time.
 //
 // Where the kernel refuses a watch (its limits of watches or instances reached, a file system it
 // cannot watch), or had to drop reports, the file may have left its place as far as anyone can
@@ -40,6 +47,8 @@ public:
     const std::string& File() const { return m_File; }
     // Why the last Start could set no watch (errno); 0 when it could.
     int Error() const { return m_Error; }
+    // Whether a watch is set: the last Start set one, and nothing stopped it since.
+    bool Watching() const { return m_Watch != nullptr; }
 
     // True when the file may have left its place since Start (or since the arrival Arrived
     // forgot): its name was deleted or renamed away, its folder was deleted, moved or unmounted or
@@ -53,17 +62,21 @@ public:
     // happened before that look is forgotten; a departure reported after it still counts.
     void Forget();
 
+    // A watch's share of the process's instance (FileRemovalWatch.cpp): the folder's watch and the
+    // reports of the name read but not yet taken. It stays where it is when the watch is moved.
+    struct Share;
+
 private:
-    // Reads every report waiting; with arrival, the first new file under the name forgets the
-    // departures of the name reported before it.
+    // Takes in the reports of the name and folder read so far (reading every report waiting);
+    // with arrival, the first new file under the name forgets the departures of the name reported
+    // before it.
     void Drain(bool arrival);
     // After the folder went, or reports were dropped, the watch tells nothing more: a new one on the
     // file at its path, from now on.
     void Renew();
     void Close();
 
-    int m_Fd = -1;  // the inotify instance
-    int m_Wd = -1;  // its watch on the folder
+    Share* m_Watch = nullptr;  // this watch's own; null: no watch
     std::string m_File;
     std::string m_Folder;
     std::string m_Name;

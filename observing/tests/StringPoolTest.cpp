@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,47 @@ TEST(StringPool, ReservedValuesSurviveReadAndWrite) {
     EXPECT_STREQ(pool.GetText(9), "Deneb");
     ASSERT_EQ(pool.GetReserved().size(), 3u);
     EXPECT_EQ(WritePool(pool), input.data);
+}
+
+// Removing many texts at once leaves the pool as removing each in turn does, also where the block
+// holds the texts in another order than their ids (a file may), with -1, unknown and repeated ids
+// among them.
+TEST(StringPool, RemovingManyAtOnceIsRemovingEachInTurn) {
+    // ids 2, 5, 7, 8, 11: "Deneb" at 10, "Vega" at 0, "Mizar" at 16, "Altair" at 22, "M 31" at 5.
+    const LeBytes input = LeBytes()
+                              .i32(5)
+                              .i32(2)
+                              .i32(10)
+                              .i32(5)
+                              .i32(0)
+                              .i32(7)
+                              .i32(16)
+                              .i32(8)
+                              .i32(22)
+                              .i32(11)
+                              .i32(5)
+                              .i32(0)
+                              .i32(12)
+                              .i32(29)
+                              .raw(std::string("Vega\0M 31\0Deneb\0Mizar\0Altair\0", 29));
+    const std::vector<std::vector<int32_t>> removals{
+        {}, {5}, {8, 2}, {11, 7, 5}, {2, 5, 7, 8, 11}, {-1, 3, 7, 7, 40}, {5, 11},
+    };
+    for (const std::vector<int32_t>& ids : removals) {
+        CStringPool inTurn, atOnce;
+        ASSERT_TRUE(ReadPool(inTurn, input.data));
+        ASSERT_TRUE(ReadPool(atOnce, input.data));
+        for (const int32_t id : ids)
+            inTurn.Remove(id);
+        atOnce.RemoveAll(ids);
+        std::string removed;
+        for (const int32_t id : ids)
+            removed += std::to_string(id) + " ";
+        EXPECT_EQ(WritePool(atOnce), WritePool(inTurn)) << "removed " << removed;
+        EXPECT_EQ(atOnce.Add("Polaris"), inTurn.Add("Polaris"));
+        for (const StringPoolEntry& entry : inTurn.GetEntries())
+            EXPECT_STREQ(atOnce.GetText(entry.id), inTurn.GetText(entry.id));
+    }
 }
 
 // Blocks a writer of this pool never produces; each must be refused and leave the pool empty.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdarg.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -40,6 +41,8 @@ struct FaultState {
     };
     std::vector<Standing> standing;
     std::map<int, std::string> files;  // descriptors open on files under the root
+    // The calls that set file watches, apart from the numbered ones: kind -> made, failed.
+    std::map<std::string, std::pair<int, int>> watchCalls;
 };
 
 FaultState& State() {
@@ -96,6 +99,26 @@ bool CountAndFail(FaultState& state, const char* call, const std::string& path,
     }
     state.made.push_back({call, path, from, error != 0});
     if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
+// For the calls that set file watches (path: the folder watched; empty for an instance, which
+// names none and is counted whenever the faults are active): true (and errno set) when this one
+// fails. They fail only as FailEvery asks.
+bool WatchFails(const char* call, const char* path) {
+    FaultState& state = State();
+    if (!state.active.load()) return false;
+    const std::string absolute = path ? Absolute(AT_FDCWD, path) : std::string();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    if (path && !UnderRoot(state, absolute)) return false;
+    int error = 0;
+    for (const FaultState::Standing& s : state.standing)
+        if (s.call == call && (s.path.empty() || s.path == absolute)) error = s.error;
+    std::pair<int, int>& counted = state.watchCalls[call];
+    ++counted.first;
+    if (error == 0) return false;
+    ++counted.second;
     errno = error;
     return true;
 }
@@ -198,6 +221,7 @@ CFileCallFaults::CFileCallFaults(std::string root) {
     state.made.clear();
     state.standing.clear();
     state.files.clear();
+    state.watchCalls.clear();
     state.active.store(true);
 }
 
@@ -230,6 +254,14 @@ void CFileCallFaults::StopFailing() {
     FaultState& state = State();
     const std::lock_guard<std::mutex> lock(state.mutex);
     state.standing.clear();
+}
+
+int CFileCallFaults::WatchCalls(const std::string& call, bool failedOnly) const {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    const auto found = state.watchCalls.find(call);
+    if (found == state.watchCalls.end()) return 0;
+    return failedOnly ? found->second.second : found->second.first;
 }
 
 std::vector<FileCall> CFileCallFaults::Made() const {
@@ -436,6 +468,26 @@ int close(int fd) {
     if (!fails) return result;
     errno = error;
     return -1;
+}
+
+// File watches (FileRemovalWatch.h): the process's instance and a watch of a folder.
+
+int inotify_init() {
+    if (WatchFails("inotify_init", nullptr)) return -1;
+    static const auto next = Next<int (*)()>("inotify_init");
+    return next();
+}
+
+int inotify_init1(int flags) {
+    if (WatchFails("inotify_init", nullptr)) return -1;
+    static const auto next = Next<int (*)(int)>("inotify_init1");
+    return next(flags);
+}
+
+int inotify_add_watch(int fd, const char* path, uint32_t mask) {
+    if (WatchFails("inotify_add_watch", path)) return -1;
+    static const auto next = Next<int (*)(int, const char*, uint32_t)>("inotify_add_watch");
+    return next(fd, path, mask);
 }
 
 int rename(const char* from, const char* to) {

@@ -13,6 +13,13 @@
 // A save is tried once with nothing failing, to count its calls, then once for every call in turn:
 // the test checks what each failure left on the disk and in memory.
 //
+// The calls that set file watches stand apart (kinds "inotify_init", for inotify_init and
+// inotify_init1, and "inotify_add_watch", on the folder watched): they are not numbered for
+// FailCall nor listed by Made, so that a save counted once and then failed call by call makes the
+// same calls each time, whether or not the process's watches were set already. FailEvery fails them
+// as the kernel refuses them when the user's limits are reached (EMFILE for instances, ENOSPC for
+// watches), and WatchCalls counts them.
+//
 // Calls made by the C library inside itself (the open inside fopen, stdio's own reads and writes,
 // mkstemp's open) do not pass through here; fopen, the stream reads (fread, fgets, getc, getline)
 // and mkstemp and its kin are stood between as a whole instead, and so are realpath (which reads
@@ -56,6 +63,9 @@ public:
     // synced every sync of it; until StopFailing.
     void FailEvery(const std::string& call, const std::string& path, int error);
     void StopFailing();
+    // The calls of kind call ("inotify_init", "inotify_add_watch") made while this object lives;
+    // with failedOnly, those that failed.
+    int WatchCalls(const std::string& call, bool failedOnly = false) const;
     // The calls counted since the last FailCall, in order; the index of the first of kind call on
     // path at or after from, or -1.
     std::vector<FileCall> Made() const;

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -163,4 +165,94 @@ TEST(FileRemovalWatch, WithoutAWatchTheFileMayHaveLeft) {
     EXPECT_TRUE(watch.Left());
     CFileRemovalWatch stopped;
     EXPECT_TRUE(stopped.Left());
+}
+
+namespace {
+
+// The inotify instances this process holds, as the kernel counts them against the user's limit.
+int InotifyInstances() {
+    int instances = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == "anon_inode:inotify") ++instances;
+    }
+    return instances;
+}
+
+}  // namespace
+
+// The log, the notes and the target list each keep a watch, and a read or save starts more: they
+// all share one instance of the kernel's, which is let go with the last of them. Whichever watch
+// reads the reports, each watch answers as if it had read them itself.
+TEST(FileRemovalWatch, EveryWatchSharesOneInstanceAndAnswersForItself) {
+    const std::string root = MakeScratchFolder("removal-watch-shared");
+    const std::string other = root + "/Other";
+    MakeDatabaseFolder(root);
+    MakeDatabaseFolder(other);
+    const std::string notes = Folder(root) + "/Notes.cdb";
+    // Whatever else of the process holds one (this process's watches hold none between tests).
+    const int others = InotifyInstances();
+    {
+        // Two watches of the log and one of the notes in one folder, and the same in another folder.
+        CFileRemovalWatch log, logToo, notesWatch, otherLog, otherLogToo, otherNotes;
+        for (auto [watch, path] : {std::pair{&log, Log(root)},
+                                   {&logToo, Log(root)},
+                                   {&notesWatch, notes},
+                                   {&otherLog, Log(other)},
+                                   {&otherLogToo, Log(other)},
+                                   {&otherNotes, Folder(other) + "/Notes.cdb"}})
+            ASSERT_TRUE(watch->Start(path)) << path << ": " << watch->Error();
+        EXPECT_EQ(InotifyInstances(), others + 1);
+
+        // The log deleted and made again: the notes' watch reads the reports first.
+        fs::remove(Log(root));
+        Save(Log(root), "made again by another");
+        EXPECT_FALSE(notesWatch.Left());
+        EXPECT_FALSE(otherLog.Left());
+        EXPECT_TRUE(log.Left());
+        EXPECT_TRUE(logToo.Left());
+
+        // This process's save, then a departure after it, read by another watch before each
+        // watch of the log takes its own: for log the save forgets what came before it, for
+        // logToo, which was told of no save, the departure stays.
+        Save(Log(root), "this process's save");
+        EXPECT_FALSE(notesWatch.Left());
+        log.Arrived();
+        EXPECT_FALSE(log.Left());
+        EXPECT_TRUE(logToo.Left());
+        Save(Log(root), "this process's save");
+        fs::remove(Log(root));
+        EXPECT_FALSE(otherNotes.Left());
+        log.Arrived();
+        EXPECT_TRUE(log.Left()) << "a delete after this process's save";
+
+        // Read again: only what comes after counts, whoever reads the reports of it.
+        Save(Log(root), "read again");
+        log.Forget();
+        EXPECT_FALSE(notesWatch.Left());
+        EXPECT_FALSE(log.Left());
+        fs::rename(Log(root), Folder(root) + "/Log.old");
+        EXPECT_FALSE(otherLogToo.Left());
+        EXPECT_TRUE(log.Left());
+
+        // The other folder goes: its watches say so, those of the first folder do not, and a watch
+        // of the folder made again at its path is a new one, in the same instance.
+        fs::rename(Folder(other), root + "/Gone");
+        fs::create_directories(Folder(other));
+        EXPECT_FALSE(notesWatch.Left());
+        EXPECT_TRUE(otherLog.Left());
+        EXPECT_TRUE(otherNotes.Left());
+        Save(Log(other), "this process's save");
+        otherLog.Arrived();
+        EXPECT_FALSE(otherLog.Left());
+        EXPECT_TRUE(otherLogToo.Left());
+        EXPECT_EQ(InotifyInstances(), others + 1);
+
+        // A watch moved keeps its place.
+        CFileRemovalWatch moved = std::move(otherLog);
+        fs::remove(Log(other));
+        EXPECT_FALSE(notesWatch.Left());
+        EXPECT_TRUE(moved.Left());
+    }
+    EXPECT_EQ(InotifyInstances(), others) << "the instance outlives its watches";
 }
