@@ -480,36 +480,53 @@ ListSave OfferInsteadOfFileNotRead(const std::string& what, const FileLoad& load
                            write, kept));
 }
 
+// Another copy's list, kept beside the list's own file before this copy's save replaces it.
+struct OtherCopysList {
+    std::string copy;     // the new file that holds it; empty when none could (the user was told)
+    FileSaveError error;  // what the system could not confirm of that file
+};
+
 // Keeps the list as another copy of the program saved it to file (bytes) in a new file beside the
 // list's own file (path), named as the list's new files are ("Finder (2).dat", also when file is the
-// new file of the run), before this copy's save replaces it, and tells the user where. False, with
-// the user told, when no new file could take it: then nothing may replace the file.
-bool KeepOtherCopysList(const std::string& what, const std::string& path, const std::string& file,
-                        const std::vector<uint8_t>& bytes) {
+// new file of the run), before this copy's save replaces it. The user hears where once the save is
+// done (SayOtherCopysListKept), when nobody waits for the file's lock. When no new file could take
+// it, the user is told at once, and nothing may replace the file.
+OtherCopysList KeepOtherCopysList(const std::string& what, const std::string& path, const std::string& file,
+                                  const std::vector<uint8_t>& bytes) {
     int reserveError = 0;
+    OtherCopysList kept;
     const std::string copy = ReserveNewFileBeside(path, &reserveError);
-    FileSaveError error;
-    if (!copy.empty() && SaveFileAtomically(copy, bytes, &error)) {
+    if (!copy.empty() && SaveFileAtomically(copy, bytes, &kept.error)) {
         ForgetReservedFile(copy);
-        ReportUnconfirmedSave(what, copy, error);
-        ShowMessage(
-            StrFormat("The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here.\n\n"
-                      "So that neither change is lost, the %s as the other copy saved it is kept "
-                      "in\n\"%s\"\nand the %s as you changed it is saved to\n\"%s\".",
-                      what.c_str(), file.c_str(), what.c_str(), copy.c_str(), what.c_str(), file.c_str()),
-            MsgIcon::Warning);
-        return true;
+        kept.copy = copy;
+        return kept;
     }
     if (!copy.empty()) ReleaseReservedFile(copy);
-    const int why =
-        !copy.empty() ? (error.code != 0 ? error.code : EIO) : (reserveError != 0 ? reserveError : EIO);
+    const int why = !copy.empty() ? (kept.error.code != 0 ? kept.error.code : EIO)
+                                  : (reserveError != 0 ? reserveError : EIO);
     ShowMessage(
         StrFormat("The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here, and "
                   "its list could not be kept beside it:\n%s\nSo it is left as it is, and your changes "
                   "to the %s are not saved.",
                   what.c_str(), file.c_str(), std::strerror(why), what.c_str()),
         MsgIcon::Error);
-    return false;
+    return OtherCopysList();
+}
+
+// Says where the other copy's list went, and, when this copy's save replaced the file (saved), that
+// the list as the user changed it is there.
+void SayOtherCopysListKept(const std::string& what, const std::string& file, const OtherCopysList& kept,
+                           bool saved) {
+    if (kept.copy.empty()) return;
+    ReportUnconfirmedSave(what, kept.copy, kept.error);
+    std::string text = StrFormat(
+        "The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here.\n\n"
+        "So that neither change is lost, the %s as the other copy saved it is kept in\n\"%s\"",
+        what.c_str(), file.c_str(), what.c_str(), kept.copy.c_str());
+    text += saved
+                ? StrFormat("\nand the %s as you changed it is saved to\n\"%s\".", what.c_str(), file.c_str())
+                : std::string(".");
+    ShowMessage(text, MsgIcon::Warning);
 }
 
 // The list saved to file, the list's file of the run, under the file's lock.
@@ -537,9 +554,12 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     if (since == FileSinceRead::LookFailed)
         return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lookError), path, write, kept);
     std::string copy;
+    OtherCopysList other;
     if (since == FileSinceRead::Changed) {
-        if (!(merge && merge(now, load.Bytes())) && !KeepOtherCopysList(what, path, file, now))
-            return ListSave::Failed;
+        if (!(merge && merge(now, load.Bytes()))) {
+            other = KeepOtherCopysList(what, path, file, now);
+            if (other.copy.empty()) return ListSave::Failed;
+        }
     } else if (since == FileSinceRead::AsRead && load.state == FileLoadState::Newer) {
         // The program cannot make sense of it. The user's change replaces it, but only once it is
         // kept as it is, in case it holds something of worth.
@@ -568,9 +588,12 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
         load = ReadUserFile(file, written);
         // What is said of the save waits for the user: another copy may save meanwhile.
         lock.reset();
+        SayOtherCopysListKept(what, file, other, true);
         ReportUnconfirmedSave(what, file, error);
         return ListSave::Saved;
     }
+    lock.reset();
+    SayOtherCopysListKept(what, file, other, false);
     // Not replaced: the file is still as the copy holds it.
     if (!copy.empty()) ::unlink(copy.c_str());
     // One new file a list and run: a refusal there is said, and the change waits for the user.

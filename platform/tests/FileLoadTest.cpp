@@ -753,6 +753,41 @@ TEST(FileLoad, ASaveTakesInWhatAnotherCopySavedSinceTheListWasRead) {
     EXPECT_EQ(Text(file), "Nagler 13\nPlossl 25\n");
 }
 
+// The word that another copy's list was kept beside comes once the save is done: the file then
+// holds the list as the user changed it, as the word says, and its lock is free for the other copy,
+// which need not wait while the user reads.
+TEST(FileLoad, TheWordOfAListKeptBesideComesWhenTheSaveIsDone) {
+    const std::string folder = fs::canonical(MakeScratchFolder("kept-word")).string();
+    const std::string file = folder + "/Frame.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n")));
+    CopyOfList one{file, false, {}, {}};
+    CopyOfList two{file, false, {}, {}};
+    one.Open();
+    two.Open();
+    two.names.push_back("10x50");
+    ASSERT_EQ(two.Save(), ListSave::Saved);
+    one.names.push_back("15x70");
+    CMessageRecorder messages;
+    std::string fileWhenSaid;
+    bool lockFree = false;
+    MessageHandler recorded;
+    recorded = SetMessageHandler([&](const MessageRequest& m) {
+        fileWhenSaid = Text(file);
+        const int wait = CDatabaseFileLock::SetWaitMs(0);
+        lockFree = CDatabaseFileLock(file).Locked();
+        CDatabaseFileLock::SetWaitMs(wait);
+        return recorded(m);
+    });
+    EXPECT_EQ(one.Save(), ListSave::Saved);
+    SetMessageHandler(recorded);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("kept in\n\"" + folder + "/Frame (1).dat\"\nand the"),
+              std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(fileWhenSaid, "7x50\n15x70\n");
+    EXPECT_TRUE(lockFree);
+}
+
 // Changed means changed. A file whose bytes are those read is the file as read, whatever befell its
 // times or its inode (a touch from a backup or sync program, the same bytes restored from a backup),
 // and a save writes it without a word. One rewritten in place with other bytes of the same size is
