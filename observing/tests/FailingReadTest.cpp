@@ -7,6 +7,8 @@
 //
 // The failing calls come from the test's disk that fails on cue (FileCallFaults); the file made
 // unreadable is also made so for real, for a copy that runs as an ordinary user.
+#include "AtomicSave.h"
+#include "DatabaseFile.h"
 #include "FileCallFaults.h"
 #include "Format.h"
 #include "KeptWork.h"
@@ -21,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -340,3 +345,62 @@ TEST(TwoCopiesFailedWrite, ARecordTakenInByASaveThatFailedIsToldWhenItComesBack)
 }
 
 }  // namespace
+
+// A save looks at the file as every list's save does (FileChangedSince): the file as this copy last
+// wrote it, with the same size and times, a while after that write, is not read again; one touched
+// since, or rewritten in place with its modification time set back, is read, and only changed bytes
+// are another copy's.
+TEST(DatabaseFileLook, AFileAsThisCopyWroteItIsNotReadAgainAndChangedBytesAreTakenIn) {
+    const std::string folder = fs::canonical(MakeScratchFolder("db-look")).string();
+    const std::string file = folder + "/Notes.cdb";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("first")));
+    DatabaseFileBase base;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadDatabaseFile(file, bytes));
+    base.Set(file, bytes);
+    std::string contents = "saved";
+    int merges = 0;
+    const auto save = [&] {
+        bool merged = false;
+        const SharedFileSave saved = SaveSharedFile(
+            file, base, merged,
+            [&](const std::vector<uint8_t>&, const std::vector<uint8_t>&, FileSince) {
+                ++merges;
+                return true;
+            },
+            [&] { return std::vector<uint8_t>(contents.begin(), contents.end()); });
+        return saved == SharedFileSave::Written;
+    };
+    ASSERT_TRUE(save());
+    EXPECT_EQ(merges, 0);
+
+    // A minute after its own write: nothing read before the next write.
+    base.seen.takenNs += 60LL * 1000000000LL;
+    {
+        CFileCallFaults disk(folder);
+        contents = "saved again";
+        ASSERT_TRUE(save());
+        EXPECT_EQ(disk.Find("open", file), -1) << disk.Listing();
+    }
+    EXPECT_EQ(merges, 0);
+
+    // Touched from outside: read, and the same bytes are no change.
+    const struct timespec later[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    contents = "third save";
+    ASSERT_TRUE(save());
+    EXPECT_EQ(merges, 0);
+
+    // Rewritten in place with bytes of the same size, its time set back: another copy's change.
+    base.seen.takenNs += 60LL * 1000000000LL;
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "THIRD", 5, 0), 5);
+    ::close(fd);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(merges, 1);
+}
