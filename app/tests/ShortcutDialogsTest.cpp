@@ -402,8 +402,10 @@ TEST_F(ShortcutDialogsTest, TwoCopiesBindingOneKeyLeaveOneBindingThatActs) {
     CShortcutTable file;
     ASSERT_TRUE(file.Load());
     for (const CShortcutTable* table : {&file, &first}) {
-        for (const auto& [key, command] :
-             {std::pair{VK_F9, cmd::TViewNorth}, std::pair{VK_F2, cmd::TViewEast}}) {
+        for (const auto& binding : {std::pair{VK_F9, cmd::TViewNorth}, std::pair{VK_F2, cmd::TViewEast}}) {
+            // Named, not bound: a lambda takes no structured binding in clang 14.
+            const int key = binding.first;
+            const int command = binding.second;
             SCOPED_TRACE(ShortcutText({0, key, 0, 0, 0}));
             EXPECT_EQ(std::count_if(table->Entries().begin(), table->Entries().end(),
                                     [key](const ShortcutEntry& e) {
