@@ -221,21 +221,34 @@ bool DenseIds(int32_t lowest, int32_t highest, size_t count) {
            static_cast<uint64_t>(highest) < 4 * static_cast<uint64_t>(count) + 1024;
 }
 
+// The ids of a table's records: the highest (-1 when there is none), and whether every id up to it
+// can have a place of its own in a table (DenseIds; never with a negative id).
+struct IdSpan {
+    int32_t highest = -1;
+    bool dense = false;
+};
+
+template <class Record>
+IdSpan SpanOfIds(const std::vector<Record>& records) {
+    int32_t lowest = 0;
+    int32_t highest = -1;
+    for (const Record& record : records) {
+        lowest = std::min(lowest, record.id);
+        highest = std::max(highest, record.id);
+    }
+    return {highest, DenseIds(lowest, highest, records.size())};
+}
+
 // The records of a table by id (the last record of an id, should one be there twice), looked up
 // at once: in a table of every id up to the highest, or in a map when the ids are too sparse.
 template <class Record>
 class ById {
 public:
     explicit ById(const std::vector<Record>& records) {
-        int32_t lowest = 0;
-        int32_t highest = -1;
-        for (const Record& record : records) {
-            lowest = std::min(lowest, record.id);
-            highest = std::max(highest, record.id);
-        }
-        m_Dense = DenseIds(lowest, highest, records.size());
+        const IdSpan span = SpanOfIds(records);
+        m_Dense = span.dense;
         if (m_Dense) {
-            m_Table.assign(static_cast<size_t>(highest) + 1, nullptr);
+            m_Table.assign(static_cast<size_t>(span.highest) + 1, nullptr);
             for (const Record& record : records)
                 m_Table[static_cast<size_t>(record.id)] = &record;
         } else {
@@ -277,15 +290,10 @@ public:
     IdsHeld() = default;
     template <class Record>
     explicit IdsHeld(const std::vector<Record>& records) {
-        int32_t lowest = 0;
-        int32_t highest = -1;
-        for (const Record& record : records) {
-            lowest = std::min(lowest, record.id);
-            highest = std::max(highest, record.id);
-        }
-        m_Dense = DenseIds(lowest, highest, records.size());
+        const IdSpan span = SpanOfIds(records);
+        m_Dense = span.dense;
         if (m_Dense) {
-            m_Table.assign(static_cast<size_t>(highest) + 1, false);
+            m_Table.assign(static_cast<size_t>(span.highest) + 1, false);
             for (const Record& record : records)
                 m_Table[static_cast<size_t>(record.id)] = true;
         } else {

@@ -2,6 +2,7 @@
 // and the target list files. Each copy here is its own database object over the same file, read
 // at its start, changed and saved as the program does, in turn with the other. Whatever either
 // copy saved must be in the file at the end.
+#include "DatabaseCopies.h"
 #include "Format.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
@@ -41,24 +42,10 @@ void LogAndSave(CObservingLog& log, ObservationRecord record) {
     ASSERT_TRUE(log.SaveIfModified(false));
 }
 
-std::vector<std::string> ObservationNames(const CObservingLog& log) {
-    std::vector<std::string> names;
-    for (const ObservationRecord& record : log.GetObservations().records)
-        names.emplace_back(record.name);
-    return names;
-}
-
 // The log as the file now holds it.
 void ReadBack(const std::string& path, CObservingLog& log) {
     log.SetPath(path);
     ASSERT_TRUE(log.Load());
-}
-
-const ObservationRecord* Find(const CObservingLog& log, const std::string& name) {
-    const auto& records = log.GetObservations().records;
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [&name](const ObservationRecord& r) { return name == r.name; });
-    return found == records.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -103,8 +90,8 @@ TEST(TwoCopiesOfTheLog, EachCopysObservationsAreKeptUpToTheExit) {
     // Each observation keeps its own site, although both sites had one id in their copies.
     ASSERT_EQ(file.GetSiteCount(), 2);
     SiteInfo mizarSite, denebSite;
-    ASSERT_TRUE(file.GetSiteById(Find(file, "Mizar")->site, mizarSite));
-    ASSERT_TRUE(file.GetSiteById(Find(file, "Deneb")->site, denebSite));
+    ASSERT_TRUE(file.GetSiteById(FindObservation(file, "Mizar")->site, mizarSite));
+    ASSERT_TRUE(file.GetSiteById(FindObservation(file, "Deneb")->site, denebSite));
     EXPECT_DOUBLE_EQ(mizarSite.latitude, 48.0);
     EXPECT_DOUBLE_EQ(denebSite.latitude, 51.5);
 }
@@ -147,7 +134,7 @@ TEST(TwoCopiesOfTheLog, AddedEditedAndDeletedRecordsOfBothCopiesMeet) {
     ReadBack(path, file);
     // A's deletion of M 42 holds; B's edit brings back M 57, which A had deleted.
     EXPECT_EQ(ObservationNames(file), (std::vector<std::string>{"M 13", "M 31", "M 57"}));
-    EXPECT_EQ(file.GetText(Find(file, "M 57")->notes), "Ring clearly elongated");
+    EXPECT_EQ(file.GetText(FindObservation(file, "M 57")->notes), "Ring clearly elongated");
     SiteInfo site;
     ASSERT_TRUE(file.GetSiteById(0, site));
     EXPECT_EQ(site.name, "Back garden");
@@ -160,7 +147,7 @@ TEST(TwoCopiesOfTheLog, AddedEditedAndDeletedRecordsOfBothCopiesMeet) {
     ASSERT_TRUE(file.GetInstrumentInfoAt(0, instrument));
     EXPECT_EQ(file.GetTypeName(kManufacturers, instrument.manufacturer), "Zeiss");
     InstrumentInfo usedForM13;
-    ASSERT_TRUE(file.GetInstrumentById(Find(file, "M 13")->instrument, usedForM13));
+    ASSERT_TRUE(file.GetInstrumentById(FindObservation(file, "M 13")->instrument, usedForM13));
     EXPECT_EQ(usedForM13.name, "Telementor");
     // B holds what the file holds; its editor and its results still mean the same records.
     EXPECT_EQ(ObservationNames(b), ObservationNames(file));
@@ -253,164 +240,8 @@ TEST(TwoCopiesOfTheTargetList, EachCopysEntriesAreKept) {
 
 namespace {
 
-// One copy of the program over a shared database file, seen through what the cases below need:
-// a record of an object that one copy edits and the other deletes.
-class DatabaseCopy {
-public:
-    virtual ~DatabaseCopy() = default;
-    virtual void Add(const std::string& object) = 0;
-    virtual void Edit(const std::string& object) = 0;
-    virtual void Delete(const std::string& object) = 0;
-    virtual void Save() = 0;
-    // The object's record as this copy holds it: "absent", or what an edit changes in it.
-    virtual std::string Record(const std::string& object) const = 0;
-    // The objects of every record this copy holds, in name order, an object twice when it has two.
-    virtual std::vector<std::string> Objects() const = 0;
-};
-
-// A database file holding Deneb and Vega, as both copies read it at their start.
-struct SharedDatabase {
-    const char* name;
-    std::string (*create)(const std::string& folder);
-    std::unique_ptr<DatabaseCopy> (*open)(const std::string& path);
-};
-
-// The log: the observations of Deneb and Vega; an edit writes the observation's notes.
-class LogCopy : public DatabaseCopy {
-public:
-    static std::string Create(const std::string& folder) {
-        LogFixture fixture;
-        fixture.observations = {{"Deneb", 8}, {"Vega", 8}};
-        const std::string path = MakeScratchFolder(folder) + "/Log.cdb";
-        WriteFileBytes(path, fixture.Bytes());
-        return path;
-    }
-    static std::unique_ptr<DatabaseCopy> Open(const std::string& path) {
-        return std::make_unique<LogCopy>(path);
-    }
-
-    explicit LogCopy(const std::string& path) { ReadBack(path, m_Log); }
-    void Add(const std::string& object) override {
-        ObservationRecord record = Observation(object);
-        ASSERT_GE(m_Log.AddObservation(record), 0);
-    }
-    void Edit(const std::string& object) override {
-        const int index = m_Log.FindObservationByName(object);
-        ObservationRecord record;
-        ASSERT_TRUE(m_Log.GetObservationAt(index, record));
-        m_Log.GetStringPool().Remove(record.notes);
-        record.notes = m_Log.GetStringPool().Add("Seen again, steady air");
-        ASSERT_GE(m_Log.ReplaceObservation(index, record), 0);
-    }
-    void Delete(const std::string& object) override {
-        ASSERT_TRUE(m_Log.DeleteObservation(m_Log.FindObservationByName(object)));
-    }
-    void Save() override { ASSERT_TRUE(m_Log.SaveIfModified(false)); }
-    std::string Record(const std::string& object) const override {
-        const ObservationRecord* record = Find(m_Log, object);
-        return record ? "notes: " + m_Log.GetText(record->notes) : "absent";
-    }
-    std::vector<std::string> Objects() const override { return ObservationNames(m_Log); }
-
-private:
-    CObservingLog m_Log;
-};
-
-// The notes: a note on each star; an edit rewrites it.
-class NotesCopy : public DatabaseCopy {
-public:
-    static std::string Create(const std::string& folder) {
-        const std::string path = MakeScratchFolder(folder) + "/Notes.cdb";
-        CObjectNotes notes;
-        notes.SetPath(path);
-        EXPECT_TRUE(notes.Save());
-        EXPECT_TRUE(notes.Load());
-        EXPECT_TRUE(notes.AddNote("Deneb", 8, "Tail of the Swan"));
-        EXPECT_TRUE(notes.AddNote("Vega", 8, "Blue-white"));
-        EXPECT_TRUE(notes.Save());
-        return path;
-    }
-    static std::unique_ptr<DatabaseCopy> Open(const std::string& path) {
-        return std::make_unique<NotesCopy>(path);
-    }
-
-    explicit NotesCopy(const std::string& path) {
-        m_Notes.SetPath(path);
-        EXPECT_TRUE(m_Notes.Load());
-    }
-    void Add(const std::string& object) override { ASSERT_TRUE(m_Notes.AddNote(object, 8, "First look")); }
-    void Edit(const std::string& object) override {
-        ASSERT_TRUE(m_Notes.EditNote(object, 8, "Seen again, steady air"));
-    }
-    void Delete(const std::string& object) override { ASSERT_TRUE(m_Notes.DeleteNote(object, 8)); }
-    void Save() override { ASSERT_TRUE(m_Notes.SaveIfModified(false)); }
-    std::string Record(const std::string& object) const override {
-        int32_t id = -1;
-        const char* text = m_Notes.GetNote(object, 8, id);
-        return m_Notes.FindNote(object, 8) < 0 ? "absent" : std::string("note: ") + (text ? text : "");
-    }
-    std::vector<std::string> Objects() const override {
-        std::vector<std::string> objects;
-        for (const NoteEntry& entry : m_Notes.GetEntries()) {
-            const std::string key = entry.key;
-            objects.push_back(key.substr(0, key.rfind('_')));
-        }
-        return objects;
-    }
-
-private:
-    CObjectNotes m_Notes;
-};
-
-// The target list: both stars, not observed yet; an edit marks one observed.
-class TargetListCopy : public DatabaseCopy {
-public:
-    static std::string Create(const std::string& folder) {
-        const std::string path = MakeScratchFolder(folder) + "/Summer.tgl";
-        std::string text = "Summer\r\n";
-        for (const char* star : {"Deneb", "Vega"})
-            text += CTargetList::FormatLine({star, 8, 0, 0, 0, false}) + "\r\n";
-        WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-        return path;
-    }
-    static std::unique_ptr<DatabaseCopy> Open(const std::string& path) {
-        return std::make_unique<TargetListCopy>(path);
-    }
-
-    explicit TargetListCopy(const std::string& path) {
-        WriteProfileString("TargetList", "Path", path);
-        m_List.LoadSettings();
-        AppProfile().DeleteSection("TargetList");
-        EXPECT_TRUE(m_List.Load());
-    }
-    void Add(const std::string& object) override { ASSERT_TRUE(m_List.Add(object, 8, false, true)); }
-    void Edit(const std::string& object) override {
-        ASSERT_TRUE(m_List.MarkObserved(object, 8, 12, 8, 2025, true));
-    }
-    void Delete(const std::string& object) override { ASSERT_TRUE(m_List.Remove(object, 8, true)); }
-    void Save() override { ASSERT_TRUE(m_List.Save(true)); }
-    std::string Record(const std::string& object) const override {
-        for (const TargetListEntry& entry : m_List.GetEntries())
-            if (entry.name == object)
-                return entry.observed ? StrFormat("observed %d-%d-%d", entry.year, entry.month, entry.day)
-                                      : "not observed";
-        return "absent";
-    }
-    std::vector<std::string> Objects() const override {
-        std::vector<std::string> objects;
-        for (const TargetListEntry& entry : m_List.GetEntries())
-            objects.push_back(entry.name);
-        std::sort(objects.begin(), objects.end());
-        return objects;
-    }
-
-private:
-    CTargetList m_List;
-};
-
-const SharedDatabase kLog{"Log", &LogCopy::Create, &LogCopy::Open};
-const SharedDatabase kNotes{"Notes", &NotesCopy::Create, &NotesCopy::Open};
-const SharedDatabase kTargetList{"TargetList", &TargetListCopy::Create, &TargetListCopy::Open};
+// The file holds Deneb and Vega, as both copies read it at their start.
+const DatabaseStart kStars{{"Deneb", "Vega"}, 8};
 
 struct EditAgainstDelete {
     const SharedDatabase* database;
@@ -421,7 +252,7 @@ struct EditAgainstDelete {
 // Each database, with Vega or another record edited, saved in either order.
 std::vector<EditAgainstDelete> EditAgainstDeleteCases() {
     std::vector<EditAgainstDelete> cases;
-    for (const SharedDatabase* database : {&kLog, &kNotes, &kTargetList})
+    for (const SharedDatabase* database : {&kSharedLog, &kSharedNotes, &kSharedTargetList})
         for (const bool editedObject : {true, false})
             for (const bool deleterSavesFirst : {true, false})
                 cases.push_back({database, deleterSavesFirst, editedObject});
@@ -442,9 +273,9 @@ class TwoCopiesEditAgainstDelete : public ::testing::TestWithParam<EditAgainstDe
 // record that nobody edited stays deleted.
 TEST_P(TwoCopiesEditAgainstDelete, AnEditedRecordOutlivesItsDeletionInEitherOrder) {
     const EditAgainstDelete& c = GetParam();
-    const std::string path = c.database->create("edit-against-delete");
-    const auto a = c.database->open(path);
-    const auto b = c.database->open(path);
+    const std::string path = c.database->create("edit-against-delete", kStars);
+    const auto a = c.database->open(path, kStars);
+    const auto b = c.database->open(path, kStars);
     const std::string edited = c.editedObject ? "Vega" : "Deneb";
     const std::string asRead = a->Record(edited);
     a->Delete("Vega");
@@ -460,7 +291,7 @@ TEST_P(TwoCopiesEditAgainstDelete, AnEditedRecordOutlivesItsDeletionInEitherOrde
         a->Save();
     }
 
-    const auto file = c.database->open(path);
+    const auto file = c.database->open(path, kStars);
     EXPECT_EQ(file->Record(edited), asEdited);
     if (!c.editedObject) {
         EXPECT_EQ(file->Record("Vega"), "absent");
@@ -505,7 +336,7 @@ struct MadeAgainCase {
 
 std::vector<MadeAgainCase> MadeAgainCases() {
     std::vector<MadeAgainCase> cases;
-    for (const SharedDatabase* database : {&kLog, &kNotes, &kTargetList})
+    for (const SharedDatabase* database : {&kSharedLog, &kSharedNotes, &kSharedTargetList})
         for (const Departure& departure : kDepartures)
             cases.push_back({database, &departure});
     return cases;
@@ -525,9 +356,9 @@ class TwoCopiesFileMadeAgain : public ::testing::TestWithParam<MadeAgainCase> {}
 // deleted by nobody, and stays, in the file and in B, once. No message is shown: nothing failed.
 TEST_P(TwoCopiesFileMadeAgain, NothingThatNoCopyDeletedIsLost) {
     const MadeAgainCase& c = GetParam();
-    const std::string path = c.database->create("made-again");
-    const auto a = c.database->open(path);
-    const auto b = c.database->open(path);
+    const std::string path = c.database->create("made-again", kStars);
+    const auto a = c.database->open(path, kStars);
+    const auto b = c.database->open(path, kStars);
     CMessageRecorder messages;
 
     b->Add("Altair");
@@ -535,18 +366,19 @@ TEST_P(TwoCopiesFileMadeAgain, NothingThatNoCopyDeletedIsLost) {
     c.departure->leave(path);
     a->Add("Albireo");
     a->Save();
-    ASSERT_EQ(c.database->open(path)->Objects(), (std::vector<std::string>{"Albireo", "Deneb", "Vega"}))
+    ASSERT_EQ(c.database->open(path, kStars)->Objects(),
+              (std::vector<std::string>{"Albireo", "Deneb", "Vega"}))
         << "A did not make the file again";
     b->Add("Mizar");
     b->Save();
 
     const std::vector<std::string> all{"Albireo", "Altair", "Deneb", "Mizar", "Vega"};
-    EXPECT_EQ(c.database->open(path)->Objects(), all);
+    EXPECT_EQ(c.database->open(path, kStars)->Objects(), all);
     EXPECT_EQ(b->Objects(), all);
     // A takes B's records in at its next save as from any file another copy wrote.
     a->Add("Polaris");
     a->Save();
-    EXPECT_EQ(c.database->open(path)->Objects(),
+    EXPECT_EQ(c.database->open(path, kStars)->Objects(),
               (std::vector<std::string>{"Albireo", "Altair", "Deneb", "Mizar", "Polaris", "Vega"}));
     EXPECT_EQ(messages.Count(), 0u);
 }
@@ -557,9 +389,9 @@ TEST_P(TwoCopiesFileMadeAgain, NothingThatNoCopyDeletedIsLost) {
 // as well: two records, nothing lost.
 TEST_P(TwoCopiesFileMadeAgain, AnEditOfTheCopyThatMadeItAgainStays) {
     const MadeAgainCase& c = GetParam();
-    const std::string path = c.database->create("made-again-edit");
-    const auto a = c.database->open(path);
-    const auto b = c.database->open(path);
+    const std::string path = c.database->create("made-again-edit", kStars);
+    const auto a = c.database->open(path, kStars);
+    const auto b = c.database->open(path, kStars);
 
     b->Add("Altair");
     b->Save();
@@ -570,10 +402,10 @@ TEST_P(TwoCopiesFileMadeAgain, AnEditOfTheCopyThatMadeItAgainStays) {
     b->Add("Mizar");
     b->Save();
 
-    const auto file = c.database->open(path);
+    const auto file = c.database->open(path, kStars);
     EXPECT_EQ(file->Record("Deneb"), asEdited);
     const std::vector<std::string> objects = file->Objects();
-    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Deneb"), c.database == &kLog ? 2 : 1);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Deneb"), c.database == &kSharedLog ? 2 : 1);
     EXPECT_EQ(std::count(objects.begin(), objects.end(), "Altair"), 1);
 }
 
@@ -749,7 +581,7 @@ void LogM13(CObservingLog& log, int32_t site, int32_t instrument, int32_t eyepie
 
 const ObservationRecord& M13(const CObservingLog& log) {
     static const ObservationRecord none;
-    const ObservationRecord* record = Find(log, "M 13");
+    const ObservationRecord* record = FindObservation(log, "M 13");
     return record ? *record : none;
 }
 
