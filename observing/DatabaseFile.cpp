@@ -330,12 +330,18 @@ void DatabaseFileBase::Wrote(const std::string& filePath, const std::string& fil
         watch.Start(filePath);
     // A watch set again before this write (MayHaveBeenMadeAgain) has seen it.
     watchedSinceBytes = watch.Watching();
+    // The file as this write left it, looked at under the save's lock: no other copy has written it
+    // since.
+    int lookError = 0;
+    seen = FileIdentity::Of(file, lookError);
 }
 
-void DatabaseFileBase::TookIn(const std::string& filePath, std::vector<uint8_t> contents) {
+void DatabaseFileBase::TookIn(const std::string& filePath, std::vector<uint8_t> contents,
+                              const FileIdentity& found) {
     path = filePath;
     existed = true;
     bytes = std::move(contents);
+    seen = found;
     watch.Forget();
     // The look before this read set a watch that could not be set before.
     watchedSinceBytes = watch.Watching();
@@ -401,8 +407,7 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
         case DatabaseFileBase::Look::Changed:
             if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), since))
                 return SharedFileSave::Unreadable;
-            base.TookIn(path, std::move(onDisk));
-            base.seen = onIdentity;
+            base.TookIn(path, std::move(onDisk), onIdentity);
             merged = true;
             break;
     }
@@ -417,9 +422,6 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
     // not take them for another copy's.
     if (error.Unconfirmed()) why.unconfirmed = error.code;
     base.Wrote(path, file, std::move(bytes));
-    // The file as this write left it, looked at under the lock: no other copy has written it since.
-    int lookError = 0;
-    base.seen = FileIdentity::Of(file, lookError);
     return SharedFileSave::Written;
 }
 

@@ -62,11 +62,13 @@ struct DatabaseFileBase {
     void Set(const std::string& filePath, std::vector<uint8_t> contents);
     void SetAbsent(const std::string& filePath);
     // This copy has just written contents to the file at filePath (file: the file the save replaced,
-    // as its lock names it): only what befalls the file after this write counts from now on.
+    // as its lock names it, under that lock): only what befalls the file after this write counts from
+    // now on, and the file as this write left it is the one seen.
     void Wrote(const std::string& filePath, const std::string& file, std::vector<uint8_t> contents);
     // This copy has read the file again, after MayHaveBeenMadeAgain looked, and taken in what it
-    // holds: what befell the file before that look is of a file that these contents replace.
-    void TookIn(const std::string& filePath, std::vector<uint8_t> contents);
+    // holds (the file as found: ChangedOnDisk's onIdentity): what befell the file before that look
+    // is of a file that these contents replace.
+    void TookIn(const std::string& filePath, std::vector<uint8_t> contents, const FileIdentity& found);
     // Whether the file at filePath (file: as the save's lock names it) may have been made again
     // since this copy read or wrote it, so that it is no later state of the contents this copy
     // knows: it left its place meanwhile (or the kernel dropped its reports, or the watch is on

@@ -239,77 +239,69 @@ IdSpan SpanOfIds(const std::vector<Record>& records) {
     return {highest, DenseIds(lowest, highest, records.size())};
 }
 
-// The records of a table by id (the last record of an id, should one be there twice), looked up
-// at once: in a table of every id up to the highest, or in a map when the ids are too sparse.
-template <class Record>
-class ById {
+// Something of each record of a table by the record's id (the last record's, should an id be
+// there twice), found at once: in a table of every id up to the highest, or in a map when the ids
+// are too sparse. An id no record has gives Value().
+template <class Value>
+class IdIndex {
 public:
-    explicit ById(const std::vector<Record>& records) {
+    IdIndex() = default;
+    template <class Record, class Of>
+    IdIndex(const std::vector<Record>& records, const Of& of) {
         const IdSpan span = SpanOfIds(records);
         m_Dense = span.dense;
         if (m_Dense) {
-            m_Table.assign(static_cast<size_t>(span.highest) + 1, nullptr);
+            m_Table.assign(static_cast<size_t>(span.highest) + 1, Value());
             for (const Record& record : records)
-                m_Table[static_cast<size_t>(record.id)] = &record;
+                m_Table[static_cast<size_t>(record.id)] = of(record);
         } else {
             for (const Record& record : records)
-                m_Map[record.id] = &record;
+                m_Map[record.id] = of(record);
         }
     }
 
-    const Record* Find(int32_t id) const {
+    Value Find(int32_t id) const {
         if (!m_Dense) {
             const auto it = m_Map.find(id);
-            return it == m_Map.end() ? nullptr : it->second;
+            return it == m_Map.end() ? Value() : it->second;
         }
-        return id >= 0 && static_cast<size_t>(id) < m_Table.size() ? m_Table[static_cast<size_t>(id)]
-                                                                   : nullptr;
+        return id >= 0 && static_cast<size_t>(id) < m_Table.size() ? Value(m_Table[static_cast<size_t>(id)])
+                                                                   : Value();
     }
-    bool count(int32_t id) const { return Find(id) != nullptr; }
-    // visit(id, record) for every record, in ascending id order.
+    bool count(int32_t id) const { return Find(id) != Value(); }
+    // visit(id, value) for every record, in ascending id order.
     template <class Visit>
     void ForEach(const Visit& visit) const {
         if (!m_Dense) {
-            for (const auto& [id, record] : m_Map)
-                visit(id, record);
+            for (const auto& [id, value] : m_Map)
+                visit(id, value);
             return;
         }
         for (size_t id = 0; id < m_Table.size(); ++id)
-            if (m_Table[id]) visit(static_cast<int32_t>(id), m_Table[id]);
+            if (m_Table[id] != Value()) visit(static_cast<int32_t>(id), Value(m_Table[id]));
     }
 
 private:
     bool m_Dense = false;
-    std::vector<const Record*> m_Table;
-    std::map<int32_t, const Record*> m_Map;
+    std::vector<Value> m_Table;
+    std::map<int32_t, Value> m_Map;
+};
+
+// The records of a table by id.
+template <class Record>
+class ById : public IdIndex<const Record*> {
+public:
+    explicit ById(const std::vector<Record>& records)
+        : IdIndex<const Record*>(records, [](const Record& record) { return &record; }) {}
 };
 
 // The ids a table holds, whatever its records.
-class IdsHeld {
+class IdsHeld : public IdIndex<bool> {
 public:
     IdsHeld() = default;
     template <class Record>
-    explicit IdsHeld(const std::vector<Record>& records) {
-        const IdSpan span = SpanOfIds(records);
-        m_Dense = span.dense;
-        if (m_Dense) {
-            m_Table.assign(static_cast<size_t>(span.highest) + 1, false);
-            for (const Record& record : records)
-                m_Table[static_cast<size_t>(record.id)] = true;
-        } else {
-            for (const Record& record : records)
-                m_Set.insert(record.id);
-        }
-    }
-    bool count(int32_t id) const {
-        if (!m_Dense) return m_Set.count(id) > 0;
-        return id >= 0 && static_cast<size_t>(id) < m_Table.size() && m_Table[static_cast<size_t>(id)];
-    }
-
-private:
-    bool m_Dense = false;
-    std::vector<bool> m_Table;
-    IdSet m_Set;
+    explicit IdsHeld(const std::vector<Record>& records)
+        : IdIndex<bool>(records, [](const Record&) { return true; }) {}
 };
 
 // The texts of a pool that does not change while they are looked up, by id, at once: in a table

@@ -37,21 +37,15 @@ constexpr size_t kNameKept = 31;     // characters of it that are read back
 constexpr int kUntitledCandidates = 1000;
 
 // The file's lines without their line ends (LF or CR LF).
-std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (uint8_t byte : bytes) {
-        if (byte == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(byte));
-        }
-    }
-    if (!line.empty()) {
-        if (line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+std::vector<std::string_view> SplitLines(const std::vector<uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
     }
     return lines;
 }
@@ -76,27 +70,6 @@ bool ScanInt(std::string_view text, size_t& pos, int& value) {
     if (negative) v = -v;
     if (v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
-    return true;
-}
-
-// One entry line (CTargetList::ParseLine).
-bool ParseLineOf(std::string_view line, TargetListEntry& entry) {
-    if (line.size() <= kNameColumns) return false;
-    int numbers[5];
-    size_t pos = kNameColumns;
-    // Each number is a 16-bit field of the file; one that does not fit is damaged (it would be
-    // saved as another number).
-    for (int& number : numbers)
-        if (!ScanInt(line, pos, number) || number < INT16_MIN || number > INT16_MAX) return false;
-    std::string_view name = line.substr(0, kNameKept);
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    entry.name = std::string(name);
-    entry.type = numbers[0];
-    entry.observed = numbers[1] != 0;
-    entry.year = numbers[2];
-    entry.month = numbers[3];
-    entry.day = numbers[4];
     return true;
 }
 
@@ -191,8 +164,24 @@ std::string CTargetList::CachePath(const std::string& path) {
     return full.substr(0, dot + 1) + "tgc";
 }
 
-bool CTargetList::ParseLine(const std::string& line, TargetListEntry& entry) {
-    return ParseLineOf(line, entry);
+bool CTargetList::ParseLine(std::string_view line, TargetListEntry& entry) {
+    if (line.size() <= kNameColumns) return false;
+    int numbers[5];
+    size_t pos = kNameColumns;
+    // Each number is a 16-bit field of the file; one that does not fit is damaged (it would be
+    // saved as another number).
+    for (int& number : numbers)
+        if (!ScanInt(line, pos, number) || number < INT16_MIN || number > INT16_MAX) return false;
+    std::string_view name = line.substr(0, kNameKept);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    entry.name = std::string(name);
+    entry.type = numbers[0];
+    entry.observed = numbers[1] != 0;
+    entry.year = numbers[2];
+    entry.month = numbers[3];
+    entry.day = numbers[4];
+    return true;
 }
 
 std::string CTargetList::FormatLine(const TargetListEntry& entry) {
@@ -223,27 +212,11 @@ void CTargetList::Reset() {
 
 void CTargetList::ParseFile(const std::vector<uint8_t>& bytes, std::string& title,
                             std::vector<TargetListEntry>& entries) {
-    // Line by line as SplitLines splits them, each looked at where it stands.
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    bool first = true;
-    const auto take = [&](std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (first) {
-            title = std::string(line);
-            first = false;
-            return;
-        }
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    if (!lines.empty()) title = std::string(lines.front());
+    for (size_t i = 1; i < lines.size(); ++i) {
         TargetListEntry entry;
-        if (ParseLineOf(line, entry)) entries.push_back(std::move(entry));
-    };
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            take(text.substr(start));
-            break;
-        }
-        take(text.substr(start, end - start));
-        start = end + 1;
+        if (ParseLine(lines[i], entry)) entries.push_back(std::move(entry));
     }
 }
 
@@ -804,7 +777,7 @@ bool CTargetList::Merge(const std::string& path, int mode) {
         return false;
     }
     EnsureList();
-    const std::vector<std::string> lines = SplitLines(bytes);
+    const std::vector<std::string_view> lines = SplitLines(bytes);
     for (size_t i = 1; i < lines.size(); ++i) {  // line 1 is the other list's title
         TargetListEntry line;
         if (!ParseLine(lines[i], line)) continue;

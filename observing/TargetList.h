@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -194,7 +195,7 @@ public:
     // "tgc" (".tgc" appended when the file name has none).
     static std::string CachePath(const std::string& path);
     // Parses one entry line; false when it is too short or lacks its five numbers.
-    static bool ParseLine(const std::string& line, TargetListEntry& entry);
+    static bool ParseLine(std::string_view line, TargetListEntry& entry);
     // One entry line without its line end.
     static std::string FormatLine(const TargetListEntry& entry);
     // A whole list file: its title line and the entries of its lines that parse.

@@ -35,16 +35,6 @@ const std::vector<uint8_t>& FileLoad::Bytes() const {
     return bytes ? *bytes : none;
 }
 
-bool FileLoad::StillAsFound(const std::string& file) const {
-    if (path != file || state == FileLoadState::Unreadable) return false;
-    std::vector<uint8_t> now;
-    int error = 0;
-    const FileSinceRead since = LookSinceRead(*this, file, now, error);
-    // None was there, and none is.
-    if (state == FileLoadState::Missing) return since == FileSinceRead::Gone;
-    return since == FileSinceRead::AsRead;
-}
-
 namespace {
 
 // A file system's time granule (two seconds on FAT, often as much on network shares), with room

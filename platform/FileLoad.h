@@ -111,11 +111,6 @@ struct FileLoad {
     }
     // The bytes the read found (empty without a read).
     const std::vector<uint8_t>& Bytes() const;
-    // Whether the file at file is still as this load found it (LookSinceRead: the same file, or
-    // one with the same bytes; or a newer version's file the reader put aside), or still none.
-    // False for a load of another file, for one that could not be read, and when a look at file
-    // fails.
-    bool StillAsFound(const std::string& file) const;
 };
 
 // Reads the whole regular file at path into bytes (emptied unless it was read). Missing when
