@@ -175,6 +175,16 @@ protected:
         Flush();
     }
 
+    // What this start said of lists that went to new files beside their own when the program last
+    // ran; empty when it said nothing of them.
+    std::string ListsKeptMessage() const {
+        for (const std::string& text : messages.Texts())
+            if (text.rfind("When Corvex last ran, some of your lists could not be saved to their own files",
+                           0) == 0)
+                return text;
+        return std::string();
+    }
+
     std::string root;
     std::string folder;
 };
@@ -393,23 +403,19 @@ TEST_F(UserListLoadsTest, AListKeptInANewFileTakesTheRunsLaterChanges) {
     EndProgram();
     messages.Clear();
     ASSERT_NO_FATAL_FAILURE(StartFailing({keyboard, addIns}, EACCES));
-    const std::vector<std::string> texts = messages.Texts();
-    const auto where = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.rfind("When Corvex last ran, some of your lists could not be saved to their own files", 0) ==
-               0;
-    });
-    ASSERT_NE(where, texts.end());
+    const std::string lastRun = ListsKeptMessage();
+    ASSERT_FALSE(lastRun.empty());
     // The new file holds the program's own keys with the change, not the user's keys in the file
     // that could not be read.
     EXPECT_NE(
-        where->find("The keyboard shortcut list could not be read from\n\"" + keyboard +
-                    "\"\nso the entries you saved after that are in\n\"" + root +
-                    "/keyboard (1).dat\".\nThat file holds only those entries. To keep them, add them "
-                    "to the list in\n\"" +
-                    keyboard + "\"\nrather than putting the new file in the place of the list's own file."),
+        lastRun.find("The keyboard shortcut list could not be read from\n\"" + keyboard +
+                     "\"\nso the entries you saved after that are in\n\"" + root +
+                     "/keyboard (1).dat\".\nThat file holds only those entries. To keep them, add them "
+                     "to the list in\n\"" +
+                     keyboard + "\"\nrather than putting the new file in the place of the list's own file."),
         std::string::npos)
-        << *where;
-    EXPECT_NE(where->find("\"" + root + "/AddIns (1).dat\""), std::string::npos) << *where;
+        << lastRun;
+    EXPECT_NE(lastRun.find("\"" + root + "/AddIns (1).dat\""), std::string::npos) << lastRun;
     EndProgram();
     messages.Clear();
     ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
@@ -489,13 +495,10 @@ TEST_F(UserListLoadsTest, TheKeyboardsNewFileNotReadIsSaidAtTheDialogAndTheNextS
     EndProgram();
     messages.Clear();
     ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
-    const std::vector<std::string> texts = messages.Texts();
-    const auto where = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.rfind("When Corvex last ran, some of your lists", 0) == 0;
-    });
-    ASSERT_NE(where, texts.end());
+    const std::string lastRun = ListsKeptMessage();
+    ASSERT_FALSE(lastRun.empty());
     EXPECT_EQ(
-        *where,
+        lastRun,
         "When Corvex last ran, some of your lists could not be saved to their own files, so your changes "
         "were saved to new files beside them:\n\nThe keyboard shortcut list could not be saved to\n\"" +
             keyboard + "\".\nYour changes are in\n\"" + first +
@@ -569,16 +572,13 @@ TEST_F(UserListLoadsTest, TheAddInsNewFileNotReadIsSaidAtTheDialogAndKeptWhole) 
     EndProgram();
     messages.Clear();
     ASSERT_NO_FATAL_FAILURE(StartFailing({}, 0));
-    const std::vector<std::string> texts = messages.Texts();
-    const auto where = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.rfind("When Corvex last ran, some of your lists", 0) == 0;
-    });
-    ASSERT_NE(where, texts.end());
-    EXPECT_NE(where->find("The add-in list could not be read from\n\"" + first +
-                          "\"\nso the whole list in use, with the changes you saved after that, is in\n\"" +
-                          second + "\"."),
+    const std::string lastRun = ListsKeptMessage();
+    ASSERT_FALSE(lastRun.empty());
+    EXPECT_NE(lastRun.find("The add-in list could not be read from\n\"" + first +
+                           "\"\nso the whole list in use, with the changes you saved after that, is in\n\"" +
+                           second + "\"."),
               std::string::npos)
-        << *where;
+        << lastRun;
 }
 
 // The catalog and overlay lists are written at the exit when they changed: one that could not be

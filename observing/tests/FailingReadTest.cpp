@@ -10,6 +10,7 @@
 #include "AtomicSave.h"
 #include "DatabaseFile.h"
 #include "FileCallFaults.h"
+#include "FileTouches.h"
 #include "Format.h"
 #include "KeptWork.h"
 #include "LeBytes.h"
@@ -23,13 +24,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -385,22 +383,14 @@ TEST(DatabaseFileLook, AFileAsThisCopyWroteItIsNotReadAgainAndChangedBytesAreTak
     EXPECT_EQ(merges, 0);
 
     // Touched from outside: read, and the same bytes are no change.
-    const struct timespec later[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    ASSERT_TRUE(TouchLater(file));
     contents = "third save";
     ASSERT_TRUE(save());
     EXPECT_EQ(merges, 0);
 
     // Rewritten in place with bytes of the same size, its time set back: another copy's change.
     base.seen.takenNs += 60LL * 1000000000LL;
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    const int fd = ::open(file.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, "THIRD", 5, 0), 5);
-    ::close(fd);
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_TRUE(RewriteInPlaceKeepingTimes(file, "THIRD"));
     ASSERT_TRUE(save());
     EXPECT_EQ(merges, 1);
 }

@@ -4,6 +4,7 @@
 // of file handles or a permission fails it, also for a test run as root.
 #include "FileCallFaults.h"
 #include "FileLoad.h"
+#include "FileTouches.h"
 #include "KeptWork.h"
 #include "ListMerge.h"
 #include "LoadFaults.h"
@@ -799,12 +800,7 @@ TEST(FileLoad, AFileIsChangedWhenItsBytesAre) {
         void (*befall)(const std::string& file);
         bool changed;
     } const cases[] = {
-        {"touched",
-         [](const std::string& file) {
-             const struct timespec later[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
-         },
-         false},
+        {"touched", [](const std::string& file) { ASSERT_TRUE(TouchLater(file)); }, false},
         {"restored from a backup with the same bytes",
          [](const std::string& file) {
              ASSERT_TRUE(SaveFileAtomically(file + ".bak", std::string_view("7x50\n")));
@@ -812,17 +808,7 @@ TEST(FileLoad, AFileIsChangedWhenItsBytesAre) {
          },
          false},
         {"rewritten in place with its time set back",
-         [](const std::string& file) {
-             struct stat before {};
-             ASSERT_EQ(::stat(file.c_str(), &before), 0);
-             const int fd = ::open(file.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::pwrite(fd, "8x56\n", 5, 0), 5);
-             ::close(fd);
-             const struct timespec times[2] = {before.st_atim, before.st_mtim};
-             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-         },
-         true},
+         [](const std::string& file) { ASSERT_TRUE(RewriteInPlaceKeepingTimes(file, "8x56\n")); }, true},
     };
     int n = 0;
     for (const Case& c : cases) {
