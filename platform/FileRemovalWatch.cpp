@@ -4,10 +4,12 @@
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -23,6 +25,33 @@ constexpr uint32_t kNameLeft = IN_DELETE | IN_MOVED_FROM;
 constexpr uint32_t kFolderLeft = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 // What every watch of a folder asks of the kernel: one mask, as the kernel keeps one per folder.
 constexpr uint32_t kFolderMask = kNameArrived | kNameLeft | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// Whether the folder's files may be changed by another computer, where the kernel's reports do not
+// reach: a network file system (NFS, SMB/CIFS, 9P, AFS, Ceph, Coda), a cluster file system shared by
+// several computers (GFS2, OCFS2), or one served by a program in user space (FUSE: sshfs and the
+// like). The watch on such a folder sees this computer's changes only. Where the type cannot be
+// told, the folder is taken as local, as it nearly always is.
+bool SharedWithOtherComputers(const std::string& folder) {
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
+    // The types' magic numbers (linux/magic.h and the file systems' own sources).
+    constexpr unsigned long kShared[] = {
+        0x6969,      // NFS
+        0x517B,      // SMB
+        0xFF534D42,  // CIFS
+        0xFE534D42,  // SMB2 (the kernel's SMB 3 client)
+        0x01021997,  // 9P (v9fs)
+        0x5346414F,  // AFS (OpenAFS)
+        0x6B414653,  // AFS (kAFS)
+        0x00C36400,  // Ceph
+        0x73757245,  // Coda
+        0x01161970,  // GFS2
+        0x7461636F,  // OCFS2
+        0x65735546,  // FUSE
+    };
+    const auto type = static_cast<unsigned long>(static_cast<uint32_t>(fs.f_type));
+    return std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
+}
 
 }  // namespace
 
@@ -224,6 +253,12 @@ bool CFileRemovalWatch::Start(const std::string& path) {
     const size_t slash = m_File.rfind('/');
     m_Name = slash == std::string::npos ? m_File : m_File.substr(slash + 1);
 
+    // Another computer may write the file, and the kernel would report none of it: no watch, so
+    // that the file counts as one whose past nobody can tell.
+    if (SharedWithOtherComputers(m_Folder)) {
+        m_Error = EREMOTE;
+        return false;
+    }
     Instance& instance = TheInstance();
     const std::lock_guard<std::mutex> lock(instance.mutex);
     Share* share = instance.Add(m_Folder, m_Name, m_Error);

@@ -22,7 +22,9 @@
 //
 // Where the kernel refuses a watch (its limits of watches or instances reached, a file system it
 // cannot watch), or had to drop reports, the file may have left its place as far as anyone can
-// tell: Left() says so.
+// tell: Left() says so. A folder that other computers may write (a network or cluster file
+// system, or FUSE) gets no watch either (Error() is EREMOTE): the kernel reports only what this
+// computer does there.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -43,6 +44,8 @@ struct FaultState {
     std::map<int, std::string> files;  // descriptors open on files under the root
     // The calls that set file watches, apart from the numbered ones: kind -> made, failed.
     std::map<std::string, std::pair<int, int>> watchCalls;
+    // The type of file system that statfs reports for files under the root; 0: the real one.
+    long fileSystem = 0;
 };
 
 FaultState& State() {
@@ -106,6 +109,15 @@ bool CountAndFail(FaultState& state, const char* call, const std::string& path,
 // For the calls that set file watches (path: the folder watched; empty for an instance, which
 // names none and is counted whenever the faults are active): true (and errno set) when this one
 // fails. They fail only as FailEvery asks.
+// The file system type the test has statfs report for path, when it is under the root; 0: none.
+long ReportedFileSystem(const char* path) {
+    FaultState& state = State();
+    if (!state.active.load() || !path) return 0;
+    const std::string absolute = Absolute(AT_FDCWD, path);
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return UnderRoot(state, absolute) ? state.fileSystem : 0;
+}
+
 bool WatchFails(const char* call, const char* path) {
     FaultState& state = State();
     if (!state.active.load()) return false;
@@ -222,6 +234,7 @@ CFileCallFaults::CFileCallFaults(std::string root) {
     state.standing.clear();
     state.files.clear();
     state.watchCalls.clear();
+    state.fileSystem = 0;
     state.active.store(true);
 }
 
@@ -248,6 +261,12 @@ void CFileCallFaults::FailEvery(const std::string& call, const std::string& path
     FaultState& state = State();
     const std::lock_guard<std::mutex> lock(state.mutex);
     state.standing.push_back({call, path, error});
+}
+
+void CFileCallFaults::ReportFileSystem(long type) {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.fileSystem = type;
 }
 
 void CFileCallFaults::StopFailing() {
@@ -482,6 +501,27 @@ int inotify_init1(int flags) {
     if (WatchFails("inotify_init", nullptr)) return -1;
     static const auto next = Next<int (*)(int)>("inotify_init1");
     return next(flags);
+}
+
+// The file system's type, as a folder shared by several computers has it.
+int statfs(const char* path, struct statfs* buffer) {
+    static const auto next = Next<int (*)(const char*, struct statfs*)>("statfs");
+    const int result = next(path, buffer);
+    if (result == 0) {
+        const long type = ReportedFileSystem(path);
+        if (type != 0) buffer->f_type = type;
+    }
+    return result;
+}
+
+int statfs64(const char* path, struct statfs64* buffer) {
+    static const auto next = Next<int (*)(const char*, struct statfs64*)>("statfs64");
+    const int result = next(path, buffer);
+    if (result == 0) {
+        const long type = ReportedFileSystem(path);
+        if (type != 0) buffer->f_type = type;
+    }
+    return result;
 }
 
 int inotify_add_watch(int fd, const char* path, uint32_t mask) {

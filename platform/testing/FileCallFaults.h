@@ -13,6 +13,9 @@
 // A save is tried once with nothing failing, to count its calls, then once for every call in turn:
 // the test checks what each failure left on the disk and in memory.
 //
+// The type of file system that statfs reports can be set for the root (ReportFileSystem): a
+// folder on a disk of another computer, mounted over the network, is watched otherwise.
+//
 // The calls that set file watches stand apart (kinds "inotify_init", for inotify_init and
 // inotify_init1, and "inotify_add_watch", on the folder watched): they are not numbered for
 // FailCall nor listed by Made, so that a save counted once and then failed call by call makes the
@@ -63,6 +66,10 @@ public:
     // synced every sync of it; until StopFailing.
     void FailEvery(const std::string& call, const std::string& path, int error);
     void StopFailing();
+    // From now on statfs reports the file system type (a magic number of linux/magic.h, such as
+    // NFS_SUPER_MAGIC) for files and folders under the root, as a folder mounted from another
+    // computer has it; 0: the real type again. Not counted among the calls.
+    void ReportFileSystem(long type);
     // The calls of kind call ("inotify_init", "inotify_add_watch") made while this object lives;
     // with failedOnly, those that failed.
     int WatchCalls(const std::string& call, bool failedOnly = false) const;
