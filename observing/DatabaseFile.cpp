@@ -193,11 +193,13 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
         if (guarded && m_FailedPath.empty() && base.path != path) base.SetAbsent(path);
         bool merged = false;
         SaveFailure failure;
-        switch (SaveSharedFile(path, base, merged, merge, contents, &failure)) {
+        SharedFileMergeWords words;
+        switch (SaveSharedFile(path, base, merged, merge, contents, &failure, &words)) {
             case SharedFileSave::Written:
                 if (readAgain) LoadSucceeded();
                 KeptInReservedFile(path);
                 ReportUnconfirmedSave(m_Kind, path, failure);
+                ReportMergeWords(m_Kind, path, words);
                 return true;
             case SharedFileSave::WriteFailed:
             case SharedFileSave::Locked: {
@@ -206,6 +208,9 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
                 const std::string notWritten = path;
                 GiveBackReservedFile(path);
                 ReportSaveFailure(m_Kind, notWritten, failure);
+                // What the merge kept is in memory, for the next save: said now, as that save finds
+                // nothing more to say of it.
+                ReportMergeWords(m_Kind, notWritten, words);
                 return false;
             }
             case SharedFileSave::ReadFailed:
@@ -270,6 +275,48 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
     error.folder = failure.folder;
     ShowMessage(SaveFailureText(StrFormat("Unable to create file\n\"%s\"", path.c_str()), path, error),
                 MsgIcon::Error);
+}
+
+namespace {
+
+// The lines of a list of records in a message: each on a line of its own, indented, and no more
+// than a screen holds.
+std::string RecordLines(const std::vector<std::string>& records) {
+    constexpr size_t kShown = 15;
+    std::string lines;
+    for (size_t i = 0; i < records.size() && i < kShown; ++i)
+        lines += "    " + records[i] + "\n";
+    if (records.size() > kShown) lines += StrFormat("    and %zu more\n", records.size() - kShown);
+    return lines;
+}
+
+}  // namespace
+
+std::string BothTexts(const std::string& ours, const std::string& theirs) {
+    return ours + "\r\n\r\n" + kOtherCopysText + "\r\n" + theirs;
+}
+
+void ReportMergeWords(const std::string& kind, const std::string& path, const SharedFileMergeWords& words) {
+    if (words.Empty()) return;
+    std::string text;
+    if (!words.keptAbsent.empty())
+        text += StrFormat(
+                    "The %s\n\"%s\"\nno longer held these entries, which this copy of Corvex had read "
+                    "from it:\n",
+                    kind.c_str(), path.c_str()) +
+                RecordLines(words.keptAbsent) +
+                "Corvex could not follow what happened to the file, so it cannot tell whether another copy "
+                "deleted them or the file was deleted and made again. They have been kept; if you deleted "
+                "them on purpose in another copy, delete them here again.";
+    if (!words.bothChanged.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += StrFormat(
+                    "While you changed the %s here, another copy of Corvex (or another program) "
+                    "changed the same entries in\n\"%s\":\n",
+                    kind.c_str(), path.c_str()) +
+                RecordLines(words.bothChanged) + "What you changed here stands.";
+    }
+    ShowMessage(text, MsgIcon::Warning);
 }
 
 void ReportUnreadableFile(const std::string& kind, const std::string& path, int error) {
@@ -362,11 +409,14 @@ FileSince DatabaseFileBase::MayHaveBeenMadeAgain(const std::string& file) {
 
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
                               const SharedFileMerge& merge, const SharedFileContents& contents,
-                              SaveFailure* failure) {
+                              SaveFailure* failure, SharedFileMergeWords* words) {
     merged = false;
     SaveFailure none;
     SaveFailure& why = failure ? *failure : none;
     why = SaveFailure();
+    SharedFileMergeWords unsaid;
+    SharedFileMergeWords& said = words ? *words : unsaid;
+    said = SharedFileMergeWords();
     if (path.empty()) {
         why.code = ENOENT;
         return SharedFileSave::WriteFailed;
@@ -405,8 +455,14 @@ SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, b
             why.code = readError;
             return SharedFileSave::ReadFailed;
         case DatabaseFileBase::Look::Changed:
-            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), since))
+            if (!merge(onDisk, base.existed ? base.bytes : std::vector<uint8_t>(), since, said)) {
+                said = SharedFileMergeWords();
                 return SharedFileSave::Unreadable;
+            }
+            // What a file that left its place lacks was deleted by nobody who knew it: kept without
+            // a word. Only where nobody could tell is the user to hear it, so that a deletion made on
+            // purpose elsewhere can be made again.
+            if (since != FileSince::Unknown || said.madeAgain) said.keptAbsent.clear();
             base.TookIn(path, std::move(onDisk), onIdentity);
             merged = true;
             break;

@@ -95,16 +95,46 @@ struct DatabaseFileBase {
                        int& error, FileIdentity* onIdentity = nullptr) const;
 };
 
-// Takes another copy's changes in: merge(onDisk, baseBytes, since), false when onDisk cannot be
-// read. With FileSince::Left the file left its place since this copy saw baseBytes there, and may
-// have been made again from what another copy held, which never saw this copy's records: a record
-// of baseBytes that onDisk lacks was deleted by nobody, and is this copy's to add again. (The log,
-// whose ids such a copy may have given to records of its own, takes only records held the same
-// under the same id for their common past.) With FileSince::Unknown nobody can tell: onDisk is
-// taken for a later state of baseBytes, as a file that stayed, except where it shows itself that
-// it is not (the log: SaveSharedFile's caller tells).
-using SharedFileMerge = std::function<bool(const std::vector<uint8_t>& onDisk,
-                                           const std::vector<uint8_t>& baseBytes, FileSince since)>;
+// What a merge of another copy's file leaves for the user to hear, once the save is done.
+struct SharedFileMergeWords {
+    // Records this copy read that the file no longer held, which the merge kept (FileSince::Left
+    // and Unknown), each as the user knows it ("M 42, observed 12 Mar 2026 22:15", "the note on
+    // M 31"). Said only when the watch could not tell whether another copy deleted them.
+    std::vector<std::string> keptAbsent;
+    // The file shows that it was made again (a table's next id below the one read): no copy that
+    // deleted anything from it had read this copy's file, so what it lacks is kept without a word.
+    bool madeAgain = false;
+    // Records that this copy and the other both changed since this copy read them, in ways that do
+    // not go together, each with what became of the other copy's change (both texts kept in the
+    // note, or the other copy's words that this copy's replaced).
+    std::vector<std::string> bothChanged;
+    bool Empty() const { return keptAbsent.empty() && bothChanged.empty(); }
+};
+
+// The line between this copy's text and another copy's, where both wrote one text that keeps both.
+inline constexpr char kOtherCopysText[] = "Written meanwhile in another copy of Corvex:";
+// A text (a note, an observation's notes, comments) that two copies wrote: this copy's, then the
+// other copy's under kOtherCopysText, with the stored texts' line ends.
+std::string BothTexts(const std::string& ours, const std::string& theirs);
+
+// Takes another copy's changes in: merge(onDisk, baseBytes, since, words), false when onDisk
+// cannot be read. One rule for every database, by since:
+//   - Stayed: onDisk is a later state of baseBytes. A record of baseBytes that onDisk lacks was
+//     deleted by the other copy.
+//   - Left: the file left its place since this copy saw baseBytes there, and may have been made
+//     again from what another copy held, which never saw this copy's records. Unknown: nobody can
+//     tell (no watch was set, or the folder is on a network file system, where the kernel does not
+//     see another computer's changes); a deletion and a file made again look alike, so the merge
+//     takes the side that loses nothing. With either, a record of baseBytes that onDisk lacks is
+//     this copy's to keep (it goes into words.keptAbsent), and records under one id are one only
+//     when they are surely the same record (the log: an observation by its time, equipment and
+//     sites by the observations made with them). The save says what was kept, once, when since
+//     was Unknown and the merge did not find the file made again (words.madeAgain).
+// With any since, a record both copies changed keeps both texts, or says the other copy's
+// (words.bothChanged).
+using SharedFileMerge =
+    std::function<bool(const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes,
+                       FileSince since, SharedFileMergeWords& words)>;
 // The database's whole file as it is to be written.
 using SharedFileContents = std::function<std::vector<uint8_t>()>;
 
@@ -135,6 +165,10 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
 // disk, and why, when failure.unconfirmed says so, once a run for each file, as every save of the
 // user's work says it (SaveReports.h); nothing otherwise.
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure);
+// Says what a merge of another copy's file into the database (kind: "observing log", "notes",
+// "target list") at path left for the user to hear: the records kept that the file no longer held,
+// and the records both copies changed. One message, nothing when words is empty.
+void ReportMergeWords(const std::string& kind, const std::string& path, const SharedFileMergeWords& words);
 // Says that the database (kind) was not saved because its file could not be read (error: the
 // system's reason), so that what another copy wrote there is not lost; the changes are kept.
 void ReportUnreadableFile(const std::string& kind, const std::string& path, int error);
@@ -219,9 +253,11 @@ enum class SharedFileSave {
 // replaces the file. merged tells whether another copy's changes were taken in. Without the lock
 // nothing is read, merged or written; a file that this copy read before and cannot read now is not
 // written over (ReadFailed).
+// words (when given) receives what the merge leaves for the user to hear (ReportMergeWords), whatever
+// became of the write: the records kept are in memory either way.
 SharedFileSave SaveSharedFile(const std::string& path, DatabaseFileBase& base, bool& merged,
                               const SharedFileMerge& merge, const SharedFileContents& contents,
-                              SaveFailure* failure = nullptr);
+                              SaveFailure* failure = nullptr, SharedFileMergeWords* words = nullptr);
 
 // Makes the first file of a database at path, as a fresh profile starts with it, under the file's
 // lock like every save: true when this call made it. A file that is there already, or that another

@@ -136,15 +136,12 @@ std::vector<uint8_t> CObjectNotes::SaveToBytes() const {
 bool CObjectNotes::Save() {
     const bool saved = m_Guard.SaveShared(
         m_Path, m_Base,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since,
+               SharedFileMergeWords& words) {
             std::vector<NoteEntry> entries;
             CStringPool pool;
             if (!ParseFile(onDisk, entries, pool)) return false;
-            // Without a watch nobody can tell whether the file was made again: a note is its
-            // object's wherever it is filed, so the file's notes are taken for a later state of
-            // those read, as when the file stayed. (A note this copy read that the file lacks was
-            // deleted there.)
-            MergeInto(entries, pool, base, since == FileSince::Left);
+            MergeInto(entries, pool, base, since != FileSince::Stayed, words);
             return true;
         },
         [this] { return SaveToBytes(); });
@@ -155,65 +152,110 @@ bool CObjectNotes::Save() {
 }
 
 void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
-                             const std::vector<uint8_t>& base, bool madeAgain) {
+                             const std::vector<uint8_t>& base, bool mayBeMadeAgain,
+                             SharedFileMergeWords& words) {
     // The notes of the file as this copy last saw it; none when there was no file.
     std::vector<NoteEntry> baseEntries;
     CStringPool basePool;
     if (!base.empty() && !ParseFile(base, baseEntries, basePool)) baseEntries.clear();
 
-    // Each key's note: absent, or present with a text (empty for an entry without text).
-    using Notes = std::map<std::string, std::string, std::less<>>;
+    // Each key's note: absent, or present with a text (empty for an entry without text) and the
+    // text's id in its pool.
+    struct Note {
+        std::string text;
+        int32_t id = -1;
+    };
+    using Notes = std::map<std::string, Note, std::less<>>;
     const auto collect = [](const std::vector<NoteEntry>& list, const CStringPool& texts) {
         Notes notes;
         for (const NoteEntry& entry : list) {
             const char* text = texts.GetText(entry.text);
-            notes.emplace(std::string(KeyOf(entry)), text ? text : "");
+            notes.emplace(std::string(KeyOf(entry)), Note{text ? text : "", entry.text});
         }
         return notes;
     };
     Notes before = collect(baseEntries, basePool);
     const Notes now = collect(m_Entries, *this);
-    // Notes made again from another copy's never saw this copy's: a note they lack is this copy's
-    // to file, not one the other copy deleted. A note they hold is the same object's, merged as
-    // ever (the copy that changed it since wins).
-    if (madeAgain) {
-        const Notes theirs = collect(entries, pool);
-        std::erase_if(before, [&theirs](const auto& note) { return !theirs.count(note.first); });
+    const Notes theirs = collect(entries, pool);
+    const auto nameOf = [](const std::string& key) { return key.substr(0, key.rfind('_')); };
+
+    // A file that may have been made again (deleted and written anew from another copy's notes, or
+    // nobody could watch it) never saw what it lacks: a note it lacks is this copy's to keep, not
+    // one the other copy deleted. A note it holds under the same key is the same note, as ever,
+    // only when the two pools show it (texts are never given an id again): its text unchanged, or
+    // this copy's text from the past both pools share and the file's written after it, an edit of
+    // it. Otherwise it is another copy's note on the same object, written afresh, and both texts
+    // stay.
+    std::set<std::string, std::less<>> afresh;
+    if (mayBeMadeAgain) {
+        words.madeAgain = !base.empty() && !pool.MayBeLaterStateOf(basePool);
+        const int32_t shared = pool.CommonPast(basePool);
+        for (auto note = before.begin(); note != before.end();) {
+            const auto there = theirs.find(note->first);
+            if (there == theirs.end()) {
+                const auto here = now.find(note->first);
+                if (here != now.end() && here->second.text == note->second.text)
+                    words.keptAbsent.push_back("the note on " + nameOf(note->first));
+                note = before.erase(note);
+                continue;
+            }
+            const bool sameNote = there->second.text == note->second.text ||
+                                  (note->second.id < shared && there->second.id >= shared);
+            if (!sameNote) {
+                afresh.insert(note->first);
+                note = before.erase(note);
+                continue;
+            }
+            ++note;
+        }
     }
     std::set<std::string, std::less<>> keys;
-    for (const auto& [key, text] : before)
+    for (const auto& [key, note] : before)
         keys.insert(key);
-    for (const auto& [key, text] : now)
+    for (const auto& [key, note] : now)
         keys.insert(key);
 
     for (const std::string& key : keys) {
         const auto was = before.find(key);
         const auto is = now.find(key);
-        const bool changed =
-            (was == before.end()) != (is == now.end()) || (is != now.end() && was->second != is->second);
-        if (!changed) continue;
+        const bool changed = (was == before.end()) != (is == now.end()) ||
+                             (is != now.end() && was->second.text != is->second.text);
+        // A note read here that the file holds as another copy wrote it afresh: this copy's text
+        // stays beside it, changed here or not.
+        if (!changed && !afresh.count(key)) continue;
         auto position = std::lower_bound(entries.begin(), entries.end(), key,
                                          [](const NoteEntry& e, std::string_view k) { return KeyOf(e) < k; });
         const bool there = position != entries.end() && KeyOf(*position) == key;
+        const char* theirText = there ? pool.GetText(position->text) : nullptr;
+        const std::string other = theirText ? theirText : "";
         if (is == now.end()) {
             // Deleted here: gone from the file too, unless the other copy edited the note since
             // this copy read it (its edit shows the note is wanted).
-            const char* theirText = there ? pool.GetText(position->text) : nullptr;
-            if (there && (theirText ? theirText : "") == was->second) {
+            if (there && was != before.end() && other == was->second.text) {
                 pool.Remove(position->text);
                 entries.erase(position);
             }
             continue;
         }
-        // Added or edited here: this copy's text, whatever the other copy wrote.
         if (there) {
+            // The other copy wrote the note as this copy read it, or as this copy writes it now:
+            // this copy's text. Both wrote it otherwise: neither text is lost.
+            const bool otherChanged = was == before.end() || other != was->second.text;
+            std::string text = is->second.text;
+            if (otherChanged && other != text && !other.empty()) {
+                words.bothChanged.push_back(
+                    "the note on " + nameOf(key) +
+                    (text.empty() ? ": the other copy's text is kept in it" : ": both texts are kept in it"));
+                text = text.empty() ? other : BothTexts(text, other);
+            }
             pool.Remove(position->text);
-            position->text = pool.Add(is->second);
+            position->text = pool.Add(text);
             continue;
         }
+        // Added or edited here, and not in the file: this copy's text.
         NoteEntry entry;
         std::memcpy(entry.key, key.data(), std::min(key.size(), sizeof entry.key - 1));
-        entry.text = pool.Add(is->second);
+        entry.text = pool.Add(is->second.text);
         entries.insert(position, entry);
     }
     m_Entries = std::move(entries);

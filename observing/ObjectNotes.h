@@ -15,12 +15,14 @@
 //
 // Two copies of the program may share one notes file: when the other copy wrote it since this
 // copy read it, a save applies this copy's changed notes (added, edited or deleted since the file
-// was read) to the file's notes and keeps the others' (DatabaseFile.h). A note added or edited
-// here takes this copy's text; a note deleted here goes, unless the other copy edited it since:
-// an edit wins over a delete whichever copy saves first. In a file made again meanwhile (deleted
-// and written anew from another copy's notes) a note of this copy's that the file lacks was
-// deleted by nobody: it is filed there as added here. A file that no watch followed (the kernel
-// refused one when this copy read it) is taken for a later state of the one read.
+// was read) to the file's notes and keeps the others' (DatabaseFile.h). A note deleted here goes,
+// unless the other copy edited it since: an edit wins over a delete whichever copy saves first. A
+// note added or edited here takes this copy's text where the other copy left the note as this copy
+// read it; where both wrote it, the note keeps both texts, this copy's first, then the other's
+// under a line that says where it came from, and the user is told. In a file that may have been
+// made again meanwhile (deleted and written anew from another copy's notes, or nobody could watch
+// it) a note of this copy's that the file lacks was deleted by nobody: it is filed there as added
+// here, and where nobody could tell, the user hears which.
 #pragma once
 
 #include "DatabaseFile.h"
@@ -120,9 +122,10 @@ private:
     static bool ParseFile(const std::vector<uint8_t>& bytes, std::vector<NoteEntry>& entries,
                           CStringPool& pool);
     // The notes another copy wrote, with this copy's changes since base applied, become the notes.
-    // With madeAgain the file was made again since this copy saw base there (SharedFileMerge).
+    // With mayBeMadeAgain the file may have been made again since this copy saw base there
+    // (SharedFileMerge); words receives what the user is to hear.
     void MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool, const std::vector<uint8_t>& base,
-                   bool madeAgain);
+                   bool mayBeMadeAgain, SharedFileMergeWords& words);
     // After a change: the note reaches the file at once when each change is saved.
     void Changed();
 

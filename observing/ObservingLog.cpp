@@ -327,7 +327,8 @@ std::vector<uint8_t> CObservingLog::SaveToBytes() const {
 bool CObservingLog::Save() {
     const bool saved = m_Guard.SaveShared(
         m_Path, m_Base,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes, FileSince since) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& baseBytes, FileSince since,
+               SharedFileMergeWords& words) {
             Content theirs;
             Content base;
             if (!ParseFile(onDisk, theirs)) return false;
@@ -338,17 +339,16 @@ bool CObservingLog::Save() {
             for (size_t t = 0; t < inFile.size(); ++t)
                 m_FileNextIds[t] = std::max(m_FileNextIds[t], inFile[t]);
             if (baseBytes.empty() || !ParseFile(baseBytes, base)) base = Content();
-            // Without a watch nobody saw whether the file was made again, but the file may show
-            // it: a table's ids are handed out in order, so no later state of a log holds a lower
-            // next id.
-            if (since == FileSince::Unknown && !MayBeLaterState(base, theirs)) since = FileSince::Left;
-            // A log made again never saw this copy's records: those it lacks, or holds otherwise,
-            // are this copy's to add, not deletions or edits of the other copy's.
-            if (since == FileSince::Left)
-                KeepCommonPast(base, theirs);
-            else if (since == FileSince::Unknown)
-                KeepRecordsOfSameIds(base, theirs);
-            MergeInto(theirs, base);
+            // A log that may have been made again never saw this copy's records: those it lacks,
+            // or holds otherwise, are this copy's to keep, not deletions or edits of the other
+            // copy's. Its ids and texts are handed out in order, never twice, so a file whose next
+            // ids went down, or whose texts stand under ids the file read had given to others, was
+            // surely made again.
+            if (since != FileSince::Stayed) {
+                words.madeAgain = !baseBytes.empty() && !MayBeLaterState(base, theirs);
+                KeepSurelySame(base, theirs, words.keptAbsent);
+            }
+            MergeInto(theirs, base, words.bothChanged);
             return true;
         },
         [this] { return SaveToBytes(); });

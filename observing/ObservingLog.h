@@ -27,11 +27,16 @@
 // observation logged at a deleted site); the copy that deleted it learns of it through
 // TakeRecordsBack, so that its list can say why the record is there again. A file that left its
 // place since this copy read it (deleted, moved to the trash) and was made again by a copy that
-// never saw this copy's records is no later state of it: only what it holds as this copy read it
-// counts as the past both share, and this copy's other records are added to it as new. A file
-// that no watch could follow (the kernel refused one) is taken for a later state unless it shows
-// itself that it is not: a table whose next id went down is of a file made again, and a record
-// under an id that is another object's (another site, another eyepiece) is another record.
+// never saw this copy's records is no later state of it, and neither, as far as anyone can tell,
+// is a file that no watch could follow (the kernel refused one, or its folder is on a network file
+// system): this copy's records that it lacks are kept (and, where nobody could tell, the user hears
+// which), and a record it holds under an id of this copy's is the same record only when it surely
+// is: an observation of the same time, and equipment, sites and type-list names that such
+// observations (or such equipment) use in both, or that are the same in every field. An edit of any
+// other field then folds into one record, and a record made again under an id this copy used stays
+// apart. Two copies that changed one record change it field by field; where both changed one
+// field, this copy's value stands and the user hears the other's (the notes of an observation and
+// the comments keep both texts).
 #pragma once
 
 #include "DatabaseFile.h"
@@ -496,21 +501,21 @@ private:
     // Applies this copy's changes since the file was last read or written (base) to theirs, the
     // log another copy wrote; the log becomes theirs, the editor's remembered equipment and the
     // query result set following the records. Records deleted here that the merged log holds
-    // again are handed to TakeRecordsBack.
-    void MergeInto(Content& theirs, const Content& base);
-    // Keeps of base only what theirs holds as base held it (the same record under the same id):
-    // what a file made again from another copy's log has in common with the file this copy knew.
-    static void KeepCommonPast(Content& base, const Content& theirs);
+    // again are handed to TakeRecordsBack. A record both copies changed is merged field by field;
+    // bothChanged receives, for the user, what became of the other copy's value where both changed
+    // one field.
+    void MergeInto(Content& theirs, const Content& base, std::vector<std::string>& bothChanged);
+    // For a file that may have been made again (SharedFileMerge): keeps of base only the records
+    // that theirs holds under the same id as surely the same record (an observation of the same
+    // time; equipment, sites and type-list names used in both by such records, or the same in every
+    // field), so that this copy's others are added to it as its own. Those of them that theirs
+    // lacks and this copy holds as read go to keptAbsent, described for the user. A record theirs
+    // gives the id of one of base to is a record of its own, and this copy's delete of base's is
+    // forgotten.
+    void KeepSurelySame(Content& base, const Content& theirs, std::vector<std::string>& keptAbsent);
     // Whether theirs may be a later state of base, as far as it shows: no table's next id is
-    // below base's.
+    // below base's, and its pool may be a later state of base's (CStringPool::MayBeLaterStateOf).
     static bool MayBeLaterState(const Content& base, const Content& theirs);
-    // For a file nobody watched, taken for a later state of base: keeps of base the records that
-    // theirs lacks (the other copy deleted them) or holds under the same id as the same record,
-    // edited or not (an observation of the same object; equipment or a site of the same name or
-    // measure; a type-list entry of the same name). A record theirs gives the id of one of base to
-    // is a record of its own: base's goes, so that this copy's is added as its own, and this copy's
-    // delete of it is forgotten.
-    void KeepRecordsOfSameIds(Content& base, const Content& theirs);
     // A record of the table deleted here, which a later merge may bring back when it was the
     // file's.
     void Deleted(LogRecordTable table, int32_t id);

@@ -9,8 +9,8 @@
 //     stays as that copy left it: an edit shows the record is wanted, and deleting it would throw
 //     away work this copy never saw. (Whichever copy saves first, the edit wins over the delete.)
 //   - a record whose fields or texts differ from the base was edited here: ours replaces the
-//     file's record (an edit of the same record by the other copy gives way to the later save),
-//     and a record that the other copy deleted comes back, as the edit shows it is wanted;
+//     file's record, field by field where the other copy edited it too (below), and a record that
+//     the other copy deleted comes back, as the edit shows it is wanted;
 //   - a record that the base lacks was added here: it is added to the file's log under the next
 //     id of its table there, as the other copy may have given the same id to a record of its
 //     own; the refs to it (an observation's site, an eyepiece's maker) follow it. Equipment, a
@@ -29,21 +29,26 @@
 // The tables are merged in file order, which puts every table before those that refer to it;
 // what is kept is worked out first, from the last table back.
 //
-// A file that no watch followed (the kernel refused one) may have been made again or not: it is
-// taken for a later state of the base, merged as above, unless it shows that it is not one (a
-// table's next id below the base's: then it is taken as made again, below). A record it holds
-// under an id of the base that is another object's (another site, another eyepiece) is not the
-// base's record: this copy's is added as its own, as to a file made again (KeepRecordsOfSameIds).
+// Two copies that both edited one record since the base: the record is merged field by field, each
+// field this copy changed taking this copy's value and every other the other copy's; where both
+// changed one field, this copy's value stands and the user hears what the other copy's was (an
+// observation's notes and the comments keep both texts, this copy's first).
 //
-// A file made again (deleted, or moved away, and written anew by a copy from what it held) is no
-// later state of the base: the copy that made it never saw the records this copy added, and
-// deleted none of them, and the ids it gave out may be the ones this copy gave its own records.
-// The base is then only what that file holds as the base held it (KeepCommonPast): this copy's
-// other records are added as records of its own, under new ids where theirs took the ids, and
-// nothing both hold as it was is added twice.
+// A file made again (deleted, or moved away, and written anew by a copy from what it held), and a
+// file that no watch followed (the kernel refused one, or its folder is on a network file system),
+// which may have been made again as far as anyone can tell, is no sure later state of the base:
+// the copy that made it may never have seen the records this copy added, and deleted none of them,
+// and the ids it gave out may be the ones this copy gave its own records. The base is then only
+// what that file holds under the same ids as surely the same records (KeepSurelySame): an
+// observation of the same time; equipment, a site or a type-list name that such records use in
+// both, or that is the same in every field. So an edit of any field of such a record folds into
+// it, and this copy's other records are added as records of its own, under new ids where theirs
+// took the ids: nothing both hold is added twice, and nothing this copy read is lost.
 #include "ObservingLog.h"
 
+#include "Format.h"
 #include "NameCompare.h"
+#include "ObserverDoc.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +102,9 @@ struct RecordFields<TypeListEntry> {
     static constexpr std::array texts{&TypeListEntry::name};
     static constexpr std::array<RefField<TypeListEntry>, 0> refs{};
     static constexpr std::tuple stored{&TypeListEntry::id};
+    static constexpr std::array<const char*, 1> storedNames{""};
+    static constexpr std::array textNames{"name"};
+    static constexpr std::array bothKept{false};
 };
 
 template <>
@@ -109,6 +117,10 @@ struct RecordFields<EyepieceRecord> {
     static constexpr std::tuple stored{
         &EyepieceRecord::id,          &EyepieceRecord::manufacturer,  &EyepieceRecord::eyepieceType,
         &EyepieceRecord::focalLength, &EyepieceRecord::apparentField, &EyepieceRecord::barrel};
+    static constexpr std::array storedNames{
+        "", "manufacturer", "eyepiece type", "focal length", "apparent field", "barrel diameter"};
+    static constexpr std::array textNames{"name", "comments"};
+    static constexpr std::array bothKept{false, true};
 };
 
 template <>
@@ -117,6 +129,9 @@ struct RecordFields<BarlowRecord> {
     static constexpr std::array refs{
         RefField<BarlowRecord>{&BarlowRecord::manufacturer, LogRecordTable::Manufacturers}};
     static constexpr std::tuple stored{&BarlowRecord::id, &BarlowRecord::manufacturer, &BarlowRecord::power};
+    static constexpr std::array storedNames{"", "manufacturer", "power"};
+    static constexpr std::array textNames{"name", "comments"};
+    static constexpr std::array bothKept{false, true};
 };
 
 template <>
@@ -130,6 +145,10 @@ struct RecordFields<InstrumentRecord> {
     static constexpr std::tuple stored{
         &InstrumentRecord::id,        &InstrumentRecord::manufacturer, &InstrumentRecord::instrumentType,
         &InstrumentRecord::mountType, &InstrumentRecord::aperture,     &InstrumentRecord::focalRatio};
+    static constexpr std::array storedNames{"",           "manufacturer", "instrument type",
+                                            "mount type", "aperture",     "focal ratio"};
+    static constexpr std::array textNames{"name", "comments"};
+    static constexpr std::array bothKept{false, true};
 };
 
 template <>
@@ -138,6 +157,9 @@ struct RecordFields<SiteRecord> {
     static constexpr std::array<RefField<SiteRecord>, 0> refs{};
     static constexpr std::tuple stored{&SiteRecord::id, &SiteRecord::latitude, &SiteRecord::longitude,
                                        &SiteRecord::height};
+    static constexpr std::array storedNames{"", "latitude", "longitude", "height"};
+    static constexpr std::array textNames{"name", "comments"};
+    static constexpr std::array bothKept{false, true};
 };
 
 template <>
@@ -158,6 +180,26 @@ struct RecordFields<ObservationRecord> {
         &ObservationRecord::site,       &ObservationRecord::seeing,     &ObservationRecord::instrument,
         &ObservationRecord::eyepiece,   &ObservationRecord::barlow,     &ObservationRecord::magnification,
         &ObservationRecord::fieldOfView};
+    static constexpr std::array storedNames{"",
+                                            "object type",
+                                            "magnitude",
+                                            "right ascension",
+                                            "declination",
+                                            "altitude",
+                                            "azimuth",
+                                            "date and time",
+                                            "duration",
+                                            "site",
+                                            "seeing",
+                                            "instrument",
+                                            "eyepiece",
+                                            "Barlow lens",
+                                            "magnification",
+                                            "field of view"};
+    static constexpr std::array textNames{"observer", "weather", "observing aids", "notes", "image file"};
+    // The notes hold what the observer wrote at length: both copies' are kept. The others are
+    // short fields of one line, where this copy's stands and the other's is said.
+    static constexpr std::array bothKept{false, false, false, true, false};
 };
 
 // The type of a field.
@@ -184,6 +226,17 @@ static_assert(StoredSize<BarlowRecord>() == kBarlowRecordSize);
 static_assert(StoredSize<InstrumentRecord>() == kInstrumentRecordSize);
 static_assert(StoredSize<SiteRecord>() == kSiteRecordSize);
 static_assert(StoredSize<ObservationRecord>() == kObservationRecordSize);
+// Every field and text has a name for the user, and every text says whether both copies' stay.
+template <class Record>
+constexpr bool NamedFields() {
+    return RecordFields<Record>::storedNames.size() ==
+               std::tuple_size_v<decltype(RecordFields<Record>::stored)> &&
+           RecordFields<Record>::textNames.size() == RecordFields<Record>::texts.size() &&
+           RecordFields<Record>::bothKept.size() == RecordFields<Record>::texts.size();
+}
+static_assert(NamedFields<TypeListEntry>() && NamedFields<EyepieceRecord>() && NamedFields<BarlowRecord>() &&
+              NamedFields<InstrumentRecord>() && NamedFields<SiteRecord>() &&
+              NamedFields<ObservationRecord>());
 
 // The nine tables of a log's contents in file order, the place of each its LogRecordTable.
 template <class Content>
@@ -407,6 +460,96 @@ std::string_view NameOf(const ObservationRecord& record) {
     return std::string_view(record.name, strnlen(record.name, sizeof record.name));
 }
 
+// What a record is to the user, in a message: an observation by its object and time as entered,
+// anything else by what it is and its name.
+constexpr std::array<const char*, kLogTableCount> kRecordKinds{
+    "the manufacturer", "the instrument type", "the mount type", "the eyepiece type", "the eyepiece",
+    "the Barlow lens",  "the instrument",      "the site",       "the observation"};
+
+template <class Record, class Texts>
+std::string Describe(LogRecordTable table, const Record& record, const Texts& texts) {
+    if constexpr (std::is_same_v<Record, ObservationRecord>) {
+        static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
+        CObserverDoc::CalendarDate(record.julianDate, second, minute, hour, day, month, year);
+        const char* monthName = month >= 1 && month <= 12 ? kMonths[static_cast<size_t>(month - 1)] : "?";
+        return StrFormat("%s, observed %02d %s %d %02d:%02d", std::string(NameOf(record)).c_str(), day,
+                         monthName, year, hour, minute);
+    } else {
+        const char* name = texts.Get(record.name);
+        return StrFormat("%s \"%s\"", kRecordKinds[static_cast<size_t>(table)], name ? name : "");
+    }
+}
+
+// A field of ours as the merged log holds it: a ref follows the record it names to its new id.
+template <class Record, class Field>
+Field TakenValue(Field Record::*member, const Record& ours, const MergedIds& ids) {
+    if constexpr (std::is_same_v<Field, int32_t>)
+        for (const auto& [ref, table] : RecordFields<Record>::refs)
+            if (ref == member) return ids.Follow(table, ours.*member);
+    return ours.*member;
+}
+
+// A record that this copy and the other both changed since the base, field by field: each field
+// this copy changed takes this copy's value, every other keeps the other copy's. Where both
+// changed a field to different values, this copy's stands (a text that keeps both keeps the other
+// copy's after it), and said receives what became of the other copy's, for the user. The texts of
+// theirs that the record no longer uses go to dropped.
+template <class Record>
+Record CombineFields(const Record& theirs, const Record& base, const Record& ours, const TextsOf& baseTexts,
+                     const TextsOf& ourTexts, CStringPool& pool, const MergedIds& ids,
+                     std::vector<int32_t>& dropped, std::vector<std::string>& said) {
+    Record record = theirs;
+    size_t field = 0;
+    std::apply(
+        [&](auto... members) {
+            const auto one = [&](auto member) {
+                const size_t at = field++;
+                if (at == 0 || SameBytes(ours.*member, base.*member)) return;  // the id, or unchanged here
+                const auto value = TakenValue(member, ours, ids);
+                if (!SameBytes(theirs.*member, base.*member) && !SameBytes(theirs.*member, value))
+                    said.push_back(std::string(RecordFields<Record>::storedNames[at]) +
+                                   ": the other copy's change was replaced");
+                record.*member = value;
+            };
+            (one(members), ...);
+        },
+        RecordFields<Record>::stored);
+    if constexpr (std::is_same_v<Record, ObservationRecord>) {
+        if (StoredName(ours) != StoredName(base)) {
+            if (StoredName(theirs) != StoredName(base) && StoredName(theirs) != StoredName(ours))
+                said.push_back("object name: the other copy's \"" + std::string(StoredName(theirs)) +
+                               "\" was replaced");
+            std::memcpy(record.name, ours.name, sizeof record.name);
+        }
+    }
+    for (size_t i = 0; i < RecordFields<Record>::texts.size(); ++i) {
+        const auto member = RecordFields<Record>::texts[i];
+        const auto textOf = [](const char* text) { return std::string(text ? text : ""); };
+        const std::string mine = textOf(ourTexts.Get(ours.*member));
+        const std::string before = textOf(baseTexts.Get(base.*member));
+        if (mine == before) continue;
+        const std::string other = textOf(pool.GetText(theirs.*member));
+        std::string text = mine;
+        if (other != before && other != mine && !other.empty()) {
+            const char* name = RecordFields<Record>::textNames[i];
+            if (RecordFields<Record>::bothKept[i] && !mine.empty()) {
+                text = BothTexts(mine, other);
+                said.push_back(std::string(name) + ": both texts are kept in it");
+            } else if (RecordFields<Record>::bothKept[i]) {
+                text = other;
+                said.push_back(std::string(name) + ": the other copy's text is kept in it");
+            } else {
+                said.push_back(std::string(name) + ": the other copy's \"" + other + "\" was replaced");
+            }
+        }
+        if (theirs.*member != -1) dropped.push_back(theirs.*member);
+        record.*member = pool.Add(text);
+    }
+    return record;
+}
+
 // A table of the merged log as the merge changes it, with where each of its records stands.
 template <class Record>
 class MergedTable {
@@ -451,6 +594,19 @@ public:
     void Erase(Record* record) {
         m_Records.erase(m_Records.begin() + (record - m_Records.data()));
         m_Places.reset();
+    }
+
+    // Puts a record in place of found, the record with its id, whose texts it took over or dropped.
+    void Replace(Record* found, const Record& record) {
+        if constexpr (std::is_same_v<Record, ObservationRecord>) {
+            // A new name may belong elsewhere in the name order.
+            if (!NamesEqualNoCase(NameOf(*found), NameOf(record))) {
+                Erase(found);
+                Insert(record);
+                return;
+            }
+        }
+        *found = record;
     }
 
     // Puts an edited record in place of the one with its id, or back among the records when the
@@ -614,7 +770,8 @@ constexpr int32_t kIdBound = std::numeric_limits<int32_t>::max();
 
 template <class Record>
 void MergeTable(const TableAt<Record>& t, const IdSet& editedHere, LogTable<Record>& theirs,
-                CStringPool& pool, std::vector<int32_t>& dropped, const Kept& kept, MergedIds& ids) {
+                CStringPool& pool, std::vector<int32_t>& dropped, const Kept& kept, MergedIds& ids,
+                std::vector<std::string>& bothChanged) {
     const ById<Record> baseById(t.base.records);
     const IdsHeld oursHeld(t.ours.records);
     const IdSet& keptByUs = kept.byUs[At(t.table)];
@@ -639,12 +796,28 @@ void MergeTable(const TableAt<Record>& t, const IdSet& editedHere, LogTable<Reco
                       [&deleted](const Record& record) { return deleted.count(record.id) > 0; });
     }
     MergedTable<Record> merged(theirs.records, dropped);
-    // Edited here, or deleted by the other copy while records here came to use it.
+    // Edited here, or deleted by the other copy while records here came to use it. A record the
+    // other copy edited too is merged field by field.
     for (const Record& record : t.ours.records) {
-        if (!baseById.count(record.id)) continue;
+        const Record* was = baseById.Find(record.id);
+        if (!was) continue;
         const bool edited = editedHere.count(record.id) > 0;
-        const bool neededHere = keptByUs.count(record.id) && !merged.Find(record.id);
+        Record* there = merged.Find(record.id);
+        const bool neededHere = keptByUs.count(record.id) && !there;
         if (!edited && !neededHere) continue;
+        if (edited && there && !SameRecord(*there, PoolTexts{pool}, *was, t.baseTexts)) {
+            std::vector<std::string> said;
+            const Record combined =
+                CombineFields(*there, *was, record, t.baseTexts, t.ourTexts, pool, ids, dropped, said);
+            if (!said.empty()) {
+                std::string line = Describe(t.table, combined, PoolTexts{pool}) + ": ";
+                for (size_t i = 0; i < said.size(); ++i)
+                    line += (i ? "; " : "") + said[i];
+                bothChanged.push_back(std::move(line));
+            }
+            merged.Replace(there, combined);
+            continue;
+        }
         const Record adopted = Adopt(record, t.ourTexts, pool, ids);
         merged.PutBack(adopted);
         if (adopted.id >= theirs.nextId) theirs.nextId = adopted.id + 1;
@@ -702,76 +875,58 @@ void FindUsesThere(const LogTable<Record>& merged, const TableAt<Record>& t, con
     }
 }
 
-std::string_view TextView(const CStringPool& pool, int32_t id) {
-    const char* text = pool.GetText(id);
-    return text ? std::string_view(text) : std::string_view();
-}
-
+// Whether base's record and the file's under the same id are surely one record, whatever either
+// copy changed in it: an observation of the same time (as entered, to the stored bit: two
+// observations of one log made apart do not share it under one id); any other record that such a
+// record uses in both (anchored: an observation's site, an eyepiece's maker), or the same in every
+// field and text. A name or a measure alone tells nothing: a log made again gives its own records
+// the ids of this copy's, and its "Nagler 25" may stand where this copy's "Plossl 25" stood.
 template <class Record>
-bool SameName(const Record& a, const CStringPool& poolA, const Record& b, const CStringPool& poolB) {
-    return NamesEqualNoCase(TextView(poolA, a.name), TextView(poolB, b.name));
-}
-
-// A measure that was given: 0 stands for none.
-template <class Number>
-bool SameMeasure(Number a, Number b) {
-    return a != 0 && a == b;
-}
-
-// Whether two records under one id in two logs are one record, whatever either copy changed in it,
-// as far as the records tell: an observation of the same object; equipment or a site of the same
-// name or the same measure (a rename keeps the measure, a new measure the name); a type-list entry,
-// which is nothing but its name, of the same name. Names are compared without regard to case.
-bool SameThing(const TypeListEntry& a, const CStringPool& poolA, const TypeListEntry& b,
-               const CStringPool& poolB) {
-    return SameName(a, poolA, b, poolB);
-}
-
-bool SameThing(const EyepieceRecord& a, const CStringPool& poolA, const EyepieceRecord& b,
-               const CStringPool& poolB) {
-    return SameName(a, poolA, b, poolB) || SameMeasure(a.focalLength, b.focalLength);
-}
-
-bool SameThing(const BarlowRecord& a, const CStringPool& poolA, const BarlowRecord& b,
-               const CStringPool& poolB) {
-    return SameName(a, poolA, b, poolB) || SameMeasure(a.power, b.power);
-}
-
-bool SameThing(const InstrumentRecord& a, const CStringPool& poolA, const InstrumentRecord& b,
-               const CStringPool& poolB) {
-    return SameName(a, poolA, b, poolB) ||
-           (SameMeasure(a.aperture, b.aperture) && SameMeasure(a.focalRatio, b.focalRatio));
-}
-
-bool SameThing(const SiteRecord& a, const CStringPool& poolA, const SiteRecord& b, const CStringPool& poolB) {
-    return SameName(a, poolA, b, poolB) ||
-           ((a.latitude != 0 || a.longitude != 0) && a.latitude == b.latitude && a.longitude == b.longitude);
-}
-
-bool SameThing(const ObservationRecord& a, const CStringPool&, const ObservationRecord& b,
-               const CStringPool&) {
-    return NamesEqualNoCase(NameOf(a), NameOf(b));
-}
-
-// The records of base that theirs holds under the same id, the same in every field and text.
-template <class Record>
-void KeepCommonRecords(LogTable<Record>& base, const CStringPool& basePool, const LogTable<Record>& theirs,
-                       const CStringPool& theirPool) {
-    const ById<Record> theirsById(theirs.records);
-    std::erase_if(base.records, [&](const Record& record) {
-        const Record* there = theirsById.Find(record.id);
-        return !there || !SameRecord(*there, PoolTexts{theirPool}, record, PoolTexts{basePool});
-    });
+bool SurelySame(const Record& theirs, const CStringPool& theirPool, const Record& base,
+                const TextsOf& baseTexts, const IdSet& anchored) {
+    if constexpr (std::is_same_v<Record, ObservationRecord>)
+        return SameBytes(theirs.julianDate, base.julianDate);
+    else
+        return anchored.count(base.id) > 0 || SameRecord(theirs, PoolTexts{theirPool}, base, baseTexts);
 }
 
 }  // namespace
 
-void CObservingLog::KeepCommonPast(Content& base, const Content& theirs) {
-    // The next ids stay: ids the file gave out to this copy's records are still told apart from
-    // ids given out since (Deleted, TakeRecordsBack). The pool keeps texts no record uses now,
-    // which nothing reads.
-    InFileOrder<Content>([&](auto member, LogRecordTable) {
-        KeepCommonRecords(base.*member, base.pool, theirs.*member, theirs.pool);
+void CObservingLog::KeepSurelySame(Content& base, const Content& theirs,
+                                   std::vector<std::string>& keptAbsent) {
+    const Content& ours = m_Data;
+    const TextsOf baseTexts(base.pool);
+    const TextsOf ourTexts(ours.pool);
+    // From the observations back to the type lists: a table's records are known to be the same
+    // before the records they use are looked at.
+    PerTable<IdSet> anchored;
+    PerTable<IdSet> same;
+    FromTheLastTableBack<Content>([&](auto member, LogRecordTable table) {
+        const ById theirsById((theirs.*member).records);
+        for (const auto& record : (base.*member).records) {
+            const auto* there = theirsById.Find(record.id);
+            if (!there || !SurelySame(*there, theirs.pool, record, baseTexts, anchored[At(table)])) continue;
+            same[At(table)].insert(record.id);
+            using Record = std::decay_t<decltype(record)>;
+            for (const auto& [ref, target] : RecordFields<Record>::refs)
+                if (record.*ref != -1 && record.*ref == there->*ref) anchored[At(target)].insert(record.*ref);
+        }
+    });
+    InFileOrder<Content>([&](auto member, LogRecordTable table) {
+        const ById theirsById((theirs.*member).records);
+        const ById oursById((ours.*member).records);
+        std::erase_if((base.*member).records, [&](const auto& record) {
+            if (same[At(table)].count(record.id)) return false;
+            // Another record under its id: the other copy's, which stays; not the record this copy
+            // deleted.
+            if (theirsById.Find(record.id)) m_DeletedHere[At(table)].erase(record.id);
+            // Kept as this copy holds it: said, as it may have been deleted on purpose elsewhere. A
+            // record changed here would stay all the same.
+            const auto* mine = oursById.Find(record.id);
+            if (mine && SameRecord(*mine, ourTexts, record, baseTexts))
+                keptAbsent.push_back(Describe(table, record, baseTexts));
+            return true;
+        });
     });
 }
 
@@ -780,23 +935,10 @@ bool CObservingLog::MayBeLaterState(const Content& base, const Content& theirs) 
     const std::array<int32_t, kLogTableCount> now = NextIdsOf(theirs);
     for (size_t table = 0; table < before.size(); ++table)
         if (now[table] < before[table]) return false;
-    return true;
+    return theirs.pool.MayBeLaterStateOf(base.pool);
 }
 
-void CObservingLog::KeepRecordsOfSameIds(Content& base, const Content& theirs) {
-    InFileOrder<Content>([&](auto member, LogRecordTable table) {
-        const ById theirsById((theirs.*member).records);
-        std::erase_if((base.*member).records, [&](const auto& record) {
-            const auto* there = theirsById.Find(record.id);
-            if (!there || SameThing(*there, theirs.pool, record, base.pool)) return false;
-            // Not the record this copy deleted: the other copy's, which stays.
-            m_DeletedHere[At(table)].erase(record.id);
-            return true;
-        });
-    });
-}
-
-void CObservingLog::MergeInto(Content& theirs, const Content& base) {
+void CObservingLog::MergeInto(Content& theirs, const Content& base, std::vector<std::string>& bothChanged) {
     const Content& ours = m_Data;
     const TextsOf baseTexts(base.pool);
     const TextsOf ourTexts(ours.pool);
@@ -824,7 +966,8 @@ void CObservingLog::MergeInto(Content& theirs, const Content& base) {
     MergedIds ids;
     std::vector<int32_t> dropped;
     InFileOrder<Content>([&](auto member, LogRecordTable table) {
-        MergeTable(at(member, table), editedHere[At(table)], theirs.*member, theirs.pool, dropped, kept, ids);
+        MergeTable(at(member, table), editedHere[At(table)], theirs.*member, theirs.pool, dropped, kept, ids,
+                   bothChanged);
     });
     theirs.pool.RemoveAll(std::move(dropped));
 

@@ -186,3 +186,32 @@ bool CStringPool::ReadBlock(CBinaryReader& file) {
     }
     return expected == m_Block.size();
 }
+
+bool CStringPool::MayBeLaterStateOf(const CStringPool& earlier) const {
+    if (m_NextId < earlier.m_NextId) return false;
+    // Both entry lists ascend: one walk along the two.
+    auto there = earlier.m_Entries.begin();
+    for (const StringPoolEntry& entry : m_Entries) {
+        if (entry.id >= earlier.m_NextId) break;
+        while (there != earlier.m_Entries.end() && there->id < entry.id)
+            ++there;
+        // An id earlier gave out and had removed by then cannot hold a text later.
+        if (there == earlier.m_Entries.end() || there->id != entry.id) return false;
+        if (std::strcmp(m_Block.data() + entry.offset, earlier.m_Block.data() + there->offset) != 0)
+            return false;
+    }
+    return true;
+}
+
+int32_t CStringPool::CommonPast(const CStringPool& other) const {
+    auto there = other.m_Entries.begin();
+    for (const StringPoolEntry& entry : m_Entries) {
+        while (there != other.m_Entries.end() && there->id < entry.id)
+            ++there;
+        if (there == other.m_Entries.end()) break;
+        if (there->id == entry.id &&
+            std::strcmp(m_Block.data() + entry.offset, other.m_Block.data() + there->offset) != 0)
+            return std::min({entry.id, m_NextId, other.m_NextId});
+    }
+    return std::min(m_NextId, other.m_NextId);
+}

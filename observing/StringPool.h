@@ -62,6 +62,17 @@ public:
     // filling the block one after the other.
     bool Read(CBinaryReader& file);
 
+    // Whether this pool may be a later state of earlier (the same pool, saved and changed since):
+    // its next id is not below earlier's, and every text it holds under an id earlier had handed
+    // out is earlier's text under that id (ids are never reused, and a text under an id never
+    // changes). False shows that this pool was made anew: its ids are not earlier's.
+    bool MayBeLaterStateOf(const CStringPool& earlier) const;
+    // The ids below which this pool and other may share their past: the first id under which the
+    // two hold different texts, or the lower of their next ids when there is none. A text under an
+    // id below it may be one both pools took from a pool they were both saved from; a text under an
+    // id at or above it was written in one of them after they parted (or in a pool made anew).
+    int32_t CommonPast(const CStringPool& other) const;
+
     int GetCount() const { return static_cast<int>(m_Entries.size()); }
     const std::vector<StringPoolEntry>& GetEntries() const { return m_Entries; }
     const std::vector<int32_t>& GetReserved() const { return m_Reserved; }

@@ -283,20 +283,18 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     if (FileNotRead()) return SaveBesideFileNotRead(m_Load, reportErrors);
     bool merged = false;
     SaveFailure failure;
+    SharedFileMergeWords words;
     const SharedFileSave saved = SaveSharedFile(
         full, m_Base, merged,
-        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since) {
+        [this](const std::vector<uint8_t>& onDisk, const std::vector<uint8_t>& base, FileSince since,
+               SharedFileMergeWords& said) {
             std::string title = kUntitled;
             std::vector<TargetListEntry> entries;
             ParseFile(onDisk, title, entries);
-            // Without a watch nobody can tell whether the file was made again: a target is its
-            // object's wherever it stands in the list, so the file's list is taken for a later
-            // state of the one read, as when the file stayed. (A target this copy read that the
-            // file lacks was removed there.)
-            MergeInto(std::move(title), std::move(entries), base, since == FileSince::Left);
+            MergeInto(std::move(title), std::move(entries), base, since != FileSince::Stayed, said);
             return true;
         },
-        [this] { return FileBytes(); }, &failure);
+        [this] { return FileBytes(); }, &failure, &words);
     // The other copy's entries are now this list's: the charts show them too.
     if (merged) Notify();
     // Not written over: another copy's entries may be in it. The next save that can read the file
@@ -306,7 +304,10 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     // A file that refused the list before, which went to a new file beside it: it goes there again.
     if (saved == SharedFileSave::WriteFailed && m_NotRead.path == full && !m_NotRead.keptIn.empty())
         return WriteWholeTo(m_NotRead.keptIn, reportErrors) ? ListSave::Written : ListSave::Failed;
+    // The entries kept are in the list now, written or not: said once, whichever way the save went.
+    const auto sayWhatWasMerged = [&] { ReportMergeWords("target list", full, words); };
     if (saved != SharedFileSave::Written) {
+        sayWhatWasMerged();
         if (reportErrors && saved == SharedFileSave::WriteFailed && m_HeldFailure)
             *m_HeldFailure = {
                 SaveRefusedText(full, {FileSaveError::Step::Create, failure.code, failure.folder}),
@@ -316,6 +317,7 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
         return ListSave::Failed;
     }
     if (reportErrors) ReportUnconfirmedSave("target list", full, failure);
+    sayWhatWasMerged();
     // Read and written again: a new file that took the list meanwhile stays as it is.
     if (m_NotRead.path == full) m_NotRead = NotRead();
     DeleteCache();
@@ -375,7 +377,8 @@ CTargetList::ListSave CTargetList::SaveBesideFileNotRead(const FileLoad& load, b
 }
 
 void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entries,
-                            const std::vector<uint8_t>& base, bool madeAgain) {
+                            const std::vector<uint8_t>& base, bool mayBeMadeAgain,
+                            SharedFileMergeWords& words) {
     std::string baseTitle = kUntitled;
     std::vector<TargetListEntry> baseEntries;
     if (!base.empty()) ParseFile(base, baseTitle, baseEntries);
@@ -399,19 +402,24 @@ void CTargetList::MergeInto(std::string title, std::vector<TargetListEntry> entr
         return first;
     };
 
-    // A list made again from another copy's never saw this copy's: an entry it lacks is this copy's
-    // to add, not one the other copy removed. An entry it holds is the same object's, merged as
-    // ever (the copy that marked it since wins).
+    // A list that may have been made again from another copy's (deleted and written anew, or
+    // nobody could watch it) never saw this copy's: an entry it lacks is this copy's to keep, not
+    // one the other copy removed. An entry it holds is the same object's, merged as ever (the copy
+    // that marked it since wins).
     const std::vector<std::string> theirKeys = keysOf(entries);
-    if (madeAgain) {
+    const std::vector<std::string> ourKeys = keysOf(m_Entries);
+    KeyTable firstHere = firstOf(ourKeys);
+    if (mayBeMadeAgain) {
         KeyTable held = firstOf(theirKeys);
-        std::erase_if(baseEntries,
-                      [&held](const TargetListEntry& before) { return !held.Find(MatchKey(before)); });
+        std::erase_if(baseEntries, [&](const TargetListEntry& before) {
+            if (held.Find(MatchKey(before))) return false;
+            const size_t* here = firstHere.Find(MatchKey(before));
+            if (here && same(m_Entries[*here], before)) words.keptAbsent.push_back(before.name);
+            return true;
+        });
     }
     const std::vector<std::string> baseKeys = keysOf(baseEntries);
-    const std::vector<std::string> ourKeys = keysOf(m_Entries);
     KeyTable firstBefore = firstOf(baseKeys);
-    KeyTable firstHere = firstOf(ourKeys);
     // The entries of the other copy's list that are still there, key by key in list order (the
     // first of each key, and after each the next of its key): each key's first is the one a change
     // of this copy's applies to.

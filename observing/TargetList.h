@@ -24,9 +24,9 @@
 // added, removed or marked, and the title) are applied to the list the file holds now, which this
 // copy then shows. An entry removed here stays when the other copy changed it since (marked it
 // observed or not observed): a change wins over a removal whichever copy saves first. In a file
-// made again meanwhile (deleted and written anew from another copy's list) an entry of this copy's
-// that the file lacks was removed by nobody: it is added there. A file that no watch followed (the
-// kernel refused one when this copy read it) is taken for a later state of the one read.
+// that may have been made again meanwhile (deleted and written anew from another copy's list, or
+// nobody could watch it: DatabaseFile.h) an entry of this copy's that the file lacks was removed by
+// nobody: it is kept there, and where nobody could tell, the user hears which.
 //
 // A list file that is there but cannot be read (a disk or network error, no file handles left, a
 // permission) is never taken for a missing one, nor written over. The user is told why, once, and
@@ -218,10 +218,10 @@ private:
     // The list read from its file (full path), as the load found it; watch was set before the read.
     void TakeFile(const std::string& full, std::vector<uint8_t> bytes, CFileRemovalWatch watch);
     // The list another copy wrote (title and entries), with this copy's changes since the file's
-    // base contents applied, becomes the list. With madeAgain the file was made again since this
-    // copy saw base there (SharedFileMerge).
+    // base contents applied, becomes the list. With mayBeMadeAgain the file may have been made again
+    // since this copy saw base there (SharedFileMerge); words receives what the user is to hear.
     void MergeInto(std::string title, std::vector<TargetListEntry> entries, const std::vector<uint8_t>& base,
-                   bool madeAgain);
+                   bool mayBeMadeAgain, SharedFileMergeWords& words);
     // The list as the end of the run saves it.
     EndOfRunSave EndOfRun();
     // No entries, the title "Untitled" and no file: a new list that was never used.

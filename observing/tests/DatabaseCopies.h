@@ -70,6 +70,10 @@ struct SharedDatabase {
     const char* name;
     std::string (*create)(const std::string& folder, const DatabaseStart& start);
     std::unique_ptr<DatabaseCopy> (*open)(const std::string& path, const DatabaseStart& start);
+    // The file made again at path, after it was deleted, by a copy that started on a new one: it
+    // holds a record of each object of start, which that copy added (in the log, at a site of its
+    // own, at times of its own), and nothing of the file that was deleted.
+    void (*makeAgain)(const std::string& path, const DatabaseStart& start);
 };
 
 inline void PrintTo(const SharedDatabase* database, std::ostream* out) {
@@ -83,13 +87,31 @@ public:
         LogFixture fixture;
         if (start.site) fixture.sites = {{start.site, 51.5, 0.1, 20}};
         for (const std::string& object : start.objects)
-            fixture.observations.push_back({object, start.type, 2451545.0, start.site ? 0 : -1});
+            fixture.observations.push_back({object, start.type, NextObservationTime(), start.site ? 0 : -1});
         const std::string path = MakeScratchFolder(folder) + "/Log.cdb";
         WriteFileBytes(path, fixture.Bytes());
         return path;
     }
     static std::unique_ptr<DatabaseCopy> Open(const std::string& path, const DatabaseStart& start) {
         return std::make_unique<LogCopy>(path, start);
+    }
+    static void MakeAgain(const std::string& path, const DatabaseStart& start) {
+        CObservingLog log;
+        log.SetPath(path);
+        int32_t site = -1;
+        if (start.site) {
+            site = log.GetSites().nextId;
+            ASSERT_TRUE(log.AddSite(start.site, 51.5, 0.1, 20, ""));
+        }
+        for (const std::string& object : start.objects) {
+            ObservationRecord record;
+            record.SetName(object);
+            record.type = static_cast<int16_t>(start.type);
+            record.site = site;
+            record.julianDate = NextObservationTime();
+            ASSERT_GE(log.AddObservation(record), 0);
+        }
+        ASSERT_TRUE(log.Save());
     }
 
     LogCopy(const std::string& path, const DatabaseStart& start)
@@ -102,6 +124,7 @@ public:
         record.SetName(object);
         record.type = static_cast<int16_t>(m_Type);
         record.site = m_Site;
+        record.julianDate = NextObservationTime();
         ASSERT_GE(m_Log.AddObservation(record), 0);
     }
     void Edit(const std::string& object) override {
@@ -149,6 +172,15 @@ public:
     }
     static std::unique_ptr<DatabaseCopy> Open(const std::string& path, const DatabaseStart& start) {
         return std::make_unique<NotesCopy>(path, start);
+    }
+    static void MakeAgain(const std::string& path, const DatabaseStart& start) {
+        CObjectNotes notes;
+        notes.SetPath(path);
+        ASSERT_TRUE(notes.Save());
+        ASSERT_TRUE(notes.Load());
+        for (const std::string& object : start.objects)
+            ASSERT_TRUE(notes.AddNote(object, start.type, "Made again: " + object));
+        ASSERT_TRUE(notes.Save());
     }
 
     NotesCopy(const std::string& path, const DatabaseStart& start) : m_Type(start.type) {
@@ -201,6 +233,12 @@ public:
     static std::unique_ptr<DatabaseCopy> Open(const std::string& path, const DatabaseStart& start) {
         return std::make_unique<TargetListCopy>(path, start);
     }
+    static void MakeAgain(const std::string& path, const DatabaseStart& start) {
+        std::string text = "Made again\r\n";
+        for (const std::string& object : start.objects)
+            text += CTargetList::FormatLine({object, start.type, 0, 0, 0, false}) + "\r\n";
+        WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    }
 
     TargetListCopy(const std::string& path, const DatabaseStart& start) : m_Type(start.type) {
         WriteProfileString("TargetList", "Path", path);
@@ -243,6 +281,8 @@ private:
     CTargetList m_List;
 };
 
-inline const SharedDatabase kSharedLog{"Log", &LogCopy::Create, &LogCopy::Open};
-inline const SharedDatabase kSharedNotes{"Notes", &NotesCopy::Create, &NotesCopy::Open};
-inline const SharedDatabase kSharedTargetList{"TargetList", &TargetListCopy::Create, &TargetListCopy::Open};
+inline const SharedDatabase kSharedLog{"Log", &LogCopy::Create, &LogCopy::Open, &LogCopy::MakeAgain};
+inline const SharedDatabase kSharedNotes{"Notes", &NotesCopy::Create, &NotesCopy::Open,
+                                         &NotesCopy::MakeAgain};
+inline const SharedDatabase kSharedTargetList{"TargetList", &TargetListCopy::Create, &TargetListCopy::Open,
+                                              &TargetListCopy::MakeAgain};

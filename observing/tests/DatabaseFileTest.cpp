@@ -6,6 +6,7 @@
 #include "KeptWork.h"
 #include "LeBytes.h"
 #include "LockFile.h"
+#include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
 #include "Profile.h"
@@ -283,6 +284,7 @@ ObservationRecord NamedObservation(const std::string& name) {
     ObservationRecord record;
     record.SetName(name);
     record.type = 8;
+    record.julianDate = NextObservationTime();
     return record;
 }
 

@@ -15,6 +15,7 @@
 #include "KeptWork.h"
 #include "LeBytes.h"
 #include "LockFile.h"
+#include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
 #include "Profile.h"
@@ -42,6 +43,7 @@ ObservationRecord Observation(const std::string& name) {
     ObservationRecord record;
     record.SetName(name);
     record.type = 8;
+    record.julianDate = NextObservationTime();
     return record;
 }
 
@@ -362,7 +364,7 @@ TEST(DatabaseFileLook, AFileAsThisCopyWroteItIsNotReadAgainAndChangedBytesAreTak
         bool merged = false;
         const SharedFileSave saved = SaveSharedFile(
             file, base, merged,
-            [&](const std::vector<uint8_t>&, const std::vector<uint8_t>&, FileSince) {
+            [&](const std::vector<uint8_t>&, const std::vector<uint8_t>&, FileSince, SharedFileMergeWords&) {
                 ++merges;
                 return true;
             },

@@ -5,6 +5,7 @@
 #include "DatabaseFile.h"
 #include "FileCallFaults.h"
 #include "LockFile.h"
+#include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
 #include "TestChild.h"
@@ -25,6 +26,7 @@ ObservationRecord Observation(const std::string& name) {
     ObservationRecord record;
     record.SetName(name);
     record.type = 8;
+    record.julianDate = NextObservationTime();
     return record;
 }
 

@@ -15,6 +15,15 @@
 #include <utility>
 #include <vector>
 
+// The time of an observation a test logs, as the editor stores it: each call a minute after the
+// one before, from the evening of 1 January 2025 on. A log holds one observation under one id at
+// one time; two copies' merges tell their records apart by it, so a test's observations must not
+// all share one.
+inline double NextObservationTime() {
+    static int minutes = 0;
+    return 2460677.25 + (++minutes) / 1440.0;
+}
+
 struct FixtureObservation {
     FixtureObservation() = default;
     FixtureObservation(std::string name_, int type_ = 1, double jd_ = 2451545.0, int32_t site_ = -1,

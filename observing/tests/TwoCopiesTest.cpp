@@ -33,6 +33,7 @@ ObservationRecord Observation(const std::string& name, int32_t site = -1, int32_
     record.type = 8;
     record.site = site;
     record.instrument = instrument;
+    record.julianDate = NextObservationTime();
     return record;
 }
 
@@ -385,8 +386,8 @@ TEST_P(TwoCopiesFileMadeAgain, NothingThatNoCopyDeletedIsLost) {
 
 // The same, but A edits Deneb's record before its save makes the file again. A note or a target
 // both copies hold is the same object's, merged as ever: A's edit stays, as B did not change it.
-// The log cannot tell A's Deneb from a record A added under an id B's Deneb has, so it keeps B's
-// as well: two records, nothing lost.
+// In the log, A's Deneb is surely B's record (an observation of the same time under the same id):
+// one record, as A edited it.
 TEST_P(TwoCopiesFileMadeAgain, AnEditOfTheCopyThatMadeItAgainStays) {
     const MadeAgainCase& c = GetParam();
     const std::string path = c.database->create("made-again-edit", kStars);
@@ -405,7 +406,7 @@ TEST_P(TwoCopiesFileMadeAgain, AnEditOfTheCopyThatMadeItAgainStays) {
     const auto file = c.database->open(path, kStars);
     EXPECT_EQ(file->Record("Deneb"), asEdited);
     const std::vector<std::string> objects = file->Objects();
-    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Deneb"), c.database == &kSharedLog ? 2 : 1);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Deneb"), 1);
     EXPECT_EQ(std::count(objects.begin(), objects.end(), "Altair"), 1);
 }
 
@@ -1082,3 +1083,140 @@ INSTANTIATE_TEST_SUITE_P(
                       NeverReadCase{"NoLogAtTheStart_SessionEndsWhileAsked", false, true},
                       NeverReadCase{"SettingsNamedAMissingLog_Yes", true, false}),
     [](const ::testing::TestParamInfo<NeverReadCase>& info) { return std::string(info.param.name); });
+
+// Both copies edit the note on Jupiter; A saves first. B's save keeps both texts in the note, B's
+// first, and B's user hears which note holds them. A note only one copy changed takes that copy's
+// text without a word.
+TEST(TwoCopiesOfTheNotes, ANoteBothCopiesEditedKeepsBothTextsAndSaysSo) {
+    const std::string path = MakeScratchFolder("notes-edit-against-edit") + "/Notes.cdb";
+    {
+        CObjectNotes first;
+        first.SetPath(path);
+        ASSERT_TRUE(first.Save());
+        ASSERT_TRUE(first.Load());
+        ASSERT_TRUE(first.AddNote("Jupiter", 100, "Two belts"));
+        ASSERT_TRUE(first.AddNote("Saturn", 100, "Rings open"));
+        ASSERT_TRUE(first.Save());
+    }
+    CObjectNotes a, b;
+    for (CObjectNotes* notes : {&a, &b}) {
+        notes->SetPath(path);
+        ASSERT_TRUE(notes->Load());
+    }
+    CMessageRecorder messages;
+    ASSERT_TRUE(a.EditNote("Jupiter", 100, "GRS on the meridian at 22:10"));
+    ASSERT_TRUE(a.EditNote("Saturn", 100, "Titan east"));
+    ASSERT_TRUE(a.Save());
+    ASSERT_TRUE(b.EditNote("Jupiter", 100, "Io shadow transit"));
+    ASSERT_TRUE(b.Save());
+
+    CObjectNotes file;
+    file.SetPath(path);
+    ASSERT_TRUE(file.Load());
+    int32_t id = -1;
+    const char* jupiter = file.GetNote("Jupiter", 100, id);
+    ASSERT_NE(jupiter, nullptr);
+    EXPECT_EQ(std::string(jupiter), BothTexts("Io shadow transit", "GRS on the meridian at 22:10"));
+    const char* saturn = file.GetNote("Saturn", 100, id);
+    ASSERT_NE(saturn, nullptr);
+    EXPECT_EQ(std::string(saturn), "Titan east");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("Jupiter"), std::string::npos) << messages.Texts()[0];
+    EXPECT_EQ(messages.Texts()[0].find("Saturn"), std::string::npos) << messages.Texts()[0];
+    // B holds what it wrote: its next save, with nothing changed since, leaves the note as it is.
+    ASSERT_TRUE(b.AddNote("Mars", 100, "Polar cap"));
+    ASSERT_TRUE(b.Save());
+    CObjectNotes again;
+    again.SetPath(path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(std::string(again.GetNote("Jupiter", 100, id)), std::string(jupiter));
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+namespace {
+
+// One observation, M 42, as both copies read it, with its weather and notes.
+std::string SaveOneObservation(const char* folder) {
+    LogFixture log;
+    FixtureObservation m42("M 42", 6, NextObservationTime());
+    m42.weather = "Clear";
+    m42.notes = "Trapezium sharp";
+    log.observations = {m42};
+    const std::string path = MakeScratchFolder(folder) + "/Log.cdb";
+    WriteFileBytes(path, log.Bytes());
+    return path;
+}
+
+// Sets a field of the log's one observation, as the observation editor stores it.
+void EditTheObservation(CObservingLog& log, int32_t ObservationRecord::*text, const std::string& value) {
+    ObservationRecord record;
+    ASSERT_TRUE(log.GetObservationAt(0, record));
+    log.GetStringPool().Remove(record.*text);
+    record.*text = log.GetStringPool().Add(value);
+    ASSERT_GE(log.ReplaceObservation(0, record), 0);
+}
+
+struct ObservationEdits {
+    const char* name;
+    int32_t ObservationRecord::*fieldOfA;
+    const char* valueOfA;
+    int32_t ObservationRecord::*fieldOfB;
+    const char* valueOfB;
+    const char* weather;  // what the file then holds
+    std::string notes;
+    const char* said;  // what B's user hears, or null for nothing
+};
+
+void PrintTo(const ObservationEdits& e, std::ostream* out) {
+    *out << e.name;
+}
+
+const ObservationEdits kObservationEdits[] = {
+    // Different fields: each copy's edit stands, and there is nothing to say.
+    {"DifferentFields", &ObservationRecord::weather, "Hazy, then clear", &ObservationRecord::notes,
+     "Trapezium sharp, E and F seen", "Hazy, then clear", "Trapezium sharp, E and F seen", nullptr},
+    // The notes, both: both texts, B's first.
+    {"BothTheNotes", &ObservationRecord::notes, "Nebula green", &ObservationRecord::notes, "E star seen",
+     "Clear", BothTexts("E star seen", "Nebula green"), "notes: both texts are kept"},
+    // The weather, both: B's stands, and B's user hears A's.
+    {"BothTheWeather", &ObservationRecord::weather, "Hazy", &ObservationRecord::weather, "Windy", "Windy",
+     "Trapezium sharp", "\"Hazy\""},
+};
+
+class TwoCopiesEditOneObservation : public ::testing::TestWithParam<ObservationEdits> {};
+
+}  // namespace
+
+// A and B edit the same observation, A saves first, then B: nothing either copy wrote is lost
+// without a word.
+TEST_P(TwoCopiesEditOneObservation, BothEditsAreKeptOrSaid) {
+    const ObservationEdits& e = GetParam();
+    const std::string path = SaveOneObservation("log-edit-against-edit");
+    CObservingLog a, b;
+    ReadBack(path, a);
+    ReadBack(path, b);
+    CMessageRecorder messages;
+    EditTheObservation(a, e.fieldOfA, e.valueOfA);
+    ASSERT_TRUE(a.Save());
+    EditTheObservation(b, e.fieldOfB, e.valueOfB);
+    ASSERT_TRUE(b.Save());
+
+    CObservingLog file;
+    ReadBack(path, file);
+    ASSERT_EQ(file.GetObservations().records.size(), 1u);
+    const ObservationRecord& m42 = file.GetObservations().records[0];
+    EXPECT_EQ(file.GetText(m42.weather), e.weather);
+    EXPECT_EQ(file.GetText(m42.notes), e.notes);
+    if (!e.said) {
+        EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+        return;
+    }
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("M 42"), std::string::npos) << messages.Texts()[0];
+    EXPECT_NE(messages.Texts()[0].find(e.said), std::string::npos) << messages.Texts()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TwoCopiesEditOneObservation, ::testing::ValuesIn(kObservationEdits),
+                         [](const ::testing::TestParamInfo<ObservationEdits>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,14 +1,19 @@
-// Two copies of the program share the log, the notes or a target list, and the kernel refused the
-// first copy a file watch when it read the file (the user's limit of inotify instances, shared by
-// every program the user runs, was reached just then). Nobody can tell whether the file was
-// deleted and made again since; what the other copy deleted or changed is neither brought back nor
-// doubled, and the watch is set at the next save, so that a file made again after it is seen as
-// one.
+// Two copies of the program share the log, the notes or a target list, and nothing watched the file
+// for the first copy since it read it: the kernel refused it a file watch (the user's limit of
+// inotify instances, shared by every program the user runs, was reached just then), or the file's
+// folder is on a network file system, where the kernel does not see what another computer does.
+// Nobody can tell whether the file was deleted and made again since, or another copy deleted some
+// of its records: the save takes the side that loses nothing. What this copy read and the file
+// lacks is kept, and the user hears which, unless the file shows it was made again (a table's next
+// id, or its texts' ids, went down or apart); a record the other copy edited stays one record.
 //
-// The refusals come from the test's interposer of the C library's calls (FileCallFaults): the
-// kernel's answers when the user's limits are reached.
+// The refusals and the network folder come from the test's interposer of the C library's calls
+// (FileCallFaults): the kernel's answers when the user's limits are reached, and the file system
+// type statfs reports for a folder mounted from another computer.
 #include "DatabaseCopies.h"
 #include "FileCallFaults.h"
+#include "FileRemovalWatch.h"
+#include "LogFixture.h"
 #include "MessageRecorder.h"
 #include "ObservingLog.h"
 
@@ -18,6 +23,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr long kNfsType = 0x6969;  // NFS_SUPER_MAGIC, as statfs reports a folder mounted over NFS
 
 std::vector<std::string> Sorted(std::vector<std::string> records) {
     std::sort(records.begin(), records.end());
@@ -48,7 +56,7 @@ std::vector<std::string> RecordsInFile(const SharedDatabase& database, const std
 }
 
 // A copy that reads its file while the kernel refuses it a watch: neither an instance nor a watch
-// of the folder, whichever it asks for.
+// of the folder, whichever it asks for. Its next save finds the kernel willing again.
 std::unique_ptr<DatabaseCopy> OpenUnwatched(const SharedDatabase& database, const std::string& path) {
     CFileCallFaults kernel(fs::path(path).parent_path().string());
     kernel.FailEvery("inotify_init", "", EMFILE);
@@ -59,15 +67,26 @@ std::unique_ptr<DatabaseCopy> OpenUnwatched(const SharedDatabase& database, cons
     return copy;
 }
 
+// Whether a message names every one of the records, and no other of the objects listed.
+bool Names(const std::string& text, const std::vector<std::string>& named,
+           const std::vector<std::string>& not_) {
+    for (const std::string& object : named)
+        if (text.find(object) == std::string::npos) return false;
+    for (const std::string& object : not_)
+        if (text.find(object) != std::string::npos) return false;
+    return true;
+}
+
 class UnwatchedCopy : public ::testing::TestWithParam<const SharedDatabase*> {};
 
 }  // namespace
 
 // B reads the file without a watch. A (watched) deletes M 42, changes M 57 and saves; B adds M 13
-// and saves: M 42 stays deleted and M 57 is there once, as A left it. B's save set its watch:
-// when C, which read the file after it, deletes M 13 and the file is deleted and made again from
-// what C holds, B's next save sees a file made again, in which M 13 was deleted by nobody.
-TEST_P(UnwatchedCopy, WhatTheOtherCopyDeletedOrChangedIsNeitherBroughtBackNorDoubled) {
+// and saves. B cannot tell A's delete from a file made again: M 42 is kept, and B's user hears
+// of it, once, by name; M 57 is one record, as A left it. B's save set its watch: when C, which read
+// the file after it, deletes M 13 and the file is deleted and made again from what C holds, B's
+// next save sees a file made again, in which M 13 was deleted by nobody, and keeps it unasked.
+TEST_P(UnwatchedCopy, WhatTheFileLacksIsKeptAndSaidAndAnEditStaysOneRecord) {
     const SharedDatabase& database = *GetParam();
     const std::string path = database.create("unwatched-copy", kStart);
     CMessageRecorder messages;
@@ -80,10 +99,11 @@ TEST_P(UnwatchedCopy, WhatTheOtherCopyDeletedOrChangedIsNeitherBroughtBackNorDou
     b->Add("M 13");
     b->Save();
 
-    const std::vector<std::string> merged{"M 13", "M 31", "M 57 changed"};
+    const std::vector<std::string> merged{"M 13", "M 31", "M 42", "M 57 changed"};
     EXPECT_EQ(RecordsInFile(database, path), merged);
     EXPECT_EQ(Records(*b), merged);
-    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_TRUE(Names(messages.Texts()[0], {"M 42"}, {"M 13", "M 31", "M 57"})) << messages.Texts()[0];
 
     const auto c = database.open(path, kStart);
     c->Delete("M 13");
@@ -92,7 +112,64 @@ TEST_P(UnwatchedCopy, WhatTheOtherCopyDeletedOrChangedIsNeitherBroughtBackNorDou
     b->Add("M 1");
     b->Save();
     EXPECT_EQ(RecordsInFile(database, path),
-              (std::vector<std::string>{"M 1", "M 13", "M 31", "M 57 changed"}));
+              (std::vector<std::string>{"M 1", "M 13", "M 31", "M 42", "M 57 changed"}));
+    EXPECT_EQ(messages.Count(), 1u) << "a file the watch saw made again is taken in without a word";
+}
+
+namespace {
+
+// Why nothing watched copy A's file.
+enum class Unwatched { Refused, NetworkFolder };
+
+struct MadeAgainCase {
+    const SharedDatabase* database;
+    Unwatched why;
+};
+
+void PrintTo(const MadeAgainCase& c, std::ostream* out) {
+    *out << c.database->name << (c.why == Unwatched::Refused ? ", watch refused" : ", network folder");
+}
+
+class UnwatchedFileMadeAgain : public ::testing::TestWithParam<MadeAgainCase> {};
+
+}  // namespace
+
+// A reads the file (M 31, M 42, M 57) without a watch; it is deleted, and B, started after, makes
+// it again with a record of M 13; A adds M 92 and saves. Every record of both is in the file and in
+// A, once. The log and the notes show they were made again (fewer records ever numbered than in the
+// file A read): kept without a word. A target list shows nothing of the kind, so A's user hears
+// which of A's targets the file lacked.
+TEST_P(UnwatchedFileMadeAgain, EveryRecordOfBothCopiesIsKept) {
+    const MadeAgainCase& c = GetParam();
+    const SharedDatabase& database = *c.database;
+    const std::string path = database.create("unwatched-made-again", kStart);
+    CMessageRecorder messages;
+    std::optional<CFileCallFaults> network;
+    std::unique_ptr<DatabaseCopy> a;
+    if (c.why == Unwatched::Refused) {
+        a = OpenUnwatched(database, path);
+    } else {
+        // The folder stays on the network for the whole run: no save sets a watch there either.
+        network.emplace(fs::path(path).parent_path().string());
+        network->ReportFileSystem(kNfsType);
+        a = database.open(path, kStart);
+        EXPECT_EQ(network->WatchCalls("inotify_add_watch"), 0) << "a network folder was watched";
+    }
+    ASSERT_TRUE(fs::remove(path));
+    database.makeAgain(path, {{"M 13"}, kStart.type, kStart.site});
+    a->Add("M 92");
+    a->Save();
+
+    const std::vector<std::string> all{"M 13", "M 31", "M 42", "M 57", "M 92"};
+    EXPECT_EQ(RecordsInFile(database, path), all);
+    EXPECT_EQ(Records(*a), all);
+    if (&database == &kSharedTargetList) {
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_TRUE(Names(messages.Texts()[0], {"M 31", "M 42", "M 57"}, {"M 13", "M 92"}))
+            << messages.Texts()[0];
+    } else {
+        EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDatabase, UnwatchedCopy,
@@ -101,84 +178,209 @@ INSTANTIATE_TEST_SUITE_P(EachDatabase, UnwatchedCopy,
                              return std::string(info.param->name);
                          });
 
-// The log's records are told apart by their ids, which a log made again may give to records of its
-// own. Without a watch, its site that the other copy renamed is one site still.
-TEST(UnwatchedLog, ASiteTheOtherCopyRenamedStaysOne) {
-    const std::string path = LogCopy::Create("unwatched-site", kStart);
-    const auto b = OpenUnwatched(kSharedLog, path);
-    LogCopy a(path, kStart);
-    SiteInfo garden;
-    ASSERT_TRUE(a.Log().GetSiteById(0, garden));
-    ASSERT_TRUE(a.Log().EditSite(0, "Back garden", garden.latitude, garden.longitude, garden.height, ""));
-    a.Save();
-    b->Add("M 13");
-    b->Save();
+INSTANTIATE_TEST_SUITE_P(EachDatabase, UnwatchedFileMadeAgain,
+                         ::testing::Values(MadeAgainCase{&kSharedLog, Unwatched::Refused},
+                                           MadeAgainCase{&kSharedNotes, Unwatched::Refused},
+                                           MadeAgainCase{&kSharedTargetList, Unwatched::Refused},
+                                           MadeAgainCase{&kSharedLog, Unwatched::NetworkFolder},
+                                           MadeAgainCase{&kSharedNotes, Unwatched::NetworkFolder},
+                                           MadeAgainCase{&kSharedTargetList, Unwatched::NetworkFolder}),
+                         [](const ::testing::TestParamInfo<MadeAgainCase>& info) {
+                             return std::string(info.param.database->name) +
+                                    (info.param.why == Unwatched::Refused ? "_WatchRefused"
+                                                                          : "_NetworkFolder");
+                         });
 
-    LogCopy file(path, kStart);
-    ASSERT_EQ(file.Log().GetSiteCount(), 1);
-    SiteInfo site;
-    ASSERT_TRUE(file.Log().GetSiteById(0, site));
-    EXPECT_EQ(site.name, "Back garden");
+// The kernel sees only this computer's changes in a folder mounted from another: no watch is set
+// there, and the file may have left its place as far as anyone can tell.
+TEST(UnwatchedFolder, AFolderOnTheNetworkIsNotWatched) {
+    const std::string folder = fs::canonical(MakeScratchFolder("network-folder")).string();
+    const std::string file = folder + "/Notes.cdb";
+    WriteFileBytes(file, std::vector<uint8_t>{'x'});
+    CFileCallFaults network(folder);
+    network.ReportFileSystem(kNfsType);
+    CFileRemovalWatch watch;
+    EXPECT_FALSE(watch.Start(file));
+    EXPECT_EQ(watch.Error(), EREMOTE);
+    EXPECT_TRUE(watch.Left());
+    network.ReportFileSystem(0);
+    EXPECT_TRUE(watch.Start(file)) << "a local folder is watched";
+    EXPECT_FALSE(watch.Left());
 }
 
 namespace {
 
-// How a log was made again while the copy that read it had no watch: deleted and saved anew by a
-// copy of the program that started on a new log (so that its ids are its own), with these
-// observations.
-struct MadeAgain {
-    const char* name;
-    std::vector<const char*> objects;
-};
-
-void PrintTo(const MadeAgain& c, std::ostream* out) {
-    *out << c.name;
+// The log both copies read: M 31, M 42 and M 57 observed at the site "Garden" with the eyepiece
+// "Plossl 25", each at a time of its own.
+LogFixture StartLog() {
+    LogFixture log;
+    log.sites = {{"Garden", 51.5, 0.1, 20}};
+    log.eyepieces = {{"Plossl 25", -1, -1, 25, 52}};
+    for (const char* object : {"M 31", "M 42", "M 57"})
+        log.observations.push_back({object, 1, NextObservationTime(), 0, -1, 0});
+    return log;
 }
 
-const MadeAgain kMadeAgain[] = {
-    // Under the ids of M 31 and M 42 in the log read, other objects: those are other records.
-    {"IdsGivenToOtherObjects", {"NGC 7000", "NGC 7293", "NGC 6960"}},
-    // Fewer observations than the log read had ever held: the observations' next id went down, so the
-    // file is no later state of that log, though its records are the same.
-    {"NextIdLower", {"M 31", "M 42"}},
+std::string SaveStartLog(const char* folder) {
+    LogFixture start = StartLog();
+    const std::string path = MakeScratchFolder(folder) + "/Log.cdb";
+    WriteFileBytes(path, start.Bytes());
+    return path;
+}
+
+// A copy of the program over the log at path, which read it while the kernel refused a watch.
+void LoadUnwatched(CObservingLog& log, const std::string& path) {
+    CFileCallFaults kernel(fs::path(path).parent_path().string());
+    kernel.FailEvery("inotify_init", "", EMFILE);
+    kernel.FailEvery("inotify_add_watch", "", ENOSPC);
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+}
+
+ObservationRecord NewObservation(const char* object, int32_t site, int32_t eyepiece) {
+    ObservationRecord record;
+    record.SetName(object);
+    record.type = 1;
+    record.site = site;
+    record.eyepiece = eyepiece;
+    record.julianDate = NextObservationTime();
+    return record;
+}
+
+std::vector<std::string> EyepieceNames(const CObservingLog& log) {
+    std::vector<std::string> names;
+    for (int i = 0; i < log.GetEyepieceCount(); ++i) {
+        EyepieceInfo eyepiece;
+        if (log.GetEyepieceInfoAt(i, eyepiece)) names.push_back(eyepiece.name);
+    }
+    return Sorted(names);
+}
+
+// An ordinary edit in the other copy, and what the log then holds of it.
+struct OtherCopysEdit {
+    const char* name;
+    void (*edit)(CObservingLog& log);
+    void (*check)(const CObservingLog& file);
 };
 
-class UnwatchedLogMadeAgain : public ::testing::TestWithParam<MadeAgain> {};
+void PrintTo(const OtherCopysEdit& e, std::ostream* out) {
+    *out << e.name;
+}
+
+const OtherCopysEdit kEdits[] = {
+    {"ObservationCorrected",
+     [](CObservingLog& log) {
+         const int index = log.FindObservationByName("M 42");
+         ObservationRecord record;
+         ASSERT_TRUE(log.GetObservationAt(index, record));
+         record.SetName("M 43");
+         ASSERT_GE(log.ReplaceObservation(index, record), 0);
+     },
+     [](const CObservingLog& file) {
+         EXPECT_EQ(Sorted(ObservationNames(file)),
+                   (std::vector<std::string>{"M 13", "M 31", "M 43", "M 57"}));
+     }},
+    {"SiteRenamedAndMoved",
+     [](CObservingLog& log) { ASSERT_TRUE(log.EditSite(0, "Home", 48.85, -2.35, 35, "")); },
+     [](const CObservingLog& file) {
+         ASSERT_EQ(file.GetSiteCount(), 1);
+         SiteInfo site;
+         ASSERT_TRUE(file.GetSiteInfoAt(0, site));
+         EXPECT_EQ(site.name, "Home");
+         EXPECT_EQ(site.latitude, 48.85);
+         for (const ObservationRecord& record : file.GetObservations().records)
+             EXPECT_EQ(record.site, site.id) << record.name;
+     }},
+    {"EyepieceNameAndFocalLengthChanged",
+     [](CObservingLog& log) { ASSERT_TRUE(log.EditEyepiece(0, "Plossl 32", -1, -1, 32, 52, 0, "")); },
+     [](const CObservingLog& file) {
+         EXPECT_EQ(EyepieceNames(file), (std::vector<std::string>{"Plossl 32"}));
+     }},
+};
+
+class UnwatchedLogEdit : public ::testing::TestWithParam<OtherCopysEdit> {};
 
 }  // namespace
 
-// B, unwatched, has read M 31, M 42 and M 57; the file is made again; B logs M 13 and saves.
-// Every observation of the file and every one of B's is there once: nothing B held was deleted by
-// anyone.
-TEST_P(UnwatchedLogMadeAgain, EveryObservationOfBothIsKeptOnce) {
-    const MadeAgain& c = GetParam();
-    const std::string path = LogCopy::Create("unwatched-made-again", kStart);
-    const auto b = OpenUnwatched(kSharedLog, path);
-    ASSERT_TRUE(fs::remove(path));
+// A reads the log without a watch; B corrects a record and saves; A logs M 13 (with the site and
+// eyepiece it knows) and saves. The corrected record is one record, as B left it, and A's new
+// observation uses it: an observation is told by its time, and the site and eyepiece by the
+// observations made with them, not by a name or a measure that an edit changes.
+TEST_P(UnwatchedLogEdit, AnEditInTheOtherCopyStaysOneRecord) {
+    const OtherCopysEdit& e = GetParam();
+    const std::string path = SaveStartLog("unwatched-edit");
+    CMessageRecorder messages;
+    CObservingLog a;
+    LoadUnwatched(a, path);
     {
-        CObservingLog other;
-        other.SetPath(path);
-        ASSERT_TRUE(other.AddSite("Garden", 51.5, 0.1, 20, ""));
-        for (const char* object : c.objects) {
-            ObservationRecord record;
-            record.SetName(object);
-            record.type = 1;
-            record.site = 0;
-            record.julianDate = 2451545.0;
-            ASSERT_GE(other.AddObservation(record), 0);
-        }
-        ASSERT_TRUE(other.Save());
+        CObservingLog b;
+        b.SetPath(path);
+        ASSERT_TRUE(b.Load());
+        e.edit(b);
+        ASSERT_TRUE(b.Save());
     }
-    b->Add("M 13");
-    b->Save();
+    ObservationRecord m13 = NewObservation("M 13", 0, 0);
+    ASSERT_GE(a.AddObservation(m13), 0);
+    ASSERT_TRUE(a.Save());
 
-    std::vector<std::string> expected{"M 13", "M 31", "M 42", "M 57"};
-    for (const char* object : c.objects)
-        if (std::find(expected.begin(), expected.end(), object) == expected.end()) expected.push_back(object);
-    EXPECT_EQ(RecordsInFile(kSharedLog, path), Sorted(expected));
+    CObservingLog file;
+    file.SetPath(path);
+    ASSERT_TRUE(file.Load());
+    e.check(file);
+    EXPECT_EQ(file.GetSiteCount(), 1);
+    EXPECT_EQ(file.GetEyepieceCount(), 1);
+    const ObservationRecord* added = FindObservation(file, "M 13");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->site, file.GetSites().records[0].id);
+    EXPECT_EQ(added->eyepiece, file.GetEyepieces().records[0].id);
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UnwatchedLogMadeAgain, ::testing::ValuesIn(kMadeAgain),
-                         [](const ::testing::TestParamInfo<MadeAgain>& info) {
+INSTANTIATE_TEST_SUITE_P(Edits, UnwatchedLogEdit, ::testing::ValuesIn(kEdits),
+                         [](const ::testing::TestParamInfo<OtherCopysEdit>& info) {
                              return std::string(info.param.name);
                          });
+
+// A reads the log without a watch; it is deleted, and B, started after, logs M 42, M 57, M 1, M 2
+// and M 3 at the site "Garden" with its own eyepiece "Nagler 25" (the same focal length as A's
+// "Plossl 25", under the same id): a log made again that is no smaller than A's in any table. A
+// logs M 13. Each copy's observations are there with its own eyepiece: B's M 42 is not A's, and
+// the two eyepieces are two.
+TEST(UnwatchedLogMadeAgain, EveryObservationAndEyepieceOfBothIsKept) {
+    const std::string path = SaveStartLog("unwatched-made-again-bigger");
+    CObservingLog a;
+    LoadUnwatched(a, path);
+    ASSERT_TRUE(fs::remove(path));
+    {
+        CObservingLog b;
+        b.SetPath(path);
+        ASSERT_TRUE(b.AddSite("Garden", 51.5, 0.1, 20, ""));
+        ASSERT_TRUE(b.AddEyepiece("Nagler 25", -1, -1, 25, 82, 0, ""));
+        for (const char* object : {"M 42", "M 57", "M 1", "M 2", "M 3"}) {
+            ObservationRecord record = NewObservation(object, 0, 0);
+            ASSERT_GE(b.AddObservation(record), 0);
+        }
+        ASSERT_TRUE(b.Save());
+    }
+    ObservationRecord m13 = NewObservation("M 13", 0, 0);
+    ASSERT_GE(a.AddObservation(m13), 0);
+    ASSERT_TRUE(a.Save());
+
+    CObservingLog file;
+    file.SetPath(path);
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(Sorted(ObservationNames(file)),
+              Sorted({"M 1", "M 13", "M 2", "M 3", "M 31", "M 42", "M 42", "M 57", "M 57"}));
+    EXPECT_EQ(EyepieceNames(file), (std::vector<std::string>{"Nagler 25", "Plossl 25"}));
+    EXPECT_EQ(file.GetSiteCount(), 1) << "the same site in both is one";
+    // Every observation with the eyepiece of the copy that logged it.
+    const std::vector<std::string> ofA{"M 13", "M 31", "M 42", "M 57"};
+    std::vector<std::string> withPlossl;
+    for (const ObservationRecord& record : file.GetObservations().records) {
+        EyepieceInfo eyepiece;
+        ASSERT_TRUE(file.GetEyepieceById(record.eyepiece, eyepiece)) << record.name;
+        if (eyepiece.name == "Plossl 25") withPlossl.emplace_back(record.name);
+    }
+    EXPECT_EQ(Sorted(withPlossl), ofA);
+    EXPECT_EQ(Sorted(ObservationNames(a)), Sorted(ObservationNames(file)));
+}
