@@ -59,12 +59,35 @@ BSC_JOIN_MAGNITUDES = 1.0
 # from the record's place is another star (proper motion moves none of them 1' between the
 # catalogues' epochs).
 BSC_MISPLACED_ARCSEC = 120.0
-# xplanet's places of the stars of large proper motion lie up to about 11 years of their motion
-# from the Hipparcos places (61 Cyg 46", 40 Eri 35"): the catalogue carried its places to 2000
+# xplanet's places of the stars of large proper motion lie up to 9 years of their motion from
+# the Hipparcos places (HR 6416 9.6", 61 Cyg A 16"): the catalogue carried its places to 2000
 # with older motions. A star this many years of its motion beyond BSC_JOIN_ARCSEC from its
 # record's place is not at that place.
 BSC_PLACE_MOTION_YEARS = 12.0
 HIPPARCOS_EPOCH_YEARS = 1991.25 - 2000.0
+# Stellarium's catalogue gives a few hundred Hipparcos stars, the fastest among them (61 Cyg A 44",
+# Groombridge 1830 58", tau Ceti 16"), at a place they held during the Hipparcos mission rather than
+# at J2000: each lies on its own path some years of its motion short of its Hipparcos J2000 place
+# (d3-celestial's), 7.9 to 8.8 years for those moving faster than 1" a year, a spread of epochs
+# (1991.2 .. 1992.1; median 1991.65 for all) like that of the Tycho observations. A record off
+# that place by more than OFF_HIPPARCOS_PLACE_ARCSEC, which its motion over the years from an
+# epoch of the mission to J2000 brings within HIPPARCOS_PLACE_ARCSEC of it (and to a third of the
+# distance), stood at that epoch: it is carried to J2000 along its path. The same rule over other
+# spans of 3.5 years finds 8 to 42 records a span (doubles whose sources took other components,
+# by chance along the path); over the mission's, 458.
+MISSION_YEARS = (2000.0 - 1993.25, 2000.0 - 1989.75)
+# d3-celestial gives places to 0.0001 degree (0.26" at most), from other solutions of the motions
+# (ours agree to 0.13" in the median, 0.27" for 99 % of the stars, once carried as below).
+HIPPARCOS_PLACE_ARCSEC = 0.4
+OFF_HIPPARCOS_PLACE_ARCSEC = 0.6
+# The record of a HIP number that stands at the catalogue's place is the star the number names,
+# unless it is more than this fainter than the system's brightest record (a faint companion on the
+# place of an unresolved pair's light).
+HIPPARCOS_PLACE_MAGNITUDES = 1.0
+# wds_hip_part.dat gives one pair's measure a star: the first pair the Washington Double Star
+# Catalog lists for it, not always the star's closest; one closer than this is taken for the
+# system's companions.
+PAIR_MEASURE_ARCSEC = 30.0
 
 GREEK = "αβγδεζηθικλμνξοπρστυφχψω"
 GREEK_NAMES = ("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
@@ -189,6 +212,39 @@ def places_at(ra_deg, dec_deg, pm_ra_star, pm_dec, years):
     return q / np.linalg.norm(q, axis=1)[:, None]
 
 
+def angle_arcsec(a, b):
+    """The angles between unit vectors, row by row, in arcseconds."""
+    return np.degrees(2 * np.arcsin(np.clip(np.linalg.norm(a - b, axis=-1) / 2, 0, 1))) * 3600
+
+
+def years_from_mission_epoch(ra_deg, dec_deg, pm_ra_star, pm_dec, ref_ra_deg, ref_dec_deg):
+    """The years by which places (degrees) lie behind the J2000 places ref_* on the stars' own paths,
+    where they stood at an epoch of the Hipparcos mission; 0 for every other place (see
+    MISSION_YEARS). The years are those of the point of the path nearest the J2000 place, the
+    motion taken as a straight line on the tangent plane (mas/yr; pm_ra_star along the parallel).
+    Over these years that differs from ERFA's rigorous space motion (eraStarpm) by under 0.01" even
+    for the fastest stars, whose radial velocities the sources do not give."""
+    ra, dec = np.radians(ra_deg), np.radians(dec_deg)
+    place = unit_vectors(ra_deg, dec_deg)
+    reference = unit_vectors(ref_ra_deg, ref_dec_deg)
+    east = np.stack([-np.sin(ra), np.cos(ra), np.zeros_like(ra)], 1)
+    north = np.stack([-np.sin(dec) * np.cos(ra), -np.sin(dec) * np.sin(ra), np.cos(dec)], 1)
+    offset = (reference - place) / MAS  # mas, on the tangent plane
+    rate = pm_ra_star**2 + pm_dec**2
+    moving = rate > 0
+    years = np.zeros(len(place))
+    years[moving] = (np.einsum("ij,ij->i", offset[moving], east[moving]) * pm_ra_star[moving] +
+                     np.einsum("ij,ij->i", offset[moving], north[moving]) * pm_dec[moving]) / rate[moving]
+    before = angle_arcsec(place, reference)
+    after = angle_arcsec(places_at(ra_deg, dec_deg, pm_ra_star * years, pm_dec * years, 1.0), reference)
+    # The fastest stars' places lie up to 0.7" across their paths from the catalogue's (HIP 82809, 10"
+    # along it): within a tenth of the distance counts too.
+    close = (after <= HIPPARCOS_PLACE_ARCSEC) | ((after <= 1.0) & (after <= before / 10))
+    carried = ((before > OFF_HIPPARCOS_PLACE_ARCSEC) & (years >= MISSION_YEARS[0]) & (years <= MISSION_YEARS[1]) &
+               close & (after <= before / 3))
+    return np.where(carried, years, 0.0)
+
+
 def match_index_stars(stel_ra, stel_dec, pm_ra_star, pm_dec, index_xyz):
     """The Tycho-2 index stars that are Stellarium's stars, one to one, the closest pairs first: an
     index star within 2" of a star's J2000 place, or within 0.5" of a moving star's place at
@@ -291,6 +347,19 @@ def read_hip_motions(path):
     return {int(h): (float(a), float(d)) for h, a, d in rows}
 
 
+def read_pair_measures(root):
+    """The measure wds_hip_part.dat gives each HIP number: {hip: (position angle in degrees,
+    separation in arcseconds)}; rows without one are left out."""
+    path = os.path.join(root, STARS, "wds_hip_part.dat")
+    measures = {}
+    for hip, _, _, angle, separation in data_rows(read_lines(path, "WDS part"), "WDS part", path, 5):
+        try:
+            measures.setdefault(int(hip), (float(angle), float(separation)))
+        except ValueError:
+            continue
+    return measures
+
+
 def read_hip_parallax_errors(path):
     lines = read_lines(path, "HIP parallax errors")
     rows = data_rows(lines, "HIP parallax errors", path, 2)
@@ -314,15 +383,128 @@ def load_stellarium_stars(root):
     return stars
 
 
-def choose_primaries(hip, component, v):
-    """The one record that carries each HIP number: component A (or none) first, then the
-    brightest. Returns {hip: row}."""
+def choose_primaries(hip, component, v, at_place):
+    """The one record that carries each HIP number: the one at the catalogue's place of the number
+    (at_place), else component A (or none), then the brightest. Returns {hip: row}."""
     rows = np.nonzero(hip > 0)[0]
-    order = rows[np.lexsort((rows, v[rows], component[rows], hip[rows]))]
+    order = rows[np.lexsort((rows, v[rows], component[rows], ~at_place[rows], hip[rows]))]
     primary = {}
     for r in order:
         primary.setdefault(int(hip[r]), int(r))
     return primary
+
+
+def pair_fits(primary_ra, primary_dec, ra, dec, measure):
+    """How far (arcseconds) a companion at (ra, dec) stands from where the pair's measure (position
+    angle in degrees, separation in arcseconds) puts it beside the primary, either way round (the
+    measure may name the other star first)."""
+    east = ((ra - primary_ra + 540) % 360 - 180) * math.cos(math.radians(primary_dec)) * 3600
+    north = (dec - primary_dec) * 3600
+    angle, separation = math.radians(measure[0]), measure[1]
+    return min(math.hypot(east - sign * separation * math.sin(angle), north - sign * separation * math.cos(angle))
+               for sign in (1, -1))
+
+
+def carry_to_j2000(s, pm_ra_star, pm_dec, hipparcos_places, index_xyz, pair_measures):
+    """Carries the records of HIP numbers that stand at a place of the Hipparcos mission's years
+    (years_from_mission_epoch) to J2000 along their paths, in s["ra"] and s["dec"], and marks in
+    s["hipparcos_place"] the records that then stand at the catalogue's J2000 place of their number
+    (hipparcos_places: {hip: (ra, dec)}, degrees) and are within HIPPARCOS_PLACE_MAGNITUDES of its
+    brightest record.
+
+    Only a number none of whose records stands at its place has one carried there: the one that its
+    motion brings closest, unless it is more than HIPPARCOS_PLACE_MAGNITUDES fainter than the
+    number's brightest record. Its companions (the other records of the number) mostly stood at the
+    same epoch and go with it by the same years (36 Oph A, 4.8" from B, both 10" behind), but some
+    came from another source and stand at J2000 already (eta Cas B, 13" from A's J2000 place). A
+    companion stays where the pair's measure (pair_measures: {hip: (position angle, separation)},
+    of pairs closer than PAIR_MEASURE_ARCSEC) fits its place better than the carried one; without
+    such a measure, where a Tycho-2 index star (index_xyz: J2000 places) within MATCH_RADIUS_ARCSEC
+    stands nearer its place than the carried one (xi Boo B, which would otherwise leave the index's
+    star of it behind as a second, colourless one). The two agree on 14 of the 17 companions both
+    can tell, all but pairs closer than 1.5"."""
+    hip = s["hip"]
+    rows = np.array([r for r in np.nonzero(hip > 0)[0].tolist() if int(hip[r]) in hipparcos_places], np.int64)
+    reference = np.array([hipparcos_places[int(hip[r])] for r in rows.tolist()], np.float64).reshape(-1, 2)
+    reference_xyz = unit_vectors(reference[:, 0], reference[:, 1])
+    brightest = {}
+    for r in np.nonzero(hip > 0)[0].tolist():
+        brightest[int(hip[r])] = min(brightest.get(int(hip[r]), math.inf), float(s["v"][r]))
+    brightest_of_row = np.array([brightest[int(h)] for h in hip[rows].tolist()])
+    bright_enough = s["v"][rows] <= brightest_of_row + HIPPARCOS_PLACE_MAGNITUDES
+
+    distance = angle_arcsec(unit_vectors(s["ra"][rows], s["dec"][rows]), reference_xyz)
+    placed = set(hip[rows[distance <= HIPPARCOS_PLACE_ARCSEC]].tolist())
+    years = years_from_mission_epoch(s["ra"][rows], s["dec"][rows], pm_ra_star[rows], pm_dec[rows],
+                                     reference[:, 0], reference[:, 1])
+    candidates = np.nonzero((years > 0) & bright_enough)[0]
+    at = rows[candidates]
+    moved = places_at(s["ra"][at], s["dec"][at], pm_ra_star[at] * years[candidates], pm_dec[at] * years[candidates],
+                      1.0)
+    best = {}
+    for i, after in zip(candidates.tolist(), angle_arcsec(moved, reference_xyz[candidates]).tolist()):
+        h = int(hip[rows[i]])
+        if h not in placed and (h not in best or after < best[h][0]):
+            best[h] = (after, i)
+    k = np.array(sorted(i for _, i in best.values()), np.int64)
+    # The companions of the records carried.
+    records_of = {}
+    for r in np.nonzero(hip > 0)[0].tolist():
+        records_of.setdefault(int(hip[r]), []).append(r)
+    companions, companion_years = [], []
+    for i in k.tolist():
+        r, h = int(rows[i]), int(hip[rows[i]])
+        for q in records_of[h]:
+            if q != r:
+                companions.append(q)
+                companion_years.append(years[i])
+    companions = np.array(companions, np.int64)
+    companion_years = np.array(companion_years)
+    goes = np.ones(len(companions), bool)
+    if len(companions):
+        place = unit_vectors(s["ra"][companions], s["dec"][companions])
+        carried_place = places_at(s["ra"][companions], s["dec"][companions], pm_ra_star[companions] * companion_years,
+                                  pm_dec[companions] * companion_years, 1.0)
+        nearest_index = {}
+        for i, j, d in zip(*(x.tolist() for x in close_pairs(place, index_xyz, MATCH_RADIUS_ARCSEC))):
+            if i not in nearest_index or d < nearest_index[i][0]:
+                nearest_index[i] = (d, j)
+        primary_place = {int(hip[rows[i]]): places_at(s["ra"][rows[i:i + 1]], s["dec"][rows[i:i + 1]],
+                                                       pm_ra_star[rows[i:i + 1]] * years[i],
+                                                       pm_dec[rows[i:i + 1]] * years[i], 1.0)[0] for i in k.tolist()}
+        for n, q in enumerate(companions.tolist()):
+            measure = pair_measures.get(int(hip[q]))
+            if measure is not None and measure[1] <= PAIR_MEASURE_ARCSEC:
+                p = primary_place[int(hip[q])]
+                p_ra, p_dec = math.degrees(math.atan2(p[1], p[0])) % 360, math.degrees(math.asin(p[2]))
+                to = carried_place[n]
+                c_ra, c_dec = math.degrees(math.atan2(to[1], to[0])) % 360, math.degrees(math.asin(to[2]))
+                goes[n] = (pair_fits(p_ra, p_dec, c_ra, c_dec, measure) <
+                           pair_fits(p_ra, p_dec, float(s["ra"][q]), float(s["dec"][q]), measure))
+            elif n in nearest_index:
+                d, j = nearest_index[n]
+                goes[n] = np.linalg.norm(carried_place[n] - index_xyz[j]) < d
+    moved = places_at(s["ra"][rows[k]], s["dec"][rows[k]], pm_ra_star[rows[k]] * years[k], pm_dec[rows[k]] * years[k],
+                      1.0)
+    s["ra"][rows[k]] = np.degrees(np.arctan2(moved[:, 1], moved[:, 0])) % 360
+    s["dec"][rows[k]] = np.degrees(np.arcsin(np.clip(moved[:, 2], -1, 1)))
+    if goes.any():
+        carried_place = carried_place[goes]
+        s["ra"][companions[goes]] = np.degrees(np.arctan2(carried_place[:, 1], carried_place[:, 0])) % 360
+        s["dec"][companions[goes]] = np.degrees(np.arcsin(np.clip(carried_place[:, 2], -1, 1)))
+    if len(k):
+        epochs = 2000.0 - years[k]
+        log(f"  places of the Hipparcos mission's years carried to J2000: {len(k)} records (epochs "
+            f"{epochs.min():.2f} .. {epochs.max():.2f}, median {np.median(epochs):.2f})")
+        log(f"  their companions: {len(companions)}; carried with them: {int(goes.sum())}; staying (by their pair's "
+            f"measure or the Tycho-2 index): {int(np.sum(~goes))}")
+
+    distance = angle_arcsec(unit_vectors(s["ra"][rows], s["dec"][rows]), reference_xyz)
+    near = rows[(distance <= HIPPARCOS_PLACE_ARCSEC) & bright_enough]
+    s["hipparcos_place"] = np.zeros(len(hip), bool)
+    s["hipparcos_place"][near] = True
+    log(f"  HIP records at the catalogue's J2000 place of their number: {len(near)}; numbers without a record "
+        f"there: {len(set(hip[rows].tolist()) - set(hip[near].tolist()))}")
 
 
 def build_stars(root, d3, out):
@@ -338,19 +520,18 @@ def build_stars(root, d3, out):
     log(f"  Tycho-2 index: {len(index_vt)} stars, VT {index_vt.min():.2f} .. {index_vt.max():.2f}")
 
     d3_stars = read_json(os.path.join(d3, "data", "stars.14.json"), "d3-celestial stars.14.json")
-    d3_photometry = {}
+    d3_photometry, d3_places = {}, {}
     for f in d3_stars.get("features", []):
         try:
             bv = float(f["properties"].get("bv", ""))
         except ValueError:
             bv = None
         d3_photometry[int(f["id"])] = (float(f["properties"]["mag"]), bv)
+        ra, dec = f["geometry"]["coordinates"]
+        d3_places[int(f["id"])] = (float(ra) % 360, float(dec))
     require_count(len(d3_photometry), 100000, "d3-celestial HIP stars")
 
     hip = s["hip"]
-    primary = choose_primaries(hip, s["component"], s["v"])
-    log(f"  HIP numbers: {len(primary)} on {int((hip > 0).sum())} records (one record carries each number)")
-
     # Motions: hip_pm.dat for every record of a HIP system, the decoded rates for the others.
     pm_ra_star, pm_dec = s["pm_ra_star"].copy(), s["pm_dec"].copy()
     with_hip_pm = 0
@@ -360,6 +541,13 @@ def build_stars(root, d3, out):
             pm_ra_star[r], pm_dec[r] = m
             with_hip_pm += 1
     log(f"  motions from hip_pm.dat: {with_hip_pm}; decoded from the zone files: {len(hip) - with_hip_pm}")
+
+    carry_to_j2000(s, pm_ra_star, pm_dec, d3_places, index_xyz, read_pair_measures(root))
+    primary = choose_primaries(hip, s["component"], s["v"], s["hipparcos_place"])
+    by_component = choose_primaries(hip, s["component"], s["v"], np.zeros(len(hip), bool))
+    log(f"  HIP numbers: {len(primary)} on {int((hip > 0).sum())} records (one record carries each number; "
+        f"{sum(by_component[h] != r for h, r in primary.items())} on another record than component A or the "
+        f"brightest, the one at the number's place)")
 
     v, bv = s["v"].copy(), s["bv"].copy()
     from_d3 = 0
@@ -427,7 +615,7 @@ def build_stars(root, d3, out):
     n_stel, n = len(s["ra"]), len(rows)
     log(f"  coincident records (within {COINCIDENT_ARCSEC}\" of a named or brighter one) removed: "
         f"{int(np.sum(~keep))}; stars that took a removed record's brighter magnitude: {lent}")
-    kept_primary = choose_primaries(s["hip"], s["component"], s["v"])
+    kept_primary = choose_primaries(s["hip"], s["component"], s["v"], s["hipparcos_place"])
     if len(kept_primary) != len(primary):
         raise SourceError("removing coincident records lost a HIP number")
     primary = kept_primary

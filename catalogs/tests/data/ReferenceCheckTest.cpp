@@ -39,7 +39,7 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 // How far from a Bright Star record's place its star may lie: the catalogue's places of stars of
-// large proper motion lie up to 11 years of their motion from the Hipparcos places (61 Cyg 46"),
+// large proper motion lie up to 9 years of their motion from the Hipparcos places (61 Cyg A 16"),
 // so 12 years of the star's motion beyond the given distance (arcseconds).
 double PlaceAllowance(const Tycho2Record& r, double arcsec) {
     const double motion = std::hypot(r.PmRA * std::cos(r.Dec / 3600000.0 * kDeg), r.PmDec) / 1000.0;
@@ -108,18 +108,69 @@ std::vector<BrightStar> ReadBrightStars(const std::string& path) {
     return stars;
 }
 
+// A star of the Swiss Ephemeris list (sefstars.txt): ICRS place at J2000 (degrees), motions
+// (mas/yr, along the parallel and in Dec), radial velocity (km/s), parallax (mas), V.
+struct NamedStar {
+    std::string name;
+    double ra, dec, pmRA, pmDec, rv, parallax, v;
+};
+
+// The stars of the list brighter than V 7 with a parallax (it also names galaxies and points of the
+// sky), each one once.
+std::vector<NamedStar> ReadNamedStars(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::vector<NamedStar> stars;
+    std::set<std::string> seen;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            f.push_back(field);
+        if (f.size() < 14 || f[2] != "ICRS") continue;
+        try {
+            NamedStar s;
+            s.name = f[0].substr(0, f[0].find_last_not_of(' ') + 1);
+            s.name = (s.name.empty() ? "" : s.name + " ") + "(" + f[1] + ")";
+            const double sign = f[6].find('-') != std::string::npos ? -1 : 1;
+            s.ra = (std::stod(f[3]) + std::stod(f[4]) / 60 + std::stod(f[5]) / 3600) * 15;
+            s.dec = sign * (std::fabs(std::stod(f[6])) + std::stod(f[7]) / 60 + std::stod(f[8]) / 3600);
+            s.pmRA = std::stod(f[9]);
+            s.pmDec = std::stod(f[10]);
+            s.rv = std::stod(f[11]);
+            s.parallax = std::stod(f[12]);
+            s.v = std::stod(f[13]);
+            if (s.v < 7 && s.parallax > 0.05 && seen.insert(f[1]).second) stars.push_back(s);
+        } catch (const std::exception&) {
+        }
+    }
+    return stars;
+}
+
 class ReferenceCheck : public DataFolderTest {};
 
-// d3-celestial gives the J2000 places of the Hipparcos stars to 0.0001 degree (0.18" at most in
-// Dec); its places were carried from the Hipparcos epoch with other solutions of the motions, so
-// ours agree to 0.13" (median) and 0.34" (99 %), and the stars beyond 1" are doubles and
-// multiples whose two sources took different components or solutions (listed).
-TEST_F(ReferenceCheck, HipparcosPlacesMatchD3Celestial) {
+// d3-celestial gives the J2000 places of the Hipparcos stars to 0.0001 degree (0.255" at most),
+// carried from the Hipparcos epoch with other solutions of the motions: ours agree to 0.13"
+// (median) and 0.27" (99 %). Every HIP star stands within 1" of that place beyond its rounding but
+// for the doubles and multiples whose sources took different components or solutions and the few
+// stars without a Hipparcos solution (61, listed; none brighter than V 7.5 more than 3" away; 12
+// stars to V 8 beyond 1"). None stands on its own path at a place of the Hipparcos mission's years
+// (1989.75 .. 1993.25), where 61 Cyg A (44"), Groombridge 1830 (58") and tau Ceti (16") once stood:
+// a place that its own motion from an epoch of the mission to J2000 carries within 0.4" of the
+// reference (its rounding and the two sources' 99 % agreement).
+TEST_F(ReferenceCheck, HipparcosStarsStandAtTheirJ2000Places) {
+    constexpr double kRoundingArcsec = 0.255;  // 0.00005 degree in RA and in Dec
+    constexpr double kToleranceArcsec = 1.0 + kRoundingArcsec;
+    constexpr double kSamePlaceArcsec = 0.4;
+    constexpr double kMissionYears[] = {2000.0 - 1993.25, 2000.0 - 1989.75};
     const QJsonArray features = ReadJson(ReferencePath("stars.14.json")).object()["features"].toArray();
     ASSERT_GT(features.size(), 118000);
     const HipTable hip(Bytes("star\\Tycho2\\hip.idx"));
-    int compared = 0, missing = 0;
-    std::vector<std::string> outliers;
+    int compared = 0, missing = 0, beyond1 = 0, beyond5 = 0, brightBeyond1 = 0, brightBeyond5 = 0;
+    std::vector<std::string> atMissionEpoch, outliers;
     std::vector<double> separations;
     for (const auto& f : features) {
         const QJsonObject feature = f.toObject();
@@ -135,17 +186,48 @@ TEST_F(ReferenceCheck, HipparcosPlacesMatchD3Celestial) {
         const double separation = Separation(r.RA / 3600000.0, r.Dec / 3600000.0, ra, dec);
         separations.push_back(separation);
         ++compared;
-        if (separation > 1.0)
-            outliers.push_back("HIP " + std::to_string(number) + ": " + std::to_string(separation) + "\"");
+        const bool bright = r.Magnitude <= 800;
+        beyond1 += separation > 1.0;
+        beyond5 += separation > 5.0;
+        brightBeyond1 += bright && separation > 1.0;
+        brightBeyond5 += bright && separation > 5.0;
+        if (separation <= kToleranceArcsec) continue;
+        // The years of the star's path nearest the reference place, on the tangent plane (mas).
+        const double cosDec = std::cos(r.Dec / 3600000.0 * kDeg);
+        const double east = std::remainder(ra * 3600000.0 - r.RA, 1296000000.0) * cosDec;
+        const double north = dec * 3600000.0 - r.Dec;
+        const double pmEast = r.PmRA * cosDec, pmNorth = r.PmDec;
+        const double rate = pmEast * pmEast + pmNorth * pmNorth;
+        const double years = rate > 0 ? (east * pmEast + north * pmNorth) / rate : 0.0;
+        std::ostringstream entry;
+        entry << "HIP " << number << " V " << r.Magnitude / 100.0 << ": " << separation << "\"";
+        if (years >= kMissionYears[0] && years <= kMissionYears[1]) {
+            double raThen = 0, decThen = 0;
+            Tycho2PlaceAt(r, years, raThen, decThen);
+            if (Separation(raThen / kDeg, decThen / kDeg, ra, dec) <= kSamePlaceArcsec) {
+                entry << " (J" << 2000.0 - years << ")";
+                atMissionEpoch.push_back(entry.str());
+                continue;
+            }
+        }
+        outliers.push_back(entry.str());
+        EXPECT_TRUE(r.Magnitude > 750 || separation <= 3.0) << entry.str();
     }
     std::cout << "HIP places against d3-celestial: " << compared << " stars, median "
               << Percentile(separations, 0.5) << "\", 99th percentile " << Percentile(separations, 0.99)
-              << "\"; " << missing << " not found; " << outliers.size() << " beyond 1\":\n";
+              << "\"; " << missing << " not found; beyond 1\": " << beyond1
+              << " (V 8 and brighter: " << brightBeyond1 << "), beyond 5\": " << beyond5 << " ("
+              << brightBeyond5 << ")\n"
+              << atMissionEpoch.size() << " at a place of the Hipparcos mission's years:\n";
+    PrintList(atMissionEpoch);
+    std::cout << outliers.size() << " beyond " << kToleranceArcsec << "\" otherwise:\n";
     PrintList(outliers);
     EXPECT_LE(missing, 2);
     EXPECT_LT(Percentile(separations, 0.5), 0.15);
     EXPECT_LT(Percentile(separations, 0.99), 0.5);
-    EXPECT_LT(outliers.size(), static_cast<size_t>(compared) / 100) << "more than 1 % beyond 1\"";
+    EXPECT_TRUE(atMissionEpoch.empty()) << atMissionEpoch.size() << " stars, e.g. " << atMissionEpoch.front();
+    EXPECT_LE(outliers.size(), 65u);
+    EXPECT_LE(brightBeyond1, 15);
 }
 
 // The named stars of the Swiss Ephemeris list (sefstars.txt: ICRS places, proper motions,
@@ -158,40 +240,7 @@ TEST_F(ReferenceCheck, HipparcosPlacesMatchD3Celestial) {
 //  - With the catalogue's own motions and parallax (and no radial velocity) given to ERFA, the
 //    model itself: within 0.05" for every star.
 TEST_F(ReferenceCheck, NamedStarsMoveAsErfaMovesThem) {
-    std::ifstream in(ReferencePath("sefstars.txt"));
-    ASSERT_TRUE(in) << ReferencePath("sefstars.txt");
-    struct Named {
-        std::string name;
-        double ra, dec, pmRA, pmDec, rv, parallax, v;
-    };
-    std::vector<Named> stars;
-    std::set<std::string> seen;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream fields(line);
-        std::string field;
-        while (std::getline(fields, field, ','))
-            f.push_back(field);
-        if (f.size() < 14 || f[2] != "ICRS") continue;
-        try {
-            Named s;
-            s.name = f[0].substr(0, f[0].find_last_not_of(' ') + 1);
-            s.name = (s.name.empty() ? "" : s.name + " ") + "(" + f[1] + ")";
-            const double sign = f[6].find('-') != std::string::npos ? -1 : 1;
-            s.ra = (std::stod(f[3]) + std::stod(f[4]) / 60 + std::stod(f[5]) / 3600) * 15;
-            s.dec = sign * (std::fabs(std::stod(f[6])) + std::stod(f[7]) / 60 + std::stod(f[8]) / 3600);
-            s.pmRA = std::stod(f[9]);
-            s.pmDec = std::stod(f[10]);
-            s.rv = std::stod(f[11]);
-            s.parallax = std::stod(f[12]);
-            s.v = std::stod(f[13]);
-            // Stars only (the list also names galaxies and points of the sky), each one once.
-            if (s.v < 7 && s.parallax > 0.05 && seen.insert(f[1]).second) stars.push_back(s);
-        } catch (const std::exception&) {
-        }
-    }
+    const std::vector<NamedStar> stars = ReadNamedStars(ReferencePath("sefstars.txt"));
     ASSERT_GT(stars.size(), 500u);
     // ERFA's place (degrees) at a Julian year, from a place in degrees and motions in mas/yr along
     // the parallel and in Dec, parallax in mas, radial velocity in km/s.
@@ -211,7 +260,7 @@ TEST_F(ReferenceCheck, NamedStarsMoveAsErfaMovesThem) {
     double worstModel = 0;
     std::vector<double> worst;
     std::vector<std::string> outliers;
-    for (const Named& s : stars) {
+    for (const NamedStar& s : stars) {
         const int k = NearestRecord(s.ra, s.dec, 5.0);
         if (k < 0 || std::fabs(Records()[static_cast<size_t>(k)].Magnitude / 100.0 - s.v) > 1.0) continue;
         const Tycho2Record& r = Records()[static_cast<size_t>(k)];
@@ -243,6 +292,40 @@ TEST_F(ReferenceCheck, NamedStarsMoveAsErfaMovesThem) {
     EXPECT_LT(Percentile(worst, 0.5), 1.0);
     EXPECT_LT(Percentile(worst, 0.8), 4.0);
     EXPECT_LT(worstModel, 0.05);
+}
+
+// The named stars of the Swiss Ephemeris list at J2000, a source the files are not made from: a
+// record of the star's V (within 1 mag) stands within 1" of its place for all but a few doubles
+// whose sources place the pair otherwise (alpha Cen, xi Cep, zeta Cnc; listed) and the list's
+// slip (its "Ensis", eta Ori, 18 minutes of RA from the star). The stars that the catalogue gave at
+// places of the Hipparcos mission's years once stood up to 44" away (61 Cyg A, 40 Eri 34", tau
+// Ceti 16", gamma Ser 11", eta Cas 10"): 73 stars without a record of their V within 1".
+TEST_F(ReferenceCheck, NamedStarsStandAtTheirJ2000Places) {
+    const std::vector<NamedStar> stars = ReadNamedStars(ReferencePath("sefstars.txt"));
+    ASSERT_GT(stars.size(), 1000u);
+    std::vector<std::string> away;
+    for (const NamedStar& s : stars) {
+        // Clusters and the supernova the list names as stars.
+        const std::string designation = s.name.substr(s.name.find('(') + 1);
+        if (designation.rfind("NGC", 0) == 0 || designation.rfind("SN", 0) == 0 ||
+            (designation[0] == 'M' && std::isdigit(static_cast<unsigned char>(designation[1]))))
+            continue;
+        const int k = NearestRecord(s.ra, s.dec, 1.0);
+        if (k >= 0 && std::fabs(Records()[static_cast<size_t>(k)].Magnitude / 100.0 - s.v) <= 1.0) continue;
+        const int near = NearestRecord(s.ra, s.dec, 60.0);
+        std::ostringstream entry;
+        entry << s.name << " V " << s.v;
+        if (near >= 0) {
+            const Tycho2Record& r = Records()[static_cast<size_t>(near)];
+            entry << ": " << Separation(r.RA / 3600000.0, r.Dec / 3600000.0, s.ra, s.dec) << "\" to V "
+                  << r.Magnitude / 100.0;
+        }
+        away.push_back(entry.str());
+    }
+    std::cout << "Named stars of sefstars.txt at J2000: " << stars.size() << " stars; " << away.size()
+              << " without a record of their V within 1\":\n";
+    PrintList(away);
+    EXPECT_LE(away.size(), 8u);
 }
 
 // The V magnitudes of the Bright Star Catalogue (xplanet's copy, 0.01 mag) against the catalogue's

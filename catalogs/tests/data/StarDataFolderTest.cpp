@@ -23,6 +23,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <erfa.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,10 +79,10 @@ TEST_F(StarDataFolder, CountsAndChecksumsMatchTheManifest) {
     EXPECT_EQ(ConstellationFigureTable.Lines.size(), static_cast<size_t>(counts.at("figure lines")));
     // The published sizes: 603,418 stars to V 10.5 from Stellarium and 1,287,839 added from the
     // Tycho-2 index (its 1,871,011 stars less the 583,172 that are Stellarium's, 365 of them found
-    // at their J1991.25 places; the build log counts them), less the 5,970 records that stand
+    // at their J1991.25 places; the build log counts them), less the 5,973 records that stand
     // within 1" of a named or brighter one, and the 2 stars of the Bright Star Catalogue that
     // neither holds; 118,215 HIP numbers; an HR number for each of the catalogue's 9,096 stars.
-    EXPECT_EQ(counts.at("stars"), 603418 + 1287839 - 5970 + 2);
+    EXPECT_EQ(counts.at("stars"), 603418 + 1287839 - 5973 + 2);
     EXPECT_EQ(counts.at("cross-index HIP"), 118215);
     EXPECT_EQ(counts.at("cross-index HR"), 9096);
 
@@ -466,6 +468,67 @@ TEST_F(StarDataFolder, NamesAndNumbersFindTheirStar) {
     EXPECT_TRUE(CStarCatalog::FindStarPosition("RR Lyr", *observer, nullptr, ra, dec, true));
     EXPECT_NEAR(ra / kDeg, 291.366, 0.01);
     EXPECT_GE(CStarCatalog::ParseWdsDesignation("STF 2382"), 0) << "epsilon1 Lyrae";
+}
+
+// The near, fast stars that observers visit first stand at their J2000 places: the values of the
+// Hipparcos new reduction (van Leeuwen 2007: place at J1991.25 and motions; tau Ceti's parallax
+// and radial velocity, without which 61 Cyg A moves under 0.01" less over these 8.75 years)
+// carried to J2000 by ERFA's eraPmsafe. d3-celestial's places agree with those to 0.15"; the
+// catalogue's once stood 44" (61 Cyg A) and 16" (tau Ceti) behind them. A name, the HIP number
+// and the chart's place find the star; Hip.dat gives its place of J1991.25.
+TEST_F(StarDataFolder, FastNearStarsStandAtTheirJ2000Places) {
+    constexpr double kToleranceArcsec = 1.0;
+    constexpr double kMasToRad = kDeg / 3600000.0;
+    struct FastStar {
+        std::vector<const char*> names;  // the label, other designations, the HIP number
+        int hip;
+        double ra1991, dec1991;  // degrees, ICRS, epoch J1991.25
+        double pmRAStar, pmDec;  // mas/yr, along the parallel and in Dec
+        double parallax, rv;     // mas, km/s (0: not given)
+    };
+    const FastStar stars[] = {
+        {{"61 Cyg", "HIP 104214", "HD 201091", "HR 8085"},
+         104214,
+         316.71181137,
+         38.74149513,
+         4168.31,
+         3269.2,
+         0,
+         0},
+        {{"tau Cet", "52 Cet", "HIP 8102", "HD 10700", "HR 509"},
+         8102,
+         26.02136459,
+         -15.93955572,
+         -1721.05,
+         854.16,
+         273.96,
+         -16.68},
+    };
+    auto observer = Observer();
+    for (const FastStar& s : stars) {
+        SCOPED_TRACE(s.names.front());
+        double ra = 0, dec = 0, pmr = 0, pmd = 0, px = 0, rv = 0;
+        const double ra1991 = s.ra1991 * kDeg, dec1991 = s.dec1991 * kDeg;
+        ASSERT_LE(eraPmsafe(ra1991, dec1991, s.pmRAStar * kMasToRad / std::cos(dec1991), s.pmDec * kMasToRad,
+                            s.parallax / 1000.0, s.rv, 2448349.0625, 0.0, 2451545.0, 0.0, &ra, &dec, &pmr,
+                            &pmd, &px, &rv),
+                  1);
+        const Tycho2Id id = CStarCatalog::ParseStarDesignation(s.names.front());
+        ASSERT_GT(id, 0);
+        for (const char* name : s.names)
+            EXPECT_EQ(CStarCatalog::ParseStarDesignation(name), id) << name;
+        EXPECT_EQ(LookupHipNumber(FindTycho2Record(id)), s.hip);
+        for (const char* name : s.names) {
+            double starRA = 0, starDec = 0;
+            ASSERT_TRUE(CStarCatalog::FindStarPosition(name, *observer, nullptr, starRA, starDec, true))
+                << name;
+            EXPECT_LT(eraSeps(starRA, starDec, ra, dec) / kDeg * 3600.0, kToleranceArcsec) << name;
+        }
+        HipparcosRecord hip;
+        ASSERT_TRUE(ReadHipparcosRecord(s.hip, hip));
+        EXPECT_LT(eraSeps(hip.RA * kMasToRad, hip.Dec * kMasToRad, ra1991, dec1991) / kDeg * 3600.0,
+                  kToleranceArcsec);
+    }
 }
 
 TEST_F(StarDataFolder, TooltipsNameStarsByHipNumberOrPlace) {

@@ -287,6 +287,51 @@ class StarMerging(unittest.TestCase):
                 self.assertEqual(np.nonzero(keep)[0].tolist(), kept)
                 self.assertEqual(magnitude[source][keep].tolist(), shown)
 
+    def test_places_of_the_hipparcos_missions_years_are_carried_to_j2000(self):
+        # Records as the catalogue has them (HIP, component, RA, Dec, V, motion along the parallel
+        # and in Dec) and d3-celestial's J2000 places of their numbers.
+        records = [
+            (104214, 0, 316.7123722, 38.7419342, 5.20, 4155.10, 3258.90),  # 0: 61 Cyg A, 44" behind
+            (3821, 1, 12.2714383, 57.8164997, 3.45, 1086.59, -559.43),  # 1: eta Cas A, 10" behind
+            (3821, 2, 12.2715290, 57.8177140, 7.35, 1086.59, -559.43),  # 2: eta Cas B, at J2000
+            (84405, 1, 258.8378731, -26.5988919, 5.00, -465.31, -1140.97),  # 3: 36 Oph A, 10" behind
+            (84405, 2, 258.8386278, -26.6000539, 5.00, -465.31, -1140.97),  # 4: 36 Oph B, 10" behind
+            (7751, 1, 24.9481458, -56.1933775, 5.65, 286.10, 16.66),  # 5: p Eri A, 11" north
+            (7751, 2, 24.9481555, -56.1964835, 5.85, 286.10, 16.66),  # 6: p Eri B, at the place
+            (110632, 2, 336.1693176, -41.4382702, 8.10, -21.80, -18.50),  # 7: 8.5" off, not on its path
+            (1, 0, 10.0 - 20 / 3600, 0.0, 9.0, 1000.0, 0.0),  # 8: 20 years behind, before the mission
+        ]
+        reference = {104214: (316.7248, 38.7494), 3821: (12.2762, 57.8152), 84405: (258.8374, -26.6028),
+                     7751: (24.9481, -56.1964), 110632: (336.1689, -41.4406), 1: (10.0, 0.0)}
+        columns = list(zip(*records))
+        before = places(list(zip(columns[2], columns[3])))
+        eta_cas_b = before[2:3]
+        # eta Cas B stays by its pair's measure (WDS: 326 degrees, 13.4"), or where a Tycho-2 index
+        # star stands at its place; 36 Oph A, told by neither, goes with B.
+        for label, index, measures in (("measure", places([(0.0, 0.0)]), {3821: (326.0, 13.4), 84405: (337.0, 272.3)}),
+                                       ("index", eta_cas_b, {})):
+            with self.subTest(label):
+                s = {"hip": np.array(columns[0]), "component": np.array(columns[1]), "ra": np.array(columns[2]),
+                     "dec": np.array(columns[3]), "v": np.array(columns[4])}
+                with contextlib.redirect_stdout(io.StringIO()):
+                    make_sky_tables.carry_to_j2000(s, np.array(columns[5]), np.array(columns[6]), reference, index,
+                                                   measures)
+                after = places(list(zip(s["ra"], s["dec"])))
+                moved = make_sky_tables.angle_arcsec(before, after)
+                self.assertEqual(np.nonzero(moved > 0)[0].tolist(), [0, 1, 3, 4])
+                # 61 Cyg A: 8.34 years of its 5.28"/yr; within 0.4" of the Hipparcos new reduction's
+                # place carried to J2000 by ERFA's eraPmsafe (316.7248042, +38.7494417).
+                self.assertAlmostEqual(moved[0], 8.34 * math.hypot(4155.10, 3258.90) / 1000, delta=0.05)
+                self.assertLess(make_sky_tables.angle_arcsec(after[0], places([(316.7248042, 38.7494417)])[0]), 0.4)
+                self.assertLess(make_sky_tables.angle_arcsec(after[1], places([reference[3821]])[0]), 0.4)
+                # 36 Oph: the pair keeps its 4.8".
+                self.assertAlmostEqual(make_sky_tables.angle_arcsec(after[3], after[4]),
+                                       make_sky_tables.angle_arcsec(before[3], before[4]), delta=0.01)
+                # The records at their number's place: eta Cas A and 36 Oph B now, p Eri B (which
+                # the number then names).
+                self.assertEqual(np.nonzero(s["hipparcos_place"])[0].tolist(), [0, 1, 4, 6])
+                primary = make_sky_tables.choose_primaries(s["hip"], s["component"], s["v"], s["hipparcos_place"])
+                self.assertEqual(primary, {104214: 0, 3821: 1, 84405: 4, 7751: 6, 110632: 7, 1: 8})
 
 def bsc_record(hr, name, ra, dec, v, hd=0, sao=0):
     """A Bright Star record as cross_identifications reads it, not joined yet."""
