@@ -62,6 +62,11 @@ public:
     // error, as a file system without hard links fails every link, or a folder that cannot be
     // synced every sync of it; until StopFailing.
     void FailEvery(const std::string& call, const std::string& path, int error);
+    // From now on every call that may make a file under the root fails with error: an open that
+    // creates (O_CREAT, O_TMPFILE), creat, mkstemp and its kin, fopen to write or append; as a
+    // folder made read-only refuses every new file in it, while the files there can still be read.
+    // Counted as the calls they are ("open"); until StopFailing.
+    void FailNewFiles(int error);
     void StopFailing();
     // The calls of kind call ("inotify_init", "inotify_add_watch") made while this object lives;
     // with failedOnly, those that failed.
