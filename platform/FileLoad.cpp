@@ -287,13 +287,10 @@ FileSinceRead FileChangedSince(const FileIdentity& seen, const std::vector<uint8
     nowIdentity = IdentityOf(st);
     const bool sameIdentity = seen.known && nowIdentity == seen;
     if (sameIdentity && !seen.Racy()) return FileSinceRead::AsRead;
+    // The identity alone does not tell (taken in the time granule of the file's last change, or
+    // not known): the bytes do. Bytes that cannot be read leave the file unknown (LookFailed),
+    // never taken for the file as read.
     since = ReadWhatIsThere(file, now, nowIdentity, error);
-    // The bytes could not be compared: the same file with the same size and times is taken at its
-    // word, as it is when the read was long enough ago.
-    if (since == FileSinceRead::LookFailed && sameIdentity) {
-        error = 0;
-        return FileSinceRead::AsRead;
-    }
     if (since != FileSinceRead::Changed) return since;
     return now == bytesSeen ? FileSinceRead::AsRead : FileSinceRead::Changed;
 }

@@ -135,10 +135,11 @@ enum class FileSinceRead {
 // size and times is unchanged, unless the read was so close to its last change that a write within
 // the file system's time granule could have kept them (FileIdentity::Racy). Then the bytes: a file
 // whose bytes are those read is unchanged, whatever its identity (touched, restored from a backup,
-// saved again with the same contents); where they cannot be read, the same identity stands. An
-// unknown identity (seen.known false) is never taken for unchanged without the bytes. now receives the file's
-// bytes whenever the look read them (always for Changed), nowIdentity the file as looked at (unknown for
-// Gone), error the system's reason for LookFailed (0 otherwise).
+// saved again with the same contents). Where the identity does not tell and the bytes cannot be
+// read, the file is unknown (LookFailed), never taken for unchanged; so is an unknown identity
+// (seen.known false) without the bytes. now receives the file's bytes whenever the look read them
+// (always for Changed), nowIdentity the file as looked at (unknown for Gone), error the system's
+// reason for LookFailed (0 otherwise).
 FileSinceRead FileChangedSince(const FileIdentity& seen, const std::vector<uint8_t>& bytesSeen,
                                const std::string& file, std::vector<uint8_t>& now, FileIdentity& nowIdentity,
                                int& error);
