@@ -5,6 +5,7 @@
 #include "BinaryWriter.h"
 #include "Codec.h"
 #include "CometCatalog.h"
+#include "KeptWork.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
 #include "SolarSystem.h"
@@ -196,7 +197,9 @@ std::vector<std::string> ListEphemerisItemFiles() {
         std::string extension = file.substr(file.size() - 4);
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension == kItemExtension) names.push_back(file.substr(0, file.size() - 4));
+        // The new file another copy reserved for a selection, while its question is open, is none yet.
+        if (extension == kItemExtension && !IsUnwrittenReservation(it->path().string()))
+            names.push_back(file.substr(0, file.size() - 4));
     }
     std::sort(names.begin(), names.end());
     return names;

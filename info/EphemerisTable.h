@@ -175,5 +175,6 @@ bool WriteEphemerisItemFile(const std::string& path, const std::vector<int16_t>&
 // name that could name a file elsewhere or no file at all: one holding '/' or '\', starting with
 // '.', or empty once blanks are trimmed.
 bool EphemerisItemFilePath(const std::string& name, std::string& path);
-// The names (without ".eph") of the item files in the user's data folder, sorted.
+// The names (without ".eph") of the item files in the user's data folder, sorted; without a new file
+// that another copy reserved and has not written yet (IsUnwrittenReservation, KeptWork.h).
 std::vector<std::string> ListEphemerisItemFiles();

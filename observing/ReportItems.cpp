@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "Codec.h"
+#include "KeptWork.h"
 #include "NameCompare.h"
 #include "Utility.h"
 
@@ -87,6 +88,8 @@ void AddSets(const std::string& folder, std::vector<std::string>& names) {
         const std::string file = it->path().filename().string();
         std::error_code typeError;
         if (!HasRepExtension(file) || !it->is_regular_file(typeError)) continue;
+        // The new file another copy reserved for a set, while its question is open, is no set yet.
+        if (IsUnwrittenReservation(it->path().string())) continue;
         const std::string name = Utf8ToCp1252(file.substr(0, file.size() - 4));
         if (std::none_of(names.begin(), names.end(),
                          [&](const std::string& n) { return NamesEqualNoCase(n, name); }))

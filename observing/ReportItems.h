@@ -57,7 +57,8 @@ std::string ReportSetFolder(ReportKind kind);
 // The file of a stored set (the name must be valid).
 std::string ReportSetPath(ReportKind kind, const std::string& name);
 // The names of the stored sets: the user's "*.rep" files and, for observation sets, the shipped
-// ones too; sorted without regard to case, each name once (the user's file wins).
+// ones too; sorted without regard to case, each name once (the user's file wins). A new file that
+// another copy reserved and has not written yet (IsUnwrittenReservation, KeptWork.h) is no set.
 std::vector<std::string> ListReportSets(ReportKind kind);
 // The path of a set to read: the user's file (also when the set is kept in a new file beside it
 // this run), else for observation sets the shipped one; empty when neither exists. A file of the

@@ -176,12 +176,25 @@ void ListFileIsItsOwnAgain(const std::string& path) {
     if (!told.empty()) ForgetWorkKeptElsewhere(told);
 }
 
+namespace {
+
+// A new file that a copy of the program reserved for a list and has not written yet (the question
+// that names it is open) holds no list: there is no file there yet, whatever a look shows.
+FileLoad WithoutUnwrittenReservation(const FileLoad& load, bool empty) {
+    if (load.Read() && empty && IsUnwrittenReservation(load.path)) return FileLoad::Absent(load.path, ENOENT);
+    return load;
+}
+
+}  // namespace
+
 FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes) {
-    return ReadUserFile(ListFileOfRun(path), bytes);
+    const FileLoad load = ReadUserFile(ListFileOfRun(path), bytes);
+    return WithoutUnwrittenReservation(load, bytes.empty());
 }
 
 FileLoad ReadUserListText(const std::string& path, std::string& text) {
-    return ReadUserFileText(ListFileOfRun(path), text);
+    const FileLoad load = ReadUserFileText(ListFileOfRun(path), text);
+    return WithoutUnwrittenReservation(load, text.empty());
 }
 
 std::string CopyNameBeforeReplace(const std::string& path) {
@@ -287,13 +300,10 @@ FileSinceRead FileChangedSince(const FileIdentity& seen, const std::vector<uint8
     nowIdentity = IdentityOf(st);
     const bool sameIdentity = seen.known && nowIdentity == seen;
     if (sameIdentity && !seen.Racy()) return FileSinceRead::AsRead;
+    // The identity alone does not tell (taken in the time granule of the file's last change, or
+    // not known): the bytes do. Bytes that cannot be read leave the file unknown (LookFailed),
+    // never taken for the file as read.
     since = ReadWhatIsThere(file, now, nowIdentity, error);
-    // The bytes could not be compared: the same file with the same size and times is taken at its
-    // word, as it is when the read was long enough ago.
-    if (since == FileSinceRead::LookFailed && sameIdentity) {
-        error = 0;
-        return FileSinceRead::AsRead;
-    }
     if (since != FileSinceRead::Changed) return since;
     return now == bytesSeen ? FileSinceRead::AsRead : FileSinceRead::Changed;
 }
@@ -322,20 +332,129 @@ FileSinceRead LookSinceRead(const FileLoad& load, const std::string& file, std::
 
 namespace {
 
-// Writes the list to the reserved file; on failure the file is given back.
-bool WriteReserved(const std::string& what, const std::string& reserved, const ListWriter& write) {
-    FileSaveError error;
-    if (write(reserved, &error)) {
-        // The list is in it now: it is no longer a reservation for the next start to remove.
-        ForgetReservedFile(reserved);
-        ReportUnconfirmedSave(what, reserved, error);
-        return true;
+// Another copy's list, kept beside the list's own file before this copy's save replaces it.
+struct OtherCopysList {
+    std::string copy;     // the new file that holds it; empty when none could (the user was told)
+    FileSaveError error;  // what the system could not confirm of that file
+};
+
+// How the change another copy of the program made to a file of the list is said, without its stop:
+// to a file this copy read (ChangedSinceRead), or to the new file it reserved for the list
+// (SavedToReservedFile).
+std::string ChangedSinceRead(const std::string& what, const std::string& file) {
+    return StrFormat("The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here",
+                     what.c_str(), file.c_str());
+}
+std::string SavedToReservedFile(const std::string& what, const std::string& reserved) {
+    return StrFormat(
+        "Another copy of Corvex saved to the new file\n\"%s\"\nbefore your changes to the %s were "
+        "saved there",
+        reserved.c_str(), what.c_str());
+}
+
+// Keeps the list as another copy of the program saved it to a file of the list (bytes; changed
+// says how) in a new file beside the list's own file (path), named as the list's new files are
+// ("Finder (2).dat", also when the file is the new file of the run), before this copy's save
+// replaces it. The user hears where once the save is done (SayOtherCopysListKept), when nobody
+// waits for the file's lock. When no new file could take it, the user is told at once, and nothing
+// may replace the file.
+OtherCopysList KeepOtherCopysList(const std::string& what, const std::string& path,
+                                  const std::string& changed, const std::vector<uint8_t>& bytes) {
+    int reserveError = 0;
+    OtherCopysList kept;
+    const std::string copy = ReserveNewFileBeside(path, &reserveError);
+    if (!copy.empty() && SaveFileAtomically(copy, bytes, &kept.error)) {
+        ForgetReservedFile(copy);
+        kept.copy = copy;
+        return kept;
     }
-    ReleaseReservedFile(reserved);
-    ShowMessage(
-        SaveFailureText(StrFormat("Unable to create file\n\"%s\"", reserved.c_str()), reserved, error),
-        MsgIcon::Error);
-    return false;
+    if (!copy.empty()) ReleaseReservedFile(copy);
+    const int why = !copy.empty() ? (kept.error.code != 0 ? kept.error.code : EIO)
+                                  : (reserveError != 0 ? reserveError : EIO);
+    ShowMessage(changed + StrFormat(", and its list could not be kept beside it:\n%s\nSo it is left as it "
+                                    "is, and your changes to the %s are not saved.",
+                                    std::strerror(why), what.c_str()),
+                MsgIcon::Error);
+    return OtherCopysList();
+}
+
+// Says where the other copy's list went (changed: how it came there), and, when this copy's save
+// replaced the file (saved), that the list as the user changed it is there.
+void SayOtherCopysListKept(const std::string& what, const std::string& file, const std::string& changed,
+                           const OtherCopysList& kept, bool saved) {
+    if (kept.copy.empty()) return;
+    ReportUnconfirmedSave(what, kept.copy, kept.error);
+    std::string text =
+        changed +
+        StrFormat(".\n\nSo that neither change is lost, the %s as the other copy saved it is kept in\n\"%s\"",
+                  what.c_str(), kept.copy.c_str());
+    text += saved
+                ? StrFormat("\nand the %s as you changed it is saved to\n\"%s\".", what.c_str(), file.c_str())
+                : std::string(".");
+    ShowMessage(text, MsgIcon::Warning);
+}
+
+// Writes the list to the new file reserved for it beside path (the list's own file), as every save
+// of a list writes: under the file's lock, after a look at it. Reserved, it is the empty file made
+// before the question named it; another copy that took the name meanwhile (typed, or chosen in a
+// save dialog) saved something else there, which is kept in a further new file beside path before
+// the list replaces it, and said. written, when given, receives the file as the save left it,
+// looked at under the lock, so that the next save of the list knows what another copy does to it.
+// On failure (said) the file holds nothing of the list; it is given back while it is still the
+// empty file reserved.
+bool WriteReserved(const std::string& what, const std::string& path, const std::string& reserved,
+                   const ListWriter& write, FileLoad* written) {
+    std::optional<CDatabaseFileLock> lock(std::in_place, reserved);
+    if (!lock->Locked() && lock->Held()) {
+        // Another copy is saving to it this moment: left to it. Still empty, it goes at the next
+        // start, as a reservation nothing was written to.
+        ReportListLockHeld(what, *lock, reserved);
+        return false;
+    }
+    // Without a lock file (a folder that takes no new file) the save goes on: such a folder takes
+    // no save either, and the save's failure says so.
+    std::vector<uint8_t> now;
+    FileIdentity nowIdentity;
+    int lookError = 0;
+    const FileSinceRead since = FileChangedSince(FileIdentity(), {}, reserved, now, nowIdentity, lookError);
+    if (since == FileSinceRead::LookFailed) {
+        lock.reset();
+        ShowMessage(StrFormat("The new file\n\"%s\"\ncould not be read before your changes to the %s were "
+                              "saved there:\n%s\nSo it is left as it is, and your changes to the %s are not "
+                              "saved.",
+                              reserved.c_str(), what.c_str(), std::strerror(lookError != 0 ? lookError : EIO),
+                              what.c_str()),
+                    MsgIcon::Error);
+        return false;
+    }
+    const std::string changed = SavedToReservedFile(what, reserved);
+    OtherCopysList other;
+    if (since == FileSinceRead::Changed) {
+        // What is there is the other copy's now, no reservation of this one to give back.
+        ForgetReservedFile(reserved);
+        other = KeepOtherCopysList(what, path, changed, now);
+        if (other.copy.empty()) return false;
+    }
+    FileSaveError error;
+    if (!write(reserved, &error)) {
+        if (since != FileSinceRead::Changed) ReleaseReservedFile(reserved);
+        lock.reset();
+        SayOtherCopysListKept(what, reserved, changed, other, false);
+        ShowMessage(
+            SaveFailureText(StrFormat("Unable to create file\n\"%s\"", reserved.c_str()), reserved, error),
+            MsgIcon::Error);
+        return false;
+    }
+    // The list is in it now: it is no longer a reservation for the next start to remove.
+    ForgetReservedFile(reserved);
+    if (written) {
+        std::vector<uint8_t> bytes;
+        *written = ReadUserFile(reserved, bytes);
+    }
+    lock.reset();
+    SayOtherCopysListKept(what, reserved, changed, other, true);
+    ReportUnconfirmedSave(what, reserved, error);
+    return true;
 }
 
 // Why a list's own file cannot take it, as the offer of a new file says it: the lines that say why,
@@ -352,9 +471,10 @@ struct WhyNotItsFile {
 // Offers the user a new file beside the list's own file (path), which cannot take the list. The
 // new file is reserved before the question names it; Yes writes the list to it and makes it the
 // list's file for the rest of the run, and the next start says where it is. While nobody can
-// answer, the list goes there unasked.
+// answer, the list goes there unasked. written, when given, receives the new file as the list was
+// written to it (WriteReserved); it is left as it was when nothing was.
 NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path, const WhyNotItsFile& why,
-                               const ListWriter& write, std::string* kept) {
+                               const ListWriter& write, std::string* kept, FileLoad* written = nullptr) {
     if (kept) kept->clear();
     // Made before the question names it: another copy asking at the same moment names another.
     int reserveError = 0;
@@ -378,7 +498,7 @@ NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path,
     // Nobody can answer (the end of a session), or the end came while the question was open: the
     // changes go to the new file, and the next start names it.
     const auto keepUnattended = [&] {
-        if (!WriteReserved(what, reserved, write)) {
+        if (!WriteReserved(what, path, reserved, write, written)) {
             RememberWorkKeptElsewhere({what, path, "", ""});
             return NotReadSave::Failed;
         }
@@ -393,10 +513,12 @@ NotReadSave OfferNewFileBeside(const std::string& what, const std::string& path,
     const MsgAnswer answer = ShowMessage(question, MsgIcon::Question, MsgButtons::YesNo);
     if (MessagesUnattended()) return keepUnattended();
     if (answer != MsgAnswer::Yes) {
-        ReleaseReservedFile(reserved);
+        // Given back under its lock: a save another copy makes to that name is never removed.
+        const CDatabaseFileLock lock(reserved);
+        if (lock.Locked() || !lock.Held()) ReleaseReservedFile(reserved);
         return NotReadSave::Declined;
     }
-    if (!WriteReserved(what, reserved, write)) return NotReadSave::Failed;
+    if (!WriteReserved(what, path, reserved, write, written)) return NotReadSave::Failed;
     return keep(true);
 }
 
@@ -458,65 +580,17 @@ namespace {
 
 // The offer of a new file beside path (the list's own file) for a list whose file of the run, as
 // load found it, was not read: never written over. listFromIt: the list was loaded from that read,
-// so it lacks what the file holds, and the new file holds only what the user saves now.
+// so it lacks what the file holds, and the new file holds only what the user saves now. written
+// receives the new file as the list was written to it.
 ListSave OfferInsteadOfFileNotRead(const std::string& what, const FileLoad& load, const std::string& path,
-                                   const ListWriter& write, std::string* kept, bool listFromIt = false) {
-    return FromNotReadSave(
-        OfferNewFileBeside(what, path,
-                           {FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and ",
+                                   const ListWriter& write, std::string* kept, FileLoad* written,
+                                   bool listFromIt = false) {
+    // Said from load before the offer writes anything to written, which may be load itself.
+    const WhyNotItsFile why{FileNotReadText(what, load) + "\nIt will not be overwritten", ".\n\n", ", and ",
                             !listFromIt          ? std::string()
                             : load.listKeptWhole ? WhatKeptWholeAfterNotRead(load.path)
-                                                 : WhatSavedWhileNotRead(load.path)},
-                           write, kept));
-}
-
-// Another copy's list, kept beside the list's own file before this copy's save replaces it.
-struct OtherCopysList {
-    std::string copy;     // the new file that holds it; empty when none could (the user was told)
-    FileSaveError error;  // what the system could not confirm of that file
-};
-
-// Keeps the list as another copy of the program saved it to file (bytes) in a new file beside the
-// list's own file (path), named as the list's new files are ("Finder (2).dat", also when file is the
-// new file of the run), before this copy's save replaces it. The user hears where once the save is
-// done (SayOtherCopysListKept), when nobody waits for the file's lock. When no new file could take
-// it, the user is told at once, and nothing may replace the file.
-OtherCopysList KeepOtherCopysList(const std::string& what, const std::string& path, const std::string& file,
-                                  const std::vector<uint8_t>& bytes) {
-    int reserveError = 0;
-    OtherCopysList kept;
-    const std::string copy = ReserveNewFileBeside(path, &reserveError);
-    if (!copy.empty() && SaveFileAtomically(copy, bytes, &kept.error)) {
-        ForgetReservedFile(copy);
-        kept.copy = copy;
-        return kept;
-    }
-    if (!copy.empty()) ReleaseReservedFile(copy);
-    const int why = !copy.empty() ? (kept.error.code != 0 ? kept.error.code : EIO)
-                                  : (reserveError != 0 ? reserveError : EIO);
-    ShowMessage(
-        StrFormat("The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here, and "
-                  "its list could not be kept beside it:\n%s\nSo it is left as it is, and your changes "
-                  "to the %s are not saved.",
-                  what.c_str(), file.c_str(), std::strerror(why), what.c_str()),
-        MsgIcon::Error);
-    return OtherCopysList();
-}
-
-// Says where the other copy's list went, and, when this copy's save replaced the file (saved), that
-// the list as the user changed it is there.
-void SayOtherCopysListKept(const std::string& what, const std::string& file, const OtherCopysList& kept,
-                           bool saved) {
-    if (kept.copy.empty()) return;
-    ReportUnconfirmedSave(what, kept.copy, kept.error);
-    std::string text = StrFormat(
-        "The %s\n\"%s\"\nwas changed by another copy of Corvex after it was read here.\n\n"
-        "So that neither change is lost, the %s as the other copy saved it is kept in\n\"%s\"",
-        what.c_str(), file.c_str(), what.c_str(), kept.copy.c_str());
-    text += saved
-                ? StrFormat("\nand the %s as you changed it is saved to\n\"%s\".", what.c_str(), file.c_str())
-                : std::string(".");
-    ShowMessage(text, MsgIcon::Warning);
+                                                 : WhatSavedWhileNotRead(load.path)};
+    return FromNotReadSave(OfferNewFileBeside(what, path, why, write, kept, written));
 }
 
 // The list saved to file, the list's file of the run, under the file's lock.
@@ -526,11 +600,12 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     // Not read when the list was loaded: whatever it holds was never shown, so it is never written
     // over, whichever file of the list it is.
     if (load.path == file && load.state == FileLoadState::Unreadable)
-        return OfferInsteadOfFileNotRead(what, load, path, write, kept, true);
+        return OfferInsteadOfFileNotRead(what, load, path, write, kept, &load, true);
 
     std::optional<CDatabaseFileLock> lock(std::in_place, file);
     if (!lock->Locked() && lock->LookFailed())
-        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lock->Error()), path, write, kept);
+        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lock->Error()), path, write, kept,
+                                         &load);
     if (!lock->Locked() && lock->Held()) {
         ReportListLockHeld(what, *lock, file);
         return ListSave::Failed;
@@ -542,12 +617,12 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
     std::vector<uint8_t> now;
     const FileSinceRead since = LookSinceRead(load, file, now, lookError);
     if (since == FileSinceRead::LookFailed)
-        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lookError), path, write, kept);
+        return OfferInsteadOfFileNotRead(what, FileLoad::Failed(file, lookError), path, write, kept, &load);
     std::string copy;
     OtherCopysList other;
     if (since == FileSinceRead::Changed) {
         if (!(merge && merge(now, load.Bytes()))) {
-            other = KeepOtherCopysList(what, path, file, now);
+            other = KeepOtherCopysList(what, path, ChangedSinceRead(what, file), now);
             if (other.copy.empty()) return ListSave::Failed;
         }
     } else if (since == FileSinceRead::AsRead && load.state == FileLoadState::Newer) {
@@ -556,7 +631,7 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
         std::vector<uint8_t> bytes;
         const FileLoad found = ReadUserFile(file, bytes);
         if (found.state == FileLoadState::Unreadable)
-            return OfferInsteadOfFileNotRead(what, found, path, write, kept);
+            return OfferInsteadOfFileNotRead(what, found, path, write, kept, &load);
         if (found.Read()) {
             int why = 0;
             copy = KeepCopy(what, file, bytes, why);
@@ -578,12 +653,12 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
         load = ReadUserFile(file, written);
         // What is said of the save waits for the user: another copy may save meanwhile.
         lock.reset();
-        SayOtherCopysListKept(what, file, other, true);
+        SayOtherCopysListKept(what, file, ChangedSinceRead(what, file), other, true);
         ReportUnconfirmedSave(what, file, error);
         return ListSave::Saved;
     }
     lock.reset();
-    SayOtherCopysListKept(what, file, other, false);
+    SayOtherCopysListKept(what, file, ChangedSinceRead(what, file), other, false);
     // Not replaced: the file is still as the copy holds it.
     if (!copy.empty()) ::unlink(copy.c_str());
     // One new file a list and run: a refusal there is said, and the change waits for the user.
@@ -592,7 +667,7 @@ ListSave SaveListToFileOfRun(const std::string& what, FileLoad& load, const std:
         return ListSave::Failed;
     }
     return FromNotReadSave(OfferNewFileBeside(
-        what, path, {SaveRefusedText(path, error, cannotCreate), "\n\n", "\n\nAnd "}, write, kept));
+        what, path, {SaveRefusedText(path, error, cannotCreate), "\n\n", "\n\nAnd "}, write, kept, &load));
 }
 
 }  // namespace
@@ -603,13 +678,8 @@ ListSave SaveUserList(const std::string& what, FileLoad& load, const std::string
     if (kept) kept->clear();
     const std::string file = ListFileOfRun(path);
     if (kept && file != path) *kept = file;
-    const ListSave saved = SaveListToFileOfRun(what, load, path, file, write, kept, cannotCreate, merge);
-    // The list went to a new file: that file, as written, is the list's now.
-    if (saved == ListSave::KeptInNewFile) {
-        std::vector<uint8_t> written;
-        load = ReadUserFile(ListFileOfRun(path), written);
-    }
-    return saved;
+    // The list that went to a new file: load is that file as written, the list's now.
+    return SaveListToFileOfRun(what, load, path, file, write, kept, cannotCreate, merge);
 }
 
 ListSave SaveUserList(const std::string& what, const FileLoad& load, const std::string& path,

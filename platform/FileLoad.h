@@ -135,10 +135,11 @@ enum class FileSinceRead {
 // size and times is unchanged, unless the read was so close to its last change that a write within
 // the file system's time granule could have kept them (FileIdentity::Racy). Then the bytes: a file
 // whose bytes are those read is unchanged, whatever its identity (touched, restored from a backup,
-// saved again with the same contents); where they cannot be read, the same identity stands. An
-// unknown identity (seen.known false) is never taken for unchanged without the bytes. now receives the file's
-// bytes whenever the look read them (always for Changed), nowIdentity the file as looked at (unknown for
-// Gone), error the system's reason for LookFailed (0 otherwise).
+// saved again with the same contents). Where the identity does not tell and the bytes cannot be
+// read, the file is unknown (LookFailed), never taken for unchanged; so is an unknown identity
+// (seen.known false) without the bytes. now receives the file's bytes whenever the look read them
+// (always for Changed), nowIdentity the file as looked at (unknown for Gone), error the system's
+// reason for LookFailed (0 otherwise).
 FileSinceRead FileChangedSince(const FileIdentity& seen, const std::vector<uint8_t>& bytesSeen,
                                const std::string& file, std::vector<uint8_t>& now, FileIdentity& nowIdentity,
                                int& error);
@@ -158,7 +159,9 @@ void BeginListFilesOfRun();
 // nothing of the new file it went to before.
 void ListFileIsItsOwnAgain(const std::string& path);
 // Reads the list whose own file is at path from the file that holds it this run (ListFileOfRun),
-// as ReadUserFile reads: the answer names the file read.
+// as ReadUserFile reads: the answer names the file read. A new file that a copy of the program
+// reserved for its changes and has not written yet (IsUnwrittenReservation, KeptWork.h: its
+// question that names the file is open) holds no list: Missing, as there is no file there yet.
 FileLoad ReadUserList(const std::string& path, std::vector<uint8_t>& bytes);
 FileLoad ReadUserListText(const std::string& path, std::string& text);
 
@@ -206,7 +209,10 @@ using ListWriter = std::function<bool(const std::string& path, FileSaveError* er
 // A save of what the user changed in a list whose file was not read (load: Unreadable or Newer):
 // the file is never written over. A new file beside it is reserved for the user alone
 // (ReserveNewFileBeside: "Finder (1).dat") before the question names it, and the user is asked
-// whether to save the list there; Yes writes it (declined, the new file is given back). While
+// whether to save the list there; Yes writes it as every save of a list writes, under the file's
+// lock after a look at it: what another copy saved there while the question was open (it found the
+// name free of any list) is kept in a further new file beside it, and said. Declined, the new file
+// is given back. While
 // nobody can answer (the end of a session) the list goes to the new file unasked, the user is told
 // where. Either way the new file is the list's for the rest of the run (ListFileOfRun), and the
 // next start says where it is. The file that was not read stays the list's own file: the program

@@ -206,6 +206,42 @@ void HoldReservation(const std::string& path) {
     reservations[path] = std::move(reservation);
 }
 
+// What a note says: the reserved file's device and inode as it was made, and its path.
+struct NotedFile {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    std::string path;
+};
+
+// The note's text, "<device> <inode>\n<path>"; false for a text that is no note of a reservation.
+bool ParseNote(const std::string& text, NotedFile& noted) {
+    int used = 0;
+    const size_t end = text.find('\n');
+    if (end == std::string::npos ||
+        std::sscanf(text.c_str(), "%llu %llu%n", &noted.device, &noted.inode, &used) != 2 ||
+        static_cast<size_t>(used) != end || end + 1 >= text.size())
+        return false;
+    noted.path = text.substr(end + 1);
+    return true;
+}
+
+// The notes in folder, by their paths; without the ones still being written (a name that starts
+// with a dot), which unfinished receives when given.
+std::vector<std::string> NotesIn(const std::string& folder, std::vector<std::string>* unfinished = nullptr) {
+    std::vector<std::string> notes;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty()) continue;
+        if (name[0] != '.')
+            notes.push_back(it->path().string());
+        else if (unfinished)
+            unfinished->push_back(it->path().string());
+    }
+    return notes;
+}
+
 enum class LeftBehind {
     Removed,   // the empty file the note names was removed
     NotThere,  // nothing, or something else, is at the name now: the note is done with
@@ -303,20 +339,46 @@ void ForgetReservedFile(const std::string& path) {
     if (const auto it = Reservations().find(path); it != Reservations().end()) Forget(it);
 }
 
+bool IsUnwrittenReservation(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+        return false;
+    {
+        const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
+        for (const auto& [reserved, reservation] : Reservations())
+            if (reservation.known && IsFile(st, reservation.device, reservation.inode)) return true;
+    }
+    // Another copy's, or one that a run ended before it wrote it left: its note names the file as
+    // it was made, at a name that still leads to it.
+    if (const std::string folder = PrivateNotesFolder(false); !folder.empty()) {
+        for (const std::string& note : NotesIn(folder)) {
+            std::string text;
+            NotedFile noted;
+            if (!ReadUserFileText(note, text).Read() || !ParseNote(text, noted)) continue;
+            struct stat there {};
+            if (IsFile(st, static_cast<dev_t>(noted.device), static_cast<ino_t>(noted.inode)) &&
+                ::lstat(noted.path.c_str(), &there) == 0 && IsFile(there, st.st_dev, st.st_ino))
+                return true;
+        }
+    }
+    // A copy whose note could not be made (a full disk) still holds its file locked while it asks.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    bool held = false;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && IsFile(opened, st.st_dev, st.st_ino) && opened.st_size == 0)
+        held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 void RemoveReservedFilesLeftBehind() {
     // An earlier run may have left the folder open to others: closed before any note is read.
     const std::string folder = PrivateNotesFolder(false);
     if (folder.empty()) return;
-    std::vector<std::string> notes;
+    // A name that starts with a dot is a note still being written.
     std::vector<std::string> unfinished;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        // A name that starts with a dot is a note still being written.
-        const std::string name = it->path().filename().string();
-        if (name.empty()) continue;
-        (name[0] == '.' ? unfinished : notes).push_back(it->path().string());
-    }
+    std::vector<std::string> notes = NotesIn(folder, &unfinished);
     std::sort(notes.begin(), notes.end());
     const std::lock_guard<std::mutex> hold(g_ReservationsMutex);
     for (const std::string& writing : unfinished) {
@@ -347,17 +409,13 @@ void RemoveReservedFilesLeftBehind() {
         }
         std::string text;
         if (!ReadUserFileText(note, text).Read()) continue;
-        unsigned long long device = 0, inode = 0;
-        int used = 0;
-        const size_t end = text.find('\n');
-        if (end == std::string::npos ||
-            std::sscanf(text.c_str(), "%llu %llu%n", &device, &inode, &used) != 2 ||
-            static_cast<size_t>(used) != end || end + 1 >= text.size()) {
+        NotedFile noted;
+        if (!ParseNote(text, noted)) {
             ::unlink(note.c_str());  // no note of a reservation
             continue;
         }
-        const std::string path = text.substr(end + 1);
-        switch (RemoveIfLeftBehind(path, static_cast<dev_t>(device), static_cast<ino_t>(inode))) {
+        switch (RemoveIfLeftBehind(noted.path, static_cast<dev_t>(noted.device),
+                                   static_cast<ino_t>(noted.inode))) {
             case LeftBehind::Removed:
             case LeftBehind::NotThere:
                 ::unlink(note.c_str());

@@ -36,6 +36,13 @@ void ReleaseReservedFile(const std::string& path);
 // The reserved file holds the work now (or the caller has removed it): it is the caller's, and no
 // longer a reservation to remove at the next start.
 void ForgetReservedFile(const std::string& path);
+// Whether the file at path is a new file reserved as ReserveNewFile reserves one that nothing has
+// been written to yet: still the empty file made at its name, held by this process or by another
+// copy that runs (its question that names the file is open), or noted by a run that was ended
+// before it wrote it or gave it back. Such a file holds nothing of the user's, and no list shows
+// it, or reads it, as one of the user's stored files. An empty file that nobody reserved, or a
+// reserved one that the work has been written to, is not one.
+bool IsUnwrittenReservation(const std::string& path);
 // At the start: removes every file that a run of the program reserved and never wrote, because it
 // was ended (killed, the machine stopped) while the question that named the file was open: what is
 // still the empty file, for the user alone, that the run made at that name. A file another copy

@@ -9,6 +9,9 @@
 //     (SaveNamedListFile): a name no file can have gets the program's advice about file names; a
 //     file that is there but takes no save (read-only, another user's) is said with the file and
 //     the system's reason, and the new file beside it is offered, as for every list.
+// The new file that a copy reserved for a list while its question is open is none of these files
+// yet: no list of them shows it (IsUnwrittenReservation, KeptWork.h; the file dialogs through
+// HideUnwrittenReservations), and read by its name (ReadUserList) it is no file.
 #pragma once
 
 #include "AtomicSave.h"

@@ -804,7 +804,7 @@ TEST_F(WindowSaveReports, ASaveIntoAFolderThatTakesNoNewFileNamesTheNewFile) {
             refuse = [&] {
                 messages.Clear();
                 disk.emplace(c.folder);
-                disk->FailEvery("open", "", EACCES);
+                disk->FailNewFiles(EACCES);
             };
             if (!c.refusesItself) refuse();
             saved = c.save();

@@ -134,6 +134,7 @@ CQuickCatalogDlg::CQuickCatalogDlg(QWidget* parent) : QDialog(parent) {
                            QStringLiteral("Quick Catalogs (*.qct);;All files (*)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(QStringLiteral("qct"));
+        HideUnwrittenReservations(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         path = dialog.selectedFiles().first();
         return true;

@@ -378,6 +378,82 @@ TEST(ReportSetSave, ASetKeptInANewFileTakesItsNextSaveOfTheRunWithoutAWord) {
         EXPECT_NE(name, "R1 (2)");
 }
 
+// A set whose file refuses the save is offered a new file beside it, made before the question names
+// it. While that question is open, a second copy's report options do not take the new file for a
+// stored set: it is not listed, and chosen by its name it is said, not loaded as an empty set. The
+// second copy saves its own set under that name; the first copy's Yes then keeps the second copy's
+// set in a further new file beside the set, says so, and puts its own set in the new file.
+TEST(ReportSetSave, ASetSavedToTheNewFileWhileItsQuestionIsOpenIsKeptBeside) {
+    const std::string folder = EmptySetFolder(ReportKind::Targets);
+    const std::string path = folder + "/RS.rep", offered = folder + "/RS (1).rep",
+                      beside = folder + "/RS (2).rep";
+    WriteFileBytes(path, kEvening);
+    CMessageRecorder messages;
+    CTargetReportOptionsDlg first(nullptr, "", 0, {1});
+    std::vector<std::string> listedMeanwhile;
+    std::vector<std::string> saidAtTheLoad;
+    std::vector<int16_t> shownAfterTheLoad;
+    std::vector<uint8_t> secondSaved;
+    bool asked = false;
+    MessageHandler recorded;
+    recorded = SetMessageHandler([&](const MessageRequest& m) {
+        if (!asked && m.text.find("to the new file\n\"" + offered + "\"?") != std::string::npos) {
+            asked = true;
+            // The second copy opens its report options while the first copy's question is open.
+            CTargetReportOptionsDlg second(nullptr, "", 0, {1});
+            for (int i = 0; i < second.Sets()->count(); ++i)
+                listedMeanwhile.push_back(second.Sets()->itemText(i).toStdString());
+            const size_t before = messages.Count();
+            second.LoadSet("RS (1)");
+            for (size_t i = before; i < messages.Count(); ++i)
+                saidAtTheLoad.push_back(messages.Texts()[i]);
+            shownAfterTheLoad = second.ChosenItems();
+            AddAvailable(second, 8);
+            second.Sets()->setEditText("RS (1)");
+            messages.Answer(MsgAnswer::Yes);  // the second copy: overwrite the set? yes
+            second.OnSave();
+            secondSaved = ReadFileBytes(offered);
+            messages.Answer(MsgAnswer::Yes);  // the first copy: to the new file beside it? yes
+        }
+        return recorded(m);
+    });
+    AddAvailable(first, 4);
+    first.Sets()->setEditText("RS");
+    messages.Answer(MsgAnswer::Yes);  // overwrite the set? yes
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("access", path, EACCES);
+        first.OnSave();
+    }
+    SetMessageHandler(recorded);
+    ASSERT_TRUE(asked);
+
+    EXPECT_EQ(listedMeanwhile, std::vector<std::string>{"RS"}) << "the new file is no stored set yet";
+    EXPECT_EQ(saidAtTheLoad.size(), 1u) << "chosen by its name, it is said";
+    for (const std::string& said : saidAtTheLoad)
+        EXPECT_EQ(said, "Unable to open the report item file\n\"" + offered + "\"\n" + ErrorText(ENOENT));
+    EXPECT_EQ(shownAfterTheLoad, std::vector<int16_t>{1}) << "the items shown stay";
+    EXPECT_EQ(secondSaved, LeBytes().i16(1).i16(8).data) << "the second copy saved its set there";
+
+    // Both sets are kept: the second copy's beside, as it saved it, and said.
+    EXPECT_EQ(ReadFileBytes(beside), secondSaved);
+    EXPECT_EQ(ReadFileBytes(offered), LeBytes().i16(1).i16(4).data);
+    EXPECT_EQ(ReadFileBytes(path), kEvening);
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("Another copy of Corvex saved to the new file\n\"" + offered + "\""),
+              std::string::npos)
+        << texts.back();
+    EXPECT_NE(texts.back().find("kept in\n\"" + beside +
+                                "\"\nand the report item file as you changed it is "
+                                "saved to\n\"" +
+                                offered + "\"."),
+              std::string::npos)
+        << texts.back();
+    EXPECT_FALSE(first.Modified());
+    EXPECT_EQ(ListReportSets(ReportKind::Targets), (std::vector<std::string>{"RS", "RS (1)", "RS (2)"}));
+}
+
 // Changed means changed: a set touched from outside since it was read (a backup or sync program
 // sets its time; a copy restored from a backup brings the same bytes back as a new file) is the set
 // as read. Its save says nothing and makes no new file; one whose bytes did change keeps them beside.

@@ -402,6 +402,7 @@ void CHorizonEditorDlg::Open() {
                       tr("Horizon Files (*.hzn);;All files (*)"));
     files.setObjectName("OpenHorizonFileDlg");
     files.setOption(QFileDialog::DontUseNativeDialog);
+    HideUnwrittenReservations(files);
     files.setAcceptMode(QFileDialog::AcceptOpen);
     files.setFileMode(QFileDialog::ExistingFile);
     files.setDefaultSuffix(QStringLiteral("hzn"));

@@ -41,6 +41,8 @@ struct FaultState {
         int error;
     };
     std::vector<Standing> standing;
+    // The error of every call that may make a file (FailNewFiles); 0: none.
+    int newFilesError = 0;
     std::map<int, std::string> files;  // descriptors open on files under the root
     // The calls that set file watches, apart from the numbered ones: kind -> made, failed.
     std::map<std::string, std::pair<int, int>> watchCalls;
@@ -86,13 +88,13 @@ bool UnderRoot(const FaultState& state, const std::string& path) {
     return path.size() == state.root.size() || path[state.root.size()] == '/';
 }
 
-// Counts a call on path (from: the name a rename or link takes it from) and says whether it fails;
-// errno is then set.
-bool CountAndFail(FaultState& state, const char* call, const std::string& path,
-                  const std::string& from = {}) {
+// Counts a call on path (from: the name a rename or link takes it from; makes: the call may make a
+// file) and says whether it fails; errno is then set.
+bool CountAndFail(FaultState& state, const char* call, const std::string& path, const std::string& from = {},
+                  bool makes = false) {
     const std::lock_guard<std::mutex> lock(state.mutex);
     ++state.calls;
-    int error = 0;
+    int error = makes ? state.newFilesError : 0;
     for (const FaultState::Standing& s : state.standing)
         if (s.call == call && (s.path.empty() || s.path == path)) error = s.error;
     if (error == 0 && !state.failed && state.calls == state.failAt) {
@@ -137,7 +139,7 @@ bool WatchFails(const char* call, const char* path) {
 
 // For calls that name a path: true (and errno set) when this one fails.
 bool FailsOnPath(const char* call, int dirfd, const char* path, int fromDir = AT_FDCWD,
-                 const char* from = nullptr) {
+                 const char* from = nullptr, bool makes = false) {
     FaultState& state = State();
     if (!state.active.load()) return false;
     const std::string absolute = Absolute(dirfd, path);
@@ -146,7 +148,19 @@ bool FailsOnPath(const char* call, int dirfd, const char* path, int fromDir = AT
         const std::lock_guard<std::mutex> lock(state.mutex);
         counted = UnderRoot(state, absolute);
     }
-    return counted && CountAndFail(state, call, absolute, from ? Absolute(fromDir, from) : std::string());
+    return counted &&
+           CountAndFail(state, call, absolute, from ? Absolute(fromDir, from) : std::string(), makes);
+}
+
+// The same for a call that opens path, and may make it: with flags that create.
+bool OpenFails(int dirfd, const char* path, int flags) {
+    const bool makes = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    return FailsOnPath("open", dirfd, path, AT_FDCWD, nullptr, makes);
+}
+
+// The same for a call that always makes a file (creat, mkstemp and its kin).
+bool MakingFails(const char* path) {
+    return FailsOnPath("open", AT_FDCWD, path, AT_FDCWD, nullptr, true);
 }
 
 // For calls on a descriptor: true (and errno set) when this one fails.
@@ -269,10 +283,17 @@ void CFileCallFaults::ReportFileSystem(long type) {
     state.fileSystem = type;
 }
 
+void CFileCallFaults::FailNewFiles(int error) {
+    FaultState& state = State();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.newFilesError = error;
+}
+
 void CFileCallFaults::StopFailing() {
     FaultState& state = State();
     const std::lock_guard<std::mutex> lock(state.mutex);
     state.standing.clear();
+    state.newFilesError = 0;
 }
 
 int CFileCallFaults::WatchCalls(const std::string& call, bool failedOnly) const {
@@ -338,7 +359,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
     va_end(arguments);
-    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    if (OpenFails(AT_FDCWD, path, flags)) return -1;
     static const auto next = Next<int (*)(const char*, int, ...)>("open");
     return Opened(next(path, flags, mode), AT_FDCWD, path);
 }
@@ -348,7 +369,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
     va_end(arguments);
-    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    if (OpenFails(AT_FDCWD, path, flags)) return -1;
     static const auto next = Next<int (*)(const char*, int, ...)>("open64");
     return Opened(next(path, flags, mode), AT_FDCWD, path);
 }
@@ -358,7 +379,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
     va_end(arguments);
-    if (FailsOnPath("open", dirfd, path)) return -1;
+    if (OpenFails(dirfd, path, flags)) return -1;
     static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
     return Opened(next(dirfd, path, flags, mode), dirfd, path);
 }
@@ -368,56 +389,56 @@ int openat64(int dirfd, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
     va_end(arguments);
-    if (FailsOnPath("open", dirfd, path)) return -1;
+    if (OpenFails(dirfd, path, flags)) return -1;
     static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
     return Opened(next(dirfd, path, flags, mode), dirfd, path);
 }
 
 int creat(const char* path, mode_t mode) {
-    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    if (MakingFails(path)) return -1;
     static const auto next = Next<int (*)(const char*, mode_t)>("creat");
     return Opened(next(path, mode), AT_FDCWD, path);
 }
 
 int creat64(const char* path, mode_t mode) {
-    if (FailsOnPath("open", AT_FDCWD, path)) return -1;
+    if (MakingFails(path)) return -1;
     static const auto next = Next<int (*)(const char*, mode_t)>("creat64");
     return Opened(next(path, mode), AT_FDCWD, path);
 }
 
 int mkstemp(char* name) {
-    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    if (MakingFails(name)) return -1;
     static const auto next = Next<int (*)(char*)>("mkstemp");
     const int fd = next(name);
     return Opened(fd, AT_FDCWD, name);
 }
 
 int mkstemp64(char* name) {
-    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    if (MakingFails(name)) return -1;
     static const auto next = Next<int (*)(char*)>("mkstemp64");
     return Opened(next(name), AT_FDCWD, name);
 }
 
 int mkostemp(char* name, int flags) {
-    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    if (MakingFails(name)) return -1;
     static const auto next = Next<int (*)(char*, int)>("mkostemp");
     return Opened(next(name, flags), AT_FDCWD, name);
 }
 
 int mkostemp64(char* name, int flags) {
-    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    if (MakingFails(name)) return -1;
     static const auto next = Next<int (*)(char*, int)>("mkostemp64");
     return Opened(next(name, flags), AT_FDCWD, name);
 }
 
 int mkstemps(char* name, int suffix) {
-    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    if (MakingFails(name)) return -1;
     static const auto next = Next<int (*)(char*, int)>("mkstemps");
     return Opened(next(name, suffix), AT_FDCWD, name);
 }
 
 int mkostemps(char* name, int suffix, int flags) {
-    if (FailsOnPath("open", AT_FDCWD, name)) return -1;
+    if (MakingFails(name)) return -1;
     static const auto next = Next<int (*)(char*, int, int)>("mkostemps");
     return Opened(next(name, suffix, flags), AT_FDCWD, name);
 }
@@ -705,13 +726,15 @@ int faccessat(int dirfd, const char* path, int how, int flags) {
 // Streams of the C library.
 
 FILE* fopen(const char* path, const char* mode) {
-    if (FailsOnPath("open", AT_FDCWD, path)) return nullptr;
+    if (FailsOnPath("open", AT_FDCWD, path, AT_FDCWD, nullptr, mode && std::strpbrk(mode, "wa") != nullptr))
+        return nullptr;
     static const auto next = Next<FILE* (*)(const char*, const char*)>("fopen");
     return OpenedStream(next(path, mode), path);
 }
 
 FILE* fopen64(const char* path, const char* mode) {
-    if (FailsOnPath("open", AT_FDCWD, path)) return nullptr;
+    if (FailsOnPath("open", AT_FDCWD, path, AT_FDCWD, nullptr, mode && std::strpbrk(mode, "wa") != nullptr))
+        return nullptr;
     static const auto next = Next<FILE* (*)(const char*, const char*)>("fopen64");
     return OpenedStream(next(path, mode), path);
 }

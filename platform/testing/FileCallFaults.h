@@ -65,6 +65,11 @@ public:
     // error, as a file system without hard links fails every link, or a folder that cannot be
     // synced every sync of it; until StopFailing.
     void FailEvery(const std::string& call, const std::string& path, int error);
+    // From now on every call that may make a file under the root fails with error: an open that
+    // creates (O_CREAT, O_TMPFILE), creat, mkstemp and its kin, fopen to write or append; as a
+    // folder made read-only refuses every new file in it, while the files there can still be read.
+    // Counted as the calls they are ("open"); until StopFailing.
+    void FailNewFiles(int error);
     void StopFailing();
     // From now on statfs reports the file system type (a magic number of linux/magic.h, such as
     // NFS_SUPER_MAGIC) for files and folders under the root, as a folder mounted from another

@@ -870,6 +870,41 @@ TEST(FileLoad, AnIdentityTakenInTheTimeGranuleOfTheLastChangeIsCheckedByTheBytes
               FileSinceRead::Gone);
 }
 
+// An identity taken in the time granule of the file's last change tells nothing, and when the
+// bytes then cannot be read (a failing disk), nothing else does: the file is unknown, not the file
+// as read. A save takes the careful way: the file is left as it is, and the change is offered a new
+// file beside it.
+TEST(FileLoad, AnIdentityThatDoesNotTellWithBytesThatCannotBeReadIsUnknown) {
+    const std::string folder = fs::canonical(MakeScratchFolder("racy-unread")).string();
+    const std::string file = folder + "/Finder.dat";
+    ASSERT_TRUE(SaveFileAtomically(file, std::string_view("7x50\n")));
+    CopyOfList list{file, true, {}, {}};
+    ASSERT_TRUE(list.Open().Read());
+    ASSERT_TRUE(list.load.seen.Racy()) << "read in the moment of the file's last change";
+    CFileCallFaults disk(folder);
+    disk.FailEvery("open", file, EIO);
+    std::vector<uint8_t> now;
+    FileIdentity nowIdentity;
+    int error = 0;
+    EXPECT_EQ(FileChangedSince(list.load.seen, list.load.Bytes(), file, now, nowIdentity, error),
+              FileSinceRead::LookFailed);
+    EXPECT_EQ(error, EIO);
+
+    CMessageRecorder messages;  // answers No: nothing written anywhere
+    list.names.push_back("10x50");
+    EXPECT_EQ(list.Save(), ListSave::Declined);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind(
+                  "The finder list\n\"" + file + "\"\ncould not be read:\n" + ErrorText(EIO), 0),
+              0u)
+        << messages.Texts()[0];
+    EXPECT_NE(messages.Texts()[0].find("to the new file\n\"" + folder + "/Finder (1).dat\"?"),
+              std::string::npos)
+        << messages.Texts()[0];
+    disk.StopFailing();
+    EXPECT_EQ(Text(file), "7x50\n");
+}
+
 // The merge of two copies' lists against the list as this copy read it, entry by entry, and the
 // order: the one a copy changed when the other did not, the other copy's own entries before the
 // entry that follows them there (at the end when none does).

@@ -365,3 +365,60 @@ TEST(KeptWork, ACopyThatStartsLeavesTheFileAnotherCopyHasReservedAlone) {
     EXPECT_EQ(next.Wait(), 0);
     EXPECT_TRUE(fs::exists(mine)) << "a written file was taken for a reservation";
 }
+
+// A reserved file that nothing has been written to is no file of the user's, whoever reserved it:
+// this copy, another copy whose question is open (its note names the file, and it holds the file
+// locked), one whose note could not be made (the lock alone), or one killed with its question open
+// (the note alone). An empty file nobody reserved, a reserved one the work was written to (even work
+// that is empty), and one given back are not reservations.
+TEST(KeptWork, AReservedFileNothingWasWrittenToIsKnownAsOneByEveryCopy) {
+    const std::string folder = fs::canonical(MakeScratchFolder("unwritten")).string();
+    const std::string list = folder + "/Evening.rep";
+    ASSERT_TRUE(SaveFileAtomically(list, std::string_view("\x01\x00", 2)));
+
+    const std::string mine = ReserveNewFileBeside(list);
+    ASSERT_FALSE(mine.empty());
+    EXPECT_TRUE(IsUnwrittenReservation(mine)) << "this copy's own";
+    {
+        SCOPED_TRACE("another copy's, its question open");
+        HoldingCopy other(list);
+        ASSERT_FALSE(other.reserved.empty());
+        EXPECT_TRUE(IsUnwrittenReservation(other.reserved));
+        other.Release();
+        EXPECT_FALSE(IsUnwrittenReservation(other.reserved)) << "given back";
+    }
+    {
+        SCOPED_TRACE("another copy's whose note could not be made");
+        const std::string noNotes = folder + "/no-notes";
+        ASSERT_TRUE(SaveFileAtomically(noNotes, std::string_view("a file where a folder would be")));
+        CTestChild other([&](CTestChild& parent) {
+            ::setenv("XDG_DATA_HOME", noNotes.c_str(), 1);
+            parent.Say(ReserveNewFileBeside(list));
+            parent.Hear();
+            return 0;
+        });
+        const std::string reserved = other.Hear();
+        ASSERT_FALSE(reserved.empty());
+        EXPECT_TRUE(IsUnwrittenReservation(reserved));
+        // Ended without giving it back, and with no note of it: nothing tells any more.
+        ::kill(other.Pid(), SIGKILL);
+        other.Wait();
+        EXPECT_FALSE(IsUnwrittenReservation(reserved));
+        fs::remove(reserved);
+    }
+    {
+        SCOPED_TRACE("a copy killed with its question open");
+        const std::string reserved = ReservedByACopyThatWasKilled(list);
+        EXPECT_TRUE(IsUnwrittenReservation(reserved));
+        RemoveReservedFilesLeftBehind();
+        EXPECT_FALSE(fs::exists(reserved));
+    }
+
+    const std::string empty = folder + "/Empty.rep";
+    ASSERT_TRUE(SaveFileAtomically(empty, std::string_view("")));
+    EXPECT_FALSE(IsUnwrittenReservation(empty)) << "an empty file nobody reserved";
+    ASSERT_TRUE(SaveFileAtomically(mine, std::string_view("")));
+    ForgetReservedFile(mine);
+    EXPECT_FALSE(IsUnwrittenReservation(mine)) << "written, though with nothing";
+    EXPECT_FALSE(IsUnwrittenReservation(folder + "/none.rep"));
+}

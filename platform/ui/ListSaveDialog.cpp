@@ -1,10 +1,45 @@
 #include "ListSaveDialog.h"
 
+#include "KeptWork.h"
 #include "MessageBox.h"
 
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <QStringList>
+
+namespace {
+
+// The rows of a file dialog's model of the file system, without the reserved files nothing has been
+// written to yet. A row is looked at again when the model says it changed: written, it shows.
+class CWrittenFilesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        // Only an empty file can be one: the disk is asked about those alone.
+        if (files->isDir(index) || files->size(index) != 0) return true;
+        return !IsUnwrittenReservation(files->filePath(index).toStdString());
+    }
+};
+
+}  // namespace
+
+void HideUnwrittenReservations(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new CWrittenFilesOnly(&dialog));
+}
+
+CListSaveDialog::CListSaveDialog(QWidget* owner, const QString& caption, const QString& folder,
+                                 const QString& nameFilters, const QString& defaultExtension)
+    : CSaveFileDialog(owner, caption, folder, nameFilters, defaultExtension) {
+    HideUnwrittenReservations(*this);
+}
 
 void CListSaveDialog::accept() {
     // Qt asks its question inside its accept, before the program could say anything of the file;

@@ -5,6 +5,7 @@
 #include "EclipseNumberDlg.h"
 #include "FileLoad.h"
 #include "Format.h"
+#include "KeptWork.h"
 #include "MessageBox.h"
 #include "Utility.h"
 
@@ -127,8 +128,10 @@ int CEclipseLinesDlg::exec() {
     m_Names->clear();
     const QStringList files = QDir(QString::fromStdString(Folder))
                                   .entryList({QStringLiteral("*") + kExtension}, QDir::Files, QDir::Name);
+    // The new file another copy reserved for a list, while its question is open, is no list yet.
     for (const QString& file : files)
-        if (file.endsWith(QLatin1String(kExtension), Qt::CaseSensitive))
+        if (file.endsWith(QLatin1String(kExtension), Qt::CaseSensitive) &&
+            !IsUnwrittenReservation(Folder + file.toStdString()))
             m_Names->addItem(file.left(file.size() - kExtensionLength));
     m_Names->setCurrentIndex(-1);
     m_Names->setEditText(QString());
