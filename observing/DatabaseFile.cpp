@@ -189,8 +189,11 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
         if (!readAgain && !MayWrite(path)) return false;
         // The file was not there, so the user let it be made (or nobody could be asked): this copy
         // never read it, and another copy may have made it since. It is read under the lock like
-        // any file this copy knows, and whatever the other copy put there is taken in.
-        if (guarded && m_FailedPath.empty() && base.path != path) base.SetAbsent(path);
+        // any file this copy knows, and whatever the other copy put there is taken in. So is the
+        // new file reserved beside one that could not be read: empty as reserved, unless another
+        // copy saved a database there while the question was open.
+        if (guarded && base.path != path && (m_FailedPath.empty() || path == m_Reserved))
+            base.SetAbsent(path);
         bool merged = false;
         SaveFailure failure;
         SharedFileMergeWords words;
@@ -548,7 +551,8 @@ DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePa
         if (error == 0) error = EIO;
         return Look::Unreadable;
     }
-    // There was none: whatever is there now another copy made.
+    // There was none: whatever is there now another copy made. An empty file (a new file reserved
+    // for a save) holds nothing to lose.
     if (!ReadDatabaseFile(file, onDisk, &error)) {
         if (error == ENOENT) {
             error = 0;
@@ -556,6 +560,7 @@ DatabaseFileBase::Look DatabaseFileBase::ChangedOnDisk(const std::string& filePa
         }
         return Look::Unreadable;
     }
+    if (onDisk.empty()) return Look::Unchanged;
     if (onIdentity) {
         int lookError = 0;
         *onIdentity = FileIdentity::Of(file, lookError);

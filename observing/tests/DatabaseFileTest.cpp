@@ -516,6 +516,49 @@ TEST(DatabaseFile, TwoCopiesKeepingTheirWorkAtOnceTakeTwoNewFilesForTheUserAlone
     ForgetWorkKeptElsewhere(remembered);
 }
 
+// The log cannot be read; its save offers the new file "Log (1).cdb", made empty before the
+// question names it. While the question is open, another copy saves a log of its own there (it was
+// pointed at that file). The Yes takes that log in rather than writing over it: both copies'
+// observations are in the new file.
+TEST(DatabaseFile, ALogSavedToTheNewFileWhileItsQuestionIsOpenIsTakenIn) {
+    const std::string folder = MakeScratchFolder("reserved-taken-in");
+    const std::string path = folder + "/Log.cdb";
+    WriteFileBytes(path, {1, 2, 3});  // not a log this program can read
+    CObservingLog a;
+    a.SetPath(path);
+    ASSERT_FALSE(a.Load());
+    ObservationRecord m13 = NamedObservation("M 13");
+    ASSERT_GE(a.AddObservation(m13), 0);
+
+    const std::string reserved = folder + "/Log (1).cdb";
+    bool sawReservation = false;
+    const MessageHandler previous = SetMessageHandler([&](const MessageRequest& request) {
+        if (request.text.find(reserved) == std::string::npos) return MsgAnswer::Yes;
+        sawReservation = fs::exists(reserved) && fs::file_size(reserved) == 0;
+        CObservingLog other;
+        other.SetPath(reserved);
+        ObservationRecord m92 = NamedObservation("M 92");
+        EXPECT_GE(other.AddObservation(m92), 0);
+        EXPECT_TRUE(other.Save());
+        return MsgAnswer::Yes;
+    });
+    const bool saved = a.SaveIfModified(false);
+    SetMessageHandler(previous);
+
+    EXPECT_TRUE(sawReservation) << "the question named a file that was not made for it";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(a.GetPath(), reserved);
+    CObservingLog kept;
+    kept.SetPath(reserved);
+    ASSERT_TRUE(kept.Load());
+    EXPECT_EQ(CountObservations(kept, "M 13"), 1);
+    EXPECT_EQ(CountObservations(kept, "M 92"), 1) << "the other copy's log was written over";
+    EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    std::vector<KeptElsewhere> remembered = WorkKeptElsewhere();
+    std::erase_if(remembered, [&path](const KeptElsewhere& k) { return k.original != path; });
+    ForgetWorkKeptElsewhere(remembered);
+}
+
 TEST(DatabaseEndOfRun, AFolderNamedAgainAsOneToMakeIsMade) {
     const std::string folder = MakeScratchFolder("kept-in-a-folder-to-make") + "/Database";
     const std::string kept =

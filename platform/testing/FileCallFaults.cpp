@@ -249,6 +249,7 @@ CFileCallFaults::CFileCallFaults(std::string root) {
     state.files.clear();
     state.watchCalls.clear();
     state.fileSystem = 0;
+    state.newFilesError = 0;
     state.active.store(true);
 }
 
