@@ -136,6 +136,10 @@ protected:
         root = UserFolder();
         fs::create_directories(root);
         ASSERT_EQ(fs::canonical(root).string(), root) << "the fault layer compares paths as they are written";
+        // Each test is a run of its own on a user's folder of its own: no list, no new file beside
+        // one, and no list kept in one, from a test that ran before.
+        EmptyFolder(root);
+        BeginListFilesOfRun();
         folder = fs::canonical(MakeScratchFolder("userlists")).string();
     }
 
@@ -800,6 +804,8 @@ protected:
         root = UserFolder();
         fs::create_directories(root);
         ASSERT_EQ(fs::canonical(root).string(), root);
+        EmptyFolder(root);
+        BeginListFilesOfRun();
     }
     void Prepare() {
         EmptyFolder(root);
