@@ -53,8 +53,12 @@ void InitEnvironment() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the fuzzing folder");
     g_scratch = pattern;
     g_dataRoot = g_scratch + "/dataroot";
-    for (const char* folder : {"/config", "/data", "/cache", "/dataroot"})
+    for (const char* folder : {"/config", "/data", "/cache", "/dataroot", "/runtime"})
         fs::create_directories(g_scratch + folder);
+    // The session's folder, closed to others as a session's is: without one Qt makes one in the
+    // temporary folder, which would stay there.
+    fs::permissions(g_scratch + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (g_scratch + "/runtime").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_scratch + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_scratch + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (g_scratch + "/cache").c_str(), 1);

@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "SearchHistory.h"
 
+#include <filesystem>
 #include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(history.Entries() == entries);
     // What is written reads back the same.
     FUZZ_CHECK(CSearchHistory::Parse(history.Serialise()) == entries);
+    // A file of its own each run: a save takes in what another run left in a file it did not read.
     const std::string path = fuzz::ScratchFolder() + "/history.dat";
+    std::filesystem::remove(path);
     FUZZ_CHECK(history.Save(path));
     CSearchHistory again;
     FUZZ_CHECK(again.Load(path));

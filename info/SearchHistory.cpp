@@ -1,6 +1,8 @@
 #include "SearchHistory.h"
 
-#include "BinaryWriter.h"
+#include "AtomicSave.h"
+#include "ListMerge.h"
+#include "LockFile.h"
 #include "Utility.h"
 
 namespace {
@@ -96,10 +98,37 @@ void CSearchHistory::ReportNotRead() const {
                       "as it is: the names searched for now are not added to it.");
 }
 
-bool CSearchHistory::Save(const std::string& path) const {
+bool CSearchHistory::Save(const std::string& path) {
     // The box was shown empty because of a read that failed: the file keeps what it holds.
     if (!m_Load.MayBeWrittenOver() && m_Load.path == path) return false;
-    return SaveFileAtomically(path, std::string_view(Serialise()));
+    // Saved as every list of the user's is (SaveUserList): under the file's lock, with what another
+    // copy of the program saved there since this history was read taken in, so that two copies that
+    // each search and exit keep the names both searched for. Unlike a list the user edits, a
+    // history that cannot be saved goes without a word: another copy holding the file past the
+    // wait, a file that cannot be looked at (never written over unseen), or one that refuses the
+    // write.
+    CDatabaseFileLock lock(path);
+    if (!lock.Locked() && (lock.Held() || lock.LookFailed())) return false;
+    std::vector<uint8_t> now;
+    int error = 0;
+    const FileSinceRead since = LookSinceRead(m_Load, path, now, error);
+    if (since == FileSinceRead::LookFailed) return false;
+    if (since == FileSinceRead::Changed) {
+        // Any bytes are a history. This copy's searches on top: a name searched for in both
+        // copies, in two spellings, keeps this copy's; the oldest fall off beyond 100.
+        const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<std::string>& entries) {
+            entries = Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            return true;
+        };
+        const auto entry = [](const std::string& text) { return text; };
+        ListMergeOf(m_Entries, parse, entry, {.clashOf = FoldCase})(now, m_Load.Bytes());
+        m_Entries = Parse(Serialise());
+    }
+    if (!SaveFileAtomically(path, std::string_view(Serialise()))) return false;
+    // The file as this save left it, looked at under the lock: what the next save compares with.
+    std::vector<uint8_t> written;
+    m_Load = ReadUserFile(path, written);
+    return true;
 }
 
 std::string CSearchHistory::FilePath(const char* name) {

@@ -13,6 +13,10 @@
 // A history file that could not be read (a disk error, no file handles left, a permission) leaves
 // the box empty; the user is told so, with the system's reason, where it was read, and the file is
 // never written over: the names searched for meanwhile are kept for the run only.
+//
+// Two copies of the program on one profile each keep a history of their own and write it when
+// they close: the one that writes second takes in what the other wrote (ListMerge.h), so neither
+// copy's searches are lost. A history that cannot be written is not saved, without a word.
 #pragma once
 
 #include "FileLoad.h"
@@ -47,8 +51,10 @@ public:
     // or is not there.
     void ReportNotRead() const;
     // Writes the history to a file; false, the old file untouched, when it cannot be written, and
-    // false, with nothing written, when it is the file the last load could not read.
-    bool Save(const std::string& path) const;
+    // false, with nothing written, when it is the file the last load could not read. What another
+    // copy of the program saved to the file since this history read it is merged in first (its
+    // names kept, this history's on top), and the history holds the merged list after the save.
+    bool Save(const std::string& path);
     // The per-user file of that name (kToolbarHistoryFile ...).
     static std::string FilePath(const char* name);
 

@@ -18,7 +18,8 @@
 // place, and entries that both copies appended come at the end, the kept order's first.
 //
 // Two entries may clash without being equal (two shortcuts of one key): an entry the other copy
-// added that clashes with one this copy holds is dropped, so that the list keeps one, this copy's.
+// added that clashes with one this copy holds is dropped, so that the list keeps one, this copy's;
+// the caller learns which (ListMergeHooks::dropped), so that the user hears what was not kept.
 //
 // The merge takes time in proportion to the lists' length (hash tables): a catalogue of 50,000
 // records merges in a fraction of the time its save takes, provided its keys are quick to make or
@@ -54,6 +55,9 @@ struct ListMergeHooks {
     std::function<bool(const std::vector<Record>& merged)> fits = {};
     // Set to true when a merge took the other copy's list in.
     bool* merged = nullptr;
+    // Receives, in the other copy's order, its additions that were dropped for clashing with an
+    // entry this copy keeps (emptied first): what the user is to hear was not kept.
+    std::vector<Record>* dropped = nullptr;
 };
 
 namespace listmerge_detail {
@@ -66,10 +70,12 @@ struct Pick {
 
 // The merge of three lists of keys (0 to keys - 1; equal keys, equal entries), as the header says;
 // clash (for theirs and ours, or empty): a clash number per entry, -1 for none, below clashes.
+// clashed, when given, receives the indices in theirs of the additions dropped for a clash.
 inline std::vector<Pick> MergeOrder(const std::vector<uint32_t>& base, const std::vector<uint32_t>& theirs,
                                     const std::vector<uint32_t>& ours, size_t keys,
                                     const std::vector<int32_t>& theirClash,
-                                    const std::vector<int32_t>& ourClash, size_t clashes) {
+                                    const std::vector<int32_t>& ourClash, size_t clashes,
+                                    std::vector<uint32_t>* clashed = nullptr) {
     enum Fate : uint8_t { Dropped, Shared, Own };
     std::vector<uint32_t> inBase(keys, 0), inTheirs(keys, 0), inOurs(keys, 0);
     for (uint32_t k : base)
@@ -137,10 +143,13 @@ inline std::vector<Pick> MergeOrder(const std::vector<uint32_t>& base, const std
     if (!ourClash.empty())
         for (size_t i = 0; i < ours.size(); ++i)
             if (ourFate[i] != Dropped && ourClash[i] >= 0) ourKey[static_cast<size_t>(ourClash[i])] = 1;
-    const auto theirsTaken = [&](size_t q) {
-        return theirFate[q] == Own &&
-               (theirClash.empty() || theirClash[q] < 0 || !ourKey[static_cast<size_t>(theirClash[q])]);
+    const auto clashesWithOurs = [&](size_t q) {
+        return !theirClash.empty() && theirClash[q] >= 0 && ourKey[static_cast<size_t>(theirClash[q])];
     };
+    const auto theirsTaken = [&](size_t q) { return theirFate[q] == Own && !clashesWithOurs(q); };
+    if (clashed)
+        for (size_t q = 0; q < theirs.size(); ++q)
+            if (theirFate[q] == Own && clashesWithOurs(q)) clashed->push_back(static_cast<uint32_t>(q));
 
     // The kept order's list, with the other list's own entries before the shared entry that
     // follows them there.
@@ -263,11 +272,17 @@ std::vector<Record> MergeListRecords(const std::vector<Record>& base, const std:
         clashes = clashing.Count();
     }
     std::vector<Record> merged;
-    const std::vector<Pick> picks =
-        MergeOrder(keys[0], keys[1], keys[2], count, theirClash, ourClash, clashes);
+    std::vector<uint32_t> clashed;
+    const std::vector<Pick> picks = MergeOrder(keys[0], keys[1], keys[2], count, theirClash, ourClash,
+                                               clashes, hooks.dropped ? &clashed : nullptr);
     merged.reserve(picks.size());
     for (const Pick& p : picks)
         merged.push_back(p.ours ? ours[p.index] : theirs[p.index]);
+    if (hooks.dropped) {
+        hooks.dropped->clear();
+        for (uint32_t q : clashed)
+            hooks.dropped->push_back(theirs[q]);
+    }
     return merged;
 }
 
@@ -290,7 +305,11 @@ ListMerge ListMergeOf(std::vector<Record>& records, Parse parse, KeyOf keyOf,
             parse(base, read);
         }
         std::vector<Record> merged = MergeListRecords(read, theirs, records, keyOf, hooks);
-        if (hooks.fits && !hooks.fits(merged)) return false;
+        if (hooks.fits && !hooks.fits(merged)) {
+            // Refused: the other copy's list is kept whole beside the file, nothing of it dropped.
+            if (hooks.dropped) hooks.dropped->clear();
+            return false;
+        }
         records = std::move(merged);
         if (hooks.merged) *hooks.merged = true;
         return true;

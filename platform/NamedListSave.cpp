@@ -71,14 +71,14 @@ bool SaveRefusedTheName(const std::string& name, const FileSaveError& error) {
 
 ListSave SaveNamedListFile(const std::string& what, FileLoad& load, const std::string& path,
                            const std::string& name, const ListWriter& write, const std::string& nameRefused,
-                           std::string* kept) {
+                           std::string* kept, const ListMerge& merge) {
     if (kept) kept->clear();
     // The file the dialog read or wrote itself: the user agreed to replace the list as the dialog
     // knows it, not what another copy saved there since, which is kept beside it with a word
     // (SaveUserList), as on every save of the list.
     if (ListFileOfRun(path) == path && load.path == path && load.bytes && !load.replaceAgreed &&
         (load.state == FileLoadState::Read || load.state == FileLoadState::Newer))
-        return SaveUserList(what, load, path, write, kept);
+        return SaveUserList(what, load, path, write, kept, {}, merge);
     const bool there = SomethingMayBeAt(path);
     FileSaveError error;
     bool written = false;
@@ -127,7 +127,7 @@ ListSave SaveNamedListFile(const std::string& what, FileLoad& load, const std::s
     const bool ownFile = ListFileOfRun(path) == path;
     FileLoad agreed = FileLoad::ReplaceAgreed(path);
     FileLoad& known = ownFile ? agreed : load;
-    const ListSave saved = SaveUserList(what, known, path, again, kept);
+    const ListSave saved = SaveUserList(what, known, path, again, kept, {}, merge);
     if (ownFile && ListSaved(saved)) load = agreed;
     // Saved in the new file that holds the list this run, not in the file the user named.
     if (saved == ListSave::Saved && ListFileOfRun(path) != path) return ListSave::KeptInNewFile;

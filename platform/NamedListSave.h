@@ -83,7 +83,9 @@ bool SaveRefusedTheName(const std::string& name, const FileSaveError& error);
 //   - another process that holds the file's lock past the wait is named, as every list save names it.
 // A list that went to a new file earlier in the run and whose own file refuses the save again is
 // saved in that new file (KeptInNewFile), which is this copy's own: as load knows it, it is written
-// without a word of another copy.
+// without a word of another copy. merge, when given, takes in what was saved to the file since
+// load read it, as SaveUserList's merge does.
 ListSave SaveNamedListFile(const std::string& what, FileLoad& load, const std::string& path,
                            const std::string& name, const ListWriter& write,
-                           const std::string& nameRefused = {}, std::string* kept = nullptr);
+                           const std::string& nameRefused = {}, std::string* kept = nullptr,
+                           const ListMerge& merge = {});

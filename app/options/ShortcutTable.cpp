@@ -175,9 +175,32 @@ bool CShortcutTable::SaveConfirmed() {
         base = DefaultShortcuts();
         return true;
     };
+    std::vector<ShortcutEntry> dropped;
     const ListMerge merge =
-        ListMergeOf(m_Entries, parse, ShortcutKey, {.clashOf = ShortcutKeyCombination, .standIn = defaults});
-    return ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr, {}, merge));
+        ListMergeOf(m_Entries, parse, ShortcutKey,
+                    {.clashOf = ShortcutKeyCombination, .standIn = defaults, .dropped = &dropped});
+    if (!ListSaved(SaveUserList(kListName, m_Load, FilePath(), write, nullptr, {}, merge))) return false;
+    // Said once the save is done and the file let go: the user may take a while to read it.
+    SayOtherCopysKeysDropped(dropped);
+    return true;
+}
+
+void CShortcutTable::SayOtherCopysKeysDropped(const std::vector<ShortcutEntry>& dropped) const {
+    if (dropped.empty()) return;
+    std::string lines;
+    for (const ShortcutEntry& theirs : dropped) {
+        const std::string key = ShortcutText(theirs);
+        lines += StrFormat("\n%s for \"%s\"", key.c_str(), ShortcutCommandName(theirs.command).c_str());
+        int kept = 0;
+        if (Lookup(theirs.key, theirs.ctrl != 0, theirs.alt != 0, theirs.shift != 0, kept))
+            lines += StrFormat(" (%s runs \"%s\")", key.c_str(), ShortcutCommandName(kept).c_str());
+    }
+    ShowMessage(
+        "Another copy of Corvex saved keyboard shortcuts while you changed them here, and gave some "
+        "of the same keys to other commands. A key runs only one command, so each keeps the command "
+        "you gave it, and these shortcuts of the other copy were not kept:\n" +
+            lines,
+        MsgIcon::Warning);
 }
 
 bool CShortcutTable::SaveTo(const std::string& path, FileSaveError* error) const {

@@ -61,7 +61,8 @@ public:
     // starts from the file as it is when it opens (another copy of the program may have saved it
     // since the table was read), and what another copy saves while it is open is merged into the
     // list at OK: its added shortcuts stay, its deleted ones go, the dialog's changes on top; a key
-    // that both bound keeps the dialog's binding alone (of two, only the first would act). A
+    // that both bound keeps the dialog's binding alone (of two, only the first would act), and the
+    // user is told which of the other copy's shortcuts were left out for that. A
     // file that cannot be written is reported with the reason, and a save the system could not
     // confirm is said (SaveReports.h); a file that could not be read is not written over (above).
     // True when the dialog was confirmed.
@@ -87,6 +88,9 @@ public:
 private:
     // The save after the dialog's OK: whether the list is in a file (its own, or the new one).
     bool SaveConfirmed();
+    // Says which shortcuts that another copy of the program saved were left out of the merge at
+    // the save (dropped), each with its key and command: this copy bound the same key to another.
+    void SayOtherCopysKeysDropped(const std::vector<ShortcutEntry>& dropped) const;
     // The list's file of the run read again as the dialog opens.
     void ReadAgain();
     // Says that the last load did not read its file, with what the keys in use are (inUse), once

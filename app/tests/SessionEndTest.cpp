@@ -47,6 +47,7 @@ class CChildProgram {
 public:
     explicit CChildProgram(const std::string& name) : root(MakeScratchFolder(name)) {
         fs::create_directories(root + "/dataroot/star");
+        fs::create_directories(root + "/tmp");
         fs::create_directories(fs::path(settings).parent_path());
         // No tip of the day: the test's own question stands for an open dialog.
         std::ofstream(settings) << "[Tip]\nStartUp=1\n";
@@ -61,6 +62,9 @@ public:
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
         environment.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
         environment.insert("CORVEX_DATA_ROOT", QString::fromStdString(root + "/dataroot"));
+        // A program ended at once (a second signal) leaves its working files in its temporary
+        // folder: the test's own, which goes with it.
+        environment.insert("TMPDIR", QString::fromStdString(root + "/tmp"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         if (step.empty())
             environment.remove("CORVEX_TEST_STEP");

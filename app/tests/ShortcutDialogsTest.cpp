@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "CommandIds.h"
 #include "FileLoad.h"
+#include "Format.h"
 #include "KeyCaptureDlg.h"
 #include "ShortcutAssignDlg.h"
 #include "ShortcutListDlg.h"
@@ -372,7 +373,9 @@ TEST_F(ShortcutDialogsTest, TwoCopiesWithoutAFileMergeTheirChangesToTheDefaults)
 // Two copies bind one key to two commands while both dialogs are open: the second presses OK
 // first, then the first. Of two entries of one key only the first in the table acts, so one binding
 // is left, the first copy's (its changes on top), where both had added one (F9) and where both had
-// moved a default key to another command (F2, asked and answered Yes). Nothing else is said.
+// moved a default key to another command (F2, asked and answered Yes). The first copy's save says
+// which of the other copy's shortcuts were left out, each with its key and command, and what the key
+// runs now; nothing else is said.
 TEST_F(ShortcutDialogsTest, TwoCopiesBindingOneKeyLeaveOneBindingThatActs) {
     constexpr int VK_F9 = 120;
     BeginListFilesOfRun();
@@ -418,7 +421,18 @@ TEST_F(ShortcutDialogsTest, TwoCopiesBindingOneKeyLeaveOneBindingThatActs) {
         }
         EXPECT_EQ(table->Entries().size(), 72u);
     }
-    EXPECT_EQ(messages.Count(), 2u) << "nothing but the two questions before F2 moves";
+    ASSERT_EQ(messages.Count(), 3u) << "the two questions before F2 moves, and the word of the save";
+    const MessageRequest& said = messages.Messages()[2];
+    EXPECT_EQ(said.icon, MsgIcon::Warning);
+    EXPECT_EQ(
+        said.text.rfind("Another copy of Corvex saved keyboard shortcuts while you changed them here", 0), 0u)
+        << said.text;
+    const auto line = [](const char* key, int dropped, int kept) {
+        return StrFormat("\n%s for \"%s\" (%s runs \"%s\")", key, ShortcutCommandName(dropped).c_str(), key,
+                         ShortcutCommandName(kept).c_str());
+    };
+    EXPECT_NE(said.text.find(line("F9", cmd::TViewSouth, cmd::TViewNorth)), std::string::npos) << said.text;
+    EXPECT_NE(said.text.find(line("F2", cmd::TViewWest, cmd::TViewEast)), std::string::npos) << said.text;
 }
 
 }  // namespace

@@ -136,6 +136,10 @@ protected:
         root = UserFolder();
         fs::create_directories(root);
         ASSERT_EQ(fs::canonical(root).string(), root) << "the fault layer compares paths as they are written";
+        // Each test is a run of its own on a user's folder of its own: no list, no new file beside
+        // one, and no list kept in one, from a test that ran before.
+        EmptyFolder(root);
+        BeginListFilesOfRun();
         folder = fs::canonical(MakeScratchFolder("userlists")).string();
     }
 
@@ -800,6 +804,8 @@ protected:
         root = UserFolder();
         fs::create_directories(root);
         ASSERT_EQ(fs::canonical(root).string(), root);
+        EmptyFolder(root);
+        BeginListFilesOfRun();
     }
     void Prepare() {
         EmptyFolder(root);
@@ -1294,6 +1300,29 @@ struct OwnedListNames {
 };
 using OwnedLists = ::testing::Types<ShortcutCopies, AddInCopies>;
 TYPED_TEST_SUITE(TwoCopiesOfAList, OwnedLists, OwnedListNames);
+
+// Two copies of the program on one profile, each with the search toolbar's history as it read it
+// at its start. Each searches (the second also for a name of the history again, in other letters)
+// and closes, writing its history: the file keeps the names both copies searched for, the last
+// copy's on top, each name once, and nothing is said or kept beside it.
+TEST_F(UserListLoadFaults, TwoCopiesThatEachSearchAndExitKeepBothCopiesSearches) {
+    const std::string path = CSearchHistory::FilePath(kToolbarHistoryFile);
+    WriteBytes(path, "M 31\nVega\n");
+    CSearchToolBar first("Misc"), second("Misc");
+    first.LoadHistory();
+    second.LoadHistory();
+    first.AddToHistory("NGC 7000");
+    first.AddToHistory("M 42");
+    second.AddToHistory("Albireo");
+    second.AddToHistory("VEGA");
+    EXPECT_TRUE(first.SaveHistory());
+    EXPECT_TRUE(second.SaveHistory());
+    EXPECT_EQ(Bytes(path), "VEGA\nAlbireo\nM 42\nNGC 7000\nM 31\n");
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(" (1)"), std::string::npos)
+            << entry.path() << ": nothing is kept beside the file";
+}
 
 // Two copies of the program on one profile, each holding the list from its start. The second
 // saves a new entry; the first then opens the dialog and presses OK without a change: the new entry

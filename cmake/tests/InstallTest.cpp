@@ -257,7 +257,10 @@ TEST_F(InstallTest, EveryProgramFindsItsLibrariesInThePrefixAndStaysUpUntilStopp
         environment.remove("LD_LIBRARY_PATH");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("HOME", QString::fromStdString(home));
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        // A temporary folder of its own too: a program stopped from outside may leave its working
+        // files there, which go with the test's folder.
+        for (const char* folder :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
             const fs::path path = fs::path(home) / folder;
             fs::create_directories(path);
             fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);

@@ -1,5 +1,5 @@
-// The search boxes' history: the rule that adds a text, the file it is kept in, and a write that
-// fails.
+// The search boxes' history: the rule that adds a text, the file it is kept in, a write that
+// fails, and two copies of the program saving one history file.
 #include "BinaryReader.h"
 #include "SearchHistory.h"
 #include "TestEnvironment.h"
@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +118,48 @@ TEST(SearchHistory, AFailedWriteKeepsTheOldFile) {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_FALSE(written);
     EXPECT_EQ(Bytes(path), "Vega\n");
+}
+
+// Two copies of the program each read a history, search, and save it. A full history: the name the
+// first searched for and the one the second did both stay, the second's on top, and the oldest fall
+// off beyond 100; the second copy then holds the history as saved. Two copies that found no file:
+// the one that saves second keeps the file the first made.
+TEST(SearchHistory, ASaveKeepsWhatAnotherCopySavedSinceItsRead) {
+    const std::string folder = MakeScratchFolder("history-copies");
+    const std::string path = folder + "/SrchGen.dat";
+    std::string full;
+    for (int i = 0; i < 100; ++i)
+        full += "entry " + std::to_string(i) + "\n";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(full.c_str(), f);
+        std::fclose(f);
+    }
+    CSearchHistory first, second;
+    ASSERT_TRUE(first.Load(path));
+    ASSERT_TRUE(second.Load(path));
+    first.Add("Mizar");
+    second.Add("Alcor");
+    ASSERT_TRUE(first.Save(path));
+    ASSERT_TRUE(second.Save(path));
+    const std::vector<std::string> saved = CSearchHistory::Parse(Bytes(path));
+    ASSERT_EQ(saved.size(), 100u);
+    EXPECT_EQ(saved[0], "Alcor");
+    EXPECT_EQ(saved[1], "Mizar");
+    EXPECT_EQ(saved[2], "entry 0");
+    EXPECT_EQ(saved.back(), "entry 97");
+    EXPECT_EQ(second.Entries(), saved);
+
+    const std::string none = folder + "/SrchStar.dat";
+    CSearchHistory a, b;
+    EXPECT_FALSE(a.Load(none));
+    EXPECT_FALSE(b.Load(none));
+    a.Add("Polaris");
+    b.Add("Kochab");
+    ASSERT_TRUE(a.Save(none));
+    ASSERT_TRUE(b.Save(none));
+    EXPECT_EQ(Bytes(none), "Kochab\nPolaris\n");
 }
 
 }  // namespace

@@ -305,6 +305,66 @@ TEST_F(HorizonEditorTest, SaveAsksAboutTheFileWithItsExtension) {
     EXPECT_FALSE(std::filesystem::exists(horizons + "/ramp")) << "no file under the name as typed";
 }
 
+// Two charts of one copy of the program, each made with the horizon file of the profile. The
+// second chart's editor saves a change at marker A; then the first chart's editor, which holds the
+// file as it read it, saves a change at marker B. The file was changed since that read by this
+// copy's own save: nothing is said of another copy, nothing is kept beside the file, and the file
+// holds both changes, which the first editor then shows. A change made to the file by anything else
+// (another copy of the program, here written straight to the file) is still another copy's: kept
+// beside the file, and said.
+TEST_F(HorizonEditorTest, TwoChartsOfOneCopySaveOneHorizonFileWithoutAWordOfAnotherCopy) {
+    const std::string file = WriteFile(folder + "/Horizon.hzn", Ramp());
+    const std::string beside = folder + "/Horizon (1).hzn";
+    WriteProfileString("Horizon", "Filename", file);
+    const CHorizonProfile firstChart, secondChart;
+    ASSERT_TRUE(firstChart.IsLoaded());
+    // As the grids list opens the editor of a chart.
+    const auto editorOf = [](const CHorizonProfile& chart, CHorizonEditorDlg& editor) {
+        editor.Altitudes = chart.Altitudes();
+        editor.FileName = chart.FileName();
+        editor.FileRead = chart.FileRead();
+    };
+    const QString folderName = QString::fromStdString(folder);
+    CHorizonEditorDlg second, first;
+    editorOf(secondChart, second);
+    editorOf(firstChart, first);
+    second.SetMarkerAltitude(0, 45);  // marker A stands at azimuth 90
+    first.SetMarkerAltitude(1, 30);   // marker B at 270
+    auto run = TypeIntoNextSaveDialog(folderName, "Horizon.hzn", QMessageBox::Yes);
+    ASSERT_TRUE(second.Save());
+    run = TypeIntoNextSaveDialog(folderName, "Horizon.hzn", QMessageBox::Yes);
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(run->question.toStdString(), "Horizon.hzn already exists.\nDo you want to replace it?");
+
+    HorizonAltitudes both = Ramp();
+    both[90] = 45;
+    both[270] = 30;
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    EXPECT_FALSE(std::filesystem::exists(beside));
+    HorizonAltitudes inFile{};
+    ASSERT_TRUE(ReadHorizonFile(file, inFile).Read());
+    EXPECT_EQ(inFile, both) << "the second chart's change at A, and the first chart's at B";
+    EXPECT_EQ(first.Altitudes, both);
+    EXPECT_EQ(first.Readout(0), "A 90:45");
+    EXPECT_FALSE(first.IsModified());
+
+    // Another copy saves the horizon; then the second chart's editor saves again.
+    HorizonAltitudes otherCopys = both;
+    otherCopys[0] = 10;
+    ASSERT_TRUE(WriteHorizonFile(file, otherCopys));
+    second.SetMarkerAltitude(0, 50);
+    TypeIntoNextSaveDialog(folderName, "Horizon.hzn", QMessageBox::Yes);
+    ASSERT_TRUE(second.Save());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("\"" + file +
+                                       "\"\nwas changed by another copy of Corvex after it was read here"),
+              std::string::npos)
+        << messages.Texts()[0];
+    HorizonAltitudes kept{};
+    ASSERT_TRUE(ReadHorizonFile(beside, kept).Read());
+    EXPECT_EQ(kept, otherCopys) << "the other copy's horizon, as it saved it";
+}
+
 TEST_F(HorizonEditorTest, CancelKeepsTheProfileName) {
     CHorizonEditorDlg editor;
     editor.FileName = folder + "/a.hzn";

@@ -3,6 +3,7 @@
 #include "DialogControls.h"
 #include "DialogExchange.h"
 #include "Format.h"
+#include "ListMerge.h"
 #include "ListSaveDialog.h"
 #include "MessageBox.h"
 #include "Profile.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -53,6 +55,69 @@ QString HorizonFolder() {
 
 // The horizon file, as the messages name it.
 constexpr const char* kHorizonFile = "horizon file";
+
+// The horizon files as this copy of the program last saved them, from the editor of any of its
+// charts (each the file as the save left it). Every chart holds its horizon file as it read it when
+// it was made, so a chart's save may find the file changed since by this copy's own save from
+// another chart: a change the copy knows, which the save takes in as every list takes in what was
+// saved since it was read. Anything else that changed the file is another copy of the program.
+std::vector<FileLoad>& HorizonSavesOfCopy() {
+    static std::vector<FileLoad> saves;
+    return saves;
+}
+
+void NoteHorizonSaveOfCopy(const FileLoad& written) {
+    if (!written.Read()) return;
+    std::vector<FileLoad>& saves = HorizonSavesOfCopy();
+    std::erase_if(saves, [&](const FileLoad& known) { return SameFile(known.path, written.path); });
+    saves.push_back(written);
+}
+
+// Whether bytes are what this copy's last save of the horizon file at file left there.
+bool SavedByThisCopy(const std::string& file, const std::vector<uint8_t>& bytes) {
+    const std::vector<FileLoad>& saves = HorizonSavesOfCopy();
+    return std::any_of(saves.begin(), saves.end(), [&](const FileLoad& known) {
+        return SameFile(known.path, file) && known.Bytes() == bytes;
+    });
+}
+
+// One azimuth of a profile: the records a merge of two profiles compares.
+struct HorizonPoint {
+    int azimuth = 0;
+    int altitude = 0;
+};
+
+std::vector<HorizonPoint> PointsOf(const HorizonAltitudes& altitudes) {
+    std::vector<HorizonPoint> points;
+    points.reserve(altitudes.size());
+    for (size_t i = 0; i < altitudes.size(); ++i)
+        points.push_back({static_cast<int>(i), altitudes[i]});
+    return points;
+}
+
+// Takes into altitudes (this chart's profile) what the file now holds (now), against the file as
+// this chart read it (base): the merge of every list, azimuth by azimuth. An azimuth that only the
+// save in the file changed takes its altitude; one this chart changed keeps this chart's. Two
+// altitudes of one azimuth clash, so each azimuth comes out once.
+bool MergeHorizon(HorizonAltitudes& altitudes, const std::vector<uint8_t>& now,
+                  const std::vector<uint8_t>& base) {
+    // As the reader takes a horizon file: its first 360 bytes, the rest 0 (no file, all 0).
+    const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<HorizonPoint>& points) {
+        HorizonAltitudes read{};
+        std::memcpy(read.data(), bytes.data(), std::min(bytes.size(), read.size()));
+        points = PointsOf(read);
+        return true;
+    };
+    const auto key = [](const HorizonPoint& p) {
+        return std::to_string(p.azimuth) + ":" + std::to_string(p.altitude);
+    };
+    const auto azimuth = [](const HorizonPoint& p) { return std::to_string(p.azimuth); };
+    std::vector<HorizonPoint> points = PointsOf(altitudes);
+    if (!ListMergeOf(points, parse, key, {.clashOf = azimuth})(now, base)) return false;
+    for (const HorizonPoint& p : points)
+        altitudes[static_cast<size_t>(p.azimuth)] = static_cast<int8_t>(p.altitude);
+    return true;
+}
 
 // An up-down control without a position of its own: each click reports +1 or -1.
 CUpDown* MakeStepper(int id, QWidget* parent) {
@@ -451,8 +516,9 @@ const FileLoad* CHorizonEditorDlg::NotReadAt(const std::string& file) const {
 }
 
 bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
-    const HorizonAltitudes altitudes = Altitudes;
-    const ListWriter write = [altitudes](const std::string& file, FileSaveError* error) {
+    // The profile the save writes: this editor's, with what another chart's save took in (merge).
+    HorizonAltitudes altitudes = Altitudes;
+    const ListWriter write = [&altitudes](const std::string& file, FileSaveError* error) {
         return WriteHorizonFile(file, altitudes, error);
     };
     const std::string ofRun = ListFileOfRun(path);
@@ -461,32 +527,51 @@ bool CHorizonEditorDlg::SaveTo(const std::string& path, bool replaceConfirmed) {
     // it was opened with, or a file it opened, saved or kept the horizon in since. The save brings it
     // up to date.
     FileLoad& load = SameFile(ofRun, FileRead.path) ? FileRead : m_FilesRead.LoadOf(path);
+    // The file changed since this chart read it: by this copy's save from another chart's editor,
+    // whose change is taken in; anything else is another copy's, kept beside the file and said.
+    const auto mergeInto = [&altitudes](const std::string& target) -> ListMerge {
+        const std::string file = ListFileOfRun(target);
+        return [&altitudes, file](const std::vector<uint8_t>& now, const std::vector<uint8_t>& base) {
+            return SavedByThisCopy(file, now) && MergeHorizon(altitudes, now, base);
+        };
+    };
+    const auto saved = [&](const FileLoad& written) {
+        NoteHorizonSaveOfCopy(written);
+        // The editor shows the profile as the file now holds it.
+        if (altitudes != Altitudes) {
+            Altitudes = altitudes;
+            LoadMarkerAltitudes();
+            Refresh();
+        }
+        UpdateCaption();
+        m_Modified = false;
+    };
     if (!replaceConfirmed && (fileRead || ofRun != path)) {
         // Nobody agreed to replace this file: the horizon's own file, which is never written over
         // when it could not be read, or a horizon that this run keeps in a new file (as the last
         // save there left it, when that is the file read).
         const std::string own = fileRead ? FileRead.path : path;
-        const ListSave saved = SaveUserList(kHorizonFile, load, own, write);
-        if (!ListSaved(saved)) return false;
-        if (&load != &FileRead) m_FilesRead.Saved(load);
+        const ListSave result = SaveUserList(kHorizonFile, load, own, write, nullptr, {}, mergeInto(own));
+        if (!ListSaved(result)) return false;
+        const FileLoad written = load;
+        if (&load != &FileRead) m_FilesRead.Saved(written);
         // Kept beside it, the file stays the one named: the next start reads it again.
         FileName = own;
-        UpdateCaption();
-        m_Modified = false;
+        saved(written);
         return true;
     }
     // The file the user chose, and agreed to replace when it was there: a file that refuses the
     // save is offered a new file beside it, which then holds the horizon for the run.
-    const ListSave saved = SaveNamedListFile(kHorizonFile, load, path, path, write);
-    if (!ListSaved(saved)) return false;
+    const ListSave result =
+        SaveNamedListFile(kHorizonFile, load, path, path, write, {}, nullptr, mergeInto(path));
+    if (!ListSaved(result)) return false;
     // The file holds the profile now, also one that could not be read before; new charts read this
     // one. Known as written, so that a later save knows what another copy does to it.
     const FileLoad written = load;
     if (fileRead) FileRead = written;
     m_FilesRead.Saved(written);
     FileName = path;
-    UpdateCaption();
-    m_Modified = false;
+    saved(written);
     return true;
 }
 

@@ -12,6 +12,11 @@
 // chose in the save dialog and agreed to replace is replaced (for a file that could not be read,
 // the question says so). A file that refuses the save (read-only) is said with the system's
 // reason, and the new file beside it is offered.
+//
+// Each chart holds its horizon file as it read it. A save that finds the file changed since by this
+// copy of the program itself (the editor of another of its charts saved it) takes that change in,
+// azimuth by azimuth, with this chart's changes on top, and says nothing; a file changed by anything
+// else is another copy's, which is kept in a new file beside it first, and said, as for every list.
 #pragma once
 
 #include "HorizonProfile.h"
@@ -115,7 +120,9 @@ public:
     // whatever its last read gave; one that refuses the save (read-only) is said, and the new file
     // beside it offered (SaveNamedListFile). Otherwise, when path is the file whose read failed, the
     // profile goes to a new file beside it if the user wants it; and a horizon this run keeps in a
-    // new file is saved there (SaveUserList). True when the profile was written.
+    // new file is saved there (SaveUserList). What this copy saved to the file from another chart
+    // since this editor's chart read it is merged in, and the editor then holds the profile as
+    // written. True when the profile was written.
     bool SaveTo(const std::string& path, bool replaceConfirmed = false);
 
 private:

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
         ::testing::InitGoogleTest(&argc, argv);
         rc = SelectTestGroup(argc, argv) ? RUN_ALL_TESTS() : 1;
     }
-    TearDownTestEnvironment();
+    // The test folders go at the exit (SetUpTestEnvironment).
     return rc;
 }

@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     SetUpTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
-    const int rc = SelectTestGroup(argc, argv) ? RUN_ALL_TESTS() : 1;
-    TearDownTestEnvironment();
-    return rc;
+    // The test folders go at the exit (SetUpTestEnvironment).
+    return SelectTestGroup(argc, argv) ? RUN_ALL_TESTS() : 1;
 }

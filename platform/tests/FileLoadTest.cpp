@@ -964,31 +964,43 @@ TEST(FileLoad, ListRecordsMergeEachCopysAdditionsDeletionsAndOrder) {
 }
 
 // Shortcuts as "key>command": two that bind one key clash. The other copy's addition that binds a
-// key this copy binds goes; this copy's own two of one key, or the other's, stay.
+// key this copy binds goes, and is told (dropped); this copy's own two of one key, or the other's,
+// stay.
 TEST(FileLoad, ListRecordsMergeKeepThisCopysEntryOfTwoThatClash) {
     using List = std::vector<std::string>;
     ListMergeHooks<std::string> hooks;
     hooks.clashOf = [](const std::string& s) { return s.substr(0, s.find('>')); };
+    List dropped = {"left from before"};
+    hooks.dropped = &dropped;
     struct Case {
         const char* what;
-        List base, theirs, ours, merged;
+        List base, theirs, ours, merged, dropped;
     } const cases[] = {
-        {"both bind one key", {}, {"F9>north"}, {"F9>south"}, {"F9>south"}},
-        {"both bind a key again", {"F2>zoom"}, {"F2>north"}, {"F2>south"}, {"F2>south"}},
+        {"both bind one key", {}, {"F9>north"}, {"F9>south"}, {"F9>south"}, {"F9>north"}},
+        {"both bind a key again", {"F2>zoom"}, {"F2>north"}, {"F2>south"}, {"F2>south"}, {"F2>north"}},
         {"they bind a key again",
          {"F2>zoom", "Tab>snap"},
          {"F2>north", "Tab>snap"},
          {"F2>zoom", "Tab>snap"},
-         {"F2>north", "Tab>snap"}},
-        {"a key we left free", {"F9>a"}, {"F9>a", "F9>b"}, {}, {"F9>b"}},
-        {"our own two of one key", {}, {}, {"F9>a", "F9>b"}, {"F9>a", "F9>b"}},
-        {"their own two of one key", {}, {"F9>a", "F9>b"}, {}, {"F9>a", "F9>b"}},
+         {"F2>north", "Tab>snap"},
+         {}},
+        {"a key we left free", {"F9>a"}, {"F9>a", "F9>b"}, {}, {"F9>b"}, {}},
+        {"our own two of one key", {}, {}, {"F9>a", "F9>b"}, {"F9>a", "F9>b"}, {}},
+        {"their own two of one key", {}, {"F9>a", "F9>b"}, {}, {"F9>a", "F9>b"}, {}},
+        {"two of theirs against one of ours",
+         {},
+         {"F9>a", "Tab>b", "F9>c"},
+         {"F9>d"},
+         {"F9>d", "Tab>b"},
+         {"F9>a", "F9>c"}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(MergeListRecords(
                       c.base, c.theirs, c.ours, [](const std::string& s) { return s; }, hooks),
                   c.merged)
             << c.what;
+        EXPECT_EQ(dropped, c.dropped) << c.what;
+    }
 }
 
 // A key quicker than the entry's line (sameOf) merges as the line does. Here an entry is a word,
