@@ -247,6 +247,20 @@ ObservationRecord NewObservation(const char* object, int32_t site, int32_t eyepi
     return record;
 }
 
+// A copy logs an observation of object at its site and with its eyepiece (the first of each), as
+// the program does: added, then saved at once.
+void LogAndSave(CObservingLog& log, const char* object) {
+    ObservationRecord record = NewObservation(object, 0, 0);
+    ASSERT_GE(log.AddObservation(record), 0);
+    ASSERT_TRUE(log.Save());
+}
+
+// The log as the file at path now holds it.
+void ReadBack(const std::string& path, CObservingLog& log) {
+    log.SetPath(path);
+    ASSERT_TRUE(log.Load());
+}
+
 std::vector<std::string> EyepieceNames(const CObservingLog& log) {
     std::vector<std::string> names;
     for (int i = 0; i < log.GetEyepieceCount(); ++i) {
@@ -314,18 +328,14 @@ TEST_P(UnwatchedLogEdit, AnEditInTheOtherCopyStaysOneRecord) {
     LoadUnwatched(a, path);
     {
         CObservingLog b;
-        b.SetPath(path);
-        ASSERT_TRUE(b.Load());
+        ReadBack(path, b);
         e.edit(b);
         ASSERT_TRUE(b.Save());
     }
-    ObservationRecord m13 = NewObservation("M 13", 0, 0);
-    ASSERT_GE(a.AddObservation(m13), 0);
-    ASSERT_TRUE(a.Save());
+    LogAndSave(a, "M 13");
 
     CObservingLog file;
-    file.SetPath(path);
-    ASSERT_TRUE(file.Load());
+    ReadBack(path, file);
     e.check(file);
     EXPECT_EQ(file.GetSiteCount(), 1);
     EXPECT_EQ(file.GetEyepieceCount(), 1);
@@ -362,13 +372,10 @@ TEST(UnwatchedLogMadeAgain, EveryObservationAndEyepieceOfBothIsKept) {
         }
         ASSERT_TRUE(b.Save());
     }
-    ObservationRecord m13 = NewObservation("M 13", 0, 0);
-    ASSERT_GE(a.AddObservation(m13), 0);
-    ASSERT_TRUE(a.Save());
+    LogAndSave(a, "M 13");
 
     CObservingLog file;
-    file.SetPath(path);
-    ASSERT_TRUE(file.Load());
+    ReadBack(path, file);
     EXPECT_EQ(Sorted(ObservationNames(file)),
               Sorted({"M 1", "M 13", "M 2", "M 3", "M 31", "M 42", "M 42", "M 57", "M 57"}));
     EXPECT_EQ(EyepieceNames(file), (std::vector<std::string>{"Nagler 25", "Plossl 25"}));
