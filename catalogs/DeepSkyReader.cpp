@@ -139,6 +139,7 @@ bool LoadShapeIndex() {
 void FreeDeepSkyTables() {
     Tables() = DeepSkyTables();
     ForgetDeepSkyCommonNames();
+    starfiles::ReleaseMappedDataFiles();
 }
 
 void FreeDeepSkyIndexes() {

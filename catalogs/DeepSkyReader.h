@@ -1,14 +1,16 @@
 // Low-level access to the combined deep-sky database (see DeepSkyFiles.h for the files).
 //
 // A CDeepSkyReader lives for one operation (a collection of the chart's field, a search, a name
-// lookup): it maps DeepSky.dat and Name.dat, selects the zones that overlap a window of right
+// lookup): it opens DeepSky.dat and Name.dat, selects the zones that overlap a window of right
 // ascension and declination and walks their records in zone order. Record numbers outlive the
-// reader and are what the rest of the program keeps.
+// reader and are what the rest of the program keeps. The files themselves are mapped once for the
+// run (MapDataFile, StarFileAccess.h), so a reader or a single lookup costs no mapping of its own.
 //
 // Three small tables (zone starts, popular-name index, outline index) are loaded by the first
 // operation that needs them and kept until FreeDeepSkyTables at program exit; a table whose file
 // was missing is tried again by the next operation. FreeDeepSkyTables and FreeDeepSkyIndexes also
-// forget the common names of PopName.dat that the lookups by name keep (DeepSkyCommonNames).
+// forget the common names of PopName.dat that the lookups by name keep (DeepSkyCommonNames);
+// FreeDeepSkyTables lets go of the data files' mappings as well (ReleaseMappedDataFiles).
 //
 // Nothing here shows a message: a missing or damaged file gives false, -1 or nothing. Every count
 // and record number taken from a file is checked against the size of the file it points into.
@@ -64,7 +66,7 @@ public:
     // The record's first name (its primary designation), or "" when it has none.
     std::string GetFirstName(const DeepSkyRecord& record) const;
 
-    // ---- Single lookups (each opens and closes what it needs; no mapping needed) ----
+    // ---- Single lookups (each opens what it needs; no reader needed) ----
     // Reads record n of DeepSky.dat; false when the file is missing or n lies outside it.
     static bool ReadRecord(int32_t n, DeepSkyRecord& record);
     // The record number of the object with that name (letter case and blanks do not matter), or

@@ -6,7 +6,8 @@
 #include <sys/mman.h>
 
 #include <cstring>
-#include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -34,10 +35,55 @@ const std::vector<uint8_t>* MemoryFile(const char* relativePath) {
     return it == files->end() ? nullptr : &it->second;
 }
 
+// The data files mapped this run, by their keys (MemoryDataFileKey), under the data folders they
+// were found in.
+struct MappedDataFile {
+    std::shared_ptr<const CMappedFile> file;
+    bool randomAccess = false;  // the kernel was told not to read ahead
+};
+
+struct MappedDataFiles {
+    std::mutex lock;
+    std::string dataRoot, cdRoot;
+    std::unordered_map<std::string, MappedDataFile> files;
+};
+
+MappedDataFiles& Mapped() {
+    static MappedDataFiles mapped;
+    return mapped;
+}
+
+// The mapping of the data file for the run: the one made at its first open, else a new one; null
+// when the file is missing or cannot be mapped.
+std::shared_ptr<const CMappedFile> MappingForRun(const char* relativePath, bool randomAccess) {
+    MappedDataFiles& m = Mapped();
+    std::lock_guard<std::mutex> guard(m.lock);
+    const char* cd = GetCDPath();
+    if (m.dataRoot != GetDataPath() || m.cdRoot != (cd ? cd : "")) {
+        m.files.clear();
+        m.dataRoot = GetDataPath();
+        m.cdRoot = cd ? cd : "";
+    }
+    std::string key = starfiles::MemoryDataFileKey(relativePath);
+    auto found = m.files.find(key);
+    if (found == m.files.end()) {
+        std::string path;
+        auto file = std::make_shared<CMappedFile>();
+        if (!LocateDataFile(relativePath, path) || !file->Open(path)) return nullptr;
+        found = m.files.emplace(std::move(key), MappedDataFile{std::move(file), false}).first;
+    }
+    MappedDataFile& entry = found->second;
+    if (randomAccess && !entry.randomAccess && entry.file->Size() > 0) {
+        ::madvise(const_cast<uint8_t*>(entry.file->Data()), entry.file->Size(), MADV_RANDOM);
+        entry.randomAccess = true;
+    }
+    return entry.file;
+}
+
 }  // namespace
 
 void CCatalogFile::Close() {
-    m_mapped.Close();
+    m_mapped.reset();
     m_view = {};
     m_open = false;
 }
@@ -51,12 +97,9 @@ bool OpenCatalogFile(const char* relativePath, CCatalogFile& file, bool randomAc
         file.m_open = true;
         return true;
     }
-    std::string path;
-    if (!LocateDataFile(relativePath, path)) return false;
-    if (!file.m_mapped.Open(path)) return false;
-    if (randomAccess && file.m_mapped.Size() > 0)
-        ::madvise(const_cast<uint8_t*>(file.m_mapped.Data()), file.m_mapped.Size(), MADV_RANDOM);
-    file.m_view = file.m_mapped.Bytes();
+    file.m_mapped = MappingForRun(relativePath, randomAccess);
+    if (!file.m_mapped) return false;
+    file.m_view = file.m_mapped->Bytes();
     file.m_open = true;
     return true;
 }
@@ -102,29 +145,18 @@ bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes) {
 
 bool ReadDataFileRange(const char* relativePath, uint64_t offset, size_t count, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    if (MemoryFiles()) {
-        const std::vector<uint8_t>* file = MemoryFile(relativePath);
-        if (!file || offset > file->size() || count > file->size() - offset) return false;
-        bytes.assign(file->begin() + static_cast<ptrdiff_t>(offset),
-                     file->begin() + static_cast<ptrdiff_t>(offset + count));
-        return true;
-    }
-    std::string path;
-    if (!LocateDataFile(relativePath, path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const auto end = in.tellg();
-    if (end < 0) return false;
-    const uint64_t size = static_cast<uint64_t>(end);
+    CCatalogFile file;
+    if (!MapDataFile(relativePath, file)) return false;
+    const uint64_t size = file.Size();
     if (offset > size || count > size - offset) return false;
-    bytes.resize(count);
-    in.seekg(static_cast<std::streamoff>(offset));
-    if (count > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count))) {
-        bytes.clear();
-        return false;
-    }
+    bytes.assign(file.Data() + offset, file.Data() + offset + count);
     return true;
+}
+
+void ReleaseMappedDataFiles() {
+    MappedDataFiles& m = Mapped();
+    std::lock_guard<std::mutex> guard(m.lock);
+    m.files.clear();
 }
 
 float LoadF32(const uint8_t* p) {

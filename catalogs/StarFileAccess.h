@@ -13,13 +13,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // A catalogue file as the readers see it: mapped read-only from the data folders or, while a set
-// of files in memory is installed (SetMemoryDataFiles), a view of those bytes.
+// of files in memory is installed (SetMemoryDataFiles), a view of those bytes. A file of the data
+// folders is mapped once for the run and shared by every CCatalogFile that opens it (see
+// ReleaseMappedDataFiles); Close lets go of this view only.
 class CCatalogFile {
 public:
     bool IsOpen() const { return m_open; }
@@ -30,7 +33,7 @@ public:
 
 private:
     friend bool OpenCatalogFile(const char*, CCatalogFile&, bool);
-    CMappedFile m_mapped;
+    std::shared_ptr<const CMappedFile> m_mapped;
     std::span<const uint8_t> m_view;
     bool m_open = false;
 };
@@ -55,11 +58,22 @@ bool DataFileExists(const char* relativePath);
 
 // Finds the data file through the data folders and maps it read-only; false when it is missing
 // or cannot be mapped. With randomAccess the kernel is told not to read ahead.
+//
+// The data files are the program's read-only catalogues: the first open of a file maps it, and
+// the mapping stays for the rest of the run, shared by every later open of the same file. A lookup
+// by name (a target list's rows, a search) then costs a binary search over pages already mapped,
+// not a mapping, its page faults and an unmapping for every name. A file that was missing is
+// looked for again at its next open. Changing the data folders (StoreDataRoot, StoreCDPath) drops
+// the mappings made under the old ones.
 bool MapDataFile(const char* relativePath, CCatalogFile& file, bool randomAccess = false);
+// Lets go of the mappings that the data files keep for the run (the tables' Free functions call
+// it; a file changed on disk since is read as it is now at its next open). A CCatalogFile still
+// open keeps its own view until it is closed.
+void ReleaseMappedDataFiles();
 // Reads a whole data file; false when it is missing or unreadable.
 bool ReadDataFile(const char* relativePath, std::vector<uint8_t>& bytes);
-// Reads count bytes at offset of a data file; false when the file is missing or the range does
-// not lie wholly inside it.
+// Reads count bytes at offset of a data file, from its mapping for the run; false when the file
+// is missing or the range does not lie wholly inside it.
 bool ReadDataFileRange(const char* relativePath, uint64_t offset, size_t count, std::vector<uint8_t>& bytes);
 
 // Number of whole entries in a file of that size, or -1 when a partial entry is left over.

@@ -195,6 +195,7 @@ void FreeTycho2Tables() {
     s.regions.clear();
     s.regions.shrink_to_fit();
     FreeStarNameTables();
+    ReleaseMappedDataFiles();
 }
 
 bool IsTycho2Mapped() {
@@ -302,8 +303,10 @@ Tycho2Id FindStarByFlamsteed(int number, int constellation) {
 }
 
 Tycho2Id FindStarByProperName(const std::string& text) {
+    // Every designation a name box or a list file holds is tried as a proper name first: the
+    // lengths tell most names apart without a call.
     for (const StarNameEntry& e : State().names)
-        if (EqualsNoCase(e.Name, text)) return e.Id;
+        if (e.Name.size() == text.size() && EqualsNoCase(e.Name, text)) return e.Id;
     return kNoTycho2Id;
 }
 
@@ -311,7 +314,7 @@ std::vector<Tycho2Id> FindStarsByProperName(const std::string& text) {
     if (!State().namesLoaded) LoadNames();
     std::vector<Tycho2Id> stars;
     for (const StarNameEntry& e : State().names)
-        if (EqualsNoCase(e.Name, text)) stars.push_back(e.Id);
+        if (e.Name.size() == text.size() && EqualsNoCase(e.Name, text)) stars.push_back(e.Id);
     return stars;
 }
 

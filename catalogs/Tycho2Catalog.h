@@ -151,7 +151,8 @@ void UnmapTycho2Data();
 // Frees both name tables (the next LoadStarNameTables reads them again); the region index and
 // the mapping stay.
 void FreeStarNameTables();
-// Program exit: unmaps Tycho2.dat and frees the region index and both name tables.
+// Program exit: unmaps Tycho2.dat and frees the region index and both name tables; lets go of the
+// data files' mappings kept for the run (ReleaseMappedDataFiles).
 void FreeTycho2Tables();
 
 bool IsTycho2Mapped();

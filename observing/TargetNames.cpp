@@ -5,6 +5,8 @@
 #include "SphericalMath.h"
 #include "Utility.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr size_t kListNameChars = 31;
@@ -243,5 +245,69 @@ bool IsSameObject(const TargetObject& a, const TargetObject& b) {
             return AngularDistance(a.RA, a.Dec, b.RA, b.Dec) <= 0.1 * sphere::kArcsecToRad;
         default:
             return a.Record == b.Record && a.Offset == b.Offset;
+    }
+}
+
+namespace {
+
+constexpr double kSameStarRad = 0.1 * sphere::kArcsecToRad;
+
+// The identity of a body or a catalogue record, as IsSameObject compares them.
+std::string ExactKey(const TargetObject& o) {
+    std::string key = std::to_string(static_cast<int>(o.From));
+    key += '\t';
+    if (o.From == TargetObject::Body) {
+        key += std::to_string(o.Type);
+        key += '\t';
+        key += o.Name;
+    } else {
+        key += std::to_string(o.Record);
+        key += '\t';
+        key += std::to_string(o.Offset);
+    }
+    return key;
+}
+
+int64_t StarBand(double decRad) {
+    return static_cast<int64_t>(std::floor(decRad / kSameStarRad));
+}
+
+}  // namespace
+
+void CTargetObjectIndex::Add(const TargetObject& object, size_t row) {
+    switch (object.From) {
+        case TargetObject::Nothing:
+            return;
+        case TargetObject::Star:
+            // A place that is no number is no star's (IsSameObject finds it the same as none).
+            if (std::isfinite(object.Dec)) m_StarBands[StarBand(object.Dec)].emplace_back(row, object);
+            return;
+        default:
+            m_Exact.emplace(ExactKey(object), row);  // the first row stays
+            return;
+    }
+}
+
+ptrdiff_t CTargetObjectIndex::Find(const TargetObject& object) const {
+    switch (object.From) {
+        case TargetObject::Nothing:
+            return -1;
+        case TargetObject::Star: {
+            ptrdiff_t first = -1;
+            if (!std::isfinite(object.Dec)) return first;
+            const int64_t band = StarBand(object.Dec);
+            for (int64_t b = band - 1; b <= band + 1; ++b) {
+                const auto stars = m_StarBands.find(b);
+                if (stars == m_StarBands.end()) continue;
+                for (const auto& [row, star] : stars->second)
+                    if ((first < 0 || static_cast<ptrdiff_t>(row) < first) && IsSameObject(star, object))
+                        first = static_cast<ptrdiff_t>(row);
+            }
+            return first;
+        }
+        default: {
+            const auto found = m_Exact.find(ExactKey(object));
+            return found == m_Exact.end() ? -1 : static_cast<ptrdiff_t>(found->second);
+        }
     }
 }

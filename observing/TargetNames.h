@@ -5,8 +5,11 @@
 
 #include "DeepSkyCatalog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CObjectResolver;
@@ -78,3 +81,21 @@ TargetObject FindTargetObject(const CObjectResolver& resolver, const std::string
 // whose catalogue places agree within 0.1" (two records of one star carry one place; the closest
 // pairs the star catalogues hold apart are arcseconds wide).
 bool IsSameObject(const TargetObject& a, const TargetObject& b);
+
+// The objects of a list's rows, asked whether an object is among them (IsSameObject) without a
+// comparison with every row: an import of many names into a long list. Bodies and catalogue
+// records are found by their identity; stars by their place, among the stars of the same and the
+// neighbouring bands of declination, each 0.1" high (two places within 0.1" lie at most one band
+// apart, whatever their right ascension, at the poles too).
+class CTargetObjectIndex {
+public:
+    // The object of a row; rows are added in list order. An object found nowhere (Nothing) is the
+    // same as no other, and is not kept.
+    void Add(const TargetObject& object, size_t row);
+    // The first row added whose object is the same object as this one; -1 when none.
+    ptrdiff_t Find(const TargetObject& object) const;
+
+private:
+    std::unordered_map<std::string, size_t> m_Exact;  // bodies and records: the first row
+    std::unordered_map<int64_t, std::vector<std::pair<size_t, TargetObject>>> m_StarBands;
+};

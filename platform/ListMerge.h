@@ -23,7 +23,8 @@
 //
 // The merge takes time in proportion to the lists' length (hash tables): a catalogue of 50,000
 // records merges in a fraction of the time its save takes, provided its keys are quick to make or
-// sameOf spares most of them (ListMergeHooks).
+// sameOf, or same, spares most of them (ListMergeHooks); same makes nothing for each record, which
+// in a long list is memory that a first save of a run would touch for the first time.
 #pragma once
 
 #include "FileLoad.h"
@@ -47,6 +48,10 @@ struct ListMergeHooks {
     // records with the same sameOf have the same keyOf (the same fields, bit for bit). keyOf is
     // then made only for records that the three lists do not hold alike.
     std::function<std::string(const Record&)> sameOf = {};
+    // The same without a key made for every record (a catalogue of 50,000): records alike (same)
+    // have the same keyOf, and the same sameHash. In place of sameOf when both are set.
+    std::function<size_t(const Record&)> sameHash = {};
+    std::function<bool(const Record&, const Record&)> same = {};
     // The list that stood in for the file when this copy read none (the default shortcuts): true
     // when it fills base with it, which is then the merge's base in place of an empty list.
     std::function<bool(std::vector<Record>& base)> standIn = {};
@@ -58,6 +63,9 @@ struct ListMergeHooks {
     // Receives, in the other copy's order, its additions that were dropped for clashing with an
     // entry this copy keeps (emptied first): what the user is to hear was not kept.
     std::vector<Record>* dropped = nullptr;
+    // Called with the records as they are and the merged list, just before the records take it:
+    // a window that shows the records can tell what changed, and show only that anew.
+    std::function<void(const std::vector<Record>& before, const std::vector<Record>& merged)> onMerge = {};
 };
 
 namespace listmerge_detail {
@@ -220,7 +228,8 @@ std::vector<Record> MergeListRecords(const std::vector<Record>& base, const std:
     std::vector<uint32_t> keys[3];
     size_t count = 0;
     const size_t all = base.size() + theirs.size() + ours.size();
-    if (!hooks.sameOf) {
+    const bool bySame = hooks.sameHash && hooks.same;
+    if (!hooks.sameOf && !bySame) {
         CKeyNumbers numbers(all);
         for (int l = 0; l < 3; ++l) {
             keys[l].reserve(lists[l]->size());
@@ -229,25 +238,39 @@ std::vector<Record> MergeListRecords(const std::vector<Record>& base, const std:
         }
         count = numbers.Count();
     } else {
-        // Records alike (sameOf) share a key. A kind of record that the three lists hold as often
-        // each is as read and still there in both copies, and stays as often whatever else has
-        // the same keyOf (the merge of a key's entries is that of the rest plus those): it keeps a
-        // key of its own, and its keyOf is never made. The other kinds take their keyOf, which
-        // several may share.
-        CKeyNumbers kinds(all);
+        // Records alike (sameOf, or same) share a key. A kind of record that the three lists hold
+        // as often each is as read and still there in both copies, and stays as often whatever
+        // else has the same keyOf (the merge of a key's entries is that of the rest plus those):
+        // it keeps a key of its own, and its keyOf is never made. The other kinds take their
+        // keyOf, which several may share.
         std::vector<const Record*> sample;
         std::vector<uint32_t> held;  // per kind: how often base, theirs and ours hold it
-        for (int l = 0; l < 3; ++l) {
-            keys[l].reserve(lists[l]->size());
-            for (const Record& r : *lists[l]) {
-                const uint32_t kind = kinds.Of(hooks.sameOf(r));
-                if (kind == sample.size()) {
-                    sample.push_back(&r);
-                    held.insert(held.end(), 3, 0);
+        const auto group = [&](auto kindOf) {
+            for (int l = 0; l < 3; ++l) {
+                keys[l].reserve(lists[l]->size());
+                for (const Record& r : *lists[l]) {
+                    const uint32_t kind = kindOf(r);
+                    if (kind == sample.size()) {
+                        sample.push_back(&r);
+                        held.insert(held.end(), 3, 0);
+                    }
+                    ++held[kind * 3 + static_cast<size_t>(l)];
+                    keys[l].push_back(kind);
                 }
-                ++held[kind * 3 + static_cast<size_t>(l)];
-                keys[l].push_back(kind);
             }
+        };
+        if (bySame) {
+            // The records themselves are the keys: nothing is made for each of them.
+            const auto hash = [&hooks](const Record* r) { return hooks.sameHash(*r); };
+            const auto equal = [&hooks](const Record* a, const Record* b) { return hooks.same(*a, *b); };
+            std::unordered_map<const Record*, uint32_t, decltype(hash), decltype(equal)> kinds(
+                std::max({base.size(), theirs.size(), ours.size()}), hash, equal);
+            group([&](const Record& r) {
+                return kinds.try_emplace(&r, static_cast<uint32_t>(kinds.size())).first->second;
+            });
+        } else {
+            CKeyNumbers kinds(all);
+            group([&](const Record& r) { return kinds.Of(hooks.sameOf(r)); });
         }
         CKeyNumbers changed(64);
         std::vector<uint32_t> keyOfKind(sample.size(), UINT32_MAX);
@@ -310,6 +333,7 @@ ListMerge ListMergeOf(std::vector<Record>& records, Parse parse, KeyOf keyOf,
             if (hooks.dropped) hooks.dropped->clear();
             return false;
         }
+        if (hooks.onMerge) hooks.onMerge(records, merged);
         records = std::move(merged);
         if (hooks.merged) *hooks.merged = true;
         return true;

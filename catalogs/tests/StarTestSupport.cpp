@@ -4,6 +4,7 @@
 #include "DataFileWriter.h"
 #include "GcvsCatalog.h"
 #include "GscCatalog.h"
+#include "StarFileAccess.h"
 #include "TestEnvironment.h"
 #include "Tycho2Catalog.h"
 #include "Utility.h"
@@ -45,6 +46,8 @@ void StarDataTest::Truncate(const char* relativePath, size_t size) const {
     std::string path;
     ASSERT_TRUE(LocateDataFile(relativePath, path)) << relativePath;
     std::filesystem::resize_file(path, size);
+    // The readers keep a data file mapped for the run: the file cut is read as it is now.
+    starfiles::ReleaseMappedDataFiles();
 }
 
 std::vector<RegionBoundary> SyntheticRegionBoundaries() {

@@ -1,5 +1,6 @@
 // Tycho-2 files: round trips through the writer, the magnitude-limited region walk against a
 // brute-force scan, label and name lookups, the region boundary table, and damaged files.
+#include "DataFileWriter.h"
 #include "DataFolderCatalogs.h"
 #include "StarFileAccess.h"
 #include "StarTestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -399,6 +401,52 @@ TEST_F(Tycho2Test, CatalogueAnswersAreKeptForTheDataFoldersUntilForgotten) {
     EXPECT_FALSE(WdsInDataFolder());
     StoreDataRoot(m_root.c_str());
     EXPECT_TRUE(WdsInDataFolder());
+}
+
+// A data file is mapped at its first open and stays mapped for the run: every later open shares
+// that mapping, also once the file is gone from the disk, until the mappings are let go
+// (ReleaseMappedDataFiles, which the tables' Free functions call) or the data folders change. A
+// view still open keeps its bytes.
+TEST_F(Tycho2Test, DataFilesStayMappedForTheRunUntilLetGo) {
+    const char* kFile = "star\\Tycho2\\hd.idx";
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    WriteRaw(kFile, bytes);
+    CCatalogFile first, second;
+    ASSERT_TRUE(starfiles::MapDataFile(kFile, first));
+    ASSERT_TRUE(starfiles::MapDataFile(kFile, second));
+    EXPECT_EQ(first.Data(), second.Data()) << "one mapping for the run, not one per open";
+    first.Close();
+
+    std::string path;
+    ASSERT_TRUE(LocateDataFile(kFile, path));
+    std::filesystem::remove(path);
+    CCatalogFile third;
+    ASSERT_TRUE(starfiles::MapDataFile(kFile, third));
+    EXPECT_EQ(std::vector<uint8_t>(third.Bytes().begin(), third.Bytes().end()), bytes);
+    std::vector<uint8_t> range;
+    EXPECT_TRUE(starfiles::ReadDataFileRange(kFile, 4, 4, range));
+    EXPECT_EQ(range, (std::vector<uint8_t>{5, 6, 7, 8}));
+
+    starfiles::ReleaseMappedDataFiles();
+    CCatalogFile fourth;
+    EXPECT_FALSE(starfiles::MapDataFile(kFile, fourth)) << "let go: the file is looked for again";
+    EXPECT_EQ(std::vector<uint8_t>(second.Bytes().begin(), second.Bytes().end()), bytes)
+        << "an open view keeps its bytes";
+
+    // Other data folders: their own files.
+    const std::string other = MakeScratchFolder("stars");
+    std::string error;
+    ASSERT_TRUE(SaveDataFile(other, kFile, {42}, &error)) << error;
+    WriteRaw(kFile, bytes);
+    CCatalogFile here;
+    ASSERT_TRUE(starfiles::MapDataFile(kFile, here));
+    StoreDataRoot(other.c_str());
+    CCatalogFile there;
+    ASSERT_TRUE(starfiles::MapDataFile(kFile, there));
+    EXPECT_EQ(std::vector<uint8_t>(there.Bytes().begin(), there.Bytes().end()), std::vector<uint8_t>{42});
+    StoreDataRoot(m_root.c_str());
+    ASSERT_TRUE(starfiles::MapDataFile(kFile, there));
+    EXPECT_EQ(std::vector<uint8_t>(there.Bytes().begin(), there.Bytes().end()), bytes);
 }
 
 // ---- the region boundary table ----

@@ -1,6 +1,7 @@
 #include "DataFileWriter.h"
 
 #include "BinaryWriter.h"
+#include "StarFileAccess.h"
 
 #include <filesystem>
 
@@ -18,6 +19,8 @@ bool SaveDataFile(const std::string& dataRoot, const char* relativePath, const s
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) return WriterFailure(error, "cannot create the folder of " + path.string());
+    // The readers keep a data file mapped for the run: a file written anew is read anew.
+    starfiles::ReleaseMappedDataFiles();
     return SaveFileAtomically(path.string(), bytes, error);
 }
 

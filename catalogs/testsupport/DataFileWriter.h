@@ -1,5 +1,7 @@
 // Saving a file of the data folder under the program's relative name ("star\Tycho2\t2hd.idx"):
-// backslashes become '/', the folders are created, and the bytes are written atomically.
+// backslashes become '/', the folders are created, and the bytes are written atomically. The
+// mappings that the readers keep for the run are let go (ReleaseMappedDataFiles), so that this
+// process reads the file as written.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 QString FixedColumnText(const QString& heading, const QStringList& titles,
                         const std::vector<QStringList>& rows, const QString& lineEnd) {
@@ -141,7 +142,7 @@ void CListTable::SetRows(const std::vector<QStringList>& cells) {
     m_List->addTopLevelItems(items);
     m_SortColumn = 0;
     m_SortDirection = 1;
-    Sort();
+    SortItems(true);
 }
 
 void CListTable::ClickColumn(int column) {
@@ -154,15 +155,79 @@ void CListTable::ClickColumn(int column) {
     Sort();
 }
 
+void CListTable::SetSortState(int column, int direction) {
+    m_SortColumn = column;
+    m_SortDirection = direction < 0 ? -1 : 1;
+    SortItems(true);
+}
+
+void CListTable::InsertRow(const QStringList& cells) {
+    auto* item = new QTreeWidgetItem;
+    const int columns = static_cast<int>(m_Titles.size());
+    for (int c = 0; c < columns && c < cells.size(); ++c)
+        item->setText(c, cells[c]);
+    const int row = m_List->topLevelItemCount();
+    item->setData(0, Qt::UserRole, row);
+    if (!m_RefillOrder) {
+        m_List->addTopLevelItem(item);
+        SortItems(true);
+        return;
+    }
+    // The first place whose row a refill puts after the new one (none is equal to it: its row
+    // number is the highest).
+    int lo = 0, hi = row;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (BeforeInRefill(row, RowOf(m_List->topLevelItem(mid))))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    m_List->insertTopLevelItem(lo, item);
+}
+
+bool CListTable::BeforeInRefill(int rowA, int rowB) const {
+    if (m_SortColumn != 0) {
+        const int inColumn = m_Compare(rowA, rowB, m_SortColumn) * m_SortDirection;
+        if (inColumn != 0) return inColumn < 0;
+    }
+    const int first = m_Compare(rowA, rowB, 0) * (m_SortColumn == 0 ? m_SortDirection : 1);
+    if (first != 0) return first < 0;
+    return rowA < rowB;
+}
+
 void CListTable::Sort() {
+    SortItems(false);
+}
+
+void CListTable::SortItems(bool refillOrder) {
     QTreeWidgetItem* current = m_List->currentItem();
-    QList<QTreeWidgetItem*> items;
-    while (m_List->topLevelItemCount() > 0)
-        items.push_back(m_List->takeTopLevelItem(0));
+    // Every item at once: taken one by one, each would cost the view a notice and the list a move
+    // of all the items after it (seconds for a list of tens of thousands of rows).
+    const QList<QTreeWidgetItem*> taken = m_List->invisibleRootItem()->takeChildren();
+    std::vector<std::pair<int, QTreeWidgetItem*>> rows;
+    rows.reserve(static_cast<size_t>(taken.size()));
+    for (QTreeWidgetItem* item : taken)
+        rows.emplace_back(RowOf(item), item);
+    const auto sortBy = [&](int column, int direction) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+            return m_Compare(a.first, b.first, column) * direction < 0;
+        });
+    };
     const int column = m_SortColumn, direction = m_SortDirection;
-    std::stable_sort(items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return m_Compare(RowOf(a), RowOf(b), column) * direction < 0;
-    });
+    if (refillOrder) {
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        sortBy(0, 1);
+        if (column != 0) sortBy(column, 1);
+        if (direction < 0) sortBy(column, -1);
+    } else {
+        sortBy(column, direction);
+    }
+    m_RefillOrder = refillOrder;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(taken.size());
+    for (const auto& row : rows)
+        items.push_back(row.second);
     m_List->addTopLevelItems(items);
     m_List->header()->setSortIndicatorShown(true);
     m_List->header()->setSortIndicator(column, direction > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -59,6 +59,17 @@ public:
     void ClickColumn(int column);
     // Sorts again by the current column and direction; the current item stays current.
     void Sort();
+    // The order of a refill: the rows sorted as SetRows with the same rows, then clicks on the
+    // column titles to this column and direction, would sort them: from row order, by column 0
+    // in its own order, then by the column in its own order, then turned round when the direction
+    // is reversed, each sort keeping the order of the rows it finds equal. The current item stays
+    // current.
+    void SetSortState(int column, int direction);
+    // Adds a row (item data: the number of rows before it) where a refill would put it: the other
+    // rows take the refill order too. Rows that stand in that order already (after SetRows,
+    // SetSortState or InsertRow, with no sort or click since) are not sorted again: the row goes
+    // in after every row that a refill puts before it.
+    void InsertRow(const QStringList& cells);
     int SortColumn() const { return m_SortColumn; }
     int SortDirection() const { return m_SortDirection; }
 
@@ -74,9 +85,15 @@ public:
     QString Text(const QString& heading, const QString& lineEnd) const;
 
 private:
+    // Sort, or the refill order.
+    void SortItems(bool refillOrder);
+    // Whether row a comes before row b in the refill order.
+    bool BeforeInRefill(int rowA, int rowB) const;
+
     QTreeWidget* m_List;
     QStringList m_Titles;
     Compare m_Compare;
     int m_SortColumn = 0;
     int m_SortDirection = 1;
+    bool m_RefillOrder = false;  // the rows stand in the order of a refill (SetSortState)
 };

@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -26,17 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr int kTargets = 20000;
 constexpr int kObservations = 40000;
-
-// The C library gives large blocks back to the system as soon as they are freed, until the process
-// has freed one that large (as the program, running long, has): from then on they stay for the next
-// save. Settled so from the start, every run measures the saves' own work rather than first touches
-// of new memory, which on a virtual machine can cost more than the save itself and come and go with
-// whatever the run allocated before.
-const bool kAllocatorSettled = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    return true;
-}();
 
 // A folder of its own under the system's temporary folder, removed at the end of the run.
 const std::string& BenchFolder() {

@@ -30,6 +30,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -656,6 +657,136 @@ TEST_F(TargetListDlgTest, AddFilesTheCataloguesSpellingAndAsksAboutAnUnknownName
     EXPECT_TRUE(notes.join(' ').contains("letter case and spaces do not matter"))
         << notes.join(' ').toStdString();
     EXPECT_FALSE(notes.join(' ').contains("exactly")) << notes.join(' ').toStdString();
+}
+
+// The object of every name is found once while the window is open: the first Add finds the rows'
+// objects, a later Add only the new name's. What an Add compares with is the rows as they are now:
+// the object of a deleted row, or of an edited row's old name, is added again; the object of an
+// edited row's new name is refused as listed already, under that name.
+TEST_F(TargetListDlgTest, AnAddFindsEachNamesObjectOnceAndComparesWithTheRowsAsTheyAreNow) {
+    // Deep-sky records by name: "Pinwheel" is M 101, "Andromeda" NGC 224 and m 31, "Globular in
+    // Pegasus" M 15.
+    const std::map<std::string, int> records = {{"M 101", 101},
+                                                {"Pinwheel", 101},
+                                                {"M 13", 13},
+                                                {"M 2", 2},
+                                                {"NGC 224", 31},
+                                                {"m 31", 31},
+                                                {"Andromeda", 31},
+                                                {"M 3", 3},
+                                                {"M 5", 5},
+                                                {"M 15", 15},
+                                                {"Globular in Pegasus", 15}};
+    std::map<std::pair<std::string, int>, int> asked;
+    auto dlg = Open([&](TargetListWindowServices& s) {
+        s.findObject = [&](const std::string& name, int type) {
+            ++asked[{name, type}];
+            TargetObject object;
+            if (const auto found = records.find(name); found != records.end()) {
+                object.From = TargetObject::DeepSky;
+                object.Record = found->second;
+            }
+            return object;
+        };
+    });
+    const auto add = [&](const char* name) {
+        messages.Clear();
+        WhenModalOf<CTargetEntryDlg>([name](CTargetEntryDlg* entry) {
+            entry->NameEdit()->setText(name);
+            entry->accept();
+        });
+        dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+    };
+    const auto refusedAs = [&](const std::string& listed) {
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0],
+                  "The object \"" + listed + "\" is already in the\ntarget list \"Untitled\".");
+        const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0]->text(0).toStdString(), listed);
+    };
+    const auto lookups = [&] {
+        int n = 0;
+        for (const auto& [key, count] : asked)
+            n += count;
+        return n;
+    };
+
+    add("M 3");
+    EXPECT_EQ(list.GetEntries().back().name, "M 3");
+    EXPECT_EQ(lookups(), 6) << "the new name and the five rows";
+    add("M 5");
+    EXPECT_EQ(list.GetEntries().back().name, "M 5");
+    EXPECT_EQ(lookups(), 7) << "the new name only";
+    add("Pinwheel");
+    refusedAs("M 101");
+    EXPECT_EQ(list.GetEntries().size(), 7u);
+
+    SelectNames(*dlg, {"M 101"});
+    messages.Answer(MsgAnswer::Yes);
+    dlg->Action(CTargetListDlg::ID_DELETE)->trigger();
+    add("Pinwheel");
+    EXPECT_EQ(list.GetEntries().back().name, "Pinwheel") << "its row is gone";
+
+    SelectNames(*dlg, {"M 13"});
+    WhenModalOf<CTargetEntryDlg>([](CTargetEntryDlg* entry) {
+        entry->NameEdit()->setText("M 15");
+        entry->accept();
+    });
+    dlg->Action(CTargetListDlg::ID_EDIT)->trigger();
+    add("Globular in Pegasus");
+    refusedAs("M 15");
+    add("M 13");
+    EXPECT_EQ(list.GetEntries().back().name, "M 13") << "its row is M 15 now";
+
+    for (const auto& [key, count] : asked)
+        EXPECT_EQ(count, 1) << key.first << " of type " << key.second << " looked up again";
+    EXPECT_EQ(Column(*dlg, 0),
+              (std::vector<std::string>{"M 2", "M 3", "M 5", "M 13", "M 15", "m 31", "NGC 224", "Pinwheel"}));
+}
+
+// An Add shows the rows in the order the window would give them shown anew (FillList) with the
+// run's sort, whatever order header clicks left them in before: equal rows in the sorted column in
+// the order of the first column, rows equal there too in list order.
+TEST_F(TargetListDlgTest, AnAddShowsTheRowsInTheOrderARefillGives) {
+    list.Add("M 13", 4, false, false);  // equal to the galaxy "M 13" by name
+    list.Add("NGC 7000", 6, false, false);
+    list.Add("m 2", 4, false, false);
+    list.MarkObserved("m 2", 4, 5, 7, 2004, false);  // the same date as the galaxy "M 13"
+    const struct {
+        std::vector<int> clicks;  // on the column titles, after the window opened
+        const char* added;
+    } cases[] = {
+        {{}, "M 7"},       {{0}, "m 13"},      {{2, 1}, "M 13 "}, {{2, 1, 1}, "m 7"},
+        {{1, 2}, "IC 10"}, {{1, 2, 2}, "M 1"}, {{1, 0}, "M 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        auto dlg = Open();
+        for (int column : c.clicks)
+            ClickHeader(*dlg, column);
+        // Twice: first on the rows as the clicks left them, then on rows shown anew.
+        for (const char* added : {c.added, "m 101"}) {
+            WhenModalOf<CTargetEntryDlg>([added](CTargetEntryDlg* entry) {
+                entry->NameEdit()->setText(added);
+                entry->accept();
+            });
+            dlg->Action(CTargetListDlg::ID_ADD)->trigger();
+            std::vector<std::vector<std::string>> shown;
+            for (int column = 0; column < 3; ++column)
+                shown.push_back(Column(*dlg, column));
+            const QList<QTreeWidgetItem*> selected = dlg->List()->selectedItems();
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected[0], dlg->List()->currentItem());
+            EXPECT_EQ(selected[0]->text(0).toStdString(), list.GetEntries().back().name);
+            dlg->FillList();
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(shown[static_cast<size_t>(column)], Column(*dlg, column))
+                    << "column " << column << " after adding " << added;
+        }
+        list.Remove("m 101", kObjectUnknown, false);
+        list.Remove(list.GetEntries().back().name, kObjectUnknown, false);
+    }
 }
 
 // The merge dialog's Browse opens the file dialog under its own title.

@@ -111,14 +111,7 @@ void CChartObjectMenu::OpenTargetListDlg(bool prefilled) {
         if (!m_Parts.comets.PositionsComputed) m_Parts.comets.ComputePositions(observer, solar);
         return Resolver();
     };
-    s.lookUpEntry = [placedResolver](const std::string& name, int type) {
-        CWaitCursorScope wait;
-        return LookUpTypedName(placedResolver(), name, type);
-    };
-    s.findObject = [placedResolver](const std::string& name, int type) {
-        CWaitCursorScope wait;
-        return FindTargetObject(placedResolver(), name, type);
-    };
+    SetChartNameLookups(s, placedResolver);
     s.findPosition = [this](const std::string& name, int type, double& ra, double& dec) {
         return ResolveTarget(name, type, ra, dec);
     };

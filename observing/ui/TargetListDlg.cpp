@@ -26,6 +26,7 @@
 #include "TargetReport.h"
 #include "TextHelpers.h"
 #include "TextRoom.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 int CTargetListDlg::SortColumn = 0;
 int CTargetListDlg::SortDirection = 1;
@@ -79,6 +81,11 @@ std::string TrimRight(std::string s) {
 
 std::string FolderOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+// The key of a name filed under a type among the objects the window looked up.
+std::string ObjectKey(const std::string& name, int type) {
+    return std::to_string(type) + '\t' + name;
 }
 
 void WaitCursor(bool on) {
@@ -244,10 +251,9 @@ void CTargetListDlg::SetRows() {
 }
 
 void CTargetListDlg::RestoreSort() {
-    // SetRows sorts by the first column ascending; the run's sort state is put back.
-    const int column = SortColumn, direction = SortDirection;
-    if (column != 0) m_Table->ClickColumn(column);
-    if (direction < 0) m_Table->ClickColumn(column);
+    // SetRows sorts by the first column ascending; the run's sort state is put back, as clicks on
+    // the column titles would put it.
+    if (SortColumn != 0 || SortDirection < 0) m_Table->SetSortState(SortColumn, SortDirection);
 }
 
 void CTargetListDlg::SetWindowTitleFromPath() {
@@ -406,19 +412,41 @@ void CTargetListDlg::OnAdd() {
     const std::string name = TrimRight(dlg.Name);
     // An object listed under another of its names ("M 104" for "Sombrero") is shown, not added.
     if (m_Services.findObject) {
-        const TargetObject object = m_Services.findObject(name, dlg.Type);
-        const std::vector<TargetObject> listed = RowObjects();
+        const TargetObject object = ObjectOf(name, dlg.Type);
+        const std::vector<const TargetObject*> listed = RowObjects();
         for (size_t i = 0; i < listed.size(); ++i)
-            if (IsSameObject(listed[i], object)) {
+            if (IsSameObject(*listed[i], object)) {
                 m_Services.list->ShowAlreadyListed(m_Rows[i].name);
                 m_Table->SelectRow(static_cast<int>(i));
                 return;
             }
     }
     if (!m_Services.list->Add(name, dlg.Type, true, true)) return;
-    FillList();
+    ShowAddedEntry();
     SelectEntry(name, dlg.Type);
     Changed = true;
+}
+
+void CTargetListDlg::ShowAddedEntry() {
+    // The list took the entry at its end, after the entries the rows hold: the new row goes in
+    // where a refill would put it, without the refill's making of every row anew (rows that a
+    // header click sorted otherwise take the refill's order again). A list that is not the rows
+    // and the entry is shown anew.
+    const std::vector<TargetListEntry>& entries = m_Services.list->GetEntries();
+    if (entries.size() != m_Rows.size() + 1) {
+        FillList();
+        return;
+    }
+    const TargetListEntry& e = entries.back();
+    TargetListRow r;
+    r.name = e.name;
+    r.type = e.type;
+    r.observed = e.observed;
+    r.day = e.day;
+    r.month = e.month;
+    r.year = e.year;
+    m_Rows.push_back(r);
+    m_Table->InsertRow({Text(r.name), ObjectTypeName(r.type), DateText(r)});
 }
 
 void CTargetListDlg::OnEdit() {
@@ -651,7 +679,13 @@ bool CTargetListDlg::Import(const std::string& path) {
     if (IsValidUtf8(text)) text = TypedObjectName(text);
     int added = 0, unknown = 0;
     std::vector<TargetImportDuplicate> duplicates;
-    std::vector<TargetObject> listed = RowObjects();
+    // The rows' objects, and those of the lines added, by object: the first row of each.
+    CTargetObjectIndex listed;
+    if (m_Services.findObject) {
+        const std::vector<const TargetObject*> objects = RowObjects();
+        for (size_t i = 0; i < objects.size(); ++i)
+            listed.Add(*objects[i], i);
+    }
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -677,15 +711,12 @@ bool CTargetListDlg::Import(const std::string& path) {
             type = m_Services.identify(line);
         }
         // An object on the list already, under whatever name, or brought by an earlier line.
-        TargetObject object;
+        const TargetObject* object = nullptr;
         if (m_Services.findObject) {
-            object = m_Services.findObject(name, type);
-            const auto same = std::find_if(listed.begin(), listed.end(), [&object](const TargetObject& o) {
-                return IsSameObject(o, object);
-            });
-            if (same != listed.end()) {
-                // listed holds the rows' objects in the rows' order.
-                duplicates.push_back({line, m_Rows[static_cast<size_t>(same - listed.begin())].name});
+            object = &ObjectOf(name, type);
+            const ptrdiff_t same = listed.Find(*object);
+            if (same >= 0) {
+                duplicates.push_back({line, m_Rows[static_cast<size_t>(same)].name});
                 continue;
             }
         }
@@ -699,7 +730,7 @@ bool CTargetListDlg::Import(const std::string& path) {
         row.name = name;
         row.type = type;
         m_Rows.push_back(row);
-        listed.push_back(std::move(object));
+        if (object) listed.Add(*object, m_Rows.size() - 1);
     }
     if (added > 0) m_Services.list->MarkModified();
     SetRows();
@@ -708,12 +739,29 @@ bool CTargetListDlg::Import(const std::string& path) {
     return true;
 }
 
-std::vector<TargetObject> CTargetListDlg::RowObjects() const {
-    std::vector<TargetObject> objects;
+const TargetObject& CTargetListDlg::ObjectOf(const std::string& name, int type) {
+    std::string key = ObjectKey(name, type);
+    const auto found = m_Objects.find(key);
+    if (found != m_Objects.end()) return found->second;
+    return m_Objects.emplace(std::move(key), m_Services.findObject(name, type)).first->second;
+}
+
+std::vector<const TargetObject*> CTargetListDlg::RowObjects() {
+    std::vector<const TargetObject*> objects;
     if (!m_Services.findObject) return objects;
+    // Every row is looked up once while the window is open: the first Add or import of a long
+    // list finds them all, the later ones only the names that are new.
+    std::optional<CWaitCursorScope> wait;
     objects.reserve(m_Rows.size());
-    for (const TargetListRow& r : m_Rows)
-        objects.push_back(m_Services.findObject(r.name, r.type));
+    for (const TargetListRow& r : m_Rows) {
+        std::string key = ObjectKey(r.name, r.type);
+        auto found = m_Objects.find(key);
+        if (found == m_Objects.end()) {
+            if (!wait) wait.emplace();
+            found = m_Objects.emplace(std::move(key), m_Services.findObject(r.name, r.type)).first;
+        }
+        objects.push_back(&found->second);
+    }
     return objects;
 }
 
@@ -978,4 +1026,15 @@ void CUpdateFromLogDlg::accept() {
     OneObserver = m_One->isChecked() ? 1 : 0;
     Observer = Cp1252(m_Observer->text());
     QDialog::accept();
+}
+
+void SetChartNameLookups(TargetListWindowServices& services, std::function<CObjectResolver()> resolver) {
+    services.lookUpEntry = [resolver](const std::string& name, int type) {
+        CWaitCursorScope wait;
+        return LookUpTypedName(resolver(), name, type);
+    };
+    // The window looks the rows up together, under a wait cursor of its own.
+    services.findObject = [resolver](const std::string& name, int type) {
+        return FindTargetObject(resolver(), name, type);
+    };
 }

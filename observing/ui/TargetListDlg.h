@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FontTables.h"
+#include "ObjectResolver.h"
 #include "TargetList.h"
 #include "TargetNames.h"
 #include "TargetReport.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The names an object is filed under in the observing log, for a query or a date lookup: a star's
@@ -47,7 +49,9 @@ struct TargetListWindowServices {
     std::function<TypedNameMatch(const std::string& name, int type)> lookUpEntry;
     // The object a name of that type stands for (FindTargetObject), so that an object already on
     // the list under another of its names is not added again. Without it, names are told apart
-    // by their text and type only.
+    // by their text and type only. The window asks it once for each name and type while it is
+    // open (the catalogues do not change under the modal window), the rows' names at once under
+    // a wait cursor of its own.
     std::function<TargetObject(const std::string& name, int type)> findObject;
     std::function<std::string(const std::string& name, int& type)> displayName;
     std::function<void(const std::string& name, int type)> showInfo;
@@ -61,6 +65,10 @@ struct TargetListWindowServices {
     std::function<bool(const std::string& name, int type, TargetReportRow& row)> summarize;
     LogFont listFont;
 };
+
+// The window's lookups of names (lookUpEntry, findObject) over a chart's resolver, as the chart
+// gives them: resolver gives the chart's resolver, its selected comets and asteroids placed.
+void SetChartNameLookups(TargetListWindowServices& services, std::function<CObjectResolver()> resolver);
 
 // One row of the window: the window's copy of an entry.
 struct TargetListRow {
@@ -160,12 +168,21 @@ private:
     void OnGoto();
     void OnReport();
     void ClearRow(TargetListRow& row);
-    // The object each row stands for (findObject), in row order; empty without the lookup.
-    std::vector<TargetObject> RowObjects() const;
+    // After an Add: the list's new last entry shown among the rows, which then stand in the order
+    // FillList and the run's sort state would give them.
+    void ShowAddedEntry();
+    // The object a name filed under a type stands for (findObject), found once while the window
+    // is open.
+    const TargetObject& ObjectOf(const std::string& name, int type);
+    // The object each row stands for, in row order (the rows' names not found before are looked
+    // up now, under one wait cursor); empty without the lookup.
+    std::vector<const TargetObject*> RowObjects();
     void SetWindowTitleFromPath();
 
     TargetListWindowServices m_Services;
     std::vector<TargetListRow> m_Rows;
+    // The objects of the names looked up while the window is open, by type and name as filed.
+    std::unordered_map<std::string, TargetObject> m_Objects;
     CListTable* m_Table = nullptr;
     QLineEdit* m_Title = nullptr;
     QMenuBar* m_Menu = nullptr;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -1033,13 +1034,54 @@ TEST(FileLoad, ListRecordsMergeTheSameWithAQuickerKey) {
             s = std::string(1, static_cast<char>((draw() % 2 ? 'a' : 'A') + draw() % 4));
         return out;
     };
+    // The same told by the entries themselves: a hash (one for every entry, so that every entry
+    // is compared) and a comparison, with no key made.
+    ListMergeHooks<std::string> compared;
+    compared.sameHash = [](const std::string&) { return size_t{7}; };
+    compared.same = [](const std::string& a, const std::string& b) { return a == b; };
     for (int i = 0; i < 2000; ++i) {
         const List base = list(), theirs = list(), ours = list();
-        ASSERT_EQ(lines(MergeListRecords(base, theirs, ours, line, quick)),
-                  lines(MergeListRecords(base, theirs, ours, line)))
+        const List byLines = MergeListRecords(base, theirs, ours, line);
+        ASSERT_EQ(lines(MergeListRecords(base, theirs, ours, line, quick)), lines(byLines))
+            << ::testing::PrintToString(base) << ::testing::PrintToString(theirs)
+            << ::testing::PrintToString(ours);
+        ASSERT_EQ(lines(MergeListRecords(base, theirs, ours, line, compared)), lines(byLines))
             << ::testing::PrintToString(base) << ::testing::PrintToString(theirs)
             << ::testing::PrintToString(ours);
     }
+}
+
+// A merge shows the caller the records as they were and as merged, before the records take the
+// merged list.
+TEST(FileLoad, AListMergeShowsTheRecordsBeforeAndAfter) {
+    using List = std::vector<std::string>;
+    List records = {"a", "b", "mine"}, before, after;
+    bool merged = false;
+    const auto parse = [](const std::vector<uint8_t>& bytes, List& out) {
+        out.clear();
+        std::string word;
+        for (uint8_t c : bytes)
+            if (c == '\n') {
+                out.push_back(word);
+                word.clear();
+            } else {
+                word += static_cast<char>(c);
+            }
+        return true;
+    };
+    const auto bytes = [](const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); };
+    const ListMerge merge = ListMergeOf(records, parse, [](const std::string& s) { return s; },
+                                        {.merged = &merged, .onMerge = [&](const List& b, const List& a) {
+                                             before = b;
+                                             after = a;
+                                             EXPECT_EQ(&b, &records)
+                                                 << "the records still hold the list as it was";
+                                         }});
+    ASSERT_TRUE(merge(bytes("a\nb\ntheirs\n"), bytes("a\nb\n")));
+    EXPECT_TRUE(merged);
+    EXPECT_EQ(before, (List{"a", "b", "mine"}));
+    EXPECT_EQ(after, (List{"a", "b", "mine", "theirs"}));
+    EXPECT_EQ(records, after);
 }
 
 // Another copy saving the same list holds its lock past the wait: nothing is looked at or written,

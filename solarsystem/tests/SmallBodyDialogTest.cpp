@@ -697,6 +697,78 @@ TEST_F(SmallBodyDialogs, TwoCopiesWithACatalogueOpenKeepEachOthersRecords) {
     }
 }
 
+// After a merge save every row shows the record of its place, as the list shows a catalogue it
+// reads: row i the record i as merged, with its texts, its check box and its index, the first
+// row selected, whatever order a click on a column left the rows in and however many records the
+// other copy added or deleted; a page that reads the file as written shows the same rows. The rows
+// are the list's own, not rows made anew.
+TEST_F(SmallBodyDialogs, AMergeSaveShowsEveryRowAsTheMergedRecordStands) {
+    const auto rows = [](QTreeWidget* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            out.push_back(std::to_string(CElementCheckList::RecordIndex(item)) + " " +
+                          item->text(0).toStdString() + " " + item->text(1).toStdString() +
+                          (CElementCheckList::IsChecked(item) ? " [x]" : " [ ]"));
+        }
+        return out;
+    };
+    const auto expected = [](const std::vector<AsteroidElements>& records) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < records.size(); ++i)
+            out.push_back(std::to_string(i) + " " + records[i].name + " " +
+                          std::to_string(records[i].number) + (records[i].flag == 'A' ? " [x]" : " [ ]"));
+        return out;
+    };
+    for (const int kept : {30, 20, 40}) {  // the other copy keeps as many, then adds up to 30
+        SCOPED_TRACE(kept);
+        std::vector<AsteroidElements> file;
+        for (int i = 1; i <= 30; ++i)
+            file.push_back(Asteroid(i, ("Rock " + std::to_string(i)).c_str(), i % 3 ? ' ' : 'A'));
+        const std::string path = WriteAsteroids("merge-rows.cat", file);
+        CAsterPageCatalog page;
+        page.Show(0, path);
+        page.OnEditCatalog();
+        page.OnSort(0);
+        page.OnSort(0);  // names in descending order
+        // A mark on every row: the rows that a merge keeps are the rows the list had, not rows made
+        // anew for the 50,000 records of a long catalogue.
+        constexpr int kMark = Qt::UserRole + 7;
+        for (int i = 0; i < page.List()->topLevelItemCount(); ++i)
+            page.List()->topLevelItem(i)->setData(0, kMark, i);
+        QTreeWidgetItem* switched = page.List()->topLevelItem(4);
+        switched->setCheckState(0, CElementCheckList::IsChecked(switched) ? Qt::Unchecked : Qt::Checked);
+
+        // The other copy: one record deleted, one changed, one selected, some added or cut off.
+        file.erase(file.begin() + 6);
+        file[10].absMagH = 12.25;
+        file[15].flag = 'A';
+        while (static_cast<int>(file.size()) >= kept)
+            file.pop_back();
+        while (static_cast<int>(file.size()) < kept) {
+            const int n = 100 + static_cast<int>(file.size());
+            file.push_back(Asteroid(n, ("Added " + std::to_string(n)).c_str(), 'A'));
+        }
+        ASSERT_TRUE(WriteAsteroidCatalog(path, file));
+        ASSERT_TRUE(page.Take());
+
+        EXPECT_EQ(rows(page.List()), expected(page.Records()));
+        int marked = 0;
+        for (int i = 0; i < page.List()->topLevelItemCount(); ++i)
+            marked += page.List()->topLevelItem(i)->data(0, kMark).isValid() ? 1 : 0;
+        EXPECT_EQ(marked, std::min(kept, 30)) << "rows made anew";
+        const QList<QTreeWidgetItem*> selected = page.List()->selectedItems();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0], page.List()->topLevelItem(0));
+        EXPECT_EQ(page.List()->currentItem(), page.List()->topLevelItem(0));
+        CAsterPageCatalog reader;
+        reader.Show(0, path);
+        reader.OnEditCatalog();
+        EXPECT_EQ(rows(page.List()), rows(reader.List()));
+        EXPECT_EQ(page.Records().size(), file.size());
+    }
+}
+
 TEST_F(SmallBodyDialogs, AsteroidOrbitsThatGiveNoOrbitAreRefusedAndNumberZeroIsAccepted) {
     CAsteroidOrbitDlg dlg;
     dlg.Record = Asteroid(0, "1927 LA", ' ');

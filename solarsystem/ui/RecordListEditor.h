@@ -32,34 +32,57 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace catalogfile {
 
-// A record's fields as bytes, bit for bit: records with the same bytes have the same line in the
-// file. A catalogue's merge makes the lines of only the records that the copies do not hold alike.
-template <class... Field>
-std::string FieldBytes(const Field&... fields) {
-    std::string bytes;
-    bytes.reserve((sizeof(Field) + ...));
-    (bytes.append(reinterpret_cast<const char*>(&fields), sizeof(Field)), ...);
-    return bytes;
-}
-
-// Every field of the record (one more does not compile here).
-inline std::string RecordFields(const AsteroidElements& r) {
+// Every field of the record, in order (one more does not compile here).
+inline auto FieldsOf(const AsteroidElements& r) {
     const auto& [number, name, flag, epochYear, epochMonth, epochDay, meanAnomaly, semiMajorAxis,
                  eccentricity, argPerihelion, ascendingNode, inclination, slopeG, absMagH, epochJD] = r;
-    return FieldBytes(number, name, flag, epochYear, epochMonth, epochDay, meanAnomaly, semiMajorAxis,
-                      eccentricity, argPerihelion, ascendingNode, inclination, slopeG, absMagH, epochJD);
+    return std::tie(number, name, flag, epochYear, epochMonth, epochDay, meanAnomaly, semiMajorAxis,
+                    eccentricity, argPerihelion, ascendingNode, inclination, slopeG, absMagH, epochJD);
 }
 
-inline std::string RecordFields(const CometElements& r) {
+inline auto FieldsOf(const CometElements& r) {
     const auto& [name, flag, periYear, periMonth, periDay, periDistance, eccentricity, argPerihelion,
                  ascendingNode, inclination, slopeK, absMagH, periJD] = r;
-    return FieldBytes(name, flag, periYear, periMonth, periDay, periDistance, eccentricity, argPerihelion,
-                      ascendingNode, inclination, slopeK, absMagH, periJD);
+    return std::tie(name, flag, periYear, periMonth, periDay, periDistance, eccentricity, argPerihelion,
+                    ascendingNode, inclination, slopeK, absMagH, periJD);
+}
+
+// A hash of a record's fields, bit for bit, made on the stack.
+template <class Record>
+size_t FieldsHash(const Record& r) {
+    return std::apply(
+        [](const auto&... fields) {
+            std::array<char, (sizeof(fields) + ...)> bytes;
+            size_t at = 0;
+            ((std::memcpy(bytes.data() + at, &fields, sizeof(fields)), at += sizeof(fields)), ...);
+            return std::hash<std::string_view>()(std::string_view(bytes.data(), bytes.size()));
+        },
+        FieldsOf(r));
+}
+
+// Whether two records have every field alike, bit for bit, without making their bytes: records
+// alike have the same line in the file and the same row. A catalogue's merge makes the lines of
+// only the records that the copies do not hold alike.
+template <class Record>
+bool SameFields(const Record& a, const Record& b) {
+    const auto fieldsA = FieldsOf(a), fieldsB = FieldsOf(b);
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+        return (
+            (std::memcmp(&std::get<I>(fieldsA), &std::get<I>(fieldsB), sizeof(std::get<I>(fieldsA))) == 0) &&
+            ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(fieldsA)>>());
 }
 
 template <typename Kind>
@@ -98,20 +121,27 @@ public:
             return Kind::Write(file, m_Records, error);
         };
         bool merged = false;
+        std::vector<uint8_t> unchanged;  // after a merge: per row, whether its record stays as shown
         // Lines the user was never asked about: a file that holds them is kept as it is, not merged.
         const auto parse = [](const std::vector<uint8_t>& bytes, std::vector<Record>& records) {
             ElementFileSummary summary;
             Kind::Parse(bytes, records, summary);
             return summary.foreign == 0;
         };
-        // A catalogue's lines take long to make: only those of the records that changed are made.
-        const ListMerge merge =
-            ListMergeOf(m_Records, parse, Kind::Line,
-                        {.sameOf = [](const Record& r) { return RecordFields(r); }, .merged = &merged});
+        // A catalogue's lines take long to make: only those of the records that changed are made,
+        // and the records alike are told apart by their fields, without a key made for each.
+        const ListMerge merge = ListMergeOf(
+            m_Records, parse, Kind::Line,
+            {.sameHash = [](const Record& r) { return FieldsHash(r); },
+             .same = [](const Record& a, const Record& b) { return SameFields(a, b); },
+             .merged = &merged,
+             .onMerge = [this, &unchanged](
+                            const std::vector<Record>& before,
+                            const std::vector<Record>& after) { unchanged = RowsUnchanged(before, after); }});
         // After the save, m_Load is the file as written: the next save compares with it.
         const ListSave saved =
             SaveUserList(What(), m_Load, path, write, nullptr, "Unable to save the catalog", merge);
-        if (merged) ShowRecords();
+        if (merged) ShowMergedRecords(unchanged);
         if (ListSaved(saved)) {
             m_ForeignLines = 0;
             Modified = false;
@@ -235,6 +265,45 @@ private:
         for (size_t i = 0; i < m_Records.size(); ++i)
             rows.push_back(
                 m_List->MakeRow(Kind::Row(m_Records[i]), m_Records[i].flag == 'A', static_cast<int>(i)));
+        m_List->addTopLevelItems(rows);
+        if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
+    }
+
+    // Per row of the list, whether the record it shows (one of before) is the record that a merge
+    // puts at its place (after), field for field.
+    std::vector<uint8_t> RowsUnchanged(const std::vector<Record>& before,
+                                       const std::vector<Record>& after) const {
+        std::vector<uint8_t> unchanged(static_cast<size_t>(m_List->topLevelItemCount()), 0);
+        for (size_t i = 0; i < unchanged.size() && i < after.size(); ++i) {
+            const int shown = CElementCheckList::RecordIndex(m_List->topLevelItem(static_cast<int>(i)));
+            unchanged[i] = shown >= 0 && static_cast<size_t>(shown) < before.size() &&
+                           SameFields(before[static_cast<size_t>(shown)], after[i]);
+        }
+        return unchanged;
+    }
+
+    // After a merge (unchanged: RowsUnchanged of it): the list as ShowRecords shows the records,
+    // one row each in record order with the first selected. A row whose record the merge left as
+    // it was keeps its texts; only the rows of records that changed, came or went are made again,
+    // as a catalogue of 50,000 records merges a handful.
+    void ShowMergedRecords(const std::vector<uint8_t>& unchanged) {
+        const int count = static_cast<int>(m_Records.size());
+        while (m_List->topLevelItemCount() > count)
+            delete m_List->takeTopLevelItem(m_List->topLevelItemCount() - 1);
+        const int kept = m_List->topLevelItemCount();
+        for (int i = 0; i < kept; ++i) {
+            QTreeWidgetItem* item = m_List->topLevelItem(i);
+            const Record& r = m_Records[static_cast<size_t>(i)];
+            if (static_cast<size_t>(i) >= unchanged.size() || !unchanged[static_cast<size_t>(i)]) {
+                m_List->SetTexts(item, Kind::Row(r));
+                m_List->SetChecked(item, r.flag == 'A');
+            }
+            if (CElementCheckList::RecordIndex(item) != i) m_List->SetRecordIndex(item, i);
+        }
+        QList<QTreeWidgetItem*> rows;
+        for (int i = kept; i < count; ++i)
+            rows.push_back(m_List->MakeRow(Kind::Row(m_Records[static_cast<size_t>(i)]),
+                                           m_Records[static_cast<size_t>(i)].flag == 'A', i));
         m_List->addTopLevelItems(rows);
         if (m_List->topLevelItemCount() > 0) m_List->SelectRow(m_List->topLevelItem(0));
     }

@@ -25,9 +25,8 @@ std::vector<Tycho2Record> g_records;
 std::vector<std::pair<Tycho2Id, int>> g_ids;
 // Records by whole-degree cell of their J2000 place, for the searches by place.
 std::map<std::pair<int, int>, std::vector<int>> g_cells;
-// The folder's catalogue files, read once. The readers locate and map an index file for every
-// lookup: nothing beside the few lookups of a chart, but minutes for these walks over every entry
-// of every index. Served from memory, the same readers read the same bytes.
+// The folder's catalogue files, read once. Served from memory, the same readers read the same
+// bytes, and these walks over every entry of every index look at no data folder for a lookup.
 starfiles::MemoryDataFiles g_files;
 
 std::pair<int, int> CellOf(double raDeg, double decDeg) {

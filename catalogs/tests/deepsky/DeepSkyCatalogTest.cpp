@@ -7,6 +7,7 @@
 #include "MessageRecorder.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "StarFileAccess.h"
 #include "TestAngles.h"
 
 #include <algorithm>
@@ -485,6 +486,7 @@ TEST_F(CollectTest, NothingIsCollectedOutsideTheLevelsOrWithoutTheDatabase) {
     EXPECT_EQ(catalog.m_Objects.size(), 1u);
 
     std::filesystem::remove(m_Root + "/DeepSky/DeepSky.dat");
+    starfiles::ReleaseMappedDataFiles();  // the file kept mapped for the run is let go
     catalog.Invalidate();
     EXPECT_FALSE(catalog.CollectObjects(m_Doc, p, nullptr));
     EXPECT_TRUE(catalog.m_Objects.empty());

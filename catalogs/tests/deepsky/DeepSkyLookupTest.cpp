@@ -5,6 +5,7 @@
 #include "DeepSkyTestData.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "StarFileAccess.h"
 #include "TestAngles.h"
 
 #include <filesystem>
@@ -206,6 +207,7 @@ TEST_F(LookupData, AllNamesAndTheDisplayName) {
 
     // Without the database nothing resolves.
     std::filesystem::remove(m_Root + "/DeepSky/Name.dat");
+    starfiles::ReleaseMappedDataFiles();  // the file kept mapped for the run is let go
     type = 0;
     EXPECT_TRUE(catalog.FindObject("224", type).empty());
     EXPECT_FALSE(catalog.GetObjectName("224", type, designation));
@@ -494,6 +496,7 @@ TEST_F(LookupData, SearchResultsUseThePreferredDesignation) {
     EXPECT_EQ(results[0].Type, 5);
 
     std::filesystem::remove(m_Root + "/DeepSky/DeepSky.dat");
+    starfiles::ReleaseMappedDataFiles();  // the file kept mapped for the run is let go
     results.clear();
     catalog.Search(criteria, results, m_Doc);
     EXPECT_TRUE(results.empty()) << "no database, no results";

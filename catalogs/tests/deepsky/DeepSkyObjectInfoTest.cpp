@@ -8,6 +8,7 @@
 #include "MapProjection.h"
 #include "ObserverDoc.h"
 #include "Profile.h"
+#include "StarFileAccess.h"
 #include "TestAngles.h"
 
 #include <cmath>
@@ -214,6 +215,7 @@ TEST_F(ObjectInfoTest, GalaxyWithoutNamesAndMissingPgcFiles) {
 
     // leda.dat cannot be read: no PGC section, and the names are not touched.
     std::filesystem::remove(m_Root + "/DeepSky/LEDA/leda.dat");
+    starfiles::ReleaseMappedDataFiles();  // the file kept mapped for the run is let go
     info.LedaNames = {"kept"};
     ASSERT_TRUE(catalog.GetObjectInfo(Record(m_Andromeda), m_Doc, nullptr, info));
     EXPECT_EQ(info.HasLeda, 0);

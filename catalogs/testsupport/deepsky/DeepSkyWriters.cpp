@@ -1,5 +1,7 @@
 #include "DeepSkyWriters.h"
 
+#include "StarFileAccess.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -42,6 +44,8 @@ bool WriteDeepSkyDataFile(const std::string& dataRoot, const std::string& relati
         if (error) *error = "cannot create " + path.parent_path().string() + ": " + ec.message();
         return false;
     }
+    // The readers keep a data file mapped for the run: a file written anew is read anew.
+    starfiles::ReleaseMappedDataFiles();
     return SaveFileAtomically(path.string(), text, error);
 }
 
