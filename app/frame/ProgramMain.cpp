@@ -3,6 +3,7 @@
 #include "ChartCoreStrings.h"
 #include "CorvexApp.h"
 #include "MainFrame.h"
+#include "MemoryReuse.h"
 #include "ObjectNotesDlg.h"
 #include "ObservingLogWindowsQt.h"
 #include "PageFiles.h"
@@ -65,6 +66,9 @@ int RunClaimed(const QStringList& arguments, const std::function<void(CCorvexApp
 }  // namespace
 
 int RunCorvex32(int argc, char** argv, const std::function<void(CCorvexApp&)>& started) {
+    // The saves of the log, the notes, the lists and the catalogues reuse the memory the last one
+    // freed rather than fault in fresh pages each time.
+    KeepFreedMemoryForReuse();
     ChoosePlatformForPrinting(argc, argv);
     QApplication qapp(argc, argv);
     // Qt puts the user's locale in force; numbers in files, in the profile and in the pages the

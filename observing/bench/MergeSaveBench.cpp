@@ -6,6 +6,7 @@
 // costs no more than about twice a plain save.
 #include "AtomicSave.h"
 #include "DatabaseFile.h"
+#include "MemoryReuse.h"
 #include "ObservingLog.h"
 #include "TargetList.h"
 
@@ -24,6 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr int kTargets = 20000;
 constexpr int kObservations = 40000;
+
+// The allocator as the program sets it at its start.
+const bool kAsTheProgramStarts = (KeepFreedMemoryForReuse(), true);
 
 // A folder of its own under the system's temporary folder, removed at the end of the run.
 const std::string& BenchFolder() {

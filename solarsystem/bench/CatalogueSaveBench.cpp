@@ -34,6 +34,7 @@
 #include "CometCatalogDlg.h"
 #include "ElementCheckList.h"
 #include "FileLoad.h"
+#include "MemoryReuse.h"
 #include "MessageBox.h"
 #include "TempFile.h"
 
@@ -60,6 +61,9 @@ struct Scratch {
         fs::remove_all(folder, ignored);
     }
 };
+
+// The allocator as the program sets it at its start.
+const bool kAsTheProgramStarts = (KeepFreedMemoryForReuse(), true);
 
 const std::string& ScratchFolder() {
     static Scratch scratch;
