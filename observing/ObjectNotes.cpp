@@ -176,7 +176,6 @@ void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
     };
     Notes before = collect(baseEntries, basePool);
     const Notes now = collect(m_Entries, *this);
-    const Notes theirs = collect(entries, pool);
     const auto nameOf = [](const std::string& key) { return key.substr(0, key.rfind('_')); };
 
     // A file that may have been made again (deleted and written anew from another copy's notes, or
@@ -190,6 +189,7 @@ void CObjectNotes::MergeInto(std::vector<NoteEntry>& entries, CStringPool& pool,
     if (mayBeMadeAgain) {
         words.madeAgain = !base.empty() && !pool.MayBeLaterStateOf(basePool);
         const int32_t shared = pool.CommonPast(basePool);
+        const Notes theirs = collect(entries, pool);
         for (auto note = before.begin(); note != before.end();) {
             const auto there = theirs.find(note->first);
             if (there == theirs.end()) {

@@ -9,23 +9,12 @@
 // list saved by the program holds them. FirstAdd opens the window afresh for every add (the first
 // add after the window opens); FurtherAdd adds one object after another in one window. Each added
 // object is removed again while the clock is stopped, so the list keeps its length.
-#include "AsteroidCatalog.h"
-#include "ChartCoreStrings.h"
-#include "CometCatalog.h"
-#include "ComputerClock.h"
-#include "DataCatalogSet.h"
-#include "DeepSkyCatalog.h"
+#include "DataFolderParts.h"
 #include "MessageBox.h"
 #include "ObjectResolver.h"
 #include "ObjectTypes.h"
-#include "ObserverDoc.h"
-#include "QuickCatalog.h"
-#include "RegionBoundaries.h"
-#include "SolarSystem.h"
-#include "StringTable.h"
 #include "TargetList.h"
 #include "TargetListDlg.h"
-#include "Utility.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,22 +32,6 @@
 
 namespace {
 
-// A private profile and data home (never the user's), removed at the end of the run.
-struct PrivateFolders {
-    std::string folder;
-    PrivateFolders() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvex-add-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the bench folder");
-        folder = pattern;
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    }
-    ~PrivateFolders() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
 class NoFileDialogs : public CTargetListHost {
 public:
     bool ChooseSaveFile(const TargetListFileRequest&, std::string&) override { return false; }
@@ -66,36 +39,17 @@ public:
     void TargetListChanged() override {}
 };
 
-// The chart document's parts over the data folder, as a chart window has them; the names of the
-// catalogues, each with its type, in turn over the five catalogues; the names still to add.
+// The chart's parts; the names of the catalogues, each with its type, in turn over the five
+// catalogues; the names still to add.
 struct Sources {
-    PrivateFolders folders;
+    DataFolderParts parts;
     bool ready = false;
-    std::unique_ptr<CObserverDoc> observer;
-    std::unique_ptr<CSolarSystem> solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
     std::vector<std::pair<std::string, int>> named;  // the first rows of every list
     std::vector<std::string> toAdd;                  // further objects, none of them among the rows
 
     Sources() {
-        const std::string folder = CORVEX_DATA_FOLDER;
-        if (!std::filesystem::exists(folder + "/manifest.txt")) return;
-        AddStringTable(ChartCoreStringTable());
-        RegisterSolarSystemStrings();
-        StoreDataRoot(folder.c_str());
-        StoreCDPath(nullptr);
-        if (!LoadGscRegionTable()) return;
-        SetComputerClock([] { return UtcMomentOf({2026, 3, 1, 22, 0, 0}); });
-        observer = std::make_unique<CObserverDoc>();
-        solar = std::make_unique<CSolarSystem>();
-        solar->ComputeAll(*observer);
-        asteroids.ComputePositions(*observer, solar.get());
-        comets.ComputePositions(*observer, solar.get());
-        const CObjectResolver resolver = Resolver();
+        if (!parts.ready) return;
+        const CObjectResolver resolver = parts.Resolver();
         const char* catalogues[] = {"NGC ", "IC ", "UGC ", "PGC ", "HD "};
         const int steps[] = {1, 1, 1, 3, 7};
         int number[] = {0, 0, 0, 0, 0};
@@ -114,10 +68,6 @@ struct Sources {
             if (resolver.IdentifyObjectName(name, type)) toAdd.push_back(name);
         }
         ready = true;
-    }
-
-    CObjectResolver Resolver() {
-        return CObjectResolver(*observer, *solar, deepSky, dataCatalogs, quickCatalog, asteroids, comets);
     }
 };
 
@@ -154,7 +104,7 @@ struct Window {
         TargetListWindowServices services;
         services.list = &list;
         services.files = &files;
-        SetChartNameLookups(services, [] { return TheSources().Resolver(); });
+        SetChartNameLookups(services, [] { return TheSources().parts.Resolver(); });
         dlg = std::make_unique<CTargetListDlg>(nullptr, std::move(services));
         dlg->Start();
         dlg->show();

@@ -4,21 +4,10 @@
 // over a list of 200-odd rows of known types (Messier objects, NGC numbers, common names, stars
 // by proper name and designation, the planets, selected comets and asteroids), as a list saved by
 // the program holds them; and one look at the common names that a whole name is.
-#include "AsteroidCatalog.h"
-#include "ChartCoreStrings.h"
-#include "CometCatalog.h"
-#include "ComputerClock.h"
-#include "DataCatalogSet.h"
-#include "DeepSkyCatalog.h"
+#include "DataFolderParts.h"
 #include "ObjectResolver.h"
 #include "ObjectTypes.h"
-#include "ObserverDoc.h"
-#include "QuickCatalog.h"
-#include "RegionBoundaries.h"
-#include "SolarSystem.h"
-#include "StringTable.h"
 #include "TargetNames.h"
-#include "Utility.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,53 +22,16 @@
 
 namespace {
 
-// A private profile (never the user's) for the parts that read their settings.
-struct PrivateProfile {
-    std::string folder;
-    PrivateProfile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvex-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the bench folder");
-        folder = pattern;
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    }
-    ~PrivateProfile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-// The chart document's parts over the data folder, as a chart window has them, and the rows of
-// the list, each with the type the catalogues give its name.
+// The chart's parts, and the rows of the list, each with the type the catalogues give its name.
 struct ListSources {
-    PrivateProfile profile;
-    bool ready = false;
-    std::unique_ptr<CObserverDoc> observer;
-    std::unique_ptr<CSolarSystem> solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
+    DataFolderParts parts;
     std::unique_ptr<CObjectResolver> resolver;
     std::vector<std::pair<std::string, int>> rows;
+    bool ready = false;
 
     ListSources() {
-        const std::string folder = CORVEX_DATA_FOLDER;
-        if (!std::filesystem::exists(folder + "/manifest.txt")) return;
-        AddStringTable(ChartCoreStringTable());
-        RegisterSolarSystemStrings();
-        StoreDataRoot(folder.c_str());
-        StoreCDPath(nullptr);
-        if (!LoadGscRegionTable()) return;
-        SetComputerClock([] { return UtcMomentOf({2026, 3, 1, 22, 0, 0}); });
-        observer = std::make_unique<CObserverDoc>();
-        solar = std::make_unique<CSolarSystem>();
-        solar->ComputeAll(*observer);
-        asteroids.ComputePositions(*observer, solar.get());
-        comets.ComputePositions(*observer, solar.get());
-        resolver = std::make_unique<CObjectResolver>(*observer, *solar, deepSky, dataCatalogs, quickCatalog,
-                                                     asteroids, comets);
+        if (!parts.ready) return;
+        resolver = std::make_unique<CObjectResolver>(parts.Resolver());
         MakeRows();
         ready = true;
     }
@@ -119,8 +71,8 @@ struct ListSources {
                 rows.emplace_back(
                     std::string(places[i].name, strnlen(places[i].name, sizeof(places[i].name))), type);
         };
-        addBodies(comets.Places(), kObjectComet, 6);
-        addBodies(asteroids.Places(), kObjectAsteroid, 6);
+        addBodies(parts.comets.Places(), kObjectComet, 6);
+        addBodies(parts.asteroids.Places(), kObjectAsteroid, 6);
     }
 };
 
