@@ -213,7 +213,7 @@ bool CDatabaseFileGuard::SaveShared(std::string& path, DatabaseFileBase& base, c
                 ReportSaveFailure(m_Kind, notWritten, failure);
                 // What the merge kept is in memory, for the next save: said now, as that save finds
                 // nothing more to say of it.
-                ReportMergeWords(m_Kind, notWritten, words);
+                ReportMergeWords(m_Kind, notWritten, words, false);
                 return false;
             }
             case SharedFileSave::ReadFailed:
@@ -299,7 +299,8 @@ std::string BothTexts(const std::string& ours, const std::string& theirs) {
     return ours + "\r\n\r\n" + kOtherCopysText + "\r\n" + theirs;
 }
 
-void ReportMergeWords(const std::string& kind, const std::string& path, const SharedFileMergeWords& words) {
+void ReportMergeWords(const std::string& kind, const std::string& path, const SharedFileMergeWords& words,
+                      bool written) {
     if (words.Empty()) return;
     std::string text;
     if (!words.keptAbsent.empty())
@@ -317,7 +318,10 @@ void ReportMergeWords(const std::string& kind, const std::string& path, const Sh
                     "While you changed the %s here, another copy of Corvex (or another program) "
                     "changed the same entries in\n\"%s\":\n",
                     kind.c_str(), path.c_str()) +
-                RecordLines(words.bothChanged) + "What you changed here stands.";
+                RecordLines(words.bothChanged) +
+                (written ? "What you changed here stands."
+                         : "What you changed here stands in Corvex, and goes to the file with the next save "
+                           "that can write it.");
     }
     ShowMessage(text, MsgIcon::Warning);
 }

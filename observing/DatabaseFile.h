@@ -167,8 +167,11 @@ void ReportSaveFailure(const std::string& kind, const std::string& path, const S
 void ReportUnconfirmedSave(const std::string& kind, const std::string& path, const SaveFailure& failure);
 // Says what a merge of another copy's file into the database (kind: "observing log", "notes",
 // "target list") at path left for the user to hear: the records kept that the file no longer held,
-// and the records both copies changed. One message, nothing when words is empty.
-void ReportMergeWords(const std::string& kind, const std::string& path, const SharedFileMergeWords& words);
+// and the records both copies changed. One message, nothing when words is empty. written: whether
+// the save that merged them reached the file; when it did not, the merge is said to stand in the
+// program until a save can write it.
+void ReportMergeWords(const std::string& kind, const std::string& path, const SharedFileMergeWords& words,
+                      bool written = true);
 // Says that the database (kind) was not saved because its file could not be read (error: the
 // system's reason), so that what another copy wrote there is not lost; the changes are kept.
 void ReportUnreadableFile(const std::string& kind, const std::string& path, int error);

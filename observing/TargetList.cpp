@@ -305,7 +305,9 @@ CTargetList::ListSave CTargetList::SaveList(bool reportErrors) {
     if (saved == SharedFileSave::WriteFailed && m_NotRead.path == full && !m_NotRead.keptIn.empty())
         return WriteWholeTo(m_NotRead.keptIn, reportErrors) ? ListSave::Written : ListSave::Failed;
     // The entries kept are in the list now, written or not: said once, whichever way the save went.
-    const auto sayWhatWasMerged = [&] { ReportMergeWords("target list", full, words); };
+    const auto sayWhatWasMerged = [&] {
+        ReportMergeWords("target list", full, words, saved == SharedFileSave::Written);
+    };
     if (saved != SharedFileSave::Written) {
         sayWhatWasMerged();
         if (reportErrors && saved == SharedFileSave::WriteFailed && m_HeldFailure)

@@ -17,6 +17,7 @@
 #include "LockFile.h"
 #include "LogFixture.h"
 #include "MessageRecorder.h"
+#include "ObjectNotes.h"
 #include "ObservingLog.h"
 #include "Profile.h"
 #include "TestChild.h"
@@ -342,6 +343,57 @@ TEST(TwoCopiesFailedWrite, ARecordTakenInByASaveThatFailedIsToldWhenItComesBack)
     EXPECT_EQ(a.TakeRecordsBack(LogRecordTable::Sites),
               (std::vector<LogRecordBack>{{LogRecordTable::Sites, site.id, false}}))
         << "the site deleted here came back and nothing said so";
+}
+
+// Both copies edited the note on Jupiter; this copy's save merges the two and then cannot write the
+// file. The user hears of the other copy's text once, and that this copy's text is not in the file
+// yet: the next save that can write it puts both there, without saying it again.
+TEST(TwoCopiesFailedWrite, AnEditAgainstAnEditMergedByASaveThatFailedIsNotSaidToStandInTheFile) {
+    const std::string folder = fs::canonical(MakeScratchFolder("failed-note-write")).string();
+    const std::string path = folder + "/Notes.cdb";
+    {
+        CObjectNotes first;
+        first.SetPath(path);
+        ASSERT_TRUE(first.Save());
+        ASSERT_TRUE(first.Load());
+        ASSERT_TRUE(first.AddNote("Jupiter", 100, "Two belts"));
+        ASSERT_TRUE(first.Save());
+    }
+    CObjectNotes a, b;
+    for (CObjectNotes* notes : {&a, &b}) {
+        notes->SetPath(path);
+        ASSERT_TRUE(notes->Load());
+    }
+    ASSERT_TRUE(b.EditNote("Jupiter", 100, "Io shadow transit"));
+    ASSERT_TRUE(b.Save());
+
+    CMessageRecorder messages;
+    ASSERT_TRUE(a.EditNote("Jupiter", 100, "GRS on the meridian at 22:10"));
+    {
+        CFileCallFaults disk(folder);
+        disk.FailEvery("rename", path, ENOSPC);
+        EXPECT_FALSE(a.Save());
+    }
+    const auto said = [&](const std::string& words) {
+        const std::vector<std::string> texts = messages.Texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& text) { return text.find(words) != std::string::npos; });
+    };
+    EXPECT_EQ(said("Io shadow transit"), 0) << "the other copy's text is in the note, not in a message";
+    EXPECT_EQ(said("changed the same entries"), 1);
+    EXPECT_EQ(said("goes to the file with the next save"), 1);
+    EXPECT_EQ(said("What you changed here stands."), 0) << "said to stand in a file that was not written";
+
+    const size_t before = messages.Count();
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(messages.Count(), before) << "the merge was said already";
+    CObjectNotes file;
+    file.SetPath(path);
+    ASSERT_TRUE(file.Load());
+    int32_t id = -1;
+    const char* jupiter = file.GetNote("Jupiter", 100, id);
+    ASSERT_NE(jupiter, nullptr);
+    EXPECT_EQ(std::string(jupiter), BothTexts("GRS on the meridian at 22:10", "Io shadow transit"));
 }
 
 }  // namespace
