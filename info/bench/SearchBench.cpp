@@ -2,82 +2,30 @@
 // asteroids, comets and catalogues all miss first (on the data folder that scripts/prepare-data
 // builds, with the shipped asteroid and comet element files), and gathering and sorting the
 // objects a chart shows for the step commands.
-#include "AsteroidCatalog.h"
-#include "ChartCoreStrings.h"
-#include "CometCatalog.h"
-#include "ComputerClock.h"
-#include "DataCatalogSet.h"
-#include "DeepSkyCatalog.h"
+#include "DataFolderParts.h"
 #include "DeepSkyLayer.h"
 #include "DeepSkyReader.h"
 #include "DeviceMetrics.h"
 #include "MapProjection.h"
 #include "ObjectResolver.h"
-#include "ObserverDoc.h"
-#include "QuickCatalog.h"
-#include "RegionBoundaries.h"
-#include "SolarSystem.h"
-#include "StringTable.h"
-#include "Utility.h"
 #include "VisibleObjectCursor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-// A private profile (never the user's) for the parts that read their settings.
-struct PrivateProfile {
-    std::string folder;
-    PrivateProfile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvex-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the bench folder");
-        folder = pattern;
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    }
-    ~PrivateProfile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-// The chart document's parts over the data folder, as a chart window has them.
+// The chart's parts over the data folder, and the search box's lookups over them.
 struct SearchSources {
-    PrivateProfile profile;
-    bool ready = false;
-    std::unique_ptr<CObserverDoc> observer;
-    std::unique_ptr<CSolarSystem> solar;
-    CDeepSkyCatalog deepSky;
-    CDataCatalogSet dataCatalogs;
-    CQuickCatalog quickCatalog;
-    CAsteroidCatalog asteroids;
-    CCometCatalog comets;
+    DataFolderParts parts;
     std::unique_ptr<CObjectResolver> resolver;
-
     SearchSources() {
-        const std::string folder = CORVEX_DATA_FOLDER;
-        if (!std::filesystem::exists(folder + "/manifest.txt")) return;
-        AddStringTable(ChartCoreStringTable());
-        RegisterSolarSystemStrings();
-        StoreDataRoot(folder.c_str());
-        StoreCDPath(nullptr);
-        if (!LoadGscRegionTable()) return;
-        SetComputerClock([] { return UtcMomentOf({2026, 3, 1, 22, 0, 0}); });
-        observer = std::make_unique<CObserverDoc>();
-        solar = std::make_unique<CSolarSystem>();
-        asteroids.ComputePositions(*observer, solar.get());
-        comets.ComputePositions(*observer, solar.get());
-        resolver = std::make_unique<CObjectResolver>(*observer, *solar, deepSky, dataCatalogs, quickCatalog,
-                                                     asteroids, comets);
-        ready = true;
+        if (parts.ready) resolver = std::make_unique<CObjectResolver>(parts.Resolver());
     }
+    bool Ready() const { return parts.ready; }
 };
 
 SearchSources& Sources() {
@@ -87,7 +35,7 @@ SearchSources& Sources() {
 
 void SearchBoxStar(benchmark::State& state, const char* text) {
     SearchSources& s = Sources();
-    if (!s.ready) {
+    if (!s.Ready()) {
         state.SkipWithError("no data folder: run scripts/prepare-data build/share/corvex");
         return;
     }
@@ -97,7 +45,7 @@ void SearchBoxStar(benchmark::State& state, const char* text) {
         benchmark::DoNotOptimize(target);
     }
     if (target.What != SearchBoxTarget::Star) state.SkipWithError("the name was not found as a star");
-    state.counters["asteroids"] = static_cast<double>(s.asteroids.Places().size());
+    state.counters["asteroids"] = static_cast<double>(s.parts.asteroids.Places().size());
 }
 
 // A proper name and a catalogue number: every source before the stars is asked and misses.
@@ -114,7 +62,7 @@ BENCHMARK(BM_SearchBoxHenryDraper)->Unit(benchmark::kMillisecond);
 // 20,000 objects shown on a 1920 x 1080 chart of 60 degrees: the deep-sky layer's distances from
 // the cursor, the stable sort, and the first step.
 void BM_GatherVisibleObjects(benchmark::State& state) {
-    static PrivateProfile profile;
+    static PrivateBenchFolders folders;
     constexpr int kShown = 20000;
     CMapProjection projection(1, 1.0, 0.5, 60.0);
     DeviceMetrics dc;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline std::vector<std::string> ObservationNames(const CObservingLog& log) {
@@ -34,6 +35,19 @@ inline const ObservationRecord* FindObservation(const CObservingLog& log, const 
     const auto found = std::find_if(records.begin(), records.end(),
                                     [&name](const ObservationRecord& r) { return name == r.name; });
     return found == records.end() ? nullptr : &*found;
+}
+
+// A new notes file at path that holds these notes (object, text), each on an object of the given
+// type, as a first copy made and saved it.
+inline void WriteNotesFile(const std::string& path,
+                           const std::vector<std::pair<std::string, std::string>>& notes, int type) {
+    CObjectNotes first;
+    first.SetPath(path);
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(first.Load());
+    for (const auto& [object, text] : notes)
+        ASSERT_TRUE(first.AddNote(object, type, text));
+    ASSERT_TRUE(first.Save());
 }
 
 // What the shared file holds when the copies read it: a record of each object, every one of this

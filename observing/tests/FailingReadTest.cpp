@@ -8,6 +8,7 @@
 // The failing calls come from the test's disk that fails on cue (FileCallFaults); the file made
 // unreadable is also made so for real, for a copy that runs as an ordinary user.
 #include "AtomicSave.h"
+#include "DatabaseCopies.h"
 #include "DatabaseFile.h"
 #include "FileCallFaults.h"
 #include "FileTouches.h"
@@ -46,13 +47,6 @@ ObservationRecord Observation(const std::string& name) {
     record.type = 8;
     record.julianDate = NextObservationTime();
     return record;
-}
-
-std::vector<std::string> ObservationNames(const CObservingLog& log) {
-    std::vector<std::string> names;
-    for (const ObservationRecord& record : log.GetObservations().records)
-        names.emplace_back(record.name);
-    return names;
 }
 
 // The observations a file holds, as the program reads it back; "(unreadable)" when it does not load.
@@ -351,14 +345,7 @@ TEST(TwoCopiesFailedWrite, ARecordTakenInByASaveThatFailedIsToldWhenItComesBack)
 TEST(TwoCopiesFailedWrite, AnEditAgainstAnEditMergedByASaveThatFailedIsNotSaidToStandInTheFile) {
     const std::string folder = fs::canonical(MakeScratchFolder("failed-note-write")).string();
     const std::string path = folder + "/Notes.cdb";
-    {
-        CObjectNotes first;
-        first.SetPath(path);
-        ASSERT_TRUE(first.Save());
-        ASSERT_TRUE(first.Load());
-        ASSERT_TRUE(first.AddNote("Jupiter", 100, "Two belts"));
-        ASSERT_TRUE(first.Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteNotesFile(path, {{"Jupiter", "Two belts"}}, 100));
     CObjectNotes a, b;
     for (CObjectNotes* notes : {&a, &b}) {
         notes->SetPath(path);

@@ -1089,15 +1089,7 @@ INSTANTIATE_TEST_SUITE_P(
 // text without a word.
 TEST(TwoCopiesOfTheNotes, ANoteBothCopiesEditedKeepsBothTextsAndSaysSo) {
     const std::string path = MakeScratchFolder("notes-edit-against-edit") + "/Notes.cdb";
-    {
-        CObjectNotes first;
-        first.SetPath(path);
-        ASSERT_TRUE(first.Save());
-        ASSERT_TRUE(first.Load());
-        ASSERT_TRUE(first.AddNote("Jupiter", 100, "Two belts"));
-        ASSERT_TRUE(first.AddNote("Saturn", 100, "Rings open"));
-        ASSERT_TRUE(first.Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteNotesFile(path, {{"Jupiter", "Two belts"}, {"Saturn", "Rings open"}}, 100));
     CObjectNotes a, b;
     for (CObjectNotes* notes : {&a, &b}) {
         notes->SetPath(path);

@@ -229,7 +229,9 @@ TEST_F(StarDataFolder, FlagsAnnounceExactlyTheEntriesThatExist) {
             EXPECT_TRUE(RecordOf(id) >= 0 && (records[static_cast<size_t>(RecordOf(id))].Flags & flag)) << id;
         const std::set<Tycho2Id> stars(ids.begin(), ids.end());
         EXPECT_EQ(flagged(flag), static_cast<long>(stars.size()));
-        if (flag == Tycho2FlagProperName) EXPECT_EQ(stars.size(), ids.size());
+        if (flag == Tycho2FlagProperName) {
+            EXPECT_EQ(stars.size(), ids.size());
+        }
     }
     // GCVS and WDS entries are keyed by record index.
     for (const auto& [file, flag, offset] : {std::tuple{"star\\Tycho2\\gcvs.idx", Tycho2FlagGcvs, 0},

@@ -1,7 +1,7 @@
-// What the benchmarks of the target list's name lookups share: a private profile and data home,
-// and the chart document's parts over the data folder that scripts/prepare-data builds, as a chart
-// window has them (the observer and solar system at a fixed moment, the deep-sky database, the
-// data catalogs, the quick catalog, the asteroids and comets with their places).
+// What the benchmarks of name lookups share (the search box's, the target list's): a private
+// profile and data home, and the chart document's parts over the data folder that
+// scripts/prepare-data builds, as a chart window has them (the observer and solar system at a fixed moment,
+// the deep-sky database, the data catalogs, the quick catalog, the asteroids and comets with their places).
 #pragma once
 
 #include "AsteroidCatalog.h"
